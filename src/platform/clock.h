@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// The millisecond clock. In real mode it counts from the first call; in virtual mode (the harness,
+// tests) it stands still until advanceVirtualClock moves it, and presentFrame moves it by 16 ms,
+// so a screen's loop gives the same result on every run.
+int millisecondsSinceStart();
+void useVirtualClock(bool on);
+bool virtualClockInUse();
+void advanceVirtualClock(int milliseconds);
+
+// Waits about one millisecond of real time (sleeps; in virtual mode it advances the clock by 1 ms
+// so a loop that waits for time to pass always ends).
+void waitOneMillisecond();
+
+// A counter that ticks `hertz` times a second on the millisecond clock. Setting the count keeps the
+// phase: the next tick still comes when it would have come.
+class TickTimer {
+ public:
+  explicit TickTimer(int hertz);
+  int ticks() const;
+  void setTicks(int count);
+  int hertz() const { return hertz_; }
+
+ private:
+  std::int64_t elapsedTicks() const;
+  int hertz_;
+  int startMs_;
+  std::int64_t offset_ = 0;
+};
+
+// Starts a tick timer at `hertz` (1 or more).
+TickTimer startTickTimer(int hertz);
+
+}  // namespace platform
