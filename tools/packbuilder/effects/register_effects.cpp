@@ -1,0 +1,7 @@
+#include "pack.h"
+
+namespace pack {
+
+void registerEffectArchives(Registry&) {}
+
+}  // namespace pack
