@@ -7,7 +7,11 @@
 namespace platform {
 
 // The whole content of a file path or a "zip::archive//entry" URL, or nothing when it cannot be
-// read.
+// read (missing file or entry, a folder, wrong archive password, damaged entry). See zip_archive.h
+// for how entries are found.
 std::optional<std::vector<std::uint8_t>> loadFileIntoMemory(std::string_view url);
+
+// True when `url` names an archive entry ("zip::archive//entry").
+bool isArchiveUrl(std::string_view url);
 
 }  // namespace platform

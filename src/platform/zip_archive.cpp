@@ -1,0 +1,236 @@
+#include "platform/zip_archive.h"
+
+#include <sys/stat.h>
+#include <unzip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/zip_crypt.h"
+
+namespace platform {
+namespace {
+
+// Entries larger than this are refused rather than allocated (a damaged directory could claim any
+// size).
+constexpr std::uint64_t kMaxEntrySize = 512ull * 1024 * 1024;
+
+std::string entryKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c == '\\') c = '/';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// Passwords are keyed by the lexically normal form of the path as given ("./data.bnk" and
+// "data.bnk" are the same archive).
+std::string passwordKey(std::string_view archive) {
+  return std::filesystem::path(std::string(archive)).lexically_normal().generic_string();
+}
+
+struct FileStamp {
+  std::int64_t size = -1;
+  std::int64_t mtimeNs = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  FileStamp s;
+  s.size = st.st_size;
+  s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.inode = st.st_ino;
+  return s;
+}
+
+struct OpenArchive {
+  unzFile handle = nullptr;
+  FileStamp stamp;
+  std::vector<std::string> names;                           // as stored, archive order
+  std::unordered_map<std::string, unz64_file_pos> byKey;   // first entry of each folded name
+  ~OpenArchive() {
+    if (handle) unzClose(handle);
+  }
+};
+
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, std::string> passwords;
+  std::map<std::string, std::unique_ptr<OpenArchive>> open;  // keyed by absolute path
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+std::unique_ptr<OpenArchive> openArchive(const std::string& path, const FileStamp& stamp) {
+  unzFile uf = unzOpen64(path.c_str());
+  if (!uf) return nullptr;
+  auto archive = std::make_unique<OpenArchive>();
+  archive->handle = uf;
+  archive->stamp = stamp;
+  int rc = unzGoToFirstFile(uf);
+  while (rc == UNZ_OK) {
+    unz_file_info64 info{};
+    char name[1024];
+    if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+      return nullptr;
+    unz64_file_pos pos{};
+    if (unzGetFilePos64(uf, &pos) != UNZ_OK) return nullptr;
+    archive->names.emplace_back(name);
+    archive->byKey.emplace(entryKey(name), pos);
+    rc = unzGoToNextFile(uf);
+  }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) return nullptr;
+  return archive;
+}
+
+// The cached archive for `path`, opened (again) when needed. Caller holds the registry's lock.
+OpenArchive* cachedArchive(Registry& reg, std::string_view archivePath) {
+  std::error_code ec;
+  std::string path(archivePath);
+  auto absolute = std::filesystem::absolute(path, ec);
+  std::string key = ec ? path : absolute.lexically_normal().string();
+  auto stamp = stampOf(path);
+  auto it = reg.open.find(key);
+  if (!stamp) {
+    if (it != reg.open.end()) reg.open.erase(it);
+    return nullptr;
+  }
+  if (it != reg.open.end()) {
+    if (it->second->stamp == *stamp) return it->second.get();
+    reg.open.erase(it);
+  }
+  auto archive = openArchive(path, *stamp);
+  if (!archive) return nullptr;
+  OpenArchive* result = archive.get();
+  reg.open.emplace(key, std::move(archive));
+  return result;
+}
+
+// Reads the current entry's stored bytes as they are (minizip's own decryption may be compiled
+// out, so decryption, inflation and the checks are done here).
+std::optional<std::vector<std::uint8_t>> readCurrent(unzFile uf, const std::string* password) {
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return std::nullopt;
+  const bool encrypted = (info.flag & 1) != 0;
+  if (encrypted && !password) return std::nullopt;
+  if (info.uncompressed_size > kMaxEntrySize || info.compressed_size > kMaxEntrySize)
+    return std::nullopt;
+  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return std::nullopt;
+
+  int method = 0, level = 0;
+  if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK) return std::nullopt;
+  std::vector<std::uint8_t> stored(static_cast<std::size_t>(info.compressed_size));
+  std::size_t got = 0;
+  while (got < stored.size()) {
+    unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(stored.size() - got, 1u << 20));
+    int n = unzReadCurrentFile(uf, stored.data() + got, chunk);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  unzCloseCurrentFile(uf);
+  if (got != stored.size()) return std::nullopt;
+
+  std::size_t offset = 0;
+  if (encrypted) {
+    if (stored.size() < TraditionalZipCipher::kHeaderSize) return std::nullopt;
+    TraditionalZipCipher cipher(*password);
+    for (std::uint8_t& b : stored) b = cipher.decrypt(b);
+    // The header's last byte repeats the CRC's high byte (or, for entries written with a data
+    // descriptor, the time's high byte): a first, cheap password check.
+    const std::uint8_t check = stored[TraditionalZipCipher::kHeaderSize - 1];
+    const bool descriptor = (info.flag & 8) != 0;
+    if (check != (descriptor ? ((info.dosDate >> 8) & 0xFF) : (info.crc >> 24))) return std::nullopt;
+    offset = TraditionalZipCipher::kHeaderSize;
+  }
+
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(info.uncompressed_size));
+  const std::size_t payload = stored.size() - offset;
+  if (info.compression_method == 0) {
+    if (payload != data.size()) return std::nullopt;
+    std::copy(stored.begin() + static_cast<std::ptrdiff_t>(offset), stored.end(), data.begin());
+  } else {
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return std::nullopt;
+    zs.next_in = stored.data() + offset;
+    zs.avail_in = static_cast<uInt>(payload);
+    std::uint8_t spare = 0;  // an output of size 0 still needs a buffer
+    zs.next_out = data.empty() ? &spare : data.data();
+    zs.avail_out = static_cast<uInt>(data.size());
+    int rc = inflate(&zs, Z_FINISH);
+    const bool complete = rc == Z_STREAM_END && zs.total_out == data.size();
+    inflateEnd(&zs);
+    if (!complete) return std::nullopt;
+  }
+  const auto crc = crc32(0L, data.data(), static_cast<uInt>(data.size()));
+  if (crc != info.crc) return std::nullopt;
+  return data;
+}
+
+}  // namespace
+
+void setArchivePassword(std::string_view archive, std::string_view password) {
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  if (password.empty())
+    reg.passwords.erase(passwordKey(archive));
+  else
+    reg.passwords[passwordKey(archive)] = std::string(password);
+}
+
+std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archive,
+                                                          std::string_view entry) {
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  OpenArchive* open = cachedArchive(reg, archive);
+  if (!open) return std::nullopt;
+  auto found = open->byKey.find(entryKey(entry));
+  if (found == open->byKey.end()) return std::nullopt;
+  unz64_file_pos pos = found->second;
+  if (unzGoToFilePos64(open->handle, &pos) != UNZ_OK) return std::nullopt;
+  auto pw = reg.passwords.find(passwordKey(archive));
+  return readCurrent(open->handle, pw == reg.passwords.end() ? nullptr : &pw->second);
+}
+
+bool archiveHasEntry(std::string_view archive, std::string_view entry) {
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  OpenArchive* open = cachedArchive(reg, archive);
+  return open && open->byKey.count(entryKey(entry)) > 0;
+}
+
+std::vector<std::string> archiveEntryNames(std::string_view archive) {
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  OpenArchive* open = cachedArchive(reg, archive);
+  return open ? open->names : std::vector<std::string>{};
+}
+
+void closeCachedArchives() {
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  reg.open.clear();
+}
+
+std::optional<ArchiveUrl> parseArchiveUrl(std::string_view url) {
+  constexpr std::string_view kScheme = "zip::";
+  if (url.substr(0, kScheme.size()) != kScheme) return std::nullopt;
+  std::string_view rest = url.substr(kScheme.size());
+  std::size_t split = rest.find("//");
+  if (split == std::string_view::npos || split == 0 || split + 2 >= rest.size()) return std::nullopt;
+  return ArchiveUrl{std::string(rest.substr(0, split)), std::string(rest.substr(split + 2))};
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Zip archives on disk, read entry by entry. An archive path is taken as given (relative paths are
+// relative to the working directory, which is the program folder). Entry names match regardless of
+// case and of "/" versus "\".
+//
+// An opened archive's directory is kept, so repeated reads cost one stat of the archive file and
+// one seek; a file that changed on disk (size or time) is opened again. Safe to call from several
+// threads.
+
+// Registers the traditional zip password used for every encrypted entry of `archive`. An empty
+// password removes it. Archives without one read only entries that are not encrypted.
+void setArchivePassword(std::string_view archive, std::string_view password);
+
+// The whole content of one entry, or nothing when the archive or the entry is missing, the entry is
+// encrypted and the password is missing or wrong, or the data fails its CRC or size check: a
+// damaged entry is never returned as bytes.
+std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archive,
+                                                          std::string_view entry);
+
+// True when the archive can be opened and holds an entry of that name (case ignored).
+bool archiveHasEntry(std::string_view archive, std::string_view entry);
+
+// The names of every entry as stored, in archive order; empty when the archive cannot be opened.
+std::vector<std::string> archiveEntryNames(std::string_view archive);
+
+// Closes every cached archive (their passwords stay registered).
+void closeCachedArchives();
+
+// Splits "zip::archive//entry" into its archive path and entry name; nothing for any other text
+// (including a URL with an empty archive or entry).
+struct ArchiveUrl {
+  std::string archive;
+  std::string entry;
+};
+std::optional<ArchiveUrl> parseArchiveUrl(std::string_view url);
+
+}  // namespace platform
