@@ -2,10 +2,97 @@
 
 #include <SDL.h>
 
+#include <deque>
+
 namespace platform {
 
+namespace detail {
+bool handleInputEvent(const SDL_Event& e);
+void releaseHeldInput();
+}  // namespace detail
+
+namespace {
+
+// Events beyond this many waiting are dropped (oldest first), so a loop that never takes events
+// cannot grow the queue without bound.
+constexpr std::size_t kQueueLimit = 1024;
+
+struct EventQueue {
+  std::deque<EventId> waiting;
+  EventId current = EventId::None;
+};
+
+EventQueue& queue() {
+  static EventQueue q;
+  return q;
+}
+
+}  // namespace
+
+void postEvent(EventId id) {
+  auto& q = queue();
+  if (id == EventId::None) return;
+  if (q.waiting.size() >= kQueueLimit) q.waiting.pop_front();
+  q.waiting.push_back(id);
+}
+
+EventId pollEvent() {
+  auto& q = queue();
+  if (q.waiting.empty()) {
+    q.current = EventId::None;
+  } else {
+    q.current = q.waiting.front();
+    q.waiting.pop_front();
+  }
+  return q.current;
+}
+
+EventId currentEvent() { return queue().current; }
+
+void flushEvents() {
+  auto& q = queue();
+  q.waiting.clear();
+  q.current = EventId::None;
+}
+
+int pendingEventCount() { return static_cast<int>(queue().waiting.size()); }
+
 void pollSystem() {
-  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  // Closing the last window brings both a window close event and SDL_QUIT: one request.
+  bool closeRequested = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (detail::handleInputEvent(e)) continue;
+    if (e.type == SDL_QUIT) {
+      if (!closeRequested) postEvent(EventId::AppTerminate);
+      closeRequested = true;
+      continue;
+    }
+    if (e.type != SDL_WINDOWEVENT) continue;
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        detail::releaseHeldInput();
+        postEvent(EventId::AppSuspend);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        postEvent(EventId::WindowActivate);
+        postEvent(EventId::AppResume);
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        if (!closeRequested) postEvent(EventId::AppTerminate);
+        closeRequested = true;
+        break;
+      case SDL_WINDOWEVENT_ENTER:
+        postEvent(EventId::MouseEnter);
+        break;
+      case SDL_WINDOWEVENT_LEAVE:
+        postEvent(EventId::MouseLeave);
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 }  // namespace platform
