@@ -1,0 +1,117 @@
+#include "ui/bitmap_font.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/char_codes.h"
+
+namespace ui {
+namespace {
+
+// One description covering the parser's traps: lines before any section, upper-case headers and
+// keys, a key under the wrong section, glyph lines for "," and "=", a line without "=", and a
+// duplicated glyph (the later wins).
+constexpr std::string_view kDescription =
+    "width=999\r\n"
+    "[GLOBAL]\r\n"
+    "Width=512\r\n"
+    "HEIGHT = 256\r\n"
+    "[Text]\r\n"
+    "Width=77\r\n"
+    "blocksize=32\r\n"
+    "[charset]\r\n"
+    "A=0,0,10\r\n"
+    "A=64,0,20\r\n"
+    "B=128,0,18\r\n"
+    ",=10,20,7\r\n"
+    "==0,0,9\r\n"
+    "no equals here\r\n"
+    "x=abc,,\r\n";
+
+BitmapFont makeFont(float spacing = 1.0f) {
+  BitmapFont font;
+  platform::Pixmap picture(512, 256, 0u);
+  picture.setPixel(64, 0, 0xFF112233u);  // top-left pixel of the second "A" cell
+  font.loadFromMemory(std::move(picture), kDescription, "test.ini");
+  font.Spacing = spacing;
+  return font;
+}
+
+TEST(BitmapFont, ParsesTheDescription) {
+  BitmapFont font = makeFont();
+  EXPECT_EQ(font.bitmapWidth, 512);
+  EXPECT_EQ(font.bitmapHeight, 256);
+  EXPECT_EQ(font.blockSize, 32);
+
+  struct Case {
+    char32_t code;
+    int x, y, advance;
+  };
+  for (Case c : {Case{U'A', 64, 0, 22}, Case{U'B', 128, 0, 20}, Case{U',', 10, 20, 9}, Case{U'=', 0, 0, 11},
+                 Case{U'x', 0, 0, 2}}) {
+    SCOPED_TRACE(static_cast<int>(c.code));
+    ASSERT_TRUE(font.hasGlyph(c.code));
+    EXPECT_EQ(font.glyph(c.code)->x, c.x);
+    EXPECT_EQ(font.glyph(c.code)->y, c.y);
+    EXPECT_EQ(font.glyph(c.code)->width, c.advance);
+  }
+  EXPECT_FALSE(font.hasGlyph(U'n'));
+  // The later "A" line won: its cell starts at (64, 0).
+  ASSERT_NE(font.glyphPixmap(U'A'), nullptr);
+  EXPECT_EQ(font.glyphPixmap(U'A')->width(), 64);
+  EXPECT_EQ(font.glyphPixmap(U'A')->height(), 32);
+  EXPECT_EQ(font.glyphPixmap(U'A')->pixel(0, 0), 0xFF112233u);
+}
+
+TEST(BitmapFont, MeasuresWithSpacingAndIgnoresUnknownCharacters) {
+  BitmapFont font = makeFont(0.85f);
+  EXPECT_NEAR(font.StringWidth("A B"), (22 + 16 + 20) * 0.85f, 1e-4);
+  EXPECT_FLOAT_EQ(font.StringWidth("AqB"), font.StringWidth("AB"));
+  // Codes above 255 have no slot: "\u0141" (U+0141) and "\u4E2D" measure 0 and draw nothing.
+  EXPECT_FLOAT_EQ(font.StringWidth("A\u0141\u4E2DB"), font.StringWidth("AB"));
+  EXPECT_TRUE(font.layoutText("\u0141\u4E2D", 0, 1, 0).empty());
+  EXPECT_FALSE(font.hasGlyph(0x141));
+  EXPECT_FALSE(font.hasGlyph(0x10FFFF));
+}
+
+TEST(BitmapFont, AlignsOnTheScaledWidth) {
+  BitmapFont font = makeFont(0.85f);
+  const float natural = font.StringWidth("A B");
+  auto left = font.layoutText("A B", 100, 2, 0);
+  auto centred = font.layoutText("A B", 100, 2, 1);
+  auto right = font.layoutText("A B", 100, 2, 2);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_FLOAT_EQ(left[0].x, 100);
+  EXPECT_NEAR(left[1].x, 100 + (22 + 16) * 0.85f * 2, 1e-3);
+  EXPECT_NEAR(centred[0].x, 100 - natural, 1e-3);  // half of twice the natural width
+  EXPECT_NEAR(right[0].x, 100 - 2 * natural, 1e-3);
+  EXPECT_FLOAT_EQ(font.StringWidth("A B"), natural);  // measuring ignores the draw scale
+}
+
+TEST(BitmapFont, WithoutDescriptionOnlySpacesAdvance) {
+  BitmapFont font;
+  font.loadFromMemory(platform::Pixmap(64, 64, 0u), "", "empty.ini");
+  font.Spacing = 0.8f;
+  EXPECT_FLOAT_EQ(font.StringWidth("A B"), 16 * 0.8f);
+  EXPECT_TRUE(font.layoutText("A B", 0, 1, 0).empty());
+}
+
+TEST(BitmapFont, BlockSizeOutOfRangeLeavesNoGlyphs) {
+  BitmapFont font;
+  font.loadFromMemory(platform::Pixmap(64, 64, 0u), "[text]\nblocksize=0\n[charset]\nA=0,0,5\n", "bad.ini");
+  EXPECT_FALSE(font.hasGlyph(U'A'));
+}
+
+TEST(BitmapFontDeathTest, MissingPictureIsFatal) {
+  BitmapFont font;
+  EXPECT_EXIT(font.Font_LoadImage("/nonexistent/fonts/gothfont.png"), testing::ExitedWithCode(255),
+              "Font picture missing or unreadable: /nonexistent/fonts/gothfont.png");
+}
+
+TEST(CharCodes, DecodesUtf8AndPassesStrayBytesThrough) {
+  std::u32string codes;
+  forEachCharCode("a\xC3\xA9\xE9\xE2\x82\xAC\xC3", [&](char32_t c) { codes.push_back(c); });
+  EXPECT_EQ(codes, (std::u32string{U'a', 0xE9, 0xE9, 0x20AC, 0xC3}));
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,78 @@
+#include "ui/text_cutter.h"
+
+#include <deque>
+
+#include "ui/bitmap_font.h"
+#include "ui/char_codes.h"
+
+namespace ui {
+
+std::vector<tTextLine> tTextCutter::chopText(std::string_view text, int maxWidth, float scale) {
+  return chopText(text, maxWidth, scale, gothFont);
+}
+
+std::vector<tTextLine> tTextCutter::chopText(std::string_view text, int maxWidth, float scale,
+                                             const BitmapFont& font) {
+  const float spaceWidth = static_cast<float>(font.spaceSize) * scale;
+  std::deque<tCutterWord> pending;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find(' ', start);
+    tCutterWord word;
+    word.txt = std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    forEachCharCode(word.txt, [&](char32_t code) {
+      if (code == U'%') return;
+      if (const tempChar* g = font.hasGlyph(code) ? font.glyph(code) : nullptr)
+        word.Width += static_cast<float>(g->width) * scale * font.Spacing;
+    });
+    pending.push_back(std::move(word));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+
+  std::vector<tTextLine> lines;
+  tTextLine current;
+  bool lineHasWord = false;
+  const auto max = static_cast<float>(maxWidth);
+  while (!pending.empty()) {
+    tCutterWord& word = pending.front();
+    if (!word.txt.empty() && word.txt.front() == '%') {
+      std::erase(word.txt, '%');
+      lines.push_back(current);
+      lines.push_back(tTextLine{});
+      current = tTextLine{};
+      lineHasWord = false;
+    }
+    if (lineHasWord && current.Width + word.Width >= max) {
+      lines.push_back(removeSpaces(current, spaceWidth));
+      current = tTextLine{};
+      lineHasWord = false;
+      continue;
+    }
+    // The word fits, or the line is empty: a word that fits on no line stands on its own.
+    current.txt += word.txt;
+    current.Width += word.Width;
+    lineHasWord = true;
+    pending.pop_front();
+    if (pending.empty()) {
+      lines.push_back(removeSpaces(current, spaceWidth));
+      break;
+    }
+    current.txt += ' ';
+    current.Width += spaceWidth;
+  }
+  return lines;
+}
+
+tTextLine& tTextCutter::removeSpaces(tTextLine& line, float spaceWidth) {
+  const std::size_t n = line.txt.size();
+  std::size_t first = 0;
+  while (first < n && static_cast<unsigned char>(line.txt[first]) < 33) ++first;
+  std::size_t last = n;
+  while (last > first && static_cast<unsigned char>(line.txt[last - 1]) < 33) --last;
+  line.txt = line.txt.substr(first, last - first);
+  line.Width -= static_cast<float>(n - line.txt.size()) * spaceWidth;
+  return line;
+}
+
+}  // namespace ui
