@@ -44,6 +44,15 @@ void waitOneMillisecond() {
   std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 
+void sleepMilliseconds(int milliseconds) {
+  if (milliseconds <= 0) return;
+  if (virtualMode) {
+    advanceVirtualClock(milliseconds);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 TickTimer::TickTimer(int hertz) : hertz_(std::max(1, hertz)), startMs_(millisecondsSinceStart()) {}
 
 std::int64_t TickTimer::elapsedTicks() const {
@@ -51,9 +60,22 @@ std::int64_t TickTimer::elapsedTicks() const {
   return ms * hertz_ / 1000;
 }
 
-int TickTimer::ticks() const { return static_cast<int>(elapsedTicks() + offset_); }
+int TickTimer::ticks() const {
+  return static_cast<int>(stopped_ ? stoppedAt_ : elapsedTicks() + offset_);
+}
 
-void TickTimer::setTicks(int count) { offset_ = count - elapsedTicks(); }
+void TickTimer::setTicks(int count) {
+  if (stopped_)
+    stoppedAt_ = count;
+  else
+    offset_ = count - elapsedTicks();
+}
+
+void TickTimer::stop() {
+  if (stopped_) return;
+  stoppedAt_ = elapsedTicks() + offset_;
+  stopped_ = true;
+}
 
 TickTimer startTickTimer(int hertz) { return TickTimer(hertz); }
 

@@ -15,6 +15,10 @@ void advanceVirtualClock(int milliseconds);
 // so a loop that waits for time to pass always ends).
 void waitOneMillisecond();
 
+// Waits `milliseconds` (nothing for 0 or less): sleeps on the real clock; on the virtual clock it
+// advances the clock by that much at once.
+void sleepMilliseconds(int milliseconds);
+
 // A counter that ticks `hertz` times a second on the millisecond clock. Setting the count keeps the
 // phase: the next tick still comes when it would have come.
 class TickTimer {
@@ -23,12 +27,17 @@ class TickTimer {
   int ticks() const;
   void setTicks(int count);
   int hertz() const { return hertz_; }
+  // Stops counting: ticks() keeps its value from now on (setTicks still sets it).
+  void stop();
+  bool stopped() const { return stopped_; }
 
  private:
   std::int64_t elapsedTicks() const;
   int hertz_;
   int startMs_;
   std::int64_t offset_ = 0;
+  bool stopped_ = false;
+  std::int64_t stoppedAt_ = 0;
 };
 
 // Starts a tick timer at `hertz` (1 or more).

@@ -1,0 +1,147 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Opens a new, uniquely named temporary file beside `path`. The mode 0666 is reduced by the umask.
+std::optional<std::pair<int, std::string>> openTemporaryBeside(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  std::string folder = folderOf(path);
+  std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string temp = folder + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return std::make_pair(fd, temp);
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void syncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the rename is already visible
+  ::close(fd);
+}
+
+}  // namespace
+
+FileKind fileKind(std::string_view path) {
+  struct stat st {};
+  if (path.empty() || ::stat(std::string(path).c_str(), &st) != 0) return FileKind::Missing;
+  if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+  if (S_ISREG(st.st_mode)) return FileKind::File;
+  return FileKind::Missing;
+}
+
+bool createFolder(std::string_view path, bool recursive, FolderAccess access) {
+  const mode_t mode = access == FolderAccess::OwnerOnly ? 0700 : 0755;
+  std::string target(path);
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  if (target.empty()) return false;
+  std::vector<std::string> levels{target};
+  if (recursive) {
+    for (std::size_t i = 1; i < target.size(); ++i)
+      if (target[i] == '/' && target[i - 1] != '/') levels.insert(levels.end() - 1, target.substr(0, i));
+  }
+  for (const std::string& level : levels) {
+    if (::mkdir(level.c_str(), mode) != 0 && errno != EEXIST) return false;
+  }
+  return fileKind(target) == FileKind::Folder;
+}
+
+bool deleteFile(std::string_view path) {
+  if (fileKind(path) != FileKind::File) return false;
+  return ::unlink(std::string(path).c_str()) == 0;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+  return ::rename(std::string(from).c_str(), std::string(to).c_str()) == 0;
+}
+
+bool copyFile(std::string_view sourceUrl, std::string_view destination) {
+  auto bytes = loadFileIntoMemory(sourceUrl);
+  return bytes && writeFileAtomically(destination, *bytes);
+}
+
+bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t> bytes) {
+  const std::string path(pathView);
+  if (path.empty() || fileKind(path) == FileKind::Folder) return false;
+  auto temp = openTemporaryBeside(path);
+  if (!temp) return false;
+  auto [fd, tempPath] = *temp;
+  bool ok = writeAll(fd, bytes.data(), bytes.size());
+  struct stat old {};
+  if (ok && ::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tempPath.c_str());
+    return false;
+  }
+  syncFolder(folderOf(path));
+  return true;
+}
+
+bool writeFileAtomically(std::string_view path, std::string_view bytes) {
+  return writeFileAtomically(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::vector<FolderEntry> listFolder(std::string_view path) {
+  std::vector<FolderEntry> entries;
+  std::error_code ec;
+  fs::directory_iterator it(fs::path(std::string(path)), ec);
+  if (ec) return entries;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::directory_entry& entry = *it;
+    std::error_code kindError;
+    if (entry.is_directory(kindError))
+      entries.push_back({entry.path().filename().string(), FileKind::Folder});
+    else if (entry.is_regular_file(kindError))
+      entries.push_back({entry.path().filename().string(), FileKind::File});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+}  // namespace platform

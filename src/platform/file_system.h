@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// What a path names. The values are the ones the game compares with (0, 1, 2).
+enum class FileKind { Missing = 0, File = 1, Folder = 2 };
+FileKind fileKind(std::string_view path);
+
+// Who may use a folder created by createFolder: OwnerOnly (0700) for the game's data folder,
+// Normal (0755, less the umask) otherwise.
+enum class FolderAccess { Normal, OwnerOnly };
+
+// Creates a folder; with `recursive`, every missing folder above it too (all with `access`).
+// True when the folder exists afterwards (also when it existed before).
+bool createFolder(std::string_view path, bool recursive, FolderAccess access = FolderAccess::Normal);
+
+// Deletes a file (never a folder). True when it was deleted.
+bool deleteFile(std::string_view path);
+
+// Moves a file, replacing what the destination named. True on success.
+bool renameFile(std::string_view from, std::string_view to);
+
+// Copies a file path or a "zip::archive//entry" URL to a file, replacing it atomically. False when
+// the source cannot be read or the destination cannot be written (it then keeps its old content).
+bool copyFile(std::string_view sourceUrl, std::string_view destination);
+
+// Writes `bytes` as the whole content of `path` so that a crash or a failed write never leaves a
+// half-written file: the bytes go to a temporary file in the same folder, are flushed to the disk,
+// and the temporary file is renamed over `path`. On failure the old file is kept unchanged and no
+// temporary file is left. A file that is replaced keeps its permissions; a new one gets 0644 less
+// the umask (the data folder itself is owner-only).
+bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
+bool writeFileAtomically(std::string_view path, std::string_view bytes);
+
+struct FolderEntry {
+  std::string name;  // the name within the folder
+  FileKind kind;     // File or Folder (other kinds of entry are left out)
+};
+// The files and folders directly inside `path`, sorted by name; empty when it is not a folder.
+std::vector<FolderEntry> listFolder(std::string_view path);
+
+}  // namespace platform
