@@ -1,6 +1,11 @@
 #include "ui/fader.h"
 
 #include <cmath>
+#include <string>
+
+#include "app/globals.h"
+#include "platform/display.h"
+#include "platform/image.h"
 
 
 namespace ui {
@@ -43,6 +48,13 @@ void tScreenFader::setFadeValue(float value) {
 
 void tScreenFader::update() { stepFade(alpha, targetAlpha, fadeSpeed, status); }
 
+tFullScreenFader::tFullScreenFader() { loadGraphics(); }
+
+void tFullScreenFader::loadGraphics() {
+  img = platform::loadImage(std::string(app::assetPrefix) + "graphics/fader.png", platform::ImageFlags::None);
+  platform::setImageHandle(img, 0, 0);
+}
+
 void tFullScreenFader::fade(float speed, float from, float to) {
   fadeSpeed = speed;
   alpha = from;
@@ -51,5 +63,16 @@ void tFullScreenFader::fade(float speed, float from, float to) {
 }
 
 void tFullScreenFader::update() { stepFade(alpha, targetAlpha, fadeSpeed, status); }
+
+void tFullScreenFader::Draw() const {
+  if (app::gamePaused() || alpha <= 0) return;
+  platform::setDrawColor(255, 255, 255);
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawRotation(0);
+  platform::setDrawScale(1, 1);
+  platform::setDrawAlpha(alpha);
+  platform::drawImageRect(img, 0, 0, static_cast<float>(platform::virtualWidth()),
+                          static_cast<float>(platform::virtualHeight()), 0);
+}
 
 }  // namespace ui

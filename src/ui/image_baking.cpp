@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/fatal.h"
+#include "platform/image.h"
+
 namespace ui {
 namespace {
 
@@ -38,6 +41,21 @@ void bakePixmap(const platform::Pixmap& source, platform::Pixmap& target, int x0
       target.setPixel(tx, ty, bakePixel(source.pixel(i, j), target.pixel(tx, ty), alphaFactor, colourFactor));
     }
   }
+}
+
+void drawImageToPixmap(const std::shared_ptr<platform::Image>& image, int frame, float scale, platform::Pixmap& pixmap,
+                       int x, int y, float alphaFactor, float colourFactor) {
+  if (!image || frame < 0 || frame >= image->frameCount()) platform::fatalError("image doesnt exist");
+  const platform::Pixmap& framePixels = image->framePixels(frame);
+  platform::Pixmap resized;
+  if (scale != 1.0f) {
+    resized = platform::resizePixmap(framePixels, static_cast<int>(std::trunc(framePixels.width() * scale)),
+                                     static_cast<int>(std::trunc(framePixels.height() * scale)));
+  }
+  const platform::Pixmap& source = scale != 1.0f ? resized : framePixels;
+  const int x0 = static_cast<int>(std::trunc(static_cast<float>(x) - image->handleX() * scale));
+  const int y0 = static_cast<int>(std::trunc(static_cast<float>(y) - image->handleY() * scale));
+  bakePixmap(source, pixmap, x0, y0, alphaFactor, colourFactor);
 }
 
 }  // namespace ui

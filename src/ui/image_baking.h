@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/pixmap.h"
 
@@ -36,5 +37,16 @@ std::uint32_t bakePixel(std::uint32_t source, std::uint32_t target, float alphaF
 // bakePixel. Pixels that fall outside the target on any side are skipped.
 void bakePixmap(const platform::Pixmap& source, platform::Pixmap& target, int x0, int y0, float alphaFactor,
                 float colourFactor);
+
+}  // namespace ui
+
+namespace ui {
+
+// Paints frame `frame` of `image` into `pixmap` with the image's handle point at (x, y), by the
+// baking rule of bakePixel. A scale other than exactly 1 resizes the frame first (bilinear, to the
+// truncated scaled size). A none image, or a frame it does not have, ends the program with "image
+// doesnt exist".
+void drawImageToPixmap(const std::shared_ptr<platform::Image>& image, int frame, float scale, platform::Pixmap& pixmap,
+                       int x, int y, float alphaFactor, float colourFactor);
 
 }  // namespace ui

@@ -1,0 +1,10 @@
+#include "app/globals.h"
+
+namespace app {
+
+GameGlobals& globals() {
+  static GameGlobals instance;
+  return instance;
+}
+
+}  // namespace app

@@ -1,0 +1,258 @@
+#include "app/main_sequence.h"
+
+#include <cstdio>
+#include <string>
+
+namespace app {
+namespace {
+
+// Keeps a screen in its global while it runs and empties the global however the run ends.
+class HeldScreen {
+ public:
+  HeldScreen(ScreenKind kind, const std::shared_ptr<tScreen>& screen) : kind_(kind) {
+    runningScreens().hold(kind, screen);
+  }
+  ~HeldScreen() { runningScreens().release(kind_); }
+  HeldScreen(const HeldScreen&) = delete;
+  HeldScreen& operator=(const HeldScreen&) = delete;
+
+ private:
+  ScreenKind kind_;
+};
+
+void reportMissing(ScreenKind kind, const char* consequence) {
+  const std::string name(screenName(kind));
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s %s not built yet; %s.\n", name.c_str(),
+               kind == ScreenKind::Splash ? "are" : "is", consequence);
+}
+
+// Runs one screen as main runs every screen: the maximise box is off while it is created and
+// loaded and back on while it plays; the screen's global holds it until Play returns. Nothing when
+// the screen is not built.
+std::optional<int> runScreen(ScreenFactory& factory, SequenceServices& services, const ScreenRequest& request,
+                             bool windowBoxes = true) {
+  if (windowBoxes) services.disableMaximizeBox();
+  std::shared_ptr<tScreen> screen = factory.create(request);
+  if (!screen) {
+    if (windowBoxes) services.enableMinMaxBoxes();
+    return std::nullopt;
+  }
+  HeldScreen held(request.kind, screen);
+  screen->initialise();
+  if (windowBoxes) services.enableMinMaxBoxes();
+  return screen->Play();
+}
+
+ScreenRequest request(ScreenKind kind) {
+  ScreenRequest r;
+  r.kind = kind;
+  return r;
+}
+
+ScreenRequest sceneRequest(const std::string& fileName) {
+  ScreenRequest r;
+  r.kind = ScreenKind::CutScene;
+  r.sceneFile = fileName;
+  return r;
+}
+
+std::string upperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// The ending after the last level or on request; the game goes on without it while it is not built.
+void runEnding(ScreenFactory& factory, SequenceServices& services) {
+  if (!runScreen(factory, services, request(ScreenKind::Ending))) reportMissing(ScreenKind::Ending, "it is skipped");
+}
+
+// Where the inner loop goes next.
+enum class Next { Repeat, TitleScreen, Stop };
+
+struct SequenceState {
+  int lastOutcome = 0;
+  bool adventureCompleted = false;
+  std::optional<ScreenKind> missing;
+};
+
+Next stop(SequenceState& state, ScreenKind kind) {
+  reportMissing(kind, "the game ends here");
+  state.missing = kind;
+  return Next::Stop;
+}
+
+Next adventurePass(ScreenFactory& factory, SequenceServices& services, SequenceState& state) {
+  if (!services.playerHasSavedGame() && services.playerLevel() == 1) {
+    if (!runScreen(factory, services, sceneRequest("0.scene"))) reportMissing(ScreenKind::CutScene, "the prologue is skipped");
+  }
+
+  const std::optional<int> chosen = runScreen(factory, services, request(ScreenKind::OverviewMap));
+  if (!chosen) return stop(state, ScreenKind::OverviewMap);
+  if (*chosen == RESULT_BACK) {
+    state.lastOutcome = LEVEL_ABORTED;
+    return Next::TitleScreen;
+  }
+
+  services.hideAllPages();
+  services.resetFrameTimer();
+  const int levelNumber = services.levelNumber();
+  const std::optional<LevelEntry> entry = services.levelEntry(levelNumber);
+  const std::optional<ScreenKind> kind = entry ? levelScreenKind(upperAscii(entry->levelType)) : std::nullopt;
+  services.mouseFlush();
+  services.clearHitLayers();
+  if (!kind) {
+    // A level missing from the table or of an unknown kind is a data error: no level runs and
+    // nothing of the player's progress changes.
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d has no known level kind in the level table.\n",
+                 levelNumber);
+    return Next::Repeat;
+  }
+
+  const std::string levelKey = std::to_string(levelNumber);
+  if (services.sceneIndexContains(levelNumber) && !services.hasSceneBeenCompleted(levelNumber)) {
+    const std::optional<int> sceneResult = runScreen(factory, services, sceneRequest(levelKey + ".scene"));
+    if (!sceneResult) {
+      reportMissing(ScreenKind::CutScene, "the level's scene is skipped");
+    } else if (*sceneResult == LEVEL_ABORTED) {
+      state.lastOutcome = LEVEL_ABORTED;
+      return Next::TitleScreen;
+    } else {
+      services.markSceneCompleted(levelNumber);
+      services.savePlayer();
+    }
+  }
+
+  const std::optional<int> played = runScreen(factory, services, request(*kind));
+  if (!played) return stop(state, *kind);
+  const int outcome = *played;
+
+  const bool decided = outcome == LEVEL_COMPLETE || outcome == LEVEL_FAILED;
+  if (decided) services.setPlayerHasSavedGame(true);
+  if (outcome == LEVEL_COMPLETE) {
+    // The map offers only the player's current level, so it is the level just played.
+    if (const std::optional<LevelEntry> won = services.levelEntry(services.playerLevel()); won && won->rewardItem > 0) {
+      services.addInventoryItem(won->rewardItem, 1);
+    }
+    services.setPlayerLevel(services.playerLevel() + 1);
+    if (services.playerLevel() > LEVEL_COUNT) {
+      services.setPlayerLevel(LEVEL_COUNT);
+      runEnding(factory, services);
+      state.adventureCompleted = true;
+    }
+  }
+  if (decided) {
+    if (state.adventureCompleted) {
+      services.setPlayerHasSavedGame(false);
+      services.setPlayerCanGetExtras(true);
+      services.resetSceneMap();
+    }
+    services.savePlayer();
+    if (state.adventureCompleted) {
+      state.adventureCompleted = false;
+      services.showPage(PAGE_TITLE);
+      services.clearHitLayers();
+      state.lastOutcome = outcome;
+      return Next::TitleScreen;
+    }
+  } else if (outcome == LEVEL_ABORTED) {
+    services.clearHitLayers();
+    state.lastOutcome = LEVEL_ABORTED;
+    return Next::TitleScreen;
+  }
+  services.clearHitLayers();
+  return Next::Repeat;
+}
+
+Next timeTrialPass(ScreenFactory& factory, SequenceServices& services, SequenceState& state) {
+  const std::optional<int> chosen = runScreen(factory, services, request(ScreenKind::TrophyRoom));
+  if (!chosen) return stop(state, ScreenKind::TrophyRoom);
+  if (*chosen == RESULT_BACK) {
+    state.lastOutcome = LEVEL_ABORTED;
+    return Next::TitleScreen;
+  }
+  if (*chosen <= 0) return Next::Repeat;
+
+  services.hideAllPages();
+  services.resetFrameTimer();
+  services.mouseFlush();
+  services.clearHitLayers();
+  const std::optional<int> played = runScreen(factory, services, request(ScreenKind::MatchThree));
+  if (!played) return stop(state, ScreenKind::MatchThree);
+  if (*played != LEVEL_COMPLETE) return Next::Repeat;
+
+  services.addPlayerTime();
+  if (services.lastCasualLevelPlayed() == services.highestCasualLevel()) {
+    const int position = services.playerTimePosition();
+    if (position >= 1 && position <= UNLOCK_RANK && services.highestCasualLevel() < CASUAL_LEVEL_COUNT) {
+      services.setHighestCasualLevel(services.highestCasualLevel() + 1);
+      services.setLevelWasUnlocked(true);
+    }
+  }
+  services.savePlayer();
+  return Next::Repeat;
+}
+
+}  // namespace
+
+void playOpening(ScreenFactory& factory, SequenceServices& services) {
+  if (services.fullScreen()) services.hideMousePointer();
+  services.disableMaximizeBox();
+  {
+    std::shared_ptr<tScreen> splash = factory.create(request(ScreenKind::Splash));
+    if (splash) {
+      HeldScreen held(ScreenKind::Splash, splash);
+      splash->Play();
+    } else {
+      reportMissing(ScreenKind::Splash, "they are skipped");
+    }
+  }
+  services.enableMinMaxBoxes();
+  if (!services.fullScreen()) services.hideMousePointer();
+  if (services.showIntro()) {
+    if (!runScreen(factory, services, request(ScreenKind::Intro), false)) {
+      reportMissing(ScreenKind::Intro, "it is skipped");
+    }
+  }
+}
+
+SequenceEnd runMainSequence(ScreenFactory& factory, SequenceServices& services) {
+  SequenceState state;
+  for (;;) {
+    services.resetDrawOrigin();
+    ScreenRequest title = request(ScreenKind::FrontEnd);
+    title.lastOutcome = state.lastOutcome;
+    const std::optional<int> mode = runScreen(factory, services, title);
+    if (!mode) {
+      stop(state, ScreenKind::FrontEnd);
+      return {0, state.missing};
+    }
+    const int gameMode = *mode;
+    if (gameMode == GAMEMODE_EXIT) return {0, std::nullopt};
+
+    Next next = Next::Repeat;
+    while (next == Next::Repeat) {
+      if (gameMode == REPLAY_ENDING) {
+        runEnding(factory, services);
+        services.showPage(PAGE_EXTRAS);
+        services.clearHitLayers();
+        // The next title screen opens on the extras page the replay was started from.
+        state.lastOutcome = 0;
+        next = Next::TitleScreen;
+        break;
+      }
+      services.resetDrawOrigin();
+      if (gameMode == GAMEMODE_ADVENTURE) {
+        next = adventurePass(factory, services, state);
+      } else if (gameMode == GAMEMODE_CASUAL) {
+        next = timeTrialPass(factory, services, state);
+      } else {
+        next = Next::TitleScreen;
+      }
+    }
+    if (next == Next::Stop) return {0, state.missing};
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,98 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "app/screens.h"
+
+namespace app {
+
+// The title screen's results (`gameMode`). GAMEMODE_EXIT is the title screen's "leave the game",
+// after it has saved the settings and the current player: main then returns and the program ends
+// with exit code 0.
+inline constexpr int GAMEMODE_EXIT = 0;
+inline constexpr int GAMEMODE_CASUAL = 1;
+inline constexpr int GAMEMODE_ADVENTURE = 2;
+inline constexpr int REPLAY_ENDING = 16384;
+
+inline constexpr int LEVEL_COUNT = 73;
+inline constexpr int CASUAL_LEVEL_COUNT = 40;
+inline constexpr int UNLOCK_RANK = 3;  // best-time positions 1..3 unlock the next time-trial level
+inline constexpr int PAGE_TITLE = 100;
+inline constexpr int PAGE_EXTRAS = 125;
+
+// One entry of the level table.
+struct LevelEntry {
+  std::string levelType;  // the level-kind keyword as stored
+  int rewardItem = 0;     // inventory item won with the level; 0 for none
+};
+
+// What the screen sequence reads and changes outside the screens: the global objects of start-up
+// (currentPlayer, gameStats, levelTypes, sceneIndex, inventory, highScoreHandler, gui) and the few
+// platform calls main makes between screens.
+class SequenceServices {
+ public:
+  virtual ~SequenceServices() = default;
+
+  // currentPlayer
+  virtual int playerLevel() const = 0;
+  virtual void setPlayerLevel(int level) = 0;
+  virtual bool playerHasSavedGame() const = 0;
+  virtual void setPlayerHasSavedGame(bool value) = 0;
+  virtual void setPlayerCanGetExtras(bool value) = 0;
+  virtual bool hasSceneBeenCompleted(int level) const = 0;
+  virtual void markSceneCompleted(int level) = 0;
+  virtual void resetSceneMap() = 0;
+  virtual int lastCasualLevelPlayed() const = 0;
+  virtual int highestCasualLevel() const = 0;
+  virtual void setHighestCasualLevel(int level) = 0;
+  virtual void setLevelWasUnlocked(bool value) = 0;
+  // playerProfiles.savePlayer(currentPlayer)
+  virtual void savePlayer() = 0;
+  // inventory.addItem
+  virtual void addInventoryItem(int itemId, int count) = 0;
+
+  // gameStats
+  virtual int levelNumber() const = 0;
+  virtual bool showIntro() const = 0;
+  virtual bool fullScreen() const = 0;
+
+  // levelTypes.List[level], sceneIndex
+  virtual std::optional<LevelEntry> levelEntry(int level) const = 0;
+  virtual bool sceneIndexContains(int level) const = 0;
+
+  // highScoreHandler: enter the time of the won time-trial level, and the current player's
+  // position (1-based; 0 when absent) in that level's best times.
+  virtual void addPlayerTime() = 0;
+  virtual int playerTimePosition() const = 0;
+
+  // gui, hit layers, drawing state, frameTimer, the window and its pointer
+  virtual void hideAllPages() = 0;
+  virtual void mouseFlush() = 0;
+  // Shows the page with others hidden and initial states reset, without sound; it becomes the page
+  // the next title screen opens on.
+  virtual void showPage(int pageId) = 0;
+  virtual void clearHitLayers() = 0;
+  virtual void resetDrawOrigin() = 0;
+  virtual void resetFrameTimer() = 0;
+  virtual void disableMaximizeBox() = 0;
+  virtual void enableMinMaxBoxes() = 0;
+  virtual void hideMousePointer() = 0;
+};
+
+// How the sequence ended: the exit code, and the screen it needed that is not built (if that is why).
+struct SequenceEnd {
+  int exitCode = 0;
+  std::optional<ScreenKind> missingScreen;
+};
+
+// The end of start-up: the splash screens, then the intro when the settings ask for it. A screen
+// that is not built is skipped with a message.
+void playOpening(ScreenFactory& factory, SequenceServices& services);
+
+// The endless screen sequence: title screen, then the adventure (prologue, world map, cut-scene,
+// level, ending) or the time trial (trophy room, match-three level), then back. It returns when the
+// title screen leaves the game, or when a screen it needs is not built (with a message on the
+// standard error stream).
+SequenceEnd runMainSequence(ScreenFactory& factory, SequenceServices& services);
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#include "app/screen.h"
+
+#include "platform/clock.h"
+
+namespace app {
+
+void runScreenLoop(tScreen& screen, const FrameOps& frame) {
+  tGameTiming& timing = screen.timing;
+  timing.resetTiming();
+  for (;;) {
+    timing.measurePass();
+    if (timing.SUelapsed == 0) {
+      platform::waitOneMillisecond();
+      continue;
+    }
+    for (timing.SUticks = 1; timing.SUticks <= timing.SU; ++timing.SUticks) {
+      timing.advanceStep();
+      screen.updateLogic();
+    }
+    if (frame.clearScreen) frame.clearScreen();
+    screen.drawScreen();
+    if (frame.presentFrame) frame.presentFrame();
+    if (screen.loopDone()) break;
+  }
+}
+
+FrameOps displayFrameOps() {
+  FrameOps ops;
+  ops.presentFrame = [] {
+    if (platform::virtualClockInUse()) {
+      platform::advanceVirtualClock(16);
+    } else {
+      for (int i = 0; i < 16; ++i) platform::waitOneMillisecond();
+    }
+  };
+  return ops;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+
+#include "app/game_timing.h"
+
+namespace app {
+
+// The common shape of every screen: created for one run, `initialise` loads it (behind the loading
+// screen), `Play` runs its loop and returns its result. A screen supplies one logic step, the
+// drawing of one frame (which changes no state) and its end condition; runScreenLoop is the loop.
+class tScreen {
+ public:
+  virtual ~tScreen() = default;
+
+  virtual void initialise() {}
+  // Runs the screen (its preparations, runScreenLoop, its clean-up) and returns its result.
+  virtual int Play() = 0;
+  virtual void updateLogic() = 0;
+  virtual void drawScreen() = 0;
+  // Checked after each presented frame; true ends the loop.
+  virtual bool loopDone() const = 0;
+  virtual void cleanUp() {}
+
+  tGameTiming timing;
+};
+
+// What the loop does with a drawn frame. The default clears the canvas before the draw and presents
+// it on the vertical blank; tests supply their own.
+struct FrameOps {
+  std::function<void()> clearScreen;
+  std::function<void()> presentFrame;
+};
+FrameOps displayFrameOps();
+
+// The loop of every screen's Play: resets the screen's timing, then runs passes: the due logic
+// steps (none while less than one period has passed), one drawn and presented frame, and the end
+// condition. Waiting for the clock to move sleeps a millisecond at a time. Exceptions from the
+// screen or the frame operations pass through unchanged.
+void runScreenLoop(tScreen& screen, const FrameOps& frame = displayFrameOps());
+
+}  // namespace app
