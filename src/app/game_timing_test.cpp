@@ -1,0 +1,77 @@
+#include "app/game_timing.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/screen.h"
+#include "platform/clock.h"
+
+namespace app {
+namespace {
+
+class VirtualClock : public testing::Test {
+ protected:
+  void SetUp() override { platform::useVirtualClock(true); }
+  void TearDown() override { platform::useVirtualClock(false); }
+};
+
+// Counts the logic steps run before each presented frame.
+class CountingScreen : public tScreen {
+ public:
+  explicit CountingScreen(int frames) : framesLeft_(frames) {}
+  int Play() override { return 0; }
+  void updateLogic() override { ++steps; }
+  void drawScreen() override {}
+  bool loopDone() const override { return framesLeft_ == 0; }
+  void framePresented() { --framesLeft_; }
+
+  int steps = 0;
+
+ private:
+  int framesLeft_;
+};
+
+TEST_F(VirtualClock, LoopRunsTheDueStepsOfEachPass) {
+  // Time passing during each frame, and what the next pass does with it.
+  const std::vector<int> frameTimes = {40, 10, 5, 20000, 16, 0, 0};
+  const std::vector<int> stepsExpected = {1, 2, 1, 0, 1, 1, 0};
+  const std::vector<int> backlogExpected = {0, 8, 2, 7, 0, 0, 1};  // now - SUtime after the pass
+
+  CountingScreen screen(static_cast<int>(stepsExpected.size()));
+  std::vector<int> steps, backlog;
+  std::size_t frame = 0;
+  FrameOps ops;
+  ops.presentFrame = [&] {
+    steps.push_back(screen.steps);
+    backlog.push_back(platform::millisecondsSinceStart() - screen.timing.SUtime);
+    screen.steps = 0;
+    screen.framePresented();
+    platform::advanceVirtualClock(frameTimes[frame++]);
+  };
+  runScreenLoop(screen, ops);
+  EXPECT_EQ(steps, stepsExpected);
+  EXPECT_EQ(backlog, backlogExpected);
+}
+
+TEST_F(VirtualClock, ResetPutsTheClockOnePeriodBehind) {
+  tGameTiming timing;
+  platform::advanceVirtualClock(500);
+  timing.resetTiming();
+  EXPECT_EQ(timing.SUperiod, 16);
+  EXPECT_EQ(platform::millisecondsSinceStart() - timing.SUtime, 16);
+  timing.measurePass();
+  EXPECT_EQ(timing.SU, 1);
+}
+
+TEST_F(VirtualClock, ExceptionsFromThePresentLeaveTheLoop) {
+  CountingScreen screen(100);
+  FrameOps ops;
+  ops.presentFrame = [] { throw std::runtime_error("frame limit reached"); };
+  EXPECT_THROW(runScreenLoop(screen, ops), std::runtime_error);
+  EXPECT_EQ(screen.steps, 1);
+}
+
+}  // namespace
+}  // namespace app
