@@ -147,7 +147,7 @@ std::optional<std::vector<std::uint8_t>> readCurrent(unzFile uf, const std::stri
   if (encrypted) {
     if (stored.size() < TraditionalZipCipher::kHeaderSize) return std::nullopt;
     TraditionalZipCipher cipher(*password);
-    for (std::uint8_t& b : stored) b = cipher.decrypt(b);
+    cipher.decryptInPlace(stored.data(), stored.size());
     // The header's last byte repeats the CRC's high byte (or, for entries written with a data
     // descriptor, the time's high byte): a first, cheap password check.
     const std::uint8_t check = stored[TraditionalZipCipher::kHeaderSize - 1];
