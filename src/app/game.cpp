@@ -1,12 +1,18 @@
 #include "app/game.h"
 
-#include <cstdio>
+#include "app/main_sequence.h"
+#include "app/screens.h"
+#include "app/sequence_services.h"
+#include "app/startup.h"
 
 namespace app {
 
-int runGame() {
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: no screens are built yet.\n");
-  return 0;
+int runGame(const RunOptions& options) {
+  GameSession session(options);
+  GameScreenFactory factory;
+  GameSequenceServices services;
+  startUp(session, factory, services);
+  return runMainSequence(factory, services).exitCode;
 }
 
 }  // namespace app

@@ -1,8 +1,26 @@
 #pragma once
+#include <string>
 
 namespace app {
 
-// The program's body: start-up, then the screen sequence. Returns the process exit code.
-int runGame();
+// How the game is run. The game itself passes its program folder; the harness and tests run it
+// headless on the virtual clock with a data folder of their own.
+struct RunOptions {
+  // No window on screen and no audio device needed (offscreen video, software renderer).
+  bool headless = false;
+  // The millisecond clock stands still until frames are presented (16 ms each).
+  bool virtualClock = false;
+  // When not empty, the root used in place of $XDG_DATA_HOME: the data folder is
+  // <root>/Orvellan/Quillhaven/.
+  std::string userDataRoot;
+  // When not empty, the working directory is changed to it first: data.bnk, fx/ and the icon are
+  // read from there.
+  std::string programFolder;
+};
+
+// The program's body: start-up, then the screen sequence. Returns the process exit code. Nothing
+// is caught on the way: an exception thrown from a screen or a present hook leaves through here
+// after every object of the run has been released.
+int runGame(const RunOptions& options = {});
 
 }  // namespace app

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "app/game_stats.h"
+#include "app/player.h"
 #include "app/screens.h"
 
 namespace app {
@@ -14,10 +16,7 @@ inline constexpr int GAMEMODE_CASUAL = 1;
 inline constexpr int GAMEMODE_ADVENTURE = 2;
 inline constexpr int REPLAY_ENDING = 16384;
 
-inline constexpr int LEVEL_COUNT = 73;
-inline constexpr int CASUAL_LEVEL_COUNT = 40;
 inline constexpr int UNLOCK_RANK = 3;  // best-time positions 1..3 unlock the next time-trial level
-inline constexpr int PAGE_TITLE = 100;
 inline constexpr int PAGE_EXTRAS = 125;
 
 // One entry of the level table.

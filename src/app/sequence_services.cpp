@@ -1,0 +1,72 @@
+#include "app/sequence_services.h"
+
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "app/os_services.h"
+#include "app/player.h"
+#include "app/player_profiles.h"
+#include "platform/display.h"
+#include "platform/input.h"
+
+namespace app {
+
+int GameSequenceServices::playerLevel() const { return currentPlayer ? currentPlayer->level : 0; }
+void GameSequenceServices::setPlayerLevel(int level) {
+  if (currentPlayer) currentPlayer->level = level;
+}
+bool GameSequenceServices::playerHasSavedGame() const { return currentPlayer && currentPlayer->hasSavedGame != 0; }
+void GameSequenceServices::setPlayerHasSavedGame(bool value) {
+  if (currentPlayer) currentPlayer->hasSavedGame = value ? 1 : 0;
+}
+void GameSequenceServices::setPlayerCanGetExtras(bool value) {
+  if (currentPlayer) currentPlayer->canGetExtras = value ? 1 : 0;
+}
+bool GameSequenceServices::hasSceneBeenCompleted(int level) const {
+  return currentPlayer && currentPlayer->hasSceneBeenCompleted(level) == 1;
+}
+void GameSequenceServices::markSceneCompleted(int level) {
+  if (currentPlayer) currentPlayer->markSceneCompleted(level);
+}
+void GameSequenceServices::resetSceneMap() {
+  if (currentPlayer) currentPlayer->resetSceneMap();
+}
+int GameSequenceServices::lastCasualLevelPlayed() const { return currentPlayer ? currentPlayer->lastCasualLevelPlayed : -1; }
+int GameSequenceServices::highestCasualLevel() const { return currentPlayer ? currentPlayer->highestCasualLevel : 0; }
+void GameSequenceServices::setHighestCasualLevel(int level) {
+  if (currentPlayer) currentPlayer->highestCasualLevel = level;
+}
+void GameSequenceServices::setLevelWasUnlocked(bool value) {
+  if (currentPlayer) currentPlayer->levelWasUnlocked = value ? 1 : 0;
+}
+void GameSequenceServices::savePlayer() {
+  if (currentPlayer && playerProfiles) playerProfiles->savePlayer(*currentPlayer);
+}
+// The inventory's addItem joins with the adventure screens.
+void GameSequenceServices::addInventoryItem(int, int) {}
+
+int GameSequenceServices::levelNumber() const { return gameStats.levelNumber; }
+bool GameSequenceServices::showIntro() const { return gameStats.general.showIntro == 1; }
+bool GameSequenceServices::fullScreen() const { return gameStats.display.fullScreen == 1; }
+
+// The level table and the scene index join with the level framework and the adventure screens.
+std::optional<LevelEntry> GameSequenceServices::levelEntry(int) const { return std::nullopt; }
+bool GameSequenceServices::sceneIndexContains(int) const { return false; }
+
+// The best-time tables join with the level framework.
+void GameSequenceServices::addPlayerTime() {}
+int GameSequenceServices::playerTimePosition() const { return 0; }
+
+// The GUI's pages join with the GUI; until then the mouse state is flushed directly.
+void GameSequenceServices::hideAllPages() {}
+void GameSequenceServices::mouseFlush() { platform::flushMouse(); }
+void GameSequenceServices::showPage(int) {}
+
+// HIT-LAYERS: platform::clearHitLayers(0) once the hit-test layer is part of the game library.
+void GameSequenceServices::clearHitLayers() {}
+void GameSequenceServices::resetDrawOrigin() { platform::setDrawOrigin(0, 0); }
+void GameSequenceServices::resetFrameTimer() { frameTimer().setTicks(0); }
+void GameSequenceServices::disableMaximizeBox() { app::disableMaximizeBox(); }
+void GameSequenceServices::enableMinMaxBoxes() { app::enableMinMaxBoxes(); }
+void GameSequenceServices::hideMousePointer() { platform::hidePointer(); }
+
+}  // namespace app

@@ -1,0 +1,127 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "adventure/inventory.h"
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "app/os_services.h"
+#include "app/player.h"
+#include "app/player_profiles.h"
+#include "app/string_encryptor.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/file_system.h"
+#include "platform/folders.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/secrets.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "platform/zip_archive.h"
+#include "ui/bitmap_font.h"
+
+namespace app {
+
+bool ensureUserDataFolder(const std::string& userDataFolder) {
+  const bool firstRun = platform::fileKind(userDataFolder) != platform::FileKind::Folder;
+  // "players" is made whenever it is missing, not only with the folder: without it no player could
+  // ever be saved.
+  const bool made = platform::createFolder(userDataFolder + "players", true, platform::FolderAccess::OwnerOnly);
+  if (!made) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: the data folder %splayers cannot be created; settings and players "
+                 "will not be saved.\n", userDataFolder.c_str());
+    return false;
+  }
+  // The folder stays the user's own: the grant opens nothing to other accounts and says so.
+  if (firstRun) platform::grantUsersFullAccess(userDataFolder);
+  return true;
+}
+
+GameSession::GameSession(const RunOptions& options)
+    : options_(options), wasVirtualClock_(platform::virtualClockInUse()) {
+  if (!options_.programFolder.empty()) {
+    std::error_code error;
+    previousFolder_ = std::filesystem::current_path(error).string();
+    std::filesystem::current_path(options_.programFolder, error);
+    if (error) {
+      std::fprintf(stderr, "Quillhaven: Glimmerlore: cannot open the program folder %s.\n",
+                   options_.programFolder.c_str());
+    }
+  }
+  if (options_.virtualClock) platform::useVirtualClock(true);
+  platform::setHeadless(options_.headless);
+  if (!options_.userDataRoot.empty()) platform::setUserDataRootOverride(options_.userDataRoot);
+}
+
+GameSession::~GameSession() {
+  // The global objects, newest first.
+  runningScreens() = RunningScreens{};
+  currentPlayer.reset();
+  adventure::inventory.reset();
+  playerProfiles.reset();
+  gameStats = tGameStats();
+  globals() = GameGlobals{};
+  platform::closeDisplay();
+  platform::closeSoundOutput();
+  platform::closeCachedArchives();
+  // Then what the options changed.
+  if (!options_.userDataRoot.empty()) platform::setUserDataRootOverride("");
+  if (options_.virtualClock && !wasVirtualClock_) platform::useVirtualClock(false);
+  if (!previousFolder_.empty()) {
+    std::error_code error;
+    std::filesystem::current_path(previousFolder_, error);
+  }
+}
+
+void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services) {
+  GameGlobals& g = globals();
+
+  // 1. Class-level globals (the sound-bank list, the best-time names, the scene index) are made
+  //    with their modules.
+  // 2. The data archive's password, before any asset is read.
+  platform::setArchivePassword(dataArchiveName, platform::dataArchivePassword());
+  // 3. The window's caption and icon.
+  platform::setWindowTitle(gameTitle);
+  setWindowIcon();
+  // 4. Sound output; the music player uses the same audio layer.
+  platform::enableAudioBackends();
+  platform::selectAudioBackend("OpenAL Generic Software");
+  // 5. The renderer is chosen when the display opens (accelerated, else software); then the fonts.
+  ui::loadFonts();
+  // 6. The global objects, in order.
+  g.userDataFolder = getSpecialFolderPath(CSIDL_COMMON_APPDATA) + "Orvellan/Quillhaven/";
+  g.frameTimer = platform::startTickTimer(10);
+  gameStats = tGameStats();
+  gameStats.dataFolder = g.userDataFolder;
+  //    mousePointer joins here.
+  playerProfiles = std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats);
+  //    musicHandler, helpSystem and loader join here.
+  // 7. The data folder.
+  ensureUserDataFolder(g.userDataFolder);
+  // 8. The save scrambler's key.
+  stringEncryptor::setKey(platform::saveScramblerKey());
+  // 9. The random generator, from the clock.
+  platform::seedRandom(platform::millisecondsSinceStart());
+  // 10. gui joins here.
+  // 11. The shop names and the scene index join here.
+  // 12. The player index, the settings and the last player.
+  playerProfiles->cacheData();
+  session.firstMenuPage = gameStats.loadPrefs(playerProfiles->list.size());
+  playerProfiles->loadCurrentPlayer(gameStats.lastPlayerUsed.name, gameStats.lastPlayerUsed.filename);
+  // 13. The display opens here (the graphics-mode change), then the window controls and the help
+  //     system's particles.
+  if (platform::displayOpen()) g.graphicsDriverName = platform::rendererName();
+  // 14. The system pointer starts at 80 % of the display's size.
+  if (platform::displayOpen()) {
+    platform::moveMousePointer(platform::truncateToInt(platform::displayWidth() * 0.8),
+                               platform::truncateToInt(platform::displayHeight() * 0.8));
+  }
+  // 15-18. The menu pages, the level table, the best-time tables and the pause screen join here.
+  // 19-22. The splash screens, then the intro when the settings ask for it.
+  playOpening(factory, services);
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+#include "app/main_sequence.h"
+
+namespace app {
+
+// Creates the data folder and its "players" subfolder when they are missing, owner-only. True when
+// both exist afterwards. The folder is never opened to other accounts.
+bool ensureUserDataFolder(const std::string& userDataFolder);
+
+// What start-up changed that outlives one run; restores it and releases the global objects in the
+// reverse of their creation order when the run ends, however it ends.
+class GameSession {
+ public:
+  explicit GameSession(const RunOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // The title screen's first page chosen by the settings, if any.
+  std::optional<int> firstMenuPage;
+
+ private:
+  RunOptions options_;
+  bool wasVirtualClock_;
+  std::string previousFolder_;
+};
+
+// Start-up, in its order: archive password, window title, audio, renderer and fonts, the global
+// objects, the data folder, the save scrambler's key, the random seed, the settings and the last
+// player, the display, then the splash screens and the intro (through `factory`).
+void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services);
+
+}  // namespace app

@@ -1,0 +1,110 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/game.h"
+#include "app/os_services.h"
+#include "platform/folders.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() : path_(fs::temp_directory_path() / ("qh-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  std::string str() const { return path_.string() + "/"; }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+int modeOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int>(info.st_mode & 0777);
+}
+
+TEST(StartUp, DataFolderAndItsPlayersFolderAreMadeOwnerOnly) {
+  TempFolder root;
+  const std::string folder = root.str() + "Orvellan/Quillhaven/";
+  ASSERT_TRUE(ensureUserDataFolder(folder));
+  EXPECT_EQ(modeOf(folder), 0700);
+  EXPECT_EQ(modeOf(folder + "players"), 0700);
+
+  // A folder that exists without "players" gets it back.
+  fs::remove(folder + "players");
+  ASSERT_TRUE(ensureUserDataFolder(folder));
+  EXPECT_TRUE(fs::is_directory(folder + "players"));
+
+  // A file in the folder's place: nothing can be made, and it says so.
+  const std::string blocked = root.str() + "blocked";
+  std::ofstream(blocked) << "x";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ensureUserDataFolder(blocked + "/"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be created"), std::string::npos);
+}
+
+TEST(StartUp, SpecialFoldersAreTheDataRoot) {
+  TempFolder root;
+  platform::setUserDataRootOverride(root.str());
+  EXPECT_EQ(getSpecialFolderPath(CSIDL_COMMON_APPDATA), root.str());
+  EXPECT_EQ(getSpecialFolderPath(CSIDL_LOCAL_APPDATA), root.str());
+  EXPECT_EQ(getSpecialFolderPath(5), "");
+  platform::setUserDataRootOverride("");
+}
+
+TEST(StartUp, DesktopRatios) {
+  struct Case {
+    int width, height;
+    const char* ratio;
+  };
+  for (const Case& c : {Case{1024, 768, "4:3"}, Case{1280, 1024, "5:4"}, Case{1440, 900, "16:10"},
+                        Case{1680, 1050, "16:10"}, Case{1920, 1080, "16:9"}, Case{1366, 768, "683:384"},
+                        Case{768, 1366, "384:683"}, Case{0, 0, ""}, Case{1024, 0, ""}}) {
+    EXPECT_EQ(DesktopRatio(c.width, c.height), c.ratio) << c.width << "x" << c.height;
+  }
+}
+
+// The whole start-up, headless, from the content pack of this build.
+TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
+  const std::string program = QH_BUILD_DIR;
+  if (!fs::exists(program + "/data.bnk")) GTEST_SKIP() << "no content pack in " << program;
+  TempFolder root;
+  RunOptions options;
+  options.headless = true;
+  options.virtualClock = true;
+  options.userDataRoot = root.str();
+  options.programFolder = program;
+  const fs::path before = fs::current_path();
+
+  testing::internal::CaptureStderr();
+  const int exitCode = runGame(options);
+  const std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_NE(messages.find("not built yet"), std::string::npos) << messages;
+  const std::string folder = root.str() + "Orvellan/Quillhaven/";
+  EXPECT_EQ(modeOf(folder), 0700);
+  EXPECT_TRUE(fs::is_directory(folder + "players"));
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_EQ(platform::gameDataFolder().rfind(root.str(), 0), std::string::npos);  // the override is undone
+
+  // A second run finds the folder and reads what the first left.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runGame(options), 0);
+  testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+}  // namespace app
