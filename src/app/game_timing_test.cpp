@@ -7,6 +7,7 @@
 
 #include "app/screen.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 
 namespace app {
 namespace {
@@ -71,6 +72,21 @@ TEST_F(VirtualClock, ExceptionsFromThePresentLeaveTheLoop) {
   ops.presentFrame = [] { throw std::runtime_error("frame limit reached"); };
   EXPECT_THROW(runScreenLoop(screen, ops), std::runtime_error);
   EXPECT_EQ(screen.steps, 1);
+}
+
+// With the display's own present on the virtual clock (16 ms a frame) the loop runs one step per
+// frame, and the harness's way of stopping a run, an exception from the present hook, leaves it.
+TEST_F(VirtualClock, DisplayPresentPacesOneStepPerFrame) {
+  platform::setHeadless(true);
+  CountingScreen screen(1000);
+  int frames = 0;
+  platform::setPresentHook([&] {
+    if (++frames == 10) throw std::runtime_error("frame limit reached");
+  });
+  EXPECT_THROW(runScreenLoop(screen), std::runtime_error);
+  platform::setPresentHook(nullptr);
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(screen.steps, 10);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/screen.h"
 
 #include "platform/clock.h"
+#include "platform/display.h"
 
 namespace app {
 
@@ -26,13 +27,8 @@ void runScreenLoop(tScreen& screen, const FrameOps& frame) {
 
 FrameOps displayFrameOps() {
   FrameOps ops;
-  ops.presentFrame = [] {
-    if (platform::virtualClockInUse()) {
-      platform::advanceVirtualClock(16);
-    } else {
-      for (int i = 0; i < 16; ++i) platform::waitOneMillisecond();
-    }
-  };
+  ops.clearScreen = [] { platform::clearScreen(); };
+  ops.presentFrame = [] { platform::presentFrame(1); };
   return ops;
 }
 
