@@ -1,6 +1,81 @@
+// qh-harness: runs the game's real start-up and screens headless, on the virtual clock, with
+// scripted input, writing captured frames. See the README for the script format.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
-int main() {
-  std::puts("qh-harness: not built yet");
-  return 0;
+#include "app/game.h"
+#include "platform/file_system.h"
+#include "platform/folders.h"
+#include "platform/harness.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: qh-harness --userdata DIR [--script FILE] [--frames N] [--shots DIR]\n"
+               "  --userdata DIR  data folder root used in place of the user's\n"
+               "  --script FILE   input script (see the README)\n"
+               "  --frames N      stop after N presented frames (0: run until the game ends)\n"
+               "  --shots DIR     write the frames the script asks for, and the last one\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string userData, scriptPath, shotsDir;
+  int frames = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--userdata" && hasValue) userData = argv[++i];
+    else if (arg == "--script" && hasValue) scriptPath = argv[++i];
+    else if (arg == "--shots" && hasValue) shotsDir = argv[++i];
+    else if (arg == "--frames" && hasValue) frames = std::atoi(argv[++i]);
+    else return usage();
+  }
+  if (userData.empty() || frames < 0) return usage();
+
+  platform::HarnessOptions options;
+  options.maxFrames = frames;
+  options.shotsDir = shotsDir;
+  if (!scriptPath.empty()) {
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "qh-harness: cannot read the script %s\n", scriptPath.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto script = platform::parseHarnessScript(text.str(), &error);
+    if (!script) {
+      std::fprintf(stderr, "qh-harness: %s: %s\n", scriptPath.c_str(), error.c_str());
+      return 2;
+    }
+    if (std::string key = platform::firstUnknownKey(*script); !key.empty()) {
+      std::fprintf(stderr, "qh-harness: %s: unknown key \"%s\"\n", scriptPath.c_str(), key.c_str());
+      return 2;
+    }
+    options.script = std::move(*script);
+  }
+  if (!shotsDir.empty() && !platform::createFolder(shotsDir, true)) {
+    std::fprintf(stderr, "qh-harness: cannot create the shots folder %s\n", shotsDir.c_str());
+    return 2;
+  }
+
+  platform::setUserDataRootOverride(userData);
+  platform::Harness harness(std::move(options));
+  int code = 0;
+  try {
+    code = app::runGame();
+    harness.writeShot("last");
+  } catch (const platform::HarnessStop&) {
+    code = 0;
+  }
+  std::printf("qh-harness: %d frames, %zu shots\n", harness.frame(), harness.shotsWritten().size());
+  return code;
 }

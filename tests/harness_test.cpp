@@ -1,0 +1,83 @@
+// The harness drives a small scene the way it drives the game: virtual clock, scripted input
+// delivered after the frame it names, shots written as PNG files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/harness.h"
+#include "platform/image_codec.h"
+#include "platform/input.h"
+
+namespace {
+
+struct Seen {
+  int clicks = 0;
+  std::string typed;
+  float x = -1;
+  float y = -1;
+};
+
+// Draws a red square at the pointer each frame until the harness stops the run.
+Seen runScene(platform::Harness& harness) {
+  Seen seen;
+  EXPECT_TRUE(platform::openDisplay(800, 600));
+  try {
+    for (;;) {
+      seen.clicks += platform::mouseHit(platform::MouseButton::Left);
+      while (int c = platform::getChar()) seen.typed += static_cast<char>(c);
+      seen.x = platform::mouseX();
+      seen.y = platform::mouseY();
+      platform::setClearColor(0, 0, 40);
+      platform::clearScreen();
+      platform::setBlendMode(platform::BlendMode::Solid);
+      platform::setDrawColor(255, 0, 0);
+      platform::drawRect(seen.x - 5, seen.y - 5, 10, 10);
+      platform::presentFrame(1);
+    }
+  } catch (const platform::HarnessStop&) {
+  }
+  platform::closeDisplay();
+  return seen;
+}
+
+}  // namespace
+
+TEST(Harness, RunsAScriptOnTheVirtualClockAndWritesShots) {
+  auto dir = std::filesystem::temp_directory_path() / "qh-harness-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string error;
+  auto script = platform::parseHarnessScript(
+      "2 click 120 80\n"
+      "3 text Ann\n"
+      "4 shot pointer\n",
+      &error);
+  ASSERT_TRUE(script) << error;
+  platform::HarnessOptions options;
+  options.script = *script;
+  options.maxFrames = 6;
+  options.shotsDir = dir.string();
+  platform::Harness harness(options);
+  int start = platform::millisecondsSinceStart();
+  Seen seen = runScene(harness);
+
+  EXPECT_EQ(harness.frame(), 6);
+  EXPECT_EQ(platform::millisecondsSinceStart() - start, 6 * 16);
+  EXPECT_EQ(seen.clicks, 1);
+  EXPECT_EQ(seen.typed, "Ann");
+  EXPECT_FLOAT_EQ(seen.x, 120);
+  EXPECT_FLOAT_EQ(seen.y, 80);
+
+  ASSERT_EQ(harness.shotsWritten().size(), 2u);  // "pointer" and the last frame
+  auto bytes = platform::loadFileIntoMemory((dir / "pointer.png").string());
+  ASSERT_TRUE(bytes);
+  auto picture = platform::decodePng(*bytes);
+  ASSERT_TRUE(picture);
+  // Frame 4 was drawn after the click of frame 2 moved the pointer.
+  EXPECT_EQ(picture->pixels.pixel(120, 80) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(picture->pixels.pixel(300, 300) & 0xFFFFFF, 0x000028u);
+  std::filesystem::remove_all(dir);
+}
