@@ -1,5 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -29,5 +33,30 @@ class Pixmap {
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
 };
+
+// Decodes a PNG or JPEG picture from a path or a "zip::archive//entry" URL. Empty when the file is
+// missing or cannot be decoded.
+std::shared_ptr<Pixmap> loadPixmap(std::string_view url);
+// The same from bytes already in memory (an archive entry read by the caller).
+std::shared_ptr<Pixmap> loadPixmapFromMemory(std::span<const std::uint8_t> bytes);
+
+// PNG encoding (8-bit RGBA, deterministic for the same pixels). An empty pixmap encodes to nothing
+// and does not save.
+std::vector<std::uint8_t> encodePixmapPng(const Pixmap& pixmap);
+bool savePixmapPng(const Pixmap& pixmap, const std::string& path);
+
+// A copy of the w x h region at (x, y); parts of it outside the source are transparent (0).
+Pixmap pixmapRegion(const Pixmap& source, int x, int y, int w, int h);
+
+// Copies `source` onto `target` with its top-left corner at (x, y), replacing the covered pixels,
+// alpha included. Pixels falling outside the target are skipped.
+void pastePixmap(Pixmap& target, const Pixmap& source, int x, int y);
+
+// Bilinear resize to width x height (each channel, alpha included, interpolated on its own).
+// A size of 0 or less gives an empty pixmap.
+Pixmap resizePixmap(const Pixmap& source, int width, int height);
+
+// True when every pixel has alpha 255 (an empty pixmap counts as opaque).
+bool pixmapIsOpaque(const Pixmap& pixmap);
 
 }  // namespace platform

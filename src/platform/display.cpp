@@ -1,0 +1,625 @@
+#include "platform/display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/builtin_font.h"
+#include "platform/clock.h"
+#include "platform/display_internal.h"
+#include "platform/events.h"
+
+namespace platform {
+namespace {
+
+struct DisplayContext {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* canvas = nullptr;
+  // Names the renderer the frame textures belong to; bumped whenever textures are lost.
+  std::uint32_t generation = 1;
+  int depth = 0;
+  int sync = -1;
+  std::string rendererName;
+};
+
+DisplayContext ctx;
+bool headlessMode = false;
+bool watchInstalled = false;
+std::string windowTitle;
+Pixmap windowIcon;
+int canvasWidth = 800;
+int canvasHeight = 600;
+SDL_Rect clip{0, 0, 800, 600};
+SDL_Color clearColor{0, 0, 0, 255};
+std::function<void()> presentHook;
+bool captureOn = false;
+Pixmap lastFrame;
+
+// Drawing state plus the values derived from it for the draw path.
+DrawState st;
+Uint8 alphaByte = 255;
+SDL_BlendMode sdlBlend = SDL_BLENDMODE_BLEND;
+Uint8 tintR = 255, tintG = 255, tintB = 255;
+float rotCos = 1, rotSin = 0;
+
+ImagePtr fontImage;
+
+SDL_BlendMode toSdl(BlendMode m) {
+  switch (m) {
+    case BlendMode::Solid: return SDL_BLENDMODE_NONE;
+    case BlendMode::Light: return SDL_BLENDMODE_ADD;
+    case BlendMode::Shade: return SDL_BLENDMODE_MUL;
+    case BlendMode::Masked:
+    case BlendMode::Alpha: break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+Uint8 clampByte(int v) { return static_cast<Uint8>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+bool snapshotEachFrame() { return headlessMode || captureOn; }
+
+void applyClip() {
+  if (ctx.renderer) SDL_RenderSetClipRect(ctx.renderer, &clip);
+}
+
+// Window size in pointer units, canvas size, into the shared viewport.
+void updateViewport() {
+  Viewport v;
+  v.virtualWidth = canvasWidth;
+  v.virtualHeight = canvasHeight;
+  if (ctx.window) {
+    SDL_GetWindowSize(ctx.window, &v.displayWidth, &v.displayHeight);
+  } else {
+    v.displayWidth = viewport().displayWidth;
+    v.displayHeight = viewport().displayHeight;
+  }
+  const Viewport& cur = viewport();
+  if (cur.displayWidth != v.displayWidth || cur.displayHeight != v.displayHeight ||
+      cur.virtualWidth != v.virtualWidth || cur.virtualHeight != v.virtualHeight) {
+    setViewport(v);
+  }
+}
+
+bool createCanvas() {
+  if (ctx.canvas) SDL_DestroyTexture(ctx.canvas);
+  ctx.canvas = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth,
+                                 canvasHeight);
+  if (!ctx.canvas) return false;
+  SDL_SetTextureScaleMode(ctx.canvas, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(ctx.canvas, SDL_BLENDMODE_NONE);
+  SDL_SetRenderTarget(ctx.renderer, ctx.canvas);
+  SDL_SetRenderDrawColor(ctx.renderer, clearColor.r, clearColor.g, clearColor.b, 255);
+  SDL_RenderClear(ctx.renderer);
+  applyClip();
+  return true;
+}
+
+// A lost device takes every texture with it: frames rebuild theirs on their next draw.
+int onSdlEvent(void*, SDL_Event* e) {
+  if (e->type == SDL_RENDER_DEVICE_RESET && ctx.renderer) {
+    ++ctx.generation;
+    ctx.canvas = nullptr;
+    createCanvas();
+  }
+  return 0;
+}
+
+bool initVideo() {
+  if (headlessMode) {
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "video: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!watchInstalled) {
+    SDL_AddEventWatch(onSdlEvent, nullptr);
+    watchInstalled = true;
+  }
+  return true;
+}
+
+SDL_Surface* surfaceFromPixmap(const Pixmap& p) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p.data()), p.width(), p.height(), 32,
+                                            p.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+void applyIcon() {
+  if (!ctx.window || windowIcon.empty()) return;
+  if (SDL_Surface* s = surfaceFromPixmap(windowIcon)) {
+    SDL_SetWindowIcon(ctx.window, s);
+    SDL_FreeSurface(s);
+  }
+}
+
+SDL_Texture* makeTexture(const Pixmap& pixels, ImageFlags flags) {
+  if (pixels.empty()) return nullptr;
+  const int access = hasFlag(flags, ImageFlags::Dynamic) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* t = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, access, pixels.width(), pixels.height());
+  if (!t) return nullptr;
+  SDL_SetTextureScaleMode(t, hasFlag(flags, ImageFlags::Filtered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_UpdateTexture(t, nullptr, pixels.data(), pixels.width() * 4);
+  return t;
+}
+
+bool sameSize(SDL_Texture* t, const Pixmap& p) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  return w == p.width() && h == p.height();
+}
+
+enum class Variant { Plain, Masked, Shade };
+
+// A frame's pixels prepared for a blend mode SDL has no exact equivalent for.
+Pixmap variantPixels(const Pixmap& src, Variant v) {
+  Pixmap out(src.width(), src.height());
+  const auto& in = src.pixels();
+  auto& to = out.pixels();
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const std::uint32_t p = in[i];
+    const std::uint32_t a = p >> 24;
+    if (v == Variant::Masked) {
+      // Alpha test: at least half opaque is drawn whole, the rest not at all.
+      to[i] = a >= 128 ? (p | 0xFF000000u) : 0;
+    } else {
+      // Multiply factor: the colour where opaque, white (no change) where transparent.
+      std::uint32_t q = 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t c = (p >> shift) & 0xFF;
+        q |= ((c * a + 255 * (255 - a) + 127) / 255) << shift;
+      }
+      to[i] = q;
+    }
+  }
+  return out;
+}
+
+// The frame's texture on the current renderer, made or refreshed as needed.
+SDL_Texture* frameTexture(const Image& image, Image::Frame& f, Variant v) {
+  if (f.generation != ctx.generation) {
+    // Textures of an earlier renderer died with it.
+    f.texture = nullptr;
+    f.maskedTexture = nullptr;
+    f.shadeTexture = nullptr;
+    f.generation = ctx.generation;
+    f.dirty = true;
+  }
+  if (f.dirty) {
+    if (f.texture && sameSize(f.texture, f.pixels)) {
+      SDL_UpdateTexture(f.texture, nullptr, f.pixels.data(), f.pixels.width() * 4);
+    } else {
+      if (f.texture) SDL_DestroyTexture(f.texture);
+      f.texture = makeTexture(f.pixels, image.flags());
+    }
+    for (SDL_Texture** t : {&f.maskedTexture, &f.shadeTexture}) {
+      if (*t) SDL_DestroyTexture(*t);
+      *t = nullptr;
+    }
+    f.dirty = false;
+  }
+  if (v == Variant::Plain) return f.texture;
+  SDL_Texture*& slot = v == Variant::Masked ? f.maskedTexture : f.shadeTexture;
+  if (!slot) slot = makeTexture(variantPixels(f.pixels, v), image.flags());
+  return slot;
+}
+
+// Places a w x h texture region with the handle (hx, hy) (both in unscaled destination units) on
+// (x, y) under the current scale and rotation, and copies it.
+void blit(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, float hx, float hy) {
+  const float sx = st.scaleX, sy = st.scaleY;
+  const float ax = std::fabs(sx), ay = std::fabs(sy);
+  const float px = (sx >= 0 ? hx : w - hx) * ax;
+  const float py = (sy >= 0 ? hy : h - hy) * ay;
+  const SDL_FRect dst{x + st.originX - px, y + st.originY - py, w * ax, h * ay};
+  if (dst.w == 0 || dst.h == 0) return;
+  const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (st.rotation == 0 && flip == 0) {
+    SDL_RenderCopyF(ctx.renderer, t, src, &dst);
+  } else {
+    const SDL_FPoint centre{px, py};
+    SDL_RenderCopyExF(ctx.renderer, t, src, &dst, st.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+// The texture of a drawable frame with the current blend, tint and alpha applied; nullptr when
+// nothing would show.
+SDL_Texture* prepare(const ImagePtr& image, int frame) {
+  if (!image || !ctx.renderer || frame < 0 || frame >= image->frameCount()) return nullptr;
+  if (alphaByte == 0 && st.blend != BlendMode::Solid) return nullptr;
+  if (st.blend == BlendMode::Alpha || st.blend == BlendMode::Light || st.blend == BlendMode::Solid) {
+    SDL_Texture* t = frameTexture(*image, image->frameSlot(frame), Variant::Plain);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, sdlBlend);
+    SDL_SetTextureColorMod(t, tintR, tintG, tintB);
+    SDL_SetTextureAlphaMod(t, alphaByte);
+    return t;
+  }
+  if (st.blend == BlendMode::Masked) {
+    SDL_Texture* t = frameTexture(*image, image->frameSlot(frame), Variant::Masked);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, tintR, tintG, tintB);
+    SDL_SetTextureAlphaMod(t, alphaByte);
+    return t;
+  }
+  // Shade: SDL's multiply gives dst * src + dst * (1 - a); with the colour scaled by the draw
+  // alpha that is dst * (1 - a + a * src), a multiply faded by alpha.
+  SDL_Texture* t = frameTexture(*image, image->frameSlot(frame), Variant::Shade);
+  if (!t) return nullptr;
+  auto scaled = [](Uint8 c) { return static_cast<Uint8>((c * alphaByte + 127) / 255); };
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_MUL);
+  SDL_SetTextureColorMod(t, scaled(tintR), scaled(tintG), scaled(tintB));
+  SDL_SetTextureAlphaMod(t, alphaByte);
+  return t;
+}
+
+// Shape drawing: colour and blend on the renderer.
+bool prepareShape() {
+  if (!ctx.renderer) return false;
+  if (alphaByte == 0 && st.blend != BlendMode::Solid) return false;
+  SDL_SetRenderDrawBlendMode(ctx.renderer, sdlBlend);
+  SDL_SetRenderDrawColor(ctx.renderer, tintR, tintG, tintB, alphaByte);
+  return true;
+}
+
+// (x, y) + rotation(scale(dx, dy)) + origin.
+SDL_FPoint place(float x, float y, float dx, float dy) {
+  dx *= st.scaleX;
+  dy *= st.scaleY;
+  return {x + st.originX + dx * rotCos - dy * rotSin, y + st.originY + dx * rotSin + dy * rotCos};
+}
+
+void fillPolygon(const std::vector<SDL_FPoint>& points) {
+  static std::vector<SDL_Vertex> verts;
+  static std::vector<int> indices;
+  verts.clear();
+  indices.clear();
+  const SDL_Color c{tintR, tintG, tintB, alphaByte};
+  for (const SDL_FPoint& p : points) verts.push_back({p, c, {0, 0}});
+  // A convex polygon as a fan around its first vertex.
+  for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
+    indices.push_back(0);
+    indices.push_back(i);
+    indices.push_back(i + 1);
+  }
+  SDL_RenderGeometry(ctx.renderer, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+const ImagePtr& builtinFont() {
+  if (!fontImage) {
+    using namespace detail;
+    Pixmap atlas(kBuiltinCellWidth * kBuiltinGlyphCount, kBuiltinCellHeight);
+    for (int g = 0; g < kBuiltinGlyphCount; ++g) {
+      for (int row = 0; row < kBuiltinGlyphRows; ++row) {
+        for (int col = 0; col < kBuiltinGlyphWidth; ++col) {
+          if (kBuiltinGlyphs[g][row] & (0x10 >> col)) atlas.setPixel(g * kBuiltinCellWidth + col, row + 1, 0xFFFFFFFFu);
+        }
+      }
+    }
+    fontImage = std::make_shared<Image>(atlas.width(), atlas.height(), 1, ImageFlags::None);
+    *fontImage->lockFrame(0) = std::move(atlas);
+    fontImage->unlockFrame(0);
+    fontImage->setHandle(0, 0);
+  }
+  return fontImage;
+}
+
+}  // namespace
+
+namespace detail {
+void releaseFrameTextures(Image::Frame& frame) {
+  if (frame.generation == ctx.generation && ctx.renderer && SDL_WasInit(SDL_INIT_VIDEO)) {
+    for (SDL_Texture* t : {frame.texture, frame.maskedTexture, frame.shadeTexture}) {
+      if (t) SDL_DestroyTexture(t);
+    }
+  }
+  frame.texture = nullptr;
+  frame.maskedTexture = nullptr;
+  frame.shadeTexture = nullptr;
+}
+}  // namespace detail
+
+void setHeadless(bool on) { headlessMode = on; }
+bool headless() { return headlessMode; }
+
+void setWindowTitle(std::string_view title) {
+  windowTitle = std::string(title);
+  if (ctx.window) SDL_SetWindowTitle(ctx.window, windowTitle.c_str());
+}
+
+void setWindowIcon(const Pixmap& icon) {
+  windowIcon = icon;
+  applyIcon();
+}
+
+bool openDisplay(int width, int height, int depth, int hertz, int flags) {
+  closeDisplay();
+  if (width <= 0 || height <= 0 || !initVideo()) return false;
+  Uint32 windowFlags = SDL_WINDOW_SHOWN;
+  if (depth > 0 && !headlessMode) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  ctx.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                windowFlags);
+  if (!ctx.window) {
+    std::fprintf(stderr, "display: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!headlessMode) {
+    ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!ctx.renderer) {
+    ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!ctx.renderer) {
+    std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
+    closeDisplay();
+    return false;
+  }
+  SDL_RendererInfo info;
+  ctx.rendererName = SDL_GetRendererInfo(ctx.renderer, &info) == 0 ? info.name : "";
+  ctx.depth = depth > 0 ? depth : 0;
+  ctx.sync = -1;
+  clip = {0, 0, canvasWidth, canvasHeight};
+  if (!createCanvas()) {
+    std::fprintf(stderr, "canvas: %s\n", SDL_GetError());
+    closeDisplay();
+    return false;
+  }
+  applyIcon();
+  updateViewport();
+  lastFrame = Pixmap();
+  return true;
+}
+
+void closeDisplay() {
+  // After SDL_Quit the window and renderer are gone already.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (ctx.renderer) SDL_DestroyRenderer(ctx.renderer);  // frees every texture made on it
+    if (ctx.window) SDL_DestroyWindow(ctx.window);
+  }
+  ctx.renderer = nullptr;
+  ctx.window = nullptr;
+  ctx.canvas = nullptr;
+  ctx.rendererName.clear();
+  ++ctx.generation;
+  lastFrame = Pixmap();
+}
+
+bool displayOpen() { return ctx.renderer != nullptr; }
+int displayWidth() { return viewport().displayWidth; }
+int displayHeight() { return viewport().displayHeight; }
+int displayDepth() { return ctx.depth; }
+std::string rendererName() { return ctx.rendererName; }
+SDL_Window* displayWindow() { return ctx.window; }
+
+int countDisplayModes() {
+  if (!initVideo()) return 0;
+  int n = SDL_GetNumDisplayModes(0);
+  return n > 0 ? n : 0;
+}
+
+DisplayMode getDisplayMode(int index) {
+  SDL_DisplayMode m;
+  if (!initVideo() || SDL_GetDisplayMode(0, index, &m) != 0) return {};
+  return {m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate};
+}
+
+void setVirtualCanvasSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (width != canvasWidth || height != canvasHeight) {
+    canvasWidth = width;
+    canvasHeight = height;
+    if (ctx.renderer) createCanvas();
+    lastFrame = Pixmap();
+  }
+  clip = {0, 0, canvasWidth, canvasHeight};
+  applyClip();
+  updateViewport();
+}
+
+int virtualWidth() { return canvasWidth; }
+int virtualHeight() { return canvasHeight; }
+
+void setClipRect(int x, int y, int width, int height) {
+  clip = {x, y, std::max(width, 0), std::max(height, 0)};
+  applyClip();
+}
+
+void setClearColor(int r, int g, int b) { clearColor = {clampByte(r), clampByte(g), clampByte(b), 255}; }
+
+void clearScreen() {
+  if (!ctx.renderer) return;
+  SDL_SetRenderDrawColor(ctx.renderer, clearColor.r, clearColor.g, clearColor.b, 255);
+  SDL_RenderClear(ctx.renderer);
+}
+
+namespace {
+Pixmap readCanvas() {
+  Pixmap out(canvasWidth, canvasHeight);
+  if (SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), canvasWidth * 4) != 0) {
+    return Pixmap();
+  }
+  for (std::uint32_t& p : out.pixels()) p |= 0xFF000000u;
+  return out;
+}
+}  // namespace
+
+void presentFrame(int sync) {
+  if (ctx.renderer && ctx.canvas) {
+    if (snapshotEachFrame()) lastFrame = readCanvas();
+    updateViewport();
+    if (!headlessMode && sync != ctx.sync) {
+      SDL_RenderSetVSync(ctx.renderer, sync ? 1 : 0);
+      ctx.sync = sync;
+    }
+    int outW = 0, outH = 0;
+    SDL_SetRenderTarget(ctx.renderer, nullptr);
+    SDL_GetRendererOutputSize(ctx.renderer, &outW, &outH);
+    const float scale = std::min(static_cast<float>(outW) / canvasWidth, static_cast<float>(outH) / canvasHeight);
+    const SDL_FRect dst{(outW - canvasWidth * scale) * 0.5f, (outH - canvasHeight * scale) * 0.5f,
+                        canvasWidth * scale, canvasHeight * scale};
+    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(ctx.renderer);
+    SDL_RenderCopyF(ctx.renderer, ctx.canvas, nullptr, &dst);
+    SDL_RenderPresent(ctx.renderer);
+    SDL_SetRenderTarget(ctx.renderer, ctx.canvas);
+    applyClip();
+  }
+  if (virtualClockInUse()) advanceVirtualClock(16);
+  pollSystem();
+  if (presentHook) {
+    auto hook = presentHook;  // the hook may replace itself
+    hook();
+  }
+}
+
+void setPresentHook(std::function<void()> hook) { presentHook = std::move(hook); }
+
+Pixmap captureFrame() {
+  if (!ctx.renderer) return Pixmap();
+  if (snapshotEachFrame() && !lastFrame.empty()) return lastFrame;
+  return readCanvas();
+}
+
+void setFrameCapture(bool on) { captureOn = on; }
+
+void setBlendMode(BlendMode mode) {
+  const int m = static_cast<int>(mode);
+  st.blend = (m >= 1 && m <= 5) ? mode : BlendMode::Alpha;
+  sdlBlend = toSdl(st.blend);
+}
+BlendMode getBlendMode() { return st.blend; }
+
+void setDrawAlpha(float alpha) {
+  st.alpha = alpha;
+  const float a = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+  alphaByte = static_cast<Uint8>(std::lround(a * 255.0f));
+}
+float getDrawAlpha() { return st.alpha; }
+
+void setDrawColor(int r, int g, int b) {
+  tintR = clampByte(r);
+  tintG = clampByte(g);
+  tintB = clampByte(b);
+  st.color = {tintR, tintG, tintB};
+}
+DrawColor getDrawColor() { return st.color; }
+
+void setDrawRotation(float degrees) {
+  st.rotation = degrees;
+  const double rad = degrees * (M_PI / 180.0);
+  rotCos = static_cast<float>(std::cos(rad));
+  rotSin = static_cast<float>(std::sin(rad));
+}
+float getDrawRotation() { return st.rotation; }
+
+void setDrawScale(float sx, float sy) {
+  st.scaleX = sx;
+  st.scaleY = sy;
+}
+PointF getDrawScale() { return {st.scaleX, st.scaleY}; }
+
+void setDrawOrigin(float x, float y) {
+  st.originX = x;
+  st.originY = y;
+}
+PointF getDrawOrigin() { return {st.originX, st.originY}; }
+
+DrawState getDrawState() { return st; }
+void setDrawState(const DrawState& s) {
+  setBlendMode(s.blend);
+  setDrawAlpha(s.alpha);
+  setDrawColor(s.color.r, s.color.g, s.color.b);
+  setDrawRotation(s.rotation);
+  setDrawScale(s.scaleX, s.scaleY);
+  setDrawOrigin(s.originX, s.originY);
+}
+
+void drawImage(const ImagePtr& image, float x, float y, int frame) {
+  SDL_Texture* t = prepare(image, frame);
+  if (!t) return;
+  blit(t, nullptr, x, y, static_cast<float>(image->width()), static_cast<float>(image->height()), image->handleX(),
+       image->handleY());
+}
+
+void drawImageRect(const ImagePtr& image, float x, float y, float width, float height, int frame) {
+  SDL_Texture* t = prepare(image, frame);
+  if (!t || image->width() <= 0 || image->height() <= 0) return;
+  blit(t, nullptr, x, y, width, height, image->handleX() * width / image->width(),
+       image->handleY() * height / image->height());
+}
+
+void drawSubImageRect(const ImagePtr& image, float x, float y, float width, float height, float sx, float sy,
+                      float sw, float sh, int frame) {
+  if (sw <= 0 || sh <= 0) return;
+  SDL_Texture* t = prepare(image, frame);
+  if (!t) return;
+  const SDL_Rect src{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw), static_cast<int>(sh)};
+  blit(t, &src, x, y, width, height, image->handleX() * width / sw, image->handleY() * height / sh);
+}
+
+void drawRect(float x, float y, float width, float height) {
+  if (!prepareShape()) return;
+  if (st.rotation == 0) {
+    float w = width * st.scaleX, h = height * st.scaleY;
+    SDL_FRect r{x + st.originX + std::min(w, 0.0f), y + st.originY + std::min(h, 0.0f), std::fabs(w), std::fabs(h)};
+    SDL_RenderFillRectF(ctx.renderer, &r);
+    return;
+  }
+  fillPolygon({place(x, y, 0, 0), place(x, y, width, 0), place(x, y, width, height), place(x, y, 0, height)});
+}
+
+void drawOval(float x, float y, float width, float height) {
+  if (!prepareShape()) return;
+  const float rx = width * 0.5f, ry = height * 0.5f;
+  const float extent = std::fabs(rx * st.scaleX) + std::fabs(ry * st.scaleY);
+  const int segments = std::clamp(static_cast<int>(extent), 12, 128);
+  static std::vector<SDL_FPoint> points;
+  points.clear();
+  for (int i = 0; i < segments; ++i) {
+    const double a = 2.0 * M_PI * i / segments;
+    points.push_back(place(x, y, rx + rx * static_cast<float>(std::cos(a)), ry + ry * static_cast<float>(std::sin(a))));
+  }
+  fillPolygon(points);
+}
+
+void drawLine(float x1, float y1, float x2, float y2) {
+  if (!prepareShape()) return;
+  const SDL_FPoint a = place(x1, y1, 0, 0);
+  const SDL_FPoint b = place(x1, y1, x2 - x1, y2 - y1);
+  SDL_RenderDrawLineF(ctx.renderer, a.x, a.y, b.x, b.y);
+}
+
+void drawText(std::string_view text, float x, float y) {
+  using namespace detail;
+  if (!ctx.renderer || text.empty()) return;
+  const ImagePtr& font = builtinFont();
+  SDL_Texture* t = prepare(font, 0);
+  if (!t) return;
+  const float stepX = kBuiltinCellWidth * st.scaleX * rotCos;
+  const float stepY = kBuiltinCellWidth * st.scaleX * rotSin;
+  float penX = x, penY = y;
+  for (char c : text) {
+    int g = static_cast<unsigned char>(c) - kBuiltinFirstChar;
+    if (g < 0 || g >= kBuiltinGlyphCount) g = '?' - kBuiltinFirstChar;
+    if (g != 0) {
+      const SDL_Rect src{g * kBuiltinCellWidth, 0, kBuiltinCellWidth, kBuiltinCellHeight};
+      blit(t, &src, penX, penY, kBuiltinCellWidth, kBuiltinCellHeight, 0, 0);
+    }
+    penX += stepX;
+    penY += stepY;
+  }
+}
+
+int textWidth(std::string_view text) { return static_cast<int>(text.size()) * detail::kBuiltinCellWidth; }
+int textHeight() { return detail::kBuiltinCellHeight; }
+
+}  // namespace platform

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/image.h"
+
+namespace platform {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb rgbAt(const Pixmap& p, int x, int y) {
+  std::uint32_t v = p.pixel(x, y);
+  return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+}
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 2) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r
+                                       << "," << want.g << "," << want.b << ")";
+}
+
+// A headless 800 x 600 display, cleared to grey 100, with the drawing state reset.
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setHeadless(true);
+    ASSERT_TRUE(openDisplay(800, 600, 0, 60, 0));
+    setVirtualCanvasSize(800, 600);
+    setDrawState(DrawState{});
+    setClearColor(100, 100, 100);
+    clearScreen();
+  }
+  void TearDown() override {
+    setDrawState(DrawState{});
+    setClearColor(0, 0, 0);
+    closeDisplay();
+  }
+  static Pixmap frame() {
+    presentFrame(0);
+    return captureFrame();
+  }
+};
+
+TEST_F(DisplayTest, OpensHeadlessWithTheSoftwareRendererAndKeepsTheViewport) {
+  EXPECT_EQ(rendererName(), "software");
+  EXPECT_EQ(displayWidth(), 800);
+  EXPECT_EQ(displayDepth(), 0);
+  EXPECT_EQ(virtualWidth(), 800);
+  EXPECT_EQ(viewport().virtualHeight, 600);
+  Pixmap shot = frame();
+  ASSERT_EQ(shot.width(), 800);
+  ASSERT_EQ(shot.height(), 600);
+  EXPECT_EQ(shot.pixel(400, 300), 0xFF646464u);
+}
+
+TEST_F(DisplayTest, EachBlendModeCombinesAsNamed) {
+  // Left half alpha 128, right half alpha 100 (below the masked threshold); colour (200, 50, 0).
+  Pixmap px(8, 4, 0x80C83200u);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) px.setPixel(x, y, 0x64C83200u);
+  ImagePtr img = imageFromPixmap(px, ImageFlags::None);
+  struct Case {
+    BlendMode mode;
+    Rgb left, right;
+  };
+  const Case cases[] = {
+      {BlendMode::Solid, {200, 50, 0}, {200, 50, 0}},
+      {BlendMode::Alpha, {150, 75, 50}, {139, 80, 61}},
+      {BlendMode::Light, {200, 125, 100}, {178, 120, 100}},
+      {BlendMode::Shade, {89, 60, 50}, {92, 68, 61}},
+      {BlendMode::Masked, {200, 50, 0}, {100, 100, 100}},
+  };
+  int x = 10;
+  for (const Case& c : cases) {
+    setBlendMode(c.mode);
+    drawImage(img, static_cast<float>(x), 10);
+    x += 20;
+  }
+  Pixmap shot = frame();
+  x = 10;
+  for (const Case& c : cases) {
+    EXPECT_TRUE(near(rgbAt(shot, x + 1, 11), c.left)) << "mode " << static_cast<int>(c.mode);
+    EXPECT_TRUE(near(rgbAt(shot, x + 6, 11), c.right)) << "mode " << static_cast<int>(c.mode);
+    x += 20;
+  }
+}
+
+TEST_F(DisplayTest, AlphaIsClampedAndTintMultiplies) {
+  ImagePtr white = imageFromPixmap(Pixmap(4, 4, 0xFFFFFFFFu), ImageFlags::None);
+  setDrawAlpha(2.5f);  // above 1 draws fully
+  drawImage(white, 0, 0);
+  setDrawAlpha(-0.5f);  // below 0 draws nothing
+  drawImage(white, 10, 0);
+  setDrawAlpha(0.5f);
+  setDrawColor(255, 0, 0);
+  drawImage(white, 20, 0);
+  EXPECT_EQ(getDrawAlpha(), 0.5f);
+  setBlendMode(BlendMode::Shade);  // a half-faded multiply by (255, 0, 0): half of red's effect
+  drawImage(white, 30, 0);
+  Pixmap shot = frame();
+  EXPECT_TRUE(near(rgbAt(shot, 1, 1), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 11, 1), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 21, 1), {177, 50, 50}));
+  EXPECT_TRUE(near(rgbAt(shot, 31, 1), {100, 50, 50}));
+}
+
+TEST_F(DisplayTest, RotationScaleAndMirrorActAboutTheHandle) {
+  ImagePtr bar = imageFromPixmap(Pixmap(20, 10, 0xFFFFFFFFu), ImageFlags::None);
+  setDrawRotation(90);  // clockwise: the bar's length now points down, its height to the left
+  drawImage(bar, 100, 100);
+  setDrawRotation(0);
+  setDrawScale(-1, 2);  // mirrored left of the handle, twice as tall
+  drawImage(bar, 300, 100);
+  setImageHandle(bar, 10, 5);
+  setDrawScale(0.5f, 0.5f);
+  drawImage(bar, 500, 100);
+  Pixmap shot = frame();
+  EXPECT_TRUE(near(rgbAt(shot, 95, 110), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 110, 95), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 101, 110), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 285, 117), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 305, 105), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 285, 121), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 496, 98), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 494, 98), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 500, 103), {100, 100, 100}));
+}
+
+TEST_F(DisplayTest, StretchedAndSubRectDrawsScaleWithTheHandle) {
+  Pixmap two(2, 1, 0xFFFF0000u);
+  two.setPixel(1, 0, 0xFF0000FFu);
+  ImagePtr img = imageFromPixmap(two, ImageFlags::None);
+  setImageHandle(img, 0, 1);  // bottom-left corner
+  setDrawScale(2, 1);
+  drawImageRect(img, 100, 100, 20, 10);  // 40 x 10 above (100, 100)
+  setDrawScale(1, 1);
+  setImageHandle(img, 0, 0);
+  drawSubImageRect(img, 200, 100, 10, 10, 1, 0, 1, 1);  // the blue pixel only
+  Pixmap shot = frame();
+  EXPECT_TRUE(near(rgbAt(shot, 101, 95), {255, 0, 0}));
+  EXPECT_TRUE(near(rgbAt(shot, 138, 95), {0, 0, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 141, 95), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 101, 101), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 205, 105), {0, 0, 255}));
+}
+
+TEST_F(DisplayTest, ClipRectLimitsDrawingAndTheOriginOffsetsIt) {
+  setClipRect(10, 10, 20, 20);
+  setDrawColor(255, 255, 255);
+  drawRect(0, 0, 100, 100);
+  setClipRect(0, 0, 800, 600);
+  setDrawOrigin(50, 60);
+  drawRect(100, 100, 4, 4);
+  EXPECT_EQ(getDrawOrigin().x, 50);
+  Pixmap shot = frame();
+  EXPECT_TRUE(near(rgbAt(shot, 5, 5), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 15, 15), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 29, 29), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 31, 31), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 151, 161), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 101, 101), {100, 100, 100}));
+}
+
+TEST_F(DisplayTest, ShapesAndTextDraw) {
+  setDrawColor(0, 255, 0);
+  drawOval(100, 100, 40, 20);
+  drawLine(300, 100, 340, 100);
+  drawText("Level 12", 400, 100);
+  Pixmap shot = frame();
+  EXPECT_TRUE(near(rgbAt(shot, 120, 110), {0, 255, 0}));
+  EXPECT_TRUE(near(rgbAt(shot, 101, 101), {100, 100, 100}));  // outside the ellipse's corner
+  EXPECT_TRUE(near(rgbAt(shot, 320, 100), {0, 255, 0}));
+  int lit = 0;
+  for (int y = 100; y < 100 + textHeight(); ++y)
+    for (int x = 400; x < 400 + textWidth("Level 12"); ++x) lit += rgbAt(shot, x, y).g == 255;
+  EXPECT_GT(lit, 40);
+  EXPECT_EQ(textWidth("Level 12"), 48);
+}
+
+TEST_F(DisplayTest, ImagesLoadedBeforeOpenSurviveAReopenAndPaintedFramesShow) {
+  closeDisplay();
+  ImagePtr img = imageFromPixmap(Pixmap(4, 4, 0xFF00FF00u), ImageFlags::Dynamic);
+  ASSERT_TRUE(openDisplay(800, 600));
+  drawImage(img, 10, 10);
+  EXPECT_TRUE(near(rgbAt(frame(), 11, 11), {0, 255, 0}));
+  closeDisplay();
+  ASSERT_TRUE(openDisplay(640, 480));  // the canvas stays 800 x 600, letterboxed
+  EXPECT_EQ(displayWidth(), 640);
+  EXPECT_EQ(virtualWidth(), 800);
+  lockImage(img)->setPixel(1, 1, 0xFFFF0000u);
+  unlockImage(img);
+  clearScreen();
+  drawImage(img, 10, 10);
+  Pixmap shot = frame();
+  EXPECT_EQ(shot.width(), 800);
+  EXPECT_TRUE(near(rgbAt(shot, 10, 10), {0, 255, 0}));
+  EXPECT_TRUE(near(rgbAt(shot, 11, 11), {255, 0, 0}));
+  EXPECT_FLOAT_EQ(viewport().scale(), 0.8f);
+}
+
+TEST_F(DisplayTest, PresentAdvancesTheVirtualClockThenCallsTheHook) {
+  useVirtualClock(true);
+  const int t0 = millisecondsSinceStart();
+  int calls = 0;
+  int seenAt = -1;
+  setPresentHook([&] {
+    ++calls;
+    seenAt = millisecondsSinceStart();
+  });
+  presentFrame(1);
+  setPresentHook(nullptr);
+  presentFrame(1);
+  useVirtualClock(false);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seenAt, t0 + 16);
+}
+
+TEST(DisplayClosed, DrawingWithoutADisplayDoesNothingAndNoneImagesAreSkipped) {
+  closeDisplay();
+  drawImage(nullptr, 0, 0);
+  drawRect(0, 0, 10, 10);
+  drawText("x", 0, 0);
+  EXPECT_TRUE(captureFrame().empty());
+  setBlendMode(static_cast<BlendMode>(9));  // unknown modes fall back to alpha blending
+  EXPECT_EQ(getBlendMode(), BlendMode::Alpha);
+  DrawState saved = getDrawState();
+  setDrawScale(2, 3);
+  setDrawState(saved);
+  EXPECT_EQ(getDrawScale().y, 1);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/image.h"
+#include "platform/image_codec.h"
+#include "platform/pixmap.h"
+
+namespace platform {
+namespace {
+
+// A sheet of 4 x 2 cells of 8 x 6 pixels; cell c is filled with 0xFF000000 | (c + 1) * 0x10.
+Pixmap cellSheet() {
+  Pixmap sheet(32, 12);
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x) sheet.setPixel(x, y, 0xFF000000u | ((x / 8 + (y / 6) * 4 + 1) * 0x10));
+  return sheet;
+}
+
+std::string tempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::string("qh-a-") + name)).string();
+}
+
+TEST(PixmapCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
+  Pixmap p(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) p.setPixel(x, y, (static_cast<std::uint32_t>(x * 36) << 24) | (y * 50u << 16) | (x * 30u << 8) | 0x5A);
+  const std::vector<std::uint8_t> png = encodePixmapPng(p);
+  ASSERT_FALSE(png.empty());
+  auto back = decodePicture(png);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->hasAlpha);
+  EXPECT_EQ(back->pixels.pixels(), p.pixels());
+
+  const std::string path = tempPath("roundtrip.png");
+  ASSERT_TRUE(savePixmapPng(p, path));
+  auto loaded = loadPixmap(path);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->pixels(), p.pixels());
+  std::remove(path.c_str());
+}
+
+TEST(PixmapCodec, MissingDamagedAndForeignDataGiveNothing) {
+  EXPECT_FALSE(loadPixmap(tempPath("does-not-exist.png")));
+  EXPECT_FALSE(loadImage(tempPath("does-not-exist.png")));
+  std::vector<std::uint8_t> png = encodePixmapPng(Pixmap(16, 16, 0xFF112233u));
+  std::vector<std::uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
+  EXPECT_FALSE(decodePicture(truncated));
+  std::vector<std::uint8_t> jpegHeaderOnly = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'};
+  EXPECT_FALSE(decodePicture(jpegHeaderOnly));
+  EXPECT_FALSE(decodePicture(std::vector<std::uint8_t>{'B', 'M', 0, 0}));
+  EXPECT_TRUE(encodePixmapPng(Pixmap()).empty());
+  EXPECT_FALSE(savePixmapPng(Pixmap(), tempPath("empty.png")));
+}
+
+TEST(PixmapOps, RegionPasteAndResize) {
+  Pixmap sheet = cellSheet();
+  Pixmap r = pixmapRegion(sheet, 28, 10, 8, 4);  // hangs over the right and bottom edges
+  EXPECT_EQ(r.pixel(0, 0), 0xFF000080u);
+  EXPECT_EQ(r.pixel(4, 0), 0u);
+  EXPECT_EQ(r.pixel(0, 2), 0u);
+
+  Pixmap base(4, 4, 0xFFFFFFFFu);
+  pastePixmap(base, Pixmap(2, 2, 0x00000000u), -1, 3);  // alpha 0 replaces too; off-edge parts skipped
+  EXPECT_EQ(base.pixel(0, 3), 0u);
+  EXPECT_EQ(base.pixel(1, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(base.pixel(0, 2), 0xFFFFFFFFu);
+
+  Pixmap two(2, 1);
+  two.setPixel(0, 0, 0xFF000000u);
+  two.setPixel(1, 0, 0xFFC8C8C8u);
+  Pixmap wide = resizePixmap(two, 4, 2);
+  ASSERT_EQ(wide.width(), 4);
+  EXPECT_EQ(wide.pixel(0, 0), 0xFF000000u);  // edges keep the edge colour
+  EXPECT_EQ(wide.pixel(3, 1), 0xFFC8C8C8u);
+  EXPECT_EQ(wide.pixel(1, 0), 0xFF323232u);  // a quarter of the way: 50
+  EXPECT_TRUE(resizePixmap(two, 0, 3).empty());
+}
+
+TEST(ImageStrip, CutsCellsLeftToRightThenDownFromTheFirstCell) {
+  setAutoCentreHandle(false);
+  ImagePtr strip = imageStripFromPixmap(cellSheet(), 8, 6, 2, 5, ImageFlags{2});
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(strip->frameCount(), 5);
+  EXPECT_EQ(imageWidth(strip), 8);
+  EXPECT_EQ(imageHeight(strip), 6);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(strip->framePixels(k).pixel(3, 3), 0xFF000000u | ((k + 3) * 0x10)) << k;
+  EXPECT_EQ(strip->handleX(), 0);
+
+  // Cells past the sheet, non-positive sizes and negative starts give none.
+  struct Case {
+    int w, h, first, count;
+  };
+  for (Case c : {Case{8, 6, 2, 7}, Case{33, 6, 0, 1}, Case{0, 6, 0, 1}, Case{8, 6, -1, 2}, Case{8, 6, 0, 0}}) {
+    EXPECT_FALSE(imageStripFromPixmap(cellSheet(), c.w, c.h, c.first, c.count)) << c.w << " " << c.first << " " << c.count;
+  }
+  EXPECT_TRUE(imageStripFromPixmap(cellSheet(), 8, 6, 0, 8));
+}
+
+TEST(ImageHandle, AutoCentreSwitchIsReadAtCreationAndHandlesPersist) {
+  setAutoCentreHandle(true);
+  ImagePtr centred = imageFromPixmap(Pixmap(10, 7, 0xFFFFFFFFu));
+  setAutoCentreHandle(false);
+  ImagePtr plain = imageFromPixmap(Pixmap(10, 7, 0xFFFFFFFFu));
+  EXPECT_FLOAT_EQ(centred->handleX(), 5.0f);
+  EXPECT_FLOAT_EQ(centred->handleY(), 3.5f);
+  EXPECT_EQ(plain->handleX(), 0);
+  setImageHandle(plain, 64, 29);
+  EXPECT_EQ(plain->handleX(), 64);
+  midHandleImage(plain);
+  EXPECT_FLOAT_EQ(plain->handleY(), 3.5f);
+  // None images are accepted everywhere and answer 0.
+  ImagePtr none;
+  setImageHandle(none, 1, 1);
+  midHandleImage(none);
+  EXPECT_EQ(imageWidth(none), 0);
+  EXPECT_EQ(imageFrameCount(none), 0);
+  EXPECT_EQ(lockImage(none), nullptr);
+}
+
+TEST(ImageMask, MaskColourAppliesToOpaquePicturesOnlyAndCarriesOver) {
+  setMaskColor(255, 0, 255);
+  Pixmap opaque(2, 1, 0xFFFF00FFu);
+  opaque.setPixel(1, 0, 0xFF102030u);
+  ImagePtr masked = imageFromPixmap(opaque);  // default flags include masking
+  EXPECT_EQ(masked->framePixels(0).pixel(0, 0) >> 24, 0u);
+  EXPECT_EQ(masked->framePixels(0).pixel(1, 0), 0xFF102030u);
+  ImagePtr unmasked = imageFromPixmap(opaque, ImageFlags::Filtered);
+  EXPECT_EQ(unmasked->framePixels(0).pixel(0, 0), 0xFFFF00FFu);
+
+  Pixmap withAlpha = opaque;
+  withAlpha.setPixel(1, 0, 0x80102030u);  // a picture with its own alpha keeps it
+  EXPECT_EQ(imageFromPixmap(withAlpha)->framePixels(0).pixel(0, 0), 0xFFFF00FFu);
+
+  // Decoded pictures: an RGB PNG has no alpha, so the mask applies.
+  auto png = encodePixmapPng(opaque);
+  ImagePtr fromPng = loadImageFromMemory(png);
+  ASSERT_TRUE(fromPng);
+  EXPECT_EQ(fromPng->framePixels(0).pixel(0, 0) >> 24, 0u);
+  setMaskColor(0, 0, 0);
+}
+
+TEST(ImageLock, PaintedFramesKeepTheirPixelsAndOutOfRangeFramesAreRefused) {
+  ImagePtr img = createImage(4, 4, 2);
+  ASSERT_TRUE(img);
+  Pixmap* p = lockImage(img, 1);
+  ASSERT_NE(p, nullptr);
+  p->setPixel(2, 2, 0xFFABCDEFu);
+  unlockImage(img, 1);
+  EXPECT_EQ(img->framePixels(1).pixel(2, 2), 0xFFABCDEFu);
+  EXPECT_EQ(img->framePixels(0).pixel(2, 2), 0u);
+  EXPECT_EQ(lockImage(img, 2), nullptr);
+  EXPECT_EQ(lockImage(img, -1), nullptr);
+  EXPECT_FALSE(createImage(0, 4));
+}
+
+}  // namespace
+}  // namespace platform
