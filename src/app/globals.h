@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ struct GameGlobals {
   // The pause screen's Paused flag: while it is set the full-screen fader draws nothing.
   bool paused = false;
   int gameMode = 0;  // the title screen's last result
+  // The page the first title screen opens on, as the settings chose it (none: the GUI's own).
+  std::optional<int> firstMenuPage;
 };
 
 GameGlobals& globals();

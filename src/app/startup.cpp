@@ -76,7 +76,7 @@ GameSession::~GameSession() {
   }
 }
 
-void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services) {
+void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   GameGlobals& g = globals();
 
   // 1. Class-level globals (the sound-bank list, the best-time names, the scene index) are made
@@ -109,7 +109,7 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   // 11. The shop names and the scene index join here.
   // 12. The player index, the settings and the last player.
   playerProfiles->cacheData();
-  session.firstMenuPage = gameStats.loadPrefs(playerProfiles->list.size());
+  g.firstMenuPage = gameStats.loadPrefs(playerProfiles->list.size());
   playerProfiles->loadCurrentPlayer(gameStats.lastPlayerUsed.name, gameStats.lastPlayerUsed.filename);
   // 13. The display opens here (the graphics-mode change), then the window controls and the help
   //     system's particles.

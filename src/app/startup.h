@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 
 #include "app/game.h"
@@ -20,9 +19,6 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // The title screen's first page chosen by the settings, if any.
-  std::optional<int> firstMenuPage;
-
  private:
   RunOptions options_;
   bool wasVirtualClock_;
@@ -31,7 +27,8 @@ class GameSession {
 
 // Start-up, in its order: archive password, window title, audio, renderer and fonts, the global
 // objects, the data folder, the save scrambler's key, the random seed, the settings and the last
-// player, the display, then the splash screens and the intro (through `factory`).
+// player, the display, then the splash screens and the intro (through `factory`). The session undoes
+// it when the run ends.
 void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services);
 
 }  // namespace app
