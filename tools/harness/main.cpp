@@ -2,13 +2,13 @@
 // scripted input, writing captured frames. See the README for the script format.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/game.h"
 #include "platform/file_system.h"
-#include "platform/folders.h"
 #include "platform/harness.h"
 
 namespace {
@@ -67,11 +67,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  platform::setUserDataRootOverride(userData);
+  app::RunOptions run;
+  run.headless = true;
+  run.virtualClock = true;
+  run.userDataRoot = userData;
+  // data.bnk and fx/ sit beside the executables of the build folder.
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) run.programFolder = exe.parent_path().string();
+
   platform::Harness harness(std::move(options));
   int code = 0;
   try {
-    code = app::runGame();
+    code = app::runGame(run);
     harness.writeShot("last");
   } catch (const platform::HarnessStop&) {
     code = 0;
