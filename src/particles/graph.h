@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+namespace particles {
+
+// One key of an attribute graph. Handles are in frame and value units.
+struct tlAttributeNode {
+  float frame = 0;
+  float value = 0;
+  int isCurve = 0;
+  float c0x = 0, c0y = 0;  // left handle: bends the segment arriving at this node
+  float c1x = 0, c1y = 0;  // right handle: bends the segment leaving this node
+
+  void SetCurvePoints(float x0, float y0, float x1, float y1) {
+    c0x = x0; c0y = y0; c1x = x1; c1y = y1;
+    isCurve = 1;
+  }
+  void ToggleCurve() { isCurve = !isCurve; }
+  int compare(const tlAttributeNode& other) const {
+    float d = frame - other.frame;
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+  }
+};
+
+// A compiled graph: samples at a fixed step. Never changed after compiling and shared between a library
+// effect and all its copies.
+struct tlEmitterArray {
+  std::vector<float> changes;
+  int lastframe = 0;
+  int life = 0;
+
+  tlEmitterArray& Create(int n) {
+    changes.assign(n > 0 ? n : 0, 0.0f);
+    lastframe = n - 1;
+    return *this;
+  }
+  int GetLastFrame() const { return lastframe; }
+};
+using Table = std::shared_ptr<const tlEmitterArray>;
+
+struct tlPoint {
+  float x = 0;
+  float y = 0;
+};
+
+tlPoint GetQuadBezier(tlPoint p0, tlPoint p1, tlPoint p2, float t, float low, float high, int clamp);
+tlPoint GetCubicBezier(tlPoint p0, tlPoint p1, tlPoint p2, tlPoint p3, float t, float low, float high, int clamp);
+// The curved value of the segment from prev to node at t, or exactly 0 when the segment is straight.
+float GetBezierValue(const tlAttributeNode* prev, const tlAttributeNode& node, float t, float low, float high);
+
+// Sampling steps of base (lookupFrequency) and over-life (lookupFrequencyOvertime) graphs, in ms.
+// Both stay at their defaults (30 and 1) in the game; values below 1 are refused.
+float lookupFrequency();
+float lookupFrequencyOvertime();
+void SetLookupFrequency(float ms);
+void SetLookupFrequencyOvertime(float step);
+
+// Longest table a graph compiles to. Archive values beyond it (a node at frame 1e9, a life of 1e9 ms)
+// would ask for billions of samples; the table stops here and reads its final value beyond.
+constexpr int kMaxTableEntries = 100001;
+
+enum class GraphKind { Base, OverLife };
+enum class SampleStep { Base, Overtime };  // which module step a base graph is sampled with
+
+// What distinguishes one graph family from another: its kind, its curve clamp, its sampling step and the
+// value of an empty graph. Tables of these drive the 15 effect and 32 emitter graphs.
+struct GraphSpec {
+  const char* element;  // archive element name
+  GraphKind kind;
+  float low;
+  float high;
+  SampleStep step;
+  float emptyValue;
+  bool curves;  // false: curve handles are ignored (colour graphs)
+};
+
+// A node list with its compiled table.
+class Graph {
+ public:
+  std::vector<tlAttributeNode> nodes;
+  Table table;
+
+  tlAttributeNode& add(float frame, float value);
+  bool empty() const { return nodes.empty(); }
+
+  // Direct evaluation at a frame in ms (base) or at an age in ms over a life in ms (over-life).
+  float interpolate(int frame, const GraphSpec& spec) const;
+  float interpolateOverLife(int age, float life, const GraphSpec& spec) const;
+
+  void compileBase(const GraphSpec& spec);
+  void compileOverLife(const GraphSpec& spec, float longestLife);
+
+  // Table reads; the index is clamped to the table. A graph never compiled reads 0.
+  float get(int index) const {
+    const tlEmitterArray* t = table.get();
+    if (t == nullptr || t->changes.empty()) return 0;
+    if (index > t->lastframe) index = t->lastframe;
+    if (index < 0) index = 0;
+    return t->changes[static_cast<unsigned>(index)];
+  }
+  float getOverLife(float age, float lifetime) const;
+  int lastIndex() const { return table ? table->lastframe : 0; }
+
+ private:
+  float walk(float frame, float lifeScale, const GraphSpec& spec) const;
+};
+
+}  // namespace particles
