@@ -29,10 +29,17 @@ std::string entryKey(std::string_view name) {
   return key;
 }
 
-// Passwords are keyed by the lexically normal form of the path as given ("./data.bnk" and
-// "data.bnk" are the same archive).
-std::string passwordKey(std::string_view archive) {
+// Passwords are kept under the lexically normal form of the path as given ("./data.bnk" and
+// "data.bnk" are the same archive) and under its absolute form at registration, so a read through
+// either form finds it.
+std::string normalPath(std::string_view archive) {
   return std::filesystem::path(std::string(archive)).lexically_normal().generic_string();
+}
+
+std::string absolutePath(std::string_view archive) {
+  std::error_code ec;
+  auto absolute = std::filesystem::absolute(std::string(archive), ec);
+  return ec ? normalPath(archive) : absolute.lexically_normal().generic_string();
 }
 
 struct FileStamp {
@@ -100,7 +107,7 @@ OpenArchive* cachedArchive(Registry& reg, std::string_view archivePath) {
   std::error_code ec;
   std::string path(archivePath);
   auto absolute = std::filesystem::absolute(path, ec);
-  std::string key = ec ? path : absolute.lexically_normal().string();
+  std::string key = ec ? path : absolute.lexically_normal().generic_string();
   auto stamp = stampOf(path);
   auto it = reg.open.find(key);
   if (!stamp) {
@@ -184,10 +191,12 @@ std::optional<std::vector<std::uint8_t>> readCurrent(unzFile uf, const std::stri
 void setArchivePassword(std::string_view archive, std::string_view password) {
   Registry& reg = registry();
   std::lock_guard lock(reg.mutex);
-  if (password.empty())
-    reg.passwords.erase(passwordKey(archive));
-  else
-    reg.passwords[passwordKey(archive)] = std::string(password);
+  for (const std::string& key : {normalPath(archive), absolutePath(archive)}) {
+    if (password.empty())
+      reg.passwords.erase(key);
+    else
+      reg.passwords[key] = std::string(password);
+  }
 }
 
 std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archive,
@@ -200,7 +209,8 @@ std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archi
   if (found == open->byKey.end()) return std::nullopt;
   unz64_file_pos pos = found->second;
   if (unzGoToFilePos64(open->handle, &pos) != UNZ_OK) return std::nullopt;
-  auto pw = reg.passwords.find(passwordKey(archive));
+  auto pw = reg.passwords.find(normalPath(archive));
+  if (pw == reg.passwords.end()) pw = reg.passwords.find(absolutePath(archive));
   return readCurrent(open->handle, pw == reg.passwords.end() ? nullptr : &pw->second);
 }
 

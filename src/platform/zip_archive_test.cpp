@@ -68,6 +68,18 @@ TEST_F(ZipArchiveTest, EncryptedEntriesReadBackWithTheirPasswordIgnoringCase) {
   setArchivePassword(path, "");
 }
 
+TEST_F(ZipArchiveTest, ARelativeArchiveIsFoundBesideTheWorkingDirectoryUnderAnySpelling) {
+  std::string path = writeSample("relative.bnk", "pw");
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_);
+  setArchivePassword("relative.bnk", "pw");  // as the game registers it, before any read
+  EXPECT_EQ(asText(loadFileIntoMemory("zip::relative.bnk//graphics/tiles.png")), "\x89PNG tiles");
+  EXPECT_EQ(asText(loadFileIntoMemory("zip::./relative.bnk//graphics/tiles.png")), "\x89PNG tiles");
+  EXPECT_EQ(asText(loadFileIntoMemory("zip::" + path + "//graphics/tiles.png")), "\x89PNG tiles");
+  setArchivePassword("relative.bnk", "");
+  fs::current_path(previous);
+}
+
 TEST_F(ZipArchiveTest, WrongOrMissingPasswordAndMissingEntriesReadAsNothing) {
   std::string path = writeSample("data.bnk", "right");
   const std::string url = "zip::" + path + "//leveldata/level1.bin";
