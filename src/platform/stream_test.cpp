@@ -94,6 +94,11 @@ TEST(ReadStream, LittleEndianNumbersRoundTripAndShortFilesReadAsZero) {
   EXPECT_EQ(shortFile.readByte(), 0);
   EXPECT_EQ(shortFile.readString(4), "");
 
+  // Dropping an open stream puts the file in place; abandoning it keeps the old one.
+  { streamOpenWrite(path)->writeString("dropped"); }
+  { WriteStreamHandle out = streamOpenWrite(path); out->writeString("abandoned"); out->abandon(); }
+  EXPECT_EQ(streamOpenRead(path)->readString(100), "dropped");
+
   EXPECT_FALSE(streamOpenRead(dir + "/missing.bin"));
   EXPECT_FALSE(streamOpenRead(dir)) << "a folder is not a stream";
   EXPECT_FALSE(streamOpenWrite(dir + "/no-folder/save.bin"));
