@@ -1,11 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/stream.h"
 
 namespace app {
 
@@ -21,20 +24,15 @@ class stringEncryptor {
   // Every byte of `text` combined with the key; applying it twice gives back the text.
   static std::string XORString(std::string_view text);
 
-  // The stored form of a game text: one byte per character, the low 8 bits of its code, scrambled.
+  // The stored bytes of a game text (8-bit, one byte per character) and back.
   static std::vector<std::uint8_t> scramble(std::string_view text);
-  // The game text back from its stored bytes.
   static std::string unscramble(std::span<const std::uint8_t> bytes);
+  // For character codes wider than a byte: each keeps its low 8 bits, scrambled.
+  static std::vector<std::uint8_t> scramble(std::u32string_view codes);
 
  private:
   static std::uint8_t key_;
 };
-
-// Game texts are UTF-8 in memory; files hold one byte per character. These convert at that seam:
-// each character keeps the low 8 bits of its code (a byte that starts no well-formed UTF-8 sequence
-// stands for itself), and stored bytes 0x80..0xFF come back as the characters U+0080..U+00FF.
-std::string eightBitFromText(std::string_view text);
-std::string textFromEightBit(std::span<const std::uint8_t> bytes);
 
 // Builds a fixed-layout little-endian record in memory, to be written to disk in one piece.
 class RecordWriter {
@@ -49,28 +47,18 @@ class RecordWriter {
   std::vector<std::uint8_t> bytes_;
 };
 
-// Reads a fixed-layout little-endian record from memory. A read past the end fails (returns
-// nothing) and leaves the reader failed; counts are bounded by the bytes that remain, so a damaged
-// count never makes a large allocation.
-class RecordReader {
- public:
-  explicit RecordReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+// Reads a scrambled string (a 32-bit count, then that many scrambled characters) from a record.
+// Nothing when the count is negative or larger than the bytes that remain, so a damaged count never
+// makes a large allocation or a read past the end.
+std::optional<std::string> readScrambledString(platform::ReadStream& in);
+// `count` scrambled characters; nothing unless 0 <= count <= the bytes that remain.
+std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int64_t count);
 
-  std::optional<std::int32_t> int32();
-  std::optional<std::uint8_t> byte();
-  // A scrambled string whose count must be 0..remaining().
-  std::optional<std::string> scrambledString();
-  // `count` scrambled characters (count 0..remaining()).
-  std::optional<std::string> scrambledChars(std::int64_t count);
-
-  bool atEnd() const { return pos_ >= bytes_.size(); }
-  std::size_t remaining() const { return bytes_.size() - pos_; }
-  bool failed() const { return failed_; }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t pos_ = 0;
-  bool failed_ = false;
-};
+// Every settings, index and save file goes through this: the whole content at once, written
+// atomically (platform::writeFileAtomically) so an interrupted save keeps the old file. Tests
+// replace the writer to interrupt saves; an empty function restores the platform's.
+using UserFileWriter = std::function<bool(std::string_view path, std::span<const std::uint8_t> bytes)>;
+bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes);
+void setUserFileWriter(UserFileWriter writer);
 
 }  // namespace app

@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/display.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/image_codec.h"
-#include "ui/char_codes.h"
 
 namespace ui {
 
 namespace {
 
 constexpr std::string_view kAssetPrefix = "zip::data.bnk//";
+constexpr platform::ImageFlags kGlyphFlags = platform::ImageFlags::Filtered | platform::ImageFlags::Mipmapped;
 
 std::string lowered(std::string_view s) {
   std::string out(s);
@@ -148,13 +149,14 @@ void BitmapFont::cutGlyphs(std::string_view source) {
     tempChar* entry = char_[code].get();
     if (!entry) continue;
     // The cell is copied pixel by pixel; parts outside the picture stay transparent.
-    auto cell = std::make_unique<platform::Pixmap>(kCellWidth, blockSize, 0u);
+    platform::Pixmap cell(kCellWidth, blockSize, 0u);
     for (int cy = 0; cy < blockSize; ++cy)
       for (int cx = 0; cx < kCellWidth; ++cx)
         if (picture_.contains(entry->x + cx, entry->y + cy))
-          cell->setPixel(cx, cy, picture_.pixel(entry->x + cx, entry->y + cy));
-    glyphPixels_[code] = std::move(cell);
-    Frame[code].reset();
+          cell.setPixel(cx, cy, picture_.pixel(entry->x + cx, entry->y + cy));
+    Frame[code] = platform::imageFromPixmap(cell, kGlyphFlags);
+    platform::setImageHandle(Frame[code], kCellWidth / 2 - static_cast<float>(entry->width) * 0.5f,
+                             static_cast<float>(blockSize) * 0.5f);
     entry->width += 2;
   }
 }
@@ -164,11 +166,11 @@ const tempChar* BitmapFont::glyph(char32_t code) const {
 }
 
 bool BitmapFont::hasGlyph(char32_t code) const {
-  return code < static_cast<char32_t>(kSlots) && glyphPixels_[code] != nullptr && char_[code] != nullptr;
+  return code < static_cast<char32_t>(kSlots) && Frame[code] != nullptr && char_[code] != nullptr;
 }
 
-const platform::Pixmap* BitmapFont::glyphPixmap(char32_t code) const {
-  return hasGlyph(code) ? glyphPixels_[code].get() : nullptr;
+platform::ImagePtr BitmapFont::glyphImage(char32_t code) const {
+  return hasGlyph(code) ? Frame[code] : nullptr;
 }
 
 float BitmapFont::advance(char32_t code) const {
@@ -179,36 +181,38 @@ float BitmapFont::advance(char32_t code) const {
 
 float BitmapFont::StringWidth(std::string_view text) const {
   float width = 0.0f;
-  forEachCharCode(text, [&](char32_t code) { width += advance(code); });
+  for (char c : text) width += advance(static_cast<std::uint8_t>(c));
   return width;
 }
 
 std::vector<GlyphPlacement> BitmapFont::layoutText(std::string_view text, float x, float sx, int align) const {
   if (align != 0) {
     double width = 0.0;
-    forEachCharCode(text, [&](char32_t code) { width += static_cast<double>(advance(code)); });
+    for (char c : text) width += static_cast<double>(advance(static_cast<std::uint8_t>(c)));
     width *= sx;
     if (align == 1) x = static_cast<float>(x - width / 2.0);
     if (align == 2) x = static_cast<float>(x - width);
   }
   std::vector<GlyphPlacement> placements;
-  forEachCharCode(text, [&](char32_t code) {
-    if (code == U' ') {
+  for (char c : text) {
+    const std::uint8_t code = static_cast<std::uint8_t>(c);
+    if (code == ' ') {
       x += static_cast<float>(spaceSize) * Spacing * sx;
     } else if (hasGlyph(code)) {
       placements.push_back({code, x});
       x += static_cast<float>(char_[code]->width) * Spacing * sx;
     }
-  });
+  }
   return placements;
 }
 
 void BitmapFont::text(std::string_view text, float x, float y, int align) const {
-  // Drawing lands with the image layer.
-  (void)text, (void)x, (void)y, (void)align;
+  const float sx = platform::getDrawScale().x;
+  for (const GlyphPlacement& g : layoutText(text, x, sx, align)) platform::drawImage(Frame[g.code], g.x, y, 0);
 }
 
 void loadFonts() {
+  platform::setAutoCentreHandle(false);
   gothFont.Initialise("fonts/gothfont", "png");
   gothFont.Spacing = 0.85f;
   scoreFont.Initialise("fonts/scorefont", "png");

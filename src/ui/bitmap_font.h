@@ -6,11 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/pixmap.h"
-
-namespace platform {
-class Image;
-}
 
 namespace ui {
 
@@ -30,9 +27,10 @@ struct GlyphPlacement {
 };
 
 // A bitmap font: a picture holding every glyph in a cell of its own, and an .ini description
-// ([global] width/height, [text] blocksize, [charset] lines "G=x,y,w"). Glyph slots cover character
-// codes 0..255; a character with a higher code, like one the description does not list, neither
-// draws nor advances. A space always advances spaceSize x Spacing and never draws.
+// ([global] width/height, [text] blocksize, [charset] lines "G=x,y,w"). Texts are 8-bit, one
+// character per byte; glyph slots cover codes 0..255, and a code the description does not list (or
+// any code above 255 asked of hasGlyph/advance) neither draws nor advances. A space always advances
+// spaceSize x Spacing and never draws.
 class BitmapFont {
  public:
   static constexpr int kSlots = 256;
@@ -68,8 +66,9 @@ class BitmapFont {
   // The advance of one character before any scale, with Spacing: 0 for a character without glyph.
   float advance(char32_t code) const;
   const tempChar* glyph(char32_t code) const;
-  // The cut glyph picture of a character (64 x blockSize), or nothing.
-  const platform::Pixmap* glyphPixmap(char32_t code) const;
+  // The glyph image of a character (one 64 x blockSize frame, handle at the glyph's left edge at
+  // mid-height), or an empty pointer.
+  platform::ImagePtr glyphImage(char32_t code) const;
 
   int blockSize = 0;
   float Spacing = 1.0f;
@@ -84,8 +83,7 @@ class BitmapFont {
   std::array<std::unique_ptr<tempChar>, kSlots> char_;
   platform::Pixmap picture_;
   bool havePicture_ = false;
-  std::array<std::unique_ptr<platform::Pixmap>, kSlots> glyphPixels_;
-  std::array<std::shared_ptr<platform::Image>, kSlots> Frame;
+  std::array<platform::ImagePtr, kSlots> Frame;
 };
 
 // The three fonts of the game, loaded at start-up by loadFonts().

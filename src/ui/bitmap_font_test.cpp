@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/char_codes.h"
 
 namespace ui {
 namespace {
@@ -56,21 +55,28 @@ TEST(BitmapFont, ParsesTheDescription) {
   }
   EXPECT_FALSE(font.hasGlyph(U'n'));
   // The later "A" line won: its cell starts at (64, 0).
-  ASSERT_NE(font.glyphPixmap(U'A'), nullptr);
-  EXPECT_EQ(font.glyphPixmap(U'A')->width(), 64);
-  EXPECT_EQ(font.glyphPixmap(U'A')->height(), 32);
-  EXPECT_EQ(font.glyphPixmap(U'A')->pixel(0, 0), 0xFF112233u);
+  platform::ImagePtr a = font.glyphImage(U'A');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->width(), 64);
+  EXPECT_EQ(a->height(), 32);
+  EXPECT_EQ(a->framePixels(0).pixel(0, 0), 0xFF112233u);
+  EXPECT_FLOAT_EQ(a->handleX(), 32 - 20 * 0.5f);  // the glyph's left edge, at mid-height
+  EXPECT_FLOAT_EQ(a->handleY(), 16);
 }
 
 TEST(BitmapFont, MeasuresWithSpacingAndIgnoresUnknownCharacters) {
   BitmapFont font = makeFont(0.85f);
   EXPECT_NEAR(font.StringWidth("A B"), (22 + 16 + 20) * 0.85f, 1e-4);
   EXPECT_FLOAT_EQ(font.StringWidth("AqB"), font.StringWidth("AB"));
-  // Codes above 255 have no slot: "\u0141" (U+0141) and "\u4E2D" measure 0 and draw nothing.
-  EXPECT_FLOAT_EQ(font.StringWidth("A\u0141\u4E2DB"), font.StringWidth("AB"));
-  EXPECT_TRUE(font.layoutText("\u0141\u4E2D", 0, 1, 0).empty());
-  EXPECT_FALSE(font.hasGlyph(0x141));
-  EXPECT_FALSE(font.hasGlyph(0x10FFFF));
+  // Bytes above 127 are codes 128..255 (no glyph here); codes above 255 have no slot at all.
+  EXPECT_FLOAT_EQ(font.StringWidth("A\xE9\xFF" "B"), font.StringWidth("AB"));
+  EXPECT_TRUE(font.layoutText("\xC5\x81", 0, 1, 0).empty());
+  ASSERT_TRUE(font.hasGlyph(0x141 & 0xFF));  // 'A': a wrapped index would find it
+  for (char32_t code : {char32_t{0x100}, char32_t{0x141}, char32_t{0x10FFFF}}) {
+    EXPECT_FALSE(font.hasGlyph(code));
+    EXPECT_EQ(font.glyph(code), nullptr);
+    EXPECT_FLOAT_EQ(font.advance(code), 0);
+  }
 }
 
 TEST(BitmapFont, AlignsOnTheScaledWidth) {
@@ -105,12 +111,6 @@ TEST(BitmapFontDeathTest, MissingPictureIsFatal) {
   BitmapFont font;
   EXPECT_EXIT(font.Font_LoadImage("/nonexistent/fonts/gothfont.png"), testing::ExitedWithCode(255),
               "Font picture missing or unreadable: /nonexistent/fonts/gothfont.png");
-}
-
-TEST(CharCodes, DecodesUtf8AndPassesStrayBytesThrough) {
-  std::u32string codes;
-  forEachCharCode("a\xC3\xA9\xE9\xE2\x82\xAC\xC3", [&](char32_t c) { codes.push_back(c); });
-  EXPECT_EQ(codes, (std::u32string{U'a', 0xE9, 0xE9, 0x20AC, 0xC3}));
 }
 
 }  // namespace

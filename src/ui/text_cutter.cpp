@@ -3,7 +3,6 @@
 #include <deque>
 
 #include "ui/bitmap_font.h"
-#include "ui/char_codes.h"
 
 namespace ui {
 
@@ -20,11 +19,11 @@ std::vector<tTextLine> tTextCutter::chopText(std::string_view text, int maxWidth
     std::size_t end = text.find(' ', start);
     tCutterWord word;
     word.txt = std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    forEachCharCode(word.txt, [&](char32_t code) {
-      if (code == U'%') return;
-      if (const tempChar* g = font.hasGlyph(code) ? font.glyph(code) : nullptr)
-        word.Width += static_cast<float>(g->width) * scale * font.Spacing;
-    });
+    for (char c : word.txt) {
+      const std::uint8_t code = static_cast<std::uint8_t>(c);
+      if (code == '%' || !font.hasGlyph(code)) continue;
+      word.Width += static_cast<float>(font.glyph(code)->width) * scale * font.Spacing;
+    }
     pending.push_back(std::move(word));
     if (end == std::string_view::npos) break;
     start = end + 1;

@@ -1,0 +1,96 @@
+#include "app/game_stats.h"
+
+#include <cstdio>
+
+#include "app/player_profiles.h"
+#include "app/string_encryptor.h"
+#include "platform/files.h"
+#include "platform/stream.h"
+
+namespace app {
+
+tGameStats gameStats;
+
+tGameStats::tGameStats() {
+  display.width = 800;
+  display.height = 600;
+  display.depth = 32;
+}
+
+std::string tGameStats::prefsPath() const { return dataFolder + "display.bin"; }
+
+std::vector<std::uint8_t> tGameStats::prefsBytes() const {
+  RecordWriter out;
+  out.int32(0);
+  out.int32(0);
+  out.int32(display.depth);
+  out.byte(display.fullScreen);
+  out.byte(0);
+  out.scrambledString(lastPlayerUsed.name);
+  out.scrambledString(lastPlayerUsed.filename);
+  out.int32(sound.effectsVolume);
+  out.int32(sound.musicVolume);
+  out.byte(general.showIntro);
+  return out.bytes();
+}
+
+bool tGameStats::readPrefsBytes(std::span<const std::uint8_t> bytes, std::string& why) {
+  platform::ReadStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  in.readInt();
+  in.readInt();
+  const std::int32_t depth = in.readInt();
+  const std::uint8_t fullScreen = in.readByte();
+  in.readByte();
+  std::optional<std::string> name = readScrambledString(in);
+  std::optional<std::string> filename = name ? readScrambledString(in) : std::nullopt;
+  const std::int32_t effects = in.readInt();
+  const std::int32_t music = in.readInt();
+  if (!name || !filename || in.failed()) {
+    why = "it is short or damaged";
+    return false;
+  }
+  if (depth != 16 && depth != 24 && depth != 32) {
+    why = "its colour depth is out of range";
+    return false;
+  }
+  if (effects < 0 || effects > 10 || music < 0 || music > 10) {
+    why = "a volume is out of range";
+    return false;
+  }
+  if (*filename != "|" && !isSaveFileName(*filename)) {
+    why = "its last-player file name is not one the game makes";
+    return false;
+  }
+  display.depth = depth;
+  display.fullScreen = fullScreen;
+  lastPlayerUsed.name = *name;
+  lastPlayerUsed.filename = *filename;
+  sound.effectsVolume = effects;
+  sound.musicVolume = music;
+  if (!in.atEnd()) general.showIntro = in.readByte();
+  return true;
+}
+
+std::optional<int> tGameStats::loadPrefs(std::size_t profileCount) {
+  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(prefsPath());
+  if (bytes) {
+    std::string why;
+    if (readPrefsBytes(*bytes, why))
+      general.prefsLoadedOK = 1;
+    else
+      std::fprintf(stderr, "Settings file %s refused: %s. The settings are left as they were.\n",
+                   prefsPath().c_str(), why.c_str());
+  }
+  if (general.askForResolution != 0 || general.prefsLoadedOK != 1) return std::nullopt;
+  if (profileCount == 0) return PAGE_NEW_PLAYER;
+  if (lastPlayerUsed.name == "|" && lastPlayerUsed.filename == "|") return PAGE_CHOOSE_PLAYER;
+  return PAGE_TITLE;
+}
+
+bool tGameStats::savePrefs() const {
+  const bool written = writeUserFile(prefsPath(), prefsBytes());
+  if (!written) std::fprintf(stderr, "Settings file %s could not be written.\n", prefsPath().c_str());
+  return written;
+}
+
+}  // namespace app

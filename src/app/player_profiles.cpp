@@ -1,0 +1,359 @@
+#include "app/player_profiles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "adventure/inventory.h"
+#include "app/game_stats.h"
+#include "app/string_encryptor.h"
+#include "platform/clock.h"
+#include "platform/fatal.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+
+namespace app {
+
+std::unique_ptr<tPlayerProfiles> playerProfiles;
+
+namespace {
+
+constexpr int kSpellsStored = 9;
+constexpr int CASUAL_LEVELS_AT_START = 3;
+constexpr std::string_view kCheatName = "zephyrwick";
+
+bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+std::optional<std::int64_t> parseGroats(std::string_view text) {
+  std::int64_t value = 0;
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void writeCountedText(RecordWriter& out, const std::string& text) {
+  // A count, then the bytes only when there are any.
+  out.scrambledString(text);
+}
+
+// A held-items or help-items field: a count below 1 gives "" without bytes.
+std::optional<std::string> readCountedText(platform::ReadStream& in) {
+  const std::int32_t count = in.readInt();
+  if (in.failed()) return std::nullopt;
+  if (count < 1) return std::string();
+  return readScrambledChars(in, count);
+}
+
+void updateCheatMode(const std::string& name) {
+  spellCheatMode = platform::lowerText(name) == kCheatName ? 1 : 0;
+}
+
+}  // namespace
+
+bool isSaveFileName(std::string_view filename) {
+  if (filename.size() != 26) return false;
+  for (std::size_t i = 0; i < filename.size(); ++i) {
+    const bool dash = i == 4 || i == 17;
+    if (dash ? filename[i] != '-' : !isUpperHex(filename[i])) return false;
+  }
+  return true;
+}
+
+tPlayerProfiles::tPlayerProfiles(std::string dataFolder, tGameStats& stats)
+    : folder_(std::move(dataFolder)), stats_(stats) {
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+  cacheData();
+}
+
+std::vector<std::uint8_t> tPlayerProfiles::encodeIndex(const std::vector<tCachedPlayer>& entries) {
+  RecordWriter out;
+  for (const tCachedPlayer& entry : entries) {
+    out.scrambledString(entry.name);
+    out.scrambledString(entry.filename);
+  }
+  return out.bytes();
+}
+
+std::optional<std::vector<tCachedPlayer>> tPlayerProfiles::decodeIndex(std::span<const std::uint8_t> bytes,
+                                                                       std::string& why) {
+  platform::ReadStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  std::vector<tCachedPlayer> entries;
+  while (!in.atEnd()) {
+    std::optional<std::string> name = readScrambledString(in);
+    std::optional<std::string> filename = name ? readScrambledString(in) : std::nullopt;
+    if (!filename) {
+      why = "it is short or damaged";
+      return std::nullopt;
+    }
+    entries.push_back({std::move(*name), std::move(*filename)});
+  }
+  return entries;
+}
+
+void tPlayerProfiles::cacheData() {
+  const std::string path = playersFolder() + "index";
+  if (platform::fileKind(path) != platform::FileKind::File) {
+    list.clear();
+    return;
+  }
+  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(path);
+  if (!bytes) {
+    list.clear();
+    return;
+  }
+  std::string why;
+  std::optional<std::vector<tCachedPlayer>> entries = decodeIndex(*bytes, why);
+  if (!entries) {
+    std::fprintf(stderr, "Player index %s refused: %s. The profile list is left as it was.\n", path.c_str(),
+                 why.c_str());
+    return;
+  }
+  list.clear();
+  int refusedNames = 0;
+  for (tCachedPlayer& entry : *entries) {
+    if (entry.name.empty() || entry.filename.empty()) continue;
+    if (!isSaveFileName(entry.filename)) {
+      ++refusedNames;
+      continue;
+    }
+    list.push_back(std::move(entry));
+  }
+  if (refusedNames > 0)
+    std::fprintf(stderr, "Player index %s: %d entries with a save-file name the game never makes were dropped.\n",
+                 path.c_str(), refusedNames);
+}
+
+int tPlayerProfiles::isNameValid(std::string_view name) const {
+  const std::string trimmed = platform::trimText(name);
+  if (trimmed.empty()) return 0;
+  const std::string lowered = platform::lowerText(trimmed);
+  for (const tCachedPlayer& entry : list)
+    if (platform::lowerText(entry.name) == lowered) return 0;
+  if (services.isDefaultBestTimeName && services.isDefaultBestTimeName(lowered)) return -1;
+  return 1;
+}
+
+std::vector<std::uint8_t> tPlayerProfiles::encodePlayer(const tPlayer& player) {
+  RecordWriter out;
+  out.scrambledString(player.name);
+  out.int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(player.level) + levelSaveMask));
+  out.scrambledString(platform::stringFromInt(player.groats));
+  for (int i = 0; i < kSpellsStored; ++i)
+    out.int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(player.spellcasts[i]) + spellSaveMask));
+  out.byte(player.isNew);
+  out.int32(player.randomSeed);
+  out.int32(player.highestCasualLevel);
+  out.byte(player.hasSavedGame);
+  out.byte(player.canGetExtras);
+  writeCountedText(out, player.heldItems);
+  writeCountedText(out, makeStringFromHelpItemsShown(player));
+  for (int n = 1; n <= LEVEL_COUNT; ++n) out.byte(player.scenesCompleted[n]);
+  out.byte(player.isTimed);
+  return out.bytes();
+}
+
+std::optional<tPlayer> tPlayerProfiles::decodePlayer(std::span<const std::uint8_t> bytes, std::string& why) {
+  platform::ReadStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  tPlayer player;
+  why = "it is short or damaged";
+  std::optional<std::string> name = readScrambledString(in);
+  if (!name) return std::nullopt;
+  player.name = std::move(*name);
+  player.level = static_cast<std::int32_t>(static_cast<std::uint32_t>(in.readInt()) - levelSaveMask);
+  std::optional<std::string> groatsText = readScrambledString(in);
+  if (!groatsText) return std::nullopt;
+  for (int i = 0; i < kSpellsStored; ++i)
+    player.spellcasts[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(in.readInt()) - spellSaveMask);
+  player.isNew = in.readByte();
+  player.randomSeed = in.readInt();
+  player.highestCasualLevel = in.readInt();
+  player.hasSavedGame = in.readByte();
+  player.canGetExtras = in.readByte();
+  std::optional<std::string> held = readCountedText(in);
+  if (!held) return std::nullopt;
+  player.heldItems = std::move(*held);
+  std::optional<std::string> help = readCountedText(in);
+  if (!help) return std::nullopt;
+  if (!help->empty()) player.helpItemsShown = makeHelpItemsShownFromString(*help);
+  for (int n = 1; n <= LEVEL_COUNT; ++n) player.scenesCompleted[n] = in.readByte();
+  if (in.failed()) return std::nullopt;
+  player.isTimed = in.atEnd() ? 1 : in.readByte();
+
+  std::optional<std::int64_t> groats = parseGroats(*groatsText);
+  if (!groats) {
+    why = "its coin count is not a number";
+    return std::nullopt;
+  }
+  player.groats = *groats;
+  if (player.level < 1 || player.level > LEVEL_COUNT) {
+    why = "its level is out of range";
+    return std::nullopt;
+  }
+  if (player.highestCasualLevel < 1 || player.highestCasualLevel > CASUAL_LEVEL_COUNT) {
+    why = "its highest time-trial level is out of range";
+    return std::nullopt;
+  }
+  for (int i = 0; i < kSpellsStored; ++i) {
+    if (player.spellcasts[i] < 0) {
+      why = "a potion count is out of range";
+      return std::nullopt;
+    }
+  }
+  player.spellcasts[9] = 1;
+  return player;
+}
+
+bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::string& filename) {
+  if (name == "|" || filename == "|") return false;
+  if (!isSaveFileName(filename)) {
+    std::fprintf(stderr, "Player save-file name refused: it is not one the game makes. Nobody new is signed in.\n");
+    return false;
+  }
+  const std::string path = playersFolder() + filename;
+  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(path);
+  if (!bytes) {
+    std::fprintf(stderr, "Player save file %s is missing or unreadable. Nobody new is signed in.\n", path.c_str());
+    return false;
+  }
+  std::string why;
+  std::optional<tPlayer> loaded = decodePlayer(*bytes, why);
+  if (!loaded) {
+    std::fprintf(stderr, "Player save file %s refused: %s. Nobody new is signed in.\n", path.c_str(), why.c_str());
+    return false;
+  }
+  loaded->filename = filename;
+  currentPlayer = std::make_shared<tPlayer>(std::move(*loaded));
+  stats_.lastPlayerUsed.name = currentPlayer->name;
+  stats_.lastPlayerUsed.filename = currentPlayer->filename;
+  stats_.savePrefs();
+  adventure::inventory = adventure::tInventory::Init();
+  if (services.onPlayerLoaded) services.onPlayerLoaded();
+  updateCheatMode(currentPlayer->name);
+  return true;
+}
+
+void tPlayerProfiles::resetPlayer(tPlayer& player) {
+  updateCheatMode(player.name);
+  player.groats = 0;
+  if (adventure::inventory && currentPlayer.get() == &player) adventure::inventory->heldItems.clear();
+  player.clearAdventureHelpItems();
+  player.level = 1;
+  player.heldItems.clear();
+  player.hasSavedGame = 0;
+  player.resetSpells();
+  player.resetSceneMap();
+  savePlayer(player);
+}
+
+bool tPlayerProfiles::addPlayer(std::string_view name) {
+  auto player = std::make_shared<tPlayer>();
+  player->name = platform::trimText(name);
+  player->level = 1;
+  player->isNew = 1;
+  player->filename = createFilename();
+  player->heldItems.clear();
+  player->hasSavedGame = 0;
+  player->highestCasualLevel = CASUAL_LEVELS_AT_START;
+  platform::seedRandom(platform::millisecondsSinceStart());
+  player->randomSeed = platform::randomIntBetween(1, 16384);
+  currentPlayer = player;
+  adventure::inventory = adventure::tInventory::Init();
+  if (!savePlayer(*player)) return false;  // no index entry for a profile without a file
+  addToIndex(player->name, player->filename);
+  saveIndexFile();
+  return loadCurrentPlayer(player->name, player->filename);
+}
+
+bool tPlayerProfiles::savePlayer(tPlayer& player) {
+  if (!isSaveFileName(player.filename) || deletedFiles_.contains(player.filename)) return false;
+  if (adventure::inventory && currentPlayer.get() == &player) player.heldItems = updateHeldItemString();
+  platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
+  const std::string path = playersFolder() + player.filename;
+  const bool written = writeUserFile(path, encodePlayer(player));
+  if (!written) std::fprintf(stderr, "Player save file %s could not be written; the old one is kept.\n", path.c_str());
+  return written;
+}
+
+std::string tPlayerProfiles::updateHeldItemString() const {
+  std::string text;
+  if (!adventure::inventory) return text;
+  for (const auto& item : adventure::inventory->heldItems) {
+    if (!item) continue;
+    if (!text.empty()) text += '|';
+    text += platform::stringFromInt(item->id);
+  }
+  return text;
+}
+
+std::string tPlayerProfiles::makeStringFromHelpItemsShown(const tPlayer& player) {
+  std::string text;
+  bool first = true;
+  for (const auto& [key, value] : player.helpItemsShown) {
+    if (!first) text += '|';
+    text += key;
+    first = false;
+  }
+  return text;
+}
+
+std::map<std::string, std::string> tPlayerProfiles::makeHelpItemsShownFromString(std::string_view text) {
+  std::map<std::string, std::string> items;
+  for (std::string& piece : platform::stringSplit(text, "|")) items[piece] = piece;
+  return items;
+}
+
+void tPlayerProfiles::deletePlayer(const std::string& name, const std::string& filename) {
+  auto found = std::find_if(list.begin(), list.end(), [&](const tCachedPlayer& entry) {
+    return entry.name == name && entry.filename == filename;
+  });
+  if (found == list.end()) return;
+  list.erase(found);
+  // The index goes first: a crash between the two steps leaves a stray file, never an entry
+  // without its file.
+  saveIndexFile();
+  deletedFiles_.insert(filename);
+  if (isSaveFileName(filename)) platform::deleteFile(playersFolder() + filename);
+  if (services.removePlayerFromHighScores) services.removePlayerFromHighScores(name);
+  if (currentPlayer && currentPlayer->filename == filename) {
+    currentPlayer.reset();
+    adventure::inventory.reset();
+    spellCheatMode = 0;
+  }
+  if (stats_.lastPlayerUsed.filename == filename) {
+    stats_.lastPlayerUsed.name = "|";
+    stats_.lastPlayerUsed.filename = "|";
+    stats_.savePrefs();
+  }
+}
+
+void tPlayerProfiles::addToIndex(const std::string& name, const std::string& filename) {
+  list.push_back({name, filename});
+}
+
+bool tPlayerProfiles::saveIndexFile() {
+  platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
+  const std::string path = playersFolder() + "index";
+  const bool written = writeUserFile(path, encodeIndex(list));
+  if (!written) std::fprintf(stderr, "Player index %s could not be written; the old one is kept.\n", path.c_str());
+  return written;
+}
+
+std::string tPlayerProfiles::createFilename() {
+  // 2^208 names: a clash more than a handful of times in a row means the generator is broken.
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    std::string name;
+    for (int pair = 0; pair < 12; ++pair) {
+      if (pair == 2 || pair == 8) name += '-';
+      name += platform::rightText(platform::hexText(static_cast<std::uint32_t>(platform::randomIntBetween(0, 255))), 2);
+    }
+    if (!deletedFiles_.contains(name) && platform::fileKind(playersFolder() + name) == platform::FileKind::Missing)
+      return name;
+  }
+  platform::fatalError("No free player save-file name could be found.");
+}
+
+}  // namespace app
