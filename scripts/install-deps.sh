@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libopenal-dev libopenal1 librtaudio-dev libminizip-dev zlib1g-dev libxml2-dev
   libpng-dev libjpeg-dev libvorbis-dev libogg-dev libfreetype-dev
-  fonts-dejavu-core fonts-ebgaramond-extra fonts-cantarell
+  fonts-dejavu-core fonts-ebgaramond-extra
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

@@ -1,6 +1,76 @@
+// qh-packbuilder: makes the content pack. Usage:
+//   qh-packbuilder --content DIR --out DIR --cache DIR [--contact-sheet FILE.png] [--jobs N] [--verbose]
+// Writes data.bnk, the effect archives under fx/ and the window icon into the output folder; only
+// assets whose generator changed are remade, and only files whose bytes changed are rewritten.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
 
-int main() {
-  std::puts("packbuilder: nothing to build yet");
-  return 0;
+#include "build/builder.h"
+#include "build/contact_sheet.h"
+#include "pack.h"
+
+namespace {
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: qh-packbuilder --content DIR --out DIR --cache DIR [--contact-sheet FILE.png] "
+               "[--jobs N] [--verbose]\n");
+  std::exit(2);
+}
+
+std::string folded(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string content, contactSheet;
+  pack::BuildOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) usage();
+      return argv[++i];
+    };
+    if (arg == "--content") content = value();
+    else if (arg == "--out") options.outDir = value();
+    else if (arg == "--cache") options.cacheDir = value();
+    else if (arg == "--contact-sheet") contactSheet = value();
+    else if (arg == "--jobs") options.jobs = std::atoi(value().c_str());
+    else if (arg == "--verbose") options.verbose = true;
+    else usage();
+  }
+  if (content.empty() || options.outDir.empty() || options.cacheDir.empty()) usage();
+
+  auto t0 = std::chrono::steady_clock::now();
+  pack::Registry registry;
+  pack::registerFonts(registry);
+  pack::registerFrontEndPictures(registry);
+  pack::registerContentFiles(registry, content);
+  pack::registerAudioAssets(registry);
+  pack::registerEffectArchives(registry);
+
+  // Entry names match regardless of case in the game, so two that differ only in case collide.
+  std::set<std::string> seen;
+  for (const pack::Asset& a : registry.assets()) {
+    std::string key = (a.destination == pack::Destination::DataArchive ? "bnk:" : "out:") + folded(a.path);
+    if (!seen.insert(key).second) {
+      std::fprintf(stderr, "packbuilder: %s is registered twice\n", a.path.c_str());
+      return 1;
+    }
+  }
+
+  std::vector<pack::BuiltAsset> built = pack::buildAssets(registry, options);
+  bool ok = pack::writeOutputs(built, options);
+  if (!contactSheet.empty()) ok = pack::writeContactSheet(built, contactSheet) && ok;
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("packbuilder: %s in %.1f s\n", ok ? "done" : "FAILED", took);
+  return ok ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pack {
@@ -28,6 +30,8 @@ struct Asset {
   // what changed is remade. Bump it when you change a generator.
   std::string version = "1";
   std::function<std::vector<std::uint8_t>()> make;  // deterministic: the same bytes on every run
+  // Cheap assets (files copied from content/) skip the cache.
+  bool cached = true;
 };
 
 class Registry {
@@ -42,5 +46,14 @@ class Registry {
 // Each family of generators registers its assets here; main calls them all.
 void registerAudioAssets(Registry& registry);     // tools/packbuilder/audio/
 void registerEffectArchives(Registry& registry);  // tools/packbuilder/effects/
+void registerFonts(Registry& registry);           // tools/packbuilder/fonts/
+void registerFrontEndPictures(Registry& registry);  // tools/packbuilder/frontend/
+// Every file under <contentDir>/data/ is packed as it stands, at its path below that folder.
+void registerContentFiles(Registry& registry, const std::string& contentDir);
+
+// A zip archive in memory, written by the game's own ZipWriter (deterministic). Entries keep their
+// order; an empty password leaves them unencrypted. Empty when writing failed.
+using ZipEntries = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+std::vector<std::uint8_t> makeZip(const ZipEntries& entries, std::string_view password = {});
 
 }  // namespace pack

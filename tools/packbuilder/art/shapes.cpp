@@ -1,0 +1,306 @@
+#include "art/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace art {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// Applies coverage = clamp(0.5 - sd) over a box, keeping the maximum with what is there.
+template <typename Sd>
+void addBySignedDistance(Mask& m, float bx0, float by0, float bx1, float by1, Sd sd) {
+  int x0 = std::max(0, static_cast<int>(std::floor(bx0)) - 1);
+  int y0 = std::max(0, static_cast<int>(std::floor(by0)) - 1);
+  int x1 = std::min(m.width(), static_cast<int>(std::ceil(bx1)) + 1);
+  int y1 = std::min(m.height(), static_cast<int>(std::ceil(by1)) + 1);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      float c = clamp01(0.5f - sd(x + 0.5f, y + 0.5f));
+      if (c > m.at(x, y)) m.at(x, y) = c;
+    }
+  }
+}
+
+// Exact 1-D squared distance transform (lower envelope of parabolas). "Far" cells hold kFar.
+constexpr double kFar = 1e12;
+
+void distance1d(const std::vector<double>& f, std::vector<double>& d, int n, std::vector<int>& v,
+                std::vector<double>& z) {
+  int k = 0;
+  v[0] = 0;
+  z[0] = -1e300;
+  z[1] = 1e300;
+  for (int q = 1; q < n; ++q) {
+    double s = ((f[q] + double(q) * q) - (f[v[k]] + double(v[k]) * v[k])) / (2.0 * q - 2.0 * v[k]);
+    while (s <= z[k] && k > 0) {
+      --k;
+      s = ((f[q] + double(q) * q) - (f[v[k]] + double(v[k]) * v[k])) / (2.0 * q - 2.0 * v[k]);
+    }
+    if (s <= z[k]) {  // k == 0: the new parabola replaces the first
+      v[0] = q;
+      z[0] = -1e300;
+      z[1] = 1e300;
+      continue;
+    }
+    ++k;
+    v[k] = q;
+    z[k] = s;
+    z[k + 1] = 1e300;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[k + 1] < q) ++k;
+    double dq = double(q) - v[k];
+    d[q] = std::min(kFar, dq * dq + f[v[k]]);
+  }
+}
+
+// Distance from every pixel to the nearest pixel where `seed` is true.
+std::vector<float> distanceTo(const Mask& m, bool inside) {
+  int w = m.width(), h = m.height();
+  std::vector<double> grid(static_cast<std::size_t>(w) * h);
+  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = ((m.values()[i] >= 0.5f) == inside) ? 0 : kFar;
+  int n = std::max(w, h);
+  std::vector<double> f(n), d(n), z(n + 1);
+  std::vector<int> v(n);
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) f[y] = grid[static_cast<std::size_t>(y) * w + x];
+    distance1d(f, d, h, v, z);
+    for (int y = 0; y < h; ++y) grid[static_cast<std::size_t>(y) * w + x] = d[y];
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) f[x] = grid[static_cast<std::size_t>(y) * w + x];
+    distance1d(f, d, w, v, z);
+    for (int x = 0; x < w; ++x) grid[static_cast<std::size_t>(y) * w + x] = d[x];
+  }
+  std::vector<float> out(grid.size());
+  for (std::size_t i = 0; i < grid.size(); ++i) out[i] = static_cast<float>(std::sqrt(grid[i]));
+  return out;
+}
+
+void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
+  if (k <= 0) {
+    for (int i = 0; i < n; ++i) out[i * stride] = in[i * stride];
+    return;
+  }
+  float sum = 0;
+  float norm = 1.0f / (2 * k + 1);
+  for (int i = -k; i <= k; ++i)
+    if (i >= 0 && i < n) sum += in[i * stride];
+  for (int i = 0; i < n; ++i) {
+    out[i * stride] = sum * norm;
+    int add = i + k + 1, sub = i - k;
+    if (add < n) sum += in[add * stride];
+    if (sub >= 0) sum -= in[sub * stride];
+  }
+}
+
+}  // namespace
+
+void addRect(Mask& m, float x, float y, float w, float h) { addRoundRect(m, x, y, w, h, 0); }
+
+void addRoundRect(Mask& m, float x, float y, float w, float h, float radius) {
+  float r = std::min({radius, w * 0.5f, h * 0.5f});
+  float cx = x + w * 0.5f, cy = y + h * 0.5f, hx = w * 0.5f - r, hy = h * 0.5f - r;
+  addBySignedDistance(m, x, y, x + w, y + h, [=](float px, float py) {
+    float qx = std::abs(px - cx) - hx, qy = std::abs(py - cy) - hy;
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+  });
+}
+
+void addEllipse(Mask& m, float cx, float cy, float rx, float ry) {
+  if (rx <= 0 || ry <= 0) return;
+  addBySignedDistance(m, cx - rx, cy - ry, cx + rx, cy + ry, [=](float px, float py) {
+    // Distance estimate from the implicit function scaled by its gradient.
+    float nx = (px - cx) / rx, ny = (py - cy) / ry;
+    float f = std::sqrt(nx * nx + ny * ny);
+    if (f < 1e-6f) return -std::min(rx, ry);
+    float gx = nx / (rx * f), gy = ny / (ry * f);
+    float g = std::sqrt(gx * gx + gy * gy);
+    return (f - 1) / g;
+  });
+}
+
+void addRing(Mask& m, float cx, float cy, float outerRadius, float innerRadius) {
+  addBySignedDistance(m, cx - outerRadius, cy - outerRadius, cx + outerRadius, cy + outerRadius,
+                      [=](float px, float py) {
+                        float d = std::hypot(px - cx, py - cy);
+                        return std::max(d - outerRadius, innerRadius - d);
+                      });
+}
+
+void addCapsule(Mask& m, float x0, float y0, float x1, float y1, float width) {
+  float r = width * 0.5f;
+  float dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+  addBySignedDistance(m, std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r,
+                      std::max(y0, y1) + r, [=](float px, float py) {
+                        float t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
+                        t = std::clamp(t, 0.0f, 1.0f);
+                        return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) - r;
+                      });
+}
+
+void addPolygon(Mask& m, const std::vector<Point>& pts) {
+  if (pts.size() < 3) return;
+  float miny = pts[0].y, maxy = pts[0].y;
+  for (const Point& p : pts) miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+  int y0 = std::max(0, static_cast<int>(std::floor(miny)));
+  int y1 = std::min(m.height(), static_cast<int>(std::ceil(maxy)) + 1);
+  constexpr int kSub = 5;
+  std::vector<float> row(m.width() + 2);
+  struct Crossing {
+    float x;
+    int dir;
+  };
+  std::vector<Crossing> xs;
+  for (int y = y0; y < y1; ++y) {
+    std::fill(row.begin(), row.end(), 0.0f);
+    bool any = false;
+    for (int s = 0; s < kSub; ++s) {
+      float sy = y + (s + 0.5f) / kSub;
+      xs.clear();
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Point& a = pts[i];
+        const Point& b = pts[(i + 1) % pts.size()];
+        if ((a.y <= sy && b.y > sy) || (b.y <= sy && a.y > sy)) {
+          float t = (sy - a.y) / (b.y - a.y);
+          xs.push_back({a.x + t * (b.x - a.x), b.y > a.y ? 1 : -1});
+        }
+      }
+      if (xs.empty()) continue;
+      std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+      int winding = 0;
+      for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        winding += xs[i].dir;
+        if (winding == 0) continue;
+        float xa = std::max(0.0f, xs[i].x), xb = std::min(static_cast<float>(m.width()), xs[i + 1].x);
+        if (xb <= xa) continue;
+        any = true;
+        int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
+        const float w = 1.0f / kSub;
+        if (ia == ib) {
+          row[ia] += (xb - xa) * w;
+          continue;
+        }
+        row[ia] += (ia + 1 - xa) * w;
+        for (int x = ia + 1; x < ib; ++x) row[x] += w;
+        if (ib < m.width()) row[ib] += (xb - ib) * w;
+      }
+    }
+    if (!any) continue;
+    for (int x = 0; x < m.width(); ++x) {
+      float c = clamp01(row[x]);
+      if (c > m.at(x, y)) m.at(x, y) = c;
+    }
+  }
+}
+
+std::vector<Point> starPoints(float cx, float cy, int spikes, float outerRadius, float innerRadius,
+                              float rotationDegrees) {
+  std::vector<Point> out;
+  for (int i = 0; i < spikes * 2; ++i) {
+    float a = (rotationDegrees + 180.0f * i / spikes) * kPi / 180.0f;
+    float r = (i % 2 == 0) ? outerRadius : innerRadius;
+    out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return out;
+}
+
+std::vector<Point> regularPolygon(float cx, float cy, int sides, float radius, float rotationDegrees) {
+  std::vector<Point> out;
+  for (int i = 0; i < sides; ++i) {
+    float a = (rotationDegrees + 360.0f * i / sides) * kPi / 180.0f;
+    out.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+  }
+  return out;
+}
+
+void appendQuadratic(std::vector<Point>& out, Point p0, Point c, Point p1, int steps) {
+  for (int i = 0; i <= steps; ++i) {
+    float t = static_cast<float>(i) / steps, u = 1 - t;
+    out.push_back({u * u * p0.x + 2 * u * t * c.x + t * t * p1.x, u * u * p0.y + 2 * u * t * c.y + t * t * p1.y});
+  }
+}
+
+Mask blurred(const Mask& m, float radius) {
+  Mask a = m;
+  if (radius <= 0.25f) return a;
+  // Three box passes of half-width k approximate a Gaussian of sigma = radius / 2.
+  float sigma = radius * 0.5f;
+  int k = std::max(1, static_cast<int>(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) * 0.5f)));
+  Mask b(m.width(), m.height());
+  int w = m.width(), h = m.height();
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y) boxBlurLine(&a.values()[static_cast<std::size_t>(y) * w], &b.values()[static_cast<std::size_t>(y) * w], w, 1, k);
+    for (int x = 0; x < w; ++x) boxBlurLine(&b.values()[x], &a.values()[x], h, w, k);
+  }
+  return a;
+}
+
+std::vector<float> signedDistance(const Mask& m) {
+  std::vector<float> out = distanceTo(m, true);   // outside pixels: distance to the shape
+  std::vector<float> in = distanceTo(m, false);   // inside pixels: distance to the outside
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float c = m.values()[i];
+    float sd = c >= 0.5f ? -(in[i] - 0.5f) : (out[i] - 0.5f);
+    if (c > 0.0f && c < 1.0f) sd = 0.5f - c;  // edge pixels: their own coverage is the best estimate
+    out[i] = sd;
+  }
+  return out;
+}
+
+Mask grown(const Mask& m, float radius) {
+  std::vector<float> sd = signedDistance(m);
+  Mask out(m.width(), m.height());
+  for (std::size_t i = 0; i < sd.size(); ++i) out.values()[i] = std::max(m.values()[i], clamp01(0.5f - (sd[i] - radius)));
+  return out;
+}
+
+Mask shrunk(const Mask& m, float radius) {
+  std::vector<float> sd = signedDistance(m);
+  Mask out(m.width(), m.height());
+  for (std::size_t i = 0; i < sd.size(); ++i) out.values()[i] = std::min(m.values()[i], clamp01(0.5f - (sd[i] + radius)));
+  return out;
+}
+
+Mask outlineOf(const Mask& m, float outerWidth) { return subtracted(grown(m, outerWidth), m); }
+
+Mask shifted(const Mask& m, int dx, int dy) {
+  Mask out(m.width(), m.height());
+  for (int y = 0; y < m.height(); ++y)
+    for (int x = 0; x < m.width(); ++x) out.at(x, y) = m.sample(x - dx, y - dy);
+  return out;
+}
+
+Mask subtracted(const Mask& a, const Mask& b) {
+  Mask out = a;
+  for (std::size_t i = 0; i < out.values().size(); ++i) out.values()[i] = clamp01(a.values()[i] - b.values()[i]);
+  return out;
+}
+
+Mask intersected(const Mask& a, const Mask& b) {
+  Mask out = a;
+  for (std::size_t i = 0; i < out.values().size(); ++i) out.values()[i] = a.values()[i] * b.values()[i];
+  return out;
+}
+
+Mask united(const Mask& a, const Mask& b) {
+  Mask out = a;
+  for (std::size_t i = 0; i < out.values().size(); ++i) out.values()[i] = std::max(a.values()[i], b.values()[i]);
+  return out;
+}
+
+Mask scaledMask(const Mask& m, float k) {
+  Mask out = m;
+  for (float& v : out.values()) v = clamp01(v * k);
+  return out;
+}
+
+}  // namespace art

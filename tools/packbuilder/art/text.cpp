@@ -1,0 +1,160 @@
+#include "art/text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+
+namespace art {
+
+namespace {
+
+struct FontFile {
+  Typeface face;
+  const char* path;
+  const char* package;
+};
+
+constexpr FontFile kFiles[] = {
+    {Typeface::Storybook, "/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Bold.ttf", "fonts-ebgaramond-extra"},
+    {Typeface::StorybookPlain, "/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Regular.ttf",
+     "fonts-ebgaramond-extra"},
+    {Typeface::StorybookItalic, "/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Italic.ttf",
+     "fonts-ebgaramond-extra"},
+    {Typeface::SmallCaps, "/usr/share/fonts/truetype/ebgaramond/EBGaramondSC12-Regular.ttf",
+     "fonts-ebgaramond-extra"},
+    {Typeface::Initials, "/usr/share/fonts/truetype/ebgaramond/EBGaramond-Initials.ttf", "fonts-ebgaramond-extra"},
+    {Typeface::Numerals, "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", "fonts-dejavu-core"},
+    {Typeface::Label, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
+};
+
+const FontFile& fileOf(Typeface face) {
+  for (const FontFile& f : kFiles)
+    if (f.face == face) return f;
+  return kFiles[0];
+}
+
+struct LibraryDeleter {
+  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+
+// One FreeType library per thread, with its faces.
+class ThreadFonts {
+ public:
+  ThreadFonts() {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) {
+      std::fprintf(stderr, "packbuilder: FreeType failed to start\n");
+      std::exit(1);
+    }
+    library_.reset(lib);
+  }
+  ~ThreadFonts() {
+    for (auto& [k, f] : faces_) FT_Done_Face(f);
+  }
+  FT_Face face(Typeface t, float pixelSize) {
+    FT_Face f;
+    auto it = faces_.find(t);
+    if (it != faces_.end()) {
+      f = it->second;
+    } else {
+      const std::string& path = typefaceFile(t);
+      if (FT_New_Face(library_.get(), path.c_str(), 0, &f) != 0) {
+        std::fprintf(stderr, "packbuilder: cannot open font %s (package %s)\n", path.c_str(), fileOf(t).package);
+        std::exit(1);
+      }
+      faces_[t] = f;
+    }
+    FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64)), 72, 72);
+    return f;
+  }
+
+ private:
+  std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library_;
+  std::map<Typeface, FT_Face> faces_;
+};
+
+ThreadFonts& threadFonts() {
+  thread_local ThreadFonts fonts;
+  return fonts;
+}
+
+}  // namespace
+
+const std::string& typefaceFile(Typeface face) {
+  static const std::map<Typeface, std::string> paths = [] {
+    std::map<Typeface, std::string> out;
+    for (const FontFile& f : kFiles) {
+      struct stat st {};
+      if (::stat(f.path, &st) != 0) {
+        std::fprintf(stderr, "packbuilder: missing font %s: install the Debian package %s\n", f.path, f.package);
+        std::exit(1);
+      }
+      out[f.face] = f.path;
+    }
+    return out;
+  }();
+  return paths.at(face);
+}
+
+GlyphImage renderGlyph(Typeface t, float pixelSize, unsigned char c) {
+  GlyphImage out;
+  FT_Face face = threadFonts().face(t, pixelSize);
+  // The 8-bit code is taken as Latin-1, which is also its Unicode code point.
+  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return out;
+  FT_GlyphSlot g = face->glyph;
+  out.advance = g->advance.x / 64.0f;
+  out.left = g->bitmap_left;
+  out.top = g->bitmap_top;
+  const FT_Bitmap& bm = g->bitmap;
+  out.mask = Mask(static_cast<int>(bm.width), static_cast<int>(bm.rows));
+  for (unsigned y = 0; y < bm.rows; ++y)
+    for (unsigned x = 0; x < bm.width; ++x)
+      out.mask.at(static_cast<int>(x), static_cast<int>(y)) = bm.buffer[y * bm.pitch + x] / 255.0f;
+  return out;
+}
+
+FaceMetrics faceMetrics(Typeface t, float pixelSize) {
+  FT_Face face = threadFonts().face(t, pixelSize);
+  FaceMetrics m;
+  m.ascender = face->size->metrics.ascender / 64.0f;
+  m.descender = -face->size->metrics.descender / 64.0f;
+  if (FT_Load_Char(face, 'H', FT_LOAD_NO_HINTING) == 0) m.capHeight = face->glyph->metrics.height / 64.0f;
+  return m;
+}
+
+float measureText(Typeface t, float pixelSize, const std::string& text, float tracking) {
+  FT_Face face = threadFonts().face(t, pixelSize);
+  float w = 0;
+  for (unsigned char c : text) {
+    if (FT_Load_Char(face, c, FT_LOAD_NO_HINTING) == 0) w += face->glyph->advance.x / 64.0f + tracking;
+  }
+  return text.empty() ? 0 : w - tracking;
+}
+
+void addText(Mask& m, Typeface t, float pixelSize, const std::string& text, float x, float baseline, int align,
+             float tracking) {
+  float w = measureText(t, pixelSize, text, tracking);
+  float pen = align == 1 ? x - w * 0.5f : (align == 2 ? x - w : x);
+  for (unsigned char c : text) {
+    GlyphImage g = renderGlyph(t, pixelSize, c);
+    int gx = static_cast<int>(std::lround(pen)) + g.left;
+    int gy = static_cast<int>(std::lround(baseline)) - g.top;
+    for (int y = 0; y < g.mask.height(); ++y) {
+      for (int xx = 0; xx < g.mask.width(); ++xx) {
+        int tx = gx + xx, ty = gy + y;
+        if (tx < 0 || ty < 0 || tx >= m.width() || ty >= m.height()) continue;
+        m.at(tx, ty) = std::max(m.at(tx, ty), g.mask.at(xx, y));
+      }
+    }
+    pen += g.advance + tracking;
+  }
+}
+
+}  // namespace art

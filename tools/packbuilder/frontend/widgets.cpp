@@ -1,0 +1,178 @@
+// GUI widget strips. Every three-piece widget is drawn whole on a wide canvas and cut into its
+// cells, so the pieces meet seamlessly; the middle cells are uniform along x because the game
+// stretches them sideways. Three-piece widgets are centred on row 29 of their 64 x 64 cells (the
+// game's handles are (64, 29) and (0, 29)); headers hang from row 0 with their text on row 28.
+#include "art/style.h"
+#include "frontend/frontend.h"
+
+namespace pack {
+
+namespace {
+
+using namespace art;
+
+constexpr int kCell = 64;
+constexpr float kMid = 29.5f;  // centre line of three-piece widgets (pixel centres at +0.5)
+
+// The three cells of a 192-pixel-wide picture.
+std::vector<Canvas> threeCells(const Canvas& wide) {
+  return {cropped(wide, 0, 0, kCell, kCell), cropped(wide, kCell, 0, kCell, kCell), cropped(wide, 2 * kCell, 0, kCell, kCell)};
+}
+
+// A pill from x0 to x1 (in the 192-wide layout) with half-height r about the centre line.
+Mask pill(float x0, float x1, float r) {
+  Mask m(3 * kCell, kCell);
+  addRoundRect(m, x0, kMid - r, x1 - x0, 2 * r, r);
+  return m;
+}
+
+Canvas buttonStrip() {
+  const float r = 22;
+  Mask shape = pill(24, 3 * kCell - 24, r);
+  Canvas body(3 * kCell, kCell);
+  paintFramedWood(body, shape, 3.5f, 11, true);
+  // A jewel on each end cap.
+  paintJewel(body, 24 + r, kMid, 7.5f, palette::ruby);
+  paintJewel(body, 3 * kCell - 24 - r, kMid, 7.5f, palette::ruby);
+  Canvas shadowed(3 * kCell, kCell);
+  dropShadow(shadowed, shape, 0, 2, 3, 0.55f);
+  shadowed.draw(body, 0, 0);
+  Canvas glowCanvas = glowFor(shape, 5);
+  std::vector<Canvas> cells = threeCells(shadowed);
+  for (Canvas& g : threeCells(glowCanvas)) cells.push_back(g);
+  return joinedStrip(cells, kCell, kCell);
+}
+
+Canvas textboxStrip() {
+  Mask shape(3 * kCell, kCell);
+  addRoundRect(shape, 30, kMid - 17, 3 * kCell - 60, 34, 9);
+  Canvas c(3 * kCell, kCell);
+  dropShadow(c, shape, 0, 1, 2, 0.5f);
+  Canvas field(3 * kCell, kCell);
+  paintInset(field, shape, 2.5f, kMid - 17, kMid + 17);
+  c.draw(field, 0, 0);
+  return joinedStrip(threeCells(c), kCell, kCell);
+}
+
+Canvas sliderStrip() {
+  // Track: a slim groove with gold finials at both ends.
+  Mask groove(3 * kCell, kCell);
+  addRoundRect(groove, 40, kMid - 6, 3 * kCell - 80, 12, 6);
+  Canvas track(3 * kCell, kCell);
+  dropShadow(track, groove, 0, 1, 2, 0.5f);
+  Canvas inset(3 * kCell, kCell);
+  paintInset(inset, groove, 2, kMid - 6, kMid + 6);
+  track.draw(inset, 0, 0);
+  for (float cx : {38.0f, 3 * kCell - 38.0f}) {
+    Mask finial(3 * kCell, kCell);
+    addPolygon(finial, regularPolygon(cx, kMid, 4, 11, 0));
+    Canvas f(3 * kCell, kCell);
+    paintGold(f, finial, kMid - 11, kMid + 11);
+    track.draw(f, 0, 0);
+  }
+  std::vector<Canvas> cells = threeCells(track);
+
+  // Knob: a sapphire in a gold setting; its glow a halo of the same size.
+  Canvas knob(kCell, kCell);
+  paintJewel(knob, 32, kMid, 10, palette::sapphire);
+  Mask knobShape(kCell, kCell);
+  addEllipse(knobShape, 32, kMid, 15, 15);
+  cells.push_back(knob);
+  cells.push_back(glowFor(knobShape, 6));
+  return joinedStrip(cells, kCell, kCell);
+}
+
+Canvas checkboxStrip() {
+  const float cx = 32, cy = 27.5f, half = 16;
+  Mask box(kCell, kCell);
+  addRoundRect(box, cx - half, cy - half, 2 * half, 2 * half, 6);
+  Canvas empty(kCell, kCell);
+  dropShadow(empty, box, 0, 2, 2.5f, 0.55f);
+  Canvas framed(kCell, kCell);
+  paintFramedWood(framed, box, 3, 23);
+  empty.draw(framed, 0, 0);
+
+  Canvas checked = empty;
+  Mask tick(kCell, kCell);
+  addCapsule(tick, cx - 9, cy + 1, cx - 2, cy + 9, 6);
+  addCapsule(tick, cx - 2, cy + 9, cx + 12, cy - 12, 6);
+  glow(checked, tick, 6, rgb(0x6CFF9A), 0.7f, Blend::Add);
+  Canvas tickPaint(kCell, kCell);
+  tickPaint.fill(tick, linearGradient(0, cy - 12, 0, cy + 10, {{0, rgb(0xB8FFC8)}, {1, palette::emerald}}));
+  bevel(tickPaint, tick, 2, 0.6f);
+  Mask tickOutline = outlineOf(tick, 1.5f);
+  checked.fill(tickOutline, solid(rgb(0x0B2A14)));
+  checked.draw(tickPaint, 0, 0);
+
+  return joinedStrip({empty, checked, glowFor(box, 6)}, kCell, kCell);
+}
+
+Canvas headerStrip() {
+  // Five cells: two ornate left pieces, a plain middle, two ornate right pieces. The banner's
+  // band runs from row 8 to row 48; the text sits on row 28.
+  constexpr int kWide = 5 * kCell;
+  const float top = 9, bottom = 48;
+  Mask band(kWide, kCell);
+  addRoundRect(band, 40, top, kWide - 80, bottom - top, 8);
+  // Swallow-tail ribbon ends.
+  std::vector<Point> leftTail = {{44, top + 6}, {8, top + 2}, {22, (top + bottom) / 2}, {6, bottom + 4}, {44, bottom - 2}};
+  std::vector<Point> rightTail;
+  for (const Point& p : leftTail) rightTail.push_back({kWide - p.x, p.y});
+  Mask tails(kWide, kCell);
+  addPolygon(tails, leftTail);
+  addPolygon(tails, rightTail);
+
+  Canvas c(kWide, kCell);
+  Mask all = united(band, tails);
+  dropShadow(c, all, 0, 3, 3, 0.6f);
+  Canvas tailPaint(kWide, kCell);
+  tailPaint.fill(tails, linearGradient(0, top, 0, bottom + 4, {{0, rgb(0x8E1B2C)}, {1, rgb(0x4A0A16)}}));
+  bevel(tailPaint, tails, 2.5f, 0.5f);
+  c.draw(tailPaint, 0, 0);
+  Canvas plaque(kWide, kCell);
+  paintFramedWood(plaque, band, 3.5f, 37, true);
+  c.draw(plaque, 0, 0);
+  // Gold corner flourishes and a jewel near each end.
+  for (float x : {58.0f, kWide - 58.0f}) paintJewel(c, x, (top + bottom) / 2, 7, palette::emerald);
+  std::vector<Canvas> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(cropped(c, i * kCell, 0, kCell, kCell));
+  return joinedStrip(cells, kCell, kCell);
+}
+
+Canvas windowedStrip() {
+  auto iconBase = [](bool close) {
+    Canvas c(kCell, kCell);
+    Mask plate(kCell, kCell);
+    addRoundRect(plate, 4, 4, 56, 56, 12);
+    paintFramedWood(c, plate, 4, close ? 51 : 53);
+    Mask sign(kCell, kCell);
+    if (close) {
+      addCapsule(sign, 20, 20, 44, 44, 8);
+      addCapsule(sign, 44, 20, 20, 44, 8);
+    } else {
+      addCapsule(sign, 19, 42, 45, 42, 8);
+    }
+    glow(c, sign, 5, palette::goldLight, 0.5f, Blend::Add);
+    Canvas s(kCell, kCell);
+    paintGold(s, sign, 16, 48);
+    c.draw(s, 0, 0);
+    return c;
+  };
+  Canvas hit(kCell, kCell);
+  Mask full(kCell, kCell, 1);
+  hit.fill(full, solid(Color(1, 1, 1)));
+  return joinedStrip({iconBase(false), iconBase(true), hit}, kCell, kCell);
+}
+
+}  // namespace
+
+void registerWidgetPictures(Registry& registry) {
+  addPngPicture(registry, "graphics/gui_button.png", {64, 64, 6}, "1", buttonStrip);
+  addPngPicture(registry, "graphics/gui_textbox.png", {64, 64, 3}, "1", textboxStrip);
+  addPngPicture(registry, "graphics/gui_header.png", {64, 64, 5}, "1", headerStrip);
+  addPngPicture(registry, "graphics/gui_slider.png", {64, 64, 5}, "1", sliderStrip);
+  addPngPicture(registry, "graphics/gui_checkbox.png", {64, 64, 3}, "1", checkboxStrip);
+  addPngPicture(registry, "graphics/gui_windowed.png", {64, 64, 3}, "1", windowedStrip);
+}
+
+}  // namespace pack
