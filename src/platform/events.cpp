@@ -20,6 +20,7 @@ constexpr std::size_t kQueueLimit = 1024;
 struct EventQueue {
   std::deque<EventId> waiting;
   EventId current = EventId::None;
+  bool focused = true;
 };
 
 EventQueue& queue() {
@@ -55,6 +56,8 @@ void flushEvents() {
   q.current = EventId::None;
 }
 
+bool windowHasFocus() { return queue().focused; }
+
 int pendingEventCount() { return static_cast<int>(queue().waiting.size()); }
 
 void pollSystem() {
@@ -73,9 +76,11 @@ void pollSystem() {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         detail::releaseHeldInput();
+        queue().focused = false;
         postEvent(EventId::AppSuspend);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
+        queue().focused = true;
         postEvent(EventId::WindowActivate);
         postEvent(EventId::AppResume);
         break;

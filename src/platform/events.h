@@ -38,6 +38,10 @@ void postEvent(EventId id);
 // Drops every queued event; the current event becomes None.
 void flushEvents();
 
+// Whether the window has the input focus, as the last focus event said (true before any). Code
+// that drains the queue can re-post the true state after it.
+bool windowHasFocus();
+
 // Number of queued events (for tests and the harness).
 int pendingEventCount();
 

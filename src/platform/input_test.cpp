@@ -105,6 +105,10 @@ TEST_F(InputTest, FocusLossReleasesHeldInput) {
   EXPECT_FALSE(mouseDown(MouseButton::Left));
   EXPECT_FALSE(keyDown(Key::Space));
   EXPECT_EQ(mouseHit(MouseButton::Left), 1) << "the click itself still counts";
+  EXPECT_FALSE(windowHasFocus());
+  injectWindowEvent(WindowEventKind::FocusGained);
+  pollSystem();
+  EXPECT_TRUE(windowHasFocus());
 }
 
 TEST_F(InputTest, PointerVisibilityIsRemembered) {
@@ -123,6 +127,7 @@ TEST_F(EventQueueTest, WindowEventsBecomeGameEventsTakenOneAtATime) {
   injectWindowEvent(WindowEventKind::PointerEnter);
   injectWindowEvent(WindowEventKind::CloseRequest);
   pollSystem();
+  EXPECT_TRUE(windowHasFocus()) << "gained after lost";
   const EventId expected[] = {EventId::AppSuspend, EventId::WindowActivate, EventId::AppResume,
                               EventId::MouseLeave, EventId::MouseEnter, EventId::AppTerminate};
   for (EventId id : expected) {

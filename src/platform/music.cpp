@@ -161,6 +161,9 @@ class Mixer {
   unsigned outChannels = 2;
   bool manual = false;
   bool attempted = false;
+  // Set when the running output reports an error it cannot go on from; its channels then count
+  // as ended, so nothing waits on music that can no longer play.
+  std::atomic<bool> failed{false};
   std::vector<float> scratch;
   // Declared last so it goes first: the audio thread stops before anything it uses.
   std::unique_ptr<RtAudio> audio;
@@ -208,7 +211,7 @@ class Mixer {
     return 0;
   }
 
-  static void errorCallback(RtAudioError::Type, const std::string&) {}
+  static void errorCallback(RtAudioError::Type type, const std::string&);
 
   bool tryOpen(RtAudio::Api api) {
     try {
@@ -286,6 +289,7 @@ class Mixer {
     voices.clear();
     manual = false;
     attempted = false;
+    failed = false;
     outRate = 0;
   }
 };
@@ -293,6 +297,10 @@ class Mixer {
 Mixer& mixer() {
   static Mixer m;
   return m;
+}
+
+void Mixer::errorCallback(RtAudioError::Type type, const std::string&) {
+  if (type != RtAudioError::WARNING && type != RtAudioError::DEBUG_WARNING) mixer().failed = true;
 }
 
 }  // namespace
@@ -388,6 +396,7 @@ void MusicChannel::setRate(float rate) {
 
 bool MusicChannel::isPlaying() const {
   voice_->clockCheckEnd();
+  if (voice_->mixed && mixer().failed.load()) return false;
   return voice_->state.load() == Voice::Playing;
 }
 
