@@ -1,7 +1,33 @@
+#include "audio/audio_assets.h"
+#include "audio/ogg_vorbis_writer.h"
 #include "pack.h"
 
 namespace pack {
 
-void registerAudioAssets(Registry&) {}
+namespace {
+
+// Bump when any sound or music generator changes: it keys the build cache of every audio asset.
+constexpr const char* kAudioVersion = "audio-1";
+
+void addRecipe(Registry& registry, const audio::AudioRecipe& recipe) {
+  Asset asset;
+  asset.path = recipe.path;
+  asset.kind = recipe.music ? AssetKind::Music : AssetKind::Sound;
+  asset.destination = Destination::DataArchive;
+  asset.version = kAudioVersion;
+  auto render = recipe.render;
+  asset.make = [render] {
+    audio::Rendered r = render();
+    return audio::encodeOggVorbis(r.samples, r.channels, r.rate, 0.3f);
+  };
+  registry.add(std::move(asset));
+}
+
+}  // namespace
+
+void registerAudioAssets(Registry& registry) {
+  for (const auto& recipe : audio::soundRecipes()) addRecipe(registry, recipe);
+  for (const auto& recipe : audio::musicRecipes()) addRecipe(registry, recipe);
+}
 
 }  // namespace pack

@@ -1,0 +1,237 @@
+// The pack's sounds and music: the synthesis kit's determinism and loop seams, the Ogg Vorbis writer,
+// and the built data.bnk's audio entries (every one listed in content/manifest-audio.tsv decodes with the
+// game's decoder, has the expected shape, and the looping ones join end to start without a jump).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tools/packbuilder/audio/ogg_vorbis_writer.h"
+#include "../tools/packbuilder/audio/synth.h"
+#include "platform/audio_decode.h"
+#include "platform/files.h"
+#include "platform/secrets.h"
+#include "platform/zip_archive.h"
+
+namespace {
+
+using namespace pack::audio;
+
+// Largest step between neighbouring samples of one channel, ignoring the wrap from last to first.
+float largestStep(const std::vector<float>& s, int channels, int c) {
+  float step = 0.0f;
+  for (size_t i = channels + c; i < s.size(); i += channels) step = std::max(step, std::fabs(s[i] - s[i - channels]));
+  return step;
+}
+
+float wrapStep(const std::vector<float>& s, int channels, int c) {
+  return std::fabs(s[c] - s[s.size() - channels + c]);
+}
+
+std::vector<float> sine(int rate, double hz, size_t frames, float gain = 0.5f) {
+  std::vector<float> s(frames);
+  for (size_t i = 0; i < frames; ++i) s[i] = gain * static_cast<float>(std::sin(2.0 * kPi * hz * i / rate));
+  return s;
+}
+
+TEST(PackAudioSynth, SameSeedGivesSameSamples) {
+  auto render = [](std::uint32_t seed) {
+    Oscillator noise(Wave::Noise, 22050, seed), saw(Wave::Saw, 22050);
+    Biquad band(22050, Biquad::Type::BandPass, 800, 2.0f);
+    Reverb reverb(22050);
+    std::vector<float> out;
+    for (int i = 0; i < 4000; ++i) out.push_back(reverb.process(band.process(noise.next(0)) + saw.next(110 + i * 0.1)));
+    return out;
+  };
+  EXPECT_EQ(render(7), render(7));
+  EXPECT_NE(render(7), render(8));
+  // A zero seed still makes noise (xorshift would be stuck at 0).
+  Noise zero(0);
+  std::set<std::uint32_t> values;
+  for (int i = 0; i < 8; ++i) values.insert(zero.nextBits());
+  EXPECT_GT(values.size(), 1u);
+}
+
+TEST(PackAudioSynth, OscillatorsStayInRangeAtAnyFrequency) {
+  for (Wave w : {Wave::Sine, Wave::Square, Wave::Saw, Wave::Triangle, Wave::Noise}) {
+    for (double hz : {0.0, 1.0, 440.0, 11025.0, 30000.0, -200.0}) {
+      Oscillator osc(w, 22050);
+      for (int i = 0; i < 2000; ++i) {
+        float x = osc.next(hz);
+        ASSERT_TRUE(std::isfinite(x));
+        ASSERT_LE(std::fabs(x), 1.6f) << static_cast<int>(w) << " at " << hz << " Hz";
+      }
+    }
+  }
+}
+
+TEST(PackAudioSynth, CrossfadeLoopRemovesTheSeam) {
+  // 2.37 cycles of a slow sine do not loop: the wrap jumps. Rendered on past the loop end and
+  // crossfaded, the last sample runs on into the first.
+  const int rate = 8000;
+  const size_t loop = 4000, fade = 800;
+  std::vector<float> s = sine(rate, 2.37 * rate / loop, loop + fade);
+  std::vector<float> naive(s.begin(), s.begin() + loop);
+  ASSERT_GT(wrapStep(naive, 1, 0), 10 * largestStep(naive, 1, 0));
+  crossfadeLoop(s, 1, loop, fade);
+  ASSERT_EQ(s.size(), loop);
+  EXPECT_LE(wrapStep(s, 1, 0), 2 * largestStep(s, 1, 0));
+
+  // Stereo: both channels are folded independently; a fade longer than what was rendered is cut to it.
+  std::vector<float> stereo;
+  auto left = sine(rate, 3.1, loop + 100), right = sine(rate, 5.3, loop + 100);
+  for (size_t i = 0; i < left.size(); ++i) {
+    stereo.push_back(left[i]);
+    stereo.push_back(right[i]);
+  }
+  crossfadeLoop(stereo, 2, loop, fade);
+  ASSERT_EQ(stereo.size(), loop * 2);
+  for (int c = 0; c < 2; ++c) EXPECT_LE(wrapStep(stereo, 2, c), 2 * largestStep(stereo, 2, c)) << c;
+}
+
+TEST(PackAudioSynth, FoldTailCarriesRingingNotesIntoTheStart) {
+  // A bell struck just before the loop end rings past it; folded, its ring opens the loop.
+  Mono m(8000, 1.5);
+  const size_t loop = 8000;
+  Oscillator osc(Wave::Sine, m.rate);
+  for (size_t i = 7000; i < m.samples.size(); ++i)
+    m.samples[i] = osc.next(300) * static_cast<float>(std::exp(-(i - 7000.0) / 1500.0));
+  std::vector<float> ring(m.samples.begin() + loop, m.samples.end());
+  foldTail(m.samples, 1, loop);
+  ASSERT_EQ(m.samples.size(), loop);
+  for (size_t i = 0; i < ring.size(); ++i) ASSERT_FLOAT_EQ(m.samples[i], ring[i]) << i;
+  EXPECT_LE(wrapStep(m.samples, 1, 0), 1.5f * largestStep(m.samples, 1, 0));
+}
+
+TEST(PackAudioEncoder, WritesTheSameBytesAndDecodesToTheSameLength) {
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    const int rate = channels == 1 ? 22050 : 44100;
+    const size_t frames = 12345;  // not a multiple of any block size
+    std::vector<float> samples;
+    auto tone = sine(rate, 440, frames, 0.6f);
+    for (size_t i = 0; i < frames; ++i)
+      for (int c = 0; c < channels; ++c) samples.push_back(tone[i] * (c ? -1.0f : 1.0f));
+    auto bytes = encodeOggVorbis(samples, channels, rate, 0.3f);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes, encodeOggVorbis(samples, channels, rate, 0.3f));
+
+    auto decoded = platform::decodeVorbis(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->channels, channels);
+    EXPECT_EQ(decoded->sampleRate, rate);
+    EXPECT_EQ(decoded->frames(), frames);  // exact length: loops stay in time
+    double error = 0.0, energy = 0.0;
+    for (size_t i = 0; i < decoded->samples.size(); ++i) {
+      double d = decoded->samples[i] / 32768.0 - samples[i];
+      error += d * d;
+      energy += samples[i] * samples[i];
+    }
+    EXPECT_LT(error, energy * 0.01);
+  }
+  // Settings the encoder refuses give nothing rather than a broken file.
+  EXPECT_TRUE(encodeOggVorbis({0.0f, 0.0f}, 3, 44100).empty());
+  EXPECT_TRUE(encodeOggVorbis({0.0f}, 1, 0).empty());
+}
+
+// The built pack ------------------------------------------------------------------------------------
+
+const std::string kArchive = std::string(QH_BUILD_DIR) + "/data.bnk";
+
+struct AudioLine {
+  std::string path, kind;
+};
+
+std::vector<AudioLine> readAudioManifest() {
+  std::ifstream in(std::string(QH_SOURCE_DIR) + "/content/manifest-audio.tsv");
+  std::vector<AudioLine> out;
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    std::stringstream ss(text);
+    AudioLine line;
+    std::getline(ss, line.path, '\t');
+    std::getline(ss, line.kind, '\t');
+    out.push_back(line);
+  }
+  return out;
+}
+
+// Played with the loop flag by the game: the sound banks' looping sounds and the screens' music.
+const std::set<std::string> kLooping = {
+    "sounds/weather/rain.ogg",  "sounds/weather/wind.ogg",      "sounds/alchemy/boil.ogg",
+    "sounds/alchemy/gas_hiss.ogg", "sounds/gears/gear_turn.ogg", "sounds/curse/elecloop.ogg",
+    "sounds/mirrors/laser.ogg", "sounds/mirrors/laserend.ogg",  "sounds/amulets/centre_turn.ogg",
+    "music/arcadia.ogg",        "music/pause.ogg",              "music/frostwa.ogg",
+    "music/frozen.ogg",         "music/witch.ogg",              "music/glade.ogg",
+    "music/mystery.ogg",        "music/harbour.ogg",            "music/story.ogg"};
+
+class PackAudio : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::setArchivePassword(kArchive, platform::dataArchivePassword()); }
+  static std::optional<platform::DecodedAudio> load(const std::string& path) {
+    auto bytes = platform::loadFileIntoMemory("zip::" + kArchive + "//" + path);
+    if (!bytes) return std::nullopt;
+    return platform::decodeVorbis(*bytes);
+  }
+};
+
+TEST_F(PackAudio, EveryListedFileDecodesWithItsShape) {
+  auto lines = readAudioManifest();
+  ASSERT_FALSE(lines.empty());
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.path);
+    ASSERT_TRUE(line.kind == "sound" || line.kind == "music");
+    auto audio = load(line.path);
+    ASSERT_TRUE(audio);
+    const bool music = line.kind == "music";
+    EXPECT_EQ(audio->channels, music ? 2 : 1);
+    EXPECT_EQ(audio->sampleRate, 44100);
+    double seconds = static_cast<double>(audio->frames()) / audio->sampleRate;
+    if (music) EXPECT_GE(seconds, 3.0);
+    else EXPECT_TRUE(seconds >= 0.05 && seconds <= 10.0) << seconds;
+    int peak = 0;
+    for (auto s : audio->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << "nearly silent";
+  }
+}
+
+TEST_F(PackAudio, StoryMusicLastsThroughItsPictures) {
+  // The intro shows its third picture after 13.8 s of its music, the ending its fifth after 44 s.
+  struct Case {
+    const char* path;
+    double atLeast;
+  };
+  for (const Case& c : {Case{"music/title.ogg", 16.0}, Case{"music/end.ogg", 50.0}}) {
+    auto audio = load(c.path);
+    ASSERT_TRUE(audio) << c.path;
+    EXPECT_GE(static_cast<double>(audio->frames()) / audio->sampleRate, c.atLeast) << c.path;
+  }
+}
+
+TEST_F(PackAudio, LoopingFilesJoinEndToStartWithoutAJump) {
+  for (const std::string& path : kLooping) {
+    SCOPED_TRACE(path);
+    auto audio = load(path);
+    ASSERT_TRUE(audio);
+    const auto& s = audio->samples;
+    const int channels = audio->channels;
+    for (int c = 0; c < channels; ++c) {
+      // The join must look like any other step of the file: no larger than the 99.9th percentile step.
+      std::vector<int> steps;
+      for (size_t i = channels + c; i < s.size(); i += channels) steps.push_back(std::abs(s[i] - s[i - channels]));
+      auto at = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+      std::nth_element(steps.begin(), at, steps.end());
+      int typical = *at;
+      int join = std::abs(s[c] - s[s.size() - channels + c]);
+      EXPECT_LE(join, std::max(typical, 200)) << "channel " << c;
+    }
+  }
+}
+
+}  // namespace
