@@ -1,10 +1,12 @@
 #include "app/string_encryptor.h"
 
 #include "platform/file_system.h"
+#include "platform/secrets.h"
 
 namespace app {
 
-std::uint8_t stringEncryptor::key_ = 0;
+// The build's key from the start, so files read before start-up sets it decode the same.
+std::uint8_t stringEncryptor::key_ = platform::saveScramblerKey();
 
 void stringEncryptor::setKey(std::uint8_t key) { key_ = key; }
 

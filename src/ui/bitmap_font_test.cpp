@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display.h"
+
 
 namespace ui {
 namespace {
@@ -105,6 +107,47 @@ TEST(BitmapFont, BlockSizeOutOfRangeLeavesNoGlyphs) {
   BitmapFont font;
   font.loadFromMemory(platform::Pixmap(64, 64, 0u), "[text]\nblocksize=0\n[charset]\nA=0,0,5\n", "bad.ini");
   EXPECT_FALSE(font.hasGlyph(U'A'));
+}
+
+// A red "A" 10 px wide, drawn centred in its 64 x 8 cell: the pen position is its left edge at
+// mid-height, and the horizontal scale moves the pen.
+TEST(BitmapFont, DrawsGlyphsAtThePenPosition) {
+  platform::setHeadless(true);
+  platform::setVirtualCanvasSize(800, 600);
+  ASSERT_TRUE(platform::openDisplay(800, 600));
+  platform::setDrawState(platform::DrawState{});
+  platform::setClipRect(0, 0, 800, 600);
+  platform::setClearColor(0, 0, 0);
+  platform::Pixmap picture(64, 8, 0u);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 27; x < 37; ++x) picture.setPixel(x, y, 0xFFFF0000u);
+  BitmapFont font;
+  font.loadFromMemory(std::move(picture), "[text]\nblocksize=8\n[charset]\nA=0,0,10\n", "draw.ini");
+
+  auto isRed = [](std::uint32_t argb) { return ((argb >> 16) & 255) > 200 && ((argb >> 8) & 255) < 60; };
+  struct Case {
+    float x, scale;
+    int align;
+    std::vector<std::pair<int, int>> red, clear;
+  };
+  const std::vector<Case> cases = {
+      {100, 1, 0, {{101, 50}, {108, 47}, {108, 52}}, {{97, 50}, {112, 50}, {104, 44}}},
+      {200, 1, 2, {{189, 50}, {196, 50}}, {{185, 50}, {201, 50}}},  // ends at 200 - 12 + 10
+      {100, 2, 0, {{102, 50}, {117, 43}, {117, 56}}, {{97, 50}, {123, 50}, {110, 40}}},
+      {300, 2, 1, {{290, 50}, {305, 50}}, {{285, 50}, {310, 50}}},  // 24 wide, centred on 300
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " scale " << c.scale << " align " << c.align);
+    platform::clearScreen();
+    platform::setDrawScale(c.scale, c.scale);
+    font.text("A", c.x, 50, c.align);
+    platform::setDrawScale(1, 1);
+    platform::presentFrame(0);
+    const platform::Pixmap frame = platform::captureFrame();
+    for (auto [x, y] : c.red) EXPECT_TRUE(isRed(frame.pixel(x, y))) << x << "," << y;
+    for (auto [x, y] : c.clear) EXPECT_FALSE(isRed(frame.pixel(x, y))) << x << "," << y;
+  }
+  platform::closeDisplay();
 }
 
 TEST(BitmapFontDeathTest, MissingPictureIsFatal) {
