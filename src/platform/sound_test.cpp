@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "platform/audio_decode.h"
+#include "platform/music.h"
+#include "platform/secrets.h"
+#include "platform/zip_archive.h"
 
 namespace platform {
 namespace {
@@ -129,6 +132,25 @@ TEST_F(SoundTest, ChannelStatesOnARealOutput) {
   auto held = prepareSoundChannel(loadSoundFromMemory(toneOgg(500)));
   resumeSoundChannel(held);
   EXPECT_TRUE(held->isPlaying());
+}
+
+// The built pack's audio through "zip::" URLs: GUI sounds load as sounds, tracks cue as music.
+TEST_F(SoundTest, PackAudioLoadsThroughArchiveUrls) {
+  const std::string archive = std::string(QH_BUILD_DIR) + "/data.bnk";
+  setArchivePassword(archive, dataArchivePassword());
+  const std::string prefix = "zip::" + archive + "//";
+  auto click = loadSound(prefix + "sounds/gui/click.ogg");
+  ASSERT_TRUE(click);
+  EXPECT_GT(click->lengthMs(), 0);
+  EXPECT_TRUE(loadSound(prefix + "SOUNDS/GUI/ERROR.OGG")) << "entry names match regardless of case";
+  EXPECT_FALSE(loadSound(prefix + "sounds/gui/nosuch.ogg"));
+
+  auto pauseTune = cueMusicFile(prefix + "music/pause.ogg", true);
+  ASSERT_TRUE(pauseTune);
+  EXPECT_GT(pauseTune->lengthMs(), 0);
+  EXPECT_TRUE(pauseTune->looping());
+  pauseTune.reset();
+  closeMusicOutput();
 }
 
 }  // namespace
