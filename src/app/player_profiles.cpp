@@ -108,8 +108,10 @@ void tPlayerProfiles::cacheData() {
   std::string why;
   std::optional<std::vector<tCachedPlayer>> entries = decodeIndex(*bytes, why);
   if (!entries) {
-    std::fprintf(stderr, "Player index %s refused: %s. The profile list is left as it was.\n", path.c_str(),
-                 why.c_str());
+    // The next index save replaces the file: a copy keeps what it held.
+    const bool copied = platform::copyFile(path, path + ".damaged");
+    std::fprintf(stderr, "Player index %s refused: %s. The profile list is left as it was%s.\n", path.c_str(),
+                 why.c_str(), copied ? "; the file is kept as index.damaged" : "");
     return;
   }
   list.clear();

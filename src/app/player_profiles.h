@@ -61,8 +61,9 @@ class tPlayerProfiles {
   std::vector<tCachedPlayer> list;
   Services services;
 
-  // Reads the index into `list`. Missing: no profiles. Damaged: refused, `list` kept. Records with
-  // an empty field or a file name the game never makes are dropped.
+  // Reads the index into `list`. Missing: no profiles. Damaged: refused, `list` kept, and the file
+  // copied to "players/index.damaged" before a later save replaces it. Records with an empty field
+  // or a file name the game never makes are dropped.
   void cacheData();
   // 0 when the trimmed name is empty or taken (case-insensitively), -1 for a default best-time
   // name, else 1.

@@ -237,10 +237,13 @@ TEST_F(PlayerProfiles, IndexDropsEmptyAndForeignEntriesAndRefusesDamage) {
   EXPECT_EQ(profiles.list[0].name, "Ann");
   EXPECT_EQ(profiles.list[1].name, "Bo");
 
-  // A damaged index leaves the list as it was.
-  writeBytes(players() + "index", std::vector<std::uint8_t>(kGoldenIndex.begin(), kGoldenIndex.end() - 3));
+  // A damaged index leaves the list as it was, and a copy survives the next index save.
+  const std::vector<std::uint8_t> damaged(kGoldenIndex.begin(), kGoldenIndex.end() - 3);
+  writeBytes(players() + "index", damaged);
   profiles.cacheData();
   EXPECT_EQ(profiles.list.size(), 2u);
+  ASSERT_TRUE(profiles.saveIndexFile());
+  EXPECT_EQ(readBytes(players() + "index.damaged"), damaged);
   writeBytes(players() + "index", withInt(kGoldenIndex, 0, 0x40000000));
   profiles.cacheData();
   EXPECT_EQ(profiles.list.size(), 2u);
