@@ -400,6 +400,13 @@ bool MusicChannel::isPlaying() const {
   return voice_->state.load() == Voice::Playing;
 }
 
+bool MusicChannel::isFinished() const {
+  voice_->clockCheckEnd();
+  if (voice_->mixed && mixer().failed.load()) return true;
+  int s = voice_->state.load();
+  return s == Voice::Stopped || s == Voice::Ended;
+}
+
 int MusicChannel::positionMs() const {
   const Voice& v = *voice_;
   if (v.mixed) return v.srcRate > 0 ? static_cast<int>(v.positionFrames.load() * 1000 / v.srcRate) : 0;

@@ -47,6 +47,7 @@ class MusicChannel final : public AudioChannel {
   void setVolume(float volume) override;
   void setRate(float rate) override;
   bool isPlaying() const override;
+  bool isFinished() const override;
 
   // Play position in milliseconds of the track (it restarts at 0 when a looping track wraps).
   int positionMs() const;

@@ -59,12 +59,14 @@ TEST_F(MusicMixTest, CuedTrackIsSilentUntilResumedThenPlaysToItsEnd) {
 
   pauseSoundChannel(ch);
   EXPECT_FALSE(ch->isPlaying());
+  EXPECT_FALSE(ch->isFinished());
   EXPECT_EQ(render(2205).leftPeak, 0.0f);
   EXPECT_NEAR(ch->positionMs(), 100, 2) << "a pause holds the position";
 
   resumeSoundChannel(ch);
   render(2205 + 100);
   EXPECT_FALSE(ch->isPlaying()) << "finished at its natural end";
+  EXPECT_TRUE(ch->isFinished());
   EXPECT_EQ(render(100).leftPeak, 0.0f);
   resumeSoundChannel(ch);
   EXPECT_FALSE(ch->isPlaying());
@@ -141,7 +143,8 @@ TEST_F(SilentMusicTest, TrackKeepsTimeAndFinishesAtItsLength) {
   pauseSoundChannel(ch);
   advanceVirtualClock(5000);
   EXPECT_FALSE(ch->isPlaying());
-  EXPECT_EQ(ch->positionMs(), 200) << "a paused track is not finished";
+  EXPECT_FALSE(ch->isFinished()) << "a paused track is not finished";
+  EXPECT_EQ(ch->positionMs(), 200);
 
   resumeSoundChannel(ch);
   ch->setRate(2.0f);
@@ -150,6 +153,7 @@ TEST_F(SilentMusicTest, TrackKeepsTimeAndFinishesAtItsLength) {
   EXPECT_EQ(ch->positionMs(), 400);
   advanceVirtualClock(50);
   EXPECT_FALSE(ch->isPlaying());
+  EXPECT_TRUE(ch->isFinished());
   EXPECT_EQ(ch->positionMs(), 500);
 }
 
@@ -161,6 +165,7 @@ TEST_F(SilentMusicTest, LoopsNeverFinishAndStopIsImmediate) {
   EXPECT_EQ(ch->positionMs(), 200);
   ch->stop();
   EXPECT_FALSE(ch->isPlaying());
+  EXPECT_TRUE(ch->isFinished());
   resumeSoundChannel(ch);
   EXPECT_FALSE(ch->isPlaying());
 }

@@ -180,7 +180,9 @@ SoundChannel::~SoundChannel() {
 }
 
 void SoundChannel::resume() {
-  if (source_ == 0 || stopped_) return;
+  if (stopped_) return;
+  resumed_ = true;
+  if (source_ == 0) return;
   ALint state = 0;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   if (state == AL_INITIAL || state == AL_PAUSED) alSourcePlay(source_);
@@ -214,6 +216,14 @@ bool SoundChannel::isPlaying() const {
   ALint state = 0;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
+}
+
+bool SoundChannel::isFinished() const {
+  if (stopped_) return true;
+  if (source_ == 0) return resumed_;
+  ALint state = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  return state == AL_STOPPED;
 }
 
 }  // namespace platform

@@ -26,6 +26,9 @@ class AudioChannel {
   // Playback-rate factor: 1 is the natural speed and pitch. Held to 0.01..8; NaN is ignored.
   virtual void setRate(float rate) = 0;
   virtual bool isPlaying() const = 0;
+  // True once stopped or played to its end; false while cued, playing or paused. Tells a paused
+  // track from a finished one. A silent channel finishes as soon as it is resumed.
+  virtual bool isFinished() const = 0;
 };
 
 // The game's names for the channel operations; a null channel is ignored.
@@ -115,6 +118,7 @@ class SoundChannel final : public AudioChannel {
   void setVolume(float volume) override;
   void setRate(float rate) override;
   bool isPlaying() const override;
+  bool isFinished() const override;
 
   float volume() const { return volume_; }
   float rate() const { return rate_; }
@@ -126,6 +130,7 @@ class SoundChannel final : public AudioChannel {
   std::shared_ptr<SoundOutput> output_;
   unsigned source_ = 0;  // 0: silent channel
   bool stopped_ = false;
+  bool resumed_ = false;
   float volume_ = 1.0f;
   float rate_ = 1.0f;
 };

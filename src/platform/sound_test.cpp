@@ -49,8 +49,10 @@ TEST_F(SoundTest, WithoutDeviceSoundsLoadAndChannelsNeverPlay) {
 
   auto ch = prepareSoundChannel(sound);
   ASSERT_TRUE(ch);
+  EXPECT_FALSE(ch->isFinished()) << "cued";
   resumeSoundChannel(ch);
   EXPECT_FALSE(ch->isPlaying());
+  EXPECT_TRUE(ch->isFinished()) << "a silent channel is done at once";
   ch->stop();
   EXPECT_FALSE(ch->isPlaying());
 
@@ -113,9 +115,11 @@ TEST_F(SoundTest, ChannelStatesOnARealOutput) {
   EXPECT_TRUE(ch->isPlaying());
   pauseSoundChannel(ch);
   EXPECT_FALSE(ch->isPlaying()) << "paused counts as not playing";
+  EXPECT_FALSE(ch->isFinished()) << "but is not finished";
   resumeSoundChannel(ch);
   EXPECT_TRUE(ch->isPlaying());
   EXPECT_TRUE(waitUntil([&] { return !ch->isPlaying(); }, 2000)) << "a one-shot sound finishes";
+  EXPECT_TRUE(ch->isFinished());
   resumeSoundChannel(ch);
   EXPECT_FALSE(ch->isPlaying()) << "a finished channel stays finished";
 
