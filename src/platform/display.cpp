@@ -24,10 +24,11 @@ struct DisplayContext {
   std::uint32_t generation = 1;
   int depth = 0;
   int sync = -1;
-  std::string rendererName;
 };
 
+// Trivially destructible, so images released during program exit still find it intact.
 DisplayContext ctx;
+std::string currentRendererName;
 bool headlessMode = false;
 bool watchInstalled = false;
 std::string windowTitle;
@@ -364,7 +365,7 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
     return false;
   }
   SDL_RendererInfo info;
-  ctx.rendererName = SDL_GetRendererInfo(ctx.renderer, &info) == 0 ? info.name : "";
+  currentRendererName = SDL_GetRendererInfo(ctx.renderer, &info) == 0 ? info.name : "";
   ctx.depth = depth > 0 ? depth : 0;
   ctx.sync = -1;
   clip = {0, 0, canvasWidth, canvasHeight};
@@ -388,7 +389,7 @@ void closeDisplay() {
   ctx.renderer = nullptr;
   ctx.window = nullptr;
   ctx.canvas = nullptr;
-  ctx.rendererName.clear();
+  currentRendererName.clear();
   ++ctx.generation;
   lastFrame = Pixmap();
 }
@@ -397,7 +398,7 @@ bool displayOpen() { return ctx.renderer != nullptr; }
 int displayWidth() { return viewport().displayWidth; }
 int displayHeight() { return viewport().displayHeight; }
 int displayDepth() { return ctx.depth; }
-std::string rendererName() { return ctx.rendererName; }
+std::string rendererName() { return currentRendererName; }
 SDL_Window* displayWindow() { return ctx.window; }
 
 int countDisplayModes() {
@@ -409,6 +410,8 @@ int countDisplayModes() {
 DisplayMode getDisplayMode(int index) {
   SDL_DisplayMode m;
   if (!initVideo() || SDL_GetDisplayMode(0, index, &m) != 0) return {};
+  // Some video drivers (the offscreen one) list a single mode without a size: it is the desktop's.
+  if ((m.w <= 0 || m.h <= 0) && SDL_GetDesktopDisplayMode(0, &m) != 0) return {};
   return {m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate};
 }
 

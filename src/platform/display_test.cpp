@@ -52,6 +52,9 @@ TEST_F(DisplayTest, OpensHeadlessWithTheSoftwareRendererAndKeepsTheViewport) {
   EXPECT_EQ(displayDepth(), 0);
   EXPECT_EQ(virtualWidth(), 800);
   EXPECT_EQ(viewport().virtualHeight, 600);
+  ASSERT_GT(countDisplayModes(), 0);
+  EXPECT_GT(getDisplayMode(0).width, 0);
+  EXPECT_EQ(getDisplayMode(countDisplayModes()).width, 0);  // out of range: an empty mode
   Pixmap shot = frame();
   ASSERT_EQ(shot.width(), 800);
   ASSERT_EQ(shot.height(), 600);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <jpeglib.h>
 
 #include "platform/image.h"
 #include "platform/image_codec.h"
@@ -53,6 +56,57 @@ TEST(PixmapCodec, MissingDamagedAndForeignDataGiveNothing) {
   EXPECT_FALSE(decodePicture(std::vector<std::uint8_t>{'B', 'M', 0, 0}));
   EXPECT_TRUE(encodePixmapPng(Pixmap()).empty());
   EXPECT_FALSE(savePixmapPng(Pixmap(), tempPath("empty.png")));
+}
+
+// A w x h JPEG of one colour, the left half replaced by magenta.
+std::vector<std::uint8_t> makeJpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(w);
+  info.image_height = static_cast<JDIMENSION>(h);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
+  for (int x = 0; x < w; ++x) {
+    const bool left = x < w / 2;
+    row[x * 3] = left ? 255 : r;
+    row[x * 3 + 1] = left ? 0 : g;
+    row[x * 3 + 2] = left ? 255 : b;
+  }
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&info, &p, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  jpeg_destroy_compress(&info);
+  std::free(out);
+  return bytes;
+}
+
+TEST(PixmapCodec, JpegDecodesOpaqueAndDamagedJpegIsRefused) {
+  const std::vector<std::uint8_t> jpeg = makeJpeg(32, 16, 40, 120, 200);
+  auto decoded = decodePicture(jpeg);
+  ASSERT_TRUE(decoded);
+  EXPECT_FALSE(decoded->hasAlpha);
+  ASSERT_EQ(decoded->pixels.width(), 32);
+  const std::uint32_t p = decoded->pixels.pixel(28, 8);
+  EXPECT_EQ(p >> 24, 0xFFu);
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 40, 3);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 120, 3);
+  EXPECT_NEAR(static_cast<int>(p & 0xFF), 200, 3);
+  std::vector<std::uint8_t> damaged(jpeg.begin(), jpeg.begin() + 200);
+  damaged.resize(jpeg.size(), 0xFF);
+  EXPECT_FALSE(decodePicture(std::span(jpeg.data(), 100)));
+  (void)decodePicture(damaged);  // must not crash, whatever it gives
 }
 
 TEST(PixmapOps, RegionPasteAndResize) {
