@@ -169,14 +169,22 @@ bool writeOutputs(const std::vector<BuiltAsset>& built, const BuildOptions& opti
     stampText += '\n' + b.asset->path + ' ' + std::to_string(b.bytes.size()) + ' ' +
                  hashHex(std::string_view(reinterpret_cast<const char*>(b.bytes.data()), b.bytes.size()));
   }
-  const std::string stampPath = options.cacheDir + "/data.bnk.stamp";
-  std::vector<std::uint8_t> stamp(stampText.begin(), stampText.end());
-  struct stat st {};
+  // One stamp per output folder, so builds into several folders can share a cache. The stamp also
+  // records the archive's size, so an archive replaced by other means is remade.
+  std::error_code absError;
+  const std::string outKey = hashHex(fs::absolute(options.outDir, absError).lexically_normal().string());
+  const std::string stampPath = options.cacheDir + "/data.bnk." + outKey + ".stamp";
+  auto stampFor = [&](std::uintmax_t archiveSize) {
+    std::string text = stampText + "\nsize " + std::to_string(archiveSize);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  std::error_code sizeError;
+  std::uintmax_t currentSize = fs::file_size(archivePath, sizeError);
   auto oldStamp = readFile(stampPath);
-  if (oldStamp && *oldStamp == stamp && ::stat(archivePath.c_str(), &st) == 0) {
+  if (!sizeError && oldStamp && *oldStamp == stampFor(currentSize)) {
     std::printf("packbuilder: data.bnk is up to date\n");
   } else {
-    const std::string fresh = options.cacheDir + "/data.bnk.new";
+    const std::string fresh = options.cacheDir + "/data.bnk." + outKey + ".new";
     {
       platform::ZipWriter zip(fresh);
       for (const BuiltAsset& b : built) {
@@ -194,7 +202,7 @@ bool writeOutputs(const std::vector<BuiltAsset>& built, const BuildOptions& opti
       std::fprintf(stderr, "packbuilder: cannot write %s\n", archivePath.c_str());
       ok = false;
     } else {
-      writeFileIfChanged(stampPath, stamp);
+      writeFileIfChanged(stampPath, stampFor(bytes->size()));
       std::printf("packbuilder: data.bnk %s (%zu KiB)\n", changed ? "written" : "unchanged", bytes->size() / 1024);
     }
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include "art/codecs.h"
 #include "art/effects.h"
 #include "art/text.h"
+#include "build/preview.h"
 #include "platform/image_codec.h"
 
 namespace pack {
@@ -35,6 +36,15 @@ bool isPicturePath(const std::string& path) {
 
 bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& path) {
   std::vector<Entry> entries;
+  std::vector<art::Canvas> previews = frontEndPreviews(built);
+  const char* previewNames[] = {"preview: title page", "preview: options page"};
+  for (std::size_t i = 0; i < previews.size() && i < 2; ++i) {
+    entries.push_back({previewNames[i], previews[i], {}});
+    // Each mock-up also on its own, at the game's size, beside the sheet.
+    std::string single = path.substr(0, path.size() >= 4 && path.ends_with(".png") ? path.size() - 4 : path.size()) +
+                         (i == 0 ? "-title.png" : "-options.png");
+    writeFileIfChanged(single, art::encodePng(previews[i]));
+  }
   for (const BuiltAsset& b : built) {
     if (!isPicturePath(b.asset->path)) continue;
     auto pixmap = decodeAny(b.bytes);
@@ -54,6 +64,7 @@ bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& 
   int x = kGap, y = kGap, rowHeight = 0, sheetWidth = kColumns * (kTile + kGap) + kGap;
   for (const Entry& e : entries) {
     int span = (e.picture.width() >= 2 * e.picture.height() && e.picture.width() > kTile) ? 3 : 1;
+    if (e.label.rfind("preview", 0) == 0) span = 3;  // mock-ups at 1:1 scale
     int w = span * kTile + (span - 1) * kGap;
     if (x + w + kGap > sheetWidth) {
       x = kGap;
@@ -61,7 +72,7 @@ bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& 
       rowHeight = 0;
     }
     float k = std::min(static_cast<float>(w) / e.picture.width(), static_cast<float>(kTile) / e.picture.height());
-    k = std::min(k, 2.0f);
+    k = std::min(k, e.label.rfind("preview", 0) == 0 ? 1.0f : 2.0f);
     int pw = std::max(1, static_cast<int>(e.picture.width() * k)), ph = std::max(1, static_cast<int>(e.picture.height() * k));
     placed.push_back({x, y, pw, ph});
     rowHeight = std::max(rowHeight, ph + kLabel);

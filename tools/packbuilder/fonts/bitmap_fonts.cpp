@@ -1,6 +1,7 @@
 #include "fonts/bitmap_fonts.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -38,13 +39,15 @@ void paintGlyph(art::Canvas& cell, const art::Mask& ink, const BitmapFontStyle& 
   }
 }
 
+int gxOf(float penX, const art::GlyphImage& g) { return static_cast<int>(std::lround(penX)) + g.left; }
+
 }  // namespace
 
 const std::vector<BitmapFontStyle>& bitmapFontStyles() {
   static const std::vector<BitmapFontStyle> styles = {
-      {"gothfont", art::Typeface::Storybook, 40, 64, 0.85f, FontLook::Glow},
-      {"scorefont", art::Typeface::Numerals, 34, 64, 1.0f, FontLook::Outlined},
-      {"scrollfont", art::Typeface::StorybookItalic, 40, 64, 0.8f, FontLook::Plain},
+      {"gothfont", art::Typeface::Storybook, 46, 64, 0.85f, FontLook::Glow},
+      {"scorefont", art::Typeface::Numerals, 38, 64, 1.0f, FontLook::Outlined},
+      {"scrollfont", art::Typeface::StorybookItalic, 44, 64, 0.8f, FontLook::Plain},
   };
   return styles;
 }
@@ -66,6 +69,9 @@ BitmapFontFiles renderBitmapFont(const BitmapFontStyle& s) {
     // The file width makes the game's advance, (w + 2) x Spacing, equal to the glyph's own advance.
     int w = std::max(1, static_cast<int>(std::lround(g.advance / s.spacing - 2)));
     float penX = kCellWidth * 0.5f - w * 0.5f;
+    if (gxOf(penX, g) < 0 || gxOf(penX, g) + g.mask.width() > kCellWidth || baseline - g.top < 0 ||
+        baseline - g.top + g.mask.height() > s.blockSize)
+      std::fprintf(stderr, "packbuilder: %s: glyph '%c' does not fit its cell\n", s.name.c_str(), c);
     art::Mask ink(kCellWidth, s.blockSize);
     int gx = static_cast<int>(std::lround(penX)) + g.left;
     int gy = static_cast<int>(baseline) - g.top;
@@ -100,7 +106,7 @@ void registerFonts(Registry& registry) {
         shared->ini.assign(files.ini.begin(), files.ini.end());
       });
     };
-    const std::string version = "font-1";
+    const std::string version = "font-2";
     registry.add({"fonts/" + style.name + ".png", AssetKind::Font, Destination::DataArchive, {}, version,
                   [shared, make] { make(); return shared->png; }});
     registry.add({"fonts/" + style.name + ".ini", AssetKind::Font, Destination::DataArchive, {}, version,
