@@ -49,7 +49,7 @@ bool tGameStats::readPrefsBytes(std::span<const std::uint8_t> bytes, std::string
     why = "it is short or damaged";
     return false;
   }
-  if (depth != 16 && depth != 24 && depth != 32) {
+  if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {  // 0: a window
     why = "its colour depth is out of range";
     return false;
   }

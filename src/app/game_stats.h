@@ -70,8 +70,9 @@ class tGameStats {
   std::string dataFolder;
 
   // Reads "display.bin". A missing file keeps every setting. A short or damaged file, or one with a
-  // value out of range (depth other than 16/24/32, a volume outside 0..10, a file name the game
-  // never makes), is refused with a message on the standard error stream and changes nothing.
+  // value out of range (a depth other than 0 for a window, 16, 24 or 32; a volume outside 0..10; a
+  // file name the game never makes), is refused with a message on the standard error stream and
+  // changes nothing.
   // Returns the page the title screen should open on (only when askForResolution is 0 and the file
   // was read): PAGE_NEW_PLAYER without profiles, PAGE_CHOOSE_PLAYER without a last player, else
   // PAGE_TITLE; nothing to keep the GUI's own first page.

@@ -128,6 +128,12 @@ TEST_F(GameStatsFile, RefusesShortDamagedAndOutOfRangeFiles) {
     EXPECT_EQ(stats.sound.effectsVolume, 8);
     EXPECT_EQ(stats.sound.musicVolume, 5);
   }
+
+  // Depth 0 is the windowed mode the game itself stores.
+  writeBytes(folder.str() + "display.bin", withInt(8, 0));
+  tGameStats windowed = statsIn(folder);
+  EXPECT_EQ(windowed.loadPrefs(2), PAGE_TITLE);
+  EXPECT_EQ(windowed.display.depth, 0);
 }
 
 }  // namespace
