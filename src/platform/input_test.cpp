@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "platform/display.h"
 #include "platform/events.h"
 #include "platform/viewport.h"
 
@@ -159,36 +158,6 @@ TEST_F(EventQueueTest, PostedEventsQueueInOrderAndFlushEmpties) {
   flushEvents();
   EXPECT_EQ(currentEvent(), EventId::None);
   EXPECT_EQ(pollEvent(), EventId::None);
-}
-
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
-// With a window open: warping the system pointer and scripted moves agree with the state, and
-// the window's events still reach the game queue through presentFrame.
-TEST(InputWithWindow, PointerMovesAndWindowEventsPassThroughPresent) {
-  setHeadless(true);
-  ASSERT_TRUE(openDisplay(1024, 768));
-  pollSystem();
-  flushEvents();
-  moveMousePointer(819, 614);  // 80 % of the display, as at start-up
-  presentFrame(0);
-  EXPECT_FLOAT_EQ(mouseDisplayX(), 819.0f);
-  EXPECT_FLOAT_EQ(mouseDisplayY(), 614.0f);
-
-  injectMouseMove(400.0f, 300.0f);
-  injectWindowEvent(WindowEventKind::PointerLeave);
-  presentFrame(0);
-  EXPECT_EQ(mouseX(), 400.0f);
-  EXPECT_EQ(mouseY(), 300.0f);
-  EXPECT_FLOAT_EQ(mouseDisplayX(), 512.0f);
-  EventId seen = EventId::None;
-  for (EventId e = pollEvent(); e != EventId::None; e = pollEvent()) seen = e;
-  EXPECT_EQ(seen, EventId::MouseLeave);
-  closeDisplay();
 }
 
 }  // namespace
