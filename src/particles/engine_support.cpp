@@ -1,50 +1,64 @@
-#include <cstdint>
+#include <memory>
 
 #include "particles/effects_library.h"
 #include "particles/engine.h"
+#include "platform/display.h"
+#include "platform/image.h"
+#include "platform/random.h"
 
 namespace particles {
 
 namespace {
-// Minimal-standard generator (multiplier 48271, modulus 2^31 - 1); a seed of 0 is taken as 1.
-struct EngineRandom {
-  std::int64_t state = 1;
-  double next() {
-    state = state * 48271 % 2147483647;
-    return static_cast<double>(state) / 2147483647.0;
-  }
-};
-EngineRandom gRandom;
+// The engine's own generator of the game's kind: particles never shift the game logic's sequence.
+platform::MinStdRandom& engineRandom() {
+  static platform::MinStdRandom generator(1);
+  return generator;
+}
 
-class NullCanvas final : public ParticleCanvas {
+platform::BlendMode blendFor(int mode) {
+  return mode >= 1 && mode <= 5 ? static_cast<platform::BlendMode>(mode) : platform::BlendMode::Alpha;
+}
+
+// Draws on the platform display: each sheet becomes one image made on first use and kept with the sheet.
+class DisplayCanvas final : public ParticleCanvas {
  public:
-  void drawSprite(const SpriteDraw&) override {}
+  void saveState() override { saved_ = platform::getDrawState(); }
+  void restoreState() override { platform::setDrawState(saved_); }
+  void drawSprite(const SpriteDraw& d) override {
+    const TAnimImage& sheet = *d.sheet;
+    if (sheet.Image.empty() || d.frame < 0 || d.frame >= sheet.frames) return;
+    auto& cache = const_cast<TAnimImage&>(sheet).renderCache;
+    if (!cache) cache = platform::imageFromPixmap(sheet.Image, platform::ImageFlags::Filtered);
+    auto image = std::static_pointer_cast<platform::Image>(cache);
+    if (!image) return;
+    platform::setImageHandle(image, d.handleX, d.handleY);
+    platform::setBlendMode(blendFor(d.blendMode));
+    platform::setDrawAlpha(d.alpha);
+    platform::setDrawColor(d.red, d.green, d.blue);
+    platform::setDrawRotation(d.rotation);
+    platform::setDrawScale(d.scaleX, d.scaleY);
+    const float w = static_cast<float>(sheet.width);
+    const float h = static_cast<float>(sheet.height);
+    platform::drawSubImageRect(image, d.x, d.y, w, h, sheet.sx[static_cast<std::size_t>(d.frame)],
+                               sheet.sy[static_cast<std::size_t>(d.frame)], w, h, 0);
+  }
+
+ private:
+  platform::DrawState saved_;
 };
 
 ParticleCanvas* gCanvas = nullptr;
 }  // namespace
 
-ParticleCanvas& displayParticleCanvas();
+void seedParticleRandom(long seed) { engineRandom().reseed(seed); }
 
-void seedParticleRandom(long seed) {
-  std::int64_t s = seed % 2147483647;
-  if (s < 0) s += 2147483647;
-  gRandom.state = s == 0 ? 1 : s;
+float Rnd(float a, float b) { return engineRandom().floatBetween(a, b); }
+
+ParticleCanvas& particleCanvas() {
+  static DisplayCanvas display;
+  return gCanvas != nullptr ? *gCanvas : display;
 }
-
-float Rnd(float a, float b) {
-  float lo = a < b ? a : b;
-  float hi = a < b ? b : a;
-  return static_cast<float>(lo + (static_cast<double>(hi) - lo) * gRandom.next());
-}
-
-ParticleCanvas& particleCanvas() { return gCanvas != nullptr ? *gCanvas : displayParticleCanvas(); }
 
 void setParticleCanvas(ParticleCanvas* canvas) { gCanvas = canvas; }
-
-ParticleCanvas& displayParticleCanvas() {
-  static NullCanvas canvas;
-  return canvas;
-}
 
 }  // namespace particles
