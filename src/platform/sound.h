@@ -13,7 +13,7 @@ namespace platform {
 // States: cued (made paused, nothing heard yet) -> playing <-> paused; any -> stopped. A channel
 // that reaches the end of a one-shot sound is finished. isPlaying() is true only while playing:
 // false when cued, paused, stopped or finished, and at once after stop(). With no audio device
-// a channel never plays (music channels: see music.h).
+// a sound channel never plays; music channels keep time on the clock instead (see music.h).
 class AudioChannel {
  public:
   virtual ~AudioChannel() = default;
@@ -27,7 +27,7 @@ class AudioChannel {
   virtual void setRate(float rate) = 0;
   virtual bool isPlaying() const = 0;
   // True once stopped or played to its end; false while cued, playing or paused. Tells a paused
-  // track from a finished one. A silent channel finishes as soon as it is resumed.
+  // track from a finished one. A silent sound channel finishes as soon as it is resumed.
   virtual bool isFinished() const = 0;
 };
 
