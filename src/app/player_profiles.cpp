@@ -314,22 +314,22 @@ void tPlayerProfiles::deletePlayer(const std::string& name, const std::string& f
   });
   if (found == list.end()) return;
   list.erase(found);
-  // The index goes first: a crash between the two steps leaves a stray file, never an entry
-  // without its file.
-  saveIndexFile();
   deletedFiles_.insert(filename);
-  if (isSaveFileName(filename)) platform::deleteFile(playersFolder() + filename);
-  if (services.removePlayerFromHighScores) services.removePlayerFromHighScores(name);
   if (currentPlayer && currentPlayer->filename == filename) {
     currentPlayer.reset();
     adventure::inventory.reset();
     spellCheatMode = 0;
   }
+  // Settings, then index, then file: a crash between the steps leaves at worst a stray file, never
+  // a last player or an index entry without its file.
   if (stats_.lastPlayerUsed.filename == filename) {
     stats_.lastPlayerUsed.name = "|";
     stats_.lastPlayerUsed.filename = "|";
     stats_.savePrefs();
   }
+  saveIndexFile();
+  if (isSaveFileName(filename)) platform::deleteFile(playersFolder() + filename);
+  if (services.removePlayerFromHighScores) services.removePlayerFromHighScores(name);
 }
 
 void tPlayerProfiles::addToIndex(const std::string& name, const std::string& filename) {
