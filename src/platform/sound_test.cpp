@@ -106,7 +106,7 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 // Runs the channel logic against OpenAL's null output, whose voices play in real time.
 TEST_F(SoundTest, ChannelStatesOnARealOutput) {
   acceptNullSoundDevice(true);
-  auto shortSound = loadSoundFromMemory(toneOgg(60));
+  auto shortSound = loadSoundFromMemory(toneOgg(300));
   if (!soundOutputAvailable()) GTEST_SKIP() << "no OpenAL output at all";
 
   auto ch = prepareSoundChannel(shortSound);
