@@ -64,7 +64,8 @@ GameSession::~GameSession() {
   playerProfiles.reset();
   gameStats = tGameStats();
   globals() = GameGlobals{};
-  platform::closeDisplay();
+  // The display stays open so the last presented frame can still be captured (the harness's last
+  // shot); the process's end closes it.
   platform::closeSoundOutput();
   platform::closeCachedArchives();
   // Then what the options changed.
