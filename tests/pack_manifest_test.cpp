@@ -2,7 +2,10 @@
 // data.bnk (or beside the executable), every archive entry is encrypted, and each asset loads through
 // the game's own readers with the frame layout the game cuts it with.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -122,7 +125,9 @@ TEST_F(PackManifest, EveryAssetLoadsThroughTheGamesReaders) {
                                      : platform::loadImage(url(m.path));
       ASSERT_TRUE(image);
       EXPECT_EQ(image->frameCount(), m.frames);
-      if (m.cellWidth > 0) EXPECT_EQ(image->width(), m.cellWidth);
+      if (m.cellWidth > 0) {
+        EXPECT_EQ(image->width(), m.cellWidth);
+      }
     } else if (m.kind == "background") {
       auto bytes = platform::loadFileIntoMemory(url(m.path));
       ASSERT_TRUE(bytes);
@@ -141,7 +146,9 @@ TEST_F(PackManifest, EveryAssetLoadsThroughTheGamesReaders) {
       for (char32_t c = 33; c <= 126; ++c) {
         EXPECT_TRUE(font.hasGlyph(c)) << "no glyph for '" << static_cast<char>(c) << "'";
         platform::ImagePtr glyph = font.glyphImage(c);
-        if (glyph) EXPECT_EQ(glyph->height(), font.blockSize);
+        if (glyph) {
+          EXPECT_EQ(glyph->height(), font.blockSize);
+        }
       }
       EXPECT_GT(font.StringWidth("Quillhaven"), 0);
     } else if (m.kind == "bmp") {
@@ -158,8 +165,11 @@ TEST_F(PackManifest, EveryAssetLoadsThroughTheGamesReaders) {
       EXPECT_GT(h, 0);
       // "s" pictures suit 4:3 and 5:4 screens, "w" pictures wide ones.
       bool square = m.path.size() > 5 && m.path[m.path.size() - 5] == 's';
-      if (square) EXPECT_LE(w * 3, h * 4 + 4);
-      else EXPECT_GT(w * 3, h * 4);
+      if (square) {
+        EXPECT_LE(w * 3, h * 4 + 4);
+      } else {
+        EXPECT_GT(w * 3, h * 4);
+      }
     } else if (m.kind == "sound" || m.kind == "music") {
       auto bytes = platform::loadFileIntoMemory(url(m.path));
       ASSERT_TRUE(bytes);
@@ -185,6 +195,30 @@ TEST_F(PackManifest, EveryAssetLoadsThroughTheGamesReaders) {
       EXPECT_GE(picture->pixels.width(), 32);
     }
   }
+}
+
+// The builder run again into another folder from the same cache gives the same archive byte for
+// byte, and a run with nothing changed leaves every output file untouched.
+TEST(PackBuilder, RebuildIsIdenticalAndWritesNothingWhenNothingChanged) {
+  namespace fs = std::filesystem;
+  fs::path out = fs::temp_directory_path() / ("qh-pack-rerun-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::string command = kBuildDir + "/qh-packbuilder --content " + std::string(QH_SOURCE_DIR) + "/content --out " +
+                        out.string() + " --cache " + kBuildDir + "/pack-cache > " + (out / "log.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto fresh = platform::loadFileIntoMemory((out / "data.bnk").string());
+  auto built = platform::loadFileIntoMemory(kArchive);
+  ASSERT_TRUE(fresh && built);
+  EXPECT_TRUE(*fresh == *built) << "the same sources gave a different data.bnk";
+
+  std::vector<std::pair<fs::path, fs::file_time_type>> times;
+  for (const auto& entry : fs::recursive_directory_iterator(out))
+    if (entry.is_regular_file() && entry.path().filename() != "log.txt") times.emplace_back(entry.path(), entry.last_write_time());
+  ASSERT_FALSE(times.empty());
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const auto& [path, time] : times) EXPECT_EQ(fs::last_write_time(path), time) << path << " was rewritten";
+  fs::remove_all(out);
 }
 
 }  // namespace

@@ -172,7 +172,9 @@ bool writeOutputs(const std::vector<BuiltAsset>& built, const BuildOptions& opti
   // One stamp per output folder, so builds into several folders can share a cache. The stamp also
   // records the archive's size, so an archive replaced by other means is remade.
   std::error_code absError;
-  const std::string outKey = hashHex(fs::absolute(options.outDir, absError).lexically_normal().string());
+  fs::path outFolder = fs::absolute(options.outDir, absError).lexically_normal();
+  if (!outFolder.has_filename()) outFolder = outFolder.parent_path();  // "dir/" and "dir" alike
+  const std::string outKey = hashHex(outFolder.string());
   const std::string stampPath = options.cacheDir + "/data.bnk." + outKey + ".stamp";
   auto stampFor = [&](std::uintmax_t archiveSize) {
     std::string text = stampText + "\nsize " + std::to_string(archiveSize);

@@ -130,15 +130,10 @@ Canvas titleLogo() {
   return c;
 }
 
-void addJpeg(Registry& registry, std::string path, std::string version, std::function<Canvas()> draw) {
-  registry.add({std::move(path), AssetKind::Image, Destination::DataArchive, {}, std::move(version),
-                [draw = std::move(draw)] { return encodeJpeg(draw().toPixmap(), 90); }});
-}
-
 }  // namespace
 
 void registerScreenPictures(Registry& registry) {
-  addJpeg(registry, "graphics/backgrounds/title.jpg", "1", titleBackground);
+  addJpegPicture(registry, "graphics/backgrounds/title.jpg", "1", titleBackground);
   addPngPicture(registry, "graphics/backgrounds/paused.png", {}, "1", pausedOverlay);
   addPngPicture(registry, "graphics/progbar.png", {64, 64, 2}, "1", progressBar);
   addPngPicture(registry, "graphics/fader.png", {}, "1", faderPicture);

@@ -86,10 +86,8 @@ Canvas wallpaper(int n, int w, int h) {
 void registerWallpapers(Registry& registry) {
   for (int n = 1; n <= 4; ++n) {
     std::string base = "graphics/wallpapers/paper" + std::to_string(n);
-    registry.add({base + "s.bmp", AssetKind::Image, Destination::DataArchive, {}, "1",
-                  [n] { return encodeBmp(wallpaper(n, 1024, 768).toPixmap()); }});
-    registry.add({base + "w.bmp", AssetKind::Image, Destination::DataArchive, {}, "1",
-                  [n] { return encodeBmp(wallpaper(n, 1280, 720).toPixmap()); }});
+    addBmpPicture(registry, base + "s.bmp", "1", [n] { return wallpaper(n, 1024, 768); });
+    addBmpPicture(registry, base + "w.bmp", "1", [n] { return wallpaper(n, 1280, 720); });
     addPngPicture(registry, "graphics/wallpapers/previews/paper" + std::to_string(n) + ".png", {}, "1", [n] {
       Canvas preview = resized(wallpaper(n, 512, 384), 256, 256);
       // A thin gold frame, which the extras page shows around the squeezed preview.
