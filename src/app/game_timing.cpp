@@ -1,5 +1,6 @@
 #include "app/game_timing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/clock.h"
@@ -24,7 +25,7 @@ void tGameTiming::measurePass() {
     elapsed = SUperiod;
   }
   if (elapsed / SUperiod > 1000) {
-    SUelapsed = SUperiod;
+    SUelapsed = static_cast<std::int32_t>(std::min<std::int64_t>(elapsed, INT32_MAX));
     SU = 1;
     SUtime = static_cast<std::int32_t>(now - SUperiod);
     return;

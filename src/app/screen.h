@@ -13,7 +13,9 @@ class tScreen {
   virtual ~tScreen() = default;
 
   virtual void initialise() {}
-  // Runs the screen (its preparations, runScreenLoop, its clean-up) and returns its result.
+  // Runs the screen and returns its result: the screen's preparations (arrow pointer, frameTimer's
+  // count to 0, its fade-in, its music, a mouse flush), runScreenLoop (which resets `timing`), then
+  // its clean-up.
   virtual int Play() = 0;
   virtual void updateLogic() = 0;
   virtual void drawScreen() = 0;
