@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/secrets.h"
@@ -153,6 +154,15 @@ std::vector<BuiltAsset> buildAssets(const Registry& registry, const BuildOptions
   if (!failed.empty()) {
     for (std::size_t i : failed) std::fprintf(stderr, "packbuilder: could not make %s\n", assets[i].path.c_str());
     std::exit(1);
+  }
+
+  // Entries of assets that no longer exist, or of their older versions, are dropped.
+  std::set<std::string> live;
+  for (const Asset& a : assets)
+    if (a.cached) live.insert(cacheKey(a) + ".bin");
+  for (const auto& entry : fs::directory_iterator(options.cacheDir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == 20 && name.ends_with(".bin") && !live.count(name)) fs::remove(entry.path(), ec);
   }
   return built;
 }
