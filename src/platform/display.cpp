@@ -31,6 +31,7 @@ DisplayContext ctx;
 std::string currentRendererName;
 bool headlessMode = false;
 bool watchInstalled = false;
+bool windowResizable = false;
 std::string windowTitle;
 Pixmap windowIcon;
 int canvasWidth = 800;
@@ -342,11 +343,23 @@ void setWindowIcon(const Pixmap& icon) {
   applyIcon();
 }
 
+void setWindowResizable(bool on) {
+  windowResizable = on;
+  if (ctx.window) SDL_SetWindowResizable(ctx.window, on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool windowMaximized() {
+  if (!ctx.window) return false;
+  const Uint32 f = SDL_GetWindowFlags(ctx.window);
+  return (f & SDL_WINDOW_MAXIMIZED) && !(f & SDL_WINDOW_FULLSCREEN);
+}
+
 bool openDisplay(int width, int height, int depth, int hertz, int flags) {
   closeDisplay();
   if (width <= 0 || height <= 0 || !initVideo()) return false;
   Uint32 windowFlags = SDL_WINDOW_SHOWN;
   if (depth > 0 && !headlessMode) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (windowResizable && depth <= 0) windowFlags |= SDL_WINDOW_RESIZABLE;
   ctx.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 windowFlags);
   if (!ctx.window) {

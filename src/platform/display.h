@@ -27,6 +27,11 @@ bool headless();
 void setWindowTitle(std::string_view title);
 void setWindowIcon(const Pixmap& icon);
 
+// The window's boxes: a resizable window can be maximised by the player (kept for later opens);
+// windowMaximized() tells when it is (false while closed or full screen).
+void setWindowResizable(bool on);
+bool windowMaximized();
+
 // Opens the display: depth 0 opens a window of width x height, depth > 0 full screen (on the
 // desktop's own mode; the canvas is letterboxed into it). hertz and flags are accepted as the game
 // passes them. False when no window or renderer could be made; the display is then closed.

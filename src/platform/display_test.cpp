@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -204,6 +206,16 @@ TEST_F(DisplayTest, ImagesLoadedBeforeOpenSurviveAReopenAndPaintedFramesShow) {
   EXPECT_TRUE(near(rgbAt(shot, 10, 10), {0, 255, 0}));
   EXPECT_TRUE(near(rgbAt(shot, 11, 11), {255, 0, 0}));
   EXPECT_FLOAT_EQ(viewport().scale(), 0.8f);
+}
+
+TEST_F(DisplayTest, AResizedWindowUpdatesTheViewportAtTheNextPresent) {
+  SDL_SetWindowSize(displayWindow(), 1600, 600);
+  presentFrame(0);
+  EXPECT_EQ(displayWidth(), 1600);
+  EXPECT_FLOAT_EQ(viewport().scale(), 1.0f);
+  EXPECT_FLOAT_EQ(viewport().offsetX(), 400.0f);
+  EXPECT_FLOAT_EQ(displayToVirtual(400, 10).x, 0.0f);
+  EXPECT_EQ(captureFrame().width(), 800);
 }
 
 TEST_F(DisplayTest, PresentAdvancesTheVirtualClockThenCallsTheHook) {
