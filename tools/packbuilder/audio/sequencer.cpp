@@ -1,6 +1,7 @@
 #include "audio/sequencer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -10,7 +11,9 @@
 namespace pack::audio {
 namespace {
 
-constexpr int R = kMusicRate;
+// Songs are synthesised at half the output rate and interpolated up: half the work, and the
+// instruments have little above 10 kHz anyway.
+constexpr int R = kMusicRate / 2;
 
 // One note of an instrument as mono samples starting at the note's onset. It depends only on the
 // instrument, pitch, velocity and held length, so repeated notes are rendered once.
@@ -63,14 +66,16 @@ std::vector<float> voice(const Note& n, double seconds) {
       double length = seconds + 0.12;
       sized(length);
       Noise noise(static_cast<std::uint32_t>(n.midi * 131));
-      Biquad breath(R, Biquad::Type::BandPass, hz * 2.0f, 2.0f);
+      Biquad breath(R, Biquad::Type::BandPass, hz * 2.0f, 6.0f);
       double phase = 0.0;
       for (size_t i = 0; i < m.samples.size(); ++i) {
         double sec = static_cast<double>(i) / R;
         double vib = 1.0 + 0.006 * sinCycles(sec * 5.0) * std::clamp((sec - 0.2) * 3.0, 0.0, 1.0);
         phase += hz * vib / R;
         float x = sinCycles(phase) + 0.18f * sinCycles(phase * 2.0) + 0.06f * sinCycles(phase * 3.0);
-        x += breath.process(noise.white()) * 0.25f;
+        // A breathy chiff at the onset, then only a trace of breath.
+        float chiff = 0.04f + 0.25f * static_cast<float>(std::exp(-sec / 0.04));
+        x += breath.process(noise.white()) * chiff;
         float env = envelopeAt(sec, length, 0.06f, 0.0f, 0.12f);
         m.samples[i] = x * env * v * 0.3f;
       }
@@ -133,6 +138,50 @@ float sendOf(Instrument i) {
 
 }  // namespace
 
+std::vector<float> upsampleTwice(const std::vector<float>& in, int channels, bool circular) {
+  // Half-band interpolation: even output frames are the input frames, odd ones a windowed-sinc
+  // estimate of the midpoint from kTaps frames on each side. Circular input wraps at the ends (for
+  // loops), other input is taken as silent beyond them.
+  constexpr int kTaps = 16;
+  static const std::array<float, kTaps> coefficients = [] {
+    std::array<float, kTaps> c{};
+    double sum = 0.0;
+    for (int j = 0; j < kTaps; ++j) {
+      double x = j + 0.5;
+      double window = 0.42 + 0.5 * std::cos(kPi * x / (kTaps + 0.5)) + 0.08 * std::cos(2 * kPi * x / (kTaps + 0.5));
+      c[j] = static_cast<float>(std::sin(kPi * x) / (kPi * x) * window);
+      sum += 2.0 * c[j];
+    }
+    for (float& v : c) v = static_cast<float>(v / sum);
+    return c;
+  }();
+  const long frames = static_cast<long>(in.size() / channels);
+  std::vector<float> out(in.size() * 2);
+  auto at = [&](long f, int c) -> float {
+    if (f < 0 || f >= frames) {
+      if (!circular || frames == 0) return 0.0f;
+      f = ((f % frames) + frames) % frames;
+    }
+    return in[static_cast<size_t>(f) * channels + c];
+  };
+  const float* x = in.data();
+  for (long f = 0; f < frames; ++f) {
+    const bool inside = f >= kTaps && f + kTaps < frames;
+    for (int c = 0; c < channels; ++c) {
+      float mid = 0.0f;
+      if (inside) {
+        const float* here = x + f * channels + c;
+        for (int j = 0; j < kTaps; ++j) mid += coefficients[j] * (here[-j * channels] + here[(j + 1) * channels]);
+      } else {
+        for (int j = 0; j < kTaps; ++j) mid += coefficients[j] * (at(f - j, c) + at(f + 1 + j, c));
+      }
+      out[(2 * f) * channels + c] = x[f * channels + c];
+      out[(2 * f + 1) * channels + c] = mid;
+    }
+  }
+  return out;
+}
+
 Rendered renderSong(const Song& song) {
   const double secondsPerBeat = 60.0 / song.bpm;
   const size_t loopFrames = static_cast<size_t>(std::llround(song.lengthBeats * secondsPerBeat * R));
@@ -194,6 +243,8 @@ Rendered renderSong(const Song& song) {
       out.samples[(last - 1 - i) * 2 + 1] *= g;
     }
   }
+  out.samples = upsampleTwice(out.samples, 2, song.loop);
+  out.rate = kMusicRate;
   normalize(out.samples, 0.85f);
   return out;
 }

@@ -32,6 +32,10 @@ struct Song {
 // until its last note has died away.
 Rendered renderSong(const Song& song);
 
+// Doubles the sample rate of interleaved audio by half-band interpolation. With `circular` the input is
+// a loop and the interpolation wraps around its ends, so the result loops as seamlessly as the input.
+std::vector<float> upsampleTwice(const std::vector<float>& in, int channels, bool circular);
+
 // Scale-degree helpers and a seeded composer for the game's tracks.
 struct Key {
   int tonic = 62;                                   // MIDI note of the tonic in the middle octave

@@ -150,24 +150,37 @@ Rendered weatherRain() {
                 [](Mono& m) {
                   Hiss bed;
                   bed.length = m.seconds();
-                  bed.gain = 0.5f;
+                  bed.gain = 0.3f;
                   bed.type = Biquad::Type::LowPass;
-                  bed.f0 = 4500;
+                  bed.f0 = 4000;
                   bed.attack = 0;
                   bed.release = 0;
                   bed.seed = 61;
                   addHiss(m, bed);
                   Hiss low = bed;
                   low.brown = true;
-                  low.f0 = 600;
-                  low.gain = 1.2f;
+                  low.f0 = 500;
+                  low.gain = 0.9f;
                   low.seed = 62;
                   addHiss(m, low);
+                  // Drops of every size: many small ticks and a few larger plops on leaves and puddles.
                   Noise r(63);
-                  int drops = static_cast<int>(m.seconds() * 40);
+                  int drops = static_cast<int>(m.seconds() * 90);
                   for (int i = 0; i < drops; ++i)
-                    addClick(m, r.uniform() * m.seconds(), r.between(1800, 5000), r.between(0.05f, 0.25f), 64 + i,
-                             r.between(0.002f, 0.006f));
+                    addClick(m, r.uniform() * m.seconds(), r.between(2000, 6000), r.between(0.08f, 0.6f), 64 + i,
+                             r.between(0.0015f, 0.005f));
+                  int plops = static_cast<int>(m.seconds() * 6);
+                  for (int i = 0; i < plops; ++i) {
+                    Tone t;
+                    t.start = r.uniform() * m.seconds();
+                    t.length = 0.04;
+                    t.f0 = r.between(700, 1400);
+                    t.f1 = t.f0 * 1.5f;
+                    t.gain = r.between(0.05f, 0.2f);
+                    t.attack = 0.001f;
+                    t.decay = 0.012f;
+                    addTone(m, t);
+                  }
                 },
                 nothing);
 }
@@ -177,6 +190,7 @@ Rendered weatherWind() {
                 [](Mono& m) {
                   Noise noise(71);
                   Biquad band(R, Biquad::Type::BandPass, 500, 2.5f), band2(R, Biquad::Type::BandPass, 900, 4.0f);
+                  OnePole soft1(R, 1400), soft2(R, 1800);
                   float brown = 0;
                   for (size_t i = 0; i < m.samples.size(); ++i) {
                     double sec = static_cast<double>(i) / R;
@@ -188,7 +202,8 @@ Rendered weatherWind() {
                     }
                     float x = noise.white();
                     brown = brown * 0.98f + x * 0.2f;
-                    m.samples[i] = (band.process(x) * 0.7f + band2.process(x) * 0.35f + brown * 0.25f) * gust;
+                    float y = band.process(x) * 0.7f + band2.process(x) * 0.35f + brown * 0.25f;
+                    m.samples[i] = soft2.lowPass(soft1.lowPass(y)) * gust;
                   }
                 },
                 nothing);
