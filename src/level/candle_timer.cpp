@@ -1,0 +1,200 @@
+#include "level/candle_timer.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "app/player.h"
+#include "app/screens.h"
+#include "audio/audio.h"
+#include "audio/music_handler.h"
+#include "level/level_parameters.h"
+#include "platform/display.h"
+#include "platform/random.h"
+#include "ui/fader.h"
+
+namespace level {
+
+std::shared_ptr<tCandleTimer> candleTimer;
+std::function<void(int id, int force)> candleHelpEvent;
+
+namespace {
+
+bool relaxedPlayer() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
+bool timedPlayer() { return app::currentPlayer && app::currentPlayer->isTimed == 1; }
+bool timeTrial() { return app::globals().gameMode == 1; }
+bool adventure() { return app::globals().gameMode == 2; }
+
+std::string asset(const char* path) { return std::string(app::assetPrefix) + path; }
+
+}  // namespace
+
+tCandleTimer::tCandleTimer() = default;
+tCandleTimer::~tCandleTimer() = default;
+
+std::shared_ptr<tCandleTimer> tCandleTimer::Create(int type, std::shared_ptr<ui::tScreenFader> fader) {
+  if (candleTimer) {
+    candleTimer->Timer.stop();
+    candleTimer.reset();
+  }
+  auto candle = std::make_shared<tCandleTimer>();
+  candle->candleType = type;
+  if (type != CANDLE_TITLE && levelParameters) {
+    candle->x = static_cast<float>(levelParameters->candleTimer.candleX);
+    candle->y = static_cast<float>(levelParameters->candleTimer.candleY);
+  }
+  switch (type) {
+    case 1: candle->maxHeight = 150; break;
+    case 2: candle->maxHeight = 100; break;
+    case 3: candle->maxHeight = 150; break;
+    default: break;
+  }
+  candle->loadGraphics(type);
+  candle->_SMOKE_AT = 300;
+  if (fader) candle->fader = std::move(fader);
+  if (adventure()) candle->sound = audio::tAudio::init(audio::AREA_CANDLETIMER, 4);
+  return candle;
+}
+
+bool tCandleTimer::hasPictures() const { return candleType == CANDLE_TITLE || (candleType >= 1 && candleType <= 3); }
+
+float tCandleTimer::faderAlpha() const { return fader ? fader->alpha : 1.0f; }
+
+// Type 3 stands the type-1 candle in the type-2 holder, so it needs both strips.
+void tCandleTimer::loadGraphics(int type) {
+  if (timeTrial()) return;
+  platform::setAutoCentreHandle(true);
+  if (type == 1 || type == 3) imgCandle = platform::loadImageStrip(asset("graphics/candle.png"), 64, 64, 0, 3);
+  if (type == 2) imgCandle = platform::loadImageStrip(asset("graphics/candle.png"), 64, 64, 0, 2);
+  if (type == 2 || type == 3) {
+    imgCandleHolder = platform::loadImageStrip(asset("graphics/candleholder.png"), 256, 256, 0, 4);
+    platform::setImageHandle(imgCandleHolder, 128, 175);
+  }
+  imgCandleFlame = platform::loadImageStrip(asset("graphics/candleflame.png"), 64, 64, 0, 36);
+  platform::setImageHandle(imgCandleFlame, 32, 56);
+  imgWaxDrip = platform::loadImage(asset("graphics/waxdrip.png"));
+  platform::setImageHandle(imgWaxDrip, 32, 0);
+  imgCandleGlow = platform::loadImage(asset("graphics/candleglow.png"));
+  platform::setImageHandle(imgCandleGlow, 64, 72);
+  imgCandleSmoke = platform::loadImage(asset("graphics/candlesmoke.png"));
+}
+
+void tCandleTimer::reset(int seconds) {
+  Timer.stop();
+  Timer = platform::startTickTimer(10);
+  timeRemaining = seconds * 10;
+  if (relaxedPlayer()) timeRemaining = static_cast<int>(timeRemaining * 0.5);
+  maxTime = seconds * 10;
+  percent = 1.0f;
+  flame1.size = flame2.size = 0;
+  flame1.targetSize = flame2.targetSize = 0.75f;
+  candleSmoke = tCandleSmokeEmitter();
+  helpFired = 0;
+  if (relaxedPlayer()) light(1);
+}
+
+void tCandleTimer::light(std::uint8_t instant) {
+  if (instant == 0) {
+    if (timeTrial()) return;
+    if (adventure() && relaxedPlayer()) return;
+  }
+  if (timeRemaining <= 0) return;
+  burning = 1;
+  flame1.targetSize = flame2.targetSize = 0.75f;
+  if (instant == 1) {
+    flame1.size = flame2.size = 0.75f;
+  } else {
+    candleSpark.add(*this, 0, 0);
+    if (sound && sound->candleTimer()) {
+      sound->playSnd(sound->candleTimer()->snd("sndCandleLight"), 0.15f, platform::randomFloatBetween(0.9f, 1.1f));
+    }
+  }
+}
+
+void tCandleTimer::extinguish() {
+  if (!timedPlayer() || burning == 0) return;
+  burning = 0;
+  flame1.targetSize = flame2.targetSize = 0;
+  candleSmoke.intensity = 1;
+  candleSmoke.targetIntensity = 0;
+}
+
+void tCandleTimer::setPause(std::uint8_t flag) { candlePaused = flag; }
+
+void tCandleTimer::Update() {
+  if (relaxedPlayer()) Timer.setTicks(0);
+  if (burning == 0 || candleType == CANDLE_TITLE || candlePaused == 1) {
+    Timer.setTicks(0);
+  } else {
+    timeRemaining -= Timer.ticks();
+    Timer.setTicks(0);
+    percent = maxTime > 0 ? static_cast<float>(timeRemaining) / static_cast<float>(maxTime) : 0.0f;
+    if (!(percent > 0)) percent = 0;
+    if (timeRemaining <= _SMOKE_AT) {
+      candleSpark.add(*this, 1, 1);
+      if (audio::musicHandler && audio::musicHandler->targetRate == 1.0f) audio::musicHandler->targetRate = 1.1f;
+    }
+  }
+  if (candleType == CANDLE_TITLE && burning == 1) candleSpark.add(*this, 1, 0);
+  flame1.update(*this, 0.3f);
+  flame2.update(*this, 0.5f);
+  candleGlow.update(*this);
+  waxDrip.update(*this);
+  candleSmoke.update(*this);
+  candleSmoke.addParticle(*this);
+  candleSpark.update();
+  if (helpFired == 0 && timedPlayer() && timeRemaining <= _SMOKE_AT && !app::runningScreens().frontEnd) {
+    helpFired = 1;
+    const int id = platform::randomIntBetween(HELP_CANDLE_FIRST, HELP_CANDLE_FIRST + 4);
+    if (candleHelpEvent) candleHelpEvent(id, 1);
+  }
+}
+
+void tCandleTimer::Draw() {
+  if (timeTrial() || !hasPictures()) return;
+  const float alpha = faderAlpha();
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawAlpha(alpha);
+  platform::setDrawColor(255, 255, 255);
+  platform::setDrawScale(0.5f, 0.5f);
+  switch (candleType) {
+    case 1:
+      platform::setImageHandle(imgCandle, 32, 0);
+      platform::drawImage(imgCandle, x, y, 2);
+      break;
+    case 2:
+      platform::drawImage(imgCandleHolder, x, y, 2);
+      platform::drawImage(imgCandleHolder, x, y - 128, 0);
+      break;
+    case 3:
+      platform::drawImage(imgCandleHolder, x, y, 0);
+      platform::setImageHandle(imgCandle, 32, 0);
+      platform::drawImage(imgCandle, x, y, 2);
+      break;
+    default: break;
+  }
+  if (candleType != CANDLE_TITLE) {
+    platform::setDrawScale(0.5f, maxHeight * percent / 64.0f);
+    platform::setImageHandle(imgCandle, 32, 64);
+    platform::drawImage(imgCandle, x, y, 1);
+    platform::setDrawScale(0.5f, 0.5f);
+    platform::drawImage(imgCandle, topX(), topY(), 0);
+  }
+  candleGlow.draw(*this);
+  flame1.draw(*this, topX(), topY() - 7);
+  candleSmoke.draw(*this);
+  flame2.draw(*this, topX(), topY() - 7);
+  waxDrip.draw(*this);
+  candleSpark.draw(*this);
+  if (candleType == 2) {
+    platform::setBlendMode(platform::BlendMode::Alpha);
+    platform::setDrawAlpha(alpha);
+    platform::setDrawScale(0.5f, 0.5f);
+    platform::setDrawRotation(0);
+    platform::drawImage(imgCandleHolder, x, y, 3);
+    platform::drawImage(imgCandleHolder, x, y - 128, 1);
+  }
+  platform::setDrawScale(1, 1);
+  platform::setDrawAlpha(1);
+}
+
+}  // namespace level

@@ -1,0 +1,243 @@
+// The candle on the virtual clock: its 10 Hz timer ticks once per 100 ms the test advances.
+#include "level/candle_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/globals.h"
+#include "app/player.h"
+#include "app/screens.h"
+#include "audio/music_handler.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace level {
+namespace {
+
+class TitleStub : public app::tScreen {
+ public:
+  int Play() override { return 0; }
+  void updateLogic() override {}
+  void drawScreen() override {}
+  bool loopDone() const override { return true; }
+};
+
+class CandleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wasVirtual_ = platform::virtualClockInUse();
+    platform::useVirtualClock(true);
+    platform::seedRandom(7);
+    app::globals().gameMode = 2;
+    app::currentPlayer = std::make_shared<app::tPlayer>();
+    app::currentPlayer->isTimed = 1;
+    audio::musicHandler = std::make_shared<audio::tMusicHandler>();
+    candleHelpEvent = [this](int id, int force) { help_.push_back({id, force}); };
+  }
+  void TearDown() override {
+    candleTimer.reset();
+    candleHelpEvent = nullptr;
+    audio::musicHandler.reset();
+    app::currentPlayer.reset();
+    app::runningScreens().frontEnd.reset();
+    app::globals().gameMode = 0;
+    platform::useVirtualClock(wasVirtual_);
+  }
+  // The candle's timer ticks `n` times.
+  static void tick(int n) { platform::advanceVirtualClock(n * 100); }
+  std::shared_ptr<tCandleTimer> candle(int type, int seconds) {
+    candleTimer = tCandleTimer::Create(type, nullptr);
+    candleTimer->reset(seconds);
+    return candleTimer;
+  }
+
+  struct Fired {
+    int id, force;
+  };
+  std::vector<Fired> help_;
+  bool wasVirtual_ = false;
+};
+
+TEST_F(CandleTest, ResetGivesAFullCandleOrAHalfLitOneInRelaxedPlay) {
+  auto c = candle(1, 90);
+  EXPECT_EQ(c->timeRemaining, 900);
+  EXPECT_EQ(c->maxTime, 900);
+  EXPECT_EQ(c->burning, 0);
+
+  app::currentPlayer->isTimed = 0;
+  c = candle(1, 90);
+  EXPECT_EQ(c->timeRemaining, 450);
+  EXPECT_EQ(c->maxTime, 900);
+  EXPECT_EQ(c->burning, 1);
+  EXPECT_FLOAT_EQ(c->flame1.size, 0.75f);
+  c->Update();
+  EXPECT_FLOAT_EQ(c->percent, 0.5f);
+  tick(50);
+  for (int i = 0; i < 5; ++i) c->Update();
+  EXPECT_EQ(c->timeRemaining, 450);  // relaxed candles never burn down
+  EXPECT_FLOAT_EQ(c->percent, 0.5f);
+  c->extinguish();
+  EXPECT_EQ(c->burning, 1);
+  EXPECT_TRUE(help_.empty());
+}
+
+TEST_F(CandleTest, CountsDownOnlyWhileLitAndNotHeld) {
+  auto c = candle(1, 90);
+  tick(10);
+  c->Update();
+  EXPECT_EQ(c->timeRemaining, 900);  // unlit: the ticks are dropped
+  c->light(0);
+  ASSERT_EQ(c->burning, 1);
+  EXPECT_EQ(c->candleSpark.list.size(), 6u);  // the lighting burst
+  tick(10);
+  c->Update();
+  EXPECT_EQ(c->timeRemaining, 890);
+  EXPECT_FLOAT_EQ(c->percent, 890.0f / 900.0f);
+
+  c->setPause(1);
+  tick(30);
+  c->Update();
+  c->setPause(0);
+  c->Update();
+  EXPECT_EQ(c->timeRemaining, 890);  // ticks while held are dropped, not deferred
+
+  c->timeRemaining = 3;
+  tick(5);
+  c->Update();
+  EXPECT_EQ(c->timeRemaining, -2);
+  EXPECT_FLOAT_EQ(c->percent, 0.0f);
+  c->extinguish();
+  EXPECT_EQ(c->burning, 0);
+  EXPECT_FLOAT_EQ(c->candleSmoke.intensity, 1.0f);
+}
+
+TEST_F(CandleTest, LowTimeWarnsOnceSpeedsTheMusicAndIsReArmedByReset) {
+  auto c = candle(2, 31);
+  c->light(0);
+  c->Update();
+  EXPECT_TRUE(help_.empty());
+  EXPECT_FLOAT_EQ(audio::musicHandler->targetRate, 1.0f);
+  tick(10);  // 300 tenths left: the warning threshold
+  c->Update();
+  ASSERT_EQ(help_.size(), 1u);
+  EXPECT_GE(help_[0].id, HELP_CANDLE_FIRST);
+  EXPECT_LE(help_[0].id, HELP_CANDLE_FIRST + 4);
+  EXPECT_EQ(help_[0].force, 1);
+  EXPECT_FLOAT_EQ(audio::musicHandler->targetRate, 1.1f);
+  tick(10);
+  c->Update();
+  EXPECT_EQ(help_.size(), 1u);
+
+  c->reset(31);
+  c->light(0);
+  tick(10);
+  c->Update();
+  EXPECT_EQ(help_.size(), 2u);
+
+  // A rate set by someone else is left alone.
+  audio::musicHandler->targetRate = 0.8f;
+  c->Update();
+  EXPECT_FLOAT_EQ(audio::musicHandler->targetRate, 0.8f);
+}
+
+TEST_F(CandleTest, NoWarningInRelaxedPlayOrOnTheTitleScreen) {
+  app::currentPlayer->isTimed = 0;
+  auto c = candle(1, 60);  // halved to 300: sparks and faster music at once, but no warning
+  c->Update();
+  EXPECT_FLOAT_EQ(audio::musicHandler->targetRate, 1.1f);
+  EXPECT_TRUE(help_.empty());
+
+  app::currentPlayer->isTimed = 1;
+  app::runningScreens().frontEnd = std::make_shared<TitleStub>();
+  c = candle(1, 20);
+  c->light(0);
+  c->Update();
+  EXPECT_TRUE(help_.empty());
+}
+
+TEST_F(CandleTest, TimeTrialCandleCannotBeLitAndLoadsNothing) {
+  app::globals().gameMode = 1;
+  auto c = candle(1, 90);
+  c->light(0);
+  EXPECT_EQ(c->burning, 0);
+  EXPECT_FALSE(c->imgCandle);
+  EXPECT_FALSE(c->imgCandleFlame);
+  EXPECT_FALSE(c->sound);
+  c->Draw();  // draws nothing
+}
+
+TEST_F(CandleTest, ZeroTimeCannotBeLit) {
+  auto c = candle(1, 0);
+  c->light(0);
+  c->light(1);
+  EXPECT_EQ(c->burning, 0);
+}
+
+// Flame, smoke and wax drip follow the candle they dress.
+TEST_F(CandleTest, FlameTargetFollowsTheTimeLeft) {
+  auto c = candle(1, 90);
+  c->light(1);
+  struct Case {
+    int tenths;
+    float target;
+  };
+  for (const Case& k : {Case{900, 0.4f}, Case{300, 0.4f}, Case{225, 0.3f}, Case{150, 0.2f}, Case{10, 0.2f}}) {
+    c->timeRemaining = k.tenths;
+    c->flame1.update(*c, 0.3f);
+    EXPECT_NEAR(c->flame1.targetSize, k.target, 1e-6f) << k.tenths;
+  }
+  // Growing eases at 0.005 a step, shrinking at 0.001.
+  c->timeRemaining = 900;
+  c->flame1.size = 0.3f;
+  c->flame1.update(*c, 0.3f);
+  EXPECT_NEAR(c->flame1.size, 0.305f, 1e-6f);
+  c->timeRemaining = 150;
+  c->flame1.size = 0.3f;
+  c->flame1.update(*c, 0.3f);
+  EXPECT_NEAR(c->flame1.size, 0.299f, 1e-6f);
+}
+
+TEST_F(CandleTest, SmokeRisesAtLowTimeOrAfterAWinOnly) {
+  auto c = candle(1, 90);
+  c->light(1);
+  tick(1);
+  c->candleSmoke.addParticle(*c);
+  EXPECT_TRUE(c->candleSmoke.list.empty());  // plenty of time, still playing
+  c->levelStatus = 2;
+  c->candleSmoke.addParticle(*c);
+  EXPECT_TRUE(c->candleSmoke.list.empty());  // failed for another reason
+  c->levelStatus = 1;
+  c->candleSmoke.addParticle(*c);
+  EXPECT_EQ(c->candleSmoke.list.size(), 1u);
+}
+
+TEST_F(CandleTest, NoWaxDropOnAnUnlitOrLowCandle) {
+  auto c = candle(1, 90);
+  tick(300);
+  for (int i = 0; i < 50; ++i) c->Update();
+  EXPECT_FLOAT_EQ(c->waxDrip.scale, 0.0f);
+  c->light(1);
+  c->percent = 0.2f;
+  tick(300);
+  c->waxDrip.update(*c);
+  EXPECT_FLOAT_EQ(c->waxDrip.targetScale, 0.0f);
+  c->percent = 0.9f;
+  c->waxDrip.nextDripTime = platform::millisecondsSinceStart() - 1;
+  c->waxDrip.update(*c);
+  EXPECT_FLOAT_EQ(c->waxDrip.targetScale, 0.1f);
+}
+
+// Every type draws only what it loaded; a type without pictures draws nothing at all.
+TEST_F(CandleTest, EveryTypeLoadsWhatItDraws) {
+  for (int type : {0, 1, 2, 3, 7}) {
+    auto c = candle(type, 90);
+    c->light(1);
+    c->Update();
+    c->Draw();
+    EXPECT_EQ(c->hasPictures(), type >= 1 && type <= 3) << type;
+  }
+}
+
+}  // namespace
+}  // namespace level

@@ -1,0 +1,104 @@
+#include "level/casual_timer.h"
+
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "app/player.h"
+#include "level/candle_timer.h"
+#include "platform/clock.h"
+
+namespace level {
+namespace {
+
+class TextBoxStub : public tTimerTextBox {
+ public:
+  float x() const override { return 740.5f; }
+  float y() const override { return 40.9f; }
+  void setText(std::string_view t) override { text = t; }
+  std::string text;
+};
+
+class ClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wasVirtual_ = platform::virtualClockInUse();
+    platform::useVirtualClock(true);
+    box_ = std::make_shared<TextBoxStub>();
+    timerTextBoxServices().find = [this](int page, int gadget) -> std::shared_ptr<tTimerTextBox> {
+      return page == 2 && gadget == GADGET_TIMER_TEXT ? box_ : nullptr;
+    };
+    timerTextBoxServices().show = [this](int gadget, bool shown) { shown_[gadget] = shown; };
+    app::currentPlayer = std::make_shared<app::tPlayer>();
+  }
+  void TearDown() override {
+    timerTextBoxServices() = {};
+    casualTimer.reset();
+    candleTimer.reset();
+    app::currentPlayer.reset();
+    app::globals().gameMode = 0;
+    platform::useVirtualClock(wasVirtual_);
+  }
+  std::shared_ptr<TextBoxStub> box_;
+  std::map<int, bool> shown_;
+  bool wasVirtual_ = false;
+};
+
+TEST_F(ClockTest, TimeStrings) {
+  struct Case {
+    int seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "0:00"}, Case{5, "0:05"}, Case{65, "1:05"}, Case{600, "10:00"}, Case{3599, "59:59"},
+                        Case{3600, "1:00:00"}, Case{3725, "1:02:05"}, Case{-1, "0:00"}, Case{-75, "0:00"}}) {
+    EXPECT_EQ(tTimerDisplay::getTimeString(c.seconds), c.text) << c.seconds;
+  }
+}
+
+TEST_F(ClockTest, StopwatchCountsOnlyWhileRunning) {
+  app::globals().gameMode = 1;
+  casualTimer = tCasualTimer::Create();
+  auto display = tTimerDisplay::Init(nullptr, 2);
+  EXPECT_TRUE(shown_[GADGET_TIMER_TEXT]);
+  casualTimer->startTimer();
+  platform::advanceVirtualClock(2500);
+  casualTimer->Update();
+  casualTimer->pauseTimer();
+  EXPECT_EQ(casualTimer->timeElapsed, 25);
+  platform::advanceVirtualClock(1000);
+  casualTimer->Update();
+  casualTimer->startTimer();
+  casualTimer->Update();
+  EXPECT_EQ(casualTimer->timeElapsed, 25);  // the paused second is lost, not deferred
+  display->Update();
+  EXPECT_EQ(box_->text, "0:02");
+}
+
+TEST_F(ClockTest, AdventureShowsTheCandleAndHidesInRelaxedPlay) {
+  app::globals().gameMode = 2;
+  app::currentPlayer->isTimed = 1;
+  candleTimer = tCandleTimer::Create(1, nullptr);
+  candleTimer->timeRemaining = 605;
+  auto display = tTimerDisplay::Init(nullptr, 2);
+  EXPECT_TRUE(shown_[GADGET_TIMER_TEXT]);
+  display->Update();
+  EXPECT_EQ(box_->text, "1:00");
+  candleTimer->timeRemaining = 59;
+  display->Update();
+  EXPECT_EQ(box_->text, "0:05");
+  candleTimer->timeRemaining = -25;  // overdrawn by a penalty
+  display->Update();
+  EXPECT_EQ(box_->text, "0:00");
+
+  app::currentPlayer->isTimed = 0;
+  display = tTimerDisplay::Init(nullptr, 2);
+  EXPECT_FALSE(shown_[GADGET_TIMER_TEXT]);
+
+  // A page without the time text box: the clock has nothing to write to or draw at.
+  display = tTimerDisplay::Init(nullptr, 7);
+  EXPECT_FALSE(display->textBox);
+  display->Update();
+  display->Draw();
+}
+
+}  // namespace
+}  // namespace level

@@ -1,0 +1,207 @@
+#include "level/level_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "level/level_types.h"
+
+namespace level {
+namespace {
+
+std::shared_ptr<tLevelParameters> read(const std::vector<std::string>& lines, const std::string& kind,
+                                       const std::string& name = "Mossy Steps") {
+  tLevelInfo info{7, name, kind, 2, 0};
+  return tLevelParameters::createFrom(lines, &info);
+}
+
+// A small level file of each kind with the quirks the reader keeps.
+const std::vector<std::string> kFile = {
+    "' a comment: CANDLETIME:1",
+    " 'CANDLEX:5",                // not a comment, but " 'CANDLEX" is no key
+    "candletime:90",             // keys are case-insensitive
+    "CANDLEY :40",               // a blank before the colon: no key
+    "MUSICFILE:a:b.ogg",         // later colons are part of the value
+    "BACKGROUNDFILE: bk/Forest.jpg ",  // values keep blanks and case
+    "CANDLETYPE:258",            // low 8 bits
+    "CANDLEX:$1F",
+    "WEATHERTYPE:%110",
+    "FRAMEX:  12abc",
+    "FRAMEY:-5",
+    "FRAMEWIDTH:",
+    "ELECTRICRED:255",
+    "TIPDELAY:5",
+    "PERCENTREQUIRED:0.75",
+    "ITEMS:3,1,2",
+    "WINANIM:gears/win.png",
+    "no colon here",
+    "[CUSTOM]",
+    "GROATBIAS:4",               // section lines with a known key apply too
+    "GROATBIAS:6",               // the last occurrence wins
+    "[/CUSTOM]",
+};
+
+TEST(LevelParameters, KeysAndConversionsOfEachKind) {
+  struct Case {
+    std::string kind;
+    std::function<void(const tLevelParameters&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"MATCHTHREE",
+       [](const tLevelParameters& p) {
+         EXPECT_EQ(p.matchThree.tipDelay, 50);
+         EXPECT_EQ(p.matchThree.items, (std::vector<int>{3, 1, 2}));
+         EXPECT_EQ(p.matchThree._m3numberoftiles, 2);
+         EXPECT_EQ(p.matchThree.groatbias, 6);
+         EXPECT_EQ(p.zodiac.tipDelay, 0);
+         EXPECT_EQ(p.curse.percentRequired, 0.0f);
+         EXPECT_EQ(p.gears.winAnimFile, "");
+       }},
+      {"zodiac",  // the kind is upper-cased
+       [](const tLevelParameters& p) {
+         EXPECT_EQ(p.zodiac.tipDelay, 50);
+         EXPECT_DOUBLE_EQ(p.zodiac.percentRequired, 0.75);
+         EXPECT_EQ(p.matchThree.tipDelay, 0);
+         EXPECT_TRUE(p.matchThree.items.empty());
+         EXPECT_EQ(p.matchThree._m3numberoftiles, 0);
+       }},
+      {"CURSE",
+       [](const tLevelParameters& p) {
+         EXPECT_FLOAT_EQ(p.curse.percentRequired, 0.75f);
+         EXPECT_EQ(p.zodiac.percentRequired, 0.0);
+       }},
+      {"GEARS",
+       [](const tLevelParameters& p) {
+         EXPECT_EQ(p.gears.winAnimFile, "gears/win.png");
+         EXPECT_EQ(p.matchThree.tipDelay, 0);
+         EXPECT_EQ(p.zodiac.tipDelay, 0);
+       }},
+      {"MIRROR", [](const tLevelParameters& p) { EXPECT_EQ(p.matchThree.groatbias, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto p = read(kFile, c.kind);
+    // The common keys, on every kind.
+    EXPECT_EQ(p->candleTimer.candleTime, 90);
+    EXPECT_EQ(p->candleTimer.candleY, 0);
+    EXPECT_EQ(p->candleTimer.candleType, 2);
+    EXPECT_EQ(p->candleTimer.candleX, 31);
+    EXPECT_EQ(p->general.weatherType, 6);
+    EXPECT_EQ(p->general.musicFile, "a:b.ogg");
+    EXPECT_EQ(p->general.backgroundfile, " bk/Forest.jpg ");
+    EXPECT_EQ(p->general.levelName, "Mossy Steps");
+    EXPECT_EQ(p->gameFrame.xOrigin, 12);
+    EXPECT_EQ(p->gameFrame.yOrigin, -5);
+    EXPECT_EQ(p->gameFrame.Width, 0);
+    EXPECT_EQ(p->gameFrame.Height, 600);
+    EXPECT_EQ(p->electric.RED, 255);
+    c.check(*p);
+  }
+}
+
+TEST(LevelParameters, EveryKindKeyFillsItsField) {
+  auto tubes = read({"TEMPSTART:10", "TEMPEND:90", "TEMPSPEED:0.5", "BLOBSPEED:2.5", "EMITTERSPEED:3",
+                     "THERMOMETERX:700", "THERMOMETERY:300", "THERMOMETERANGLE:-15"},
+                    "TUBES");
+  EXPECT_EQ(tubes->tubes.tempStart, 10);
+  EXPECT_EQ(tubes->tubes.tempEnd, 90);
+  EXPECT_FLOAT_EQ(tubes->tubes.tempSpeed, 0.5f);
+  EXPECT_FLOAT_EQ(tubes->tubes.blobSpeed, 2.5f);
+  EXPECT_EQ(tubes->tubes.emitterSpeed, 3);
+  EXPECT_EQ(tubes->tubes.thermometerX, 700);
+  EXPECT_EQ(tubes->tubes.thermometerY, 300);
+  EXPECT_EQ(tubes->tubes.thermometerAngle, -15);
+
+  auto sol = read({"BOARDX:100", "BOARDY:80", "BOARDSCALE:0.8", "PEGSREQUIRED:1", "BOARDWIDTH:7", "BOARDHEIGHT:7",
+                   "BOARDTYPE:2"},
+                  "SOLITAIRE");
+  EXPECT_EQ(sol->solitaire.boardX, 100);
+  EXPECT_EQ(sol->solitaire.boardY, 80);
+  EXPECT_FLOAT_EQ(sol->solitaire.boardScale, 0.8f);
+  EXPECT_EQ(sol->solitaire.pegsRequired, 1);
+  EXPECT_EQ(sol->solitaire.boardWidth, 7);
+  EXPECT_EQ(sol->solitaire.boardHeight, 7);
+  EXPECT_EQ(sol->solitaire.boardType, 2);
+
+  auto pairs = read({"RUNECOUNT:12", "RUNESIZE:0.9", "PAIRSMODE:2"}, "PAIRS");
+  EXPECT_EQ(pairs->pairs.numRunes, 12);
+  EXPECT_FLOAT_EQ(pairs->pairs.runeSize, 0.9f);
+  EXPECT_EQ(pairs->pairs.pairsmode, 2);
+
+  auto jig = read({"FILE:graphics/jigsaw/a.jpg", "PREVIEWFILE:graphics/jigsaw/a_small.jpg"}, "JIGSAW");
+  EXPECT_EQ(jig->jigsaw.jigsawFile, "graphics/jigsaw/a.jpg");
+  EXPECT_EQ(jig->jigsaw.previewFile, "graphics/jigsaw/a_small.jpg");
+
+  auto curse = read({"NUMBLOBS:30", "SPELLCASTS:3", "MINSPEED:1.5", "MAXSPEED:3", "DEATHTIME:4", "BLOBSIZE:0.6"},
+                    "CURSE");
+  EXPECT_EQ(curse->curse.numCurseBlobs, 30);
+  EXPECT_EQ(curse->curse.spellCastsRemaining, 3);
+  EXPECT_FLOAT_EQ(curse->curse.minSpeed, 1.5f);
+  EXPECT_FLOAT_EQ(curse->curse.maxSpeed, 3.0f);
+  EXPECT_EQ(curse->curse.deathTime, 40);
+  EXPECT_FLOAT_EQ(curse->curse.blobsize, 0.6f);
+
+  auto zod = read({"WIDTH:8", "HEIGHT:6", "STARTX:120", "STARTY:90", "NUMBEROFIMAGES:12", "MATRED:200", "MATGREEN:150",
+                   "MATBLUE:40"},
+                  "ZODIAC");
+  EXPECT_EQ(zod->zodiac.gridWidth, 8);
+  EXPECT_EQ(zod->zodiac.gridHeight, 6);
+  EXPECT_EQ(zod->zodiac.startX, 120);
+  EXPECT_EQ(zod->zodiac.startY, 90);
+  EXPECT_EQ(zod->zodiac.numberOfImages, 12);
+  EXPECT_EQ(zod->zodiac.materialColor, (ui::tColor{200, 150, 40}));
+
+  auto gears = read({"WINANIMPLAYONCE:257", "WINANIMSPEED:0.25", "FILLATTEMPTS:9"}, "GEARS");
+  EXPECT_EQ(gears->gears.winAnimPlayOnce, 1);
+  EXPECT_FLOAT_EQ(gears->gears.winAnimSpeed, 0.25f);
+  EXPECT_EQ(gears->matchThree.fillAttempts, 0);  // a match-three key on a gears level
+
+  auto m3 = read({"FILLATTEMPTS:9", "GROATPERCENT:12.5", "ITEMS:", "FRAMEHEIGHT:480"}, "MATCHTHREE");
+  EXPECT_EQ(m3->matchThree.fillAttempts, 9);
+  EXPECT_FLOAT_EQ(m3->matchThree.groatpercent, 12.5f);
+  EXPECT_EQ(m3->matchThree.items, (std::vector<int>{0}));  // an empty value is one item 0
+  EXPECT_EQ(m3->matchThree._m3numberoftiles, 0);
+  EXPECT_EQ(m3->gameFrame.Height, 480);
+}
+
+TEST(LevelParameters, MissingFileOrTableEntryGivesDefaults) {
+  tLevelInfo info{3, "Old Mill", "GEARS", 1, 0};
+  auto p = tLevelParameters::createFrom(std::nullopt, &info);
+  EXPECT_EQ(p->general.levelName, "Old Mill");
+  EXPECT_EQ(p->gameFrame.Width, 800);
+  EXPECT_EQ(p->gameFrame.Height, 600);
+  EXPECT_EQ(p->candleTimer.candleTime, 0);
+  EXPECT_EQ(p->general.musicFile, "");
+
+  // Not in the table: only the common keys apply and the name stays empty.
+  auto orphan = tLevelParameters::createFrom(std::vector<std::string>{"CANDLETIME:30", "TIPDELAY:2"}, nullptr);
+  EXPECT_EQ(orphan->candleTimer.candleTime, 30);
+  EXPECT_EQ(orphan->matchThree.tipDelay, 0);
+  EXPECT_EQ(orphan->general.levelName, "");
+}
+
+TEST(LevelTypes, TableRows) {
+  tLevelTypes table;
+  testing::internal::CaptureStderr();
+  table.addLines({"1|Mossy Steps|MATCHTHREE|1|0", "", "07|Old Mill|GEARS|1|12", "2|Short|PAIRS",
+                  "3|First|TUBES|2|0", "3|Second|CURSE|2|5|extra", "9||MIRROR|$A|%11"});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("line 4"), std::string::npos);  // the short line is named and skipped
+
+  EXPECT_EQ(table.List.size(), 4u);
+  ASSERT_NE(table.ValueForKey(7), nullptr);
+  EXPECT_EQ(table.List.count("07"), 0u);
+  EXPECT_EQ(table.ValueForKey(7)->name, "Old Mill");
+  EXPECT_EQ(table.ValueForKey(7)->rewardItem, 12);
+  EXPECT_EQ(table.ValueForKey(2), nullptr);
+  EXPECT_EQ(table.ValueForKey(3)->name, "Second");  // the later row wins
+  EXPECT_EQ(table.ValueForKey(3)->levelType, "CURSE");
+  EXPECT_EQ(table.ValueForKey(9)->name, "");
+  EXPECT_EQ(table.ValueForKey(9)->shopID, 10);
+  EXPECT_EQ(table.ValueForKey(9)->rewardItem, 3);
+  EXPECT_FALSE(table.populateFrom("/nonexistent/types.bin"));
+}
+
+}  // namespace
+}  // namespace level

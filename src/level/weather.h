@@ -1,0 +1,125 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace audio {
+class tAudio;
+}
+namespace ui {
+class tScreenFader;
+}
+
+namespace level {
+
+// Weather bits of WEATHERTYPE; any combination, 0 for none.
+inline constexpr int WEATHER_FOG = 1;
+inline constexpr int WEATHER_RAIN = 2;
+inline constexpr int WEATHER_THUNDER = 4;
+inline constexpr int WEATHER_SNOW = 8;
+
+struct tFogParticle {
+  float x = 0, y = 0, scale = 0, alpha = 0, angle = 0, rotSpeed = 0, windSpeed = 0;
+};
+
+// Three large rotating fog sprites drifting with the wind, entering at the windward edge.
+class tWeatherFog {
+ public:
+  tWeatherFog();
+  std::vector<tFogParticle> list;
+  platform::ImagePtr img;
+  int maxFogParticles = 3;
+  float maxAlpha = 0.2f;
+  int globalWindDirection = 180;  // degrees; 180 moves left
+  float globalWindSpeed = 1;
+
+  void add(bool initial);
+  void randomise();
+  void update();
+  void draw(float faderAlpha) const;
+};
+
+// A white flash over the screen with each thunder clap.
+class tWeatherThunder {
+ public:
+  tWeatherThunder();
+  int nextThunder = 0;  // frameTimer tick of the next clap
+  platform::ImagePtr img;
+  float alpha = 0;
+
+  void update();
+  void draw(float faderAlpha) const;
+};
+
+struct tRainParticle {
+  float x = 0, y = 0, scale = 0, alpha = 0, angle = 0;
+};
+
+// Slanting drops; the larger ones (scale 0.75 and over) in the front layer.
+class tWeatherRain {
+ public:
+  tWeatherRain();
+  std::vector<tRainParticle> listBack;
+  std::vector<tRainParticle> listFront;
+  platform::ImagePtr img;
+  int maxRainParticles = 20;
+  int rainAngle = 100;
+  int fallMultiplier = 50;
+
+  void add(bool initial);
+  void randomise();
+  void update();
+  void Draw(float faderAlpha, bool back, bool front) const;
+};
+
+struct tSnowParticle {
+  float x = 0, y = 0, xSpeed = 0, ySpeed = 0, scale = 0, alpha = 0, angle = 0, rotSpeed = 0, oscillate = 0,
+        oscillateSpeed = 0, oscillateAmt = 0, flipAmt = 0, flipSpeed = 0;
+};
+
+// Falling, turning flakes; the larger ones (scale over 0.35) in the front layer.
+class tWeatherSnow {
+ public:
+  tWeatherSnow();
+  std::vector<tSnowParticle> listBack;
+  std::vector<tSnowParticle> listFront;
+  platform::ImagePtr img;
+  int maxSnowParticles = 20;
+  int windDirection = 0;
+  float windSpeed = 0;
+
+  void add(bool initial);
+  void randomise();
+  void update();
+  void Draw(float faderAlpha, bool back, bool front) const;
+};
+
+// A screen's weather, built from the weather bits. The owner gives it a sound handler of the
+// weather area (`tAudio::init(23, 4)`) where it has one, calls `updateSound` and `Update` each logic
+// step, `Draw` each frame and `kill` at clean-up. Without a sound handler the weather is silent:
+// thunder flashes without a clap and nothing reaches for a bank.
+class tWeather {
+ public:
+  int weatherTypes = 0;
+  std::shared_ptr<tWeatherFog> fog;
+  std::shared_ptr<tWeatherRain> rain;
+  std::shared_ptr<tWeatherThunder> thunder;
+  std::shared_ptr<tWeatherSnow> snow;
+  std::shared_ptr<ui::tScreenFader> fader;
+  std::shared_ptr<audio::tAudio> sound;
+  int weatherActive = 0;
+
+  static std::shared_ptr<tWeather> init(int bits, std::shared_ptr<ui::tScreenFader> fader);
+  // Steps the weather bank's rain and wind loops (nothing without a weather bank).
+  void updateSound();
+  // Stops the weather sound loops (nothing without a sound handler).
+  void kill();
+  // Switch updating and drawing on or off, resuming or pausing every listed sound handler.
+  void weatherOn();
+  void weatherOff();
+  void Update();
+  void Draw(bool back, bool front) const;
+};
+
+}  // namespace level
