@@ -6,18 +6,11 @@
 
 namespace particles {
 
-namespace {
-float gLookupFrequency = 30;
-float gLookupFrequencyOvertime = 1;
-}  // namespace
-
-float lookupFrequency() { return gLookupFrequency; }
-float lookupFrequencyOvertime() { return gLookupFrequencyOvertime; }
 void SetLookupFrequency(float ms) {
-  if (ms >= 1) gLookupFrequency = ms;
+  if (ms >= 1) detail::lookupFrequency = ms;
 }
 void SetLookupFrequencyOvertime(float step) {
-  if (step >= 1) gLookupFrequencyOvertime = step;
+  if (step >= 1) detail::lookupFrequencyOvertime = step;
 }
 
 tlPoint GetQuadBezier(tlPoint p0, tlPoint p1, tlPoint p2, float t, float low, float high, int clamp) {
@@ -100,7 +93,7 @@ void Graph::compileBase(const GraphSpec& spec) {
   if (nodes.empty()) {
     compiled->changes.assign(1, spec.emptyValue);
   } else {
-    float step = spec.step == SampleStep::Base ? gLookupFrequency : gLookupFrequencyOvertime;
+    float step = spec.step == SampleStep::Base ? detail::lookupFrequency : detail::lookupFrequencyOvertime;
     float lastFrame = nodes.back().frame;
     int frame = 0;
     while (frame < lastFrame && static_cast<int>(compiled->changes.size()) < kMaxTableEntries - 1) {
@@ -124,7 +117,7 @@ void Graph::compileOverLife(const GraphSpec& spec, float longestLife) {
     int age = 0;
     while (age < life) {
       compiled->changes.push_back(interpolateOverLife(age, static_cast<float>(life), spec));
-      age = truncateToIntSafe(age + gLookupFrequencyOvertime);
+      age = truncateToIntSafe(age + detail::lookupFrequencyOvertime);
     }
     compiled->changes.push_back(nodes.back().value);
     compiled->life = life;
@@ -139,7 +132,7 @@ float Graph::getOverLife(float age, float lifetime) const {
   int index = 0;
   if (lifetime > 0) {
     float position = age / lifetime * static_cast<float>(t->life);
-    if (gLookupFrequencyOvertime != 1) position /= gLookupFrequencyOvertime;
+    if (detail::lookupFrequencyOvertime != 1) position /= detail::lookupFrequencyOvertime;
     index = position > static_cast<float>(t->lastframe) ? t->lastframe : static_cast<int>(position);
     if (index < 0) index = 0;
   }

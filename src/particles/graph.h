@@ -51,8 +51,12 @@ float GetBezierValue(const tlAttributeNode* prev, const tlAttributeNode& node, f
 
 // Sampling steps of base (lookupFrequency) and over-life (lookupFrequencyOvertime) graphs, in ms.
 // Both stay at their defaults (30 and 1) in the game; values below 1 are refused.
-float lookupFrequency();
-float lookupFrequencyOvertime();
+namespace detail {
+inline float lookupFrequency = 30;
+inline float lookupFrequencyOvertime = 1;
+}  // namespace detail
+inline float lookupFrequency() { return detail::lookupFrequency; }
+inline float lookupFrequencyOvertime() { return detail::lookupFrequencyOvertime; }
 void SetLookupFrequency(float ms);
 void SetLookupFrequencyOvertime(float step);
 

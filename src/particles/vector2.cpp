@@ -1,7 +1,6 @@
 #include "particles/vector2.h"
 
 #include <cmath>
-#include <limits>
 
 namespace particles {
 
@@ -9,8 +8,6 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 }
 
-float sinDeg(float degrees) { return static_cast<float>(std::sin(degrees * kDegToRad)); }
-float cosDeg(float degrees) { return static_cast<float>(std::cos(degrees * kDegToRad)); }
 
 float tlVector2::Length() const { return std::sqrt(x * x + y * y); }
 
@@ -64,13 +61,6 @@ void GetPow2GridSize(int frameWidth, int frameHeight, int frameCount, int& gridW
   while (multiple ? area > height * width : area >= height * width) height += frameHeight;
   gridHeight = static_cast<int>(height);
   framesDown = gridHeight / frameHeight;
-}
-
-int truncateToIntSafe(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
 }
 
 }  // namespace particles

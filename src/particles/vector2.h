@@ -1,11 +1,14 @@
 #pragma once
+#include <cmath>
+#include <limits>
 
 namespace particles {
 
 // Angles are degrees in screen orientation: y grows downwards, direction 0 points up the screen, 90 to
 // the right, and a positive rotation turns clockwise on screen.
-float sinDeg(float degrees);
-float cosDeg(float degrees);
+inline constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+inline float sinDeg(float degrees) { return std::sin(degrees * kDegreesToRadians); }
+inline float cosDeg(float degrees) { return std::cos(degrees * kDegreesToRadians); }
 
 struct tlVector2 {
   float x = 0;
@@ -65,6 +68,11 @@ void GetPow2GridSize(int frameWidth, int frameHeight, int frameCount, int& gridW
                      int& framesAcross, int& framesDown);
 
 // Float to int toward zero, clamped into the int range (archive values can be anything).
-int truncateToIntSafe(double value);
+inline int truncateToIntSafe(double value) {
+  if (!(value == value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
 
 }  // namespace particles
