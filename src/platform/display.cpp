@@ -24,6 +24,7 @@ struct DisplayContext {
   std::uint32_t generation = 1;
   int depth = 0;
   int sync = -1;
+  bool software = false;
 };
 
 // Trivially destructible, so images released during program exit still find it intact.
@@ -221,7 +222,10 @@ void blit(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float 
   const float px = (sx >= 0 ? hx : w - hx) * ax;
   const float py = (sy >= 0 ? hy : h - hy) * ay;
   const SDL_FRect dst{x + st.originX - px, y + st.originY - py, w * ax, h * ay};
-  if (dst.w == 0 || dst.h == 0) return;
+  // Nothing to draw for an empty or non-finite placement. The software renderer turns a rotated or
+  // mirrored copy into a surface of the placed size first, so absurd sizes are skipped there.
+  if (!(dst.w > 0 && dst.h > 0) || !std::isfinite(dst.x + dst.y + dst.w + dst.h + st.rotation)) return;
+  if (ctx.software && dst.w * dst.h > 6.4e7f) return;
   const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
   if (st.rotation == 0 && flip == 0) {
     SDL_RenderCopyF(ctx.renderer, t, src, &dst);
@@ -377,8 +381,9 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
     closeDisplay();
     return false;
   }
-  SDL_RendererInfo info;
+  SDL_RendererInfo info{};
   currentRendererName = SDL_GetRendererInfo(ctx.renderer, &info) == 0 ? info.name : "";
+  ctx.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || currentRendererName == "software";
   ctx.depth = depth > 0 ? depth : 0;
   ctx.sync = -1;
   clip = {0, 0, canvasWidth, canvasHeight};

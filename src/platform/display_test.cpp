@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -134,6 +135,17 @@ TEST_F(DisplayTest, RotationScaleAndMirrorActAboutTheHandle) {
   EXPECT_TRUE(near(rgbAt(shot, 496, 98), {255, 255, 255}));
   EXPECT_TRUE(near(rgbAt(shot, 494, 98), {100, 100, 100}));
   EXPECT_TRUE(near(rgbAt(shot, 500, 103), {100, 100, 100}));
+}
+
+TEST_F(DisplayTest, DegenerateTransformsDrawNothingAndDoNotFail) {
+  ImagePtr img = imageFromPixmap(Pixmap(8, 8, 0xFFFFFFFFu), ImageFlags::None);
+  const float weird[][3] = {{NAN, 1, 0}, {1, INFINITY, 0}, {0, 1, 0}, {1e6f, 1e6f, 10}, {1, 1, NAN}};
+  for (const auto& w : weird) {
+    setDrawScale(w[0], w[1]);
+    setDrawRotation(w[2]);
+    drawImage(img, 400, 300);
+  }
+  EXPECT_TRUE(near(rgbAt(frame(), 400, 300), {100, 100, 100}));
 }
 
 TEST_F(DisplayTest, StretchedAndSubRectDrawsScaleWithTheHandle) {
