@@ -189,7 +189,9 @@ TEST(ParticleLife, SoftKillIdleLimitAndHardKill) {
     int before = pm.GetParticlesInUse();
     pm.Update();
     ++updates;
-    if (before == 0) EXPECT_EQ(pm.GetParticlesInUse(), 0) << "no spawning after softkill";
+    if (before == 0) {
+      EXPECT_EQ(pm.GetParticlesInUse(), 0) << "no spawning after softkill";
+    }
   }
   EXPECT_TRUE(pm.effects().empty());
   EXPECT_EQ(pm.GetParticlesInUse(), 0);

@@ -62,7 +62,9 @@ TEST(GameEffects, EveryArchiveHoldsItsEffectsWithTheRightLifetimes) {
     EXPECT_GT(canvas.visible, 0) << r.effect << " draws nothing visible";
     if (r.endsByItself) {
       EXPECT_TRUE(pm.effects().empty()) << r.effect << " never ends";
-      if (spell) EXPECT_LE(updates, 120) << r.effect << " holds the spell up for " << updates << " updates";
+      if (spell) {
+        EXPECT_LE(updates, 120) << r.effect << " holds the spell up for " << updates << " updates";
+      }
     } else {
       EXPECT_FALSE(pm.effects().empty()) << r.effect << " ended by itself";
       fx->softkill();
