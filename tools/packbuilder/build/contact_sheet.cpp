@@ -37,12 +37,13 @@ bool isPicturePath(const std::string& path) {
 bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& path) {
   std::vector<Entry> entries;
   std::vector<art::Canvas> previews = frontEndPreviews(built);
-  const char* previewNames[] = {"preview: title page", "preview: options page"};
-  for (std::size_t i = 0; i < previews.size() && i < 2; ++i) {
+  const char* previewNames[] = {"preview: title page", "preview: options page", "preview: pause page"};
+  const char* previewFiles[] = {"-title.png", "-options.png", "-pause.png"};
+  for (std::size_t i = 0; i < previews.size() && i < 3; ++i) {
     entries.push_back({previewNames[i], previews[i], {}});
     // Each mock-up also on its own, at the game's size, beside the sheet.
     std::string single = path.substr(0, path.size() >= 4 && path.ends_with(".png") ? path.size() - 4 : path.size()) +
-                         (i == 0 ? "-title.png" : "-options.png");
+                         previewFiles[i];
     writeFileIfChanged(single, art::encodePng(previews[i]));
   }
   for (const BuiltAsset& b : built) {

@@ -107,7 +107,7 @@ void text(Canvas& target, const PreviewFont& f, const std::string& s, float x, f
 }
 
 struct Kit {
-  Canvas background, logo, header, button, textbox, slider, checkbox;
+  Canvas background, paused, logo, header, button, textbox, slider, checkbox;
   PreviewFont goth;
 };
 
@@ -147,23 +147,28 @@ Canvas titlePage(const Kit& k) {
   return c;
 }
 
+// A volume slider with its label and the text box showing its value, as on the options and pause
+// pages.
+void volumeRow(Canvas& c, const Kit& k, const char* label, float x, float y, int value, float boxX) {
+  const float s = 0.6f, w = 250;
+  piece(c, k.slider, 0, 64, 64, 29, x, y, 64 * s, 64 * s);
+  piece(c, k.slider, 2, 64, 0, 29, x + s * w, y, 64 * s, 64 * s);
+  piece(c, k.slider, 1, 64, 0, 29, x, y, w * s, 64 * s);
+  float knob = std::trunc(w * (value / 10.0f) * s);
+  piece(c, k.slider, 3, 64, 32, 29, x + knob, y, 64 * s, 64 * s);
+  text(c, k.goth, label, x - 60 * s, y, 0.6f * s, 2);
+  const float bs = 0.8f, bx = boxX - 20 * 0.5f * bs;
+  piece(c, k.textbox, 0, 64, 64, 29, bx, y, 64 * bs, 64 * bs);
+  piece(c, k.textbox, 2, 64, 0, 29, bx + 20 * bs, y, 64 * bs, 64 * bs);
+  piece(c, k.textbox, 1, 64, 0, 29, bx, y, 20 * bs, 64 * bs);
+  text(c, k.goth, std::to_string(value), bx + 20 * bs / 2, y, 0.4f * bs, 1);
+}
+
 Canvas optionsPage(const Kit& k) {
   Canvas c = resized(k.background, 800, 600);
   header(c, k, "Game Options", 340, 60, 560);
-  for (auto [label, y, value] : {std::tuple{"Effects Volume", 220.0f, 8}, std::tuple{"Music Volume", 280.0f, 5}}) {
-    float x = 280, s = 0.6f, w = 250;
-    piece(c, k.slider, 0, 64, 64, 29, x, y, 64 * s, 64 * s);
-    piece(c, k.slider, 2, 64, 0, 29, x + s * w, y, 64 * s, 64 * s);
-    piece(c, k.slider, 1, 64, 0, 29, x, y, w * s, 64 * s);
-    float knob = std::trunc(w * (value / 10.0f) * s);
-    piece(c, k.slider, 3, 64, 32, 29, x + knob, y, 64 * s, 64 * s);
-    text(c, k.goth, label, x - 60 * s, y, 0.6f * s, 2);
-    float bx = 500 - 20 * 0.5f * 0.8f, bs = 0.8f;
-    piece(c, k.textbox, 0, 64, 64, 29, bx, y, 64 * bs, 64 * bs);
-    piece(c, k.textbox, 2, 64, 0, 29, bx + 20 * bs, y, 64 * bs, 64 * bs);
-    piece(c, k.textbox, 1, 64, 0, 29, bx, y, 20 * bs, 64 * bs);
-    text(c, k.goth, std::to_string(value), bx + 20 * bs / 2, y, 0.4f * bs, 1);
-  }
+  volumeRow(c, k, "Effects Volume", 280, 220, 8, 500);
+  volumeRow(c, k, "Music Volume", 280, 280, 5, 500);
   for (auto [label, y, state] : {std::tuple{"Title sequence at startup", 330.0f, 1}, std::tuple{"Fullscreen", 375.0f, 0}}) {
     float x = 445, s = 0.6f;
     piece(c, k.checkbox, state, 64, 32, 27, x, y, 64 * s, 64 * s);
@@ -173,11 +178,24 @@ Canvas optionsPage(const Kit& k) {
   return c;
 }
 
+// The pause page over a screen: the darkening picture stretched over it, then the page.
+Canvas pausePage(const Kit& k) {
+  Canvas c = resized(k.background, 800, 600);
+  c.draw(resized(k.paused, 800, 600), 0, 0);
+  header(c, k, "Game Paused", 400, 60, 560);
+  volumeRow(c, k, "Effects Volume", 340, 220, 8, 560);
+  volumeRow(c, k, "Music Volume", 340, 280, 5, 560);
+  button(c, k, "Exit Game", 300, 420, 150, 0.8f);
+  button(c, k, "Continue", 500, 420, 150, 0.8f, true);
+  return c;
+}
+
 }  // namespace
 
 std::vector<Canvas> frontEndPreviews(const std::vector<BuiltAsset>& built) {
   Kit k;
   auto bg = picture(built, "graphics/backgrounds/title.jpg");
+  auto paused = picture(built, "graphics/backgrounds/paused.png");
   auto logo = picture(built, "graphics/logo.png");
   auto hd = picture(built, "graphics/gui_header.png");
   auto bt = picture(built, "graphics/gui_button.png");
@@ -185,11 +203,12 @@ std::vector<Canvas> frontEndPreviews(const std::vector<BuiltAsset>& built) {
   auto sl = picture(built, "graphics/gui_slider.png");
   auto cb = picture(built, "graphics/gui_checkbox.png");
   auto goth = font(built, "fonts/gothfont", 0.85f);
-  if (!bg || !logo || !hd || !bt || !tb || !sl || !cb || !goth) {
+  if (!bg || !paused || !logo || !hd || !bt || !tb || !sl || !cb || !goth) {
     std::fprintf(stderr, "packbuilder: the front-end previews lack a picture or font\n");
     return {};
   }
   k.background = *bg;
+  k.paused = *paused;
   k.logo = *logo;
   k.header = *hd;
   k.button = *bt;
@@ -197,7 +216,7 @@ std::vector<Canvas> frontEndPreviews(const std::vector<BuiltAsset>& built) {
   k.slider = *sl;
   k.checkbox = *cb;
   k.goth = *goth;
-  return {titlePage(k), optionsPage(k)};
+  return {titlePage(k), optionsPage(k), pausePage(k)};
 }
 
 }  // namespace pack
