@@ -8,16 +8,6 @@ namespace particles {
 namespace {
 constexpr const GraphSpec& spec(EmitterGraph g) { return kEmitterGraphSpecs[static_cast<std::size_t>(g)]; }
 
-// Over-life table read at a fraction of the particle's life (age / lifetime, 0 for no lifetime).
-inline float atFraction(const Graph& g, float fraction) {
-  const tlEmitterArray* t = g.table.get();
-  if (t == nullptr || t->changes.empty()) return 0;
-  float position = fraction * static_cast<float>(t->life);
-  if (lookupFrequencyOvertime() != 1) position /= lookupFrequencyOvertime();
-  int index = position > static_cast<float>(t->lastframe) ? t->lastframe : static_cast<int>(position);
-  if (index < 0) index = 0;
-  return t->changes[static_cast<unsigned>(index)];
-}
 }  // namespace
 
 tlEmitter::tlEmitter() = default;
@@ -225,6 +215,7 @@ void tlEmitter::update() {
   dying = parentEffect->dying;
   UpdateBoundingBox();
   if (Radius_Calculate) UpdateEntityRadius();
+  refreshTableViews();
   UpdateChildren();
   if (!dead && !dying) {
     tlParticleManager* pm = parentEffect->PM;
@@ -238,12 +229,36 @@ void tlEmitter::update() {
   }
 }
 
+void tlEmitter::refreshTableViews() {
+  static const float kZero = 0;
+  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
+    const tlEmitterArray* t = graphs[i].table.get();
+    TableView& v = views_[i];
+    if (t == nullptr || t->changes.empty()) {
+      v = {&kZero, 0, 0};
+    } else {
+      v = {t->changes.data(), t->lastframe, static_cast<float>(t->life)};
+      if (lookupFrequencyOvertime() != 1) v.life /= lookupFrequencyOvertime();
+    }
+  }
+}
+
 void tlEmitter::controlparticle(tlParticle& p) {
+  refreshTableViews();
+  controlParticleInUpdate(p);
+}
+
+void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   const tlEffect& fx = *parentEffect;
   using G = EmitterGraph;
   const float life = static_cast<float>(p.lifetime);
   const float fraction = life > 0 ? p.age / life : 0;
-  auto overLife = [&](G g) { return atFraction(graph(g), fraction); };
+  auto overLife = [&](G g) {
+    const TableView& v = views_[static_cast<std::size_t>(g)];
+    float position = fraction * v.life;
+    int index = position > static_cast<float>(v.last) ? v.last : static_cast<int>(position);
+    return v.data[index < 0 ? 0 : index];
+  };
 
   // Alpha, optionally repeating over the life.
   if (alpharepeat < 2) {

@@ -77,6 +77,8 @@ class tlEntity {
   float alpha = 1;
   int runchildren = 0;
   float pixelspersecond = 0;
+  // sin and cos of the direction they were last worked out for (motion reuses them while it holds).
+  float trigDirection = 0, trigSin = 0, trigCos = 1;
 
   // One fixed step: motion, gravity, world position through the parent, animation, box, radius, children.
   void Update();
@@ -232,11 +234,23 @@ class tlEmitter final : public tlEntity {
   void UpdateChildren() override;
   void updatespawns(tlParticle* given);
   void controlparticle(tlParticle& p);
+  // controlparticle for the emitter's own update, which has refreshed the table views.
+  void controlParticleInUpdate(tlParticle& p);
   bool hasChildren() const override { return firstParticle != nullptr; }
   void KillChildren() override;
   void destroy() override;
   void addParticle(tlParticle& p);
   void removeParticle(tlParticle& p);
+
+ private:
+  // Flat views of the compiled tables, refreshed at each update so the per-particle reads are one step.
+  struct TableView {
+    const float* data = nullptr;
+    int last = 0;
+    float life = 0;
+  };
+  void refreshTableViews();
+  std::array<TableView, kEmitterGraphCount> views_{};
 };
 
 class tlEffect final : public tlEntity {

@@ -15,7 +15,12 @@ void tlEntity::Update() {
   // Motion: direction 0 moves up the screen, 90 to the right.
   if (UpdateSpeed != 0 && speed != 0) {
     pixelspersecond = speed / particleStepRate;
-    speedvec = {sinDeg(direction) * pixelspersecond, cosDeg(direction) * pixelspersecond};
+    if (direction != trigDirection) {
+      trigDirection = direction;
+      trigSin = sinDeg(direction);
+      trigCos = cosDeg(direction);
+    }
+    speedvec = {trigSin * pixelspersecond, trigCos * pixelspersecond};
     float factor = relative ? 1 : z;
     x += speedvec.x * factor;
     y -= speedvec.y * factor;

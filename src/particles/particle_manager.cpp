@@ -26,7 +26,7 @@ void tlParticle::update() {
       KillChildren();  // wait for the sub-effects to end
     }
   } else {
-    e->controlparticle(*this);
+    e->controlParticleInUpdate(*this);
   }
 }
 
