@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "app/splash.h"
+
 namespace app {
 namespace {
 
@@ -89,6 +91,7 @@ RunningScreens& runningScreens() {
 std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request) {
   // Each screen joins here as it is built.
   switch (request.kind) {
+    case ScreenKind::Splash: return std::make_shared<tSplash>();
     default: return nullptr;
   }
 }

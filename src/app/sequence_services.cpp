@@ -5,6 +5,7 @@
 #include "app/os_services.h"
 #include "app/player.h"
 #include "app/player_profiles.h"
+#include "level/level_types.h"
 #include "platform/display.h"
 #include "platform/input.h"
 
@@ -48,8 +49,12 @@ int GameSequenceServices::levelNumber() const { return gameStats.levelNumber; }
 bool GameSequenceServices::showIntro() const { return gameStats.general.showIntro == 1; }
 bool GameSequenceServices::fullScreen() const { return gameStats.display.fullScreen == 1; }
 
-// The level table and the scene index join with the level framework and the adventure screens.
-std::optional<LevelEntry> GameSequenceServices::levelEntry(int) const { return std::nullopt; }
+std::optional<LevelEntry> GameSequenceServices::levelEntry(int level) const {
+  const level::tLevelInfo* info = level::levelTypes.ValueForKey(level);
+  if (!info) return std::nullopt;
+  return LevelEntry{info->levelType, info->rewardItem};
+}
+// The scene index joins with the adventure screens.
 bool GameSequenceServices::sceneIndexContains(int) const { return false; }
 
 // The best-time tables join with the level framework.

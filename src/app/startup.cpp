@@ -11,6 +11,10 @@
 #include "app/player.h"
 #include "app/player_profiles.h"
 #include "app/string_encryptor.h"
+#include "audio/audio.h"
+#include "audio/music_handler.h"
+#include "level/level_parameters.h"
+#include "level/level_types.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
@@ -22,6 +26,7 @@
 #include "platform/text.h"
 #include "platform/zip_archive.h"
 #include "ui/bitmap_font.h"
+#include "ui/gui.h"
 
 namespace app {
 
@@ -59,9 +64,14 @@ GameSession::GameSession(const RunOptions& options)
 GameSession::~GameSession() {
   // The global objects, newest first.
   runningScreens() = RunningScreens{};
+  level::levelParameters = std::make_shared<level::tLevelParameters>();
+  level::levelTypes = level::tLevelTypes();
   currentPlayer.reset();
+  ui::gui.reset();
   adventure::inventory.reset();
   playerProfiles.reset();
+  audio::musicHandler.reset();
+  audio::tAudio::clearHandlerList();
   gameStats = tGameStats();
   globals() = GameGlobals{};
   // The display stays open so the last presented frame can still be captured (the harness's last
@@ -99,14 +109,16 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   gameStats.dataFolder = g.userDataFolder;
   //    mousePointer joins here.
   playerProfiles = std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats);
-  //    musicHandler, helpSystem and loader join here.
+  audio::musicHandler = std::make_shared<audio::tMusicHandler>();
+  //    helpSystem and loader join here.
   // 7. The data folder.
   ensureUserDataFolder(g.userDataFolder);
   // 8. The save scrambler's key.
   stringEncryptor::setKey(platform::saveScramblerKey());
   // 9. The random generator, from the clock.
   platform::seedRandom(platform::millisecondsSinceStart());
-  // 10. gui joins here.
+  // 10. The GUI: its widget pictures, pages and sound bank.
+  ui::gui = std::make_unique<ui::tGUI>();
   // 11. The shop names and the scene index join here.
   // 12. The player index, the settings and the last player.
   playerProfiles->cacheData();
@@ -120,7 +132,11 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
     platform::moveMousePointer(platform::truncateToInt(platform::displayWidth() * 0.8),
                                platform::truncateToInt(platform::displayHeight() * 0.8));
   }
-  // 15-18. The menu pages, the level table, the best-time tables and the pause screen join here.
+  // 15-18. The menu pages join here; then the level table; the best-time tables and the pause
+  //        screen join here.
+  ui::gui->buildMenuPages();
+  level::levelTypes = level::tLevelTypes();
+  level::levelTypes.populateList();
   // 19-22. The splash screens, then the intro when the settings ask for it.
   playOpening(factory, services);
 }
