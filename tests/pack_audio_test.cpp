@@ -231,6 +231,23 @@ TEST_F(PackAudio, LoopingFilesJoinEndToStartWithoutAJump) {
       int join = std::abs(s[c] - s[s.size() - channels + c]);
       EXPECT_LE(join, std::max(typical, 200)) << "channel " << c;
     }
+    // Nor does the sound fade out before the join or in after it: its last and first 20 ms are about
+    // as loud as the file is elsewhere.
+    const long frames = static_cast<long>(audio->frames()), window = audio->sampleRate / 50;
+    auto loudness = [&](long from) {
+      double sum = 0.0;
+      for (long f = from; f < from + window; ++f) {
+        long wrapped = (f % frames + frames) % frames;
+        for (int c = 0; c < channels; ++c) sum += std::pow(s[wrapped * channels + c], 2.0);
+      }
+      return std::sqrt(sum / (window * channels));
+    };
+    std::vector<double> levels;
+    for (long from = 0; from + window <= frames; from += window) levels.push_back(loudness(from));
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    const double median = levels[levels.size() / 2];
+    EXPECT_GT(loudness(frames - window), 0.3 * median) << "the end fades out";
+    EXPECT_GT(loudness(0), 0.3 * median) << "the start fades in";
   }
 }
 

@@ -280,7 +280,8 @@ inline void addZap(Mono& m, double start, double length, float gain, std::uint32
 inline void addCreak(Mono& m, double start, double length, float rateFrom, float rateTo, float gain,
                      std::uint32_t seed) {
   Noise r(seed);
-  Biquad body1(m.rate, Biquad::Type::BandPass, 520, 6.0f), body2(m.rate, Biquad::Type::BandPass, 1350, 5.0f);
+  Biquad body1(m.rate, Biquad::Type::BandPass, 520, 12.0f), body2(m.rate, Biquad::Type::BandPass, 1350, 10.0f);
+  OnePole soft(m.rate, 2200);
   size_t s0 = m.at(start), n = m.at(length);
   double phase = 0.0;
   for (size_t i = 0; i < n; ++i) {
@@ -293,7 +294,7 @@ inline void addCreak(Mono& m, double start, double length, float rateFrom, float
       phase -= 1.0;
       x = r.between(0.6f, 1.0f);
     }
-    float y = body1.process(x) + body2.process(x) * 0.6f;
+    float y = soft.lowPass(body1.process(x) + body2.process(x) * 0.6f);
     m.add(s0 + i, y * gain * envelopeAt(sec, length, 0.05f, 0.0f, 0.08f));
   }
 }
@@ -307,12 +308,13 @@ inline void addMumble(Mono& m, double start, int syllables, float pitch, float g
     float f1 = r.between(350, 800), f2 = r.between(1000, 2300);
     float p0 = pitch * r.between(0.9f, 1.15f), p1 = p0 * r.between(0.85f, 1.1f);
     Oscillator saw(Wave::Saw, m.rate, seed + s);
-    Biquad fa(m.rate, Biquad::Type::BandPass, f1, 4.0f), fb(m.rate, Biquad::Type::BandPass, f2, 6.0f);
+    Biquad fa(m.rate, Biquad::Type::BandPass, f1, 5.0f), fb(m.rate, Biquad::Type::BandPass, f2, 8.0f);
+    OnePole glottis(m.rate, 1200), soft(m.rate, 3000);
     size_t s0 = m.at(t), n = m.at(len);
     for (size_t i = 0; i < n; ++i) {
       double u = static_cast<double>(i) / n, sec = static_cast<double>(i) / m.rate;
-      float x = saw.next(p0 + (p1 - p0) * u);
-      float y = fa.process(x) + fb.process(x) * 0.5f;
+      float x = glottis.lowPass(saw.next(p0 + (p1 - p0) * u));
+      float y = soft.lowPass(fa.process(x) + fb.process(x) * 0.5f + x * 0.15f);
       m.add(s0 + i, y * gain * envelopeAt(sec, len, 0.015f, 0.0f, 0.04f));
     }
     t += len + r.between(0.015f, 0.05f);
