@@ -96,7 +96,9 @@ TEST_F(BestTimesTest, FirstStartMakesAndSavesTheDefaultTables) {
     std::set<std::string> names;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       names.insert(rows[i].name);
-      if (i > 0) EXPECT_LT(rows[i - 1].time, rows[i].time) << key;
+      if (i > 0) {
+        EXPECT_LT(rows[i - 1].time, rows[i].time) << key;
+      }
       EXPECT_EQ(rows[i].displayTime, tHighScoreHandler::timeToString(rows[i].time));
     }
     EXPECT_EQ(names.size(), 5u) << key;

@@ -11,6 +11,7 @@
 
 #include "build/builder.h"
 #include "build/contact_sheet.h"
+#include "level/level_services.h"
 #include "pack.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   pack::Registry registry;
   pack::registerFonts(registry);
   pack::registerFrontEndPictures(registry);
+  pack::registerLevelServicePictures(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);
