@@ -79,6 +79,11 @@ TEST_F(SplashTest, PicturesOfTheArchiveThenLogoAndBlack) {
     EXPECT_EQ(splash.IMG[c.pictures - 2].IMG->width, 1024);
     EXPECT_EQ(splash.IMG.back().IMG->numFrames, 48);
   }
+  // The pack's own splash archive, found beside the program.
+  tSplash packed;
+  ASSERT_EQ(packed.IMG.size(), 3u);
+  EXPECT_EQ(packed.IMG.front().IMG->width, tSplash::pictureWidth);
+  EXPECT_EQ(packed.IMG.front().IMG->Height, tSplash::pictureHeight);
 }
 
 // A whole run through the harness (virtual clock, scripted clicks, shots): its frame count, the

@@ -9,5 +9,6 @@ void registerWidgetPictures(Registry& registry);      // widgets.cpp
 void registerScreenPictures(Registry& registry);      // screens.cpp
 void registerPointerPictures(Registry& registry);     // pointer.cpp
 void registerWallpapers(Registry& registry);          // wallpapers.cpp
+void registerSplashArchive(Registry& registry);      // splash_archive.cpp
 
 }  // namespace pack

@@ -7,6 +7,7 @@ void registerFrontEndPictures(Registry& registry) {
   registerScreenPictures(registry);
   registerPointerPictures(registry);
   registerWallpapers(registry);
+  registerSplashArchive(registry);
 }
 
 }  // namespace pack
