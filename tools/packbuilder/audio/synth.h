@@ -28,7 +28,11 @@ class Noise {
   // Uniform in [-1, 1).
   float white() { return uniform() * 2.0f - 1.0f; }
   float between(float a, float b) { return a + (b - a) * uniform(); }
-  int intBetween(int a, int b) { return a + static_cast<int>(nextBits() % static_cast<std::uint32_t>(b - a + 1)); }
+  // Uniform in [a, b]; a when b <= a.
+  int intBetween(int a, int b) {
+    if (b <= a) return a;
+    return a + static_cast<int>(nextBits() % static_cast<std::uint32_t>(b - a + 1));
+  }
 
  private:
   std::uint32_t state_;
