@@ -1,6 +1,14 @@
 #include "audio/music_handler.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <string>
+
+#include "audio/audio.h"
 
 #include "app/game_stats.h"
 #include "audio/audio_test_support.h"
@@ -127,6 +135,48 @@ TEST_F(MusicHandler, UnreadableTrackIsNotAvailable) {
   EXPECT_FALSE(m->channel);
   EXPECT_EQ(m->fading, FADE_NONE);
   EXPECT_TRUE(fake.channels.empty());
+}
+
+}  // namespace
+}  // namespace audio
+
+namespace audio {
+namespace {
+
+// With no audio output the real channels still end, so no screen waits for ever on its sounds.
+TEST(AudioWithoutDevice, MusicFadesOutAndSoundsEnd) {
+  resetAudioBackend();
+  platform::selectMusicBackend("null");
+  const std::vector<float> second(8000, 0.0f);
+  auto bytes = platform::encodeVorbis(second, 1, 8000);
+  ASSERT_FALSE(bytes.empty());
+  const std::string path = ::testing::TempDir() + "qh-music-" + std::to_string(::getpid()) + ".ogg";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  auto m = tMusicHandler::initFromUrl(path);
+  ASSERT_EQ(m->TRACKAVAILABLE, 1);
+  m->start(0.5f, 1);
+  ASSERT_TRUE(m->channel);
+  m->Update();
+  m->stop(0.5f);
+  for (int i = 0; i < 4 && m->channel; ++i) m->Update();
+  EXPECT_FALSE(m->channel);
+  std::remove(path.c_str());
+
+  tAudio::clearHandlerList();
+  auto h = tAudio::init(99, 2, {});
+  auto sound = platform::loadSoundFromMemory(bytes);
+  ASSERT_TRUE(sound);
+  h->playSnd(sound, 1, 1);
+  // A device may be open (a test may accept OpenAL's null output): the second of silence then
+  // plays in real time.
+  for (int i = 0; i < 300 && h->anySoundsPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(h->anySoundsPlaying());
+  h->kill();
 }
 
 }  // namespace
