@@ -253,11 +253,17 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   using G = EmitterGraph;
   const float life = static_cast<float>(p.lifetime);
   const float fraction = life > 0 ? p.age / life : 0;
+  // Update mode 1 evaluates the graphs directly; mode 0 (the game's) reads the tables.
+  const bool direct = fx.PM != nullptr && fx.PM->updatemode == 1;
   auto overLife = [&](G g) {
+    if (direct) return interpolate(g, truncateToIntSafe(p.age), life);
     const TableView& v = views_[static_cast<std::size_t>(g)];
     float position = fraction * v.life;
     int index = position > static_cast<float>(v.last) ? v.last : static_cast<int>(position);
     return v.data[index < 0 ? 0 : index];
+  };
+  auto atClock = [&](G g, float clock) {
+    return direct ? interpolate(g, truncateToIntSafe(clock), life) : get(g, clock, life);
   };
 
   // Alpha, optionally repeating over the life.
@@ -265,7 +271,7 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
     p.alpha = overLife(G::Alpha) * fx.currentalpha;
   } else {
     p.rptageA += static_cast<float>(alpharepeat) * particleUpdateTime;
-    p.alpha = get(G::Alpha, p.rptageA, life) * fx.currentalpha;
+    p.alpha = atClock(G::Alpha, p.rptageA) * fx.currentalpha;
     if (p.rptageA > life && p.acycles < alpharepeat) {
       p.rptageA -= life;
       ++p.acycles;
@@ -343,9 +349,9 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
       p.blue = truncateToIntSafe(overLife(G::B));
     } else {
       p.rptageC += static_cast<float>(colorrepeat) * particleUpdateTime;
-      p.red = truncateToIntSafe(get(G::R, p.rptageC, life));
-      p.green = truncateToIntSafe(get(G::G, p.rptageC, life));
-      p.blue = truncateToIntSafe(get(G::B, p.rptageC, life));
+      p.red = truncateToIntSafe(atClock(G::R, p.rptageC));
+      p.green = truncateToIntSafe(atClock(G::G, p.rptageC));
+      p.blue = truncateToIntSafe(atClock(G::B, p.rptageC));
       if (p.rptageC > life && p.ccycles < colorrepeat) {
         p.rptageC -= life;
         ++p.ccycles;
@@ -356,7 +362,9 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   if (!bypass_framerate) p.framerate = static_cast<float>(animationdirection) * overLife(G::FrameRate);
 
   if (!bypass_speed) {
-    p.speed = overLife(G::Velocity) * p.basespeed * get(G::GlobalVelocity, fx.tableIndex) + p.randomspeed;
+    const float globalVelocity = direct ? interpolate(G::GlobalVelocity, truncateToIntSafe(fx.age))
+                                      : get(G::GlobalVelocity, fx.tableIndex);
+    p.speed = overLife(G::Velocity) * p.basespeed * globalVelocity + p.randomspeed;
   } else {
     p.speed = p.randomspeed;
   }

@@ -70,6 +70,21 @@ TEST(ParticleSpawning, RateCounterCarriesFractions) {
   EXPECT_EQ(inUse, (std::vector<int>{0, 1, 1, 2, 2, 3}));
 }
 
+TEST(ParticleSpawning, DirectEvaluationRunsAnUncompiledEffectAlike) {
+  SmallEffect small(30);
+  tlParticleManager pm(100);
+  pm.SetUpdateMode(1);
+  auto fx = CopyEffect(small.effect, &pm, 0);  // never compiled: no tables at all
+  pm.addeffect(fx);
+  std::vector<int> inUse;
+  for (int i = 0; i < 6; ++i) {
+    pm.Update();
+    inUse.push_back(pm.GetParticlesInUse());
+  }
+  EXPECT_EQ(inUse, (std::vector<int>{0, 1, 1, 2, 2, 3}));
+  for (auto* p : particlesOf(*fx)) EXPECT_EQ(p->lifetime, 1000);
+}
+
 TEST(ParticleSpawning, EmptyPoolLosesParticlesAndTheCounterStillDrops) {
   SmallEffect small(150 * 60);
   tlParticleManager pm(100);
