@@ -1,0 +1,184 @@
+#include "ui/gui.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/gui_test_support.h"
+#include "ui/menu_pages.h"
+
+namespace ui {
+namespace {
+
+using testing_support::GuiFixture;
+
+class Gui : public GuiFixture {};
+
+// Which button a click reached in a step, 0 for none.
+int clickedButton() {
+  if (gui->mouseStatus[1] != 1 || gui->parser.hoverGadgetType != kTagButton) return 0;
+  return gui->parser.hoverButton ? gui->parser.hoverButton->gadgetID : 0;
+}
+
+TEST_F(Gui, TitlePageTakesClicksOnlyOnceFadedInAndRollsOverOncePerButton) {
+  useScript(
+      "1 move 340 300\n"
+      "10 click 340 300\n"    // the page is still fading in
+      "60 click 340 300\n"    // Play
+      "70 move 340 360\n"     // onto Game Options
+      "80 click 340 360\n");
+  gui->menupage[PAGE_TITLE].show(true, true, true, false);
+  EXPECT_EQ(sound->count(GuiSound::ChangePage), 1);
+  std::vector<std::pair<int, int>> clicks;  // step, gadget
+  runFrames(90, [&](int step) {
+    if (gui->mouseStatus[1] == 1) clicks.emplace_back(step, clickedButton());
+  });
+  ASSERT_EQ(clicks.size(), 3u);
+  EXPECT_EQ(clicks[0], std::make_pair(11, 0));
+  EXPECT_EQ(clicks[1], std::make_pair(61, GADGET_PLAY));
+  EXPECT_EQ(clicks[2], std::make_pair(81, GADGET_OPTIONS));
+  EXPECT_EQ(sound->count(GuiSound::Rollover), 2);
+}
+
+TEST_F(Gui, DeleteButtonsOverThePlayerButtonsTakeThePointer) {
+  addProfiles({"Ann", "Bo", "Cy"});
+  useScript("");
+  gui->menupage[PAGE_CHOOSEPLAYER].show(true, true, false, true);
+  runFrames(2);
+  struct Case {
+    float x, y;
+    int hovered;  // 0: none
+  };
+  // (440, 175) lies on player 1's right end piece and on delete button 1's left piece.
+  for (const Case& c : {Case{440, 175, 110}, Case{340, 185, 104}, Case{300, 225, 105}, Case{450, 265, 112},
+                        Case{340, 360, 0} /* slot 5: no profile, disabled */}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    platform::injectMouseMove(c.x, c.y);
+    platform::pollSystem();
+    gui->hoverCheck();
+    EXPECT_EQ(gui->parser.hoverButton ? gui->parser.hoverButton->gadgetID : 0, c.hovered);
+  }
+}
+
+TEST_F(Gui, SliderDragReachesTheSettingsIncludingTheReleaseStep) {
+  app::gameStats.sound.effectsVolume = 5;
+  // Track 280..430 (250 x 0.6); the knob of value 5 sits at 355.
+  useScript(
+      "2 move 355 220\n"
+      "3 down\n"
+      "5 move 325 220\n"   // 30 %: 3
+      "7 move 400 220\n"   // 80 %: 8
+      "9 move 500 220\n"   // past the end: 10
+      "11 move 265 220\n"  // left of the track on the release step: 0
+      "11 up\n");
+  gui->menupage[PAGE_OPTIONS].show(true, true, false, true);
+  std::vector<int> settings;
+  runFrames(14, [&](int) { settings.push_back(app::gameStats.sound.effectsVolume); });
+  EXPECT_EQ(settings[5], 3);
+  EXPECT_EQ(settings[7], 8);
+  EXPECT_EQ(settings[9], 10);
+  EXPECT_EQ(app::gameStats.sound.effectsVolume, 0);
+  EXPECT_EQ(gui->slider.getValue(GADGET_EFFECTS_VOLUME), 0);
+  EXPECT_EQ(gui->textbox.find(642)->text, "Off");
+  EXPECT_EQ(gui->sliderHeld, 0);
+  EXPECT_EQ(sound->count(GuiSound::Click), 4);  // one per change of the effects volume
+}
+
+TEST_F(Gui, APageReShownWhileFadingOutIsListedOnce) {
+  tMenuPage& title = gui->menupage[PAGE_TITLE];
+  tMenuPage& options = gui->menupage[PAGE_OPTIONS];
+  title.show(true, true, false, true);
+  gui->updateFaders();
+  options.show(true, true, false, false);  // the title fades out
+  for (int i = 0; i < 5; ++i) gui->updateFaders();
+  title.show(true, true, false, false);
+  EXPECT_EQ(listed(PAGE_TITLE), 1);
+  EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+  for (int i = 0; i < 60; ++i) gui->updateFaders();
+  ASSERT_EQ(gui->visiblePages.size(), 1u);
+  EXPECT_EQ(gui->visiblePages[0], &title);
+  EXPECT_FLOAT_EQ(title.fader.alpha, 1);
+
+  // Showing a visible page without hiding others changes nothing.
+  sound->played.clear();
+  title.show(false, true, true, false);
+  EXPECT_TRUE(sound->played.empty());
+  EXPECT_FLOAT_EQ(title.fader.alpha, 1);
+}
+
+TEST_F(Gui, AFadeThatStartsOnItsTargetEnds) {
+  tMenuPage& options = gui->menupage[PAGE_OPTIONS];
+  options.show(true, true, false, true);  // instant: alpha 0 until the first step
+  options.hide();                          // fades from 0 to 0
+  gui->updateFaders();
+  EXPECT_EQ(listed(PAGE_OPTIONS), 0);
+  options.show(true, true, false, false);
+  EXPECT_EQ(listed(PAGE_OPTIONS), 1);
+}
+
+TEST_F(Gui, PauseOverlayAndReturnToTheHud) {
+  tMenuPage& hud = gui->menupage[PAGE_GEARS];
+  tMenuPage& pause = gui->menupage[PAGE_PAUSED];
+  hud.show(true, true, true, false);
+  EXPECT_EQ(sound->count(GuiSound::ChangePage), 0);  // HUD pages never play it
+  for (int i = 0; i < 60; ++i) gui->updateFaders();
+  gui->button.show(GADGET_RETRY, true);  // the level's retry offer
+  pause.show(false, true, false, true);
+  EXPECT_EQ(gui->CURRENTPAGE, PAGE_PAUSED);
+  EXPECT_EQ(listed(PAGE_GEARS), 1);
+  hud.show(true, false, false, true);
+  EXPECT_EQ(gui->CURRENTPAGE, PAGE_GEARS);
+  ASSERT_EQ(gui->visiblePages.size(), 1u);
+  EXPECT_EQ(gui->visiblePages[0], &hud);
+  EXPECT_EQ(gui->button.find(GADGET_RETRY)->visible, 1);  // not reset
+}
+
+TEST_F(Gui, EscQueuesTheTerminateEventAndTheQuitHandlingSeesTheInputPage) {
+  std::vector<int> pages;
+  gui->appTerminator = [&](int page) { pages.push_back(page); };
+  gui->menupage[PAGE_QUIT].show(true, true, false, true);
+  platform::injectKey(platform::Key::Escape, true);
+  platform::injectKey(platform::Key::Escape, false);
+  deliver();
+  gui->update();
+  EXPECT_EQ(platform::pollEvent(), platform::EventId::AppTerminate);
+  EXPECT_EQ(platform::pollEvent(), platform::EventId::None);
+  EXPECT_EQ(pages, std::vector<int>{PAGE_QUIT});
+}
+
+TEST_F(Gui, OnlyTheInputPageAnswersThePointer) {
+  // The title page fades out under the options page: its Play button at (340, 300) does not answer.
+  gui->menupage[PAGE_TITLE].show(true, true, false, true);
+  gui->menupage[PAGE_OPTIONS].show(false, true, false, true);
+  gui->updateFaders();
+  platform::injectMouseMove(340, 300);
+  deliver();
+  gui->hoverCheck();
+  EXPECT_EQ(gui->parser.hoverButton, nullptr);
+  platform::injectMouseMove(340, 450);  // the options page's OK
+  deliver();
+  gui->hoverCheck();
+  ASSERT_NE(gui->parser.hoverButton, nullptr);
+  EXPECT_EQ(gui->parser.hoverButton->gadgetID, GADGET_OPTIONS_OK);
+}
+
+TEST_F(Gui, DrawShowsTheVisiblePagesButTheExceptedOne) {
+  useScript("");
+  gui->menupage[PAGE_TITLE].show(true, true, false, true);
+  runFrames(2);
+  auto litPixels = [] {
+    platform::Pixmap frame = platform::captureFrame();
+    int lit = 0;
+    for (int y = 280; y < 320; ++y) {
+      for (int x = 250; x < 430; ++x) lit += (frame.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    }
+    return lit;
+  };
+  EXPECT_GT(litPixels(), 1000);  // the Play button
+  platform::clearScreen();
+  gui->Draw(1, PAGE_TITLE);
+  platform::presentFrame(0);
+  EXPECT_EQ(litPixels(), 0);
+  EXPECT_EQ(platform::getDrawAlpha(), 1);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,134 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace ui {
+
+// Page ids.
+inline constexpr int PAGE_MAP = 1;
+inline constexpr int PAGE_MATCHTHREE = 2;
+inline constexpr int PAGE_GEARS = 3;
+inline constexpr int PAGE_TUBES = 4;
+inline constexpr int PAGE_JIGSAW = 5;
+inline constexpr int PAGE_PAIRS = 6;
+inline constexpr int PAGE_CURSE = 7;
+inline constexpr int PAGE_ZODIAC = 8;
+inline constexpr int PAGE_SOLITAIRE = 9;
+inline constexpr int PAGE_MIRRORS = 10;
+inline constexpr int PAGE_CUTSCENE = 11;
+inline constexpr int PAGE_AMULETS = 12;
+inline constexpr int PAGE_ADVENTUREMODE = 15;
+inline constexpr int PAGE_INTRO = 20;
+inline constexpr int PAGE_SCENESKIP = 21;
+inline constexpr int PAGE_TITLE = 100;
+inline constexpr int PAGE_QUIT = 101;
+inline constexpr int PAGE_OPTIONS = 102;
+inline constexpr int PAGE_NEWPLAYER = 104;
+inline constexpr int PAGE_CHOOSEPLAYER = 105;
+inline constexpr int PAGE_DELETEPLAYER = 106;
+inline constexpr int PAGE_PLAYADVENTURE = 107;
+inline constexpr int PAGE_RESTARTADVENTURE = 109;
+inline constexpr int PAGE_CREDITS = 110;
+inline constexpr int PAGE_PAUSED = 111;
+inline constexpr int PAGE_GAMEMODE = 120;
+inline constexpr int PAGE_TIMETRIAL = 121;
+inline constexpr int PAGE_EXTRAS = 125;
+inline constexpr int PAGE_WALLPAPERSET = 126;
+
+// Gadget ids other modules name.
+inline constexpr int GADGET_GROAT_COUNT = 11;
+inline constexpr int GADGET_RESTART = 13;
+inline constexpr int GADGET_MAP_OPTIONS = 19;
+inline constexpr int GADGET_SPELL_SHOP = 21;
+inline constexpr int GADGET_INVENTORY = 22;
+inline constexpr int GADGET_MAP = 23;
+inline constexpr int GADGET_BUY = 24;
+inline constexpr int GADGET_SELL = 25;
+inline constexpr int GADGET_ITEM_DESCRIPTION = 26;
+inline constexpr int GADGET_STOCK_LIST = 27;
+inline constexpr int GADGET_GROATS = 28;
+inline constexpr int GADGET_ITEMS_HELD = 29;
+inline constexpr int GADGET_TUBES_START = 42;
+inline constexpr int GADGET_WANDS_TEXT = 71;
+inline constexpr int GADGET_RETRY = 120;
+inline constexpr int GADGET_BACK_TO_MAP = 121;
+inline constexpr int GADGET_WELCOME = 560;
+inline constexpr int GADGET_NOT_YOU = 561;
+inline constexpr int GADGET_PLAY = 562;
+inline constexpr int GADGET_OPTIONS = 564;
+inline constexpr int GADGET_LOGO = 565;
+inline constexpr int GADGET_CREDITS = 566;
+inline constexpr int GADGET_EXTRAS = 567;
+inline constexpr int GADGET_EXIT = 569;
+inline constexpr int GADGET_QUIT_YES = 571;
+inline constexpr int GADGET_QUIT_NO = 572;
+inline constexpr int GADGET_SHOW_INTRO = 583;
+inline constexpr int GADGET_FULLSCREEN = 584;
+inline constexpr int GADGET_OPTIONS_OK = 589;
+inline constexpr int GADGET_NAME_ENTRY = 592;
+inline constexpr int GADGET_NAME_MESSAGE = 593;
+inline constexpr int GADGET_NEWPLAYER_OK = 594;
+inline constexpr int GADGET_NEWPLAYER_CANCEL = 595;
+inline constexpr int GADGET_PLAYERS_UP = 601;
+inline constexpr int GADGET_PLAYERS_DOWN = 602;
+inline constexpr int GADGET_CREATE_PLAYER = 603;
+inline constexpr int GADGET_DELETE_YES = 623;
+inline constexpr int GADGET_DELETE_NO = 624;
+inline constexpr int GADGET_CONTINUE_ADVENTURE = 632;
+inline constexpr int GADGET_NEW_ADVENTURE = 633;
+inline constexpr int GADGET_ADVENTURE_CANCEL = 634;
+inline constexpr int GADGET_EFFECTS_VOLUME = 641;
+inline constexpr int GADGET_MUSIC_VOLUME = 643;
+inline constexpr int GADGET_PAUSE_EFFECTS_VOLUME = 646;
+inline constexpr int GADGET_PAUSE_MUSIC_VOLUME = 648;
+inline constexpr int GADGET_PAUSE_EXIT = 650;
+inline constexpr int GADGET_PAUSE_CONTINUE = 651;
+inline constexpr int GADGET_RESTART_YES = 682;
+inline constexpr int GADGET_RESTART_NO = 683;
+inline constexpr int GADGET_TIMED_MODE = 691;
+inline constexpr int GADGET_RELAXED_MODE = 692;
+inline constexpr int GADGET_ADVENTUREMODE_CANCEL = 695;
+inline constexpr int GADGET_INTRO_SKIP = 701;
+inline constexpr int GADGET_INTRO_ALWAYS = 702;
+inline constexpr int GADGET_ENDING_SKIP = 705;
+inline constexpr int GADGET_MODE_TIMETRIAL = 721;
+inline constexpr int GADGET_MODE_ADVENTURE = 723;
+inline constexpr int GADGET_GAMEMODE_CANCEL = 725;
+inline constexpr int GADGET_CREDITS_OK = 760;
+inline constexpr int GADGET_SET_WALLPAPER_1 = 772;
+inline constexpr int GADGET_SET_WALLPAPER_2 = 774;
+inline constexpr int GADGET_SET_WALLPAPER_3 = 776;
+inline constexpr int GADGET_SET_WALLPAPER_4 = 778;
+inline constexpr int GADGET_REPLAY_ENDING = 779;
+inline constexpr int GADGET_EXTRAS_BACK = 780;
+inline constexpr int GADGET_WALLPAPER_OK = 783;
+inline constexpr int GADGET_TIMER_TEXT = 16384;
+
+// The help button "?" of a level HUD page (2..10), 0 for other pages.
+int hudHelpButtonId(int page);
+
+// One widget of the page table.
+enum class WidgetKind : std::uint8_t { Header, Button, TextButton, TextBox, TextOnly, CheckBox, Slider, Logo, Wallpaper };
+
+struct WidgetRow {
+  int page = 0;
+  WidgetKind kind = WidgetKind::Button;
+  int id = 0;
+  std::string_view text;
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float scale = 1;
+  int justify = 0;  // text boxes: 0 left, 1 centre, 2 right; check boxes and sliders: text side
+  int value = 0;    // check boxes: state; sliders: value
+  int low = 0;      // sliders
+  int high = 0;
+  int linked = 0;         // sliders: the text box showing the value
+  std::string_view file;  // wallpaper previews
+};
+
+// Every widget of every page, pages ascending, widgets in the order they are added.
+std::span<const WidgetRow> menuPageTable();
+
+}  // namespace ui

@@ -1,0 +1,200 @@
+#include "ui/menu_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "app/screens.h"
+#include "ui/gui_test_support.h"
+
+namespace ui {
+namespace {
+
+using testing_support::GuiFixture;
+
+class MenuPages : public GuiFixture {};
+
+TEST(MenuPageTable, GadgetIdsAreUniquePerPageAndKindButWhereShared) {
+  std::set<std::tuple<int, int, int>> seen;
+  std::vector<int> duplicates;
+  for (const WidgetRow& r : menuPageTable()) {
+    const int kind = r.kind == WidgetKind::TextButton ? static_cast<int>(WidgetKind::Button)
+                     : r.kind == WidgetKind::TextOnly ? static_cast<int>(WidgetKind::TextBox)
+                                                      : static_cast<int>(r.kind);
+    if (!seen.insert({r.page, kind, r.id}).second) duplicates.push_back(r.id);
+  }
+  EXPECT_EQ(duplicates, std::vector<int>{757});  // the credits' two version lines
+}
+
+TEST_F(MenuPages, ChoosePlayerListsSixProfilesFromThePointer) {
+  struct Case {
+    int profiles;
+    int pointerBefore;
+    int pointerAfter;
+    bool upEnabled, downEnabled;
+    int named;             // enabled, named slots
+    const char* firstName;
+  };
+  const std::vector<std::string> names{"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"};
+  for (const Case& c : {Case{3, 0, 0, false, false, 3, "P1"}, Case{8, 2, 2, true, false, 6, "P3"},
+                        Case{8, 5, 2, true, false, 6, "P3"} /* clamped after deletions */,
+                        Case{7, 0, 0, false, true, 6, "P1"}, Case{3, -4, 0, false, false, 3, "P1"}}) {
+    SCOPED_TRACE(testing::Message() << c.profiles << " profiles, pointer " << c.pointerBefore);
+    app::playerProfiles->list.clear();
+    for (int i = 0; i < c.profiles; ++i) app::playerProfiles->list.push_back({names[i], "x"});
+    gui->playerListPtr = c.pointerBefore;
+    gui->menupage[PAGE_CHOOSEPLAYER].show(true, true, false, true);
+    EXPECT_EQ(gui->playerListPtr, c.pointerAfter);
+    EXPECT_EQ(gui->button.find(GADGET_PLAYERS_UP)->enabled, c.upEnabled ? 1 : 0);
+    EXPECT_EQ(gui->button.find(GADGET_PLAYERS_DOWN)->enabled, c.downEnabled ? 1 : 0);
+    int named = 0;
+    for (int k = 0; k < 6; ++k) {
+      auto player = gui->button.find(app::playerButtonIds[k]);
+      auto remove = gui->button.find(app::playerDeleteButtonIds[k]);
+      EXPECT_EQ(player->enabled, remove->enabled);
+      EXPECT_EQ(player->enabled == 1, !player->text.empty());
+      named += player->enabled;
+    }
+    EXPECT_EQ(named, c.named);
+    EXPECT_EQ(gui->button.find(104)->text, c.firstName);
+    EXPECT_EQ(app::gameStats.lastPlayerUsed.name, "|");
+  }
+}
+
+TEST_F(MenuPages, AdventurePagesWarnAboutASavedGame) {
+  app::currentPlayer = std::make_shared<app::tPlayer>();
+  app::currentPlayer->name = "Ann";
+  for (int saved : {0, 1}) {
+    app::currentPlayer->hasSavedGame = static_cast<std::uint8_t>(saved);
+    gui->menupage[PAGE_PLAYADVENTURE].show(true, true, false, true);
+    EXPECT_EQ(gui->button.find(GADGET_CONTINUE_ADVENTURE)->enabled, saved);
+    EXPECT_EQ(gui->textbox.find(631)->text,
+              saved ? "(Warning: If you start a new adventure, saved progress for 'Ann' will be lost!)" : "");
+  }
+  gui->menupage[PAGE_TITLE].show(true, true, false, true);
+  EXPECT_EQ(gui->header.find(GADGET_WELCOME)->text, "Welcome back, Ann.");
+  EXPECT_EQ(gui->button.find(GADGET_EXTRAS)->visible, 0);
+}
+
+struct TestTrophyRoom : app::tTrophyRoomScreen {
+  int Play() override { return 0; }
+  void updateLogic() override {}
+  void drawScreen() override {}
+  bool loopDone() const override { return true; }
+};
+
+TEST_F(MenuPages, TimeTrialPanelShowsTheAwardOfTheBestPlace) {
+  auto room = std::make_shared<TestTrophyRoom>();
+  app::runningScreens().trophyRoom = room;
+  app::currentPlayer = std::make_shared<app::tPlayer>();
+  struct Case {
+    int level, position;
+    const char* award;  // nullptr: hidden
+  };
+  for (const Case& c : {Case{7, 1, "Gold Award!"}, Case{7, 2, "Silver Award!"}, Case{7, 3, "Bronze Award!"},
+                        Case{7, 0, nullptr}, Case{7, 4, nullptr}, Case{-1, 1, nullptr}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " place " << c.position);
+    room->selectedLevel = c.level;
+    if (c.level > 0) app::currentPlayer->casualHighScorePosition[c.level] = c.position;
+    gui->menupage[PAGE_TIMETRIAL].show(true, true, false, true);
+    auto award = gui->textbox.find(731);
+    EXPECT_EQ(award->visible, c.award ? 1 : 0);
+    if (c.award) {
+      EXPECT_EQ(award->text, c.award);
+    }
+    EXPECT_EQ(gui->button.find(733)->visible, c.level > 0 ? 1 : 0);
+    if (c.level > 0) {
+      EXPECT_EQ(gui->textbox.find(730)->text, "Level  7 - Best Times");
+      EXPECT_EQ(gui->button.find(733)->text, "Play Level 7");
+    }
+  }
+  app::runningScreens().trophyRoom.reset();
+}
+
+TEST_F(MenuPages, LevelHudsPlaceTheirButtonsAndFollowThePlayMode) {
+  gui->levelBorderCentreX = [] { return 300.0f; };
+  app::currentPlayer = std::make_shared<app::tPlayer>();
+  for (int mode : {1, 2}) {
+    app::globals().gameMode = mode;
+    gui->menupage[PAGE_MATCHTHREE].show(true, true, false, true);
+    EXPECT_EQ(gui->textbox.find(GADGET_GROAT_COUNT)->visible, mode == 1 ? 0 : 1);
+    EXPECT_EQ(gui->textbox.find(16)->visible, mode == 1 ? 1 : 0);
+    EXPECT_EQ(gui->button.find(GADGET_RESTART)->btnAlpha, 0);
+  }
+  auto back = gui->button.find(GADGET_BACK_TO_MAP);
+  EXPECT_FLOAT_EQ(back->x, 300 - 50 - 75);
+  EXPECT_FLOAT_EQ(gui->button.find(GADGET_RETRY)->x, 350);
+  EXPECT_EQ(back->visible, 0);
+  for (int timed : {0, 1}) {
+    app::currentPlayer->isTimed = static_cast<std::uint8_t>(timed);
+    gui->menupage[PAGE_TUBES].show(true, true, false, true);
+    EXPECT_EQ(gui->button.find(GADGET_TUBES_START)->visible, timed ? 0 : 1);
+  }
+  app::globals().gameMode = 0;
+}
+
+TEST_F(MenuPages, WidgetQueriesKeepTheirScopes) {
+  gui->menupage[PAGE_TITLE].show(true, true, false, true);
+  gui->textbox.setText(782, "set from afar");  // text boxes: all pages
+  EXPECT_EQ(gui->textbox.find(782, true)->text, "set from afar");
+  gui->button.setText(783, "not here");  // buttons: the current page only
+  EXPECT_EQ(gui->button.find(783, true)->text, "OK");
+  gui->textbox.setText(757, "first");  // two boxes share 757: only the first changes
+  auto& credits = gui->menupage[PAGE_CREDITS].list.textboxes;
+  std::vector<std::string> versions;
+  for (auto& t : credits) {
+    if (t->gadgetID == 757) versions.push_back(t->text);
+  }
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(versions[0], "first");
+  EXPECT_EQ(versions[1].rfind("DirectX Version: ", 0), 0u);
+  EXPECT_EQ(gui->slider.getValue(GADGET_EFFECTS_VOLUME), 0);  // not on the current page
+
+  gui->menupage[PAGE_OPTIONS].show(true, true, false, true);
+  gui->slider.setValue(GADGET_EFFECTS_VOLUME, 12);
+  EXPECT_EQ(gui->slider.getValue(GADGET_EFFECTS_VOLUME), 10);
+}
+
+TEST(GuiSlider, PointerToValue) {
+  tGUISlider s;
+  s.x = 100;
+  s.width = 200;
+  s.scale = 1;
+  s.low = 0;
+  s.high = 10;
+  struct Case {
+    float pointer;
+    int value;
+  };
+  for (const Case& c : {Case{50, 0}, Case{100, 0}, Case{160, 3}, Case{170, 4} /* 35 %: half up */, Case{299.9f, 10},
+                        Case{300, 10}, Case{900, 10}}) {
+    EXPECT_EQ(s.valueAt(c.pointer), c.value) << c.pointer;
+  }
+  s.low = 2;  // a track that does not start at 0
+  s.value = 2;
+  EXPECT_EQ(s.knobOffset(), 0);
+  EXPECT_EQ(s.valueAt(100), 2);
+  EXPECT_EQ(s.valueAt(300), 10);
+}
+
+TEST(GuiHighlight, RampsAndSnaps) {
+  tGUIHighlightAlpha h;
+  int up = 0;
+  while (h.alpha < 1 && up < 50) {
+    h.stepHighlight(true, 0.1f, 0.05f);
+    ++up;
+  }
+  EXPECT_EQ(up, 10);
+  EXPECT_EQ(h.alpha, 1);
+  int down = 0;
+  while (h.alpha > 0 && down < 50) {
+    h.stepHighlight(false, 0.1f, 0.05f);
+    ++down;
+  }
+  EXPECT_EQ(down, 20);
+  EXPECT_EQ(h.alpha, 0);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,63 @@
+#include "ui/name_entry.h"
+
+#include "app/game_stats.h"
+#include "app/player_profiles.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "ui/gui.h"
+#include "ui/menu_pages.h"
+
+namespace ui {
+
+std::unique_ptr<tGUIKeyHandler> tGUIKeyHandler::Init(std::shared_ptr<tGUITextBox> textBox, std::string_view defaultText,
+                                                     int maxLength) {
+  auto handler = std::make_unique<tGUIKeyHandler>();
+  handler->txt = std::string(defaultText);
+  handler->defaultTxt = std::string(defaultText);
+  handler->targetObject = std::move(textBox);
+  handler->validChars = std::string(kNameChars);
+  handler->maxLength = maxLength;
+  return handler;
+}
+
+void tGUIKeyHandler::setState(int state) {
+  active = state == 1 ? 1 : 0;
+  if (active == 1) txt = defaultTxt;
+  platform::flushKeys();
+}
+
+void tGUIKeyHandler::update(tGUI& gui) {
+  if (active == 1) {
+    const int c = platform::getChar();
+    if (c > 0 && static_cast<int>(txt.size()) < maxLength &&
+        validChars.find(static_cast<char>(c)) != std::string::npos) {
+      gui.textbox.hide(GADGET_NAME_MESSAGE);
+      txt.push_back(static_cast<char>(c));
+    }
+    if (c == 8) {
+      gui.textbox.hide(GADGET_NAME_MESSAGE);
+      if (!txt.empty()) txt.pop_back();
+    }
+    if (platform::keyHit(platform::Key::Enter) > 0) submitNewPlayerName(gui, txt);
+  }
+  if (targetObject) targetObject->text = active == 1 ? txt + "~" : txt;
+}
+
+NewPlayerResult submitNewPlayerName(tGUI& gui, const std::string& name) {
+  const int r = app::playerProfiles ? app::playerProfiles->isNameValid(name) : 0;
+  if (r == 1 && app::playerProfiles->addPlayer(name)) {
+    if (gui.KEYHANDLER_NEWPLAYER) gui.KEYHANDLER_NEWPLAYER->setState(0);
+    app::gameStats.savePrefs();
+    if (tMenuPage* title = gui.page(PAGE_TITLE)) title->show(true, true, true, false);
+    return NewPlayerResult::Created;
+  }
+  const std::string trimmed = platform::trimText(name);
+  if (trimmed.empty()) return NewPlayerResult::Ignored;
+  // A name the store accepted but could not save counts as one that cannot be used.
+  gui.textbox.setText(GADGET_NAME_MESSAGE, "Name '" + trimmed + (r == 0 ? "' already exists!" : "' cannot be used!"));
+  gui.textbox.show(GADGET_NAME_MESSAGE);
+  gui.playSound(GuiSound::Error);
+  return NewPlayerResult::Refused;
+}
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+class tGUI;
+class tGUITextBox;
+
+// Turns typed characters into the text of a text box (the new-player page's name field). While
+// active it takes at most one typed character per step, keeps it only when it is one of validChars
+// and the text is shorter than maxLength, deletes with Backspace, shows "~" after the text as the
+// cursor, and on Enter does what the page's OK button does (submitNewPlayerName).
+class tGUIKeyHandler {
+ public:
+  std::string txt;
+  std::string defaultTxt;
+  std::uint8_t active = 0;
+  std::shared_ptr<tGUITextBox> targetObject;
+  std::string validChars;
+  int maxLength = 0;
+
+  static constexpr std::string_view kNameChars =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz._-1234567890 ";
+
+  static std::unique_ptr<tGUIKeyHandler> Init(std::shared_ptr<tGUITextBox> textBox, std::string_view defaultText,
+                                              int maxLength);
+  // Activating restores the default text; every call clears the keyboard state.
+  void setState(int state);
+  void update(tGUI& gui);
+};
+
+// The outcome of the new-player page's OK.
+enum class NewPlayerResult { Created, Ignored, Refused };
+
+// Creates the profile named `name` when the profile store accepts it (then name entry stops, the
+// settings are saved and the title page is shown); a blank name does nothing; any other name shows
+// why on text box 593 with the error sound. The OK button (594) and Enter both call this.
+NewPlayerResult submitNewPlayerName(tGUI& gui, const std::string& name);
+
+}  // namespace ui

@@ -1,0 +1,88 @@
+#include "ui/name_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/gui_test_support.h"
+#include "ui/menu_pages.h"
+
+namespace ui {
+namespace {
+
+using testing_support::GuiFixture;
+
+class NameEntry : public GuiFixture {
+ protected:
+  // Types the text, one character per step, then presses Enter when asked.
+  void type(const std::string& text, bool enter) {
+    platform::injectText(text);
+    deliver();
+    for (std::size_t i = 0; i < text.size() + 1; ++i) gui->update();
+    if (!enter) return;
+    platform::injectKey(platform::Key::Enter, true);
+    platform::injectKey(platform::Key::Enter, false);
+    deliver();
+    gui->update();
+  }
+  tGUIKeyHandler& handler() { return *gui->KEYHANDLER_NEWPLAYER; }
+  std::shared_ptr<tGUITextBox> message() { return gui->textbox.find(GADGET_NAME_MESSAGE, true); }
+};
+
+TEST_F(NameEntry, TypingKeepsTheAllowedCharactersUpToTwelve) {
+  struct Case {
+    std::string typed;
+    std::string txt;
+  };
+  for (const Case& c : {Case{"Bob!", "Bob"}, Case{"ABCDEFGHIJKLM", "ABCDEFGHIJKL"}, Case{"a\b\b", ""},
+                        Case{" Ann-2.x_~ ", " Ann-2.x_ "}, Case{"caf\xC3\xA9", "caf"}}) {
+    SCOPED_TRACE(c.typed);
+    gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
+    type(c.typed, false);
+    EXPECT_EQ(handler().txt, c.txt);
+    EXPECT_EQ(gui->textbox.find(GADGET_NAME_ENTRY, true)->text, c.txt + "~");
+  }
+}
+
+TEST_F(NameEntry, EnterCreatesTheProfileOrSaysWhyNot) {
+  addProfiles({"bob"});
+  gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
+  type("   ", true);  // blank: nothing at all
+  EXPECT_EQ(message()->visible, 0);
+  EXPECT_EQ(sound->count(GuiSound::Error), 0);
+  EXPECT_EQ(app::playerProfiles->list.size(), 1u);
+
+  type("\b\b\bBOB", true);  // taken in another case: the name as typed
+  EXPECT_EQ(message()->visible, 1);
+  EXPECT_EQ(message()->text, "Name 'BOB' already exists!");
+  EXPECT_EQ(sound->count(GuiSound::Error), 1);
+  type("\b", false);  // editing hides the message
+  EXPECT_EQ(message()->visible, 0);
+  EXPECT_EQ(handler().txt, "BO");
+
+  type("\b\b Cy ", true);
+  ASSERT_EQ(app::playerProfiles->list.size(), 2u);
+  EXPECT_EQ(app::playerProfiles->list[1].name, "Cy");  // stored trimmed
+  ASSERT_TRUE(app::currentPlayer);
+  EXPECT_EQ(app::currentPlayer->name, "Cy");
+  EXPECT_EQ(handler().active, 0);
+  EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+}
+
+// The whole page through scripted input: typing, Backspace, Enter, then the title page greets the
+// new player.
+TEST_F(NameEntry, ScriptedTypingOnTheNewPlayerPage) {
+  useScript(
+      "2 text Wren!\n"
+      "9 key Backspace\n"
+      "11 text n\n"
+      "14 key Return\n");
+  gui->menupage[PAGE_NEWPLAYER].show(true, true, true, false);
+  runFrames(20);
+  ASSERT_EQ(app::playerProfiles->list.size(), 1u);
+  EXPECT_EQ(app::playerProfiles->list[0].name, "Wren");
+  EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+  EXPECT_EQ(gui->header.find(GADGET_WELCOME)->text, "Welcome back, Wren.");
+  EXPECT_EQ(gui->textbox.find(GADGET_NAME_ENTRY, true)->text, "Wren");
+}
+
+}  // namespace
+}  // namespace ui
