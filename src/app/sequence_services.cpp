@@ -5,6 +5,7 @@
 #include "app/os_services.h"
 #include "app/player.h"
 #include "app/player_profiles.h"
+#include "level/best_times.h"
 #include "level/level_types.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -57,9 +58,14 @@ std::optional<LevelEntry> GameSequenceServices::levelEntry(int level) const {
 // The scene index joins with the adventure screens.
 bool GameSequenceServices::sceneIndexContains(int) const { return false; }
 
-// The best-time tables join with the level framework.
-void GameSequenceServices::addPlayerTime() {}
-int GameSequenceServices::playerTimePosition() const { return 0; }
+void GameSequenceServices::addPlayerTime() {
+  if (level::highScoreHandler) level::highScoreHandler->addPlayerTime();
+}
+int GameSequenceServices::playerTimePosition() const {
+  if (!level::highScoreHandler || !currentPlayer) return 0;
+  const int position = level::highScoreHandler->getPositionInList(currentPlayer->name, currentPlayer->lastCasualLevelPlayed);
+  return position > 0 ? position : 0;
+}
 
 // The GUI's pages join with the GUI; until then the mouse state is flushed directly.
 void GameSequenceServices::hideAllPages() {}

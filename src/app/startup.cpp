@@ -13,6 +13,7 @@
 #include "app/string_encryptor.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
+#include "level/best_times.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
 #include "platform/clock.h"
@@ -65,6 +66,7 @@ GameSession::~GameSession() {
   // The global objects, newest first.
   runningScreens() = RunningScreens{};
   level::levelParameters = std::make_shared<level::tLevelParameters>();
+  level::highScoreHandler.reset();
   level::levelTypes = level::tLevelTypes();
   currentPlayer.reset();
   ui::gui.reset();
@@ -137,6 +139,7 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   ui::gui->buildMenuPages();
   level::levelTypes = level::tLevelTypes();
   level::levelTypes.populateList();
+  level::highScoreHandler = level::tHighScoreHandler::Init();
   // 19-22. The splash screens, then the intro when the settings ask for it.
   playOpening(factory, services);
 }

@@ -10,6 +10,8 @@
 #include "app/screens.h"
 #include "audio/music_handler.h"
 #include "platform/clock.h"
+#include "platform/image.h"
+#include "platform/display.h"
 #include "platform/random.h"
 
 namespace level {
@@ -26,6 +28,9 @@ class TitleStub : public app::tScreen {
 class CandleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Loading and drawing change the image layer's switches and the drawing state; both are put back.
+    autoCentre_ = platform::autoCentreHandle();
+    drawState_ = platform::getDrawState();
     wasVirtual_ = platform::virtualClockInUse();
     platform::useVirtualClock(true);
     platform::seedRandom(7);
@@ -43,6 +48,8 @@ class CandleTest : public ::testing::Test {
     app::runningScreens().frontEnd.reset();
     app::globals().gameMode = 0;
     platform::useVirtualClock(wasVirtual_);
+    platform::setAutoCentreHandle(autoCentre_);
+    platform::setDrawState(drawState_);
   }
   // The candle's timer ticks `n` times.
   static void tick(int n) { platform::advanceVirtualClock(n * 100); }
@@ -57,6 +64,8 @@ class CandleTest : public ::testing::Test {
   };
   std::vector<Fired> help_;
   bool wasVirtual_ = false;
+  bool autoCentre_ = false;
+  platform::DrawState drawState_;
 };
 
 TEST_F(CandleTest, ResetGivesAFullCandleOrAHalfLitOneInRelaxedPlay) {

@@ -6,6 +6,8 @@
 #include "app/player.h"
 #include "level/candle_timer.h"
 #include "platform/clock.h"
+#include "platform/image.h"
+#include "platform/display.h"
 
 namespace level {
 namespace {
@@ -21,6 +23,9 @@ class TextBoxStub : public tTimerTextBox {
 class ClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Loading and drawing change the image layer's switches and the drawing state; both are put back.
+    autoCentre_ = platform::autoCentreHandle();
+    drawState_ = platform::getDrawState();
     wasVirtual_ = platform::virtualClockInUse();
     platform::useVirtualClock(true);
     box_ = std::make_shared<TextBoxStub>();
@@ -37,10 +42,14 @@ class ClockTest : public ::testing::Test {
     app::currentPlayer.reset();
     app::globals().gameMode = 0;
     platform::useVirtualClock(wasVirtual_);
+    platform::setAutoCentreHandle(autoCentre_);
+    platform::setDrawState(drawState_);
   }
   std::shared_ptr<TextBoxStub> box_;
   std::map<int, bool> shown_;
   bool wasVirtual_ = false;
+  bool autoCentre_ = false;
+  platform::DrawState drawState_;
 };
 
 TEST_F(ClockTest, TimeStrings) {

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "audio/audio.h"
 #include "platform/clock.h"
+#include "platform/image.h"
 #include "platform/display.h"
 #include "platform/harness.h"
 #include "platform/random.h"
@@ -20,13 +21,22 @@ namespace {
 class WeatherTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Loading and drawing change the image layer's switches and the drawing state; both are put back.
+    autoCentre_ = platform::autoCentreHandle();
+    drawState_ = platform::getDrawState();
     wasVirtual_ = platform::virtualClockInUse();
     platform::useVirtualClock(true);
     platform::seedRandom(3);
     app::frameTimer().setTicks(0);
   }
-  void TearDown() override { platform::useVirtualClock(wasVirtual_); }
+  void TearDown() override {
+    platform::useVirtualClock(wasVirtual_);
+    platform::setAutoCentreHandle(autoCentre_);
+    platform::setDrawState(drawState_);
+  }
   bool wasVirtual_ = false;
+  bool autoCentre_ = false;
+  platform::DrawState drawState_;
 };
 
 TEST_F(WeatherTest, NoBitsNoWeather) {
