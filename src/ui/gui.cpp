@@ -107,8 +107,10 @@ void tGUI::updateFaders() {
   }
 }
 
+// One terminate event for each press since the last step.
 void tGUI::pauseKeyCheck() {
-  if (platform::keyHit(platform::Key::Escape) > 0) platform::postEvent(platform::EventId::AppTerminate);
+  const int presses = platform::keyHit(platform::Key::Escape);
+  for (int i = 0; i < presses; ++i) platform::postEvent(platform::EventId::AppTerminate);
 }
 
 void tGUI::hoverCheck() {

@@ -135,10 +135,13 @@ TEST_F(Gui, EscQueuesTheTerminateEventAndTheQuitHandlingSeesTheInputPage) {
   std::vector<int> pages;
   gui->appTerminator = [&](int page) { pages.push_back(page); };
   gui->menupage[PAGE_QUIT].show(true, true, false, true);
-  platform::injectKey(platform::Key::Escape, true);
-  platform::injectKey(platform::Key::Escape, false);
+  for (int press = 0; press < 2; ++press) {  // two presses within one step
+    platform::injectKey(platform::Key::Escape, true);
+    platform::injectKey(platform::Key::Escape, false);
+  }
   deliver();
   gui->update();
+  EXPECT_EQ(platform::pollEvent(), platform::EventId::AppTerminate);
   EXPECT_EQ(platform::pollEvent(), platform::EventId::AppTerminate);
   EXPECT_EQ(platform::pollEvent(), platform::EventId::None);
   EXPECT_EQ(pages, std::vector<int>{PAGE_QUIT});
@@ -158,6 +161,42 @@ TEST_F(Gui, OnlyTheInputPageAnswersThePointer) {
   gui->hoverCheck();
   ASSERT_NE(gui->parser.hoverButton, nullptr);
   EXPECT_EQ(gui->parser.hoverButton->gadgetID, GADGET_OPTIONS_OK);
+}
+
+TEST_F(Gui, HiddenAndDisabledButtonsDoNotAnswer) {
+  gui->menupage[PAGE_GEARS].show(true, true, false, true);  // Try Again and Back to Map start hidden
+  gui->updateFaders();
+  auto hoveredAt = [](float x, float y) {
+    platform::injectMouseMove(x, y);
+    platform::pollSystem();
+    gui->hoverCheck();
+    return gui->parser.hoverButton ? gui->parser.hoverButton->gadgetID : 0;
+  };
+  auto retry = gui->button.find(GADGET_RETRY);
+  const float x = retry->x + retry->width * retry->scale / 2, y = retry->y;
+  EXPECT_EQ(hoveredAt(x, y), 0);
+  gui->button.show(GADGET_RETRY, false);  // fades in over 20 steps, hoverable at once
+  EXPECT_EQ(hoveredAt(x, y), GADGET_RETRY);
+  for (int i = 0; i < 20; ++i) retry->Update(true, 0.1f, 0.05f);
+  EXPECT_EQ(retry->btnAlpha, 1);
+  gui->button.disable(GADGET_RETRY);
+  EXPECT_EQ(hoveredAt(x, y), 0);
+  gui->button.enable(GADGET_RETRY);
+  gui->button.hide(GADGET_RETRY, false);  // fades out over 20 steps, unhoverable at once
+  EXPECT_EQ(hoveredAt(x, y), 0);
+  for (int i = 0; i < 19; ++i) retry->Update(false, 0.1f, 0.05f);
+  EXPECT_GT(retry->btnAlpha, 0);
+  retry->Update(false, 0.1f, 0.05f);
+  EXPECT_EQ(retry->btnAlpha, 0);
+}
+
+TEST_F(Gui, ResetGuiLetsItsPagesBeShownAgain) {
+  tMenuPage& tubes = gui->menupage[PAGE_TUBES];
+  tubes.show(true, true, false, true);
+  gui->ResetGUI();
+  EXPECT_TRUE(gui->visiblePages.empty());
+  tubes.show(false, true, false, true);
+  EXPECT_EQ(listed(PAGE_TUBES), 1);
 }
 
 TEST_F(Gui, DrawShowsTheVisiblePagesButTheExceptedOne) {
