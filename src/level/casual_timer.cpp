@@ -5,6 +5,9 @@
 #include "level/candle_timer.h"
 #include "platform/display.h"
 #include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/gui_widgets.h"
+#include "ui/menu_page.h"
 
 namespace level {
 
@@ -26,11 +29,6 @@ void tCasualTimer::Update() {
   timer.setTicks(0);
 }
 
-TimerTextBoxServices& timerTextBoxServices() {
-  static TimerTextBoxServices services;
-  return services;
-}
-
 std::shared_ptr<tTimerDisplay> tTimerDisplay::Init(std::shared_ptr<ui::tScreenFader> fader, int pageId) {
   auto display = std::make_shared<tTimerDisplay>();
   display->img = platform::loadImage(std::string(app::assetPrefix) + "graphics/clockface.png");
@@ -38,13 +36,19 @@ std::shared_ptr<tTimerDisplay> tTimerDisplay::Init(std::shared_ptr<ui::tScreenFa
   display->fader = std::move(fader);
   display->textBox = display->findTimerTextbox(pageId);
   const bool shown = (app::currentPlayer && app::currentPlayer->isTimed == 1) || app::globals().gameMode == 1;
-  if (timerTextBoxServices().show) timerTextBoxServices().show(GADGET_TIMER_TEXT, shown);
+  if (ui::gui) {
+    if (shown) ui::gui->textbox.show(GADGET_TIMER_TEXT);
+    else ui::gui->textbox.hide(GADGET_TIMER_TEXT);
+  }
   return display;
 }
 
-std::shared_ptr<tTimerTextBox> tTimerDisplay::findTimerTextbox(int pageId) const {
-  if (!timerTextBoxServices().find) return nullptr;
-  return timerTextBoxServices().find(pageId, GADGET_TIMER_TEXT);
+std::shared_ptr<ui::tGUITextBox> tTimerDisplay::findTimerTextbox(int pageId) const {
+  ui::tMenuPage* page = ui::gui ? ui::gui->page(pageId) : nullptr;
+  if (!page) return nullptr;
+  for (const auto& box : page->list.textboxes)
+    if (box && box->gadgetID == GADGET_TIMER_TEXT) return box;
+  return nullptr;
 }
 
 void tTimerDisplay::Update() {
@@ -55,7 +59,7 @@ void tTimerDisplay::Update() {
   } else {
     tenths = casualTimer ? casualTimer->timeElapsed : 0;
   }
-  textBox->setText(getTimeString(static_cast<int>(tenths / 10)));
+  textBox->text = getTimeString(static_cast<int>(tenths / 10));
 }
 
 std::string tTimerDisplay::getTimeString(int seconds) {
@@ -76,8 +80,8 @@ void tTimerDisplay::Draw() const {
   if (app::globals().gameMode == 2 && app::currentPlayer && app::currentPlayer->isTimed == 0) return;
   if (!textBox) return;
   const float alpha = fader ? fader->alpha : 1.0f;
-  const float px = static_cast<float>(static_cast<int>(textBox->x()));
-  const float py = static_cast<float>(static_cast<int>(textBox->y()));
+  const float px = static_cast<float>(static_cast<int>(textBox->x));
+  const float py = static_cast<float>(static_cast<int>(textBox->y));
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(0.4f, 0.4f);

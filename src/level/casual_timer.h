@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 namespace ui {
 class tScreenFader;
+class tGUITextBox;
 }
 
 namespace level {
@@ -35,24 +35,6 @@ extern std::shared_ptr<tCasualTimer> casualTimer;
 
 inline constexpr int GADGET_TIMER_TEXT = 16384;
 
-// What the clock display needs of the GUI's text box with gadget id 16384 on a HUD page.
-class tTimerTextBox {
- public:
-  virtual ~tTimerTextBox() = default;
-  virtual float x() const = 0;
-  virtual float y() const = 0;
-  virtual void setText(std::string_view text) = 0;
-};
-
-// The GUI's side of the clock: finding a page's first text box of a gadget id (none when the page
-// has none) and showing or hiding every text box of that id. The GUI fills these in; while they are
-// empty the clock has no text box and shows nothing but its face.
-struct TimerTextBoxServices {
-  std::function<std::shared_ptr<tTimerTextBox>(int pageId, int gadgetId)> find;
-  std::function<void(int gadgetId, bool shown)> show;
-};
-TimerTextBoxServices& timerTextBoxServices();
-
 // The HUD clock: a clock face under the HUD text box that shows the candle's time left (adventure)
 // or the stopwatch's time (time trial). Hidden, with no face, in relaxed adventure play.
 class tTimerDisplay {
@@ -61,10 +43,11 @@ class tTimerDisplay {
   std::shared_ptr<ui::tScreenFader> fader;
   int x = 0;
   int y = 0;
-  std::shared_ptr<tTimerTextBox> textBox;  // none when the page has no time text box
+  std::shared_ptr<ui::tGUITextBox> textBox;  // none when the page has no time text box
 
   static std::shared_ptr<tTimerDisplay> Init(std::shared_ptr<ui::tScreenFader> fader, int pageId);
-  std::shared_ptr<tTimerTextBox> findTimerTextbox(int pageId) const;
+  // The page's first text box with gadget id 16384, or none.
+  std::shared_ptr<ui::tGUITextBox> findTimerTextbox(int pageId) const;
   void Update();
   // "m:ss", or "h:mm:ss" from an hour; a negative time shows as 0:00.
   static std::string getTimeString(int seconds);

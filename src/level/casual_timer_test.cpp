@@ -6,19 +6,13 @@
 #include "app/player.h"
 #include "level/candle_timer.h"
 #include "platform/clock.h"
+#include "ui/gui.h"
+#include "ui/gui_widgets.h"
 #include "platform/image.h"
 #include "platform/display.h"
 
 namespace level {
 namespace {
-
-class TextBoxStub : public tTimerTextBox {
- public:
-  float x() const override { return 740.5f; }
-  float y() const override { return 40.9f; }
-  void setText(std::string_view t) override { text = t; }
-  std::string text;
-};
 
 class ClockTest : public ::testing::Test {
  protected:
@@ -28,15 +22,13 @@ class ClockTest : public ::testing::Test {
     drawState_ = platform::getDrawState();
     wasVirtual_ = platform::virtualClockInUse();
     platform::useVirtualClock(true);
-    box_ = std::make_shared<TextBoxStub>();
-    timerTextBoxServices().find = [this](int page, int gadget) -> std::shared_ptr<tTimerTextBox> {
-      return page == 2 && gadget == GADGET_TIMER_TEXT ? box_ : nullptr;
-    };
-    timerTextBoxServices().show = [this](int gadget, bool shown) { shown_[gadget] = shown; };
+    ui::gui = std::make_unique<ui::tGUI>();
+    box_ = ui::gui->textbox.add(2, GADGET_TIMER_TEXT, 760, 40.9f, 80, "", 1, false, 1);
+    ui::gui->textbox.add(9, GADGET_TIMER_TEXT, 100, 100, 80, "", 1, false, 1);
     app::currentPlayer = std::make_shared<app::tPlayer>();
   }
   void TearDown() override {
-    timerTextBoxServices() = {};
+    ui::gui.reset();
     casualTimer.reset();
     candleTimer.reset();
     app::currentPlayer.reset();
@@ -45,8 +37,9 @@ class ClockTest : public ::testing::Test {
     platform::setAutoCentreHandle(autoCentre_);
     platform::setDrawState(drawState_);
   }
-  std::shared_ptr<TextBoxStub> box_;
-  std::map<int, bool> shown_;
+  // Every clock text box of the GUI shows (1) or hides (0) together.
+  static int shown() { return ui::gui->textbox.find(GADGET_TIMER_TEXT, true)->visible; }
+  std::shared_ptr<ui::tGUITextBox> box_;
   bool wasVirtual_ = false;
   bool autoCentre_ = false;
   platform::DrawState drawState_;
@@ -67,7 +60,7 @@ TEST_F(ClockTest, StopwatchCountsOnlyWhileRunning) {
   app::globals().gameMode = 1;
   casualTimer = tCasualTimer::Create();
   auto display = tTimerDisplay::Init(nullptr, 2);
-  EXPECT_TRUE(shown_[GADGET_TIMER_TEXT]);
+  EXPECT_EQ(shown(), 1);
   casualTimer->startTimer();
   platform::advanceVirtualClock(2500);
   casualTimer->Update();
@@ -88,7 +81,8 @@ TEST_F(ClockTest, AdventureShowsTheCandleAndHidesInRelaxedPlay) {
   candleTimer = tCandleTimer::Create(1, nullptr);
   candleTimer->timeRemaining = 605;
   auto display = tTimerDisplay::Init(nullptr, 2);
-  EXPECT_TRUE(shown_[GADGET_TIMER_TEXT]);
+  EXPECT_EQ(display->textBox, box_);  // the box of the page asked for
+  EXPECT_EQ(shown(), 1);
   display->Update();
   EXPECT_EQ(box_->text, "1:00");
   candleTimer->timeRemaining = 59;
@@ -100,7 +94,7 @@ TEST_F(ClockTest, AdventureShowsTheCandleAndHidesInRelaxedPlay) {
 
   app::currentPlayer->isTimed = 0;
   display = tTimerDisplay::Init(nullptr, 2);
-  EXPECT_FALSE(shown_[GADGET_TIMER_TEXT]);
+  EXPECT_EQ(shown(), 0);
 
   // A page without the time text box: the clock has nothing to write to or draw at.
   display = tTimerDisplay::Init(nullptr, 7);
