@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "app/globals.h"
@@ -12,7 +13,10 @@
 #include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/display.h"
+#include "platform/harness.h"
 #include "platform/random.h"
+#include "platform/secrets.h"
+#include "platform/zip_archive.h"
 
 namespace level {
 namespace {
@@ -237,15 +241,48 @@ TEST_F(CandleTest, NoWaxDropOnAnUnlitOrLowCandle) {
   EXPECT_FLOAT_EQ(c->waxDrip.targetScale, 0.1f);
 }
 
-// Every type draws only what it loaded; a type without pictures draws nothing at all.
-TEST_F(CandleTest, EveryTypeLoadsWhatItDraws) {
-  for (int type : {0, 1, 2, 3, 7}) {
-    auto c = candle(type, 90);
-    c->light(1);
-    c->Update();
-    c->Draw();
-    EXPECT_EQ(c->hasPictures(), type >= 1 && type <= 3) << type;
+// Every type draws only what it loaded; a type without pictures draws nothing at all. Drawn from the
+// content pack through the harness.
+TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
+  const std::filesystem::path build = QH_BUILD_DIR;
+  if (!std::filesystem::exists(build / "data.bnk")) GTEST_SKIP() << "no content pack";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(build);
+  platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
+  struct Case {
+    int type;
+    int candleFrames, holderFrames;
+    bool draws;
+  };
+  {
+    platform::Harness harness(platform::HarnessOptions{});
+    ASSERT_TRUE(platform::openDisplay(800, 600));
+    for (const Case& k : {Case{1, 3, 0, true}, Case{2, 2, 4, true}, Case{3, 3, 4, true}, Case{0, 0, 0, false},
+                          Case{7, 0, 0, false}}) {
+      auto c = candle(k.type, 90);
+      EXPECT_EQ(platform::imageFrameCount(c->imgCandle), k.candleFrames) << k.type;
+      EXPECT_EQ(platform::imageFrameCount(c->imgCandleHolder), k.holderFrames) << k.type;
+      c->x = 400;
+      c->y = 450;
+      c->light(1);
+      c->Update();
+      platform::setClearColor(0, 0, 0);
+      platform::clearScreen();
+      c->Draw();
+      platform::presentFrame(0);
+      const platform::Pixmap frame = platform::captureFrame();
+      int lit = 0;
+      for (int y = 0; y < frame.height(); y += 2)
+        for (int x = 0; x < frame.width(); x += 2) lit += (frame.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+      if (k.draws) {
+        EXPECT_GT(lit, 100) << k.type;
+      } else {
+        EXPECT_EQ(lit, 0) << k.type;
+      }
+    }
+    // The display stays open for the rest of the run (closing it leaks inside the video driver).
   }
+  std::filesystem::current_path(before);
 }
 
 }  // namespace
