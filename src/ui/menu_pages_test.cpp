@@ -27,6 +27,29 @@ TEST(MenuPageTable, GadgetIdsAreUniquePerPageAndKindButWhereShared) {
   EXPECT_EQ(duplicates, std::vector<int>{757});  // the credits' two version lines
 }
 
+TEST_F(MenuPages, WidgetPicturesComeFromThePackWithTheirFrameLayouts) {
+  struct Case {
+    const char* name;
+    platform::ImagePtr image;
+    int size, frames;
+  };
+  for (const Case& c : {Case{"button", gui->button.img, 64, 6}, Case{"text box", gui->textbox.img, 64, 3},
+                        Case{"header", gui->header.img, 64, 5}, Case{"logo", gui->logo.img, 256, 3},
+                        Case{"slider", gui->slider.img, 64, 5}, Case{"check box", gui->checkBox.img, 64, 3}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.image);
+    EXPECT_EQ(platform::imageWidth(c.image), c.size);
+    EXPECT_EQ(platform::imageHeight(c.image), c.size);
+    EXPECT_EQ(platform::imageFrameCount(c.image), c.frames);
+  }
+  const auto& previews = gui->menupage[PAGE_EXTRAS].list.wallpapers;
+  ASSERT_EQ(previews.size(), 4u);
+  for (const auto& p : previews) {
+    ASSERT_TRUE(p->img) << p->gadgetID;
+    EXPECT_FLOAT_EQ(p->img->handleX(), platform::imageWidth(p->img) / 2.0f);
+  }
+}
+
 TEST_F(MenuPages, ChoosePlayerListsSixProfilesFromThePointer) {
   struct Case {
     int profiles;
