@@ -151,6 +151,14 @@ TEST(ImageStrip, CutsCellsLeftToRightThenDownFromTheFirstCell) {
     EXPECT_FALSE(imageStripFromPixmap(cellSheet(), c.w, c.h, c.first, c.count)) << c.w << " " << c.first << " " << c.count;
   }
   EXPECT_TRUE(imageStripFromPixmap(cellSheet(), 8, 6, 0, 8));
+
+  // The same strip from a file.
+  const std::string path = tempPath("sheet.png");
+  ASSERT_TRUE(savePixmapPng(cellSheet(), path));
+  ImagePtr fromFile = loadImageStrip(path, 8, 6, 2, 5, ImageFlags{2});
+  std::remove(path.c_str());
+  ASSERT_TRUE(fromFile);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(fromFile->framePixels(k).pixels(), strip->framePixels(k).pixels()) << k;
 }
 
 TEST(ImageHandle, AutoCentreSwitchIsReadAtCreationAndHandlesPersist) {
