@@ -11,7 +11,11 @@
 #include "app/string_encryptor.h"
 #include "app/user_files_test_support.h"
 #include "level/casual_timer.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
 #include "platform/random.h"
+#include "platform/secrets.h"
+#include "platform/zip_archive.h"
 #include "platform/text.h"
 
 namespace level {
@@ -307,6 +311,29 @@ TEST_F(BestTimesTest, LevelListAndCardLayout) {
   EXPECT_NEAR(cache.map["40"].highlightAlpha, 0.5f, 1e-5f);
   cache.Update(-1, 9);
   EXPECT_FLOAT_EQ(cache.map["1"].highlightTargetAlpha, 0.0f);
+}
+
+// Badges are baked onto the cards from the pack's badge sheet: gold for first place, the plain one
+// for fifth, none where the player has no row.
+TEST_F(BestTimesTest, CardsCarryThePlayersBadges) {
+  const std::filesystem::path build = QH_BUILD_DIR;
+  if (!std::filesystem::exists(build / "data.bnk")) GTEST_SKIP() << "no content pack";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(build);
+  platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
+  highScoreHandler = handlerWithFile({"1|Me|50", "1|B|60", "2|A|10", "2|B|20", "2|C|30", "2|D|40", "2|Me|50",
+                                      "3|A|10"});
+  auto& cache = *highScoreHandler->levelCache;
+  cache.refreshCardImages();
+  auto plain = platform::loadImageStrip("zip::data.bnk//graphics/preview_thumb.png", 128, 128, 0, 40);
+  auto sheet = platform::loadPixmap("zip::data.bnk//graphics/preview_cardstars.png");
+  ASSERT_TRUE(cache.imgThumb && plain && sheet);
+  auto at = [](const platform::ImagePtr& image, int frame) { return image->framePixels(frame).pixel(110, 112); };
+  EXPECT_EQ(at(cache.imgThumb, 0), sheet->pixel(32 + 8, 7));  // gold
+  EXPECT_EQ(at(cache.imgThumb, 1), sheet->pixel(0 + 8, 7));   // plain, fifth place
+  EXPECT_EQ(at(cache.imgThumb, 2), at(plain, 2));             // no row, no badge
+  highScoreHandler.reset();
+  std::filesystem::current_path(before);
 }
 
 }  // namespace
