@@ -163,6 +163,30 @@ TEST_F(Gui, OnlyTheInputPageAnswersThePointer) {
   EXPECT_EQ(gui->parser.hoverButton->gadgetID, GADGET_OPTIONS_OK);
 }
 
+TEST_F(Gui, HoverTypeFollowsTheKindUnderThePointer) {
+  app::gameStats.sound.effectsVolume = 5;  // the knob at 355
+  gui->menupage[PAGE_OPTIONS].show(true, true, false, true);
+  gui->updateFaders();
+  struct Case {
+    float x, y;
+    int type, gadget;
+  };
+  for (const Case& c : {Case{445, 330, kTagCheckBox, GADGET_SHOW_INTRO}, Case{445, 375, kTagCheckBox, GADGET_FULLSCREEN},
+                        Case{355, 220, kTagSlider, GADGET_EFFECTS_VOLUME}, Case{340, 450, kTagButton, GADGET_OPTIONS_OK},
+                        Case{600, 100, -1, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    platform::injectMouseMove(c.x, c.y);
+    platform::pollSystem();
+    gui->hoverCheck();
+    EXPECT_EQ(gui->parser.hoverGadgetType, c.type);
+    int gadget = 0;
+    if (c.type == kTagCheckBox) gadget = gui->parser.hoverCheckbox->gadgetID;
+    if (c.type == kTagSlider) gadget = gui->parser.hoverSlider->gadgetID;
+    if (c.type == kTagButton) gadget = gui->parser.hoverButton->gadgetID;
+    EXPECT_EQ(gadget, c.gadget);
+  }
+}
+
 TEST_F(Gui, HiddenAndDisabledButtonsDoNotAnswer) {
   gui->menupage[PAGE_GEARS].show(true, true, false, true);  // Try Again and Back to Map start hidden
   gui->updateFaders();
