@@ -10,7 +10,9 @@
 class tScreenBorder;
 class tLevelStore;
 class tInfoScrolls;
+namespace ui {
 class tGUITextBox;
+}
 
 namespace app {
 
@@ -59,7 +61,7 @@ class tLevelSelectScreen : public tScreen {
 class tTrophyRoomScreen : public tLevelSelectScreen {
  public:
   int selectedLevel = -1;  // below 0 when none is selected, else 1..40
-  std::shared_ptr<tGUITextBox> awardText;
+  std::shared_ptr<ui::tGUITextBox> awardText;
 };
 
 // A story cut-scene, built from the scene file "scenes/" + its file name. Play returns its

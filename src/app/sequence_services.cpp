@@ -8,6 +8,8 @@
 #include "level/best_times.h"
 #include "level/level_types.h"
 #include "platform/display.h"
+#include "ui/gui.h"
+#include "platform/hit_test.h"
 #include "platform/input.h"
 
 namespace app {
@@ -67,13 +69,19 @@ int GameSequenceServices::playerTimePosition() const {
   return position > 0 ? position : 0;
 }
 
-// The GUI's pages join with the GUI; until then the mouse state is flushed directly.
-void GameSequenceServices::hideAllPages() {}
-void GameSequenceServices::mouseFlush() { platform::flushMouse(); }
-void GameSequenceServices::showPage(int) {}
+void GameSequenceServices::hideAllPages() {
+  if (ui::gui) ui::gui->hideAllPages();
+}
+void GameSequenceServices::mouseFlush() {
+  if (ui::gui) ui::gui->mouseFlush();
+  else platform::flushMouse();
+}
+void GameSequenceServices::showPage(int pageId) {
+  if (ui::gui && pageId >= 0 && pageId < static_cast<int>(ui::gui->menupage.size()))
+    ui::gui->menupage[static_cast<std::size_t>(pageId)].show(true, true, false, false);
+}
 
-// HIT-LAYERS: platform::clearHitLayers(0) once the hit-test layer is part of the game library.
-void GameSequenceServices::clearHitLayers() {}
+void GameSequenceServices::clearHitLayers() { platform::clearHitLayers(0); }
 void GameSequenceServices::resetDrawOrigin() { platform::setDrawOrigin(0, 0); }
 void GameSequenceServices::resetFrameTimer() { frameTimer().setTicks(0); }
 void GameSequenceServices::disableMaximizeBox() { app::disableMaximizeBox(); }

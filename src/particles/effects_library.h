@@ -45,8 +45,7 @@ std::shared_ptr<tlEmitter> CopySubEmitter(const tlEmitter& emitter, tlParticleMa
 void CopyEffectTables(const tlEffect& source, tlEffect& target);
 void CopyEmitterTables(const tlEmitter& source, tlEmitter& target);
 
-// Seeds the engine's generator (the engine draws from its own generator of the game's kind, so that
-// particles never disturb the game logic's random sequence).
+// Seeds the generator the engine draws from (the game's one generator); for tests.
 void seedParticleRandom(long seed);
 
 }  // namespace particles

@@ -9,11 +9,8 @@
 namespace particles {
 
 namespace {
-// The engine's own generator of the game's kind: particles never shift the game logic's sequence.
-platform::MinStdRandom& engineRandom() {
-  static platform::MinStdRandom generator(1);
-  return generator;
-}
+// Particles draw from the game's one generator, as every other random choice does.
+platform::MinStdRandom& engineRandom() { return platform::gameRandom(); }
 
 platform::BlendMode blendFor(int mode) {
   return mode >= 1 && mode <= 5 ? static_cast<platform::BlendMode>(mode) : platform::BlendMode::Alpha;
