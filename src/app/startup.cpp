@@ -27,7 +27,11 @@
 #include "platform/text.h"
 #include "platform/zip_archive.h"
 #include "ui/bitmap_font.h"
+#include "ui/display_modes.h"
 #include "ui/gui.h"
+#include "ui/loader.h"
+#include "ui/mouse_pointer.h"
+#include "ui/pauser.h"
 
 namespace app {
 
@@ -66,14 +70,17 @@ GameSession::~GameSession() {
   // The global objects, newest first.
   runningScreens() = RunningScreens{};
   level::levelParameters = std::make_shared<level::tLevelParameters>();
+  ui::pauser.reset();
   level::highScoreHandler.reset();
   level::levelTypes = level::tLevelTypes();
   currentPlayer.reset();
   ui::gui.reset();
   adventure::inventory.reset();
   playerProfiles.reset();
+  ui::loader.reset();
   audio::musicHandler.reset();
   audio::tAudio::clearHandlerList();
+  ui::mousePointer.reset();
   gameStats = tGameStats();
   globals() = GameGlobals{};
   // The display stays open so the last presented frame can still be captured (the harness's last
@@ -109,10 +116,11 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   g.frameTimer = platform::startTickTimer(10);
   gameStats = tGameStats();
   gameStats.dataFolder = g.userDataFolder;
-  //    mousePointer joins here.
+  ui::mousePointer = std::make_unique<ui::tMousePointer>();
   playerProfiles = std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats);
   audio::musicHandler = std::make_shared<audio::tMusicHandler>();
-  //    helpSystem and loader join here.
+  //    helpSystem joins here.
+  ui::loader = std::make_unique<ui::tLoader>();
   // 7. The data folder.
   ensureUserDataFolder(g.userDataFolder);
   // 8. The save scrambler's key.
@@ -121,6 +129,7 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   platform::seedRandom(platform::millisecondsSinceStart());
   // 10. The GUI: its widget pictures, pages and sound bank.
   ui::gui = std::make_unique<ui::tGUI>();
+  ui::displayModes().getResolutions();
   // 11. The shop names and the scene index join here.
   // 12. The player index, the settings and the last player.
   playerProfiles->cacheData();
@@ -128,6 +137,7 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   playerProfiles->loadCurrentPlayer(gameStats.lastPlayerUsed.name, gameStats.lastPlayerUsed.filename);
   // 13. The display opens here (the graphics-mode change), then the window controls and the help
   //     system's particles.
+  ui::changeGraphicsMode();
   if (platform::displayOpen()) g.graphicsDriverName = platform::rendererName();
   // 14. The system pointer starts at 80 % of the display's size.
   if (platform::displayOpen()) {
@@ -140,6 +150,7 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   level::levelTypes = level::tLevelTypes();
   level::levelTypes.populateList();
   level::highScoreHandler = level::tHighScoreHandler::Init();
+  ui::pauser = std::make_unique<ui::tPauser>();
   // 19-22. The splash screens, then the intro when the settings ask for it.
   playOpening(factory, services);
 }

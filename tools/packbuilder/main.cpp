@@ -12,6 +12,7 @@
 #include "build/builder.h"
 #include "build/contact_sheet.h"
 #include "level/level_services.h"
+#include "level/screen_effects.h"
 #include "pack.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   pack::registerFonts(registry);
   pack::registerFrontEndPictures(registry);
   pack::registerLevelServicePictures(registry);
+  pack::registerScreenEffectPictures(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);

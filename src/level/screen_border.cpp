@@ -1,0 +1,83 @@
+#include "level/screen_border.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "level/level_parameters.h"
+#include "platform/display.h"
+#include "platform/text.h"
+#include "ui/bitmap_font.h"
+#include "ui/fader.h"
+
+std::shared_ptr<tScreenBorder> tScreenBorder::Init(std::shared_ptr<ui::tScreenFader> fader, int type, float x,
+                                                   float y, float w, float h) {
+  auto border = std::make_shared<tScreenBorder>();
+  const std::string prefix(app::assetPrefix);
+  if (type == 1) {
+    border->imgBorder_top = platform::loadImageStrip(prefix + "graphics/screenborder_top.png", 64, 64, 0, 5);
+    platform::setImageHandle(border->imgBorder_top, 0, 0);
+  }
+  border->imgBorder_btm = platform::loadImageStrip(prefix + "graphics/screenborder.png", 64, 64, 0, 9);
+  border->fader = std::move(fader);
+  border->borderType = type;
+  border->xOrigin = x;
+  border->yOrigin = y;
+  border->Width = w;
+  border->Height = h;
+  border->centreX = platform::truncateToInt(x + w * 0.5f);
+  border->centreY = platform::truncateToInt(y + h * 0.5f);
+  border->headerX = platform::truncateToInt(x + w * 0.5f);
+  border->headerY = platform::truncateToInt(y + 35);
+  return border;
+}
+
+void tScreenBorder::draw() const {
+  const float a = fader ? fader->alpha : 1.0f;
+  const float x = xOrigin, y = yOrigin, w = Width, h = Height;
+  const auto& frame = imgBorder_btm;
+  const float c = static_cast<float>(platform::imageFrameWidth(frame));
+  platform::setDrawRotation(0);
+  platform::setDrawScale(1, 1);
+  platform::setDrawColor(255, 255, 255);
+  platform::setDrawAlpha(a);
+  platform::setBlendMode(platform::BlendMode::Alpha);
+
+  if (borderType == 1) {
+    platform::drawImage(imgBorder_top, x, y, 0);
+    platform::drawImage(imgBorder_top, x + c, y, 1);
+    platform::drawImage(imgBorder_top, x + w - c, y, 4);
+    platform::drawImage(imgBorder_top, x + w - 2 * c, y, 3);
+    platform::drawImageRect(imgBorder_top, x + 2 * c, y, w - 4 * c, c, 2);
+  } else {
+    platform::setImageHandle(frame, 0, 0);
+    platform::drawImage(frame, x, y, 0);
+    platform::setImageHandle(frame, 64, 0);
+    platform::drawImage(frame, x + w, y, 2);
+    platform::setImageHandle(frame, 0, 0);
+    platform::drawImageRect(frame, x + c, y, w - 2 * c, c, 1);
+  }
+  platform::setImageHandle(frame, 0, 64);
+  platform::drawImage(frame, x, y + h, 6);
+  platform::setImageHandle(frame, 64, 64);
+  platform::drawImage(frame, x + w, y + h, 8);
+
+  platform::setDrawScale(1, 1);
+  platform::setImageHandle(frame, 0, 0);
+  platform::drawImageRect(frame, x, y + c, c, h - 2 * c, 3);
+  platform::drawImageRect(frame, x + w - c, y + c, c, h - 2 * c, 5);
+  platform::drawImageRect(frame, x + c, y + h - c, w - 2 * c, c, 7);
+
+  const float vh = static_cast<float>(platform::virtualHeight());
+  if (x > 0) platform::drawImageRect(frame, 0, 0, x, vh, 4);
+  if (x + w < 800) platform::drawImageRect(frame, x + w, 0, 800 - x - w, vh, 4);
+  if (y > 0) platform::drawImageRect(frame, x, 0, w, y, 4);
+  if (y + h < 600) platform::drawImageRect(frame, x, y + h, w, 600 - y - h, 4);
+
+  if (borderType == 1) {
+    platform::setDrawScale(0.4f, 0.4f);
+    platform::setDrawAlpha(a);
+    platform::setBlendMode(platform::BlendMode::Light);
+    const std::string name = level::levelParameters ? level::levelParameters->general.levelName : std::string();
+    ui::gothFont.text(name, static_cast<float>(headerX), static_cast<float>(headerY), 1);
+  }
+}

@@ -1,0 +1,91 @@
+#include "ui/display_modes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/game_stats.h"
+
+namespace ui {
+namespace {
+
+DisplayModeSource fakeSource(std::vector<platform::DisplayMode> modes, int desktopW, int desktopH) {
+  DisplayModeSource s;
+  s.count = [modes] { return static_cast<int>(modes.size()); };
+  s.mode = [modes](int i) { return modes[static_cast<std::size_t>(i)]; };
+  s.desktopSize = [=] { return std::pair<int, int>{desktopW, desktopH}; };
+  return s;
+}
+
+struct ModeListTest : ::testing::Test {
+  void SetUp() override { app::gameStats = app::tGameStats(); }
+  void TearDown() override { app::gameStats = app::tGameStats(); }
+};
+
+TEST_F(ModeListTest, ClassifiesDedupesSortsAndFiltersForTheWindowMode) {
+  tDisplayModes modes;
+  modes.setSource(fakeSource({{1280, 1024, 32, 60},
+                              {800, 600, 32, 60},
+                              {800, 600, 16, 75},  // the same size again
+                              {1366, 768, 32, 60},
+                              {320, 240, 32, 60},  // too small
+                              {1280, 800, 32, 60},
+                              {1024, 768, 32, 60},
+                              {720, 480, 32, 60},
+                              {1280, 720, 32, 60},
+                              {1280, 960, 32, 60},
+                              {640, 480, 32, 60}},
+                             1024, 768));
+  modes.getResolutions();
+
+  struct Expected {
+    int w, h, type;
+  };
+  const std::vector<Expected> sorted{{640, 480, 1},  {720, 480, 0},   {800, 600, 1},  {1024, 768, 1},
+                                     {1280, 720, 2}, {1280, 800, 2},  {1366, 768, 2}, {1280, 960, 1},
+                                     {1280, 1024, 1}};
+  ASSERT_EQ(modes.resList.size(), sorted.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    EXPECT_EQ(modes.resList[i].width, sorted[i].w) << i;
+    EXPECT_EQ(modes.resList[i].height, sorted[i].h) << i;
+    EXPECT_EQ(modes.resList[i].graphicsType, sorted[i].type) << sorted[i].w << "x" << sorted[i].h;
+  }
+
+  app::gameStats.display.fullScreen = 1;
+  modes.filterResList();
+  EXPECT_EQ(modes.resArray.size(), sorted.size());
+  EXPECT_EQ(modes.findResInList()->width, 800);  // the record's own size
+
+  // A window on a 1024 x 768 desktop: 4:3 and 5:4 sizes strictly smaller than it.
+  app::gameStats.display.fullScreen = 0;
+  modes.filterResList();
+  ASSERT_EQ(modes.resArray.size(), 2u);
+  EXPECT_EQ(modes.resArray[0].width, 640);
+  EXPECT_EQ(modes.resArray[1].width, 800);
+  EXPECT_EQ(modes.resListFiltered.size(), 2u);
+}
+
+TEST_F(ModeListTest, ASingleOfferedModeIsAdoptedAndNoneLeavesTheRecord) {
+  tDisplayModes modes;
+  modes.setSource(fakeSource({{640, 480, 32, 60}, {800, 600, 32, 60}}, 800, 600));
+  modes.getResolutions();
+  app::gameStats.display.fullScreen = 0;
+  modes.filterResList();
+  auto only = modes.findResInList();
+  ASSERT_TRUE(only);
+  EXPECT_EQ(only->width, 640);
+  EXPECT_EQ(app::gameStats.display.width, 640);
+  EXPECT_EQ(app::gameStats.display.height, 480);
+  EXPECT_EQ(app::gameStats.display.depth, 0);
+
+  tDisplayModes none;
+  none.setSource(fakeSource({{320, 200, 8, 60}}, 320, 200));
+  none.getResolutions();
+  none.filterResList();
+  EXPECT_TRUE(none.resList.empty());
+  EXPECT_FALSE(none.findResInList());
+  EXPECT_EQ(app::gameStats.display.width, 640);
+}
+
+}  // namespace
+}  // namespace ui
