@@ -109,6 +109,16 @@ tDisplayModes& displayModes() {
 
 namespace {
 
+std::function<bool(int, int, int)>& displayOpener() {
+  static std::function<bool(int, int, int)> opener;
+  return opener;
+}
+
+bool openTheDisplay(int width, int height, int depth) {
+  if (displayOpener()) return displayOpener()(width, height, depth);
+  return platform::openDisplay(width, height, depth, 60, 0);
+}
+
 void applyCanvasAndServices(bool windowed) {
   platform::setVirtualCanvasSize(800, 600);
   platform::setClipRect(0, 0, 800, 600);
@@ -127,6 +137,8 @@ void applyCanvasAndServices(bool windowed) {
 
 }  // namespace
 
+void setDisplayOpener(std::function<bool(int, int, int)> opener) { displayOpener() = std::move(opener); }
+
 void changeGraphicsMode() {
   auto& display = app::gameStats.display;
   display.depth = display.fullScreen == 1 ? 32 : 0;
@@ -139,14 +151,14 @@ void changeGraphicsMode() {
     display.height = 600;
   }
   platform::closeDisplay();
-  if (!platform::openDisplay(display.width, display.height, display.depth, 60, 0)) {
+  if (!openTheDisplay(display.width, display.height, display.depth)) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: the display mode %dx%d%s cannot be opened; using an 800x600 "
                  "window.\n", display.width, display.height, display.depth != 0 ? " full screen" : " (window)");
     display.width = 800;
     display.height = 600;
     display.depth = 0;
     display.fullScreen = 0;
-    if (!platform::openDisplay(800, 600, 0, 60, 0)) {
+    if (!openTheDisplay(800, 600, 0)) {
       platform::fatalError("The display cannot be opened, not even as an 800x600 window.");
     }
   }

@@ -71,4 +71,8 @@ tDisplayModes& displayModes();
 // and make textures for the new display on demand.
 void changeGraphicsMode();
 
+// How changeGraphicsMode opens the display (platform::openDisplay unless replaced; tests replace it
+// to see the fallback). An empty function restores the platform's.
+void setDisplayOpener(std::function<bool(int width, int height, int depth)> opener);
+
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_stats.h"
+#include "platform/harness.h"
 
 namespace ui {
 namespace {
@@ -85,6 +86,31 @@ TEST_F(ModeListTest, ASingleOfferedModeIsAdoptedAndNoneLeavesTheRecord) {
   EXPECT_TRUE(none.resList.empty());
   EXPECT_FALSE(none.findResInList());
   EXPECT_EQ(app::gameStats.display.width, 640);
+}
+
+TEST_F(ModeListTest, AModeThatCannotOpenFallsBackToAWindowWithAMessage) {
+  platform::Harness harness(platform::HarnessOptions{});
+  std::vector<int> depthsTried;
+  setDisplayOpener([&](int w, int h, int depth) {
+    depthsTried.push_back(depth);
+    return depth == 0 && platform::openDisplay(w, h, depth);
+  });
+  app::gameStats.display.fullScreen = 1;
+  testing::internal::CaptureStderr();
+  changeGraphicsMode();
+  const std::string message = testing::internal::GetCapturedStderr();
+  setDisplayOpener(nullptr);
+
+  EXPECT_EQ(depthsTried, (std::vector<int>{32, 0}));
+  EXPECT_NE(message.find("cannot be opened"), std::string::npos) << message;
+  EXPECT_TRUE(platform::displayOpen());
+  EXPECT_EQ(platform::displayDepth(), 0);
+  EXPECT_EQ(app::gameStats.display.fullScreen, 0);  // the settings say what is on screen
+  EXPECT_EQ(app::gameStats.display.depth, 0);
+  EXPECT_EQ(app::gameStats.display.width, 800);
+  EXPECT_EQ(platform::virtualWidth(), 800);
+  EXPECT_EQ(platform::virtualHeight(), 600);
+  platform::closeDisplay();
 }
 
 }  // namespace
