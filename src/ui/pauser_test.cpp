@@ -138,6 +138,7 @@ TEST_F(PauserTest, FocusLossFreezesTheClocksAndContinueResumesWithoutBacklog) {
   int pausedAt = -1, continuedAt = -1, stepsWhenPaused = -1, stepsAtContinue = -1;
   int root = -1, candle = -1, casual = -1;
   bool clocksHeld = true;
+  bool tuneWhileAway = false, tuneWhenBack = false;
   level->lastFrame = 100;
   level->onFrame = [&](int frame) {
     if (pauser->Paused == 1 && pausedAt < 0) {
@@ -151,6 +152,9 @@ TEST_F(PauserTest, FocusLossFreezesTheClocksAndContinueResumesWithoutBacklog) {
       clocksHeld = clocksHeld && app::frameTimer().ticks() == root && level::candleTimer->Timer.ticks() == candle &&
                    level::casualTimer->timer.ticks() == casual;
       if (frame == 30) platform::advanceVirtualClock(5000);  // a long stall while paused
+      // The tune waits while the window is away and plays once it is back.
+      if (frame == 20) tuneWhileAway = pauser->pauseMusic.channel && !pauser->pauseMusic.channel->isPlaying();
+      if (frame == 60) tuneWhenBack = pauser->pauseMusic.channel && pauser->pauseMusic.channel->isPlaying();
     }
     if (pauser->Paused == 0 && pausedAt > 0 && continuedAt < 0) {
       continuedAt = frame;
@@ -162,6 +166,8 @@ TEST_F(PauserTest, FocusLossFreezesTheClocksAndContinueResumesWithoutBacklog) {
   ASSERT_GT(pausedAt, 0);
   EXPECT_LE(pausedAt, 5);
   EXPECT_TRUE(clocksHeld);
+  EXPECT_TRUE(tuneWhileAway);
+  EXPECT_TRUE(tuneWhenBack);
   // Nothing of the game moved while paused: the only step is the one that continued.
   EXPECT_EQ(stepsAtContinue, stepsWhenPaused + 1);
   ASSERT_GT(continuedAt, 70);
@@ -250,7 +256,21 @@ TEST_F(PauserTest, VolumeSlidersSetTheVolumesAndTheTuneFollows) {
   EXPECT_TRUE(textShown);
   pauser->pauseMusic.Update();
   EXPECT_NEAR(pauser->pauseMusic.channel->volume(), 0.3f, 1e-6);
+  platform::flushEvents();
   pauser->unpause();
+  // Screens watching the focus see the window active again.
+  EXPECT_EQ(platform::pollEvent(), platform::EventId::WindowActivate);
+  EXPECT_EQ(platform::pollEvent(), platform::EventId::AppResume);
+}
+
+TEST_F(PauserTest, ExitGameOnTheMapLeavesForTheTitleScreen) {
+  auto map = std::make_shared<FakeMap>();
+  app::runningScreens().hold(app::ScreenKind::OverviewMap, map);
+  tPauser::abortStage();
+  EXPECT_EQ(map->RETURN_TO_FRONTEND, 1);
+  map->RETURN_TO_FRONTEND = 2;  // already leaving: left as it is
+  tPauser::abortStage();
+  EXPECT_EQ(map->RETURN_TO_FRONTEND, 2);
 }
 
 }  // namespace
