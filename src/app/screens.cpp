@@ -3,7 +3,9 @@
 #include <array>
 #include <utility>
 
+#include "app/main_sequence.h"
 #include "app/splash.h"
+#include "ui/title_screen.h"
 
 namespace app {
 namespace {
@@ -88,10 +90,26 @@ RunningScreens& runningScreens() {
   return screens;
 }
 
+bool GameScreenFactory::builds(ScreenKind kind) {
+  // Each screen joins here and in create as it is built.
+  switch (kind) {
+    case ScreenKind::Splash:
+    case ScreenKind::FrontEnd: return true;
+    default: return false;
+  }
+}
+
 std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request) {
-  // Each screen joins here as it is built.
   switch (request.kind) {
     case ScreenKind::Splash: return std::make_shared<tSplash>();
+    case ScreenKind::FrontEnd: {
+      auto title = std::make_shared<ui::tFrontEnd>(request.lastOutcome);
+      // A mode starts only when the first screen it leads to is built.
+      title->modeAvailable = [](int mode) {
+        return builds(mode == GAMEMODE_CASUAL ? ScreenKind::TrophyRoom : ScreenKind::OverviewMap);
+      };
+      return title;
+    }
     default: return nullptr;
   }
 }

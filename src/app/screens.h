@@ -156,6 +156,8 @@ class ScreenFactory {
 class GameScreenFactory : public ScreenFactory {
  public:
   std::shared_ptr<tScreen> create(const ScreenRequest& request) override;
+  // True for the kinds create builds.
+  static bool builds(ScreenKind kind);
 };
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/string_encryptor.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
+#include "help/help_system.h"
 #include "level/best_times.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
@@ -26,12 +27,15 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "platform/zip_archive.h"
+#include "ui/app_terminator.h"
 #include "ui/bitmap_font.h"
 #include "ui/display_modes.h"
 #include "ui/gui.h"
 #include "ui/loader.h"
 #include "ui/mouse_pointer.h"
 #include "ui/pauser.h"
+#include "ui/title_screen.h"
+#include "ui/window_controls.h"
 
 namespace app {
 
@@ -78,6 +82,7 @@ GameSession::~GameSession() {
   adventure::inventory.reset();
   playerProfiles.reset();
   ui::loader.reset();
+  help::destroyHelpSystem();
   audio::musicHandler.reset();
   audio::tAudio::clearHandlerList();
   ui::mousePointer.reset();
@@ -118,8 +123,9 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   gameStats.dataFolder = g.userDataFolder;
   ui::mousePointer = std::make_unique<ui::tMousePointer>();
   playerProfiles = std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats);
+  ui::connectPlayerBestTimes(*playerProfiles);
   audio::musicHandler = std::make_shared<audio::tMusicHandler>();
-  //    helpSystem joins here.
+  help::createHelpSystem();
   ui::loader = std::make_unique<ui::tLoader>();
   // 7. The data folder.
   ensureUserDataFolder(g.userDataFolder);
@@ -129,6 +135,7 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   platform::seedRandom(platform::millisecondsSinceStart());
   // 10. The GUI: its widget pictures, pages and sound bank.
   ui::gui = std::make_unique<ui::tGUI>();
+  ui::installAppTerminator(*ui::gui);
   ui::displayModes().getResolutions();
   // 11. The shop names and the scene index join here.
   // 12. The player index, the settings and the last player.
@@ -138,7 +145,9 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   // 13. The display opens here (the graphics-mode change), then the window controls and the help
   //     system's particles.
   ui::changeGraphicsMode();
+  ui::initMinimiseBox(*ui::gui);
   if (platform::displayOpen()) g.graphicsDriverName = platform::rendererName();
+  help::helpSystem->initParticles();
   // 14. The system pointer starts at 80 % of the display's size.
   if (platform::displayOpen()) {
     platform::moveMousePointer(platform::truncateToInt(platform::displayWidth() * 0.8),

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+
+namespace ui {
+
+class tGUI;
+
+// How a terminate request (the window's close request, Esc, the full-screen "X") is answered.
+enum class TerminateAnswer {
+  Nothing,     // dropped
+  EndProgram,  // the launch intro: the program ends at once, nothing saved
+  Pause,       // a click, then the pause screen
+  QuitPage,    // a click, then the quit confirmation page 101
+  Refuse,      // the error sound
+};
+
+// The answer for a request while `page` has the input, from the screen running now
+// (app::runningScreens()): the world map and the trophy room pause until a level was chosen; a
+// level HUD (2..10), the amulet stage (12) and a cut-scene (11) pause while still being played; the
+// title screen's pages 100, 102, 107, 109, 110, 120 and 125 ask to quit; 101, 104, 105, 106 and the
+// pause page 111 refuse; the intro (20) ends the program while it plays. A page whose screen is not
+// running, and every other page, drops the request.
+TerminateAnswer terminateAnswer(int page);
+
+// The quit handling: called last in every GUI update with the input page. Does nothing unless the
+// current event is the terminate request; then acts on terminateAnswer.
+class tAppTerminator {
+ public:
+  explicit tAppTerminator(tGUI& gui) : gui_(gui) {}
+  // Ends the program for the intro's case. The default ends the process with exit code 0.
+  std::function<void()> endProgram;
+
+  int Update(int page);
+
+ private:
+  tGUI& gui_;
+};
+
+// Makes the GUI answer terminate requests (its appTerminator hook) with a tAppTerminator.
+void installAppTerminator(tGUI& gui);
+
+}  // namespace ui
