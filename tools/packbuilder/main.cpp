@@ -11,6 +11,7 @@
 
 #include "build/builder.h"
 #include "build/contact_sheet.h"
+#include "level/help_pictures.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
 #include "pack.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   pack::registerFonts(registry);
   pack::registerFrontEndPictures(registry);
   pack::registerLevelServicePictures(registry);
+  pack::registerHelpPictures(registry);
   pack::registerScreenEffectPictures(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);

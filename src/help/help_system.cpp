@@ -1,0 +1,258 @@
+#include "help/help_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/globals.h"
+#include "app/player.h"
+#include "audio/audio.h"
+#include "level/candle_timer.h"
+#include "particles/effect_loader.h"
+#include "particles/effects_library.h"
+#include "particles/engine.h"
+#include "platform/display.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+#include "ui/bitmap_font.h"
+#include "ui/fader.h"
+
+namespace help {
+
+std::unique_ptr<tHelpSystem> helpSystem;
+
+namespace {
+
+constexpr float kBorder = 0.25f * 64;  // the bubble's border size
+
+int ticksNow() { return app::frameTimer().ticks(); }
+
+}  // namespace
+
+std::vector<tFramePiece> bubblePieces(float x, float y, float w, float h) {
+  const float c = kBorder;
+  const float m = std::min(c, h);
+  std::vector<tFramePiece> pieces{
+      {0, x - c, y - c, c, c}, {2, x + w, y - c, c, c}, {6, x - c, y + h, c, c}, {8, x + w, y + h, c, c},
+      {9, x - c, y + h - m, c, m}, {1, x, y - c, w, c}, {7, x, y + h, w, c},
+  };
+  if (h >= c) pieces.push_back({3, x - c, y, c, h - c});
+  pieces.push_back({5, x + w, y, c, h});
+  pieces.push_back({4, x, y, w, h});
+  return pieces;
+}
+
+tHelpSystem::tHelpSystem() = default;
+
+tHelpSystem::~tHelpSystem() {
+  if (avatarGlow) avatarGlow->hardkill();
+}
+
+std::unique_ptr<tHelpSystem> tHelpSystem::Init() {
+  auto h = std::make_unique<tHelpSystem>();
+  h->scale = HELP_SCALE;
+  h->fader = std::make_shared<ui::tScreenFader>();
+  h->loadHelp();
+  h->loadGraphics();
+  h->highlight = std::make_unique<tHelpHighlight>();
+  h->sound = audio::tAudio::init(audio::AREA_HELP, 1);
+  return h;
+}
+
+void tHelpSystem::initParticles() {
+  particleManager = particles::CreateParticleManager(60);
+  particleManager->SetScreenSize(800, 600);
+  particleManager->SetOrigin(400, 300, 1);
+  particles::SetUpdateFrequency(60);
+  library = particles::LoadEffects("fx/help.fx", 1);
+}
+
+void tHelpSystem::loadGraphics() {
+  const std::string prefix(app::assetPrefix);
+  imgBubble = platform::loadImageStrip(prefix + "help/graphics/speechbubblehelp.png", 64, 64, 0, 10,
+                                       platform::ImageFlags::Filtered);
+  imgAvatar = platform::loadImageStrip(prefix + "graphics/avatars/ui-help.png", 256, 256, 0, 5,
+                                       platform::ImageFlags::Filtered);
+  platform::setImageHandle(imgAvatar, 128, 256);
+}
+
+void tHelpSystem::loadHelp() {
+  std::optional<std::vector<std::string>> lines =
+      platform::readTextLines(std::string(app::assetPrefix) + "help/helpevents.bin");
+  if (!lines) return;
+  addHelpLines(*lines);
+}
+
+void tHelpSystem::addHelpLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    std::vector<std::string> f = platform::stringSplit(line, "|");
+    if (f.size() < 5) continue;
+    auto t = std::make_shared<tHelpText>();
+    t->text = ui::tTextCutter::chopText(f[1], 500, scale);
+    t->expiryTime = platform::stringToInt(f[2]) * 10;
+    t->Width = findMaxWidth(t->text, scale);
+    t->Height = findHeight(t->text, scale);
+    t->faerie_mood = platform::stringToInt(f[3]);
+    t->casualOnly = platform::stringToInt(f[4]);
+    help[f[0]] = t;
+  }
+}
+
+int tHelpSystem::findMaxWidth(const std::vector<ui::tTextLine>& lines, float) {
+  float widest = 0;
+  for (const auto& line : lines) widest = std::max(widest, line.Width);
+  return platform::truncateToInt(widest);
+}
+
+int tHelpSystem::findHeight(const std::vector<ui::tTextLine>& lines, float textScale) const {
+  return platform::truncateToInt(static_cast<double>(lines.size()) * (textScale * lineSpacing));
+}
+
+bool tHelpSystem::isCasualOnly(const std::string& key) const {
+  auto it = help.find(key);
+  return it != help.end() && it->second->casualOnly == 1;
+}
+
+void tHelpSystem::setFader(std::shared_ptr<ui::tScreenFader> screenFader) {
+  fader = std::move(screenFader);
+  avatarAlpha = 0;
+  avatarFrame = 0;
+  currentHelp.clear();
+  if (highlight) highlight->clear();
+  if (avatarGlow) {
+    avatarGlow->hardkill();
+    avatarGlow.reset();
+  }
+}
+
+int tHelpSystem::fireEvent(int id, int force) {
+  const std::string key = std::to_string(id);
+  if (!app::currentPlayer) return 0;
+  std::map<std::string, std::string>& record = app::currentPlayer->helpItemsShown;
+  if (record.count(key) != 0 && force != 1) return 0;
+  // The id counts as shown from the moment it fires, with or without a message: screens start
+  // their clocks once an event is in the record.
+  record[key] = key;
+  auto it = help.find(key);
+  if (it == help.end()) return 0;
+  const std::shared_ptr<tHelpText>& m = it->second;
+  m->shownAt = ticksNow();
+  m->fadeDir = 1;
+  m->alpha = -2;
+  m->id = id;
+  currentHelp.push_back(m);
+  avatarFrame = m->faerie_mood;
+  if (highlight) highlight->createHighlight(id);
+  return 0;
+}
+
+void tHelpSystem::clearEvents() {
+  for (const auto& m : currentHelp) {
+    m->hasExpired = 1;
+    m->fadeDir = 2;
+  }
+}
+
+void tHelpSystem::Update() {
+  if (particleManager) particleManager->Update();
+  if (currentHelp.empty()) {
+    if (avatarAlpha > 0) avatarAlpha = std::max(0.0f, avatarAlpha - 0.1f);
+  } else {
+    const std::shared_ptr<tHelpText> m = currentHelp.front();
+    if (m->fadeDir != 2 && (ticksNow() - m->shownAt > m->expiryTime || currentHelp.size() > 1)) m->fadeDir = 2;
+    if (m->fadeDir == 1) {
+      m->alpha += 0.2f;
+      if (m->alpha > 1) {
+        m->alpha = 1;
+        m->fadeDir = 0;
+        if (sound && sound->help()) sound->playSnd(sound->help()->snd("sndNotify"), 1, 1);
+      }
+    }
+    if (m->fadeDir == 2) {
+      m->alpha -= 0.2f;
+      if (m->alpha < 0) {
+        if (highlight) highlight->removeHighlights(m->id);
+        currentHelp.erase(currentHelp.begin());
+      }
+    }
+    if (avatarAlpha < 1) avatarAlpha = std::min(1.0f, avatarAlpha + 0.1f);
+  }
+  if (avatarAlpha <= 0 && avatarGlow) {
+    avatarGlow->hardkill();
+    avatarGlow.reset();
+  }
+  if (avatarAlpha > 0 && !avatarGlow && library && particleManager) {
+    std::shared_ptr<particles::tlEffect> source = library->GetEffect("faerieglow");
+    avatarGlow = source ? particles::CopyEffect(source, particleManager.get(), 0) : nullptr;
+    if (avatarGlow) {
+      const float avatarHeight = imgAvatar ? static_cast<float>(imgAvatar->height()) : 256.0f;
+      avatarGlow->SetPosition(55, 600 - avatarHeight * 0.5f * 0.25f);
+      avatarGlow->SetSizex(3);
+      avatarGlow->SetEffectAlpha(0);
+      particleManager->AddPreLoadedEffect(avatarGlow, 80);
+    }
+  }
+  if (avatarGlow) avatarGlow->SetEffectAlpha(avatarAlpha * (fader ? fader->alpha : 1.0f));
+  if (highlight) highlight->Update();
+}
+
+void tHelpSystem::drawAvatar() const {
+  if (avatarAlpha <= 0) return;
+  platform::setDrawScale(0.5f, 0.5f);
+  platform::setDrawRotation(0);
+  platform::setDrawColor(255, 255, 255);
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawAlpha(avatarAlpha * (fader ? fader->alpha : 1.0f));
+  platform::drawImage(imgAvatar, 55, 600, avatarFrame);
+}
+
+void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) const {
+  platform::setDrawRotation(0);
+  platform::setDrawColor(255, 245, 225);
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawAlpha(alpha);
+  platform::setDrawScale(1, 1);
+  platform::setImageHandle(imgBubble, 0, 0);
+  for (const tFramePiece& p : bubblePieces(bx, by, w, h))
+    platform::drawImageStretched(imgBubble, p.x, p.y, p.w, p.h, p.frame);
+}
+
+void tHelpSystem::Draw() {
+  const platform::DrawState saved = platform::getDrawState();
+  const float fa = fader ? fader->alpha : 1.0f;
+  if (particleManager) particleManager->DrawParticles(1);
+  drawAvatar();
+  if (!currentHelp.empty()) {
+    const tHelpText& m = *currentHelp.front();
+    const float a = m.alpha < 0 ? 0 : m.alpha;
+    const float lh = lineSpacing * scale;
+    const float top = 580 - static_cast<float>(m.text.size()) * lh;
+    drawBubble(x, top - lh * 0.5f, static_cast<float>(m.Width), static_cast<float>(m.Height), fa * a * 0.8f);
+    platform::setDrawColor(180, 0, 0);
+    platform::setDrawAlpha(fa * a);
+    platform::setDrawRotation(0);
+    platform::setBlendMode(platform::BlendMode::Alpha);
+    platform::setDrawScale(scale, scale);
+    for (std::size_t i = 0; i < m.text.size(); ++i)
+      ui::gothFont.text(m.text[i].txt, x, top + static_cast<float>(i) * lh, 0);
+  }
+  platform::setDrawState(saved);
+}
+
+void createHelpSystem() {
+  helpSystem = tHelpSystem::Init();
+  level::candleHelpEvent = [](int id, int force) {
+    if (helpSystem) helpSystem->fireEvent(id, force);
+  };
+  app::tPlayer::isCasualOnlyHelpEvent = [](const std::string& key) {
+    return helpSystem && helpSystem->isCasualOnly(key);
+  };
+}
+
+void destroyHelpSystem() {
+  level::candleHelpEvent = nullptr;
+  app::tPlayer::isCasualOnlyHelpEvent = nullptr;
+  helpSystem.reset();
+}
+
+}  // namespace help

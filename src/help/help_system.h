@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "help/help_highlight.h"
+#include "platform/image.h"
+#include "ui/text_cutter.h"
+
+namespace audio {
+class tAudio;
+}
+namespace particles {
+class tlParticleManager;
+class tlEffectsLibrary;
+class tlEffect;
+}  // namespace particles
+namespace ui {
+class tScreenFader;
+}
+
+namespace help {
+
+inline constexpr int HELP_RELAXED_OFFSET = 90000;  // relaxed adventure play's variant of an event
+inline constexpr int HELP_BUTTON_BASE = 2000;      // a screen's "?" button: 2000 + n, forced
+inline constexpr int HELP_NOMOVES_FIRST = 900;     // 900..902
+inline constexpr int HELP_SCENE_INTRO = 1001;
+inline constexpr int HELP_SCENE_HINT = 2017;
+
+// One message of the help file; the same instance is queued each time its id fires.
+class tHelpText {
+ public:
+  int id = 0;
+  std::vector<ui::tTextLine> text;
+  int casualOnly = 0;
+  int Width = 0;
+  int Height = 0;
+  int shownAt = 0;
+  int expiryTime = 0;  // in frameTimer ticks
+  int faerie_mood = 0;
+  std::uint8_t hasExpired = 0;
+  float alpha = 0;
+  std::uint8_t fadeDir = 0;  // 0 steady, 1 fading in, 2 fading out
+};
+
+// The bubble's layout: the text's left edge, the base line of the last line and the line pitch.
+inline constexpr float HELP_X = 85;
+inline constexpr float HELP_Y = 580;
+inline constexpr float HELP_LINE_SPACING = 50;
+inline constexpr float HELP_SCALE = 0.25f;
+
+// The nine-slice bubble around (x, y, w, h) with its tail: each piece a frame of the bubble picture
+// stretched over a rectangle. The left edge is left out when h is below the border size.
+std::vector<tFramePiece> bubblePieces(float x, float y, float w, float h);
+
+// The faerie's hints: one message per help event id from "help/helpevents.bin", shown once per
+// player (unless forced) in a bubble beside the faerie, with the highlight boxes of the event.
+class tHelpSystem {
+ public:
+  tHelpSystem();
+  ~tHelpSystem();
+  tHelpSystem(const tHelpSystem&) = delete;
+  tHelpSystem& operator=(const tHelpSystem&) = delete;
+
+  float x = HELP_X;
+  float y = HELP_Y;
+  float lineSpacing = HELP_LINE_SPACING;
+  std::map<std::string, std::shared_ptr<tHelpText>> help;
+  float scale = 0;
+  std::vector<std::shared_ptr<tHelpText>> currentHelp;
+  std::shared_ptr<ui::tScreenFader> fader;
+  platform::ImagePtr imgBubble;
+  platform::ImagePtr imgAvatar;
+  int avatarFrame = 0;
+  float avatarAlpha = 0;
+  std::unique_ptr<tHelpHighlight> highlight;
+  std::shared_ptr<particles::tlParticleManager> particleManager;
+  std::shared_ptr<particles::tlEffectsLibrary> library;
+  std::shared_ptr<particles::tlEffect> avatarGlow;
+  std::shared_ptr<audio::tAudio> sound;
+
+  // A ready instance: the help file, the pictures, the highlight boxes and the help sound bank.
+  static std::unique_ptr<tHelpSystem> Init();
+  // The glow's particle manager and effects; once the display is open.
+  void initParticles();
+  void setFader(std::shared_ptr<ui::tScreenFader> screenFader);
+  int fireEvent(int id, int force);
+  void clearEvents();
+  void Update();
+  void Draw();
+
+  void drawAvatar() const;
+  void drawBubble(float bx, float by, float w, float h, float alpha) const;
+  void loadGraphics();
+  // Reads assetPrefix + "help/helpevents.bin"; a missing file leaves no messages.
+  void loadHelp();
+  // Adds the messages of the help file's lines: empty lines and lines of fewer than five fields
+  // are skipped; a later line with the same id replaces the earlier one.
+  void addHelpLines(const std::vector<std::string>& lines);
+  int findHeight(const std::vector<ui::tTextLine>& lines, float textScale) const;
+  static int findMaxWidth(const std::vector<ui::tTextLine>& lines, float textScale);
+
+  // Whether the message of an id is a time-trial message (false for an id without message).
+  bool isCasualOnly(const std::string& key) const;
+};
+
+// The help system of the run, made by start-up.
+extern std::unique_ptr<tHelpSystem> helpSystem;
+
+// Makes helpSystem and connects the candle's warning and the player's record to it.
+void createHelpSystem();
+// Forgets helpSystem and those connections.
+void destroyHelpSystem();
+
+}  // namespace help

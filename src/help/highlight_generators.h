@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "help/help_highlight.h"
+#include "platform/random.h"
+
+namespace help {
+
+// A highlight generator: the boxes (owned by `owner`) framing what a help event speaks about, read
+// from the running screen. Nothing (an empty pointer) or an empty list both show no box. Generators
+// change no game state, but those that choose at random draw from the game's generator.
+using tHighlightGenerator = std::function<std::shared_ptr<tHighlightList>(int owner)>;
+
+// The generator of a help event id, or an empty function for an id without boxes.
+tHighlightGenerator highlightGeneratorFor(int id);
+// The generator's name ("m3_anymove"), or "" for an id without boxes.
+std::string_view highlightGeneratorName(int id);
+// A generator by name, or an empty function.
+tHighlightGenerator highlightGeneratorNamed(std::string_view name);
+
+// Removes entries at random (the game's generator) until `keep` remain; the survivors keep their order.
+template <class T>
+void thinTo(std::vector<T>& list, std::size_t keep) {
+  while (list.size() > keep) {
+    const int index = platform::randomIntBetween(0, static_cast<int>(list.size()) - 1);
+    list.erase(list.begin() + index);
+  }
+}
+
+}  // namespace help
