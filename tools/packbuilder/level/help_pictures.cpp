@@ -50,14 +50,16 @@ Canvas infoScroll() {
   return c;
 }
 
-// The star behind rewards, drawn additively.
+// The star behind rewards, drawn additively at four times its size: 64 x 64, soft rays.
 Canvas rewardStar() {
-  Canvas c(128, 128);
-  c.fillAll(radialGradient(64, 64, 60, {{0, Color(1, 0.95f, 0.7f, 0.8f)}, {0.3f, Color(1, 0.8f, 0.3f, 0.3f)},
+  Canvas c(64, 64);
+  c.fillAll(radialGradient(32, 32, 30, {{0, Color(1, 0.95f, 0.7f, 0.55f)}, {0.3f, Color(1, 0.8f, 0.3f, 0.18f)},
                                         {1, Color(1, 0.7f, 0.2f, 0)}}));
-  Mask star(128, 128);
-  addPolygon(star, starPoints(64, 64, 8, 62, 14));
-  c.fill(blurred(star, 2), solid(Color(1, 0.9f, 0.5f)), Blend::Add, 0.6f);
+  Mask star(64, 64);
+  addPolygon(star, starPoints(32, 32, 8, 31, 5));
+  c.fill(blurred(star, 1.5f), radialGradient(32, 32, 31, {{0, Color(1, 0.9f, 0.55f, 0.55f)},
+                                                          {1, Color(1, 0.8f, 0.4f, 0)}}),
+         Blend::Add);
   return c;
 }
 
@@ -236,12 +238,12 @@ Canvas speechBubble() {
 Canvas highlightFrame() {
   Canvas whole(192, 192);
   Mask line(192, 192);
-  addRoundRect(line, 50, 50, 92, 92, 14);
+  addRoundRect(line, 46, 46, 100, 100, 16);
   Mask hole(192, 192);
   addRect(hole, 64, 64, 64, 64);
-  Mask ring = subtracted(line, shrunk(line, 5));
-  whole.fill(blurred(ring, 7), solid(rgb(0xFFC44A)), Blend::Add, 0.9f);
-  whole.fill(ring, solid(rgb(0xFFF0B0)), Blend::Add, 0.8f);
+  Mask ring = subtracted(line, shrunk(line, 8));
+  whole.fill(blurred(grown(ring, 3), 8), solid(rgb(0xFFB02A)), Blend::Add, 1.0f);
+  whole.fill(ring, solid(rgb(0xFFF0B0)), Blend::Add, 0.85f);
   whole.clipTo(subtracted(Mask(192, 192, 1), hole));
   const int cellsAt[8][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
   std::vector<Canvas> cells;
@@ -253,7 +255,7 @@ Canvas highlightFrame() {
 
 void registerHelpPictures(Registry& registry) {
   addPngPicture(registry, "graphics/infoscroll.png", {256, 256, 2}, "1", infoScroll);
-  addPngPicture(registry, "graphics/rewarditems/star.png", {}, "1", rewardStar);
+  addPngPicture(registry, "graphics/rewarditems/star.png", {}, "2", rewardStar);
   // One item picture per reward number of the level table.
   for (int n = 11; n <= 30; ++n)
     addPngPicture(registry, "graphics/rewarditems/" + std::to_string(n) + ".png", {128, 128, 32}, "1",
@@ -266,7 +268,7 @@ void registerHelpPictures(Registry& registry) {
                 [] { return statue(rgb(0xA8642C), rgb(0xE8B07A)); });
   addPngPicture(registry, "graphics/avatars/ui-help.png", {256, 256, 5}, "1", faerie);
   addPngPicture(registry, "help/graphics/speechbubblehelp.png", {64, 64, 10}, "1", speechBubble);
-  addPngPicture(registry, "help/graphics/highlight.png", {64, 64, 8}, "1", highlightFrame);
+  addPngPicture(registry, "help/graphics/highlight.png", {64, 64, 8}, "2", highlightFrame);
 }
 
 }  // namespace pack
