@@ -1,0 +1,156 @@
+// The title screen as a player meets it: the whole game started headless through the harness, with
+// the input scripts of tests/scripts/, and its files checked afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/game.h"
+#include "app/game_stats.h"
+#include "app/player_profiles.h"
+#include "app/string_encryptor.h"
+#include "app/user_files_test_support.h"
+#include "level/best_times.h"
+#include "platform/harness.h"
+#include "platform/secrets.h"
+
+namespace {
+
+using app::testing_support::readBytes;
+using app::testing_support::TempFolder;
+
+struct GameRun {
+  int exitCode = -1;
+  bool endedByItself = false;  // false when the harness stopped it at the frame limit
+  int frames = 0;
+};
+
+std::string scriptText(const std::string& name) {
+  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/scripts/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TitleScreenGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(QH_BUILD_DIR) + "/data.bnk")) GTEST_SKIP() << "no content pack";
+  }
+
+  GameRun play(const std::string& scriptName, int maxFrames) {
+    std::string error;
+    auto script = platform::parseHarnessScript(scriptText(scriptName), &error);
+    EXPECT_TRUE(script) << scriptName << ": " << error;
+    platform::HarnessOptions options;
+    if (script) options.script = *script;
+    options.maxFrames = maxFrames;
+    GameRun run;
+    {
+      platform::Harness harness(options);
+      app::RunOptions game;
+      game.headless = true;
+      game.virtualClock = true;
+      game.userDataRoot = root_.str();
+      game.programFolder = QH_BUILD_DIR;
+      try {
+        run.exitCode = app::runGame(game);
+        run.endedByItself = true;
+      } catch (const platform::HarnessStop&) {
+      }
+      run.frames = harness.frame();
+    }
+    return run;
+  }
+
+  std::string folder() const { return root_.str() + "Orvellan/Quillhaven/"; }
+
+  app::tGameStats settings() const {
+    app::stringEncryptor::setKey(platform::saveScramblerKey());
+    app::tGameStats stats;
+    std::string why;
+    EXPECT_TRUE(stats.readPrefsBytes(readBytes(folder() + "display.bin"), why)) << why;
+    return stats;
+  }
+
+  std::vector<app::tCachedPlayer> index() const {
+    app::stringEncryptor::setKey(platform::saveScramblerKey());
+    std::string why;
+    auto entries = app::tPlayerProfiles::decodeIndex(readBytes(folder() + "players/index"), why);
+    EXPECT_TRUE(entries) << why;
+    return entries.value_or(std::vector<app::tCachedPlayer>{});
+  }
+
+  // Ends the game on its own (the quit page's "Yes") with exit code 0.
+  void expectLeftTheGame(const GameRun& run) {
+    EXPECT_TRUE(run.endedByItself) << "still running after " << run.frames << " frames";
+    EXPECT_EQ(run.exitCode, 0);
+  }
+
+  TempFolder root_;
+};
+
+TEST_F(TitleScreenGame, FirstStartMakesAPlayerAndEscThenYesLeavesWithTheSettingsSaved) {
+  const GameRun run = play("first_start.txt", 1400);
+  expectLeftTheGame(run);
+
+  const auto players = index();
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(players[0].name, "Ann");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder() + "players/" + players[0].filename));
+  const app::tGameStats saved = settings();
+  EXPECT_EQ(saved.lastPlayerUsed.name, "Ann");
+  EXPECT_EQ(saved.lastPlayerUsed.filename, players[0].filename);
+}
+
+TEST_F(TitleScreenGame, OptionsSurviveARestart) {
+  expectLeftTheGame(play("first_start.txt", 1400));
+  expectLeftTheGame(play("options.txt", 1400));
+  const auto check = [](const app::tGameStats& s) {
+    EXPECT_EQ(s.general.showIntro, 0);
+    EXPECT_EQ(s.display.fullScreen, 0);
+    EXPECT_EQ(s.sound.effectsVolume, 2);
+    EXPECT_EQ(s.sound.musicVolume, 10);
+    EXPECT_EQ(s.lastPlayerUsed.name, "Ann");
+  };
+  check(settings());
+  // The next start reads them back, and leaving saves what it read.
+  expectLeftTheGame(play("quit.txt", 1000));
+  check(settings());
+}
+
+TEST_F(TitleScreenGame, DeletingAPlayerRemovesItsFileItsIndexEntryAndItsBestTimes) {
+  expectLeftTheGame(play("first_start.txt", 1400));
+  const auto before = index();
+  ASSERT_EQ(before.size(), 1u);
+  const std::string annFile = folder() + "players/" + before[0].filename;
+  ASSERT_TRUE(std::filesystem::exists(annFile));
+
+  // Ann holds the best time of level 1.
+  std::vector<std::string> lines;
+  for (int level = 1; level <= level::CASUAL_LEVEL_COUNT; ++level) {
+    lines.push_back(std::to_string(level) + "|level" + std::to_string(level) + ".bin|120");
+  }
+  app::stringEncryptor::setKey(platform::saveScramblerKey());
+  auto times = level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines), folder() + "hiscores.bin");
+  times->addScore(1, "Ann", 10);
+  ASSERT_TRUE(times->saveScores());
+  ASSERT_EQ(times->getPositionInList("Ann", 1), 1);
+
+  expectLeftTheGame(play("delete_player.txt", 1600));
+
+  EXPECT_FALSE(std::filesystem::exists(annFile));
+  const auto after = index();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].name, "Bob");
+  EXPECT_EQ(settings().lastPlayerUsed.name, "Bob");
+  app::stringEncryptor::setKey(platform::saveScramblerKey());
+  auto reread = level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines), folder() + "hiscores.bin");
+  for (int level = 1; level <= level::CASUAL_LEVEL_COUNT; ++level) {
+    EXPECT_EQ(reread->getPositionInList("Ann", level), -1) << level;
+    EXPECT_EQ(reread->list(level)->size(), static_cast<std::size_t>(level::HIGH_SCORES_PER_LEVEL)) << level;
+  }
+}
+
+}  // namespace
