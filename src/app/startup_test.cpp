@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/game.h"
 #include "app/os_services.h"
 #include "platform/folders.h"
+#include "platform/harness.h"
 
 namespace app {
 namespace {
@@ -77,6 +79,25 @@ TEST(StartUp, DesktopRatios) {
   }
 }
 
+// Runs the game with an input script of tests/scripts/; -1 when the script did not end it.
+int runScripted(const RunOptions& options, const std::string& scriptName) {
+  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/scripts/" + scriptName);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto script = platform::parseHarnessScript(text.str(), &error);
+  EXPECT_TRUE(script) << error;
+  platform::HarnessOptions harnessOptions;
+  if (script) harnessOptions.script = *script;
+  harnessOptions.maxFrames = 2000;
+  platform::Harness harness(harnessOptions);
+  try {
+    return runGame(options);
+  } catch (const platform::HarnessStop&) {
+    return -1;
+  }
+}
+
 // The whole start-up, headless, from the content pack of this build.
 TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   const std::string program = QH_BUILD_DIR;
@@ -89,8 +110,9 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   options.programFolder = program;
   const fs::path before = fs::current_path();
 
+  // The player leaves through the title screen: a first player is made, then Esc and "Yes".
   testing::internal::CaptureStderr();
-  const int exitCode = runGame(options);
+  const int exitCode = runScripted(options, "first_start.txt");
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_EQ(exitCode, 0);
   EXPECT_NE(messages.find("not built yet"), std::string::npos) << messages;
@@ -102,7 +124,7 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
 
   // A second run finds the folder and reads what the first left.
   testing::internal::CaptureStderr();
-  EXPECT_EQ(runGame(options), 0);
+  EXPECT_EQ(runScripted(options, "quit.txt"), 0);
   testing::internal::GetCapturedStderr();
 }
 
