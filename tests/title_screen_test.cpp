@@ -12,7 +12,10 @@
 #include "app/string_encryptor.h"
 #include "app/user_files_test_support.h"
 #include "level/best_times.h"
+#include "platform/display.h"
 #include "platform/harness.h"
+#include "platform/hit_test.h"
+#include "platform/image.h"
 #include "platform/secrets.h"
 
 namespace {
@@ -47,6 +50,8 @@ class TitleScreenGame : public ::testing::Test {
     if (script) options.script = *script;
     options.maxFrames = maxFrames;
     GameRun run;
+    const bool autoCentre = platform::autoCentreHandle();
+    const platform::DrawState drawState = platform::getDrawState();
     {
       platform::Harness harness(options);
       app::RunOptions game;
@@ -61,6 +66,10 @@ class TitleScreenGame : public ::testing::Test {
       }
       run.frames = harness.frame();
     }
+    // The game's screens leave image and drawing switches as they set them; put them back.
+    platform::setAutoCentreHandle(autoCentre);
+    platform::setDrawState(drawState);
+    platform::clearHitLayers(0);
     return run;
   }
 

@@ -11,7 +11,10 @@
 #include "app/game.h"
 #include "app/os_services.h"
 #include "platform/folders.h"
+#include "platform/display.h"
 #include "platform/harness.h"
+#include "platform/hit_test.h"
+#include "platform/image.h"
 
 namespace app {
 namespace {
@@ -91,11 +94,19 @@ int runScripted(const RunOptions& options, const std::string& scriptName) {
   if (script) harnessOptions.script = *script;
   harnessOptions.maxFrames = 2000;
   platform::Harness harness(harnessOptions);
+  // The game's screens leave image and drawing switches as they set them; later tests expect them
+  // as they were.
+  const bool autoCentre = platform::autoCentreHandle();
+  const platform::DrawState drawState = platform::getDrawState();
+  int code = -1;
   try {
-    return runGame(options);
+    code = runGame(options);
   } catch (const platform::HarnessStop&) {
-    return -1;
   }
+  platform::setAutoCentreHandle(autoCentre);
+  platform::setDrawState(drawState);
+  platform::clearHitLayers(0);
+  return code;
 }
 
 // The whole start-up, headless, from the content pack of this build.

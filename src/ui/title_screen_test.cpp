@@ -28,6 +28,11 @@ class TitleScreen : public testing_support::GuiFixture {
     GuiFixture::SetUp();
     if (IsSkipped()) return;
     useScript("");
+    autoCentre_ = platform::autoCentreHandle();
+    // The window has the focus, whatever earlier tests left (an unfocused title screen stands still).
+    platform::injectWindowEvent(platform::WindowEventKind::FocusGained);
+    deliver();
+    platform::flushEvents();
     installAppTerminator(*gui);
     mousePointer = std::make_unique<tMousePointer>();
     loader = std::make_unique<tLoader>();
@@ -40,6 +45,8 @@ class TitleScreen : public testing_support::GuiFixture {
     audio::musicHandler.reset();
     loader.reset();
     mousePointer.reset();
+    if (!IsSkipped()) platform::setAutoCentreHandle(autoCentre_);  // the candle switched it on
+    platform::setDrawState(platform::DrawState{});
     GuiFixture::TearDown();
   }
 
@@ -86,6 +93,7 @@ class TitleScreen : public testing_support::GuiFixture {
   }
 
   std::shared_ptr<tFrontEnd> title_;
+  bool autoCentre_ = false;
 };
 
 TEST_F(TitleScreen, CloseRequestFollowsTheTablePageByPage) {
