@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/secrets.h"
 #include "platform/zip_archive.h"
@@ -27,10 +28,20 @@ class PackFolderTest : public ::testing::Test {
     app::gameStats = app::tGameStats();
     platform::pollSystem();
     platform::flushEvents();
+    drawState_ = platform::getDrawState();
+    autoCentre_ = platform::autoCentreHandle();
   }
+  // Leaves the shared state as later tests expect it: drawing state, the handle switch, the
+  // window's focus, no queued events or input.
   void TearDown() override {
-    platform::setDrawOrigin(0, 0);
+    platform::setDrawState(drawState_);
+    platform::setAutoCentreHandle(autoCentre_);
+    platform::setClearColor(0, 0, 0);
+    if (!platform::windowHasFocus()) platform::injectWindowEvent(platform::WindowEventKind::FocusGained);
+    platform::pollSystem();
     platform::flushEvents();
+    platform::flushKeys();
+    platform::flushMouse();
     app::gameStats = app::tGameStats();
     if (!previous_.empty()) std::filesystem::current_path(previous_);
   }
@@ -40,6 +51,8 @@ class PackFolderTest : public ::testing::Test {
 
  private:
   std::filesystem::path previous_;
+  platform::DrawState drawState_;
+  bool autoCentre_ = false;
 };
 
 }  // namespace ui::testing_support
