@@ -119,6 +119,9 @@ bool initVideo() {
     if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
+  // SIGINT and SIGTERM end the process as usual instead of arriving as a window close request,
+  // which some pages answer only with an error sound.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "video: %s\n", SDL_GetError());
     return false;

@@ -171,6 +171,9 @@ void queueText(const char* text) {
 
 bool ensureEventsStarted() {
   if (SDL_WasInit(SDL_INIT_EVENTS)) return true;
+  // SIGINT and SIGTERM end the process as usual instead of arriving as a window close request,
+  // which some pages answer only with an error sound.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 }
 

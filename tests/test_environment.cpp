@@ -1,0 +1,27 @@
+// Every test starts from the platform's default switches: the image and drawing state are global,
+// and a test that runs the game leaves them as the last screen set them.
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/hit_test.h"
+#include "platform/image.h"
+
+namespace {
+
+class ResetPlatformState : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    platform::setDrawState(platform::DrawState{});
+    platform::setAutoCentreHandle(false);
+    platform::setMaskColor(0, 0, 0);
+    platform::clearHitLayers(0);
+    platform::useVirtualClock(false);
+  }
+};
+
+const bool installed = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new ResetPlatformState);
+  return true;
+}();
+
+}  // namespace
