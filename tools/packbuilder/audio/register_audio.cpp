@@ -7,7 +7,7 @@ namespace pack {
 namespace {
 
 // Bump when any sound or music generator changes: it keys the build cache of every audio asset.
-constexpr const char* kAudioVersion = "audio-4";
+constexpr const char* kAudioVersion = "audio-5";
 
 void addRecipe(Registry& registry, const audio::AudioRecipe& recipe) {
   Asset asset;
