@@ -235,10 +235,11 @@ void tlEmitter::refreshTableViews() {
     const tlEmitterArray* t = graphs[i].table.get();
     TableView& v = views_[i];
     if (t == nullptr || t->changes.empty()) {
-      v = {&kZero, 0, 0};
+      v = {&kZero, 0, 0, 0};
     } else {
       v = {t->changes.data(), t->lastframe, static_cast<float>(t->life)};
       if (lookupFrequencyOvertime() != 1) v.life /= lookupFrequencyOvertime();
+      v.lastAsFloat = static_cast<float>(v.last);
     }
   }
 }
@@ -259,7 +260,7 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
     if (direct) return interpolate(g, truncateToIntSafe(p.age), life);
     const TableView& v = views_[static_cast<std::size_t>(g)];
     float position = fraction * v.life;
-    int index = position > static_cast<float>(v.last) ? v.last : static_cast<int>(position);
+    int index = position > v.lastAsFloat ? v.last : static_cast<int>(position);
     return v.data[index < 0 ? 0 : index];
   };
   auto atClock = [&](G g, float clock) {

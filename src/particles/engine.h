@@ -248,6 +248,7 @@ class tlEmitter final : public tlEntity {
     const float* data = nullptr;
     int last = 0;
     float life = 0;
+    float lastAsFloat = 0;  // last, converted once per update
   };
   void refreshTableViews();
   std::array<TableView, kEmitterGraphCount> views_{};

@@ -12,9 +12,10 @@ void SetUpdateFrequency(float hertz) {
 }
 
 void tlEntity::Update() {
+  const float stepRate = particleStepRate;
   // Motion: direction 0 moves up the screen, 90 to the right.
   if (UpdateSpeed != 0 && speed != 0) {
-    pixelspersecond = speed / particleStepRate;
+    pixelspersecond = speed / stepRate;
     if (direction != trigDirection) {
       trigDirection = direction;
       trigSin = sinDeg(direction);
@@ -26,8 +27,8 @@ void tlEntity::Update() {
     y -= speedvec.y * factor;
   }
   if (weight != 0) {
-    gravity += weight / particleStepRate;
-    y += gravity / particleStepRate * (relative ? 1 : z);
+    gravity += weight / stepRate;
+    y += gravity / stepRate * (relative ? 1 : z);
   }
   if (relative) matrix = tlMatrix2::rotation(angle);
   if (parent != nullptr && relative) {
@@ -43,7 +44,7 @@ void tlEntity::Update() {
   }
   if (parent == nullptr) relativeangle = angle;
   if (avatar != nullptr && animating) {
-    currentframe += framerate / particleStepRate;
+    currentframe += framerate / stepRate;
     if (animateonce) {
       float last = static_cast<float>(avatar->frames - 1);
       if (currentframe > last) currentframe = last;

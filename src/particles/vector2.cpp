@@ -35,11 +35,6 @@ float GetDirection(float fromX, float fromY, float toX, float toY) {
   return static_cast<float>(std::fmod(degrees + 450.0, 360.0));
 }
 
-float GetDistance(float fromX, float fromY, float toX, float toY) {
-  float dx = toX - fromX;
-  float dy = toY - fromY;
-  return std::sqrt(dx * dx + dy * dy);
-}
 
 float AngleDifference(float a, float b) {
   float d = std::fabs(std::fmod(a + 180 - b, 360.0f) - 180);

@@ -61,7 +61,11 @@ struct tlMatrix2 {
 
 // 0 when the target is straight above, 90 to the right, 180 below, 270 to the left.
 float GetDirection(float fromX, float fromY, float toX, float toY);
-float GetDistance(float fromX, float fromY, float toX, float toY);
+inline float GetDistance(float fromX, float fromY, float toX, float toY) {
+  float dx = toX - fromX;
+  float dy = toY - fromY;
+  return std::sqrt(dx * dx + dy * dy);
+}
 float AngleDifference(float a, float b);
 inline float TweenValues(float oldValue, float newValue, float t) { return oldValue + t * (newValue - oldValue); }
 void GetPow2GridSize(int frameWidth, int frameHeight, int frameCount, int& gridWidth, int& gridHeight,
