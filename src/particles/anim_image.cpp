@@ -9,7 +9,9 @@ namespace particles {
 
 std::shared_ptr<TAnimImage> TAnimImage::Load(const platform::Pixmap& picture, int frameWidth, int frameHeight,
                                               int firstFrame, int frameCount) {
-  if (picture.empty() || frameWidth <= 0 || frameHeight <= 0 || frameCount <= 0) return nullptr;
+  if (picture.empty() || frameWidth <= 0 || frameHeight <= 0 || frameCount <= 0 || frameCount > kMaxSheetFrames) {
+    return nullptr;
+  }
   long long pixels = static_cast<long long>(picture.width()) * picture.height();
   if (pixels < static_cast<long long>(frameWidth) * frameHeight * frameCount) return nullptr;
   int perRow = picture.width() / frameWidth;

@@ -1,27 +1,23 @@
 #include <algorithm>
-#include <cctype>
 
+#include "particles/effect_loader.h"
 #include "particles/engine.h"
+#include "platform/text.h"
 
 namespace particles {
 
 namespace {
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 }  // namespace
 
 tlEffect::tlEffect() = default;
 tlEffect::~tlEffect() = default;
 
 float tlEffect::interpolate(EffectGraph g, int frame) const {
-  return graph(g).interpolate(frame, kEffectGraphSpecs[static_cast<std::size_t>(g)]);
+  return graph(g).interpolate(frame, kEffectGraphFamilies[static_cast<std::size_t>(g)]);
 }
 
 void tlEffect::compile_all() {
-  for (std::size_t i = 0; i < kEffectGraphCount; ++i) graphs[i].compileBase(kEffectGraphSpecs[i]);
+  for (std::size_t i = 0; i < kEffectGraphCount; ++i) graphs[i].compileBase(kEffectGraphFamilies[i]);
   for (auto& emitter : emitters) emitter->compile_all();
 }
 
@@ -30,6 +26,14 @@ void tlEffect::compile_quick() {
     emitter->Compile_Quick();
     emitter->ResetByPassers();
   }
+}
+
+void tlEffect::sortall() {
+  for (Graph& g : graphs) g.sortNodes();
+}
+
+void tlEffect::assignshapes(const std::vector<std::shared_ptr<TAnimImage>>& shapes) {
+  for (auto& e : emitters) e->setimage(e->image ? GetShapeByName(shapes, e->image->name) : nullptr);
 }
 
 void tlEffect::assignParticleManager(tlParticleManager* manager) {
@@ -205,25 +209,25 @@ void tlEffect::ChangeDob(float time) {
 
 void tlEffect::AddEffect(tlEffect& effect) {
   if (!directory) directory = std::make_unique<std::map<std::string, tlEntity*>>();
-  (*directory)[upper(effect.path)] = &effect;
+  (*directory)[platform::upperText(effect.path)] = &effect;
   for (auto& e : effect.emitters) AddEmitter(*e);
 }
 
 void tlEffect::AddEmitter(tlEmitter& emitter) {
   if (!directory) directory = std::make_unique<std::map<std::string, tlEntity*>>();
-  (*directory)[upper(emitter.path)] = &emitter;
+  (*directory)[platform::upperText(emitter.path)] = &emitter;
   for (auto& sub : emitter.effects) AddEffect(*sub);
 }
 
 tlEffect* tlEffect::GetEffect(std::string_view path) const {
   if (!directory) return nullptr;
-  auto it = directory->find(upper(path));
+  auto it = directory->find(platform::upperText(path));
   return it == directory->end() ? nullptr : dynamic_cast<tlEffect*>(it->second);
 }
 
 tlEmitter* tlEffect::GetEmitter(std::string_view path) const {
   if (!directory) return nullptr;
-  auto it = directory->find(upper(path));
+  auto it = directory->find(platform::upperText(path));
   return it == directory->end() ? nullptr : dynamic_cast<tlEmitter*>(it->second);
 }
 

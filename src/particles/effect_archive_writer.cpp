@@ -61,6 +61,9 @@ void writeEmitter(std::ostringstream& out, const EmitterDescription& emitter, co
   for (const char* a : kEmitterAttributes) out << ' ' << a << "=\"" << valueOf(emitter.attributes, a) << '"';
   out << ">\n";
   if (emitter.writeShapeIndex) out << indent << " <SHAPE_INDEX>" << emitter.shapeIndex << "</SHAPE_INDEX>\n";
+  for (const auto& [element, value] : emitter.valueElements) {
+    out << indent << " <" << element << " VALUE=\"" << value << "\"/>\n";
+  }
   writeGraphs(out, emitter.graphs, indent + " ");
   for (const auto& sub : emitter.subEffects) writeEffect(out, sub, indent + " ");
   out << indent << "</PARTICLE>\n";

@@ -30,6 +30,9 @@ struct EmitterDescription {
   std::string name;
   std::map<std::string, int> attributes{{"BLENDMODE", 4}, {"UNIFORM", 1}, {"HANDLE_CENTERED", 1},
                                         {"ANIMATION_DIRECTION", 1}};
+  // Settings also written as child elements (<ANGLE_TYPE VALUE="2"/>), which the loader reads after
+  // the attributes.
+  std::map<std::string, int> valueElements;
   bool writeShapeIndex = true;
   int shapeIndex = 0;
   std::vector<std::pair<std::string, GraphNodes>> graphs;  // element name -> nodes

@@ -1,5 +1,6 @@
 #include "particles/effect_loader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "platform/fatal.h"
 #include "platform/image_codec.h"
+#include "platform/text.h"
 #include "platform/zip_archive.h"
 
 namespace particles {
@@ -62,14 +64,33 @@ std::shared_ptr<TAnimImage> GetShapeByIndex(const std::vector<std::shared_ptr<TA
 std::shared_ptr<TAnimImage> GetShapeByName(const std::vector<std::shared_ptr<TAnimImage>>& shapes,
                                            std::string_view name) {
   for (const auto& shape : shapes) {
-    if (shape->name.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(shape->name[i])) == std::tolower(static_cast<unsigned char>(name[i]));
-    }
-    if (same) return shape;
+    if (platform::sameTextIgnoringCase(shape->name, name)) return shape;
   }
   return nullptr;
+}
+
+int ShapeExists(const std::vector<std::shared_ptr<TAnimImage>>& shapes, std::string_view name) {
+  return GetShapeByName(shapes, name) != nullptr;
+}
+
+int EffectNameExists(const std::vector<std::shared_ptr<tlEffect>>& effects, std::string_view name) {
+  return std::any_of(effects.begin(), effects.end(),
+                     [&](const auto& e) { return e && platform::sameTextIgnoringCase(e->name, name); });
+}
+
+int EmitterNameExists(const std::vector<std::shared_ptr<tlEmitter>>& emitters, std::string_view name) {
+  return std::any_of(emitters.begin(), emitters.end(),
+                     [&](const auto& e) { return e && platform::sameTextIgnoringCase(e->name, name); });
+}
+
+unsigned NextPowerOfTwo(unsigned n) {
+  --n;
+  n |= n >> 1;
+  n |= n >> 2;
+  n |= n >> 4;
+  n |= n >> 8;
+  n |= n >> 16;
+  return n + 1;
 }
 
 namespace {
@@ -140,7 +161,7 @@ class Reader {
         fx->addEmitter(emitter(child, *fx));
       } else {
         for (std::size_t i = 0; i < kEffectGraphCount; ++i) {
-          if (child.name == kEffectGraphSpecs[i].element) {
+          if (child.name == kEffectGraphFamilies[i].element) {
             readNode(fx->graphs[i], child, true);
             break;
           }
@@ -199,12 +220,18 @@ class Reader {
       else if (n == "EFFECT") em->addeffect(effect(child, em.get(), ""));
       else {
         for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
-          if (n == kEmitterGraphSpecs[i].element) {
-            readNode(em->graphs[i], child, kEmitterGraphSpecs[i].curves);
+          if (n == kEmitterGraphFamilies[i].element) {
+            readNode(em->graphs[i], child, kEmitterGraphFamilies[i].curves);
             break;
           }
         }
       }
+    }
+    // A splatter radius beyond the family's range reaches past any screen, and one near the float limit
+    // would overflow the spawn offset: such values are held at the range's bounds.
+    const GraphFamily& splatter = kEmitterGraphFamilies[static_cast<std::size_t>(EmitterGraph::Splatter)];
+    for (tlAttributeNode& node : em->graph(EmitterGraph::Splatter).nodes) {
+      node.value = std::clamp(node.value, splatter.low, splatter.high);
     }
     if (em->zlayer < 0 || em->zlayer > 8) {
       fail("emitter \"" + em->path + "\" has layer " + std::to_string(em->zlayer) + " (layers are 0-8)");
@@ -259,6 +286,7 @@ std::shared_ptr<tlEffectsLibrary> loadEffectsLibrary(std::string_view path, int 
       std::string reason;
       std::shared_ptr<TAnimImage> sheet;
       if (frames < 1) reason = "no frames";
+      else if (frames > kMaxSheetFrames) reason = "too many frames (at most " + std::to_string(kMaxSheetFrames) + ")";
       else if (width < 0 || (width != 0 && (width < 1 || height < 1))) reason = "a frame size below 1";
       else if (auto bytes = platform::readArchiveEntry(archive, file); !bytes) reason = "missing";
       else if (auto picture = platform::decodePicture(*bytes); !picture) reason = "not a picture";

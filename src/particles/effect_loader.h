@@ -34,8 +34,14 @@ std::shared_ptr<tlEffectsLibrary> loadEffectsLibrary(std::string_view path, int 
 std::shared_ptr<tlEffectsLibrary> LoadEffects(std::string_view path, int compile);
 
 std::shared_ptr<TAnimImage> GetShapeByIndex(const std::vector<std::shared_ptr<TAnimImage>>& shapes, int index);
+// Shapes, effects and emitters by name, ignoring case.
 std::shared_ptr<TAnimImage> GetShapeByName(const std::vector<std::shared_ptr<TAnimImage>>& shapes,
                                            std::string_view name);
+int ShapeExists(const std::vector<std::shared_ptr<TAnimImage>>& shapes, std::string_view name);
+int EffectNameExists(const std::vector<std::shared_ptr<tlEffect>>& effects, std::string_view name);
+int EmitterNameExists(const std::vector<std::shared_ptr<tlEmitter>>& emitters, std::string_view name);
+// The smallest power of two not below n (0 gives 0).
+unsigned NextPowerOfTwo(unsigned n);
 
 // The number readers of the effect format: absent or malformed text reads as 0.
 int effectInt(const std::string* text);

@@ -55,6 +55,8 @@ EffectArchiveDescription goodArchive() {
   EffectDescription pop = glowEffect("Pop");
   glow.emitters[0].subEffects.push_back(pop);
   glow.emitters[0].set("ANGLE_TYPE", 1);
+  glow.emitters[0].valueElements["ANGLE_TYPE"] = 2;  // read after the attribute, so it wins
+  glow.emitters[0].set("ONE_SHOT", 1);               // an attribute with no element stays
   a.folders["Sparks"].push_back(glow);
   a.effects.push_back(glowEffect("wandglow"));
   return a;
@@ -64,8 +66,6 @@ TEST(EffectLoader, LoadsPathsShapesAndDefaults) {
   std::string path = tempArchive("good.fx");
   EffectArchiveDescription a = goodArchive();
   ASSERT_TRUE(writeEffectArchive(path, a));
-  // An ANGLE_TYPE element after the attribute wins over it.
-  std::string xml = writeEffectXml(a);
   EffectLoadError error;
   auto lib = loadEffectsLibrary(path, 1, &error);
   ASSERT_TRUE(lib) << error.message;
@@ -79,7 +79,8 @@ TEST(EffectLoader, LoadsPathsShapesAndDefaults) {
   EXPECT_EQ(lib->GetEffect("Sparks/Glow/Dot"), nullptr);
   auto dotEmitter = lib->GetEmitter("SPARKS/glow/dot");
   ASSERT_TRUE(dotEmitter);
-  EXPECT_EQ(dotEmitter->angletype, 1);
+  EXPECT_EQ(dotEmitter->angletype, 2) << "the ANGLE_TYPE element wins over the attribute";
+  EXPECT_EQ(dotEmitter->oneshot, 1);
   EXPECT_EQ(dotEmitter->animationdirection, 1);
   EXPECT_TRUE(lib->GetEffect("Sparks/Glow/Dot/Pop"));
   EXPECT_TRUE(glow->GetEmitter("sparks/glow/dot/pop/dot"));
@@ -145,6 +146,7 @@ TEST(EffectLoader, DamagedArchivesAreRefusedWithTheirName) {
       {"toolarge", [](auto& a) { a.shapes[0].frames = 2; }, "", "do not fit"},
       // Enough pixels for two 16 x 10 frames, but the second row runs past the bottom of a 20 x 16 picture.
       {"rows", [](auto& a) { a.shapes[0] = {"tall.png", 2, 16, 10, 0, dot(20, 16)}; }, "", "do not fit"},
+      {"manyframes", [](auto& a) { a.shapes[0].frames = 1 << 24; }, "", "too many frames"},
       {"missingpng", [](auto& a) { a.shapes[0].picture = {}; }, "", "missing"},
   };
   for (const auto& c : cases) {
@@ -168,6 +170,28 @@ TEST(EffectLoader, DamagedArchivesAreRefusedWithTheirName) {
   EXPECT_FALSE(loadEffectsLibrary(tempArchive("absent.fx"), 1, &error));
   EXPECT_EQ(error.failure, EffectLoadFailure::Unreadable);
   EXPECT_EQ(error.message.rfind("Error loading effects file!", 0), 0u);
+}
+
+TEST(EffectLoader, SplatterBeyondItsRangeIsHeldAtTheBound) {
+  std::string path = tempArchive("splatter.fx");
+  EffectArchiveDescription a = goodArchive();
+  a.effects[0].emitters[0].graph("SPLATTER", {{0, 1e30f}, {500, -4}, {1000, 12}});
+  ASSERT_TRUE(writeEffectArchive(path, a));
+  EffectLoadError error;
+  auto lib = loadEffectsLibrary(path, 1, &error);
+  ASSERT_TRUE(lib) << error.message;
+  const auto& nodes = lib->GetEmitter("wandglow/dot")->graph(EmitterGraph::Splatter).nodes;
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_FLOAT_EQ(nodes[0].value, 2000);
+  EXPECT_FLOAT_EQ(nodes[1].value, 0);
+  EXPECT_FLOAT_EQ(nodes[2].value, 12);
+  // The effect spawns (before the clamp, the first spawn never found an offset).
+  SetUpdateFrequency(60);
+  tlParticleManager pm(50);
+  auto copy = CopyEffect(lib->GetEffect("wandglow"), &pm, 0);
+  pm.addeffect(copy);
+  for (int i = 0; i < 5; ++i) pm.Update();
+  EXPECT_GT(pm.GetParticlesInUse(), 0);
 }
 
 TEST(EffectLoader, NumberReadersTakeTheFormatsPrefixes) {

@@ -1,17 +1,13 @@
 #include "particles/effects_library.h"
 
-#include <cctype>
+#include "platform/text.h"
+
 #include <cstdio>
 #include <set>
 
 namespace particles {
 
 namespace {
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 void copyEffectSettings(const tlEffect& source, tlEffect& copy) {
   copy.class_ = source.class_;
@@ -84,13 +80,13 @@ tlEffectsLibrary::~tlEffectsLibrary() { ClearAll(); }
 
 void tlEffectsLibrary::AddEffect(const std::shared_ptr<tlEffect>& effect) {
   if (!effect) return;
-  effects[upper(effect->path)] = effect;
+  effects[platform::upperText(effect->path)] = effect;
   for (auto& emitter : effect->emitters) AddEmitter(emitter);
 }
 
 void tlEffectsLibrary::AddEmitter(const std::shared_ptr<tlEmitter>& emitter) {
   if (!emitter) return;
-  effects[upper(emitter->path)] = emitter;
+  effects[platform::upperText(emitter->path)] = emitter;
   for (auto& sub : emitter->effects) AddEffect(sub);
 }
 
@@ -105,13 +101,13 @@ void tlEffectsLibrary::ClearAll() {
 }
 
 std::shared_ptr<tlEffect> tlEffectsLibrary::GetEffect(std::string_view path) const {
-  auto it = effects.find(upper(path));
+  auto it = effects.find(platform::upperText(path));
   if (it == effects.end()) return nullptr;
   return std::dynamic_pointer_cast<tlEffect>(it->second);
 }
 
 std::shared_ptr<tlEmitter> tlEffectsLibrary::GetEmitter(std::string_view path) const {
-  auto it = effects.find(upper(path));
+  auto it = effects.find(platform::upperText(path));
   if (it == effects.end()) return nullptr;
   return std::dynamic_pointer_cast<tlEmitter>(it->second);
 }

@@ -6,17 +6,32 @@
 namespace particles {
 
 namespace {
-constexpr const GraphSpec& spec(EmitterGraph g) { return kEmitterGraphSpecs[static_cast<std::size_t>(g)]; }
+constexpr const GraphFamily& family(EmitterGraph g) { return kEmitterGraphFamilies[static_cast<std::size_t>(g)]; }
 
 }  // namespace
 
 tlEmitter::tlEmitter() = default;
 tlEmitter::~tlEmitter() = default;
 
-float tlEmitter::interpolate(EmitterGraph g, int frame) const { return graph(g).interpolate(frame, spec(g)); }
+float tlEmitter::interpolate(EmitterGraph g, int frame) const { return graph(g).interpolate(frame, family(g)); }
 
 float tlEmitter::interpolate(EmitterGraph g, int age, float lifetime) const {
-  return graph(g).interpolateOverLife(age, lifetime, spec(g));
+  return graph(g).interpolateOverLife(age, lifetime, family(g));
+}
+
+float tlEmitter::randomise(EmitterGraph g, const tlParticle& p, int age) const {
+  return interpolate(g, age, static_cast<float>(p.lifetime));
+}
+
+void tlEmitter::sortall() {
+  using G = EmitterGraph;
+  constexpr G kUnsorted[] = {G::BaseWeight, G::Weight, G::WeightVariation, G::Direction, G::DirectionVariation,
+                             G::DirectionVariationOT, G::Splatter};
+  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
+    if (std::find(std::begin(kUnsorted), std::end(kUnsorted), static_cast<G>(i)) == std::end(kUnsorted)) {
+      graphs[i].sortNodes();
+    }
+  }
 }
 
 float tlEmitter::getlongestlife() const {
@@ -37,7 +52,7 @@ void tlEmitter::compile_all() {
   float longest = 0;
   bool lifeKnown = false;
   for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
-    const GraphSpec& s = kEmitterGraphSpecs[i];
+    const GraphFamily& s = kEmitterGraphFamilies[i];
     if (s.kind == GraphKind::Base) {
       graphs[i].compileBase(s);
     } else {

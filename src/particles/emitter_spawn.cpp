@@ -231,10 +231,12 @@ void tlEmitter::updatespawns(tlParticle* given) {
       float splatter = base(G::Splatter);
       if (splatter > 0 && std::isfinite(splatter)) {
         float dx, dy;
+        // Squared in double: in float a large radius would overflow and never accept an offset.
+        const double limit = static_cast<double>(splatter) * splatter;
         do {
           dx = Rnd(-splatter, splatter);
           dy = Rnd(-splatter, splatter);
-        } while (GetDistance(0, 0, dx, dy) >= splatter);
+        } while (static_cast<double>(dx) * dx + static_cast<double>(dy) * dy >= limit);
         px += dx;
         py += dy;
       }
@@ -301,6 +303,12 @@ void tlEmitter::updatespawns(tlParticle* given) {
       p->red = truncateToIntSafe(first(G::R));
       p->green = truncateToIntSafe(first(G::G));
       p->blue = truncateToIntSafe(first(G::B));
+    } else if (mode == 1) {
+      // One random moment of the particle's own life.
+      int at = truncateToIntSafe(Rnd(static_cast<float>(p->lifetime), 0));
+      p->red = truncateToIntSafe(randomise(G::R, *p, at));
+      p->green = truncateToIntSafe(randomise(G::G, *p, at));
+      p->blue = truncateToIntSafe(randomise(G::B, *p, at));
     } else {
       int i = truncateToIntSafe(Rnd(static_cast<float>(graph(G::R).lastIndex()), 0));
       p->red = truncateToIntSafe(graph(G::R).get(i));

@@ -110,6 +110,80 @@ class tlEntity {
   virtual void SetRadiusCalculate(int flag) { Radius_Calculate = flag; }
   void SetOKToRender(int flag) { oktorender = flag; }
   int HasBoundingBox() const { return AABB_Calculate != 0; }
+
+  // The entity's children in order: an effect's emitters, an emitter's particles, a particle's
+  // sub-effects.
+  virtual std::vector<tlEntity*> GetChildren() const { return {}; }
+  // Capture of this entity and of its whole subtree.
+  void CaptureAll();
+  // Draws the subtree's sprites at their world positions, blended by tween (0..1) between the last two
+  // updates, without a camera. Entities whose drawing is switched off (SetOKToRender (0)) are skipped,
+  // their children are not.
+  void Render(float tween);
+  // Debug outlines: the bounding box (green, alpha 0.1) and circles of the image and entity radii about
+  // the world position (magenta, alpha 0.5).
+  void DrawBoundingBox() const;
+  void DrawImageBoundary() const;
+  void DrawEntityBoundary() const;
+
+  static float TweenValues(float oldValue, float newValue, float t) {
+    return particles::TweenValues(oldValue, newValue, t);
+  }
+
+  // Plain accessors of single fields.
+  int GetRed() const { return red; }
+  void SetRed(int v) { red = v; }
+  int GetGreen() const { return green; }
+  void SetGreen(int v) { green = v; }
+  int GetBlue() const { return blue; }
+  void SetBlue(int v) { blue = v; }
+  float GetEntityAlpha() const { return alpha; }
+  void SetEntityAlpha(float v) { alpha = v; }
+  float GetImageRadius() const { return Image_Radius; }
+  float GetEntityRadius() const { return Entity_Radius; }
+  virtual void SetX(float v) { x = v; }
+  virtual void SetY(float v) { y = v; }
+  float GetX() const { return x; }
+  float GetY() const { return y; }
+  void SetWX(float v) { wx = v; }
+  void SetWY(float v) { wy = v; }
+  float GetWX() const { return wx; }
+  float GetWY() const { return wy; }
+  void SetAutoCenter(int v) { autocenter = v; }
+  void SetAngle(float v) { angle = v; }
+  float GetAngle() const { return angle; }
+  void SetBlendMode(int v) { blendmode = v; }
+  int GetBlendMode() const { return blendmode; }
+  void SetHandleX(int v) { handlex = v; }
+  void SetHandleY(int v) { handley = v; }
+  int GetHandleX() const { return handlex; }
+  int GetHandleY() const { return handley; }
+  void SetName(std::string v) { name = std::move(v); }
+  const std::string& GetName() const { return name; }
+  void SetRelative(int v) { relative = v; }
+  int GetRelative() const { return relative; }
+  void SetSpeed(float v) { speed = v; }
+  float GetSpeed() const { return speed; }
+  int GetRadiusCalculate() const { return Radius_Calculate; }
+  void SetFrameRate(float v) { framerate = v; }
+  float GetFrameRate() const { return framerate; }
+  void SetAnimating(int v) { animating = v; }
+  int GetAnimating() const { return animating; }
+  void SetCurrentFrame(float v) { currentframe = v; }
+  float GetCurrentFrame() const { return currentframe; }
+  void SetAnimateOnce(int v) { animateonce = v; }
+  const TAnimImage* GetSprite() const { return avatar; }
+  tlEntity* GetParent() const { return parent; }
+  void SetLifeTime(int v) { lifetime = v; }
+  int GetLifeTime() const { return lifetime; }
+  void SetAge(float v) { age = v; }
+  float GetAge() const { return age; }
+  void SetEntityDirection(float v) { direction = v; }
+  float GetEntityDirection() const { return direction; }
+  int GetOKToRender() const { return oktorender; }
+  void CalculateBoundingBox(int v) { AABB_Calculate = v; }
+  void SetUpdateSpeed(int v) { UpdateSpeed = static_cast<float>(v); }
+  void GetEntityScale(float& sx, float& sy) const { sx = scalex; sy = scaley; }
 };
 
 class tlParticle final : public tlEntity {
@@ -140,12 +214,15 @@ class tlParticle final : public tlEntity {
   void setx(float v) { oldx = age != 0 ? x : v; x = v; }
   void sety(float v) { oldy = age != 0 ? y : v; y = v; }
   void SetZ(float v) override { oldz = age != 0 ? z : v; z = v; }
+  void SetX(float v) override { setx(v); }
+  void SetY(float v) override { sety(v); }
 
   void update();
   void destroy() override;
   void reset();
   void UpdateChildren() override;
   bool hasChildren() const override { return !effects.empty(); }
+  std::vector<tlEntity*> GetChildren() const override;
   void KillChildren() override;
   void addSubEffect(std::shared_ptr<tlEffect> effect);
   void removeSubEffect(const tlEffect* effect);
@@ -212,6 +289,8 @@ class tlEmitter final : public tlEntity {
   float get(EmitterGraph g, float age, float lifetime) const { return graph(g).getOverLife(age, lifetime); }
   float interpolate(EmitterGraph g, int frame) const;
   float interpolate(EmitterGraph g, int age, float lifetime) const;
+  // A colour graph read at an age of the particle's own life (random colour under direct evaluation).
+  float randomise(EmitterGraph g, const tlParticle& p, int age) const;
 
   void compile_all();
   void Compile_Quick();
@@ -222,7 +301,57 @@ class tlEmitter final : public tlEntity {
   void setimage(std::shared_ptr<TAnimImage> shape);
   void addeffect(std::shared_ptr<tlEffect> effect) { effects.push_back(std::move(effect)); }
   void setparentEffect(tlEffect* effect) { parentEffect = effect; }
+  tlEffect* getparentEffect() const { return parentEffect; }
+  const std::shared_ptr<TAnimImage>& getimage() const { return image; }
+  const std::string& getpath() const { return path; }
   void setvisible(int v) { visible = v; }
+  int getvisible() const { return visible; }
+  void setframe(int v) { frame = v; }
+  int getframe() const { return frame; }
+  void setangleoffset(int v) { angleoffset = v; }
+  int getangleoffset() const { return angleoffset; }
+  void setuniform(int v) { uniform = v; }
+  int getuniform() const { return uniform; }
+  void setangletype(int v) { angletype = v; }
+  int getangletype() const { return angletype; }
+  void setuseeffectemission(int v) { useeffectemission = v; }
+  int getuseeffectemission() const { return useeffectemission; }
+  void setsingleparticle(int v) { singleparticle = v; }
+  int getsingleparticle() const { return singleparticle; }
+  void setrandomcolor(int v) { randomcolor = v; }
+  int getrandomcolor() const { return randomcolor; }
+  void setzlayer(int v) { zlayer = v; }
+  int getzlayer() const { return zlayer; }
+  void setanimate(int v) { animate = v; }
+  int getanimate() const { return animate; }
+  void setrandomstartframe(int v) { randomstartframe = v; }
+  int getrandomstartframe() const { return randomstartframe; }
+  void setanimationdirection(int v) { animationdirection = v; }
+  int getanimationdirection() const { return animationdirection; }
+  void setcolorrepeat(int v) { colorrepeat = v; }
+  int getcolorrepeat() const { return colorrepeat; }
+  void setalpharepeat(int v) { alpharepeat = v; }
+  int getalpharepeat() const { return alpharepeat; }
+  void setoneshot(int v) { oneshot = v; }
+  int getoneshot() const { return oneshot; }
+  void sethandlecenter(int v) { handlecenter = v; }
+  int gethandlecenter() const { return handlecenter; }
+  void setParticlesrelative(int v) { particlesrelative = v; }
+  int getParticlesrelative() const { return particlesrelative; }
+  void settweenspawns(int v) { tweenspawns = v; }
+  int gettweenspawns() const { return tweenspawns; }
+  void setlockangle(int v) { lockedangle = v; }
+  int getlockangle() const { return lockedangle; }
+  void setanglerelative(int v) { anglerelative = v; }
+  int getanglerelative() const { return anglerelative; }
+  void setonce(int v) { once = v; }
+  int getonce() const { return once; }
+  // Sorts the node lists by frame, ascending (stable); the base and over-life weight, weight variation,
+  // the three direction graphs and splatter keep their order.
+  void sortall();
+  // Draws the emitter's current frame of its image stretched to w x h with its top-left at (x, y),
+  // opaque and untinted. Nothing without an image.
+  void drawcurrentframe(float x, float y, float w, float h) const;
   void showall();
   void hideall();
   void ChangeDob(float time);
@@ -237,6 +366,7 @@ class tlEmitter final : public tlEntity {
   // controlparticle for the emitter's own update, which has refreshed the table views.
   void controlParticleInUpdate(tlParticle& p);
   bool hasChildren() const override { return firstParticle != nullptr; }
+  std::vector<tlEntity*> GetChildren() const override;
   void KillChildren() override;
   void destroy() override;
   void addParticle(tlParticle& p);
@@ -308,12 +438,71 @@ class tlEffect final : public tlEntity {
 
   void compile_all();
   void compile_quick();
+  // Sorts the effect's own graph node lists by frame, ascending (stable).
+  void sortall();
+  // Gives every emitter the shape of the list named like its current image, ignoring case; none when
+  // the list has no such shape.
+  void assignshapes(const std::vector<std::shared_ptr<TAnimImage>>& shapes);
   // Binds the effect to the manager that runs it and lends it particles.
   void assignParticleManager(tlParticleManager* manager);
+  void setparticlemanager(tlParticleManager* manager) { assignParticleManager(manager); }
   void setspawndirection() { spawndirection = reversespawn ? -1 : 1; }
   void SetEllipseArc(float degrees);
   int GetEllipseArc() const;
   int emittercount() const { return static_cast<int>(emitters.size()); }
+
+  // Stored settings, read back as they were set (the animation properties drive nothing).
+  void setclass(int v) { class_ = v; }
+  int getclass() const { return class_; }
+  void setlockaspect(int v) { lockaspect = v; }
+  int getlockaspect() const { return lockaspect; }
+  const std::string& getpath() const { return path; }
+  void setmgx(int v) { mgx = v; }
+  int getmgx() const { return mgx; }
+  void setmgy(int v) { mgy = v; }
+  int getmgy() const { return mgy; }
+  void setemitatpoints(int v) { emitatpoints = v; }
+  int getemitatpoints() const { return emitatpoints; }
+  void setemissiontype(int v) { emissiontype = v; }
+  int getemissiontype() const { return emissiontype; }
+  void setEffectlength(int v) { effectlength = v; }
+  int getEffectlength() const { return effectlength; }
+  void setparentEmitter(tlEmitter* v) { parentEmitter = v; }
+  tlEmitter* getparentEmitter() const { return parentEmitter; }
+  void setframes(int v) { frames = v; }
+  int getframes() const { return frames; }
+  void setanimwidth(int v) { animwidth = v; }
+  int getanimwidth() const { return animwidth; }
+  void setanimheight(int v) { animheight = v; }
+  int getanimheight() const { return animheight; }
+  void setlooped(int v) { looped = v; }
+  int getlooped() const { return looped; }
+  void setanimx(int v) { animx = v; }
+  int getanimx() const { return animx; }
+  void setanimy(int v) { animy = v; }
+  int getanimy() const { return animy; }
+  void setseed(int v) { seed = v; }
+  int getseed() const { return seed; }
+  void setzoom(float v) { zoom = v; }
+  float getzoom() const { return zoom; }
+  void setframeoffset(int v) { frameoffset = v; }
+  int getframeoffset() const { return frameoffset; }
+  void settraverseedge(int v) { traverseedge = v; }
+  int gettraverseedge() const { return traverseedge; }
+  void setendbehaviour(int v) { endbehaviour = v; }
+  int getendbehaviour() const { return endbehaviour; }
+  void setdistancesetbylife(int v) { distancesetbylife = v; }
+  int getdistancesetbylife() const { return distancesetbylife; }
+  void sethandlecenter(int v) { handlecenter = v; }
+  int gethandlecenter() const { return handlecenter; }
+  void setreversespawn(int v) { reversespawn = v; }
+  int getreversespawn() const { return reversespawn; }
+  void setname(std::string v) { SetName(std::move(v)); }
+  void sethandlex(int v) { handlex = v; }
+  void sethandley(int v) { handley = v; }
+  int gethandlex() const { return handlex; }
+  int gethandley() const { return handley; }
+  tlEntity* getparent() const { return parent; }
   void showall();
   void hideall();
   void showone(tlEmitter* emitter);
@@ -345,6 +534,7 @@ class tlEffect final : public tlEntity {
   void update();
   void UpdateChildren() override;
   bool hasChildren() const override { return !emitters.empty(); }
+  std::vector<tlEntity*> GetChildren() const override;
   void KillChildren() override;
   // Stops spawning; the effect ends once its particles have finished.
   void softkill() { dying = 1; }
@@ -379,6 +569,15 @@ struct SpriteDraw {
   int blendMode = 3;
 };
 
+// A filled debug shape, drawn unscaled and unrotated: a box, or the ellipse inside the box.
+struct ShapeDraw {
+  enum class Kind { Box, Ellipse };
+  Kind kind = Kind::Box;
+  float x = 0, y = 0, width = 0, height = 0;
+  int red = 255, green = 255, blue = 255;
+  float alpha = 1;
+};
+
 // The drawing layer the managers draw through. The default draws on the platform display; tests install
 // a recording one.
 class ParticleCanvas {
@@ -387,6 +586,8 @@ class ParticleCanvas {
   virtual void saveState() {}
   virtual void restoreState() {}
   virtual void drawSprite(const SpriteDraw& draw) = 0;
+  // Debug outlines; a canvas that has no use for them may leave them out.
+  virtual void drawShape(const ShapeDraw&) {}
 };
 ParticleCanvas& particleCanvas();
 // nullptr restores the display canvas.
@@ -434,6 +635,11 @@ class tlParticleManager {
   void SetScreenSize(float w, float h) { vp_w = w; vp_h = h; center_x = w / 2; center_y = h / 2; }
   void SetScreenPosition(float x, float y) { vp_x = x; vp_y = y; }
   void SetIdleTimeLimit(int updates) { idletimelimit = updates; }
+  // Debug drawing: the bounding box of every running effect.
+  void DrawBoundingBoxes() const;
+  static float TweenValues(float oldValue, float newValue, float t) {
+    return particles::TweenValues(oldValue, newValue, t);
+  }
   int GetParticlesInUse() const { return inusecount_; }
   int GetParticlesUnUsed() const { return unusedcount_; }
   // Runs the effect forward by steps updates so it shows already under way; the clock ends where it was.

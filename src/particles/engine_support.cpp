@@ -39,6 +39,14 @@ class DisplayCanvas final : public ParticleCanvas {
     platform::drawSubImageRect(image, d.x, d.y, w, h, sheet.sx[static_cast<std::size_t>(d.frame)],
                                sheet.sy[static_cast<std::size_t>(d.frame)], w, h, 0);
   }
+  void drawShape(const ShapeDraw& s) override {
+    platform::setDrawScale(1, 1);
+    platform::setDrawRotation(0);
+    platform::setDrawColor(s.red, s.green, s.blue);
+    platform::setDrawAlpha(s.alpha);
+    if (s.kind == ShapeDraw::Kind::Box) platform::drawRect(s.x, s.y, s.width, s.height);
+    else platform::drawOval(s.x, s.y, s.width, s.height);
+  }
 
  private:
   platform::DrawState saved_;

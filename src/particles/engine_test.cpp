@@ -5,58 +5,12 @@
 
 #include "particles/effects_library.h"
 #include "particles/engine.h"
+#include "particles/particles_test_support.h"
 
 namespace particles {
 namespace {
 
-using G = EmitterGraph;
-using E = EffectGraph;
-
-std::shared_ptr<TAnimImage> dotShape(int size = 8, int frames = 1) {
-  platform::Pixmap picture(size * frames, size, 0xFFFFFFFF);
-  return LoadSprite(picture, static_cast<float>(size), static_cast<float>(size), frames);
-}
-
-void setGraph(Graph& g, std::vector<std::pair<float, float>> nodes) {
-  g.nodes.clear();
-  for (auto [frame, value] : nodes) g.add(frame, value);
-}
-
-// A library effect with one emitter: 60 Hz, amount as given, life 1000 ms, no motion.
-struct SmallEffect {
-  std::shared_ptr<tlEffect> effect = CreateEffect(nullptr);
-  std::shared_ptr<tlEmitter> emitter;
-
-  explicit SmallEffect(float amount = 60) {
-    SetUpdateFrequency(60);
-    effect->name = "small";
-    effect->path = "small";
-    auto e = CreateParticle(effect.get());
-    e->name = "dots";
-    e->path = "small/dots";
-    e->setimage(dotShape());
-    setGraph(e->graph(G::Amount), {{0, amount}});
-    setGraph(e->graph(G::SizeX), {{0, 8}});
-    effect->addEmitter(e);
-    emitter = e;
-  }
-  tlEmitter& em() { return *emitter; }
-  std::shared_ptr<tlEffect> start(tlParticleManager& pm, float x = 0, float y = 0) {
-    effect->compile_all();
-    auto copy = CopyEffect(effect, &pm, 0);
-    copy->SetPosition(x, y);
-    pm.addeffect(copy);
-    return copy;
-  }
-};
-
-std::vector<const tlParticle*> particlesOf(const tlEffect& fx) {
-  std::vector<const tlParticle*> out;
-  for (auto& e : fx.emitters) {
-    for (const tlParticle* p = e->firstParticle; p != nullptr; p = p->siblingNext) out.push_back(p);
-  }
-  return out;
-}
+using namespace particles::testing;
 
 TEST(ParticleSpawning, RateCounterCarriesFractions) {
   SmallEffect small(30);
@@ -138,7 +92,8 @@ TEST(ParticleSpawning, PointSweepsAlongTheEffectsMovement) {
   EXPECT_FLOAT_EQ(ps[5]->x, 30);
 }
 
-TEST(ParticleSpawning, SameSeedSameParticles) {
+TEST(ParticleSpawning, SameSeedSameParticlesInsideTheArea) {
+  struct Seen { float wx, wy, age; bool operator==(const Seen&) const = default; };
   auto run = [] {
     seedParticleRandom(1234);
     SmallEffect small(120);
@@ -152,17 +107,23 @@ TEST(ParticleSpawning, SameSeedSameParticles) {
     tlParticleManager pm(100);
     auto fx = small.start(pm, 400, 300);
     for (int i = 0; i < 20; ++i) pm.Update();
-    std::vector<float> xs;
-    for (auto* p : particlesOf(*fx)) xs.push_back(p->wx + 7 * p->wy);
-    return xs;
+    std::vector<Seen> seen;
+    for (auto* p : particlesOf(*fx)) seen.push_back({p->wx, p->wy, p->age});
+    return seen;
   };
   auto a = run();
   auto b = run();
-  ASSERT_FALSE(a.empty());
+  ASSERT_GT(a.size(), 20u);
   EXPECT_EQ(a, b);
-  // Area particles start inside the area around the effect (the handle is its centre), give or take the
-  // splatter and 20 updates of 1 px.
-  for (float v : a) EXPECT_TRUE(std::isfinite(v));
+  // The handle is the area's centre, so particles start in (350..450, 275..325) give or take the
+  // splatter of 5, then move 60 px a second.
+  for (const Seen& p : a) {
+    float slack = 5 + p.age * 0.06f + 0.01f;
+    EXPECT_GE(p.wx, 350 - slack);
+    EXPECT_LE(p.wx, 450 + slack);
+    EXPECT_GE(p.wy, 275 - slack);
+    EXPECT_LE(p.wy, 325 + slack);
+  }
 }
 
 TEST(ParticleLife, ParticleEndsWhenItsAgePassesItsLife) {
@@ -229,14 +190,19 @@ TEST(ParticleLife, IdleEffectEndsAfterTheLimit) {
   SmallEffect small(0);
   tlParticleManager pm(10);
   auto fx = small.start(pm);
-  int updates = 0;
-  while (!pm.effects().empty() && updates < 500) {
-    pm.Update();
-    ++updates;
-  }
-  // Dead when idletime reaches 101, then its emitters go and it destroys itself.
-  EXPECT_GE(updates, 101);
-  EXPECT_LE(updates, 104);
+  for (int i = 0; i < 100; ++i) pm.Update();
+  EXPECT_EQ(fx->idletime, 100);
+  EXPECT_EQ(fx->dead, 0);
+  // Dead at the update at which idletime reaches 101; its emitters are flagged with it.
+  pm.Update();
+  EXPECT_EQ(fx->dead, 1);
+  EXPECT_EQ(fx->emitters.at(0)->dead, 1);
+  EXPECT_EQ(pm.effects().size(), 1u);
+  // At the next update the emitters leave and the effect destroys itself.
+  pm.Update();
+  EXPECT_TRUE(fx->emitters.empty());
+  EXPECT_TRUE(fx->destroyed);
+  EXPECT_TRUE(pm.effects().empty());
 }
 
 TEST(ParticleLife, SubEffectsRideOnParticlesAndScaleByTheirOwner) {

@@ -1,5 +1,6 @@
 #include "particles/graph.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "particles/vector2.h"
@@ -58,10 +59,15 @@ tlAttributeNode& Graph::add(float frame, float value) {
   return nodes.back();
 }
 
+void Graph::sortNodes() {
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [](const tlAttributeNode& a, const tlAttributeNode& b) { return a.compare(b) < 0; });
+}
+
 // Walks the nodes in list order. A segment starts one millisecond before its left node, the stretch
 // before the first node ramps from 0 at frame 0, and the last value holds after the last node.
-float Graph::walk(float frame, float lifeScale, const GraphSpec& spec) const {
-  if (nodes.empty()) return spec.emptyValue;
+float Graph::walk(float frame, float lifeScale, const GraphFamily& family) const {
+  if (nodes.empty()) return family.emptyValue;
   float lastValue = 0;
   float lastFrame = 0;
   const tlAttributeNode* prev = nullptr;
@@ -69,8 +75,8 @@ float Graph::walk(float frame, float lifeScale, const GraphSpec& spec) const {
     float threshold = lifeScale < 0 ? node.frame : node.frame * lifeScale;
     if (frame < threshold) {
       float t = (frame - lastFrame) / (threshold - lastFrame);
-      if (spec.curves) {
-        float b = GetBezierValue(prev, node, t, spec.low, spec.high);
+      if (family.curves) {
+        float b = GetBezierValue(prev, node, t, family.low, family.high);
         if (b != 0) return b;
       }
       return lastValue - t * (lastValue - node.value);
@@ -82,22 +88,22 @@ float Graph::walk(float frame, float lifeScale, const GraphSpec& spec) const {
   return lastValue;
 }
 
-float Graph::interpolate(int frame, const GraphSpec& spec) const { return walk(static_cast<float>(frame), -1, spec); }
+float Graph::interpolate(int frame, const GraphFamily& family) const { return walk(static_cast<float>(frame), -1, family); }
 
-float Graph::interpolateOverLife(int age, float life, const GraphSpec& spec) const {
-  return walk(static_cast<float>(age), life, spec);
+float Graph::interpolateOverLife(int age, float life, const GraphFamily& family) const {
+  return walk(static_cast<float>(age), life, family);
 }
 
-void Graph::compileBase(const GraphSpec& spec) {
+void Graph::compileBase(const GraphFamily& family) {
   auto compiled = std::make_shared<tlEmitterArray>();
   if (nodes.empty()) {
-    compiled->changes.assign(1, spec.emptyValue);
+    compiled->changes.assign(1, family.emptyValue);
   } else {
-    float step = spec.step == SampleStep::Base ? detail::lookupFrequency : detail::lookupFrequencyOvertime;
+    float step = family.step == SampleStep::Base ? detail::lookupFrequency : detail::lookupFrequencyOvertime;
     float lastFrame = nodes.back().frame;
     int frame = 0;
     while (frame < lastFrame && static_cast<int>(compiled->changes.size()) < kMaxTableEntries - 1) {
-      compiled->changes.push_back(interpolate(frame, spec));
+      compiled->changes.push_back(interpolate(frame, family));
       frame = truncateToIntSafe(frame + step);
     }
     compiled->changes.push_back(nodes.back().value);
@@ -106,17 +112,17 @@ void Graph::compileBase(const GraphSpec& spec) {
   table = std::move(compiled);
 }
 
-void Graph::compileOverLife(const GraphSpec& spec, float longestLife) {
+void Graph::compileOverLife(const GraphFamily& family, float longestLife) {
   auto compiled = std::make_shared<tlEmitterArray>();
   if (nodes.empty()) {
-    compiled->changes.assign(1, spec.emptyValue);
+    compiled->changes.assign(1, family.emptyValue);
   } else {
     int life = truncateToIntSafe(longestLife);
     if (life > kMaxTableEntries - 1) life = kMaxTableEntries - 1;
     if (life < 0) life = 0;
     int age = 0;
     while (age < life) {
-      compiled->changes.push_back(interpolateOverLife(age, static_cast<float>(life), spec));
+      compiled->changes.push_back(interpolateOverLife(age, static_cast<float>(life), family));
       age = truncateToIntSafe(age + detail::lookupFrequencyOvertime);
     }
     compiled->changes.push_back(nodes.back().value);

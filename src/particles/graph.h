@@ -42,6 +42,7 @@ using Table = std::shared_ptr<const tlEmitterArray>;
 struct tlPoint {
   float x = 0;
   float y = 0;
+  static tlPoint Create(float px, float py) { return {px, py}; }
 };
 
 tlPoint GetQuadBezier(tlPoint p0, tlPoint p1, tlPoint p2, float t, float low, float high, int clamp);
@@ -69,7 +70,7 @@ enum class SampleStep { Base, Overtime };  // which module step a base graph is 
 
 // What distinguishes one graph family from another: its kind, its curve clamp, its sampling step and the
 // value of an empty graph. Tables of these drive the 15 effect and 32 emitter graphs.
-struct GraphSpec {
+struct GraphFamily {
   const char* element;  // archive element name
   GraphKind kind;
   float low;
@@ -87,13 +88,15 @@ class Graph {
 
   tlAttributeNode& add(float frame, float value);
   bool empty() const { return nodes.empty(); }
+  // Orders the nodes by frame, ascending; nodes on the same frame keep their order.
+  void sortNodes();
 
   // Direct evaluation at a frame in ms (base) or at an age in ms over a life in ms (over-life).
-  float interpolate(int frame, const GraphSpec& spec) const;
-  float interpolateOverLife(int age, float life, const GraphSpec& spec) const;
+  float interpolate(int frame, const GraphFamily& family) const;
+  float interpolateOverLife(int age, float life, const GraphFamily& family) const;
 
-  void compileBase(const GraphSpec& spec);
-  void compileOverLife(const GraphSpec& spec, float longestLife);
+  void compileBase(const GraphFamily& family);
+  void compileOverLife(const GraphFamily& family, float longestLife);
 
   // Table reads; the index is clamped to the table. A graph never compiled reads 0.
   float get(int index) const {
@@ -107,7 +110,7 @@ class Graph {
   int lastIndex() const { return table ? table->lastframe : 0; }
 
  private:
-  float walk(float frame, float lifeScale, const GraphSpec& spec) const;
+  float walk(float frame, float lifeScale, const GraphFamily& family) const;
 };
 
 }  // namespace particles

@@ -13,7 +13,7 @@ enum class EffectGraph : std::size_t {
 };
 constexpr std::size_t kEffectGraphCount = static_cast<std::size_t>(EffectGraph::Count);
 
-inline constexpr std::array<GraphSpec, kEffectGraphCount> kEffectGraphSpecs{{
+inline constexpr std::array<GraphFamily, kEffectGraphCount> kEffectGraphFamilies{{
     {"LIFE", GraphKind::Base, 0, 20, SampleStep::Base, 0, true},
     {"AMOUNT", GraphKind::Base, 0, 20, SampleStep::Base, 0, true},
     {"SIZEX", GraphKind::Base, 0, 20, SampleStep::Base, 0, true},
@@ -41,7 +41,7 @@ enum class EmitterGraph : std::size_t {
 };
 constexpr std::size_t kEmitterGraphCount = static_cast<std::size_t>(EmitterGraph::Count);
 
-inline constexpr std::array<GraphSpec, kEmitterGraphCount> kEmitterGraphSpecs{{
+inline constexpr std::array<GraphFamily, kEmitterGraphCount> kEmitterGraphFamilies{{
     {"LIFE", GraphKind::Base, 0, 100000, SampleStep::Base, 0, true},
     {"LIFE_VARIATION", GraphKind::Base, 0, 100000, SampleStep::Base, 0, true},
     {"AMOUNT", GraphKind::Base, 0, 2000, SampleStep::Base, 0, true},

@@ -7,7 +7,7 @@
 namespace particles {
 namespace {
 
-const GraphSpec kPlain{"T", GraphKind::Base, 0, 20, SampleStep::Base, 0, true};
+const GraphFamily kPlain{"T", GraphKind::Base, 0, 20, SampleStep::Base, 0, true};
 
 TEST(ParticleMaths, DirectionsAndRotationFollowTheScreen) {
   struct Case { float tx, ty, expected; } cases[] = {{0, -1, 0}, {1, 0, 90}, {0, 1, 180}, {-1, 0, 270}, {1, -1, 45}};
@@ -54,11 +54,11 @@ TEST(AttributeGraph, EvaluationFollowsTheNodeWalk) {
 
   Graph empty;
   EXPECT_EQ(empty.interpolate(10, kPlain), 0);
-  EXPECT_EQ(empty.interpolate(10, kEffectGraphSpecs[static_cast<std::size_t>(EffectGraph::GlobalZ)]), 1.0f);
+  EXPECT_EQ(empty.interpolate(10, kEffectGraphFamilies[static_cast<std::size_t>(EffectGraph::GlobalZ)]), 1.0f);
 }
 
 TEST(AttributeGraph, CurvesAreClampedStraightSegmentsAreNot) {
-  const GraphSpec alpha{"A", GraphKind::Base, 0, 1, SampleStep::Base, 0, true};
+  const GraphFamily alpha{"A", GraphKind::Base, 0, 1, SampleStep::Base, 0, true};
   Graph curved;
   curved.add(0, 0.5f).SetCurvePoints(0, 0.5f, 50, 5);  // right handle far above the range
   curved.add(100, 0.5f);
@@ -73,7 +73,7 @@ TEST(AttributeGraph, CurvesAreClampedStraightSegmentsAreNot) {
   zeroCurve.add(100, 10);
   EXPECT_NEAR(zeroCurve.interpolate(49, kPlain), 10.0 * 50 / 101, 1e-4);
   // Size-y-variation clamps curves to 0..0, so they read as straight.
-  const GraphSpec& sizeYVar = kEmitterGraphSpecs[static_cast<std::size_t>(EmitterGraph::SizeYVariation)];
+  const GraphFamily& sizeYVar = kEmitterGraphFamilies[static_cast<std::size_t>(EmitterGraph::SizeYVariation)];
   Graph var;
   var.add(0, 0).SetCurvePoints(0, 0, 30, 90);
   var.add(100, 10);
@@ -84,7 +84,7 @@ TEST(AttributeGraph, CompiledTableSizesAndReads) {
   struct Case { float lastFrame; SampleStep step; std::size_t entries; } cases[] = {
       {100, SampleStep::Base, 5}, {1000, SampleStep::Base, 35}, {500, SampleStep::Overtime, 501}, {0, SampleStep::Base, 1}};
   for (const auto& c : cases) {
-    GraphSpec s = kPlain;
+    GraphFamily s = kPlain;
     s.step = c.step;
     Graph g;
     g.add(0, 1);
@@ -105,7 +105,7 @@ TEST(AttributeGraph, CompiledTableSizesAndReads) {
   EXPECT_EQ(empty.table->changes.size(), 1u);
   EXPECT_EQ(empty.get(3), 0);
 
-  const GraphSpec overLife{"O", GraphKind::OverLife, 0, 20, SampleStep::Overtime, 0, true};
+  const GraphFamily overLife{"O", GraphKind::OverLife, 0, 20, SampleStep::Overtime, 0, true};
   Graph fade;
   fade.add(0, 0);
   fade.add(1, 1000);

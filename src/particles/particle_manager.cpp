@@ -208,13 +208,8 @@ void tlParticleManager::DrawParticles(float tween, float alphaMultiplier) {
       }
       draw.sheet = sheet;
       if (e->handlecenter) {
-        if (sheet->frames == 1) {
-          draw.handleX = static_cast<float>(sheet->width) / 2;
-          draw.handleY = static_cast<float>(sheet->height) / 2;
-        } else {
-          draw.handleX = static_cast<float>(sheet->width / 2);
-          draw.handleY = static_cast<float>(sheet->height / 2);
-        }
+        draw.handleX = sheet->centreHandleX();
+        draw.handleY = sheet->centreHandleY();
       } else {
         draw.handleX = static_cast<float>(p->handlex);
         draw.handleY = static_cast<float>(p->handley);

@@ -71,6 +71,9 @@ inline float TweenValues(float oldValue, float newValue, float t) { return oldVa
 void GetPow2GridSize(int frameWidth, int frameHeight, int frameCount, int& gridWidth, int& gridHeight,
                      int& framesAcross, int& framesDown);
 
+inline tlVector2 CreateVector2(float x, float y) { return {x, y}; }
+inline tlMatrix2 CreateMatrix2(float aa, float ab, float ba, float bb) { return tlMatrix2::Create(aa, ab, ba, bb); }
+
 // Float to int toward zero, clamped into the int range (archive values can be anything).
 inline int truncateToIntSafe(double value) {
   if (!(value == value)) return 0;
