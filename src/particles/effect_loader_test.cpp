@@ -194,6 +194,23 @@ TEST(EffectLoader, SplatterBeyondItsRangeIsHeldAtTheBound) {
   EXPECT_GT(pm.GetParticlesInUse(), 0);
 }
 
+TEST(EffectLoader, LookUpsByNameAndPowersOfTwo) {
+  struct Case { unsigned n, expected; } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {255, 256}, {256, 256}, {257, 512},
+                                                   {0x80000000u, 0x80000000u}};
+  for (const auto& c : cases) EXPECT_EQ(NextPowerOfTwo(c.n), c.expected) << c.n;
+  auto shape = std::make_shared<TAnimImage>();
+  shape->name = "Flare.png";
+  EXPECT_EQ(ShapeExists({shape}, "FLARE.PNG"), 1);
+  EXPECT_EQ(ShapeExists({}, "flare.png"), 0);
+  auto fx = std::make_shared<tlEffect>();
+  fx->name = "Sparks";
+  EXPECT_EQ(EffectNameExists({fx}, "sparks"), 1);
+  EXPECT_EQ(EffectNameExists({fx}, "spark"), 0);
+  auto e = std::make_shared<tlEmitter>();
+  e->name = "Dot";
+  EXPECT_EQ(EmitterNameExists({e}, "DOT"), 1);
+}
+
 TEST(EffectLoader, NumberReadersTakeTheFormatsPrefixes) {
   struct Case { const char* text; int i; float f; } cases[] = {
       {"  42", 42, 42}, {"-7x", -7, -7}, {"$1F", 31, 0}, {"%101", 5, 0}, {"abc", 0, 0}, {"1e999", 1, 0}, {"2.5e1", 2, 25}};

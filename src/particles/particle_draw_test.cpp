@@ -4,23 +4,13 @@
 
 #include "particles/effects_library.h"
 #include "particles/engine.h"
+#include "particles/particles_test_support.h"
 #include "platform/display.h"
 
 namespace particles {
 namespace {
 
-struct Recorder final : ParticleCanvas {
-  std::vector<SpriteDraw> draws;
-  int saves = 0, restores = 0;
-  void saveState() override { ++saves; }
-  void restoreState() override { ++restores; }
-  void drawSprite(const SpriteDraw& d) override { draws.push_back(d); }
-};
-
-struct CanvasScope {
-  explicit CanvasScope(ParticleCanvas* c) { setParticleCanvas(c); }
-  ~CanvasScope() { setParticleCanvas(nullptr); }
-};
+using namespace particles::testing;
 
 // One still particle of an 8 x 8 white square per emitter, on the given layers.
 std::shared_ptr<tlEffect> stillEffect(std::vector<int> layers) {
@@ -46,8 +36,7 @@ std::shared_ptr<tlEffect> stillEffect(std::vector<int> layers) {
 }
 
 TEST(ParticleDraw, CameraCullingAndLayers) {
-  Recorder recorder;
-  CanvasScope scope(&recorder);
+  RecordingCanvas recorder;
   tlParticleManager pm(10);
   pm.SetScreenSize(800, 600);
   pm.SetOrigin(400, 300, 1);

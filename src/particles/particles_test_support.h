@@ -50,6 +50,21 @@ struct SmallEffect {
   }
 };
 
+// A canvas that records what is drawn on it, installed for the scope's life.
+struct RecordingCanvas final : ParticleCanvas {
+  std::vector<SpriteDraw> draws;
+  std::vector<ShapeDraw> shapes;
+  int saves = 0, restores = 0;
+  RecordingCanvas() { setParticleCanvas(this); }
+  ~RecordingCanvas() override { setParticleCanvas(nullptr); }
+  RecordingCanvas(const RecordingCanvas&) = delete;
+  RecordingCanvas& operator=(const RecordingCanvas&) = delete;
+  void saveState() override { ++saves; }
+  void restoreState() override { ++restores; }
+  void drawSprite(const SpriteDraw& d) override { draws.push_back(d); }
+  void drawShape(const ShapeDraw& s) override { shapes.push_back(s); }
+};
+
 inline std::vector<const tlParticle*> particlesOf(const tlEffect& fx) {
   std::vector<const tlParticle*> out;
   for (auto& e : fx.emitters) {
