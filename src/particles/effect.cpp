@@ -170,16 +170,23 @@ void tlEffect::hardkill() {
   if (manager != nullptr) manager->removeeffect(this);
 }
 
-void tlEffect::destroy() {
-  if (destroyed) return;
-  parentEmitter = nullptr;
-  directory.reset();
+void tlEffect::RemoveChild(tlEntity& child) { removeEmitter(dynamic_cast<tlEmitter*>(&child)); }
+
+void tlEffect::ClearChildren() {
   std::vector<std::shared_ptr<tlEmitter>> children;
   children.swap(emitters);
   for (auto& emitter : children) {
     emitter->parent = nullptr;
     emitter->destroy();
   }
+  childcount = 0;
+}
+
+void tlEffect::destroy() {
+  if (destroyed) return;
+  parentEmitter = nullptr;
+  directory.reset();
+  ClearChildren();
   tlEntity::destroy();
   PM = nullptr;
 }

@@ -78,5 +78,34 @@ TEST(EffectGraphs, RandomColourUnderDirectEvaluationReadsTheParticlesLife) {
   EXPECT_GT(reds.size(), 5u) << "one random moment of each particle's life";
 }
 
+TEST(EffectTree, RemoveChildAndClearChildren) {
+  SmallEffect small(600);
+  tlParticleManager pm(100);
+  auto fx = small.start(pm);
+  pm.Update();
+  tlEmitter& emitter = *fx->emitters[0];
+  ASSERT_EQ(pm.GetParticlesInUse(), 10);
+  EXPECT_EQ(fx->GetChildren(), std::vector<tlEntity*>{&emitter});
+  EXPECT_EQ(emitter.GetChildren().size(), 10u);
+
+  // Clearing an emitter's children gives its particles back to the pool.
+  emitter.ClearChildren();
+  EXPECT_EQ(pm.GetParticlesInUse(), 0);
+  EXPECT_EQ(emitter.childcount, 0);
+  EXPECT_TRUE(emitter.GetChildren().empty());
+  pm.Update();
+  EXPECT_EQ(pm.GetParticlesInUse(), 10) << "the emitter goes on spawning";
+
+  auto held = fx->emitters[0];
+  fx->RemoveChild(*held);
+  EXPECT_TRUE(fx->emitters.empty());
+  EXPECT_EQ(fx->childcount, 0);
+  EXPECT_EQ(held->parent, nullptr);
+  held->ClearChildren();
+  EXPECT_EQ(pm.GetParticlesInUse(), 0);
+  fx->RemoveChild(*held);  // no longer a child: nothing happens
+  EXPECT_EQ(fx->childcount, 0);
+}
+
 }  // namespace
 }  // namespace particles

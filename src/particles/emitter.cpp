@@ -183,18 +183,27 @@ void tlEmitter::KillChildren() {
   }
 }
 
-void tlEmitter::destroy() {
-  if (destroyed) return;
-  parentEffect = nullptr;
-  std::vector<std::shared_ptr<tlEffect>> subs;
-  subs.swap(effects);
-  for (auto& sub : subs) sub->destroy();
+void tlEmitter::RemoveChild(tlEntity& child) {
+  if (auto* p = dynamic_cast<tlParticle*>(&child)) removeParticle(*p);
+}
+
+void tlEmitter::ClearChildren() {
   for (tlParticle* p = firstParticle; p != nullptr;) {
     tlParticle* next = p->siblingNext;
     p->destroy();
     p = next;
   }
   firstParticle = lastParticle = nullptr;
+  childcount = 0;
+}
+
+void tlEmitter::destroy() {
+  if (destroyed) return;
+  parentEffect = nullptr;
+  std::vector<std::shared_ptr<tlEffect>> subs;
+  subs.swap(effects);
+  for (auto& sub : subs) sub->destroy();
+  ClearChildren();
   image.reset();
   tlEntity::destroy();
 }

@@ -114,6 +114,10 @@ class tlEntity {
   // The entity's children in order: an effect's emitters, an emitter's particles, a particle's
   // sub-effects.
   virtual std::vector<tlEntity*> GetChildren() const { return {}; }
+  // Takes the child out of the children (an owner drops its hold on it) and clears its parent.
+  virtual void RemoveChild(tlEntity&) {}
+  // Destroys every child and empties the children (a particle goes back to its pool).
+  virtual void ClearChildren() {}
   // Capture of this entity and of its whole subtree.
   void CaptureAll();
   // Draws the subtree's sprites at their world positions, blended by tween (0..1) between the last two
@@ -223,6 +227,8 @@ class tlParticle final : public tlEntity {
   void UpdateChildren() override;
   bool hasChildren() const override { return !effects.empty(); }
   std::vector<tlEntity*> GetChildren() const override;
+  void RemoveChild(tlEntity& child) override;
+  void ClearChildren() override;
   void KillChildren() override;
   void addSubEffect(std::shared_ptr<tlEffect> effect);
   void removeSubEffect(const tlEffect* effect);
@@ -367,6 +373,8 @@ class tlEmitter final : public tlEntity {
   void controlParticleInUpdate(tlParticle& p);
   bool hasChildren() const override { return firstParticle != nullptr; }
   std::vector<tlEntity*> GetChildren() const override;
+  void RemoveChild(tlEntity& child) override;
+  void ClearChildren() override;
   void KillChildren() override;
   void destroy() override;
   void addParticle(tlParticle& p);
@@ -535,6 +543,8 @@ class tlEffect final : public tlEntity {
   void UpdateChildren() override;
   bool hasChildren() const override { return !emitters.empty(); }
   std::vector<tlEntity*> GetChildren() const override;
+  void RemoveChild(tlEntity& child) override;
+  void ClearChildren() override;
   void KillChildren() override;
   // Stops spawning; the effect ends once its particles have finished.
   void softkill() { dying = 1; }

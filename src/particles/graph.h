@@ -81,6 +81,16 @@ struct GraphFamily {
 };
 
 // A node list with its compiled table.
+// A copy of a node list (the lists are values: copying one copies every node).
+inline std::vector<tlAttributeNode> CopyAttributeNodes(const std::vector<tlAttributeNode>& list) { return list; }
+// The node after the given one in its list; none for the last node or one that is not in the list.
+inline const tlAttributeNode* NextAttributeNode(const tlAttributeNode* node, const std::vector<tlAttributeNode>& list) {
+  for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+    if (&list[i] == node) return &list[i + 1];
+  }
+  return nullptr;
+}
+
 class Graph {
  public:
   std::vector<tlAttributeNode> nodes;

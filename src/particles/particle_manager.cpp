@@ -58,6 +58,18 @@ void tlParticle::removeSubEffect(const tlEffect* effect) {
   --childcount;
 }
 
+void tlParticle::RemoveChild(tlEntity& child) { removeSubEffect(dynamic_cast<tlEffect*>(&child)); }
+
+void tlParticle::ClearChildren() {
+  std::vector<std::shared_ptr<tlEffect>> children;
+  children.swap(effects);
+  for (auto& effect : children) {
+    effect->parent = nullptr;
+    effect->destroy();
+  }
+  childcount = 0;
+}
+
 void tlParticle::destroy() {
   if (emitter != nullptr) emitter->removeParticle(*this);
   if (PM != nullptr) PM->ReleaseParticle(*this);
@@ -72,13 +84,7 @@ void tlParticle::reset() {
   avatar = nullptr;
   dead = 0;
   destroyed = 0;
-  std::vector<std::shared_ptr<tlEffect>> children;
-  children.swap(effects);
-  for (auto& effect : children) {
-    effect->parent = nullptr;
-    effect->destroy();
-  }
-  childcount = 0;
+  ClearChildren();
   directionvariaion = direction = 0;
   directionlocked = 0;
   randomspeed = randomdirection = 0;
