@@ -173,12 +173,7 @@ void tlEffect::hardkill() {
 void tlEffect::RemoveChild(tlEntity& child) { removeEmitter(dynamic_cast<tlEmitter*>(&child)); }
 
 void tlEffect::ClearChildren() {
-  std::vector<std::shared_ptr<tlEmitter>> children;
-  children.swap(emitters);
-  for (auto& emitter : children) {
-    emitter->parent = nullptr;
-    emitter->destroy();
-  }
+  detail::destroyChildren(emitters);
   childcount = 0;
 }
 

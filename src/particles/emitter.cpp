@@ -200,9 +200,7 @@ void tlEmitter::ClearChildren() {
 void tlEmitter::destroy() {
   if (destroyed) return;
   parentEffect = nullptr;
-  std::vector<std::shared_ptr<tlEffect>> subs;
-  subs.swap(effects);
-  for (auto& sub : subs) sub->destroy();
+  detail::destroyChildren(effects);
   ClearChildren();
   image.reset();
   tlEntity::destroy();

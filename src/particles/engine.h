@@ -28,6 +28,20 @@ void SetUpdateFrequency(float hertz);
 
 class tlParticleManager;
 class tlEffect;
+
+namespace detail {
+// Destroys every entity of an owning child list after emptying it (a child may reach back into the
+// list while it goes).
+template <class Child>
+void destroyChildren(std::vector<std::shared_ptr<Child>>& list) {
+  std::vector<std::shared_ptr<Child>> children;
+  children.swap(list);
+  for (auto& child : children) {
+    child->parent = nullptr;
+    child->destroy();
+  }
+}
+}  // namespace detail
 class tlEmitter;
 class tlParticle;
 

@@ -61,12 +61,7 @@ void tlParticle::removeSubEffect(const tlEffect* effect) {
 void tlParticle::RemoveChild(tlEntity& child) { removeSubEffect(dynamic_cast<tlEffect*>(&child)); }
 
 void tlParticle::ClearChildren() {
-  std::vector<std::shared_ptr<tlEffect>> children;
-  children.swap(effects);
-  for (auto& effect : children) {
-    effect->parent = nullptr;
-    effect->destroy();
-  }
+  detail::destroyChildren(effects);
   childcount = 0;
 }
 
