@@ -28,6 +28,8 @@ void SetUpdateFrequency(float hertz);
 
 class tlParticleManager;
 class tlEffect;
+class tlEmitter;
+class tlParticle;
 
 namespace detail {
 // Destroys every entity of an owning child list after emptying it (a child may reach back into the
@@ -42,8 +44,6 @@ void destroyChildren(std::vector<std::shared_ptr<Child>>& list) {
   }
 }
 }  // namespace detail
-class tlEmitter;
-class tlParticle;
 
 class tlEntity {
  public:
