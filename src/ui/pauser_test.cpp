@@ -214,6 +214,13 @@ TEST_F(PauserTest, PausesOnlyWhileTheScreenIsUndecided) {
 }
 
 TEST_F(PauserTest, NeverTouchesTheCandleOfALevelThatHasEnded) {
+  // The clock stands still, so no tick falls between setting a count and the pause reading it.
+  const bool wasVirtual = platform::virtualClockInUse();
+  platform::useVirtualClock(true);
+  struct Restore {
+    bool on;
+    ~Restore() { platform::useVirtualClock(on); }
+  } restore{wasVirtual};
   // On the world map the candle global still holds the last level's candle.
   auto map = std::make_shared<FakeMap>();
   app::runningScreens().hold(app::ScreenKind::OverviewMap, map);
