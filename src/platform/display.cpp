@@ -522,6 +522,7 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
     std::fprintf(stderr, "display: %s\n", SDL_GetError());
     return false;
   }
+  if (windowFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) detail::fillScreenWithoutWindowManager(ctx.window);
   ctx.renderer = createRenderer(ctx.window, tryAccelerated, userChoice);
   if (!ctx.renderer) {
     std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
@@ -648,8 +649,11 @@ void presentFrame(int sync) {
     const float scale = std::min(static_cast<float>(outW) / canvasWidth, static_cast<float>(outH) / canvasHeight);
     const SDL_FRect dst{(outW - canvasWidth * scale) * 0.5f, (outH - canvasHeight * scale) * 0.5f,
                         canvasWidth * scale, canvasHeight * scale};
-    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(ctx.renderer);
+    // Bars only where the canvas leaves some.
+    if (dst.w < outW || dst.h < outH) {
+      SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(ctx.renderer);
+    }
     SDL_RenderCopyF(ctx.renderer, ctx.canvas, nullptr, &dst);
     SDL_RenderPresent(ctx.renderer);
     SDL_SetRenderTarget(ctx.renderer, ctx.canvas);
