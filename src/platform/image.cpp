@@ -115,6 +115,10 @@ ImagePtr imageFromPixmap(const Pixmap& pixmap, ImageFlags flags) {
   return wholeImage({&pixmap, !pixmapIsOpaque(pixmap)}, flags);
 }
 
+ImagePtr imageFromPixmap(Pixmap&& pixmap, ImageFlags flags) {
+  return wholeImage({&pixmap, !pixmapIsOpaque(pixmap)}, flags, &pixmap);
+}
+
 ImagePtr loadImageStripFromMemory(std::span<const std::uint8_t> bytes, int cellWidth, int cellHeight, int first,
                                   int count, ImageFlags flags) {
   auto decoded = decodePicture(bytes);

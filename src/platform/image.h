@@ -115,6 +115,8 @@ std::uint32_t maskColor();  // 0x00RRGGBB
 ImagePtr loadImage(std::string_view url, ImageFlags flags = ImageFlags::Default);
 ImagePtr loadImageFromMemory(std::span<const std::uint8_t> bytes, ImageFlags flags = ImageFlags::Default);
 ImagePtr imageFromPixmap(const Pixmap& pixmap, ImageFlags flags = ImageFlags::Default);
+// The same taking the pixels over without a copy.
+ImagePtr imageFromPixmap(Pixmap&& pixmap, ImageFlags flags = ImageFlags::Default);
 inline ImagePtr loadImageFromFile(std::string_view url, ImageFlags flags = ImageFlags::Default) {
   return loadImage(url, flags);
 }
