@@ -36,6 +36,18 @@ std::string scriptText(const std::string& name) {
   return text.str();
 }
 
+// The scripts click through the splash screens at frames 200 and 270. The tests start the game at
+// the title screen, which reaches the title page 320 frames sooner: the splash clicks are dropped
+// and every other action comes 320 frames earlier.
+constexpr int kSplashFrames = 320;
+constexpr int kLastSplashClick = 271;  // the second click's release
+
+std::vector<platform::ScriptAction> withoutSplash(std::vector<platform::ScriptAction> script) {
+  std::erase_if(script, [](const platform::ScriptAction& a) { return a.frame <= kLastSplashClick; });
+  for (platform::ScriptAction& a : script) a.frame -= kSplashFrames;
+  return script;
+}
+
 class TitleScreenGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,8 +59,8 @@ class TitleScreenGame : public ::testing::Test {
     auto script = platform::parseHarnessScript(scriptText(scriptName), &error);
     EXPECT_TRUE(script) << scriptName << ": " << error;
     platform::HarnessOptions options;
-    if (script) options.script = *script;
-    options.maxFrames = maxFrames;
+    if (script) options.script = withoutSplash(*script);
+    options.maxFrames = maxFrames - kSplashFrames;
     GameRun run;
     const bool autoCentre = platform::autoCentreHandle();
     const platform::DrawState drawState = platform::getDrawState();
@@ -59,6 +71,7 @@ class TitleScreenGame : public ::testing::Test {
       game.virtualClock = true;
       game.userDataRoot = root_.str();
       game.programFolder = QH_BUILD_DIR;
+      game.skipSplash = true;
       try {
         run.exitCode = app::runGame(game);
         run.endedByItself = true;

@@ -16,6 +16,9 @@ struct RunOptions {
   // When not empty, the working directory is changed to it first: data.bnk, fx/ and the icon are
   // read from there.
   std::string programFolder;
+  // The splash screens are not played: the game starts at the title screen (for tests and
+  // benchmarks of what comes after them).
+  bool skipSplash = false;
 };
 
 // The program's body: start-up, then the screen sequence. Returns the process exit code. Nothing

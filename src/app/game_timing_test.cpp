@@ -35,25 +35,36 @@ class CountingScreen : public tScreen {
 };
 
 TEST_F(VirtualClock, LoopRunsTheDueStepsOfEachPass) {
-  // Time passing during each frame, and what the next pass does with it.
-  const std::vector<int> frameTimes = {40, 10, 5, 20000, 16, 0, 0};
-  const std::vector<int> stepsExpected = {1, 2, 1, 0, 1, 1, 0};
-  const std::vector<int> backlogExpected = {0, 8, 2, 7, 0, 0, 1};  // now - SUtime after the pass
-
-  CountingScreen screen(static_cast<int>(stepsExpected.size()));
-  std::vector<int> steps, backlog;
-  std::size_t frame = 0;
-  FrameOps ops;
-  ops.presentFrame = [&] {
-    steps.push_back(screen.steps);
-    backlog.push_back(platform::millisecondsSinceStart() - screen.timing.SUtime);
-    screen.steps = 0;
-    screen.framePresented();
-    platform::advanceVirtualClock(frameTimes[frame++]);
+  // Time passing during each frame, and what the next pass does with it. A pass with no step due
+  // draws again only when the present waits for the vertical blank; otherwise the loop sleeps until
+  // the step is due.
+  struct Case {
+    bool presentWaits;
+    std::vector<int> stepsExpected;
+    std::vector<int> backlogExpected;  // now - SUtime after the pass
   };
-  runScreenLoop(screen, ops);
-  EXPECT_EQ(steps, stepsExpected);
-  EXPECT_EQ(backlog, backlogExpected);
+  const std::vector<int> frameTimes = {40, 10, 5, 20000, 16, 0, 0};
+  const std::vector<Case> cases{
+      {true, {1, 2, 1, 0, 1, 1, 0}, {0, 8, 2, 7, 0, 0, 1}},
+      {false, {1, 2, 1, 1, 1, 1, 1}, {0, 8, 2, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    CountingScreen screen(static_cast<int>(c.stepsExpected.size()));
+    std::vector<int> steps, backlog;
+    std::size_t frame = 0;
+    FrameOps ops;
+    ops.presentFrame = [&] {
+      steps.push_back(screen.steps);
+      backlog.push_back(platform::millisecondsSinceStart() - screen.timing.SUtime);
+      screen.steps = 0;
+      screen.framePresented();
+      platform::advanceVirtualClock(frameTimes[frame++]);
+    };
+    ops.presentWaits = [&] { return c.presentWaits; };
+    runScreenLoop(screen, ops);
+    EXPECT_EQ(steps, c.stepsExpected) << c.presentWaits;
+    EXPECT_EQ(backlog, c.backlogExpected) << c.presentWaits;
+  }
 }
 
 TEST_F(VirtualClock, ResetPutsTheClockOnePeriodBehind) {

@@ -196,10 +196,10 @@ Next timeTrialPass(ScreenFactory& factory, SequenceServices& services, SequenceS
 
 }  // namespace
 
-void playOpening(ScreenFactory& factory, SequenceServices& services) {
+void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSplash) {
   if (services.fullScreen()) services.hideMousePointer();
   services.disableMaximizeBox();
-  {
+  if (playSplash) {
     std::shared_ptr<tScreen> splash = factory.create(request(ScreenKind::Splash));
     if (splash) {
       HeldScreen held(ScreenKind::Splash, splash);

@@ -84,9 +84,9 @@ struct SequenceEnd {
   std::optional<ScreenKind> missingScreen;
 };
 
-// The end of start-up: the splash screens, then the intro when the settings ask for it. A screen
-// that is not built is skipped with a message.
-void playOpening(ScreenFactory& factory, SequenceServices& services);
+// The end of start-up: the splash screens (unless `playSplash` is false), then the intro when the
+// settings ask for it. A screen that is not built is skipped with a message.
+void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSplash = true);
 
 // The endless screen sequence: title screen, then the adventure (prologue, world map, cut-scene,
 // level, ending) or the time trial (trophy room, match-three level), then back. It returns when the

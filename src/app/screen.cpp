@@ -14,6 +14,12 @@ void runScreenLoop(tScreen& screen, const FrameOps& frame) {
       platform::waitOneMillisecond();
       continue;
     }
+    // A present that does not wait for the vertical blank would draw the same state again: sleep
+    // until the next step is due instead.
+    if (timing.SU == 0 && !(frame.presentWaits && frame.presentWaits())) {
+      platform::sleepMilliseconds(timing.SUperiod - timing.SUelapsed);
+      continue;
+    }
     for (timing.SUticks = 1; timing.SUticks <= timing.SU; ++timing.SUticks) {
       timing.advanceStep();
       screen.updateLogic();
@@ -29,6 +35,7 @@ FrameOps displayFrameOps() {
   FrameOps ops;
   ops.clearScreen = [] { platform::clearScreen(); };
   ops.presentFrame = [] { platform::presentFrame(1); };
+  ops.presentWaits = [] { return platform::presentWaitsForVerticalBlank(); };
   return ops;
 }
 

@@ -27,16 +27,19 @@ class tScreen {
 };
 
 // What the loop does with a drawn frame. The default clears the canvas before the draw and presents
-// it on the vertical blank; tests supply their own.
+// it on the vertical blank; tests supply their own. presentWaits tells whether presenting waits for
+// the vertical blank (unset: it does not).
 struct FrameOps {
   std::function<void()> clearScreen;
   std::function<void()> presentFrame;
+  std::function<bool()> presentWaits;
 };
 FrameOps displayFrameOps();
 
 // The loop of every screen's Play: resets the screen's timing, then runs passes: the due logic
-// steps (none while less than one period has passed), one drawn and presented frame, and the end
-// condition. Waiting for the clock to move sleeps a millisecond at a time. Exceptions from the
+// steps, one drawn and presented frame, and the end condition. Waiting for the clock to move sleeps
+// a millisecond at a time. A pass with no step due draws again only when the present waits for the
+// vertical blank; otherwise the loop sleeps until the next step is due. Exceptions from the
 // screen or the frame operations pass through unchanged.
 void runScreenLoop(tScreen& screen, const FrameOps& frame = displayFrameOps());
 

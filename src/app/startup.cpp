@@ -101,7 +101,7 @@ GameSession::~GameSession() {
   }
 }
 
-void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
+void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services) {
   GameGlobals& g = globals();
 
   // 1. Class-level globals (the sound-bank list, the best-time names, the scene index) are made
@@ -161,7 +161,7 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   level::highScoreHandler = level::tHighScoreHandler::Init();
   ui::pauser = std::make_unique<ui::tPauser>();
   // 19-22. The splash screens, then the intro when the settings ask for it.
-  playOpening(factory, services);
+  playOpening(factory, services, !session.options().skipSplash);
 }
 
 }  // namespace app

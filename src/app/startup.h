@@ -19,6 +19,8 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
+  const RunOptions& options() const { return options_; }
+
  private:
   RunOptions options_;
   bool wasVirtualClock_;

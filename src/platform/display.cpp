@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/builtin_font.h"
@@ -25,6 +26,7 @@ struct DisplayContext {
   int depth = 0;
   int sync = -1;
   bool software = false;
+  bool vsync = false;  // presenting waits for the vertical blank
 };
 
 // Trivially destructible, so images released during program exit still find it intact.
@@ -133,6 +135,53 @@ bool initVideo() {
   return true;
 }
 
+// An accelerated renderer is worth trying only where a graphics device may exist: without a DRM
+// device node or an NVIDIA one, OpenGL can only be a rasteriser running on the CPU.
+bool graphicsDeviceNodePresent() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", error);
+}
+
+// True when the renderer draws through OpenGL on a software rasteriser (llvmpipe and its kin):
+// SDL's own software renderer is much cheaper than that.
+bool rasterisesOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (std::strstr(text, soft)) return true;
+  }
+  return false;
+}
+
+// The accelerated renderer where it is real, else SDL's software one. A renderer the user named
+// with SDL_RENDER_DRIVER is taken as named.
+SDL_Renderer* createRenderer(SDL_Window* window, bool tryAccelerated, bool userChoice) {
+  const Uint32 target = SDL_RENDERER_TARGETTEXTURE;
+  SDL_Renderer* renderer = nullptr;
+  if (tryAccelerated) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | target);
+    if (renderer && !userChoice && rasterisesOnTheCpu(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+  }
+  if (!renderer) {
+    // The software renderer's window surface goes to the window directly, not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | target);
+  }
+  return renderer;
+}
+
 SDL_Surface* surfaceFromPixmap(const Pixmap& p) {
   return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p.data()), p.width(), p.height(), 32,
                                             p.width() * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -163,6 +212,12 @@ bool sameSize(SDL_Texture* t, const Pixmap& p) {
 }
 
 enum class Variant { Plain, Masked, Shade };
+
+void dropScaledCopies(Image::Frame& f) {
+  for (Image::ScaledCopy& c : f.scaled) SDL_DestroyTexture(c.texture);
+  f.scaled.clear();
+  f.lastScaled = {};
+}
 
 // A frame's pixels prepared for a blend mode SDL has no exact equivalent for.
 Pixmap variantPixels(const Pixmap& src, Variant v) {
@@ -195,10 +250,12 @@ SDL_Texture* frameTexture(const Image& image, Image::Frame& f, Variant v) {
     f.texture = nullptr;
     f.maskedTexture = nullptr;
     f.shadeTexture = nullptr;
+    f.scaled.clear();
     f.generation = ctx.generation;
     f.dirty = true;
   }
   if (f.dirty) {
+    dropScaledCopies(f);
     if (f.texture && sameSize(f.texture, f.pixels)) {
       SDL_UpdateTexture(f.texture, nullptr, f.pixels.data(), f.pixels.width() * 4);
     } else {
@@ -217,57 +274,144 @@ SDL_Texture* frameTexture(const Image& image, Image::Frame& f, Variant v) {
   return slot;
 }
 
+// What a draw copies: the frame's texture for the current blend, and the frame and variant it
+// came from (for scaled copies).
+struct Source {
+  SDL_Texture* texture = nullptr;
+  Image::Frame* frame = nullptr;
+  Variant variant = Variant::Plain;
+  bool filtered = false;
+};
+
+constexpr std::size_t kScaledCopiesPerFrame = 4;
+
+struct TextureMods {
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+};
+TextureMods modsOf(SDL_Texture* t) {
+  TextureMods m;
+  SDL_GetTextureColorMod(t, &m.r, &m.g, &m.b);
+  SDL_GetTextureAlphaMod(t, &m.a);
+  SDL_GetTextureBlendMode(t, &m.blend);
+  return m;
+}
+void setMods(SDL_Texture* t, const TextureMods& m) {
+  SDL_SetTextureColorMod(t, m.r, m.g, m.b);
+  SDL_SetTextureAlphaMod(t, m.a);
+  SDL_SetTextureBlendMode(t, m.blend);
+}
+
+// A copy of the source region scaled to width x height by the renderer itself (so it holds the
+// very pixels a scaled draw would make), made on the second draw in a row at that size and kept
+// until the frame changes; it carries the source's blend, tint and alpha. nullptr when no copy is
+// made.
+SDL_Texture* scaledCopy(const Source& from, const SDL_Rect* src, int width, int height) {
+  Image::Frame& f = *from.frame;
+  int texW = 0, texH = 0;
+  SDL_QueryTexture(from.texture, nullptr, nullptr, &texW, &texH);
+  const SDL_Rect region = src ? *src : SDL_Rect{0, 0, texW, texH};
+  const Image::ScaledKey key{static_cast<int>(from.variant), region.x, region.y, region.w, region.h, width, height};
+  const TextureMods mods = modsOf(from.texture);
+  for (const Image::ScaledCopy& c : f.scaled) {
+    if (c.key == key) {
+      setMods(c.texture, mods);
+      return c.texture;
+    }
+  }
+  if (!(f.lastScaled == key)) {
+    f.lastScaled = key;
+    return nullptr;
+  }
+  SDL_Texture* copy =
+      SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!copy) return nullptr;
+  setMods(from.texture, {});
+  SDL_SetRenderTarget(ctx.renderer, copy);
+  SDL_RenderCopy(ctx.renderer, from.texture, &region, nullptr);
+  SDL_SetRenderTarget(ctx.renderer, ctx.canvas);
+  applyClip();
+  setMods(from.texture, mods);
+  setMods(copy, mods);
+  if (f.scaled.size() >= kScaledCopiesPerFrame) {
+    SDL_DestroyTexture(f.scaled.front().texture);
+    f.scaled.erase(f.scaled.begin());
+  }
+  f.scaled.push_back({key, copy});
+  f.lastScaled = {};
+  return copy;
+}
+
 // Places a w x h texture region with the handle (hx, hy) (both in unscaled destination units) on
 // (x, y) under the current scale and rotation, and copies it.
-void blit(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float h, float hx, float hy) {
+void blit(const Source& from, const SDL_Rect* src, float x, float y, float w, float h, float hx, float hy) {
   const float sx = st.scaleX, sy = st.scaleY;
   const float ax = std::fabs(sx), ay = std::fabs(sy);
   const float px = (sx >= 0 ? hx : w - hx) * ax;
   const float py = (sy >= 0 ? hy : h - hy) * ay;
-  const SDL_FRect dst{x + st.originX - px, y + st.originY - py, w * ax, h * ay};
+  SDL_FRect dst{x + st.originX - px, y + st.originY - py, w * ax, h * ay};
   // Nothing to draw for an empty or non-finite placement. The software renderer turns a rotated or
   // mirrored copy into a surface of the placed size first, so absurd sizes are skipped there.
   if (!(dst.w > 0 && dst.h > 0) || !std::isfinite(dst.x + dst.y + dst.w + dst.h + st.rotation)) return;
   if (ctx.software && dst.w * dst.h > 6.4e7f) return;
   const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
   if (st.rotation == 0 && flip == 0) {
+    SDL_Texture* t = from.texture;
+    if (ctx.software) {
+      // The software renderer cuts the position and the size to whole pixels separately, which
+      // leaves a gap between pieces drawn edge to edge at a fractional scale. Both edges are cut
+      // instead, so neighbouring pieces share theirs.
+      const float left = std::floor(dst.x), top = std::floor(dst.y);
+      dst = {left, top, std::floor(dst.x + dst.w) - left, std::floor(dst.y + dst.h) - top};
+      if (dst.w <= 0 || dst.h <= 0) return;
+      int texW = 0, texH = 0;
+      if (!src) SDL_QueryTexture(t, nullptr, nullptr, &texW, &texH);
+      const bool scaled = src ? (src->w != dst.w || src->h != dst.h) : (texW != dst.w || texH != dst.h);
+      if (scaled && from.frame && from.filtered) {
+        if (SDL_Texture* copy = scaledCopy(from, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
+          SDL_RenderCopyF(ctx.renderer, copy, nullptr, &dst);
+          return;
+        }
+      }
+    }
     SDL_RenderCopyF(ctx.renderer, t, src, &dst);
   } else {
     const SDL_FPoint centre{px, py};
-    SDL_RenderCopyExF(ctx.renderer, t, src, &dst, st.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(ctx.renderer, from.texture, src, &dst, st.rotation, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
   }
 }
 
-// The texture of a drawable frame with the current blend, tint and alpha applied; nullptr when
+// The texture of a drawable frame with the current blend, tint and alpha applied; no texture when
 // nothing would show.
-SDL_Texture* prepare(const ImagePtr& image, int frame) {
-  if (!image || !ctx.renderer || frame < 0 || frame >= image->frameCount()) return nullptr;
-  if (alphaByte == 0 && st.blend != BlendMode::Solid) return nullptr;
-  if (st.blend == BlendMode::Alpha || st.blend == BlendMode::Light || st.blend == BlendMode::Solid) {
-    SDL_Texture* t = frameTexture(*image, image->frameSlot(frame), Variant::Plain);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, sdlBlend);
-    SDL_SetTextureColorMod(t, tintR, tintG, tintB);
-    SDL_SetTextureAlphaMod(t, alphaByte);
-    return t;
-  }
+Source prepare(const ImagePtr& image, int frame) {
+  if (!image || !ctx.renderer || frame < 0 || frame >= image->frameCount()) return {};
+  if (alphaByte == 0 && st.blend != BlendMode::Solid) return {};
+  Image::Frame& f = image->frameSlot(frame);
+  Source out;
+  out.frame = &f;
+  out.filtered = hasFlag(image->flags(), ImageFlags::Filtered);
+  Uint8 r = tintR, g = tintG, b = tintB;
+  SDL_BlendMode blend = sdlBlend;
   if (st.blend == BlendMode::Masked) {
-    SDL_Texture* t = frameTexture(*image, image->frameSlot(frame), Variant::Masked);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, tintR, tintG, tintB);
-    SDL_SetTextureAlphaMod(t, alphaByte);
-    return t;
+    out.variant = Variant::Masked;
+    blend = SDL_BLENDMODE_BLEND;
+  } else if (st.blend == BlendMode::Shade) {
+    // SDL's multiply gives dst * src + dst * (1 - a); with the colour scaled by the draw alpha
+    // that is dst * (1 - a + a * src), a multiply faded by alpha.
+    out.variant = Variant::Shade;
+    auto scaled = [](Uint8 c) { return static_cast<Uint8>((c * alphaByte + 127) / 255); };
+    r = scaled(tintR);
+    g = scaled(tintG);
+    b = scaled(tintB);
+    blend = SDL_BLENDMODE_MUL;
   }
-  // Shade: SDL's multiply gives dst * src + dst * (1 - a); with the colour scaled by the draw
-  // alpha that is dst * (1 - a + a * src), a multiply faded by alpha.
-  SDL_Texture* t = frameTexture(*image, image->frameSlot(frame), Variant::Shade);
-  if (!t) return nullptr;
-  auto scaled = [](Uint8 c) { return static_cast<Uint8>((c * alphaByte + 127) / 255); };
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_MUL);
-  SDL_SetTextureColorMod(t, scaled(tintR), scaled(tintG), scaled(tintB));
-  SDL_SetTextureAlphaMod(t, alphaByte);
-  return t;
+  out.texture = frameTexture(*image, f, out.variant);
+  if (!out.texture) return {};
+  SDL_SetTextureBlendMode(out.texture, blend);
+  SDL_SetTextureColorMod(out.texture, r, g, b);
+  SDL_SetTextureAlphaMod(out.texture, alphaByte);
+  return out;
 }
 
 // Shape drawing: colour and blend on the renderer.
@@ -364,21 +508,22 @@ bool windowMaximized() {
 bool openDisplay(int width, int height, int depth, int hertz, int flags) {
   closeDisplay();
   if (width <= 0 || height <= 0 || !initVideo()) return false;
+  const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool userChoice = driverHint && *driverHint;
+  const bool tryAccelerated = !headlessMode && (userChoice || graphicsDeviceNodePresent());
   Uint32 windowFlags = SDL_WINDOW_SHOWN;
   if (depth > 0 && !headlessMode) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (windowResizable && depth <= 0) windowFlags |= SDL_WINDOW_RESIZABLE;
+  // Made for OpenGL from the start, so an OpenGL renderer need not make the window again.
+  if (tryAccelerated && !userChoice) windowFlags |= SDL_WINDOW_OPENGL;
   ctx.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 windowFlags);
   if (!ctx.window) {
     std::fprintf(stderr, "display: %s\n", SDL_GetError());
     return false;
   }
-  if (!headlessMode) {
-    ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  }
-  if (!ctx.renderer) {
-    ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  }
+  if (windowFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) detail::fillScreenWithoutWindowManager(ctx.window);
+  ctx.renderer = createRenderer(ctx.window, tryAccelerated, userChoice);
   if (!ctx.renderer) {
     std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
     closeDisplay();
@@ -389,6 +534,7 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
   ctx.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || currentRendererName == "software";
   ctx.depth = depth > 0 ? depth : 0;
   ctx.sync = -1;
+  ctx.vsync = false;
   clip = {0, 0, canvasWidth, canvasHeight};
   if (!createCanvas()) {
     std::fprintf(stderr, "canvas: %s\n", SDL_GetError());
@@ -466,32 +612,48 @@ void clearScreen() {
 }
 
 namespace {
-Pixmap readCanvas() {
-  Pixmap out(canvasWidth, canvasHeight);
+// Reads the canvas into `out`, reusing its buffer when it has the canvas's size.
+void readCanvas(Pixmap& out) {
+  if (out.width() != canvasWidth || out.height() != canvasHeight) out = Pixmap(canvasWidth, canvasHeight);
   if (SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), canvasWidth * 4) != 0) {
-    return Pixmap();
+    out = Pixmap();
+    return;
   }
   for (std::uint32_t& p : out.pixels()) p |= 0xFF000000u;
+}
+
+Pixmap readCanvas() {
+  Pixmap out;
+  readCanvas(out);
   return out;
 }
 }  // namespace
 
 void presentFrame(int sync) {
   if (ctx.renderer && ctx.canvas) {
-    if (snapshotEachFrame()) lastFrame = readCanvas();
+    if (snapshotEachFrame()) readCanvas(lastFrame);
     updateViewport();
     if (!headlessMode && sync != ctx.sync) {
-      SDL_RenderSetVSync(ctx.renderer, sync ? 1 : 0);
+      const bool set = SDL_RenderSetVSync(ctx.renderer, sync ? 1 : 0) == 0;
+      SDL_RendererInfo info{};
+      ctx.vsync = sync && set && !ctx.software && SDL_GetRendererInfo(ctx.renderer, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_PRESENTVSYNC);
       ctx.sync = sync;
     }
+  }
+  // Headless, nobody sees the window: the canvas is all there is.
+  if (ctx.renderer && ctx.canvas && !headlessMode) {
     int outW = 0, outH = 0;
     SDL_SetRenderTarget(ctx.renderer, nullptr);
     SDL_GetRendererOutputSize(ctx.renderer, &outW, &outH);
     const float scale = std::min(static_cast<float>(outW) / canvasWidth, static_cast<float>(outH) / canvasHeight);
     const SDL_FRect dst{(outW - canvasWidth * scale) * 0.5f, (outH - canvasHeight * scale) * 0.5f,
                         canvasWidth * scale, canvasHeight * scale};
-    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(ctx.renderer);
+    // Bars only where the canvas leaves some.
+    if (dst.w < outW || dst.h < outH) {
+      SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(ctx.renderer);
+    }
     SDL_RenderCopyF(ctx.renderer, ctx.canvas, nullptr, &dst);
     SDL_RenderPresent(ctx.renderer);
     SDL_SetRenderTarget(ctx.renderer, ctx.canvas);
@@ -506,6 +668,12 @@ void presentFrame(int sync) {
 }
 
 void setPresentHook(std::function<void()> hook) { presentHook = std::move(hook); }
+
+bool presentWaitsForVerticalBlank() { return ctx.renderer && ctx.vsync; }
+
+void flushDrawing() {
+  if (ctx.renderer) SDL_RenderFlush(ctx.renderer);
+}
 
 Pixmap captureFrame() {
   if (!ctx.renderer) return Pixmap();
@@ -568,15 +736,15 @@ void setDrawState(const DrawState& s) {
 }
 
 void drawImage(const ImagePtr& image, float x, float y, int frame) {
-  SDL_Texture* t = prepare(image, frame);
-  if (!t) return;
+  const Source t = prepare(image, frame);
+  if (!t.texture) return;
   blit(t, nullptr, x, y, static_cast<float>(image->width()), static_cast<float>(image->height()), image->handleX(),
        image->handleY());
 }
 
 void drawImageRect(const ImagePtr& image, float x, float y, float width, float height, int frame) {
-  SDL_Texture* t = prepare(image, frame);
-  if (!t || image->width() <= 0 || image->height() <= 0) return;
+  const Source t = prepare(image, frame);
+  if (!t.texture || image->width() <= 0 || image->height() <= 0) return;
   blit(t, nullptr, x, y, width, height, image->handleX() * width / image->width(),
        image->handleY() * height / image->height());
 }
@@ -584,8 +752,8 @@ void drawImageRect(const ImagePtr& image, float x, float y, float width, float h
 void drawSubImageRect(const ImagePtr& image, float x, float y, float width, float height, float sx, float sy,
                       float sw, float sh, int frame) {
   if (sw <= 0 || sh <= 0) return;
-  SDL_Texture* t = prepare(image, frame);
-  if (!t) return;
+  const Source t = prepare(image, frame);
+  if (!t.texture) return;
   const SDL_Rect src{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw), static_cast<int>(sh)};
   blit(t, &src, x, y, width, height, image->handleX() * width / sw, image->handleY() * height / sh);
 }
@@ -626,8 +794,8 @@ void drawText(std::string_view text, float x, float y) {
   using namespace detail;
   if (!ctx.renderer || text.empty()) return;
   const ImagePtr& font = builtinFont();
-  SDL_Texture* t = prepare(font, 0);
-  if (!t) return;
+  const Source t = prepare(font, 0);
+  if (!t.texture) return;
   const float stepX = kBuiltinCellWidth * st.scaleX * rotCos;
   const float stepY = kBuiltinCellWidth * st.scaleX * rotSin;
   float penX = x, penY = y;

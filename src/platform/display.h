@@ -12,7 +12,8 @@ struct SDL_Window;
 
 namespace platform {
 
-// The display: one SDL window with an SDL renderer (accelerated first, software as fallback). All
+// The display: one SDL window with an SDL renderer (accelerated first, software as fallback, and
+// software too where the accelerated one would rasterise on the CPU anyway). All
 // drawing goes to a virtual canvas (800 x 600 unless set otherwise) in virtual coordinates; each
 // presentFrame scales it, letterboxed, into the window and keeps platform::viewport() current.
 // Draw calls made while no display is open do nothing.
@@ -75,6 +76,11 @@ void clearScreen();
 // hook, if set.
 void presentFrame(int sync = 1);
 void setPresentHook(std::function<void()> hook);
+// True when presenting waits for the display's vertical blank (an accelerated renderer with vsync
+// on); the software renderer and headless displays never wait.
+bool presentWaitsForVerticalBlank();
+// Carries out the draws queued so far (benchmarks time them apart from the present).
+void flushDrawing();
 // The canvas of the last presented frame, alpha 255. Recorded at every present in headless mode or
 // when frame capture is on; otherwise read back at the call (exact when nothing was drawn since the
 // present). Empty while no display is open.

@@ -166,6 +166,66 @@ TEST_F(DisplayTest, StretchedAndSubRectDrawsScaleWithTheHandle) {
   EXPECT_TRUE(near(rgbAt(shot, 205, 105), {0, 0, 255}));
 }
 
+// A button drawn the way the GUI draws one (end caps at the scale, a middle stretched between
+// them) at scales that put the joins between pixels: the pieces meet with no gap showing the grey
+// behind them.
+TEST_F(DisplayTest, PiecesDrawnEdgeToEdgeAtAFractionalScaleLeaveNoSeam) {
+  ImagePtr pieces = createImage(16, 12, 3, ImageFlags::Filtered);
+  for (int f = 0; f < 3; ++f) {
+    Pixmap* p = lockImage(pieces, f);
+    *p = Pixmap(16, 12, 0xFFFFFFFFu);
+    unlockImage(pieces, f);
+  }
+  for (const float scale : {1.37f, 0.83f, 1.5f, 0.6f}) {
+    for (const float left : {10.3f, 10.7f, 11.5f}) {
+      clearScreen();
+      setDrawScale(scale, scale);
+      const float cap = 16 * scale;
+      const float middle = 41 * scale;
+      drawImage(pieces, left, 100, 0);
+      drawImageRect(pieces, left + cap, 100, 41, 12, 1);  // 41 x 12 times the scale
+      drawImage(pieces, left + cap + middle, 100, 2);
+      const Pixmap shot = frame();
+      const int first = static_cast<int>(std::ceil(left));
+      const int last = static_cast<int>(left + 2 * cap + middle) - 1;
+      for (int x = first; x <= last; ++x) {
+        ASSERT_TRUE(near(rgbAt(shot, x, 104), {255, 255, 255})) << "scale " << scale << " left " << left << " x " << x;
+      }
+    }
+  }
+}
+
+// Scaled draws of a filtered picture on the software renderer come from a copy scaled once (from
+// the second draw at a size on): every draw shows the same pixels, and a repainted frame shows its
+// new pixels.
+TEST_F(DisplayTest, RepeatedScaledDrawsShowTheSamePixelsAndFollowARepaint) {
+  Pixmap gradient(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) gradient.setPixel(x, y, 0xC0000000u | (x * 2) << 16 | (y * 2) << 8 | 40);
+  ImagePtr img = imageFromPixmap(gradient, ImageFlags::Filtered);
+  const auto draw = [&] {
+    clearScreen();
+    setBlendMode(BlendMode::Alpha);
+    setDrawAlpha(0.7f);
+    setDrawColor(255, 220, 200);
+    setDrawScale(100.0f / 128, 100.0f / 128);
+    drawImage(img, 20.4f, 30.6f);
+    drawImageRect(img, 300, 30, 192, 150);
+    drawSubImageRect(img, 500.5f, 30, 90, 70, 16, 16, 64, 64);
+    return frame();
+  };
+  const Pixmap first = draw();
+  EXPECT_EQ(draw().pixels(), first.pixels());
+  EXPECT_EQ(draw().pixels(), first.pixels());
+  EXPECT_FALSE(near(rgbAt(first, 60, 70), {100, 100, 100}));
+  *lockImage(img) = Pixmap(128, 128, 0xFF00FF00u);
+  unlockImage(img);
+  const Pixmap repainted = draw();
+  EXPECT_TRUE(near(rgbAt(repainted, 60, 70), {30, 184, 30}, 3));
+  EXPECT_TRUE(near(rgbAt(repainted, 400, 100), {30, 184, 30}, 3));
+  EXPECT_EQ(draw().pixels(), repainted.pixels());
+}
+
 TEST_F(DisplayTest, ClipRectLimitsDrawingAndTheOriginOffsetsIt) {
   setClipRect(10, 10, 20, 20);
   setDrawColor(255, 255, 255);

@@ -22,7 +22,10 @@ void applyMask(Pixmap& p) {
   }
 }
 
-ImagePtr cutStrip(const Sheet& sheet, int cellW, int cellH, int first, int count, ImageFlags flags) {
+// `owned`, when set, is the sheet itself, given up by the caller: a one-cell strip of the whole
+// sheet takes its pixels without a copy.
+ImagePtr cutStrip(const Sheet& sheet, int cellW, int cellH, int first, int count, ImageFlags flags,
+                  Pixmap* owned = nullptr) {
   const Pixmap& src = *sheet.pixels;
   if (src.empty() || cellW <= 0 || cellH <= 0 || first < 0 || count <= 0) return nullptr;
   const int perRow = src.width() / cellW;
@@ -33,29 +36,38 @@ ImagePtr cutStrip(const Sheet& sheet, int cellW, int cellH, int first, int count
 
   const ImageFlags resolved = resolveImageFlags(flags);
   const bool mask = hasFlag(resolved, ImageFlags::Masked) && !sheet.hasAlpha;
-  auto image = std::make_shared<Image>(cellW, cellH, count, resolved);
+  auto image = std::make_shared<Image>(cellW, cellH, count, resolved, Image::Unfilled{});
+  const bool whole = owned && count == 1 && first == 0 && cellW == src.width() && cellH == src.height();
   for (int k = 0; k < count; ++k) {
     const int cell = first + k;
     Pixmap* frame = image->lockFrame(k);
-    *frame = pixmapRegion(src, (cell % perRow) * cellW, (cell / perRow) * cellH, cellW, cellH);
+    if (whole) {
+      *frame = std::move(*owned);
+    } else {
+      *frame = pixmapRegion(src, (cell % perRow) * cellW, (cell / perRow) * cellH, cellW, cellH);
+    }
     if (mask) applyMask(*frame);
     image->unlockFrame(k);
   }
   return image;
 }
 
-ImagePtr wholeImage(const Sheet& sheet, ImageFlags flags) {
-  return cutStrip(sheet, sheet.pixels->width(), sheet.pixels->height(), 0, 1, flags);
+ImagePtr wholeImage(const Sheet& sheet, ImageFlags flags, Pixmap* owned = nullptr) {
+  return cutStrip(sheet, sheet.pixels->width(), sheet.pixels->height(), 0, 1, flags, owned);
 }
 
 }  // namespace
 
 Image::Image(int frameWidth, int frameHeight, int frameCount, ImageFlags flags)
+    : Image(frameWidth, frameHeight, frameCount, flags, Unfilled{}) {
+  for (Frame& f : frames_) f.pixels = Pixmap(width_, height_);
+}
+
+Image::Image(int frameWidth, int frameHeight, int frameCount, ImageFlags flags, Unfilled)
     : width_(frameWidth > 0 ? frameWidth : 0),
       height_(frameHeight > 0 ? frameHeight : 0),
       flags_(resolveImageFlags(flags)),
       frames_(static_cast<std::size_t>(frameCount > 0 ? frameCount : 0)) {
-  for (Frame& f : frames_) f.pixels = Pixmap(width_, height_);
   if (autoCentre) {
     handleX_ = width_ * 0.5f;
     handleY_ = height_ * 0.5f;
@@ -90,7 +102,7 @@ std::uint32_t maskColor() { return currentMask; }
 ImagePtr loadImageFromMemory(std::span<const std::uint8_t> bytes, ImageFlags flags) {
   auto decoded = decodePicture(bytes);
   if (!decoded) return nullptr;
-  return wholeImage({&decoded->pixels, !pixmapIsOpaque(decoded->pixels)}, flags);
+  return wholeImage({&decoded->pixels, !pixmapIsOpaque(decoded->pixels)}, flags, &decoded->pixels);
 }
 
 ImagePtr loadImage(std::string_view url, ImageFlags flags) {
@@ -101,6 +113,10 @@ ImagePtr loadImage(std::string_view url, ImageFlags flags) {
 
 ImagePtr imageFromPixmap(const Pixmap& pixmap, ImageFlags flags) {
   return wholeImage({&pixmap, !pixmapIsOpaque(pixmap)}, flags);
+}
+
+ImagePtr imageFromPixmap(Pixmap&& pixmap, ImageFlags flags) {
+  return wholeImage({&pixmap, !pixmapIsOpaque(pixmap)}, flags, &pixmap);
 }
 
 ImagePtr loadImageStripFromMemory(std::span<const std::uint8_t> bytes, int cellWidth, int cellHeight, int first,

@@ -36,6 +36,9 @@ constexpr ImageFlags resolveImageFlags(ImageFlags f) {
 class Image {
  public:
   Image(int frameWidth, int frameHeight, int frameCount, ImageFlags flags);
+  // Frames without pixels, for a loader that fills every one through lockFrame at once.
+  struct Unfilled {};
+  Image(int frameWidth, int frameHeight, int frameCount, ImageFlags flags, Unfilled);
   ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
@@ -60,11 +63,25 @@ class Image {
 
   // The drawing layer's per-frame texture cache. `generation` names the display the textures
   // belong to; textures of an older display are stale and never touched again.
+  // On the software renderer a frame drawn again and again at the same scaled size keeps copies
+  // already scaled to that size (a few per frame), so the scaling is not repeated every draw.
+  struct ScaledKey {
+    int variant = -1;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    int width = 0, height = 0;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledCopy {
+    ScaledKey key;
+    SDL_Texture* texture = nullptr;
+  };
   struct Frame {
     Pixmap pixels;
     SDL_Texture* texture = nullptr;
     SDL_Texture* maskedTexture = nullptr;  // alpha thresholded at 128, for masked blending
     SDL_Texture* shadeTexture = nullptr;   // colour blended toward white by alpha, for shade blending
+    std::vector<ScaledCopy> scaled;        // newest last
+    ScaledKey lastScaled;                  // the last scaled size drawn without a copy
     std::uint32_t generation = 0;
     bool dirty = true;
   };
@@ -98,6 +115,8 @@ std::uint32_t maskColor();  // 0x00RRGGBB
 ImagePtr loadImage(std::string_view url, ImageFlags flags = ImageFlags::Default);
 ImagePtr loadImageFromMemory(std::span<const std::uint8_t> bytes, ImageFlags flags = ImageFlags::Default);
 ImagePtr imageFromPixmap(const Pixmap& pixmap, ImageFlags flags = ImageFlags::Default);
+// The same taking the pixels over without a copy.
+ImagePtr imageFromPixmap(Pixmap&& pixmap, ImageFlags flags = ImageFlags::Default);
 inline ImagePtr loadImageFromFile(std::string_view url, ImageFlags flags = ImageFlags::Default) {
   return loadImage(url, flags);
 }

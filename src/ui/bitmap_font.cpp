@@ -148,13 +148,9 @@ void BitmapFont::cutGlyphs(std::string_view source) {
   for (int code = 0; code < kSlots; ++code) {
     tempChar* entry = char_[code].get();
     if (!entry) continue;
-    // The cell is copied pixel by pixel; parts outside the picture stay transparent.
-    platform::Pixmap cell(kCellWidth, blockSize, 0u);
-    for (int cy = 0; cy < blockSize; ++cy)
-      for (int cx = 0; cx < kCellWidth; ++cx)
-        if (picture_.contains(entry->x + cx, entry->y + cy))
-          cell.setPixel(cx, cy, picture_.pixel(entry->x + cx, entry->y + cy));
-    Frame[code] = platform::imageFromPixmap(cell, kGlyphFlags);
+    // Parts of the cell outside the picture stay transparent.
+    Frame[code] = platform::imageFromPixmap(platform::pixmapRegion(picture_, entry->x, entry->y, kCellWidth, blockSize),
+                                            kGlyphFlags);
     platform::setImageHandle(Frame[code], kCellWidth / 2 - static_cast<float>(entry->width) * 0.5f,
                              static_cast<float>(blockSize) * 0.5f);
     entry->width += 2;

@@ -15,11 +15,12 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: qh-harness --userdata DIR [--script FILE] [--frames N] [--shots DIR]\n"
+               "usage: qh-harness --userdata DIR [--script FILE] [--frames N] [--shots DIR] [--no-splash]\n"
                "  --userdata DIR  data folder root used in place of the user's\n"
                "  --script FILE   input script (see the README)\n"
                "  --frames N      stop after N presented frames (0: run until the game ends)\n"
-               "  --shots DIR     write the frames the script asks for, and the last one\n");
+               "  --shots DIR     write the frames the script asks for, and the last one\n"
+               "  --no-splash     start at the title screen, without the splash screens\n");
   return 2;
 }
 
@@ -28,6 +29,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::string userData, scriptPath, shotsDir;
   int frames = 0;
+  bool noSplash = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     else if (arg == "--script" && hasValue) scriptPath = argv[++i];
     else if (arg == "--shots" && hasValue) shotsDir = argv[++i];
     else if (arg == "--frames" && hasValue) frames = std::atoi(argv[++i]);
+    else if (arg == "--no-splash") noSplash = true;
     else return usage();
   }
   if (userData.empty() || frames < 0) return usage();
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
   run.headless = true;
   run.virtualClock = true;
   run.userDataRoot = userData;
+  run.skipSplash = noSplash;
   // data.bnk and fx/ sit beside the executables of the build folder.
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
