@@ -224,7 +224,14 @@ void blit(SDL_Texture* t, const SDL_Rect* src, float x, float y, float w, float 
   const float ax = std::fabs(sx), ay = std::fabs(sy);
   const float px = (sx >= 0 ? hx : w - hx) * ax;
   const float py = (sy >= 0 ? hy : h - hy) * ay;
-  const SDL_FRect dst{x + st.originX - px, y + st.originY - py, w * ax, h * ay};
+  SDL_FRect dst{x + st.originX - px, y + st.originY - py, w * ax, h * ay};
+  if (ctx.software && st.rotation == 0) {
+    // The software renderer truncates the position and the size apart, which opens a pixel's gap
+    // between pieces placed edge to edge (a widget's end caps and its stretched middle); round both
+    // edges instead, so touching pieces share them.
+    const float left = std::round(dst.x), top = std::round(dst.y);
+    dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+  }
   // Nothing to draw for an empty or non-finite placement. The software renderer turns a rotated or
   // mirrored copy into a surface of the placed size first, so absurd sizes are skipped there.
   if (!(dst.w > 0 && dst.h > 0) || !std::isfinite(dst.x + dst.y + dst.w + dst.h + st.rotation)) return;

@@ -13,7 +13,7 @@ namespace {
 using namespace art;
 
 LandscapeStyle wallpaperStyle(int n) {
-  LandscapeStyle s = titleStyle();
+  LandscapeStyle s = sceneStyle();
   switch (n) {
     case 1:  // dusk over the castle
       s.seed = 101;
