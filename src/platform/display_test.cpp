@@ -166,6 +166,22 @@ TEST_F(DisplayTest, StretchedAndSubRectDrawsScaleWithTheHandle) {
   EXPECT_TRUE(near(rgbAt(shot, 205, 105), {0, 0, 255}));
 }
 
+TEST_F(DisplayTest, PiecesPlacedEdgeToEdgeAtAFractionalScaleLeaveNoGap) {
+  // A widget's way: a 64-wide end piece with its handle at its right edge, then the middle stretched
+  // from the same point, at scale 0.8 (the end piece covers 208.8 to 260).
+  ImagePtr end = imageFromPixmap(Pixmap(64, 64, 0xFFFFFFFFu), ImageFlags::None);
+  ImagePtr middle = imageFromPixmap(Pixmap(64, 64, 0xFFFFFFFFu), ImageFlags::None);
+  setDrawScale(0.8f, 0.8f);
+  setImageHandle(end, 64, 29);
+  drawImage(end, 260, 300);
+  setImageHandle(middle, 0, 29);
+  drawImageRect(middle, 260, 300, 200, 64);
+  Pixmap shot = frame();
+  for (int x = 210; x < 418; ++x) ASSERT_TRUE(near(rgbAt(shot, x, 300), {255, 255, 255})) << x;
+  EXPECT_TRUE(near(rgbAt(shot, 207, 300), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(shot, 421, 300), {100, 100, 100}));
+}
+
 TEST_F(DisplayTest, ClipRectLimitsDrawingAndTheOriginOffsetsIt) {
   setClipRect(10, 10, 20, 20);
   setDrawColor(255, 255, 255);
