@@ -61,11 +61,13 @@ TEST(Harness, RunsAScriptOnTheVirtualClockAndWritesShots) {
   options.maxFrames = 6;
   options.shotsDir = dir.string();
   platform::Harness harness(options);
-  int start = platform::millisecondsSinceStart();
+  // Every run starts its clock at 0, however long the process has been running, so its frames
+  // (and the random numbers seeded from the clock) repeat.
+  EXPECT_EQ(platform::millisecondsSinceStart(), 0);
   Seen seen = runScene(harness);
 
   EXPECT_EQ(harness.frame(), 6);
-  EXPECT_EQ(platform::millisecondsSinceStart() - start, 6 * 16);
+  EXPECT_EQ(platform::millisecondsSinceStart(), 6 * 16);
   EXPECT_EQ(seen.clicks, 1);
   EXPECT_EQ(seen.typed, "Ann");
   EXPECT_FLOAT_EQ(seen.x, 120);

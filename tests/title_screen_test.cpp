@@ -2,8 +2,11 @@
 // the input scripts of tests/scripts/, and its files checked afterwards.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/game.h"
@@ -54,13 +57,14 @@ class TitleScreenGame : public ::testing::Test {
     if (!std::filesystem::exists(std::string(QH_BUILD_DIR) + "/data.bnk")) GTEST_SKIP() << "no content pack";
   }
 
-  GameRun play(const std::string& scriptName, int maxFrames) {
+  GameRun play(const std::string& scriptName, int maxFrames, const std::string& shotsDir = {}) {
     std::string error;
     auto script = platform::parseHarnessScript(scriptText(scriptName), &error);
     EXPECT_TRUE(script) << scriptName << ": " << error;
     platform::HarnessOptions options;
     if (script) options.script = withoutSplash(*script);
     options.maxFrames = maxFrames - kSplashFrames;
+    options.shotsDir = shotsDir;
     GameRun run;
     const bool autoCentre = platform::autoCentreHandle();
     const platform::DrawState drawState = platform::getDrawState();
@@ -173,6 +177,49 @@ TEST_F(TitleScreenGame, DeletingAPlayerRemovesItsFileItsIndexEntryAndItsBestTime
     EXPECT_EQ(reread->getPositionInList("Ann", level), -1) << level;
     EXPECT_EQ(reread->list(level)->size(), static_cast<std::size_t>(level::HIGH_SCORES_PER_LEVEL)) << level;
   }
+}
+
+TEST_F(TitleScreenGame, APlayerWithProgressReachesTheExtrasAndTheRestartPage) {
+  expectLeftTheGame(play("first_start.txt", 1400));
+  const auto players = index();
+  ASSERT_EQ(players.size(), 1u);
+  const std::string annFile = folder() + "players/" + players[0].filename;
+  app::stringEncryptor::setKey(platform::saveScramblerKey());
+  std::string why;
+  auto ann = app::tPlayerProfiles::decodePlayer(readBytes(annFile), why);
+  ASSERT_TRUE(ann) << why;
+  ann->canGetExtras = 1;
+  ann->hasSavedGame = 1;
+  app::testing_support::writeBytes(annFile, app::tPlayerProfiles::encodePlayer(*ann));
+
+  // No desktop to change: the background is only copied to the game's folder.
+  const std::array<const char*, 2> desktopVariables{"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"};
+  std::array<std::optional<std::string>, 2> saved;
+  for (std::size_t i = 0; i < desktopVariables.size(); ++i) {
+    if (const char* v = std::getenv(desktopVariables[i])) saved[i] = v;
+    unsetenv(desktopVariables[i]);
+  }
+  // The shots are the reference pictures of the two pages (tests/reference/).
+  const std::string shots = std::string(QH_BUILD_DIR) + "/reference-shots";
+  std::filesystem::create_directories(shots);
+  const GameRun run = play("progress_pages.txt", 1600, shots);
+  for (std::size_t i = 0; i < desktopVariables.size(); ++i) {
+    if (saved[i]) setenv(desktopVariables[i], saved[i]->c_str(), 1);
+  }
+  expectLeftTheGame(run);
+
+  const std::vector<std::uint8_t> wallpaper = readBytes(folder() + "wallpaper.bmp");
+  ASSERT_GT(wallpaper.size(), 2u);
+  EXPECT_EQ(wallpaper[0], 'B');
+  EXPECT_EQ(wallpaper[1], 'M');
+  for (const char* page : {"page125-extras", "page109-restart-adventure"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/" + page + ".png")) << page;
+  }
+  // Backing out of the restart page leaves the saved adventure alone.
+  auto after = app::tPlayerProfiles::decodePlayer(readBytes(annFile), why);
+  ASSERT_TRUE(after) << why;
+  EXPECT_EQ(after->hasSavedGame, 1);
+  EXPECT_EQ(after->canGetExtras, 1);
 }
 
 }  // namespace

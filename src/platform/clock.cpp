@@ -36,6 +36,10 @@ void advanceVirtualClock(int milliseconds) {
   if (virtualMode) virtualNow += std::max(0, milliseconds);
 }
 
+void setVirtualClock(int milliseconds) {
+  if (virtualMode) virtualNow = milliseconds;
+}
+
 void waitOneMillisecond() {
   if (virtualMode) {
     advanceVirtualClock(1);

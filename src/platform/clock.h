@@ -10,6 +10,9 @@ int millisecondsSinceStart();
 void useVirtualClock(bool on);
 bool virtualClockInUse();
 void advanceVirtualClock(int milliseconds);
+// Sets the virtual clock's reading (virtual mode only): the harness starts every run at 0, so a
+// run gives the same frames however long the process has been running.
+void setVirtualClock(int milliseconds);
 
 // Waits about one millisecond of real time (sleeps; in virtual mode it advances the clock by 1 ms
 // so a loop that waits for time to pass always ends).

@@ -13,6 +13,7 @@ namespace platform {
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   setHeadless(true);
   useVirtualClock(true);
+  setVirtualClock(0);
   setFrameCapture(true);
   setPresentHook([this] { onPresent(); });
 }

@@ -73,11 +73,13 @@ void tGUI::refreshPlayerNames() {
     auto remove = onChoose(app::playerDeleteButtonIds[static_cast<std::size_t>(i)]);
     const int k = playerListPtr + i;
     const bool used = k >= 0 && k < n;
-    if (player) {
-      player->enabled = used ? 1 : 0;
-      player->text = used ? list[static_cast<std::size_t>(k)].name : "";
+    if (player) player->text = used ? list[static_cast<std::size_t>(k)].name : "";
+    // An empty slot is disabled and also hidden (it fades out), so no blank bar stands on the page.
+    for (auto& b : {player, remove}) {
+      if (!b) continue;
+      b->enabled = used ? 1 : 0;
+      b->visible = used ? 1 : 0;
     }
-    if (remove) remove->enabled = used ? 1 : 0;
   }
 }
 

@@ -88,7 +88,8 @@ class tGUI {
   void mouseFlush();
   // Empties visiblePages (the pages in it become hidden) and the GUI's hit layers.
   void ResetGUI();
-  // Player buttons of page 105 from the cached profiles, starting at playerListPtr.
+  // Player buttons of page 105 from the cached profiles, starting at playerListPtr; the buttons of
+  // empty slots are disabled and hidden.
   void refreshPlayerNames();
   // Every visible page hidden at once: flags, highlights and faders to 0; visiblePages emptied.
   void hideAllPages();

@@ -292,7 +292,7 @@ void tGUI::buildMenuPages() {
   }
   // The credits' two version lines (both gadget 757).
   const std::string versions[] = {"Software version: " + std::string(app::versionString),
-                                  "DirectX Version: " + app::globals().graphicsDriverName};
+                                  "Renderer: " + app::globals().graphicsDriverName};
   int k = 0;
   for (auto& t : menupage[PAGE_CREDITS].list.textboxes) {
     if (t->gadgetID == 757 && k < 2) t->text = versions[k++];

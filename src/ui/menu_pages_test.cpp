@@ -77,6 +77,9 @@ TEST_F(MenuPages, ChoosePlayerListsSixProfilesFromThePointer) {
       auto remove = gui->button.find(app::playerDeleteButtonIds[k]);
       EXPECT_EQ(player->enabled, remove->enabled);
       EXPECT_EQ(player->enabled == 1, !player->text.empty());
+      // Empty slots are hidden as well, so the page shows no blank bars.
+      EXPECT_EQ(player->visible, player->enabled);
+      EXPECT_EQ(remove->visible, player->enabled);
       named += player->enabled;
     }
     EXPECT_EQ(named, c.named);
@@ -171,7 +174,7 @@ TEST_F(MenuPages, WidgetQueriesKeepTheirScopes) {
   }
   ASSERT_EQ(versions.size(), 2u);
   EXPECT_EQ(versions[0], "first");
-  EXPECT_EQ(versions[1].rfind("DirectX Version: ", 0), 0u);
+  EXPECT_EQ(versions[1].rfind("Renderer: ", 0), 0u);
   EXPECT_EQ(gui->slider.getValue(GADGET_EFFECTS_VOLUME), 0);  // not on the current page
 
   gui->menupage[PAGE_OPTIONS].show(true, true, false, true);

@@ -7,6 +7,7 @@
 
 #include "art/codecs.h"
 #include "art/effects.h"
+#include "art/shapes.h"
 #include "pack.h"
 
 namespace pack {
@@ -41,6 +42,23 @@ void paintGlyph(art::Canvas& cell, const art::Mask& ink, const BitmapFontStyle& 
 
 int gxOf(float penX, const art::GlyphImage& g) { return static_cast<int>(std::lround(penX)) + g.left; }
 
+// The UI font's "#" is the delete mark of the choose-player page's small delete buttons (whose
+// text is "#", drawn at a fifth of the font's size): a bold cross as tall as the cell allows,
+// centred on the cell's middle row, so it reads at that size. No text of the game uses "#".
+art::GlyphImage deleteMark(float baseline, int blockSize) {
+  const int size = 40;
+  const float stroke = 11;
+  art::GlyphImage g;
+  g.mask = art::Mask(size, size);
+  const float a = stroke / 2, b = size - stroke / 2;
+  art::addCapsule(g.mask, a, a, b, b, stroke);
+  art::addCapsule(g.mask, b, a, a, b, stroke);
+  g.left = 0;
+  g.top = static_cast<int>(std::lround(baseline - (blockSize - size) / 2.0f));
+  g.advance = size + 4;
+  return g;
+}
+
 }  // namespace
 
 const std::vector<BitmapFontStyle>& bitmapFontStyles() {
@@ -65,7 +83,9 @@ BitmapFontFiles renderBitmapFont(const BitmapFontStyle& s) {
   for (int c = kFirst; c <= kLast; ++c) {
     int index = c - kFirst;
     int cx = (index % kColumns) * kCellWidth, cy = (index / kColumns) * s.blockSize;
-    art::GlyphImage g = art::renderGlyph(s.typeface, s.pixelSize, static_cast<unsigned char>(c));
+    art::GlyphImage g = c == '#' && s.name == "gothfont"
+                            ? deleteMark(baseline, s.blockSize)
+                            : art::renderGlyph(s.typeface, s.pixelSize, static_cast<unsigned char>(c));
     // The file width makes the game's advance, (w + 2) x Spacing, equal to the glyph's own advance.
     int w = std::max(1, static_cast<int>(std::lround(g.advance / s.spacing - 2)));
     float penX = kCellWidth * 0.5f - w * 0.5f;
@@ -106,7 +126,7 @@ void registerFonts(Registry& registry) {
         shared->ini.assign(files.ini.begin(), files.ini.end());
       });
     };
-    const std::string version = "font-2";
+    const std::string version = "font-3";
     registry.add({"fonts/" + style.name + ".png", AssetKind::Font, Destination::DataArchive, {}, version,
                   [shared, make] { make(); return shared->png; }});
     registry.add({"fonts/" + style.name + ".ini", AssetKind::Font, Destination::DataArchive, {}, version,

@@ -109,37 +109,37 @@ Canvas titleLogo() {
   const float cx = w / 2.0f;
   // A soft dark cushion behind the lettering keeps it readable over any background.
   Mask cushion(w, h);
-  addEllipse(cushion, cx, 108, 340, 86);
+  addEllipse(cushion, cx, 116, 340, 86);
   c.fill(blurred(cushion, 40), solid(rgb(0x0A0614)), Blend::Over, 0.55f);
   Mask title(w, h);
-  addText(title, Typeface::Storybook, 132, "Quillhaven", cx, 134, 1, 1);
+  addText(title, Typeface::Storybook, 132, "Quillhaven", cx, 142, 1, 1);
   glow(c, title, 22, rgb(0xFFC66B), 0.45f, Blend::Add);
-  paintGoldLettering(c, title, 40, 136, 3.5f);
+  paintGoldLettering(c, title, 48, 144, 3.5f);
   // Subtitle between two gold rules with a jewel at the centre.
   Mask sub(w, h);
-  addText(sub, Typeface::SmallCaps, 44, "GLIMMERLORE", cx, 198, 1, 10);
+  addText(sub, Typeface::SmallCaps, 44, "GLIMMERLORE", cx, 206, 1, 10);
   float subWidth = measureText(Typeface::SmallCaps, 44, "GLIMMERLORE", 10);
   Mask rules(w, h);
-  addRoundRect(rules, cx - subWidth / 2 - 150, 182, 130, 4, 2);
-  addRoundRect(rules, cx + subWidth / 2 + 20, 182, 130, 4, 2);
+  addRoundRect(rules, cx - subWidth / 2 - 150, 190, 130, 4, 2);
+  addRoundRect(rules, cx + subWidth / 2 + 20, 190, 130, 4, 2);
   dropShadow(c, rules, 1, 2, 2, 0.6f);
-  paintGold(c, rules, 180, 188);
-  for (float x : {cx - subWidth / 2 - 160, cx + subWidth / 2 + 160}) paintJewel(c, x, 184, 7, palette::sapphire);
-  paintGoldLettering(c, sub, 166, 200, 2);
-  sparkles(c, 7, 120, 30, 520, 170, 6, 16, rgb(0xFFF3D0), 12);
+  paintGold(c, rules, 188, 196);
+  for (float x : {cx - subWidth / 2 - 160, cx + subWidth / 2 + 160}) paintJewel(c, x, 192, 7, palette::sapphire);
+  paintGoldLettering(c, sub, 174, 208, 2);
+  sparkles(c, 7, 120, 38, 520, 170, 6, 16, rgb(0xFFF3D0), 12);
   return c;
 }
 
 }  // namespace
 
 void registerScreenPictures(Registry& registry) {
-  addJpegPicture(registry, "graphics/backgrounds/title.jpg", "1", titleBackground);
+  addJpegPicture(registry, "graphics/backgrounds/title.jpg", "2", titleBackground);
   addPngPicture(registry, "graphics/backgrounds/paused.png", {}, "1", pausedOverlay);
   addPngPicture(registry, "graphics/progbar.png", {64, 64, 2}, "1", progressBar);
   addPngPicture(registry, "graphics/fader.png", {}, "1", faderPicture);
   addPngPicture(registry, "graphics/splash/orvellan.png", {128, 128, 48}, "1", makerLogo);
   addPngPicture(registry, "graphics/splash/black.png", {128, 128, 48}, "1", blackPicture);
-  addPngPicture(registry, "graphics/logo.png", {256, 256, 3}, "1", titleLogo);
+  addPngPicture(registry, "graphics/logo.png", {256, 256, 3}, "2", titleLogo);
 }
 
 }  // namespace pack

@@ -40,7 +40,7 @@ Canvas storybookSplash() {
 
   // Left page: the isles at dusk through an arched window with a gold frame and a jewel keystone.
   const float ax = 128, ay = 150, aw = gutter - 64 - ax, ah = bottom - 70 - ay;
-  LandscapeStyle style = titleStyle();
+  LandscapeStyle style = sceneStyle();
   style.seed = 9;
   style.sea = true;
   style.castleX = 0.62f;

@@ -13,7 +13,7 @@ namespace {
 using namespace art;
 
 LandscapeStyle wallpaperStyle(int n) {
-  LandscapeStyle s = titleStyle();
+  LandscapeStyle s = sceneStyle();
   switch (n) {
     case 1:  // dusk over the castle
       s.seed = 101;
@@ -88,12 +88,15 @@ void registerWallpapers(Registry& registry) {
     std::string base = "graphics/wallpapers/paper" + std::to_string(n);
     addBmpPicture(registry, base + "s.bmp", "1", [n] { return wallpaper(n, 1024, 768); });
     addBmpPicture(registry, base + "w.bmp", "1", [n] { return wallpaper(n, 1280, 720); });
-    addPngPicture(registry, "graphics/wallpapers/previews/paper" + std::to_string(n) + ".png", {}, "1", [n] {
-      Canvas preview = resized(wallpaper(n, 512, 384), 256, 256);
+    // 224 pixels square: the extras page draws the previews at half size 130 units apart, so they
+    // stand 18 units apart, and clear of the buttons 70 units below their centres.
+    addPngPicture(registry, "graphics/wallpapers/previews/paper" + std::to_string(n) + ".png", {}, "2", [n] {
+      const int size = 224;
+      Canvas preview = resized(wallpaper(n, 448, 336), size, size);
       // A thin gold frame, which the extras page shows around the squeezed preview.
-      Mask frame(256, 256);
-      addRect(frame, 0, 0, 256, 256);
-      paintGold(preview, subtracted(frame, shrunk(frame, 4)), 0, 256);
+      Mask frame(size, size);
+      addRect(frame, 0, 0, size, size);
+      paintGold(preview, subtracted(frame, shrunk(frame, 4)), 0, size);
       return preview;
     });
   }

@@ -19,21 +19,22 @@ std::vector<Canvas> threeCells(const Canvas& wide) {
   return {cropped(wide, 0, 0, kCell, kCell), cropped(wide, kCell, 0, kCell, kCell), cropped(wide, 2 * kCell, 0, kCell, kCell)};
 }
 
-// A pill from x0 to x1 (in the 192-wide layout) with half-height r about the centre line.
-Mask pill(float x0, float x1, float r) {
-  Mask m(3 * kCell, kCell);
-  addRoundRect(m, x0, kMid - r, x1 - x0, 2 * r, r);
-  return m;
-}
+// The button's end caps reach kCap pixels past the stretched middle at either end. They stay
+// short: buttons at the game's fixed places stand close together (the extras page's "Set as
+// Background" buttons are 130 units apart at scale 0.65; a player's delete button stands 22 units
+// right of the player's middle piece), and a button of width 2 is two caps only, a small badge.
+constexpr float kCap = 14;
 
 Canvas buttonStrip() {
   const float r = 22;
-  Mask shape = pill(24, 3 * kCell - 24, r);
+  // A plaque with elliptical ends: the middle fills cell 1, each end cap the inner kCap columns of
+  // its cell.
+  Mask shape(3 * kCell, kCell);
+  addRect(shape, kCell, kMid - r, kCell, 2 * r);
+  addEllipse(shape, kCell, kMid, kCap, r);
+  addEllipse(shape, 2 * kCell, kMid, kCap, r);
   Canvas body(3 * kCell, kCell);
   paintFramedWood(body, shape, 3.5f, 11, true);
-  // A jewel on each end cap.
-  paintJewel(body, 24 + r, kMid, 7.5f, palette::ruby);
-  paintJewel(body, 3 * kCell - 24 - r, kMid, 7.5f, palette::ruby);
   Canvas shadowed(3 * kCell, kCell);
   dropShadow(shadowed, shape, 0, 2, 3, 0.55f);
   shadowed.draw(body, 0, 0);
@@ -167,7 +168,7 @@ Canvas windowedStrip() {
 }  // namespace
 
 void registerWidgetPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/gui_button.png", {64, 64, 6}, "1", buttonStrip);
+  addPngPicture(registry, "graphics/gui_button.png", {64, 64, 6}, "2", buttonStrip);
   addPngPicture(registry, "graphics/gui_textbox.png", {64, 64, 3}, "1", textboxStrip);
   addPngPicture(registry, "graphics/gui_header.png", {64, 64, 5}, "1", headerStrip);
   addPngPicture(registry, "graphics/gui_slider.png", {64, 64, 5}, "1", sliderStrip);

@@ -1,5 +1,5 @@
-// The border around the play area (a dark wooden frame with gold trim, 64 units thick, drawn inside
-// the framed rectangle), the lens-flare sprites, and the lightning strip with its glow.
+// The border around the play area (a slim dark wooden frame with gold trim, drawn inside the framed
+// rectangle in 64-unit cells), the lens-flare sprites, and the lightning strip with its glow.
 #include "level/screen_effects.h"
 
 #include <algorithm>
@@ -16,25 +16,27 @@ using namespace art;
 
 constexpr int kCell = 64;
 
+// Depth of the frame's band from the picture's edge. The title screen's frame lies over the whole
+// screen and the credits' last lines sit 12 units above its bottom edge, so the band stays slimmer.
+constexpr float kBand = 12;
+
 // The frame's colour at depth t (0 at the outer edge) of a band `thickness` deep: a dark outline,
-// wood whose grain runs along the edge, a gold trim, and a soft shadow cast onto the play area. The
-// colour depends on the depth only, so pieces stretched along the edge stay seamless.
+// wood whose grain runs along the edge, a gold trim, a dark line, and a short soft shadow cast onto
+// the play area. The colour depends on the depth only, so pieces stretched along the edge stay
+// seamless.
 Color bandColour(float t, float thickness) {
-  const float trim = thickness - 8;
-  if (t < 2.5f) return rgb(0x140A04);
+  const float trim = thickness - 4.5f;
+  if (t < 1.5f) return rgb(0x140A04);
   if (t < trim) {
     const float grain = fbm(t * 0.35f, 3.7f, 3, 31);
     Color c = mix(palette::woodDark, palette::wood, 0.25f + 0.6f * grain);
-    const float edge = std::min(t - 2.5f, trim - t);
-    return edge < 2 ? c.scaled(0.8f + 0.1f * edge) : c;
+    const float edge = std::min(t - 1.5f, trim - t);
+    return edge < 1.5f ? c.scaled(0.8f + 0.13f * edge) : c;
   }
-  if (t < trim + 5) {
-    const float u = (t - trim) / 5;
-    return mix(palette::goldLight, palette::goldDark, u);
-  }
-  if (t < trim + 6) return rgb(0x1E0F05);
-  const float fade = std::clamp(1 - (t - trim - 6) / 10, 0.0f, 1.0f);
-  return rgb(0x000000, 0.45f * fade);
+  if (t < trim + 3.5f) return mix(palette::goldLight, palette::goldDark, (t - trim) / 3.5f);
+  if (t < thickness) return rgb(0x1E0F05);
+  const float fade = std::clamp(1 - (t - thickness) / 4, 0.0f, 1.0f);
+  return rgb(0x000000, 0.4f * fade);
 }
 
 // A cell of the band. `sideThickness` and `topThickness` are the band's depth from the left or right
@@ -61,12 +63,19 @@ Canvas bandCell(int horizontal, int vertical, float sideThickness, float topThic
   return c;
 }
 
-void cornerJewel(Canvas& c, float cx, float cy, Color gem) { paintJewel(c, cx, cy, 7, gem); }
+// A gold boss with a jewel where two bands meet; (cx, cy) is the corner of the picture.
+void cornerBoss(Canvas& c, float cx, float cy, Color gem) {
+  const float half = 9, x = cx < kCell / 2 ? half : kCell - half, y = cy < kCell / 2 ? half : kCell - half;
+  Mask boss(kCell, kCell);
+  addRoundRect(boss, x - half, y - half, 2 * half, 2 * half, 4);
+  dropShadow(c, boss, 1, 1, 2, 0.5f);
+  paintGold(c, boss, y - half, y + half);
+  paintJewel(c, x, y, 5.5f, gem);
+}
 
 // screenborder.png: 0 top-left, 1 top, 2 top-right, 3 left, 4 the fill outside, 5 right,
 // 6 bottom-left, 7 bottom, 8 bottom-right.
 Canvas borderStrip() {
-  const float t = 40;
   std::vector<Canvas> cells;
   for (int row = -1; row <= 1; ++row) {
     for (int col = -1; col <= 1; ++col) {
@@ -76,10 +85,8 @@ Canvas borderStrip() {
         cells.push_back(fill);
         continue;
       }
-      Canvas cell = bandCell(col, row, t, t);
-      if (row != 0 && col != 0) {
-        cornerJewel(cell, col < 0 ? 17.0f : kCell - 17.0f, row < 0 ? 17.0f : kCell - 17.0f, palette::ruby);
-      }
+      Canvas cell = bandCell(col, row, kBand, kBand);
+      if (row != 0 && col != 0) cornerBoss(cell, col < 0 ? 0.0f : kCell, row < 0 ? 0.0f : kCell, palette::ruby);
       cells.push_back(cell);
     }
   }
@@ -90,7 +97,7 @@ Canvas borderStrip() {
 // at 35 units down) sits on dark wood: 0 top-left corner, 1 the piece right of it, 2 the stretched
 // top edge, 3 the piece left of the top-right corner, 4 the top-right corner.
 Canvas borderTopStrip() {
-  const float side = 40, header = 60;
+  const float side = kBand, header = 60;
   std::vector<Canvas> cells;
   cells.push_back(bandCell(-1, -1, side, header));
   Canvas leftPiece = bandCell(0, -1, side, header);
@@ -100,8 +107,8 @@ Canvas borderTopStrip() {
   cells.push_back(edge);
   cells.push_back(rightPiece);
   cells.push_back(bandCell(1, -1, side, header));
-  cornerJewel(cells[0], 20, 22, palette::sapphire);
-  cornerJewel(cells[4], kCell - 20, 22, palette::sapphire);
+  paintJewel(cells[0], 22, 22, 7, palette::sapphire);
+  paintJewel(cells[4], kCell - 22, 22, 7, palette::sapphire);
   // Gold scrollwork leading into the title on the pieces beside the corners.
   for (int i : {1, 3}) {
     Mask scroll(kCell, kCell);
@@ -214,8 +221,8 @@ Canvas lightningGlow() {
 }  // namespace
 
 void registerScreenEffectPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/screenborder.png", {64, 64, 9}, "1", borderStrip);
-  addPngPicture(registry, "graphics/screenborder_top.png", {64, 64, 5}, "1", borderTopStrip);
+  addPngPicture(registry, "graphics/screenborder.png", {64, 64, 9}, "2", borderStrip);
+  addPngPicture(registry, "graphics/screenborder_top.png", {64, 64, 5}, "2", borderTopStrip);
   addPngPicture(registry, "graphics/flare1.png", {}, "1", flareStar);
   addPngPicture(registry, "graphics/flare2.png", {}, "1", flareRing);
   addPngPicture(registry, "graphics/flare3.png", {}, "1", flareDisc);
