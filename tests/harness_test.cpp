@@ -2,7 +2,11 @@
 // delivered after the frame it names, shots written as PNG files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -10,6 +14,7 @@
 #include "platform/harness.h"
 #include "platform/image_codec.h"
 #include "platform/input.h"
+#include "platform/music.h"
 
 namespace {
 
@@ -82,4 +87,42 @@ TEST(Harness, RunsAScriptOnTheVirtualClockAndWritesShots) {
   EXPECT_EQ(picture->pixels.pixel(120, 80) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(picture->pixels.pixel(300, 300) & 0xFFFFFF, 0x000028u);
   std::filesystem::remove_all(dir);
+}
+
+// Shots go to the caller's folder even when the game moves to another one, and a shot that cannot
+// be written is reported. Music stays off the audio device while the harness runs.
+TEST(Harness, ShotsGoWhereTheCallerMeantAndFailuresAreReported) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::temp_directory_path() / ("qh-harness-paths-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base / "caller" / "shots");
+  fs::create_directories(base / "program");
+  const fs::path before = fs::current_path();
+  fs::current_path(base / "caller");
+  platform::setMusicSilent(false);
+  {
+    platform::HarnessOptions options;
+    options.maxFrames = 2;
+    options.shotsDir = "shots";
+    platform::Harness harness(options);
+    EXPECT_TRUE(platform::musicSilent());
+    fs::current_path(base / "program");  // as the game does on start-up
+    runScene(harness);
+    EXPECT_EQ(harness.shotsWritten(), std::vector<std::string>{(base / "caller/shots/last.png").string()});
+    EXPECT_TRUE(fs::exists(base / "caller/shots/last.png"));
+  }
+  EXPECT_FALSE(platform::musicSilent());
+  platform::setMusicSilent(true);
+
+  platform::HarnessOptions options;
+  options.maxFrames = 1;
+  options.shotsDir = (base / "missing").string();
+  platform::Harness harness(options);
+  testing::internal::CaptureStderr();
+  runScene(harness);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(harness.shotsWritten().empty());
+  EXPECT_NE(said.find((base / "missing/last.png").string() + " could not be written"), std::string::npos) << said;
+  fs::current_path(before);
+  fs::remove_all(base);
 }

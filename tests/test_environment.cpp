@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/image.h"
+#include "platform/music.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ class ResetPlatformState : public testing::EmptyTestEventListener {
 
 const bool installed = [] {
   testing::UnitTest::GetInstance()->listeners().Append(new ResetPlatformState);
+  // No test plays music through the machine's audio device.
+  platform::setMusicSilent(true);
   return true;
 }();
 

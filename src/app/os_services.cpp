@@ -18,8 +18,8 @@ void setWindowIcon() {
   if (std::shared_ptr<platform::Pixmap> icon = platform::loadPixmap("quillhaven.png")) platform::setWindowIcon(*icon);
 }
 
-void disableMaximizeBox() {}
-void enableMinMaxBoxes() {}
+void disableMaximizeBox() { platform::setWindowResizable(false); }
+void enableMinMaxBoxes() { platform::setWindowResizable(true); }
 
 int GreatestCommonDivisor(int a, int b) {
   if (a <= 0 || b <= 0) return 0;

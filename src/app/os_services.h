@@ -16,8 +16,10 @@ std::string getSpecialFolderPath(int csidl);
 // later display open. Without the picture the window keeps the system's icon.
 void setWindowIcon();
 
-// The window's maximise box is off while a screen loads and on while it plays. The window here has
-// no such boxes of its own to switch, so these do nothing.
+// The window's maximise box is off while a screen loads and on while it plays. A window gets its
+// minimise and maximise boxes by being resizable, so these switch that (kept for later opens; a
+// full-screen display has no boxes and is left as it is). Maximising the window switches to full
+// screen (the mouse pointer's maximise watch).
 void disableMaximizeBox();
 void enableMinMaxBoxes();
 

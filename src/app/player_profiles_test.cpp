@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "adventure/inventory.h"
 #include "app/game_stats.h"
@@ -274,7 +273,13 @@ TEST_F(PlayerProfiles, CreatesFileNamesOfTheGamesFormThatAreFree) {
   tPlayerProfiles profiles(folder.str(), stats);
   platform::seedRandom(4242);
   const std::string first = profiles.createFilename();
-  EXPECT_TRUE(std::regex_match(first, std::regex("^[0-9A-F]{4}-[0-9A-F]{12}-[0-9A-F]{8}$"))) << first;
+  // Four, twelve and eight upper-case hexadecimal digits joined by dashes.
+  const std::string_view name(first);
+  const auto hex = [](std::string_view s) { return s.find_first_not_of("0123456789ABCDEF") == std::string_view::npos; };
+  ASSERT_EQ(name.size(), 26u) << first;
+  EXPECT_TRUE(name[4] == '-' && name[17] == '-' && hex(name.substr(0, 4)) && hex(name.substr(5, 12)) &&
+              hex(name.substr(18)))
+      << first;
   EXPECT_TRUE(isSaveFileName(first));
   writeBytes(players() + first, {1});
   platform::seedRandom(4242);

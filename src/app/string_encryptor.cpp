@@ -12,6 +12,11 @@ void stringEncryptor::setKey(std::uint8_t key) { key_ = key; }
 
 std::uint8_t stringEncryptor::key() { return key_; }
 
+bool stringEncryptor::storable(char c) {
+  const std::uint8_t stored = static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ key_);
+  return stored != 0 && stored != 10 && stored != 13;
+}
+
 std::string stringEncryptor::XORString(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(static_cast<std::uint8_t>(c) ^ key_);

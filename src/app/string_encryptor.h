@@ -29,6 +29,9 @@ class stringEncryptor {
   static std::string unscramble(std::span<const std::uint8_t> bytes);
   // For character codes wider than a byte: each keeps its low 8 bits, scrambled.
   static std::vector<std::uint8_t> scramble(std::u32string_view codes);
+  // False for a character the key turns into 0, 10 or 13, which would break a stored line or
+  // text; such a character cannot be kept in a name.
+  static bool storable(char c);
 
  private:
   static std::uint8_t key_;

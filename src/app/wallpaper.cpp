@@ -1,10 +1,13 @@
 #include "app/wallpaper.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -127,9 +130,15 @@ void showResult(bool ok) {
 
 }  // namespace
 
-CommandResult runCommand(const std::vector<std::string>& argv) {
+CommandResult runCommand(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + limit;
   CommandResult result;
   if (argv.empty() || argv[0].empty()) return result;
+  if (limit.count() <= 0) {
+    result.timedOut = true;
+    return result;
+  }
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
   posix_spawn_file_actions_t actions;
@@ -137,41 +146,85 @@ CommandResult runCommand(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // The program leads a process group of its own, so a hung one is ended with everything it started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int spawned = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (spawned != 0) {
     close(pipeFds[0]);
     return result;
   }
+
+  int status = 0;
+  bool ended = false;
+  bool statusKnown = false;
+  auto reap = [&] {
+    if (ended) return;
+    pid_t waited = 0;
+    do {
+      waited = waitpid(pid, &status, WNOHANG);
+    } while (waited < 0 && errno == EINTR);
+    ended = waited != 0;  // ECHILD too: nothing is left to wait for
+    statusKnown = waited == pid;
+  };
+  // Read until the output closes; once the program has ended, a process it left behind may still
+  // hold the output open, so reading stops shortly after.
+  Clock::time_point stopReading = deadline;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (result.output.size() < kMaxOutput) result.output.append(buffer, static_cast<std::size_t>(n));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stopReading - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(std::min<long long>(left, 50)));
+    if (polled < 0 && errno != EINTR) break;
+    if (polled > 0) {
+      const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+      if (n > 0 && result.output.size() < kMaxOutput) result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!ended) {
+      reap();
+      if (ended) stopReading = std::min(deadline, Clock::now() + std::chrono::milliseconds(200));
+    }
   }
   close(pipeFds[0]);
-  int status = 0;
-  pid_t waited = 0;
-  do {
-    waited = waitpid(pid, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  if (waited == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  while (!ended && Clock::now() < deadline) {
+    reap();
+    if (!ended) usleep(5000);
+  }
+  if (!ended) {
+    kill(-pid, SIGKILL);
+    pid_t waited = 0;
+    do {
+      waited = waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    result.timedOut = true;
+    return result;
+  }
+  if (statusKnown && WIFEXITED(status)) result.status = WEXITSTATUS(status);
   return result;
 }
 
-WallpaperDesktop systemDesktop() {
+WallpaperDesktop systemDesktop(std::chrono::milliseconds limit) {
   WallpaperDesktop desktop;
   const char* current = std::getenv("XDG_CURRENT_DESKTOP");
   const char* session = std::getenv("DESKTOP_SESSION");
   desktop.desktopNames = current && *current ? current : (session ? session : "");
-  desktop.run = runCommand;
+  // One time budget for every tool the desktop runs, counted from here.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  desktop.run = [deadline](const std::vector<std::string>& argv) {
+    return runCommand(argv, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+  };
   desktop.monitorSize = [] {
     const ui::tDisplayModes& modes = ui::displayModes();
     return std::pair<int, int>{modes.desktopWidth, modes.desktopHeight};

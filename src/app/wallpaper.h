@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,19 +8,23 @@
 
 namespace app {
 
-// What a finished program gave back: its exit status (-1 when it could not be started or did not
-// end normally) and what it wrote to its standard output.
+// What a finished program gave back: its exit status (-1 when it could not be started, did not
+// end normally or was ended for running too long) and what it wrote to its standard output.
 struct CommandResult {
   int status = -1;
   std::string output;
+  bool timedOut = false;
 };
 
 // Runs the program argv[0] (searched on PATH) with the argument vector as it stands, never through a
-// shell, with no standard input and its error output discarded; waits for it to end.
-CommandResult runCommand(const std::vector<std::string>& argv);
+// shell, with no standard input and its error output discarded; waits for it to end, at most
+// `limit`. A program still running then (or still holding its output open) is killed with every
+// process it started, and the result says it timed out; the call never waits much past the limit.
+CommandResult runCommand(const std::vector<std::string>& argv, std::chrono::milliseconds limit);
 
 // The desktop a background is set on. The game's own reads the session's environment and runs the
-// desktop's tools; tests supply a fake.
+// desktop's tools, all of them together within desktopToolTimeLimit (a hung tool is ended and
+// counts as a failure, so the game never freezes on it); tests supply a fake.
 struct WallpaperDesktop {
   // The running desktops as the session names them ($XDG_CURRENT_DESKTOP, colon-separated, else
   // $DESKTOP_SESSION), e.g. "ubuntu:GNOME" or "XFCE".
@@ -28,7 +33,8 @@ struct WallpaperDesktop {
   // The first monitor's size in pixels; (0, 0) when unknown.
   std::function<std::pair<int, int>()> monitorSize;
 };
-WallpaperDesktop systemDesktop();
+inline constexpr std::chrono::milliseconds desktopToolTimeLimit{3000};
+WallpaperDesktop systemDesktop(std::chrono::milliseconds limit = desktopToolTimeLimit);
 
 inline constexpr std::string_view wallpaperSetText = "Desktop background successfully changed!";
 inline constexpr std::string_view wallpaperErrorText = "ERROR: Unable to change desktop background!";

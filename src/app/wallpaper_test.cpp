@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -44,13 +48,40 @@ TEST(Wallpaper, VariantFollowsTheMonitorShape) {
 }
 
 TEST(Wallpaper, RunCommandPassesArgumentsAsTheyStandAndReportsTheExitStatus) {
+  constexpr std::chrono::seconds kLimit(10);
   // A shell would expand the "$HOME" and split the words; the argument vector keeps them.
-  const CommandResult echoed = runCommand({"echo", "two words", "$HOME;true"});
+  const CommandResult echoed = runCommand({"echo", "two words", "$HOME;true"}, kLimit);
   EXPECT_EQ(echoed.status, 0);
   EXPECT_EQ(echoed.output, "two words $HOME;true\n");
-  EXPECT_EQ(runCommand({"false"}).status, 1);
-  EXPECT_EQ(runCommand({"qh-no-such-program-anywhere"}).status, -1);
-  EXPECT_EQ(runCommand({}).status, -1);
+  EXPECT_FALSE(echoed.timedOut);
+  EXPECT_EQ(runCommand({"false"}, kLimit).status, 1);
+  EXPECT_EQ(runCommand({"qh-no-such-program-anywhere"}, kLimit).status, -1);
+  EXPECT_EQ(runCommand({}, kLimit).status, -1);
+}
+
+TEST(Wallpaper, RunCommandEndsAToolThatRunsPastItsLimit) {
+  using std::chrono::milliseconds;
+  struct Case {
+    std::vector<std::string> argv;
+    int status;
+    bool timedOut;
+  };
+  for (const Case& c : {
+           Case{{"sleep", "30"}, -1, true},
+           // Hung while a process it started runs too: both are ended.
+           Case{{"sh", "-c", "sleep 30 & wait"}, -1, true},
+           // Ended, but a process it left behind still holds the output open: its own status counts.
+           Case{{"sh", "-c", "sleep 3 & echo left"}, 0, false},
+       }) {
+    SCOPED_TRACE(c.argv.back());
+    const auto start = std::chrono::steady_clock::now();
+    const CommandResult r = runCommand(c.argv, milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(4000));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.timedOut, c.timedOut);
+  }
+  // No time left: nothing is started.
+  EXPECT_TRUE(runCommand({"true"}, milliseconds(0)).timedOut);
 }
 
 TEST(Wallpaper, GnomeFamilyDesktopsUseGsettingsAndSucceedOnlyWhenThePictureKeyIsSet) {
@@ -166,6 +197,40 @@ TEST_F(WallpaperSet, FailuresShowTheErrorMessage) {
   EXPECT_FALSE(tWallpaper::Set(4, fake_.make("GNOME")));
   EXPECT_EQ(message(), wallpaperErrorText);
   EXPECT_TRUE(fake_.ran.empty());
+}
+
+// The desktop's own tool hangs: it is ended within the time limit and the player is told the
+// background could not be changed.
+TEST_F(WallpaperSet, AHungDesktopToolIsEndedAndTheErrorShown) {
+  const std::string bin = root_.str() + "bin";
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream tool(bin + "/gsettings");
+    tool << "#!/bin/sh\necho \"$@\" >> \"" << bin << "/calls\"\nexec sleep 30\n";
+  }
+  std::filesystem::permissions(bin + "/gsettings", std::filesystem::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+
+  WallpaperDesktop desktop = systemDesktop(std::chrono::milliseconds(1000));
+  desktop.desktopNames = "GNOME";
+  const auto start = std::chrono::steady_clock::now();
+  const bool set = tWallpaper::Set(1, desktop);
+  const auto took = std::chrono::steady_clock::now() - start;
+  setenv("PATH", savedPath.c_str(), 1);
+
+  EXPECT_FALSE(set);
+  EXPECT_LT(took, std::chrono::milliseconds(4000));
+  EXPECT_EQ(message(), wallpaperErrorText);
+  // The budget is shared: once it is spent, no further tool is started. (On a loaded machine the
+  // first may be ended before it records its call.)
+  const std::vector<std::uint8_t> calls = testing_support::readBytes(bin + "/calls");
+  const std::string ran(calls.begin(), calls.end());
+  EXPECT_LE(std::count(ran.begin(), ran.end(), '\n'), 1) << ran;
+  if (!ran.empty()) {
+    EXPECT_EQ(ran.rfind("set org.gnome.desktop.background picture-uri file://", 0), 0u) << ran;
+  }
 }
 
 }  // namespace

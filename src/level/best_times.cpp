@@ -222,11 +222,8 @@ tHighScore tHighScoreHandler::makeRow(std::string name, int seconds) const {
 }
 
 bool tHighScoreHandler::nameIsStorable(std::string_view name) {
-  const std::uint8_t key = app::stringEncryptor::key();
   for (char c : name) {
-    if (c == '|') return false;
-    const std::uint8_t stored = static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ key);
-    if (stored == 0 || stored == 10 || stored == 13) return false;
+    if (c == '|' || !app::stringEncryptor::storable(c)) return false;
   }
   return !name.empty();
 }

@@ -257,7 +257,9 @@ TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
   {
     platform::Harness harness(platform::HarnessOptions{});
     // A display another test left open is used as it is (reopening leaks inside the video driver).
-    if (!platform::displayOpen()) ASSERT_TRUE(platform::openDisplay(800, 600));
+    if (!platform::displayOpen()) {
+      ASSERT_TRUE(platform::openDisplay(800, 600));
+    }
     for (const Case& k : {Case{1, 3, 0, true}, Case{2, 2, 4, true}, Case{3, 3, 4, true}, Case{0, 0, 0, false},
                           Case{7, 0, 0, false}}) {
       auto c = candle(k.type, 90);

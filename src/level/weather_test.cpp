@@ -131,7 +131,9 @@ TEST_F(WeatherTest, EachWeatherDrawsAFrame) {
   {
     platform::Harness harness(platform::HarnessOptions{});
     // A display another test left open is used as it is (reopening leaks inside the video driver).
-    if (!platform::displayOpen()) ASSERT_TRUE(platform::openDisplay(800, 600));
+    if (!platform::displayOpen()) {
+      ASSERT_TRUE(platform::openDisplay(800, 600));
+    }
     auto litPixels = [](int bits) {
       auto w = tWeather::init(bits, nullptr);
       if (w->thunder) app::frameTimer().setTicks(w->thunder->nextThunder);

@@ -499,6 +499,8 @@ void setWindowResizable(bool on) {
   if (ctx.window) SDL_SetWindowResizable(ctx.window, on ? SDL_TRUE : SDL_FALSE);
 }
 
+bool isWindowResizable() { return ctx.window && (SDL_GetWindowFlags(ctx.window) & SDL_WINDOW_RESIZABLE) != 0; }
+
 bool windowMaximized() {
   if (!ctx.window) return false;
   const Uint32 f = SDL_GetWindowFlags(ctx.window);
@@ -579,6 +581,12 @@ DisplayMode getDisplayMode(int index) {
   if (!initVideo() || SDL_GetDisplayMode(0, index, &m) != 0) return {};
   // Some video drivers (the offscreen one) list a single mode without a size: it is the desktop's.
   if ((m.w <= 0 || m.h <= 0) && SDL_GetDesktopDisplayMode(0, &m) != 0) return {};
+  return {m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate};
+}
+
+DisplayMode desktopDisplayMode() {
+  SDL_DisplayMode m;
+  if (!initVideo() || SDL_GetDesktopDisplayMode(0, &m) != 0) return {};
   return {m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate};
 }
 

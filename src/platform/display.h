@@ -31,6 +31,8 @@ void setWindowIcon(const Pixmap& icon);
 // The window's boxes: a resizable window can be maximised by the player (kept for later opens);
 // windowMaximized() tells when it is (false while closed or full screen).
 void setWindowResizable(bool on);
+// Whether the open window is resizable (false while closed).
+bool isWindowResizable();
 bool windowMaximized();
 
 // Opens the display: depth 0 opens a window of width x height, depth > 0 full screen (on the
@@ -59,6 +61,9 @@ struct DisplayMode {
 // The modes of the first display as SDL lists them (the same size may appear more than once).
 int countDisplayModes();
 DisplayMode getDisplayMode(int index);
+// The first display's desktop mode as it is now (not the largest mode it offers); all zero when
+// unknown.
+DisplayMode desktopDisplayMode();
 
 void setVirtualCanvasSize(int width, int height);
 int virtualWidth();

@@ -1,17 +1,28 @@
 #include "platform/harness.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/image_codec.h"
 #include "platform/input.h"
+#include "platform/music.h"
 
 namespace platform {
 
-Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+Harness::Harness(HarnessOptions options) : options_(std::move(options)), wasMusicSilent_(musicSilent()) {
+  // The game may change the working folder; shots go where the caller meant.
+  if (!options_.shotsDir.empty()) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(options_.shotsDir, error);
+    if (!error) options_.shotsDir = absolute.string();
+  }
   setHeadless(true);
+  setMusicSilent(true);
   useVirtualClock(true);
   setVirtualClock(0);
   setFrameCapture(true);
@@ -22,18 +33,25 @@ Harness::~Harness() {
   setPresentHook(nullptr);
   setFrameCapture(false);
   useVirtualClock(false);
+  setMusicSilent(wasMusicSilent_);
 }
 
 bool Harness::writeShot(const std::string& name) {
   if (options_.shotsDir.empty()) return false;
+  const std::string path = options_.shotsDir + "/" + name + ".png";
   Pixmap frame = captureFrame();
-  if (frame.empty()) return false;
-  std::vector<std::uint8_t> png = encodePng(frame);
-  std::string path = options_.shotsDir + "/" + name + ".png";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out || png.empty()) return false;
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!out) return false;
+  std::vector<std::uint8_t> png = frame.empty() ? std::vector<std::uint8_t>{} : encodePng(frame);
+  bool written = false;
+  if (!png.empty()) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    written = static_cast<bool>(out.flush());
+  }
+  if (!written) {
+    std::fprintf(stderr, "harness: the shot %s could not be written%s.\n", path.c_str(),
+                 frame.empty() ? " (no frame was presented)" : "");
+    return false;
+  }
   shots_.push_back(path);
   return true;
 }

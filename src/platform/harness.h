@@ -17,12 +17,12 @@ class HarnessStop : public std::runtime_error {
 struct HarnessOptions {
   std::vector<ScriptAction> script;
   int maxFrames = 0;      // 0: no limit
-  std::string shotsDir;   // empty: shots are captured but not written
+  std::string shotsDir;   // empty: shots are captured but not written; relative: to the current folder
 };
 
-// Runs the game's real code deterministically: headless display, the virtual clock (16 ms a frame),
-// scripted input delivered after the frame it names, and frame capture. Install it before the game
-// opens its display; it uninstalls itself when destroyed.
+// Runs the game's real code deterministically: headless display, music with no audio output, the
+// virtual clock (16 ms a frame), scripted input delivered after the frame it names, and frame
+// capture. Install it before the game opens its display; it uninstalls itself when destroyed.
 class Harness {
  public:
   explicit Harness(HarnessOptions options);
@@ -34,7 +34,8 @@ class Harness {
   int frame() const { return frame_; }
   // Paths of the shots written so far.
   const std::vector<std::string>& shotsWritten() const { return shots_; }
-  // Captures the last presented frame to <shotsDir>/<name>.png; false when it could not be written.
+  // Captures the last presented frame to <shotsDir>/<name>.png; false when it could not be written
+  // (which the standard error stream is told, unless no shots folder was given).
   bool writeShot(const std::string& name);
 
  private:
@@ -45,6 +46,7 @@ class Harness {
   std::size_t next_ = 0;
   int frame_ = 0;
   std::vector<std::string> shots_;
+  bool wasMusicSilent_ = false;
 };
 
 // Checks that every key name in the script is one the game knows; returns the first unknown one.

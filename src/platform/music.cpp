@@ -161,6 +161,7 @@ class Mixer {
   unsigned outChannels = 2;
   bool manual = false;
   bool attempted = false;
+  bool silent = false;  // kept over close()
   // Set when the running output reports an error it cannot go on from; its channels then count
   // as ended, so nothing waits on music that can no longer play.
   std::atomic<bool> failed{false};
@@ -260,9 +261,7 @@ class Mixer {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
              });
     };
-    const char* forced = std::getenv("QH_MUSIC_OUTPUT");
-    if (forced && (std::strcmp(forced, "null") == 0 || std::strcmp(forced, "none") == 0)) return false;
-    if (same("null") || same("none")) return false;
+    if (silent || same("null") || same("none")) return false;
     RtAudio::Api api = RtAudio::UNSPECIFIED;
     if (!name.empty()) {
       std::vector<RtAudio::Api> apis;
@@ -313,6 +312,13 @@ bool musicOutputAvailable() {
 }
 
 void closeMusicOutput() { mixer().close(); }
+
+void setMusicSilent(bool on) {
+  if (on && mixer().audio) mixer().close();
+  mixer().silent = on;
+}
+
+bool musicSilent() { return mixer().silent; }
 
 void openManualMusicOutput(int sampleRate) {
   Mixer& m = mixer();

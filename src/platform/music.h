@@ -13,14 +13,17 @@ using MemoryBlock = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // Music output on RtAudio. selectMusicBackend(name) opens the output of the named audio API
 // ("pulse", "alsa", "jack"...; case does not matter), else of the default one, and returns whether
-// an output plays. The name "null" (or "none") opens no output, and so does every name while the
-// environment variable QH_MUSIC_OUTPUT is "null" (for the harness and tests). Without a call, the
-// first cue opens the default output. With no output the music is silent and its channels keep
-// time on the millisecond clock instead (below).
+// an output plays. The name "null" (or "none") opens no output. Without a call, the first cue
+// opens the default output. With no output the music is silent and its channels keep time on the
+// millisecond clock instead (below).
 bool selectMusicBackend(std::string_view apiName);
 bool musicOutputAvailable();
 // Closes the output and stops every channel made on it. The next cue or select opens one again.
 void closeMusicOutput();
+// While on, no output opens whatever name is selected (headless runs: the harness and tests); an
+// open output is closed. Off at start; closeMusicOutput leaves it as it is.
+void setMusicSilent(bool on);
+bool musicSilent();
 
 // The whole file of a path or "zip::archive//entry" URL; null when it cannot be read.
 MemoryBlock loadMusicBank(std::string_view url);

@@ -191,7 +191,9 @@ TEST(MusicOutput, SelectedOutputOrNoneCuesPlaysAndStops) {
   auto held = cueMusic(track(300), true);
   resumeSoundChannel(held);
   closeMusicOutput();
-  if (real) EXPECT_FALSE(held->isPlaying());
+  if (real) {
+    EXPECT_FALSE(held->isPlaying());
+  }
   useVirtualClock(false);
 }
 

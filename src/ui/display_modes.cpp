@@ -39,18 +39,8 @@ DisplayModeSource platformDisplayModeSource() {
   s.count = [] { return platform::countDisplayModes(); };
   s.mode = [](int i) { return platform::getDisplayMode(i); };
   s.desktopSize = [] {
-    std::pair<int, int> best{0, 0};
-    std::int64_t bestPixels = 0;
-    const int n = platform::countDisplayModes();
-    for (int i = 0; i < n; ++i) {
-      const platform::DisplayMode m = platform::getDisplayMode(i);
-      const std::int64_t pixels = static_cast<std::int64_t>(m.width) * m.height;
-      if (pixels > bestPixels) {
-        bestPixels = pixels;
-        best = {m.width, m.height};
-      }
-    }
-    return best;
+    const platform::DisplayMode desktop = platform::desktopDisplayMode();
+    return std::pair<int, int>{desktop.width, desktop.height};
   };
   return s;
 }

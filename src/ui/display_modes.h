@@ -27,8 +27,7 @@ struct tGfxMode {
 struct DisplayModeSource {
   std::function<int()> count;
   std::function<platform::DisplayMode(int)> mode;
-  // The desktop of the first monitor; the platform reports no desktop size of its own, so the
-  // default takes the largest listed mode (the display's native one).
+  // The size of the first monitor's desktop as it is now.
   std::function<std::pair<int, int>()> desktopSize;
 };
 DisplayModeSource platformDisplayModeSource();

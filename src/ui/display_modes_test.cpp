@@ -66,6 +66,13 @@ TEST_F(ModeListTest, ClassifiesDedupesSortsAndFiltersForTheWindowMode) {
   EXPECT_EQ(modes.resListFiltered.size(), 2u);
 }
 
+// The desktop's size is its current mode, which the options compare window sizes with.
+TEST_F(ModeListTest, PlatformSourceTakesTheDesktopsCurrentMode) {
+  const platform::DisplayMode desktop = platform::desktopDisplayMode();
+  ASSERT_GT(desktop.width, 0);
+  EXPECT_EQ(platformDisplayModeSource().desktopSize(), (std::pair<int, int>{desktop.width, desktop.height}));
+}
+
 TEST_F(ModeListTest, ASingleOfferedModeIsAdoptedAndNoneLeavesTheRecord) {
   tDisplayModes modes;
   modes.setSource(fakeSource({{640, 480, 32, 60}, {800, 600, 32, 60}}, 800, 600));

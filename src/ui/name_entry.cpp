@@ -2,12 +2,22 @@
 
 #include "app/game_stats.h"
 #include "app/player_profiles.h"
+#include "app/string_encryptor.h"
 #include "platform/input.h"
 #include "platform/text.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
 
 namespace ui {
+namespace {
+
+void showNameRefused(tGUI& gui, const std::string& name, std::string_view why) {
+  gui.textbox.setText(GADGET_NAME_MESSAGE, "Name '" + name + std::string(why));
+  gui.textbox.show(GADGET_NAME_MESSAGE);
+  gui.playSound(GuiSound::Error);
+}
+
+}  // namespace
 
 std::unique_ptr<tGUIKeyHandler> tGUIKeyHandler::Init(std::shared_ptr<tGUITextBox> textBox, std::string_view defaultText,
                                                      int maxLength) {
@@ -29,10 +39,15 @@ void tGUIKeyHandler::setState(int state) {
 void tGUIKeyHandler::update(tGUI& gui) {
   if (active == 1) {
     const int c = platform::getChar();
-    if (c > 0 && static_cast<int>(txt.size()) < maxLength &&
-        validChars.find(static_cast<char>(c)) != std::string::npos) {
-      gui.textbox.hide(GADGET_NAME_MESSAGE);
-      txt.push_back(static_cast<char>(c));
+    const char typed = static_cast<char>(c);
+    if (c > 0 && c < 256 && static_cast<int>(txt.size()) < maxLength &&
+        validChars.find(typed) != std::string::npos) {
+      if (app::stringEncryptor::storable(typed)) {
+        gui.textbox.hide(GADGET_NAME_MESSAGE);
+        txt.push_back(typed);
+      } else {
+        showNameRefused(gui, txt + typed, "' cannot be used!");
+      }
     }
     if (c == 8) {
       gui.textbox.hide(GADGET_NAME_MESSAGE);
@@ -54,9 +69,7 @@ NewPlayerResult submitNewPlayerName(tGUI& gui, const std::string& name) {
   const std::string trimmed = platform::trimText(name);
   if (trimmed.empty()) return NewPlayerResult::Ignored;
   // A name the store accepted but could not save counts as one that cannot be used.
-  gui.textbox.setText(GADGET_NAME_MESSAGE, "Name '" + trimmed + (r == 0 ? "' already exists!" : "' cannot be used!"));
-  gui.textbox.show(GADGET_NAME_MESSAGE);
-  gui.playSound(GuiSound::Error);
+  showNameRefused(gui, trimmed, r == 0 ? "' already exists!" : "' cannot be used!");
   return NewPlayerResult::Refused;
 }
 

@@ -12,7 +12,10 @@ class tGUITextBox;
 // Turns typed characters into the text of a text box (the new-player page's name field). While
 // active it takes at most one typed character per step, keeps it only when it is one of validChars
 // and the text is shorter than maxLength, deletes with Backspace, shows "~" after the text as the
-// cursor, and on Enter does what the page's OK button does (submitNewPlayerName).
+// cursor, and on Enter does what the page's OK button does (submitNewPlayerName). Texts are 8-bit
+// Latin-1, as typed text arrives; a letter the save scrambler cannot store (see
+// stringEncryptor::storable) is refused with the page's "cannot be used" message and the error
+// sound.
 class tGUIKeyHandler {
  public:
   std::string txt;
@@ -22,8 +25,14 @@ class tGUIKeyHandler {
   std::string validChars;
   int maxLength = 0;
 
+  // ASCII letters, digits, "._-" and space, and the Latin-1 letters (192..255 but the signs for
+  // multiplication and division).
   static constexpr std::string_view kNameChars =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz._-1234567890 ";
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz._-1234567890 "
+      "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+      "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+      "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+      "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
 
   static std::unique_ptr<tGUIKeyHandler> Init(std::shared_ptr<tGUITextBox> textBox, std::string_view defaultText,
                                               int maxLength);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/string_encryptor.h"
+#include "ui/bitmap_font.h"
 #include "ui/gui_test_support.h"
 #include "ui/menu_pages.h"
 
@@ -33,7 +35,9 @@ TEST_F(NameEntry, TypingKeepsTheAllowedCharactersUpToTwelve) {
     std::string txt;
   };
   for (const Case& c : {Case{"Bob!", "Bob"}, Case{"ABCDEFGHIJKLM", "ABCDEFGHIJKL"}, Case{"a\b\b", ""},
-                        Case{" Ann-2.x_~ ", " Ann-2.x_ "}, Case{"caf\xC3\xA9", "caf"}}) {
+                        Case{" Ann-2.x_~ ", " Ann-2.x_ "},
+                        // Typed text is UTF-8; names keep the Latin-1 letters, not other signs.
+                        Case{"Caf\xC3\xA9 \xC3\x98y\xC3\x97\xC2\xA9", "Caf\xE9 \xD8y"}}) {
     SCOPED_TRACE(c.typed);
     gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
     type(c.typed, false);
@@ -65,6 +69,35 @@ TEST_F(NameEntry, EnterCreatesTheProfileOrSaysWhyNot) {
   EXPECT_EQ(app::currentPlayer->name, "Cy");
   EXPECT_EQ(handler().active, 0);
   EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+}
+
+// Accented names are kept through the profile store and shown by every font; a letter the save
+// scrambler would turn into a line break or a zero is refused, and the player is told.
+TEST_F(NameEntry, AccentedNamesAreKeptAndUnstorableLettersRefused) {
+  for (char c : tGUIKeyHandler::kNameChars) {
+    if (c == ' ') continue;
+    const auto code = static_cast<std::uint8_t>(c);
+    EXPECT_TRUE(gothFont.hasGlyph(code) && scoreFont.hasGlyph(code) && scrollFont.hasGlyph(code)) << int{code};
+  }
+
+  gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
+  type("\xC3\x89lise", true);
+  ASSERT_EQ(app::playerProfiles->list.size(), 1u);
+  EXPECT_EQ(app::playerProfiles->list[0].name, "\xC9lise");
+  app::tPlayerProfiles reread(app::gameStats.dataFolder, app::gameStats);
+  ASSERT_EQ(reread.list.size(), 1u);
+  EXPECT_EQ(reread.list[0].name, "\xC9lise");
+
+  // With a key that stores "\xC9" as 0 (and "\xC3" as 10), those letters cannot be kept.
+  const std::uint8_t key = app::stringEncryptor::key();
+  app::stringEncryptor::setKey(0xC9);
+  gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
+  type("Zo\xC3\x89\xC3\x83", false);
+  app::stringEncryptor::setKey(key);
+  EXPECT_EQ(handler().txt, "Zo");
+  EXPECT_EQ(message()->visible, 1);
+  EXPECT_EQ(message()->text, "Name 'Zo\xC3' cannot be used!");
+  EXPECT_EQ(sound->count(GuiSound::Error), 2);
 }
 
 // The whole page through scripted input: typing, Backspace, Enter, then the title page greets the

@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (userData.empty() || frames < 0) return usage();
+  // The game runs in the build folder; the folders given are the caller's, relative to where it is.
+  for (std::string* folder : {&userData, &shotsDir}) {
+    std::error_code error;
+    if (!folder->empty()) *folder = std::filesystem::absolute(*folder, error).string();
+  }
 
   platform::HarnessOptions options;
   options.maxFrames = frames;

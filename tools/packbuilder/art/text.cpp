@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -103,12 +104,10 @@ const std::string& typefaceFile(Typeface face) {
   return paths.at(face);
 }
 
-GlyphImage renderGlyph(Typeface t, float pixelSize, unsigned char c) {
+namespace {
+
+GlyphImage glyphOfSlot(FT_GlyphSlot g) {
   GlyphImage out;
-  FT_Face face = threadFonts().face(t, pixelSize);
-  // The 8-bit code is taken as Latin-1, which is also its Unicode code point.
-  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return out;
-  FT_GlyphSlot g = face->glyph;
   out.advance = g->advance.x / 64.0f;
   out.left = g->bitmap_left;
   out.top = g->bitmap_top;
@@ -119,6 +118,30 @@ GlyphImage renderGlyph(Typeface t, float pixelSize, unsigned char c) {
       out.mask.at(static_cast<int>(x), static_cast<int>(y)) = bm.buffer[y * bm.pitch + x] / 255.0f;
   return out;
 }
+
+}  // namespace
+
+GlyphImage renderGlyph(Typeface t, float pixelSize, unsigned char c) {
+  FT_Face face = threadFonts().face(t, pixelSize);
+  // The 8-bit code is taken as Latin-1, which is also its Unicode code point.
+  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return {};
+  return glyphOfSlot(face->glyph);
+}
+
+GlyphImage renderEmboldenedGlyph(Typeface t, float pixelSize, unsigned char c, float strength) {
+  FT_Face face = threadFonts().face(t, pixelSize);
+  if (FT_Load_Char(face, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
+  FT_GlyphSlot g = face->glyph;
+  const FT_Pos grow = static_cast<FT_Pos>(std::lround(strength * 64));
+  if (g->format != FT_GLYPH_FORMAT_OUTLINE || FT_Outline_Embolden(&g->outline, grow) != 0 ||
+      FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) != 0)
+    return {};
+  GlyphImage out = glyphOfSlot(g);
+  out.advance += strength;
+  return out;
+}
+
+bool hasGlyph(Typeface t, unsigned char c) { return FT_Get_Char_Index(threadFonts().face(t, 16), c) != 0; }
 
 FaceMetrics faceMetrics(Typeface t, float pixelSize) {
   FT_Face face = threadFonts().face(t, pixelSize);

@@ -34,6 +34,12 @@ struct FaceMetrics {
 
 // Thread-safe: every thread keeps its own FreeType library and faces.
 GlyphImage renderGlyph(Typeface face, float pixelSize, unsigned char c);
+// The glyph with its strokes thickened by `strength` pixels in all (FreeType's outline
+// emboldening) and its advance widened to match: a stand-in from a lighter face for a character
+// a bold face lacks.
+GlyphImage renderEmboldenedGlyph(Typeface face, float pixelSize, unsigned char c, float strength);
+// Whether the face has its own glyph for the Latin-1 character.
+bool hasGlyph(Typeface face, unsigned char c);
 FaceMetrics faceMetrics(Typeface face, float pixelSize);
 float measureText(Typeface face, float pixelSize, const std::string& text, float tracking = 0);
 

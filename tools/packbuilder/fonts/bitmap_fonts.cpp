@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kCellWidth = 64;
 constexpr int kColumns = 16;
-constexpr int kFirst = 33, kLast = 126;
 
 void paintGlyph(art::Canvas& cell, const art::Mask& ink, const BitmapFontStyle& s, float capTop, float baseline) {
   using namespace art;
@@ -63,15 +62,26 @@ art::GlyphImage deleteMark(float baseline, int blockSize) {
 
 const std::vector<BitmapFontStyle>& bitmapFontStyles() {
   static const std::vector<BitmapFontStyle> styles = {
-      {"gothfont", art::Typeface::Storybook, 46, 64, 0.85f, FontLook::Glow},
-      {"scorefont", art::Typeface::Numerals, 38, 64, 1.0f, FontLook::Outlined},
-      {"scrollfont", art::Typeface::StorybookItalic, 44, 64, 0.8f, FontLook::Plain},
+      // The bold face has no accented letters: they come from the regular one, as heavy as the bold.
+      {"gothfont", art::Typeface::Storybook, 46, 64, 0.85f, FontLook::Glow, art::Typeface::StorybookPlain, 0.0175f},
+      {"scorefont", art::Typeface::Numerals, 38, 64, 1.0f, FontLook::Outlined, std::nullopt, 0},
+      {"scrollfont", art::Typeface::StorybookItalic, 44, 64, 0.8f, FontLook::Plain, std::nullopt, 0},
   };
   return styles;
 }
 
+std::vector<unsigned char> bitmapFontCharacters() {
+  std::vector<unsigned char> codes;
+  for (int c = 33; c <= 126; ++c) codes.push_back(static_cast<unsigned char>(c));
+  // The printable Latin-1 half; the soft hyphen has no ink of its own.
+  for (int c = 161; c <= 255; ++c)
+    if (c != 173) codes.push_back(static_cast<unsigned char>(c));
+  return codes;
+}
+
 BitmapFontFiles renderBitmapFont(const BitmapFontStyle& s) {
-  const int count = kLast - kFirst + 1;
+  const std::vector<unsigned char> codes = bitmapFontCharacters();
+  const int count = static_cast<int>(codes.size());
   const int rows = (count + kColumns - 1) / kColumns;
   BitmapFontFiles out;
   out.picture = art::Canvas(kCellWidth * kColumns, s.blockSize * rows);
@@ -80,18 +90,19 @@ BitmapFontFiles renderBitmapFont(const BitmapFontStyle& s) {
   const float capTop = baseline - metrics.capHeight;
 
   std::string charset;
-  for (int c = kFirst; c <= kLast; ++c) {
-    int index = c - kFirst;
+  for (int index = 0; index < count; ++index) {
+    const unsigned char c = codes[static_cast<std::size_t>(index)];
     int cx = (index % kColumns) * kCellWidth, cy = (index / kColumns) * s.blockSize;
-    art::GlyphImage g = c == '#' && s.name == "gothfont"
-                            ? deleteMark(baseline, s.blockSize)
-                            : art::renderGlyph(s.typeface, s.pixelSize, static_cast<unsigned char>(c));
+    art::GlyphImage g = c == '#' && s.name == "gothfont" ? deleteMark(baseline, s.blockSize)
+                        : s.fallback && !art::hasGlyph(s.typeface, c)
+                            ? art::renderEmboldenedGlyph(*s.fallback, s.pixelSize, c, s.fallbackEmbolden * s.pixelSize)
+                            : art::renderGlyph(s.typeface, s.pixelSize, c);
     // The file width makes the game's advance, (w + 2) x Spacing, equal to the glyph's own advance.
     int w = std::max(1, static_cast<int>(std::lround(g.advance / s.spacing - 2)));
     float penX = kCellWidth * 0.5f - w * 0.5f;
     if (gxOf(penX, g) < 0 || gxOf(penX, g) + g.mask.width() > kCellWidth || baseline - g.top < 0 ||
         baseline - g.top + g.mask.height() > s.blockSize)
-      std::fprintf(stderr, "packbuilder: %s: glyph '%c' does not fit its cell\n", s.name.c_str(), c);
+      std::fprintf(stderr, "packbuilder: %s: glyph %d does not fit its cell\n", s.name.c_str(), c);
     art::Mask ink(kCellWidth, s.blockSize);
     int gx = static_cast<int>(std::lround(penX)) + g.left;
     int gy = static_cast<int>(baseline) - g.top;
@@ -102,7 +113,7 @@ BitmapFontFiles renderBitmapFont(const BitmapFontStyle& s) {
     art::Canvas cell(kCellWidth, s.blockSize);
     paintGlyph(cell, ink, s, capTop, baseline);
     out.picture.draw(cell, cx, cy);
-    charset += static_cast<char>(c);
+    charset += static_cast<char>(c);  // the table's key is the Latin-1 byte itself
     charset += '=' + std::to_string(cx) + ',' + std::to_string(cy) + ',' + std::to_string(w) + "\n";
   }
   out.ini = "[global]\nwidth=" + std::to_string(out.picture.width()) + "\nheight=" +
@@ -126,7 +137,7 @@ void registerFonts(Registry& registry) {
         shared->ini.assign(files.ini.begin(), files.ini.end());
       });
     };
-    const std::string version = "font-3";
+    const std::string version = "font-5";
     registry.add({"fonts/" + style.name + ".png", AssetKind::Font, Destination::DataArchive, {}, version,
                   [shared, make] { make(); return shared->png; }});
     registry.add({"fonts/" + style.name + ".ini", AssetKind::Font, Destination::DataArchive, {}, version,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct BitmapFontStyle {
   int blockSize;           // cell height
   float spacing;           // the Spacing the game sets for this font, so advances come out natural
   FontLook look;
+  // For characters the typeface lacks: a lighter face, thickened by `fallbackEmbolden` em to match.
+  std::optional<art::Typeface> fallback;
+  float fallbackEmbolden = 0;
 };
 
 const std::vector<BitmapFontStyle>& bitmapFontStyles();
@@ -35,7 +39,10 @@ struct BitmapFontFiles {
   std::string ini;
 };
 
-// Characters 33..126 in rows of 16 cells.
+// The characters each font carries: 33..126 and the printable Latin-1 ones (161..255 but the soft
+// hyphen), the 8-bit codes the game's texts and typed names use.
+std::vector<unsigned char> bitmapFontCharacters();
+// The characters in rows of 16 cells.
 BitmapFontFiles renderBitmapFont(const BitmapFontStyle& style);
 
 }  // namespace pack

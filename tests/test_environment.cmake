@@ -1,0 +1,8 @@
+# Read by ctest after the discovered tests are defined: every test runs headless, and a run with
+# leak detection on (ASAN_OPTIONS=detect_leaks=1) leaves out what tests/lsan.supp lists. Set here
+# because a list of variables given to gtest_discover_tests reaches the tests as its first entry
+# only.
+if(qh-tests_TESTS)
+  set_tests_properties(${qh-tests_TESTS} PROPERTIES ENVIRONMENT
+    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+endif()
