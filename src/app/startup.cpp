@@ -131,8 +131,8 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   ensureUserDataFolder(g.userDataFolder);
   // 8. The save scrambler's key.
   stringEncryptor::setKey(platform::saveScramblerKey());
-  // 9. The random generator, from the clock.
-  platform::seedRandom(platform::millisecondsSinceStart());
+  // 9. The random generator, from the wall clock (a fixed seed on the virtual clock).
+  platform::seedRandom(platform::startingSeed());
   // 10. The GUI: its widget pictures, pages and sound bank.
   ui::gui = std::make_unique<ui::tGUI>();
   ui::installAppTerminator(*ui::gui);
