@@ -314,9 +314,9 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
     tellPlayer("Player Not Created", "'" + player->name + "' could not be saved: the game's folder cannot be written to.");
     return false;
   };
-  if (!savePlayer(*player)) return notMade();
+  if (!writeFile(player->filename, encodePlayer(*player))) return notMade();
   addToIndex(player->name, player->filename);
-  if (!saveIndexFile()) {
+  if (!writeFile("index", encodeIndex(list))) {
     list.pop_back();
     platform::deleteFile(playersFolder() + player->filename);
     return notMade();
@@ -327,13 +327,16 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
 bool tPlayerProfiles::savePlayer(tPlayer& player) {
   if (!isSaveFileName(player.filename) || deletedFiles_.contains(player.filename)) return false;
   if (adventure::inventory && currentPlayer.get() == &player) player.heldItems = updateHeldItemString();
+  if (writeFile(player.filename, encodePlayer(player))) return true;
+  tellPlayer("Game Not Saved", "The progress of '" + player.name + "' could not be saved.");
+  return false;
+}
+
+bool tPlayerProfiles::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
-  const std::string path = playersFolder() + player.filename;
-  const bool written = writeUserFile(path, encodePlayer(player));
-  if (!written) {
-    std::fprintf(stderr, "Player save file %s could not be written; the old one is kept.\n", path.c_str());
-    tellPlayer("Game Not Saved", "The progress of '" + player.name + "' could not be saved.");
-  }
+  const std::string path = playersFolder() + name;
+  const bool written = writeUserFile(path, bytes);
+  if (!written) std::fprintf(stderr, "%s could not be written; the old one is kept.\n", path.c_str());
   return written;
 }
 
@@ -394,14 +397,9 @@ void tPlayerProfiles::addToIndex(const std::string& name, const std::string& fil
 }
 
 bool tPlayerProfiles::saveIndexFile() {
-  platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
-  const std::string path = playersFolder() + "index";
-  const bool written = writeUserFile(path, encodeIndex(list));
-  if (!written) {
-    std::fprintf(stderr, "Player index %s could not be written; the old one is kept.\n", path.c_str());
-    tellPlayer("Players Not Saved", "The list of players could not be saved.");
-  }
-  return written;
+  if (writeFile("index", encodeIndex(list))) return true;
+  tellPlayer("Players Not Saved", "The list of players could not be saved.");
+  return false;
 }
 
 std::string tPlayerProfiles::createFilename() {

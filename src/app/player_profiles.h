@@ -118,6 +118,9 @@ class tPlayerProfiles {
  private:
   // The profiles named by the readable save files of "players/", in file-name order.
   std::vector<tCachedPlayer> profilesInSaveFiles() const;
+  // Writes a file of "players/" (made when missing); false, with a message on the standard error
+  // stream, when it cannot be written.
+  bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   // A message on the standard error stream, unless it repeats the last one.
   void report(const std::string& message) const;
 

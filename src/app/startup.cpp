@@ -7,6 +7,7 @@
 #include "adventure/inventory.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
+#include "app/notices.h"
 #include "app/os_services.h"
 #include "app/player.h"
 #include "app/player_profiles.h"
@@ -47,6 +48,7 @@ bool ensureUserDataFolder(const std::string& userDataFolder) {
   if (!made) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: the data folder %splayers cannot be created; settings and players "
                  "will not be saved.\n", userDataFolder.c_str());
+    tellPlayer("Nothing Will Be Saved", "The game's folder cannot be made: settings and players will not be saved.");
     return false;
   }
   // The folder stays the user's own: the grant opens nothing to other accounts and says so.
@@ -88,6 +90,7 @@ GameSession::~GameSession() {
   ui::mousePointer.reset();
   gameStats = tGameStats();
   globals() = GameGlobals{};
+  clearNotices();
   // The display stays open so the last presented frame can still be captured (the harness's last
   // shot); the process's end closes it.
   platform::closeSoundOutput();
