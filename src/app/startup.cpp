@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "adventure/inventory.h"
+#include "app/data_pack.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
 #include "app/notices.h"
@@ -20,6 +21,7 @@
 #include "level/level_types.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/fatal.h"
 #include "platform/file_system.h"
 #include "platform/folders.h"
 #include "platform/input.h"
@@ -110,7 +112,10 @@ void startUp(GameSession&, ScreenFactory& factory, SequenceServices& services) {
   // 1. Class-level globals (the sound-bank list, the best-time names, the scene index) are made
   //    with their modules.
   // 2. The data archive's password, before any asset is read.
+  platform::setErrorBoxTitle(std::string(gameTitle));
   platform::setArchivePassword(dataArchiveName, platform::dataArchivePassword());
+  // Without its pack (or its fonts, widget frames and pointer) the game cannot run: say which.
+  requireDataPack(dataArchiveName);
   // 3. The window's caption and icon.
   platform::setWindowTitle(gameTitle);
   setWindowIcon();
