@@ -124,21 +124,20 @@ void tPlayerProfiles::cacheData() {
     why = bytes->empty() ? "it is empty" : "it lists no player";
   }
   // The index is missing, not a file, damaged or empty: every profile would vanish, and the next
-  // index save would list only a new one. The save files each hold their player's name.
-  std::vector<tCachedPlayer> found = profilesInSaveFiles();
-  if (found.empty()) {
-    if (!missing && !(bytes && bytes->empty())) report("Player index " + path + " refused: " + why + "; no save file names a player.");
-    list.clear();
+  // index save would list only a new one. A damaged file is moved aside (not copied: a huge one is
+  // never read), and the index rebuilt from the save files, each of which holds its player's name.
+  const bool keptAside = platform::fileKind(path) == platform::FileKind::File && !(bytes && bytes->empty()) &&
+                         platform::renameFile(path, path + ".damaged");
+  const std::string state = "Player index " + path + (missing ? " missing" : " refused: " + why) +
+                            (keptAside ? " (kept as index.damaged)" : "");
+  list = profilesInSaveFiles();
+  if (list.empty()) {
+    if (!missing && !(bytes && bytes->empty())) report(state + "; no save file names a player.");
     return;
   }
-  // Moved, not copied: a huge file is never read.
-  const bool copied = platform::fileKind(path) == platform::FileKind::File && !(bytes && bytes->empty()) &&
-                      platform::renameFile(path, path + ".damaged");
-  list = std::move(found);
   tellPlayer("Players Recovered", "The list of players was damaged and has been made again from the saved games.");
   const bool saved = saveIndexFile();
-  report("Player index " + path + (missing ? " missing" : " refused: " + why) + ". It was rebuilt from the " +
-         std::to_string(list.size()) + " save files in the folder" + (copied ? "; the old file is kept as index.damaged" : "") +
+  report(state + ". It was rebuilt from the " + std::to_string(list.size()) + " save files in the folder" +
          (saved ? "." : ", but could not be written."));
 }
 

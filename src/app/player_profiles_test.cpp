@@ -318,8 +318,11 @@ TEST_F(PlayerProfiles, AnUnusableIndexIsRebuiltFromTheSaveFiles) {
   }
 }
 
-TEST_F(PlayerProfiles, ARefusedIndexIsReportedOnce) {
-  writeBytes(players() + "index", std::vector<std::uint8_t>(kGoldenIndex.begin(), kGoldenIndex.end() - 3));
+// Without save files to rebuild from, a damaged index is still kept aside before any later index
+// save could replace it, and start-up's second reading says nothing more.
+TEST_F(PlayerProfiles, ARefusedIndexIsKeptAsideAndReportedOnce) {
+  const std::vector<std::uint8_t> damaged(kGoldenIndex.begin(), kGoldenIndex.end() - 3);
+  writeBytes(players() + "index", damaged);
   ::testing::internal::CaptureStderr();
   tPlayerProfiles profiles(folder.str(), stats);
   profiles.cacheData();  // start-up reads it again
@@ -328,6 +331,8 @@ TEST_F(PlayerProfiles, ARefusedIndexIsReportedOnce) {
   const std::size_t first = printed.find("refused");
   ASSERT_NE(first, std::string::npos) << printed;
   EXPECT_EQ(printed.find("refused", first + 1), std::string::npos) << printed;
+  ASSERT_TRUE(profiles.addPlayer("Ann"));
+  EXPECT_EQ(readBytes(players() + "index.damaged"), damaged);
 }
 
 TEST_F(PlayerProfiles, ChecksNewNames) {
