@@ -2,7 +2,9 @@
 // and a test that runs the game leaves them as the last screen set them.
 #include <gtest/gtest.h>
 
+#include "app/notices.h"
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/image.h"
@@ -17,6 +19,8 @@ class ResetPlatformState : public testing::EmptyTestEventListener {
     platform::setMaskColor(0, 0, 0);
     platform::clearHitLayers(0);
     platform::useVirtualClock(false);
+    platform::setWriteInterruption(std::nullopt);
+    app::clearNotices();
   }
 };
 

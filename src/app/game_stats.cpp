@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "app/notices.h"
 #include "app/player_profiles.h"
 #include "app/string_encryptor.h"
-#include "platform/files.h"
 #include "platform/stream.h"
 
 namespace app {
@@ -49,6 +49,12 @@ bool tGameStats::readPrefsBytes(std::span<const std::uint8_t> bytes, std::string
     why = "it is short or damaged";
     return false;
   }
+  const std::optional<std::uint8_t> showIntro =
+      in.atEnd() ? std::nullopt : std::optional(in.readByte());
+  if (fullScreen > 1 || (showIntro && *showIntro > 1)) {
+    why = "a yes-or-no byte is neither 0 nor 1";
+    return false;
+  }
   if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {  // 0: a window
     why = "its colour depth is out of range";
     return false;
@@ -67,29 +73,35 @@ bool tGameStats::readPrefsBytes(std::span<const std::uint8_t> bytes, std::string
   lastPlayerUsed.filename = *filename;
   sound.effectsVolume = effects;
   sound.musicVolume = music;
-  if (!in.atEnd()) general.showIntro = in.readByte();
+  if (showIntro) general.showIntro = *showIntro;
   return true;
 }
 
 std::optional<int> tGameStats::loadPrefs(std::size_t profileCount) {
-  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(prefsPath());
-  if (bytes) {
-    std::string why;
-    if (readPrefsBytes(*bytes, why))
-      general.prefsLoadedOK = 1;
-    else
-      std::fprintf(stderr, "Settings file %s refused: %s. The settings are left as they were.\n",
-                   prefsPath().c_str(), why.c_str());
+  std::string why;
+  bool missing = false;
+  std::optional<std::vector<std::uint8_t>> bytes = readUserFile(prefsPath(), maxPrefsFileBytes, why, missing);
+  if (bytes && readPrefsBytes(*bytes, why)) {
+    general.prefsLoadedOK = 1;
+  } else if (!missing) {
+    std::fprintf(stderr, "Settings file %s refused: %s. The settings are left as they were.\n", prefsPath().c_str(),
+                 why.c_str());
+    tellPlayer("Settings Not Read", "Your settings could not be read, so the game starts with its own.");
   }
-  if (general.askForResolution != 0 || general.prefsLoadedOK != 1) return std::nullopt;
+  if (general.askForResolution != 0) return std::nullopt;
   if (profileCount == 0) return PAGE_NEW_PLAYER;
-  if (lastPlayerUsed.name == "|" && lastPlayerUsed.filename == "|") return PAGE_CHOOSE_PLAYER;
+  // Without settings nobody is remembered, but the profiles are there to choose from.
+  if (general.prefsLoadedOK != 1 || (lastPlayerUsed.name == "|" && lastPlayerUsed.filename == "|"))
+    return PAGE_CHOOSE_PLAYER;
   return PAGE_TITLE;
 }
 
 bool tGameStats::savePrefs() const {
   const bool written = writeUserFile(prefsPath(), prefsBytes());
-  if (!written) std::fprintf(stderr, "Settings file %s could not be written.\n", prefsPath().c_str());
+  if (!written) {
+    std::fprintf(stderr, "Settings file %s could not be written.\n", prefsPath().c_str());
+    tellPlayer("Settings Not Saved", "Your settings could not be saved.");
+  }
   return written;
 }
 

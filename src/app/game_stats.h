@@ -48,6 +48,10 @@ inline constexpr int PAGE_TITLE = 100;
 inline constexpr int PAGE_NEW_PLAYER = 104;
 inline constexpr int PAGE_CHOOSE_PLAYER = 105;
 
+// The largest a settings file can be (two short names and a few numbers); a larger one is refused
+// unread.
+inline constexpr std::uint64_t maxPrefsFileBytes = 4096;
+
 // The settings and a few values handed between screens. The settings file "display.bin" in the data
 // folder holds, little-endian: int32 0, int32 0, int32 depth, byte fullScreen, byte 0, scrambled
 // last-player name, scrambled last-player file name, int32 effects volume, int32 music volume and,
@@ -69,15 +73,16 @@ class tGameStats {
   // The game's data folder (ends in "/"); set at start-up before loadPrefs.
   std::string dataFolder;
 
-  // Reads "display.bin". A missing file keeps every setting. A short or damaged file, or one with a
-  // value out of range (a depth other than 0 for a window, 16, 24 or 32; a volume outside 0..10; a
-  // file name the game never makes), is refused with a message on the standard error stream and
-  // changes nothing.
-  // Returns the page the title screen should open on (only when askForResolution is 0 and the file
-  // was read): PAGE_NEW_PLAYER without profiles, PAGE_CHOOSE_PLAYER without a last player, else
-  // PAGE_TITLE; nothing to keep the GUI's own first page.
+  // Reads "display.bin". A missing file keeps every setting. A short, damaged or too large file, or
+  // one with a value out of range (a depth other than 0 for a window, 16, 24 or 32; a full-screen or
+  // intro byte other than 0 or 1; a volume outside 0..10; a file name the game never makes), is
+  // refused with a message on the standard error stream, the player is told, and nothing changes.
+  // Returns the page the title screen should open on (only when askForResolution is 0):
+  // PAGE_NEW_PLAYER without profiles, PAGE_CHOOSE_PLAYER without a last player or without a
+  // settings file read, else PAGE_TITLE; nothing to keep the GUI's own first page.
   std::optional<int> loadPrefs(std::size_t profileCount);
-  // Writes all ten items atomically; false (and the old file kept) when it cannot be written.
+  // Writes all ten items atomically; false (the old file kept, the player told) when it cannot be
+  // written.
   bool savePrefs() const;
 
   // The file's content, and reading it back into this record (false, with `why` set and nothing

@@ -64,9 +64,11 @@ TEST_F(GameStatsFile, ANineItemFileKeepsTheIntroSetting) {
 }
 
 TEST_F(GameStatsFile, ChoosesTheFirstTitlePage) {
+  // Without settings nobody is remembered: the profiles there are offered, else a new one.
   tGameStats noFile = statsIn(folder);
-  EXPECT_EQ(noFile.loadPrefs(3), std::nullopt);  // the GUI's own first page stays
+  EXPECT_EQ(noFile.loadPrefs(3), PAGE_CHOOSE_PLAYER);
   EXPECT_EQ(noFile.general.prefsLoadedOK, 0);
+  EXPECT_EQ(statsIn(folder).loadPrefs(0), PAGE_NEW_PLAYER);
 
   struct Case {
     std::string name, filename;
@@ -100,6 +102,13 @@ TEST_F(GameStatsFile, RefusesShortDamagedAndOutOfRangeFiles) {
       withInt(14, 1000),       // name count past the end
       withInt(14, -3),         // negative name count
   };
+  std::vector<std::uint8_t> badFlag = kGoldenSettings;
+  badFlag[12] = 2;  // full screen
+  refused.push_back(badFlag);
+  badFlag = kGoldenSettings;
+  badFlag.back() = 7;  // intro
+  refused.push_back(badFlag);
+  refused.emplace_back(maxPrefsFileBytes + 1, 0);  // larger than any settings file
   // A file name that is not one the game makes ("../../x" scrambled, count 7).
   RecordWriter badName;
   for (std::int32_t v : {0, 0, 32}) badName.int32(v);
@@ -119,8 +128,9 @@ TEST_F(GameStatsFile, RefusesShortDamagedAndOutOfRangeFiles) {
     writeBytes(folder.str() + "display.bin", refused[i]);
     tGameStats stats = statsIn(folder);
     stats.lastPlayerUsed = {"Kept", "FFFF-000000000000-12345678"};
-    EXPECT_EQ(stats.loadPrefs(2), std::nullopt);
+    EXPECT_EQ(stats.loadPrefs(2), PAGE_CHOOSE_PLAYER);
     EXPECT_EQ(stats.general.prefsLoadedOK, 0);
+    EXPECT_EQ(stats.general.showIntro, 1);
     EXPECT_EQ(stats.lastPlayerUsed.name, "Kept");
     EXPECT_EQ(stats.lastPlayerUsed.filename, "FFFF-000000000000-12345678");
     EXPECT_EQ(stats.display.depth, 32);

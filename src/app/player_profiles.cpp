@@ -6,6 +6,7 @@
 
 #include "adventure/inventory.h"
 #include "app/game_stats.h"
+#include "app/notices.h"
 #include "app/string_encryptor.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kSpellsStored = 9;
 constexpr int CASUAL_LEVELS_AT_START = 3;
+constexpr int kMaxRandomSeed = 16384;
 constexpr std::string_view kCheatName = "zephyrwick";
 
 bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
@@ -96,37 +98,73 @@ std::optional<std::vector<tCachedPlayer>> tPlayerProfiles::decodeIndex(std::span
 
 void tPlayerProfiles::cacheData() {
   const std::string path = playersFolder() + "index";
-  if (platform::fileKind(path) != platform::FileKind::File) {
-    list.clear();
-    return;
-  }
-  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(path);
-  if (!bytes) {
-    list.clear();
-    return;
-  }
   std::string why;
-  std::optional<std::vector<tCachedPlayer>> entries = decodeIndex(*bytes, why);
-  if (!entries) {
-    // The next index save replaces the file: a copy keeps what it held.
-    const bool copied = platform::copyFile(path, path + ".damaged");
-    std::fprintf(stderr, "Player index %s refused: %s. The profile list is left as it was%s.\n", path.c_str(),
-                 why.c_str(), copied ? "; the file is kept as index.damaged" : "");
+  bool missing = false;
+  std::optional<std::vector<std::uint8_t>> bytes = readUserFile(path, maxIndexFileBytes, why, missing);
+  std::optional<std::vector<tCachedPlayer>> entries;
+  if (bytes) entries = decodeIndex(*bytes, why);
+  std::vector<tCachedPlayer> usable;
+  int refusedNames = 0;
+  if (entries) {
+    for (tCachedPlayer& entry : *entries) {
+      if (entry.name.empty() || entry.filename.empty()) continue;
+      if (!isSaveFileName(entry.filename)) {
+        ++refusedNames;
+        continue;
+      }
+      usable.push_back(std::move(entry));
+    }
+    if (refusedNames > 0)
+      report(path + ": " + std::to_string(refusedNames) +
+             " entries with a save-file name the game never makes were dropped.");
+    if (!usable.empty()) {
+      list = std::move(usable);
+      return;
+    }
+    why = bytes->empty() ? "it is empty" : "it lists no player";
+  }
+  // The index is missing, not a file, damaged or empty: every profile would vanish, and the next
+  // index save would list only a new one. A damaged file is moved aside (not copied: a huge one is
+  // never read), and the index rebuilt from the save files, each of which holds its player's name.
+  const bool keptAside = platform::fileKind(path) == platform::FileKind::File && !(bytes && bytes->empty()) &&
+                         platform::renameFile(path, path + ".damaged");
+  const std::string state = "Player index " + path + (missing ? " missing" : " refused: " + why) +
+                            (keptAside ? " (kept as index.damaged)" : "");
+  list = profilesInSaveFiles();
+  if (list.empty()) {
+    if (!missing && !(bytes && bytes->empty())) report(state + "; no save file names a player.");
     return;
   }
-  list.clear();
-  int refusedNames = 0;
-  for (tCachedPlayer& entry : *entries) {
-    if (entry.name.empty() || entry.filename.empty()) continue;
-    if (!isSaveFileName(entry.filename)) {
-      ++refusedNames;
+  tellPlayer("Players Recovered", "The list of players was damaged and has been made again from the saved games.");
+  const bool saved = saveIndexFile();
+  report(state + ". It was rebuilt from the " + std::to_string(list.size()) + " save files in the folder" +
+         (saved ? "." : ", but could not be written."));
+}
+
+std::vector<tCachedPlayer> tPlayerProfiles::profilesInSaveFiles() const {
+  std::vector<tCachedPlayer> found;
+  for (const platform::FolderEntry& entry : platform::listFolder(playersFolder())) {
+    if (entry.kind != platform::FileKind::File || !isSaveFileName(entry.name) || deletedFiles_.contains(entry.name))
+      continue;
+    std::string why;
+    bool missing = false;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        readUserFile(playersFolder() + entry.name, maxSaveFileBytes, why, missing);
+    std::optional<tPlayer> player = bytes ? decodePlayer(*bytes, why) : std::nullopt;
+    if (!player || player->name.empty()) {
+      report("Player save file " + playersFolder() + entry.name + " left out of the rebuilt index: " + why + ".");
       continue;
     }
-    list.push_back(std::move(entry));
+    found.push_back({player->name, entry.name});
   }
-  if (refusedNames > 0)
-    std::fprintf(stderr, "Player index %s: %d entries with a save-file name the game never makes were dropped.\n",
-                 path.c_str(), refusedNames);
+  return found;
+}
+
+void tPlayerProfiles::report(const std::string& message) const {
+  // The index is read at construction and again at start-up: each message once.
+  if (message == lastReport_) return;
+  lastReport_ = message;
+  std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 int tPlayerProfiles::isNameValid(std::string_view name) const {
@@ -205,26 +243,33 @@ std::optional<tPlayer> tPlayerProfiles::decodePlayer(std::span<const std::uint8_
       return std::nullopt;
     }
   }
+  if (player.randomSeed < 1 || player.randomSeed > kMaxRandomSeed) {
+    why = "its shop-name seed is out of range";
+    return std::nullopt;
+  }
+  const auto isFlag = [](std::uint8_t b) { return b <= 1; };
+  if (!isFlag(player.isNew) || !isFlag(player.hasSavedGame) || !isFlag(player.canGetExtras) ||
+      !isFlag(player.isTimed) ||
+      !std::all_of(player.scenesCompleted.begin() + 1, player.scenesCompleted.end(), isFlag)) {
+    why = "a yes-or-no byte is neither 0 nor 1";
+    return std::nullopt;
+  }
   player.spellcasts[9] = 1;
   return player;
 }
 
 bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::string& filename) {
   if (name == "|" || filename == "|") return false;
-  if (!isSaveFileName(filename)) {
-    std::fprintf(stderr, "Player save-file name refused: it is not one the game makes. Nobody new is signed in.\n");
-    return false;
-  }
   const std::string path = playersFolder() + filename;
-  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(path);
-  if (!bytes) {
-    std::fprintf(stderr, "Player save file %s is missing or unreadable. Nobody new is signed in.\n", path.c_str());
-    return false;
-  }
-  std::string why;
-  std::optional<tPlayer> loaded = decodePlayer(*bytes, why);
+  std::string why = "its file name is not one the game makes";
+  bool missing = false;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (isSaveFileName(filename)) bytes = readUserFile(path, maxSaveFileBytes, why, missing);
+  std::optional<tPlayer> loaded = bytes ? decodePlayer(*bytes, why) : std::nullopt;
   if (!loaded) {
     std::fprintf(stderr, "Player save file %s refused: %s. Nobody new is signed in.\n", path.c_str(), why.c_str());
+    tellPlayer("Player Not Loaded", "The saved game of '" + name + "' " +
+                                        (missing ? "is missing." : "is damaged and cannot be read."));
     return false;
   }
   loaded->filename = filename;
@@ -260,23 +305,37 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
   player->heldItems.clear();
   player->hasSavedGame = 0;
   player->highestCasualLevel = CASUAL_LEVELS_AT_START;
-  platform::seedRandom(platform::millisecondsSinceStart());
-  player->randomSeed = platform::randomIntBetween(1, 16384);
-  currentPlayer = player;
-  adventure::inventory = adventure::tInventory::Init();
-  if (!savePlayer(*player)) return false;  // no index entry for a profile without a file
+  platform::seedRandom(platform::startingSeed());
+  player->randomSeed = platform::randomIntBetween(1, kMaxRandomSeed);
+  // Signed in only once its file and its index entry are written: a profile that cannot be saved
+  // is not made, and the player signed in before stays.
+  const auto notMade = [&] {
+    tellPlayer("Player Not Created", "'" + player->name + "' could not be saved: the game's folder cannot be written to.");
+    return false;
+  };
+  if (!writeFile(player->filename, encodePlayer(*player))) return notMade();
   addToIndex(player->name, player->filename);
-  saveIndexFile();
+  if (!writeFile("index", encodeIndex(list))) {
+    list.pop_back();
+    platform::deleteFile(playersFolder() + player->filename);
+    return notMade();
+  }
   return loadCurrentPlayer(player->name, player->filename);
 }
 
 bool tPlayerProfiles::savePlayer(tPlayer& player) {
   if (!isSaveFileName(player.filename) || deletedFiles_.contains(player.filename)) return false;
   if (adventure::inventory && currentPlayer.get() == &player) player.heldItems = updateHeldItemString();
+  if (writeFile(player.filename, encodePlayer(player))) return true;
+  tellPlayer("Game Not Saved", "The progress of '" + player.name + "' could not be saved.");
+  return false;
+}
+
+bool tPlayerProfiles::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
-  const std::string path = playersFolder() + player.filename;
-  const bool written = writeUserFile(path, encodePlayer(player));
-  if (!written) std::fprintf(stderr, "Player save file %s could not be written; the old one is kept.\n", path.c_str());
+  const std::string path = playersFolder() + name;
+  const bool written = writeUserFile(path, bytes);
+  if (!written) std::fprintf(stderr, "%s could not be written; the old one is kept.\n", path.c_str());
   return written;
 }
 
@@ -337,11 +396,9 @@ void tPlayerProfiles::addToIndex(const std::string& name, const std::string& fil
 }
 
 bool tPlayerProfiles::saveIndexFile() {
-  platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
-  const std::string path = playersFolder() + "index";
-  const bool written = writeUserFile(path, encodeIndex(list));
-  if (!written) std::fprintf(stderr, "Player index %s could not be written; the old one is kept.\n", path.c_str());
-  return written;
+  if (writeFile("index", encodeIndex(list))) return true;
+  tellPlayer("Players Not Saved", "The list of players could not be saved.");
+  return false;
 }
 
 std::string tPlayerProfiles::createFilename() {

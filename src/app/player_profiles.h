@@ -31,6 +31,11 @@ bool isSaveFileName(std::string_view filename);
 inline constexpr std::uint32_t levelSaveMask = 0x2C4F1A7Bu;
 inline constexpr std::uint32_t spellSaveMask = 0x51E3D869u;
 
+// The largest a save file and the index can be (a save holds a short name, a few hundred item and
+// help ids; the index some fifty bytes a profile). A larger file is refused unread.
+inline constexpr std::uint64_t maxSaveFileBytes = 64 * 1024;
+inline constexpr std::uint64_t maxIndexFileBytes = 1024 * 1024;
+
 // The profile store: the player index "players/index" (records of scrambled name and scrambled save
 // file name, to the end of the file) and each profile's save file "players/<filename>", in the data
 // folder. Save file, little-endian: scrambled name; int32 level + levelSaveMask; groats as a
@@ -40,8 +45,9 @@ inline constexpr std::uint32_t spellSaveMask = 0x51E3D869u;
 // "|"; 73 scene bytes (levels 1..73); byte isTimed (optional, 1 when missing).
 //
 // Every file is written whole and atomically, so an interrupted save keeps the old file. A file
-// that is short, damaged or out of range is refused with a message on the standard error stream and
-// the previous state is kept.
+// that is short, damaged, too large or out of range is refused with a message on the standard error
+// stream and the previous state is kept; what the player must know is also told to them
+// (app::tellPlayer).
 class tPlayerProfiles {
  public:
   // What the profile store asks of other services; each may be left unset.
@@ -61,25 +67,28 @@ class tPlayerProfiles {
   std::vector<tCachedPlayer> list;
   Services services;
 
-  // Reads the index into `list`. Missing: no profiles. Damaged: refused, `list` kept, and the file
-  // copied to "players/index.damaged" before a later save replaces it. Records with an empty field
-  // or a file name the game never makes are dropped.
+  // Reads the index into `list`. Records with an empty field or a file name the game never makes
+  // are dropped. An index that is missing, not a file, damaged, too large or that lists nobody is
+  // rebuilt from the save files in "players/" (each holds its player's name), and the player is
+  // told; a damaged one is first copied to "players/index.damaged". Without save files: no profiles.
   void cacheData();
   // 0 when the trimmed name is empty or taken (case-insensitively), -1 for a default best-time
   // name, else 1.
   int isNameValid(std::string_view name) const;
   // Signs in the profile: reads its save file into a new currentPlayer, remembers it in the settings
   // (and saves them), makes the inventory and sets the unlimited-spells mode. Does nothing for "|".
-  // A missing, unreadable or damaged save file, or a file name the game never makes, is refused:
-  // currentPlayer and the settings stay as they were. True when the player was signed in.
+  // A missing, unreadable or damaged save file, or a file name the game never makes, is refused and
+  // the player told: currentPlayer and the settings stay as they were. True when signed in.
   bool loadCurrentPlayer(const std::string& name, const std::string& filename);
   // A fresh adventure for the player; time-trial progress, canGetExtras and isTimed are kept.
   void resetPlayer(tPlayer& player);
-  // Creates a profile from the name, saves it, adds it to the index and signs it in.
+  // Creates a profile from the name, saves it, adds it to the index and signs it in. When its file
+  // or the index cannot be written the profile is not made (nothing of it stays), the player
+  // signed in before stays, the player is told, and the result is false.
   bool addPlayer(std::string_view name);
   // Writes the player's save file (after taking heldItems from the inventory when the player is
   // currentPlayer). A profile deleted in this session is never written again. False when refused
-  // or not written.
+  // or not written (the player is told).
   bool savePlayer(tPlayer& player);
   // The ids of the inventory's held items joined by "|"; "" when empty or without inventory.
   std::string updateHeldItemString() const;
@@ -90,6 +99,7 @@ class tPlayerProfiles {
   // in and forgets it as the last player.
   void deletePlayer(const std::string& name, const std::string& filename);
   void addToIndex(const std::string& name, const std::string& filename);
+  // False, and the player told, when the index cannot be written.
   bool saveIndexFile();
   // A new save-file name for which no file exists in "players/".
   std::string createFilename();
@@ -106,7 +116,16 @@ class tPlayerProfiles {
                                                                std::string& why);
 
  private:
+  // The profiles named by the readable save files of "players/", in file-name order.
+  std::vector<tCachedPlayer> profilesInSaveFiles() const;
+  // Writes a file of "players/" (made when missing); false, with a message on the standard error
+  // stream, when it cannot be written.
+  bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+  // A message on the standard error stream, unless it repeats the last one.
+  void report(const std::string& message) const;
+
   std::string folder_;
+  mutable std::string lastReport_;
   tGameStats& stats_;
   std::set<std::string> deletedFiles_;
 };

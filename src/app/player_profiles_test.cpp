@@ -6,6 +6,7 @@
 
 #include "adventure/inventory.h"
 #include "app/game_stats.h"
+#include "app/notices.h"
 #include "app/string_encryptor.h"
 #include "app/user_files_test_support.h"
 #include "platform/random.h"
@@ -38,7 +39,7 @@ const std::vector<std::uint8_t> kGoldenSave = {
     0x00, 0x00, 0x01,
 };
 // Offsets into kGoldenSave.
-constexpr std::size_t kLevelAt = 7, kSpell3At = 22 + 12, kCasualAt = 63, kHeldCountAt = 69, kHelpCountAt = 77,
+constexpr std::size_t kLevelAt = 7, kIsNewAt = 58, kSeedAt = 59, kSpell3At = 22 + 12, kCasualAt = 63, kHeldCountAt = 69, kHelpCountAt = 77,
                       kScenesAt = 89, kIsTimedAt = 162;
 
 // Key 0xA5: "Ann" / kAnnFile, then "Bo" / kBoFile.
@@ -186,7 +187,15 @@ TEST_F(PlayerProfiles, RefusesDamagedAndOutOfRangeSaveFiles) {
       {"held count past the end", withInt(kGoldenSave, kHeldCountAt, 1u << 30)},
       {"help count past the end", withInt(kGoldenSave, kHelpCountAt, 200)},
       {"name count past the end", withInt(kGoldenSave, 0, 0x7FFFFFFF)},
+      {"seed 0", withInt(kGoldenSave, kSeedAt, 0)},
+      {"seed 16385", withInt(kGoldenSave, kSeedAt, 16385)},
   };
+  for (auto [label, at] : {std::pair{"isNew", kIsNewAt}, {"hasSavedGame", kIsNewAt + 9}, {"canGetExtras", kIsNewAt + 10},
+                           {"a scene", kScenesAt + 4}, {"isTimed", kIsTimedAt}}) {
+    std::vector<std::uint8_t> bytes = kGoldenSave;
+    bytes[at] = 2;
+    cases.push_back({std::string(label) + " 2", bytes});
+  }
   std::vector<std::uint8_t> badGroats = kGoldenSave;
   badGroats[15 + 3] = '4' ^ 0x0F ^ 0xA5;  // "123?567"
   cases.push_back({"groats not a number", badGroats});
@@ -223,9 +232,24 @@ TEST_F(PlayerProfiles, ARefusedSaveFileKeepsThePreviousPlayer) {
     EXPECT_EQ(currentPlayer, ann);
     EXPECT_EQ(stats.lastPlayerUsed.filename, kAnnFile);
   }
+  std::optional<tNotice> notice = takeNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->header, "Player Not Loaded");
+  EXPECT_EQ(notice->text, "The saved game of 'Bo' is damaged and cannot be read.");
+  EXPECT_EQ(takeNotice()->text, "The saved game of 'Cy' is missing.");
+
+  // A file larger than any save is refused unread, even when its start is a good save.
+  std::vector<std::uint8_t> huge = kGoldenSave;
+  huge.resize(maxSaveFileBytes + 1);
+  writeBytes(players() + kBoFile, huge);
+  EXPECT_FALSE(profiles.loadCurrentPlayer("Bo", kBoFile));
+  EXPECT_EQ(currentPlayer, ann);
+  huge.resize(maxSaveFileBytes);
+  writeBytes(players() + kBoFile, huge);
+  EXPECT_TRUE(profiles.loadCurrentPlayer("Bo", kBoFile));
 }
 
-TEST_F(PlayerProfiles, IndexDropsEmptyAndForeignEntriesAndRefusesDamage) {
+TEST_F(PlayerProfiles, IndexDropsEmptyAndForeignEntries) {
   RecordWriter out;
   for (auto [name, file] : std::vector<std::pair<std::string, std::string>>{
            {"Ann", kAnnFile}, {"NoFile", ""}, {"", kBoFile}, {"Evil", "../../../etc/x"}, {"Bo", kBoFile}})
@@ -235,20 +259,79 @@ TEST_F(PlayerProfiles, IndexDropsEmptyAndForeignEntriesAndRefusesDamage) {
   ASSERT_EQ(profiles.list.size(), 2u);
   EXPECT_EQ(profiles.list[0].name, "Ann");
   EXPECT_EQ(profiles.list[1].name, "Bo");
+  EXPECT_FALSE(noticeWaiting());
+}
 
-  // A damaged index leaves the list as it was, and a copy survives the next index save.
+// An index that is missing, empty, zero-filled, damaged, too large or not a file would hide every
+// profile, and the next new player would rewrite it alone: it is rebuilt from the save files.
+TEST_F(PlayerProfiles, AnUnusableIndexIsRebuiltFromTheSaveFiles) {
+  struct Case {
+    std::string label;
+    std::optional<std::vector<std::uint8_t>> index;  // nothing: a folder named "index"
+    bool keptAside;
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::vector<std::uint8_t>{}, false},
+      {"empty", std::vector<std::uint8_t>{}, false},
+      {"zero-filled", std::vector<std::uint8_t>(4096, 0), true},
+      {"damaged", std::vector<std::uint8_t>(kGoldenIndex.begin(), kGoldenIndex.end() - 3), true},
+      {"too large", std::vector<std::uint8_t>(maxIndexFileBytes + 1, 0), true},
+      {"a folder", std::nullopt, false},
+  };
+  tPlayer bo = annAsSaved();
+  bo.name = "Bo";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder here;
+    const std::string dir = here.str() + "players/";
+    writeBytes(dir + kAnnFile, kGoldenSave);
+    writeBytes(dir + kBoFile, tPlayerProfiles::encodePlayer(bo));
+    writeBytes(dir + "0000-000000000000-00000000", withInt(kGoldenSave, kLevelAt, 80 + levelSaveMask));  // damaged
+    writeBytes(dir + "notes.txt", {1, 2, 3});
+    if (!c.index) {
+      std::filesystem::create_directories(dir + "index");
+    } else if (c.label != "missing") {
+      writeBytes(dir + "index", *c.index);
+    }
+    clearNotices();
+    tGameStats settings;
+    settings.dataFolder = here.str();
+    tPlayerProfiles profiles(here.str(), settings);
+    ASSERT_EQ(profiles.list.size(), 2u);
+    EXPECT_EQ(profiles.list[0].name, "Ann");
+    EXPECT_EQ(profiles.list[0].filename, kAnnFile);
+    EXPECT_EQ(profiles.list[1].name, "Bo");
+    std::optional<tNotice> notice = takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->header, "Players Recovered");
+    EXPECT_EQ(std::filesystem::exists(dir + "index.damaged"), c.keptAside);
+    if (c.keptAside) EXPECT_EQ(readBytes(dir + "index.damaged"), *c.index);
+    if (!c.index) continue;  // the folder stays; the next start rebuilds again
+
+    // The rebuilt index is on disk, and a new player joins the others instead of replacing them.
+    ASSERT_TRUE(profiles.addPlayer("Cy"));
+    tPlayerProfiles reread(here.str(), settings);
+    ASSERT_EQ(reread.list.size(), 3u);
+    EXPECT_EQ(reread.list[2].name, "Cy");
+    EXPECT_FALSE(noticeWaiting());
+  }
+}
+
+// Without save files to rebuild from, a damaged index is still kept aside before any later index
+// save could replace it, and start-up's second reading says nothing more.
+TEST_F(PlayerProfiles, ARefusedIndexIsKeptAsideAndReportedOnce) {
   const std::vector<std::uint8_t> damaged(kGoldenIndex.begin(), kGoldenIndex.end() - 3);
   writeBytes(players() + "index", damaged);
-  profiles.cacheData();
-  EXPECT_EQ(profiles.list.size(), 2u);
-  ASSERT_TRUE(profiles.saveIndexFile());
-  EXPECT_EQ(readBytes(players() + "index.damaged"), damaged);
-  writeBytes(players() + "index", withInt(kGoldenIndex, 0, 0x40000000));
-  profiles.cacheData();
-  EXPECT_EQ(profiles.list.size(), 2u);
-  std::filesystem::remove(players() + "index");
-  profiles.cacheData();
+  ::testing::internal::CaptureStderr();
+  tPlayerProfiles profiles(folder.str(), stats);
+  profiles.cacheData();  // start-up reads it again
+  const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(profiles.list.empty());
+  const std::size_t first = printed.find("refused");
+  ASSERT_NE(first, std::string::npos) << printed;
+  EXPECT_EQ(printed.find("refused", first + 1), std::string::npos) << printed;
+  ASSERT_TRUE(profiles.addPlayer("Ann"));
+  EXPECT_EQ(readBytes(players() + "index.damaged"), damaged);
 }
 
 TEST_F(PlayerProfiles, ChecksNewNames) {
@@ -314,6 +397,40 @@ TEST_F(PlayerProfiles, AddPlayerSignsInANewProfile) {
   settings.dataFolder = folder.str();
   settings.loadPrefs(1);
   EXPECT_EQ(settings.lastPlayerUsed.filename, currentPlayer->filename);
+}
+
+// A profile is made only once its save file and the index are written; otherwise nothing of it
+// stays, the player signed in before stays, and the player is told why.
+TEST_F(PlayerProfiles, APlayerThatCannotBeSavedIsNotMade) {
+  writeBytes(players() + kAnnFile, kGoldenSave);
+  tPlayerProfiles profiles(folder.str(), stats);
+  ASSERT_EQ(profiles.list.size(), 1u);  // rebuilt from Ann's save
+  ASSERT_TRUE(profiles.loadCurrentPlayer("Ann", kAnnFile));
+  const std::shared_ptr<tPlayer> ann = currentPlayer;
+  clearNotices();
+
+  for (const std::string failing : {"save file", "index"}) {
+    SCOPED_TRACE(failing);
+    std::optional<InterruptedWrites> interrupted;
+    if (failing == "save file") {
+      interrupted.emplace(0);
+    } else {
+      std::filesystem::remove(players() + "index");
+      std::filesystem::create_directories(players() + "index");  // cannot be replaced
+    }
+    EXPECT_FALSE(profiles.addPlayer("Bo"));
+    EXPECT_EQ(currentPlayer, ann);
+    EXPECT_EQ(stats.lastPlayerUsed.filename, kAnnFile);
+    ASSERT_EQ(profiles.list.size(), 1u);
+    std::vector<std::string> told;
+    while (std::optional<tNotice> notice = takeNotice()) told.push_back(notice->text);
+    EXPECT_NE(std::find(told.begin(), told.end(), "'Bo' could not be saved: the game's folder cannot be written to."),
+              told.end());
+    std::size_t saves = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(players()))
+      saves += isSaveFileName(entry.path().filename().string()) ? 1 : 0;
+    EXPECT_EQ(saves, 1u) << "no save file of the profile that was not made";
+  }
 }
 
 TEST_F(PlayerProfiles, ResetPlayerStartsAFreshAdventure) {
@@ -413,6 +530,12 @@ TEST_F(PlayerProfiles, ASaveInterruptedAtEveryByteKeepsTheOldFile) {
     ASSERT_EQ(readBytes(players() + "index"), oldIndex);
     ASSERT_EQ(readBytes(folder.str() + "display.bin"), oldSettings);
   }
+
+  // The writes were really cut inside the file layer: their partial temporary files are there.
+  std::size_t partialSaves = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(players()))
+    partialSaves += entry.path().filename().string().starts_with("." + kAnnFile + ".tmp-") ? 1 : 0;
+  EXPECT_EQ(partialSaves, longest);
 
   // The half-written leftovers confuse nothing: the old state loads whole.
   tGameStats settings;

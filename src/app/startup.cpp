@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "adventure/inventory.h"
+#include "app/data_pack.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
+#include "app/notices.h"
 #include "app/os_services.h"
 #include "app/player.h"
 #include "app/player_profiles.h"
@@ -19,6 +21,7 @@
 #include "level/level_types.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/fatal.h"
 #include "platform/file_system.h"
 #include "platform/folders.h"
 #include "platform/input.h"
@@ -47,6 +50,7 @@ bool ensureUserDataFolder(const std::string& userDataFolder) {
   if (!made) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: the data folder %splayers cannot be created; settings and players "
                  "will not be saved.\n", userDataFolder.c_str());
+    tellPlayer("Nothing Will Be Saved", "The game's folder cannot be made: settings and players will not be saved.");
     return false;
   }
   // The folder stays the user's own: the grant opens nothing to other accounts and says so.
@@ -88,6 +92,7 @@ GameSession::~GameSession() {
   ui::mousePointer.reset();
   gameStats = tGameStats();
   globals() = GameGlobals{};
+  clearNotices();
   // The display stays open so the last presented frame can still be captured (the harness's last
   // shot); the process's end closes it.
   platform::closeSoundOutput();
@@ -107,7 +112,10 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   // 1. Class-level globals (the sound-bank list, the best-time names, the scene index) are made
   //    with their modules.
   // 2. The data archive's password, before any asset is read.
+  platform::setErrorBoxTitle(std::string(gameTitle));
   platform::setArchivePassword(dataArchiveName, platform::dataArchivePassword());
+  // Without its pack (or its fonts, widget frames and pointer) the game cannot run: say which.
+  requireDataPack(dataArchiveName);
   // 3. The window's caption and icon.
   platform::setWindowTitle(gameTitle);
   setWindowIcon();
@@ -131,8 +139,8 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   ensureUserDataFolder(g.userDataFolder);
   // 8. The save scrambler's key.
   stringEncryptor::setKey(platform::saveScramblerKey());
-  // 9. The random generator, from the clock.
-  platform::seedRandom(platform::millisecondsSinceStart());
+  // 9. The random generator, from the wall clock (a fixed seed on the virtual clock).
+  platform::seedRandom(platform::startingSeed());
   // 10. The GUI: its widget pictures, pages and sound bank.
   ui::gui = std::make_unique<ui::tGUI>();
   ui::installAppTerminator(*ui::gui);

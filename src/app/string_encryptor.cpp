@@ -1,6 +1,7 @@
 #include "app/string_encryptor.h"
 
 #include "platform/file_system.h"
+#include "platform/files.h"
 #include "platform/secrets.h"
 
 namespace app {
@@ -66,18 +67,22 @@ std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int
   return stringEncryptor::unscramble(bytes);
 }
 
-namespace {
-UserFileWriter& userFileWriter() {
-  static UserFileWriter writer;
-  return writer;
+std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes,
+                                                      std::string& why, bool& missing) {
+  missing = false;
+  if (!platform::pathExists(path)) {
+    missing = true;
+    why = "it is missing";
+    return std::nullopt;
+  }
+  bool tooLarge = false;
+  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(path, maxBytes, tooLarge);
+  if (!bytes) why = tooLarge ? "it is larger than such a file can be" : "it is not a readable file";
+  return bytes;
 }
-}  // namespace
 
 bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes) {
-  if (userFileWriter()) return userFileWriter()(path, bytes);
   return platform::writeFileAtomically(path, bytes);
 }
-
-void setUserFileWriter(UserFileWriter writer) { userFileWriter() = std::move(writer); }
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,11 +56,14 @@ std::optional<std::string> readScrambledString(platform::ReadStream& in);
 // `count` scrambled characters; nothing unless 0 <= count <= the bytes that remain.
 std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int64_t count);
 
-// Every settings, index and save file goes through this: the whole content at once, written
-// atomically (platform::writeFileAtomically) so an interrupted save keeps the old file. Tests
-// replace the writer to interrupt saves; an empty function restores the platform's.
-using UserFileWriter = std::function<bool(std::string_view path, std::span<const std::uint8_t> bytes)>;
+// Every settings, index, save and best-time file is written through this: the whole content at
+// once, atomically (platform::writeFileAtomically), so an interrupted save keeps the old file.
 bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes);
-void setUserFileWriter(UserFileWriter writer);
+
+// Reads such a file whole when it is a regular file of at most `maxBytes` (the largest its format
+// can be); a larger one is refused before anything is read. Nothing, with `why` set, otherwise;
+// `missing` tells a file that is not there from one that is refused.
+std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes,
+                                                      std::string& why, bool& missing);
 
 }  // namespace app

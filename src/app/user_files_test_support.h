@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/string_encryptor.h"
+#include "platform/file_system.h"
 
 namespace app::testing_support {
 
@@ -44,21 +44,13 @@ inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>&
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Replaces the user-file writer while alive with one that is interrupted after `limit` bytes, the
-// way a crash or a full disk stops a save: the bytes written so far land in a temporary file beside
-// the target, which is never renamed over it, and the write reports failure.
+// While alive, every atomic write in the file layer is interrupted after `limit` bytes, the way a
+// crash or a full disk stops a save: the bytes written so far stay in a temporary file beside the
+// target, which is never renamed over it, and the write reports failure.
 class InterruptedWrites {
  public:
-  explicit InterruptedWrites(std::size_t limit) {
-    setUserFileWriter([limit](std::string_view path, std::span<const std::uint8_t> bytes) {
-      const std::string temporary = std::string(path) + ".partial";
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      const std::size_t n = std::min(limit, bytes.size());
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(n));
-      return false;
-    });
-  }
-  ~InterruptedWrites() { setUserFileWriter(nullptr); }
+  explicit InterruptedWrites(std::size_t limit) { platform::setWriteInterruption(limit); }
+  ~InterruptedWrites() { platform::setWriteInterruption(std::nullopt); }
   InterruptedWrites(const InterruptedWrites&) = delete;
   InterruptedWrites& operator=(const InterruptedWrites&) = delete;
 };

@@ -275,10 +275,12 @@ void tHighScoreHandler::createHiScores() {
     saveScores();
     return;
   }
-  auto bytes = platform::loadFileIntoMemory(filePath);
+  std::string why;
+  bool missing = false;
+  auto bytes = app::readUserFile(filePath, maxBestTimesFileBytes, why, missing);
   if (!bytes) {
-    std::fprintf(stderr, "%s: the best times in %s cannot be read; the tables start empty.\n", kProgram,
-                 filePath.c_str());
+    std::fprintf(stderr, "%s: the best times in %s cannot be read (%s); the tables start empty.\n", kProgram,
+                 filePath.c_str(), why.c_str());
     bytes.emplace();
   }
   readScores(*bytes);

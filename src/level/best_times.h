@@ -14,6 +14,8 @@ namespace level {
 
 inline constexpr int CASUAL_LEVEL_COUNT = 40;
 inline constexpr int HIGH_SCORES_PER_LEVEL = 5;
+// The largest a best-time file can be (200 short lines); a larger one is refused unread.
+inline constexpr std::uint64_t maxBestTimesFileBytes = 64 * 1024;
 
 // One row of a best-time table.
 struct tHighScore {

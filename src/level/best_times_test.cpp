@@ -211,6 +211,15 @@ TEST_F(BestTimesTest, DamagedLinesAreSkipped) {
   h = tHighScoreHandler::Init(cacheWithPar(120), path());
   testing::internal::GetCapturedStderr();
   for (const auto& [key, rows] : h->hiscores) EXPECT_TRUE(rows.empty()) << key;
+
+  // A file larger than any best-time table is refused unread, good first line and all.
+  std::vector<std::uint8_t> huge = scrambledFile({"5|Good|70"});
+  huge.resize(maxBestTimesFileBytes + 1, '\n');
+  writeBytes(path(), huge);
+  testing::internal::CaptureStderr();
+  h = tHighScoreHandler::Init(cacheWithPar(120), path());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("larger"), std::string::npos);
+  EXPECT_TRUE(h->list(5)->empty());
 }
 
 TEST_F(BestTimesTest, NamesThatWouldBreakTheFileNeverReachIt) {

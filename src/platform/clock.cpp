@@ -32,6 +32,12 @@ void useVirtualClock(bool on) {
 
 bool virtualClockInUse() { return virtualMode; }
 
+std::int64_t startingSeed() {
+  if (virtualMode) return kFixedSeed;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 void advanceVirtualClock(int milliseconds) {
   if (virtualMode) virtualNow += std::max(0, milliseconds);
 }

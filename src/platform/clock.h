@@ -14,6 +14,13 @@ void advanceVirtualClock(int milliseconds);
 // run gives the same frames however long the process has been running.
 void setVirtualClock(int milliseconds);
 
+// The seed the game's generator starts from: the wall clock's milliseconds, so every launch deals
+// differently (the millisecond clock above counts from the start and would give nearly the same
+// seed every run); on the virtual clock the fixed kFixedSeed, so runs of the harness and tests
+// repeat exactly.
+inline constexpr std::int64_t kFixedSeed = 20061;
+std::int64_t startingSeed();
+
 // Waits about one millisecond of real time (sleeps; in virtual mode it advances the clock by 1 ms
 // so a loop that waits for time to pass always ends).
 void waitOneMillisecond();

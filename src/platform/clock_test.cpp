@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/clock.h"
 
 using namespace platform;
@@ -45,3 +47,14 @@ TEST_F(VirtualClockTest, SettingTicksEveryStepFreezesAGameClock) {
 }
 
 }  // namespace
+
+// The game's generator starts from the wall clock, so launches differ; the virtual clock of the
+// harness and tests gives one fixed seed, so their runs repeat.
+TEST(StartingSeed, WallClockOrFixedOnTheVirtualClock) {
+  platform::useVirtualClock(true);
+  EXPECT_EQ(platform::startingSeed(), platform::kFixedSeed);
+  platform::useVirtualClock(false);
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_NEAR(static_cast<double>(platform::startingSeed()), static_cast<double>(now), 5000.0);
+}

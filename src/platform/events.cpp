@@ -17,9 +17,15 @@ namespace {
 // cannot grow the queue without bound.
 constexpr std::size_t kQueueLimit = 1024;
 
+struct QueuedEvent {
+  EventId id;
+  bool fromWindow;
+};
+
 struct EventQueue {
-  std::deque<EventId> waiting;
+  std::deque<QueuedEvent> waiting;
   EventId current = EventId::None;
+  bool currentFromWindow = false;
   bool focused = true;
 };
 
@@ -30,19 +36,21 @@ EventQueue& queue() {
 
 }  // namespace
 
-void postEvent(EventId id) {
+void postEvent(EventId id, bool fromWindow) {
   auto& q = queue();
   if (id == EventId::None) return;
   if (q.waiting.size() >= kQueueLimit) q.waiting.pop_front();
-  q.waiting.push_back(id);
+  q.waiting.push_back({id, fromWindow && id == EventId::AppTerminate});
 }
 
 EventId pollEvent() {
   auto& q = queue();
   if (q.waiting.empty()) {
     q.current = EventId::None;
+    q.currentFromWindow = false;
   } else {
-    q.current = q.waiting.front();
+    q.current = q.waiting.front().id;
+    q.currentFromWindow = q.waiting.front().fromWindow;
     q.waiting.pop_front();
   }
   return q.current;
@@ -50,10 +58,13 @@ EventId pollEvent() {
 
 EventId currentEvent() { return queue().current; }
 
+bool currentEventFromWindow() { return queue().currentFromWindow; }
+
 void flushEvents() {
   auto& q = queue();
   q.waiting.clear();
   q.current = EventId::None;
+  q.currentFromWindow = false;
 }
 
 bool windowHasFocus() { return queue().focused; }
@@ -68,7 +79,7 @@ void pollSystem() {
   while (SDL_PollEvent(&e)) {
     if (detail::handleInputEvent(e)) continue;
     if (e.type == SDL_QUIT) {
-      if (!closeRequested) postEvent(EventId::AppTerminate);
+      if (!closeRequested) postEvent(EventId::AppTerminate, true);
       closeRequested = true;
       continue;
     }
@@ -85,7 +96,7 @@ void pollSystem() {
         postEvent(EventId::AppResume);
         break;
       case SDL_WINDOWEVENT_CLOSE:
-        if (!closeRequested) postEvent(EventId::AppTerminate);
+        if (!closeRequested) postEvent(EventId::AppTerminate, true);
         closeRequested = true;
         break;
       case SDL_WINDOWEVENT_ENTER:

@@ -32,8 +32,12 @@ EventId pollEvent();
 // The event taken by the last pollEvent (None before the first, and after flushEvents).
 EventId currentEvent();
 
-// Queues an event behind those already waiting.
-void postEvent(EventId id);
+// Queues an event behind those already waiting. `fromWindow` marks a terminate request that the
+// window itself made (its close button), as against Esc or the game's own close control.
+void postEvent(EventId id, bool fromWindow = false);
+
+// True when the current event is a terminate request from the window itself.
+bool currentEventFromWindow();
 
 // Drops every queued event; the current event becomes None.
 void flushEvents();

@@ -3,8 +3,16 @@
 
 namespace platform {
 
-// A condition the game cannot continue from: the text goes to the standard error stream and the
-// process ends with exit code -1 (255). Nothing catches it.
+// A condition the game cannot continue from: the text goes to the standard error stream and, where
+// there is a display, to a message box (showErrorBox), then the process ends with exit code -1
+// (255). Nothing catches it.
 [[noreturn]] void fatalError(const std::string& message);
+
+// Shows an error in a message box, and waits until the player closes it: a desktop launch shows no
+// standard error stream. Does nothing headless, under SDL's offscreen or dummy video drivers, or
+// where no display can be reached.
+void showErrorBox(const std::string& message);
+// The boxes' title (the game's name).
+void setErrorBoxTitle(const std::string& title);
 
 }  // namespace platform

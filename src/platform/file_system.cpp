@@ -53,6 +53,11 @@ std::optional<std::pair<int, std::string>> openTemporaryBeside(const std::string
   return std::nullopt;
 }
 
+std::optional<std::size_t>& writeInterruption() {
+  static std::optional<std::size_t> afterBytes;
+  return afterBytes;
+}
+
 void syncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -68,6 +73,11 @@ FileKind fileKind(std::string_view path) {
   if (S_ISDIR(st.st_mode)) return FileKind::Folder;
   if (S_ISREG(st.st_mode)) return FileKind::File;
   return FileKind::Missing;
+}
+
+bool pathExists(std::string_view path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(std::string(path).c_str(), &st) == 0;
 }
 
 bool createFolder(std::string_view path, bool recursive, FolderAccess access) {
@@ -106,6 +116,12 @@ bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t
   auto temp = openTemporaryBeside(path);
   if (!temp) return false;
   auto [fd, tempPath] = *temp;
+  if (const std::optional<std::size_t> cut = writeInterruption()) {
+    // Stopped part way, as by a crash: the temporary file stays and the target is not touched.
+    writeAll(fd, bytes.data(), std::min(*cut, bytes.size()));
+    ::close(fd);
+    return false;
+  }
   bool ok = writeAll(fd, bytes.data(), bytes.size());
   struct stat old {};
   if (ok && ::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
@@ -124,6 +140,8 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes) {
   return writeFileAtomically(
       path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
+
+void setWriteInterruption(std::optional<std::size_t> afterBytes) { writeInterruption() = afterBytes; }
 
 std::vector<FolderEntry> listFolder(std::string_view path) {
   std::vector<FolderEntry> entries;

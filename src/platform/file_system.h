@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +12,8 @@ namespace platform {
 // What a path names. The values are the ones the game compares with (0, 1, 2).
 enum class FileKind { Missing = 0, File = 1, Folder = 2 };
 FileKind fileKind(std::string_view path);
+// True when the path names anything at all (a pipe, a device, a dangling link too).
+bool pathExists(std::string_view path);
 
 // Who may use a folder created by createFolder: OwnerOnly (0700) for the game's data folder,
 // Normal (0755, less the umask) otherwise.
@@ -36,6 +40,11 @@ bool copyFile(std::string_view sourceUrl, std::string_view destination);
 // the umask (the data folder itself is owner-only).
 bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
 bool writeFileAtomically(std::string_view path, std::string_view bytes);
+
+// For tests: while set, every atomic write stops after that many bytes, the way a crash or a full
+// disk stops it: the bytes written so far stay in the temporary file beside the target, which is
+// never renamed over it, and the write reports failure. Nothing (the default) writes normally.
+void setWriteInterruption(std::optional<std::size_t> afterBytes);
 
 struct FolderEntry {
   std::string name;  // the name within the folder

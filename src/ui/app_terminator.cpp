@@ -68,6 +68,11 @@ TerminateAnswer terminateAnswer(int page) {
 
 int tAppTerminator::Update(int page) {
   if (platform::currentEvent() != platform::EventId::AppTerminate) return 0;
+  // Closing the window always leaves from the title screen, first start included.
+  if (platform::currentEventFromWindow() && gui_.onWindowClose) {
+    gui_.onWindowClose();
+    return 0;
+  }
   switch (terminateAnswer(page)) {
     case TerminateAnswer::Nothing: break;
     case TerminateAnswer::EndProgram:

@@ -76,6 +76,8 @@ class tGUI {
   std::function<float()> levelBorderCentreX;
   // The title screen's isFullScreen, told when the options page resets its check boxes.
   std::function<void(std::uint8_t)> onOptionsFullScreen;
+  // The running title screen's answer to the window's own close request: it leaves the game.
+  std::function<void()> onWindowClose;
 
   // Plays one of the GUI's sounds through `sound` (when there is one).
   void playSound(GuiSound which, float volume = 1, float rate = 1);

@@ -112,11 +112,14 @@ void tLoader::drawProgress() const {
 
 void tLoader::flushSystemEvents() {
   bool terminateWaiting = false;
+  bool fromWindow = false;
   for (platform::EventId id = platform::pollEvent(); id != platform::EventId::None; id = platform::pollEvent()) {
-    if (id == platform::EventId::AppTerminate) terminateWaiting = true;
+    if (id != platform::EventId::AppTerminate) continue;
+    terminateWaiting = true;
+    fromWindow = fromWindow || platform::currentEventFromWindow();
   }
   platform::postEvent(platform::windowHasFocus() ? platform::EventId::AppResume : platform::EventId::AppSuspend);
-  if (terminateWaiting) platform::postEvent(platform::EventId::AppTerminate);
+  if (terminateWaiting) platform::postEvent(platform::EventId::AppTerminate, fromWindow);
 }
 
 }  // namespace ui

@@ -68,7 +68,11 @@ NewPlayerResult submitNewPlayerName(tGUI& gui, const std::string& name) {
   }
   const std::string trimmed = platform::trimText(name);
   if (trimmed.empty()) return NewPlayerResult::Ignored;
-  // A name the store accepted but could not save counts as one that cannot be used.
+  if (r == 1) {
+    // Accepted but not saved: the profile store told the player why (the title screen shows it).
+    gui.playSound(GuiSound::Error);
+    return NewPlayerResult::Refused;
+  }
   showNameRefused(gui, trimmed, r == 0 ? "' already exists!" : "' cannot be used!");
   return NewPlayerResult::Refused;
 }

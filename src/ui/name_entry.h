@@ -45,8 +45,9 @@ class tGUIKeyHandler {
 enum class NewPlayerResult { Created, Ignored, Refused };
 
 // Creates the profile named `name` when the profile store accepts it (then name entry stops, the
-// settings are saved and the title page is shown); a blank name does nothing; any other name shows
-// why on text box 593 with the error sound. The OK button (594) and Enter both call this.
+// settings are saved and the title page is shown); a blank name does nothing; a name refused shows
+// why on text box 593 with the error sound; an accepted name that could not be saved plays the
+// error sound (the profile store's notice says why). The OK button (594) and Enter both call this.
 NewPlayerResult submitNewPlayerName(tGUI& gui, const std::string& name);
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "app/game_stats.h"
 #include "app/globals.h"
 #include "app/main_sequence.h"
+#include "app/notices.h"
 #include "app/player.h"
 #include "app/wallpaper.h"
 #include "audio/audio.h"
@@ -121,6 +122,7 @@ void tFrontEnd::initialise() {
   displayModes().findResInList();
   isFullScreen = platform::displayDepth() > 0 ? 1 : 0;
   gui->onOptionsFullScreen = [this](std::uint8_t full) { isFullScreen = full; };
+  gui->onWindowClose = [this] { quitGame(); };
   const int first = openingPage(lastOutcome_);
   if (loader) loader->setProgress(25);
   if (tMenuPage* page = gui->page(first)) page->show(true, true, false, false);
@@ -171,7 +173,9 @@ int tFrontEnd::Play() {
 }
 
 void tFrontEnd::cleanUp() {
-  if (gui) gui->onOptionsFullScreen = nullptr;
+  if (!gui) return;
+  gui->onOptionsFullScreen = nullptr;
+  gui->onWindowClose = nullptr;
 }
 
 void tFrontEnd::updateLogic() {
@@ -187,6 +191,7 @@ void tFrontEnd::updateLogic() {
   background->fader->update();
   gui->update();
   checkMouse();
+  showWaitingNotice();
 }
 
 void tFrontEnd::drawScreen() {
@@ -241,8 +246,43 @@ void tFrontEnd::showPage(int id) {
   if (tMenuPage* page = gui->page(id)) page->show(true, true, true, false);
 }
 
-void tFrontEnd::setMessageHeader(const char* text) {
+void tFrontEnd::setMessageHeader(const std::string& text) {
   if (auto header = headerOn(PAGE_WALLPAPERSET, GADGET_WALLPAPER_HEADER)) header->text = text;
+}
+
+void tFrontEnd::showMessage(const std::string& header, const std::string& text, int returnPage) {
+  // Typing stops while the message shows, so Enter cannot make a player behind it.
+  if (gui->KEYHANDLER_NEWPLAYER) gui->KEYHANDLER_NEWPLAYER->setState(0);
+  setMessageHeader(header);
+  messageReturnPage_ = returnPage;
+  showPage(PAGE_WALLPAPERSET);
+  gui->textbox.setText(GADGET_WALLPAPER_MESSAGE, text);
+}
+
+void tFrontEnd::showWaitingNotice() {
+  const bool leaving = startingGame == 1 || exitingToOS == 1 || replayingEndSequence == 1;
+  if (leaving || gui->CURRENTPAGE == PAGE_WALLPAPERSET) return;
+  if (std::optional<app::tNotice> notice = app::takeNotice())
+    showMessage(notice->header, notice->text, gui->CURRENTPAGE);
+}
+
+void tFrontEnd::dropUnconfirmedOptions() {
+  if (!optionsOnEntry_) return;
+  app::gameStats.sound.effectsVolume = optionsOnEntry_->effectsVolume;
+  app::gameStats.sound.musicVolume = optionsOnEntry_->musicVolume;
+  app::gameStats.general.showIntro = optionsOnEntry_->showIntro;
+  app::gameStats.display.fullScreen = isFullScreen;  // the mode in use
+  optionsOnEntry_.reset();
+}
+
+void tFrontEnd::quitGame() {
+  const bool leaving = startingGame == 1 || exitingToOS == 1 || replayingEndSequence == 1;
+  if (leaving) return;
+  dropUnconfirmedOptions();
+  app::gameStats.savePrefs();
+  if (app::currentPlayer && app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
+  leave(false);
+  exitingToOS = 1;
 }
 
 bool tFrontEnd::canStart(int mode) {
@@ -251,10 +291,7 @@ bool tFrontEnd::canStart(int mode) {
     return false;
   }
   if (!modeAvailable || modeAvailable(mode)) return true;
-  setMessageHeader(kNotYetHeader);
-  messageReturnPage_ = PAGE_TITLE;
-  showPage(PAGE_WALLPAPERSET);
-  gui->textbox.setText(GADGET_WALLPAPER_MESSAGE, notYetText(mode));
+  showMessage(kNotYetHeader, notYetText(mode), PAGE_TITLE);
   return false;
 }
 
@@ -309,6 +346,9 @@ void tFrontEnd::onButton(int id) {
     const auto it = std::find(ids.begin(), ids.end(), id);
     return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
   };
+  // The options page is left only through its OK, or else (Esc, then a button of another page)
+  // its changes are dropped.
+  if (id != GADGET_OPTIONS_OK && gui->CURRENTPAGE != PAGE_OPTIONS) dropUnconfirmedOptions();
   // The choose-player page's buttons share ids with other pages' widgets, so they count only there.
   if (gui->CURRENTPAGE == PAGE_CHOOSEPLAYER) {
     if (const int k = slotOf(app::playerButtonIds); k >= 0) {
@@ -318,7 +358,7 @@ void tFrontEnd::onButton(int id) {
       if (app::playerProfiles->loadCurrentPlayer(changeToPlayer->name, changeToPlayer->filename)) {
         showPage(PAGE_TITLE);
       } else {
-        // The save file could not be read: nobody new is signed in, so the list stays.
+        // The save file could not be read: nobody new is signed in, and the notice says why.
         gui->playSound(GuiSound::Error, 1, 1);
       }
       return;
@@ -343,18 +383,18 @@ void tFrontEnd::onButton(int id) {
       showPage(PAGE_CHOOSEPLAYER);
       break;
     case GADGET_PLAY: showPage(PAGE_GAMEMODE); break;
-    case GADGET_OPTIONS: showPage(PAGE_OPTIONS); break;
+    case GADGET_OPTIONS:
+      optionsOnEntry_ = OptionsOnEntry{app::gameStats.sound.effectsVolume, app::gameStats.sound.musicVolume,
+                                       app::gameStats.general.showIntro};
+      showPage(PAGE_OPTIONS);
+      break;
     case GADGET_CREDITS: showPage(PAGE_CREDITS); break;
     case GADGET_EXTRAS: showPage(PAGE_EXTRAS); break;
     case GADGET_EXIT: showPage(PAGE_QUIT); break;
-    case GADGET_QUIT_YES:
-      app::gameStats.savePrefs();
-      if (app::currentPlayer && app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
-      leave(false);
-      exitingToOS = 1;
-      break;
+    case GADGET_QUIT_YES: quitGame(); break;
     case GADGET_QUIT_NO: showPage(PAGE_TITLE); break;
     case GADGET_OPTIONS_OK: {
+      optionsOnEntry_.reset();
       app::gameStats.sound.effectsVolume = gui->slider.getValue(GADGET_EFFECTS_VOLUME);
       app::gameStats.sound.musicVolume = gui->slider.getValue(GADGET_MUSIC_VOLUME);
       if (app::gameStats.display.fullScreen != isFullScreen) {
@@ -423,7 +463,7 @@ void tFrontEnd::onButton(int id) {
     case GADGET_SET_WALLPAPER_3:
     case GADGET_SET_WALLPAPER_4:
       setMessageHeader(kWallpaperHeader);
-      messageReturnPage_ = PAGE_EXTRAS;
+      messageReturnPage_ = PAGE_EXTRAS;  // the wallpaper code shows the page
       app::tWallpaper::Set(1 + (id - GADGET_SET_WALLPAPER_1) / 2);
       break;
     case GADGET_REPLAY_ENDING:

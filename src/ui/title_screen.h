@@ -70,6 +70,10 @@ class tFrontEnd : public app::tScreen {
   // Every menu action for the widget under the pointer.
   void parseGUI();
 
+  // Confirmed leaving: unconfirmed options dropped, the settings and the current player saved, then
+  // the leaving sequence. The quit page's "Yes" and the window's close request.
+  void quitGame();
+
   // The texts of page 126 when a mode cannot start yet.
   static constexpr const char* kNotYetHeader = "Coming Soon";
   static std::string notYetText(int mode);
@@ -83,9 +87,22 @@ class tFrontEnd : public app::tScreen {
   void scrollPlayers(int delta);
   // False (and the "not yet" message shown) when the mode cannot start.
   bool canStart(int mode);
-  void setMessageHeader(const char* text);
+  void setMessageHeader(const std::string& text);
+  // Shows page 126 with a header and a text; its OK goes back to `returnPage`.
+  void showMessage(const std::string& header, const std::string& text, int returnPage);
+  // A notice waiting for the player (app::tellPlayer) is shown on page 126 over the current page.
+  void showWaitingNotice();
+  // Options shown on page 102 and left other than by its OK go back to what they were.
+  void dropUnconfirmedOptions();
   const app::tCachedPlayer* listedPlayer(int slot) const;
 
+  // The volumes and intro setting as the options page found them, while it is open unconfirmed.
+  struct OptionsOnEntry {
+    int effectsVolume;
+    int musicVolume;
+    std::uint8_t showIntro;
+  };
+  std::optional<OptionsOnEntry> optionsOnEntry_;
   int lastOutcome_ = 0;
   int messageReturnPage_ = 125;  // where page 126's OK goes
   int result_ = 0;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "app/main_sequence.h"
 #include "app/screens.h"
 #include "audio/music_handler.h"
 #include "level/candle_timer.h"
+#include "platform/file_system.h"
 #include "ui/app_terminator.h"
 #include "ui/gui_test_support.h"
 #include "ui/loader.h"
@@ -91,12 +93,18 @@ class TitleScreen : public testing_support::GuiFixture {
     platform::injectWindowEvent(platform::WindowEventKind::CloseRequest);
     deliver();
   }
+  static void pressEsc() {
+    platform::injectKey(platform::Key::Escape, true);
+    platform::injectKey(platform::Key::Escape, false);
+    deliver();
+  }
 
   std::shared_ptr<tFrontEnd> title_;
   bool autoCentre_ = false;
 };
 
-TEST_F(TitleScreen, CloseRequestFollowsTheTablePageByPage) {
+// Esc (and the full-screen close control) ask to quit, or are refused, page by page.
+TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
   signIn("Ann");
   struct Case {
     int page;
@@ -122,7 +130,7 @@ TEST_F(TitleScreen, CloseRequestFollowsTheTablePageByPage) {
     if (askedAt == 0 && frame % 20 == 0) {
       gui->menupage[static_cast<std::size_t>(c.page)].show(true, true, false, true);
       sound->played.clear();
-      closeRequest();
+      pressEsc();
       askedAt = frame;
     } else if (askedAt != 0 && frame == askedAt + 3) {
       EXPECT_EQ(gui->CURRENTPAGE, c.expectedPage) << "page " << c.page;
@@ -132,6 +140,71 @@ TEST_F(TitleScreen, CloseRequestFollowsTheTablePageByPage) {
     }
   });
   EXPECT_EQ(next, cases.size());
+}
+
+// The window's own close request leaves the game from every page, the pages of a first start
+// without any profile included, and the settings are saved.
+TEST_F(TitleScreen, ClosingTheWindowAlwaysLeaves) {
+  for (const int page : {PAGE_NEWPLAYER, PAGE_CHOOSEPLAYER, PAGE_QUIT, PAGE_OPTIONS, PAGE_WALLPAPERSET}) {
+    SCOPED_TRACE(page);
+    std::filesystem::remove(app::gameStats.prefsPath());
+    const auto result = run(page, [&](int frame) {
+      if (frame == 50) closeRequest();
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, app::GAMEMODE_EXIT);
+    EXPECT_TRUE(std::filesystem::exists(app::gameStats.prefsPath()));
+  }
+}
+
+// A name that cannot be saved (a full or read-only data folder) makes no player, and the message
+// page says so instead of "cannot be used".
+TEST_F(TitleScreen, APlayerThatCannotBeSavedIsExplained) {
+  signIn("Ann");
+  run(PAGE_NEWPLAYER, [&](int frame) {
+    if (frame == 60) {
+      platform::setWriteInterruption(0);
+      gui->KEYHANDLER_NEWPLAYER->txt = "Bo";
+      clickAt(340, 380);  // OK
+    }
+    if (frame == 61) release();
+    if (frame == 70) {
+      platform::setWriteInterruption(std::nullopt);
+      EXPECT_EQ(gui->CURRENTPAGE, PAGE_WALLPAPERSET);
+      EXPECT_EQ(gui->textbox.find(782, true)->text, "'Bo' could not be saved: the game's folder cannot be written to.");
+      EXPECT_EQ(app::currentPlayer->name, "Ann");
+      EXPECT_EQ(app::playerProfiles->list.size(), 1u);
+      throw StopRun{};
+    }
+  });
+}
+
+// Options changed and then left with Esc and "No" are forgotten; only OK keeps them.
+TEST_F(TitleScreen, OnlyOptionsOkKeepsTheOptions) {
+  signIn("Ann");
+  app::gameStats.sound.musicVolume = 5;
+  app::gameStats.general.showIntro = 1;
+  run(PAGE_TITLE, [&](int frame) {
+    if (frame == 60) clickAt(340, 360);  // Game Options
+    if (frame == 61) release();
+    if (frame == 100) {
+      ASSERT_EQ(gui->CURRENTPAGE, PAGE_OPTIONS);
+      app::gameStats.sound.musicVolume = 9;  // what the sliders and boxes do at once
+      app::gameStats.general.showIntro = 0;
+      pressEsc();
+    }
+    if (frame == 140) {
+      ASSERT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+      clickAt(440, 300);  // No
+    }
+    if (frame == 141) release();
+    if (frame == 180) {
+      EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+      EXPECT_EQ(app::gameStats.sound.musicVolume, 5);
+      EXPECT_EQ(app::gameStats.general.showIntro, 1);
+      throw StopRun{};
+    }
+  });
 }
 
 TEST_F(TitleScreen, UnfocusedItStandsStillAndIgnoresRequestsUntilTheFocusReturns) {
@@ -250,7 +323,8 @@ TEST_F(TitleScreen, PlayerListScrollsAndAProfileThatCannotBeReadIsNotChosen) {
     });
   }
 
-  // The first listed profile's save file is gone: choosing it keeps the list with the error sound.
+  // The first listed profile's save file is gone: choosing it plays the error sound and says why,
+  // then goes back to the list.
   app::playerProfiles->list.clear();
   addProfiles({"Gone", "Kept"});
   std::filesystem::remove(app::playerProfiles->playersFolder() + app::playerProfiles->list[0].filename);
@@ -261,9 +335,15 @@ TEST_F(TitleScreen, PlayerListScrollsAndAProfileThatCannotBeReadIsNotChosen) {
     }
     if (frame == 61) release();
     if (frame == 70) {
-      EXPECT_EQ(gui->CURRENTPAGE, PAGE_CHOOSEPLAYER);
+      EXPECT_EQ(gui->CURRENTPAGE, PAGE_WALLPAPERSET);
+      EXPECT_EQ(gui->textbox.find(782, true)->text, "The saved game of 'Gone' is missing.");
       EXPECT_EQ(sound->count(GuiSound::Error), 1);
       EXPECT_EQ(app::currentPlayer->name, "Kept");  // the last one made stays signed in
+    }
+    if (frame == 120) clickAt(340, 420);  // OK
+    if (frame == 121) release();
+    if (frame == 160) {
+      EXPECT_EQ(gui->CURRENTPAGE, PAGE_CHOOSEPLAYER);
       throw StopRun{};
     }
   });
