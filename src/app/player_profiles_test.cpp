@@ -305,7 +305,9 @@ TEST_F(PlayerProfiles, AnUnusableIndexIsRebuiltFromTheSaveFiles) {
     ASSERT_TRUE(notice.has_value());
     EXPECT_EQ(notice->header, "Players Recovered");
     EXPECT_EQ(std::filesystem::exists(dir + "index.damaged"), c.keptAside);
-    if (c.keptAside) EXPECT_EQ(readBytes(dir + "index.damaged"), *c.index);
+    if (c.keptAside) {
+      EXPECT_EQ(readBytes(dir + "index.damaged"), *c.index);
+    }
     if (!c.index) continue;  // the folder stays; the next start rebuilds again
 
     // The rebuilt index is on disk, and a new player joins the others instead of replacing them.

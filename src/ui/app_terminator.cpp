@@ -68,12 +68,14 @@ TerminateAnswer terminateAnswer(int page) {
 
 int tAppTerminator::Update(int page) {
   if (platform::currentEvent() != platform::EventId::AppTerminate) return 0;
-  // Closing the window always leaves from the title screen, first start included.
-  if (platform::currentEventFromWindow() && gui_.onWindowClose) {
+  const TerminateAnswer answer = terminateAnswer(page);
+  // The window's close request on a title page that refuses the request (new or chosen player on a
+  // first start, the quit page itself) leaves the game, so a player is never kept from closing it.
+  if (answer == TerminateAnswer::Refuse && platform::currentEventFromWindow() && gui_.onWindowClose) {
     gui_.onWindowClose();
     return 0;
   }
-  switch (terminateAnswer(page)) {
+  switch (answer) {
     case TerminateAnswer::Nothing: break;
     case TerminateAnswer::EndProgram:
       if (endProgram) {

@@ -24,7 +24,8 @@ TerminateAnswer terminateAnswer(int page);
 
 // The quit handling: called last in every GUI update with the input page. Does nothing unless the
 // current event is the terminate request; then acts on terminateAnswer, except that the window's own
-// close request while the title screen runs leaves the game (gui.onWindowClose) on every page.
+// close request while the title screen runs leaves the game (gui.onWindowClose) on the pages that
+// would refuse it.
 class tAppTerminator {
  public:
   explicit tAppTerminator(tGUI& gui) : gui_(gui) {}

@@ -142,10 +142,10 @@ TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
   EXPECT_EQ(next, cases.size());
 }
 
-// The window's own close request leaves the game from every page, the pages of a first start
-// without any profile included, and the settings are saved.
-TEST_F(TitleScreen, ClosingTheWindowAlwaysLeaves) {
-  for (const int page : {PAGE_NEWPLAYER, PAGE_CHOOSEPLAYER, PAGE_QUIT, PAGE_OPTIONS, PAGE_WALLPAPERSET}) {
+// The window's own close request leaves the game, with the settings saved, from the pages that would
+// refuse it (those of a first start without any profile included).
+TEST_F(TitleScreen, ClosingTheWindowLeavesWhereTheRequestWouldBeRefused) {
+  for (const int page : {PAGE_NEWPLAYER, PAGE_CHOOSEPLAYER, PAGE_DELETEPLAYER, PAGE_QUIT}) {
     SCOPED_TRACE(page);
     std::filesystem::remove(app::gameStats.prefsPath());
     const auto result = run(page, [&](int frame) {
@@ -155,6 +155,14 @@ TEST_F(TitleScreen, ClosingTheWindowAlwaysLeaves) {
     EXPECT_EQ(*result, app::GAMEMODE_EXIT);
     EXPECT_TRUE(std::filesystem::exists(app::gameStats.prefsPath()));
   }
+  // Where the title screen asks, the request opens the quit page as Esc does.
+  run(PAGE_OPTIONS, [&](int frame) {
+    if (frame == 50) closeRequest();
+    if (frame == 90) {
+      EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+      throw StopRun{};
+    }
+  });
 }
 
 // A name that cannot be saved (a full or read-only data folder) makes no player, and the message
