@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "games/matchthree/board_test_support.h"
+#include "games/matchthree/solver_driver.h"
+#include "platform/hit_test.h"
 #include "platform/random.h"
 
 namespace matchthree {
@@ -83,6 +85,43 @@ TEST(MatchThreeSolver, ClearsABoardOfBlocksPlayingOnlyTheModel) {
     }
     EXPECT_EQ(board.remainingTiles, 0) << seed;
   }
+}
+
+TEST(MatchThreeSolver, TheDriverWinsWithPointerClicksAndDrags) {
+  // The board's own pointer handler takes the driver's actions through the hit layer, as on screen.
+  platform::seedRandom(77);
+  testing::RecordingEvents events;
+  tMatchThreeBoard board(&events);
+  loadRows(board, {"0 1 1 1 1 1 0", "1 1 2 2 2 1 1", "1 2 3 1 3 2 1", "1 1 2 4 2 1 1", "0 1 1 1 1 1 0"});
+  board._m3numberoftiles = 5;
+  board.fillAttempts = 6;
+  board.buildLevel();
+  tSolverDriver driver;
+  tPointerInput pointer;
+  int steps = 0;
+  for (; steps < 40000 && board.remainingTiles > 0; ++steps) {
+    pointer.leftClicked = false;
+    for (const tPointerAction& a : driver.next(board)) {
+      pointer.x = a.x;
+      pointer.y = a.y;
+      if (a.kind == tPointerAction::Kind::Down) pointer.leftDown = pointer.leftClicked = true;
+      if (a.kind == tPointerAction::Kind::Up) pointer.leftDown = false;
+    }
+    board.swappedTiles.Update();
+    board.fillBlanks(0);
+    board.update();
+    board.mouse.check(board, pointer);
+    if (board.noMovesLeft()) {
+      ASSERT_TRUE(board.moveCanExist());
+      for (tTile* t : board.tileList)
+        if (t->available && t->status <= STATUS_BLOCK) t->img = -1;
+      board.Build(board.fillAttempts, 100, 0, 1);
+    }
+  }
+  EXPECT_EQ(board.remainingTiles, 0);
+  EXPECT_GT(driver.movesPlayed(), 4);
+  EXPECT_EQ(events.swaps, driver.movesPlayed());  // every click pair and drag made its swap
+  platform::clearHitLayers(LAYER_PLAY);
 }
 
 }  // namespace
