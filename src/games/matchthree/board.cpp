@@ -56,10 +56,9 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
     if (item < 0) fail("ITEMS holds the image number " + std::to_string(item) + "; image numbers are 0 or more");
   if (parameters.fillAttempts < 0 || parameters.fillAttempts > 1000)
     fail("FILLATTEMPTS is " + std::to_string(parameters.fillAttempts) + "; it must be 0 to 1000");
-  if (!(parameters.groatpercent >= 0 && parameters.groatpercent <= 1))
-    fail("GROATPERCENT is " + std::to_string(parameters.groatpercent) + "; it must be 0 to 1");
-  if (parameters.groatpercent > 0 && (parameters.groatbias < 1 || parameters.groatbias > 10))
-    fail("GROATBIAS is " + std::to_string(parameters.groatbias) + "; it must be 1 to 10");
+  // A share above 1 and a bias outside 1..10 are clamped when the groats are hidden.
+  if (!(parameters.groatpercent >= 0 && std::isfinite(parameters.groatpercent)))
+    fail("GROATPERCENT is " + std::to_string(parameters.groatpercent) + "; it must be 0 or more");
 }
 
 // ---- The level section

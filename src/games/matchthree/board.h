@@ -293,7 +293,7 @@ class tMatchThreeBoard {
 };
 
 // Checks the match-three values of a level: at least five kinds with image numbers of 0 or more,
-// fill attempts and groat settings in range. Raises tLevelFileError naming `source`.
+// fill attempts of 0 to 1000, a groat share of 0 or more. Raises tLevelFileError naming `source`.
 void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, std::string_view source);
 
 }  // namespace matchthree

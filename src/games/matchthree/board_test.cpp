@@ -130,10 +130,10 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
     return p;
   };
   EXPECT_NO_THROW(checkMatchThreeParameters(good(), "l.bin"));
-  auto noGroats = good();
-  noGroats.groatpercent = 0;
-  noGroats.groatbias = 0;
-  EXPECT_NO_THROW(checkMatchThreeParameters(noGroats, "l.bin"));
+  auto clamped = good();  // clamped when the groats are hidden
+  clamped.groatpercent = 4;
+  clamped.groatbias = 0;
+  EXPECT_NO_THROW(checkMatchThreeParameters(clamped, "l.bin"));
 
   std::vector<std::pair<level::tMatchThreeParameters, std::string>> bad;
   auto p = good();
@@ -146,11 +146,8 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
   p.items[2] = -3;
   bad.push_back({p, "ITEMS"});
   p = good();
-  p.groatpercent = 1.5f;
+  p.groatpercent = -0.5f;
   bad.push_back({p, "GROATPERCENT"});
-  p = good();
-  p.groatbias = 0;
-  bad.push_back({p, "GROATBIAS"});
   p = good();
   p.fillAttempts = -1;
   bad.push_back({p, "FILLATTEMPTS"});
