@@ -156,6 +156,38 @@ TEST_F(MatchThreeLevel, CandleBurningOutLosesAndTryAgainGivesBackTheStartingBoar
   EXPECT_TRUE(savedGame);
 }
 
+TEST_F(MatchThreeLevel, BoardWhereNoMoveCanExistEndsInsteadOfShufflingForEver) {
+  std::string failText;
+  bool locked = false;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    m.clicks.release();
+    if (!locked && m.steps == 5) {
+      // Two board cells left, one on a block: no line of three, so no arrangement can give a run.
+      int kept = 0;
+      for (tTile* t : m.board.tileList) {
+        if (!t->available) continue;
+        if (++kept <= 2) {
+          t->status = kept == 1 ? matchthree::STATUS_BLOCK : matchthree::STATUS_PLAIN;
+        } else {
+          t->available = 0;
+          t->status = matchthree::STATUS_NONE;
+          t->img = -1;
+        }
+      }
+      m.board.recountTiles();
+      m.board.validMoves.countMoves();
+      locked = true;
+    }
+    if (m.levelStatus == app::LEVEL_FAILED && failText.empty() && m.infoScroll->scroll) {
+      failText = m.infoScroll->scroll->txt;
+    }
+    if (m.retryAbortVisible == 1 && m.RETURN_TO_MAP == 0) m.clickButton(ui::GADGET_BACK_TO_MAP);
+  };
+  EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_FAILED);
+  EXPECT_EQ(failText, "No moves remaining!");
+  EXPECT_EQ(factory.level->shuffles, 0);
+}
+
 // Every match-three level of the adventure, won by the solver through the real screen in timed
 // play within its candle. Slow (every frame is drawn), so it runs only when QH_SLOW_TESTS is set:
 // CI runs it on the optimised build (.ci/run).
