@@ -24,6 +24,7 @@
 #include "platform/input.h"
 #include "ui/background_image.h"
 #include "ui/bitmap_font.h"
+#include "ui/text_cutter.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/loader.h"
@@ -40,7 +41,7 @@ constexpr int kGadgetButton = 2;  // the GUI parser's hover kind for a button
 // seconds have passed.
 class tLevelErrorScreen : public app::tScreen {
  public:
-  explicit tLevelErrorScreen(std::string problem) : problem_(std::move(problem)) {}
+  explicit tLevelErrorScreen(const std::string& problem) : lines_(ui::tTextCutter::chopText(problem, 640, 0.4f)) {}
   int Play() override {
     if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
     platform::flushKeys();
@@ -64,7 +65,11 @@ class tLevelErrorScreen : public app::tScreen {
     platform::setDrawScale(0.6f, 0.6f);
     ui::gothFont.text("This level cannot be played.", 400, 270, 1);
     platform::setDrawScale(0.4f, 0.4f);
-    ui::gothFont.text(problem_, 400, 320, 1);
+    float y = 320;
+    for (const ui::tTextLine& line : lines_) {
+      ui::gothFont.text(line.txt, 400, y, 1);
+      y += 24;
+    }
     platform::setDrawScale(1, 1);
     platform::setDrawColor(255, 255, 255);
     if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
@@ -73,7 +78,7 @@ class tLevelErrorScreen : public app::tScreen {
 
  private:
   static constexpr int kSteps = 300;
-  std::string problem_;
+  std::vector<ui::tTextLine> lines_;
   int steps_ = 0;
 };
 
