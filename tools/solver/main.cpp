@@ -25,7 +25,8 @@ int usage() {
                "  plays every match-three level of the adventure (or the levels given) as a test player\n"
                "  and prints one line per level and \"N passed, N failed\"; exits 1 if any was not won.\n"
                "  --frames N   give up on a level after N frames (default 60000)\n"
-               "  --shots DIR  write the last frame of each level to DIR/level<N>.png\n");
+               "  --shots DIR  write the last frame of each level to DIR/level<N>.png\n"
+               "  --shot N     also write frame N of each level to DIR/level<N>-frame<N>.png\n");
   return 2;
 }
 
@@ -47,14 +48,18 @@ struct Result {
   int moves = 0;
 };
 
-Result play(const app::RunOptions& base, int level, int maxFrames, const std::string& shotsDir) {
+Result play(const app::RunOptions& base, int level, int maxFrames, const std::string& shotsDir, int shotFrame) {
   app::RunOptions run = base;
   run.startLevel = level;
   matchthree::tSolverDriver driver;
   platform::HarnessOptions options;
   options.maxFrames = maxFrames;
   options.shotsDir = shotsDir;
-  options.onFrame = [&](int) {
+  Result result;
+  platform::Harness* harnessPtr = nullptr;
+  options.onFrame = [&](int frame) {
+    if (frame == shotFrame && harnessPtr)
+      harnessPtr->writeShot("level" + std::to_string(level) + "-frame" + std::to_string(frame));
     const matchthree::tMatchThreeBoard* board = matchthree::tMatchThreeBoard::playing();
     if (!board || !app::runningScreens().matchThree) return;
     for (const matchthree::tPointerAction& a : driver.next(*board)) {
@@ -65,8 +70,8 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
         platform::injectMouseButton(platform::MouseButton::Left, false);
     }
   };
-  Result result;
   platform::Harness harness(std::move(options));
+  harnessPtr = &harness;
   app::GameScreenFactory factory;
   try {
     result.outcome = app::runLevel(run, factory);
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
   std::string userData, levelList, shotsDir;
   bool relaxed = false;
   int maxFrames = 60000;
+  int shotFrame = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -91,6 +97,7 @@ int main(int argc, char** argv) {
     else if (arg == "--levels" && hasValue) levelList = argv[++i];
     else if (arg == "--frames" && hasValue) maxFrames = std::atoi(argv[++i]);
     else if (arg == "--shots" && hasValue) shotsDir = argv[++i];
+    else if (arg == "--shot" && hasValue) shotFrame = std::atoi(argv[++i]);
     else if (arg == "--relaxed") relaxed = true;
     else return usage();
   }
@@ -124,7 +131,7 @@ int main(int argc, char** argv) {
   }
   int passed = 0, failed = 0;
   for (int level : levels) {
-    Result r = play(run, level, maxFrames, shotsDir);
+    Result r = play(run, level, maxFrames, shotsDir, shotFrame);
     bool won = r.outcome && *r.outcome == 1;
     (won ? passed : failed) += 1;
     std::printf("level %d: %s after %d frames and %d moves\n", level,

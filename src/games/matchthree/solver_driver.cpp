@@ -7,7 +7,8 @@ namespace {
 using Kind = tPointerAction::Kind;
 
 bool atRest(const tMatchThreeBoard& board) {
-  return board.levelStatus() == 0 && !board.anyTilesMoving() &&
+  bool loaded = board.grid.rows() == board.Height + 1 && !board.tileList.empty();
+  return loaded && board.levelStatus() == 0 && !board.anyTilesMoving() &&
          board.SELECTION_MODE == tMatchThreeBoard::SELECTION_SWAP;
 }
 
