@@ -26,13 +26,7 @@ namespace {
 
 using matchthree::tMatchThreeBoard;
 
-void inject(const std::vector<matchthree::tPointerAction>& actions) {
-  for (const auto& a : actions) {
-    platform::injectMouseMove(a.x, a.y);
-    if (a.kind == matchthree::tPointerAction::Kind::Down) platform::injectMouseButton(platform::MouseButton::Left, true);
-    if (a.kind == matchthree::tPointerAction::Kind::Up) platform::injectMouseButton(platform::MouseButton::Left, false);
-  }
-}
+void inject(const std::vector<matchthree::tPointerAction>& actions) { matchthree::injectPointerActions(actions); }
 
 TEST(MatchThreePlay, ABurntOutCandleLosesAndTryAgainGivesBackTheStartingBoard) {
   if (!std::filesystem::exists(std::string(QH_BUILD_DIR) + "/data.bnk")) GTEST_SKIP() << "no content pack";

@@ -12,7 +12,6 @@
 #include "games/matchthree/solver_driver.h"
 #include "level/level_types.h"
 #include "platform/harness.h"
-#include "platform/input.h"
 #include "platform/secrets.h"
 #include "platform/text.h"
 #include "platform/zip_archive.h"
@@ -62,13 +61,7 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
       harnessPtr->writeShot("level" + std::to_string(level) + "-frame" + std::to_string(frame));
     const matchthree::tMatchThreeBoard* board = matchthree::tMatchThreeBoard::playing();
     if (!board || !app::runningScreens().matchThree) return;
-    for (const matchthree::tPointerAction& a : driver.next(*board)) {
-      platform::injectMouseMove(a.x, a.y);
-      if (a.kind == matchthree::tPointerAction::Kind::Down)
-        platform::injectMouseButton(platform::MouseButton::Left, true);
-      if (a.kind == matchthree::tPointerAction::Kind::Up)
-        platform::injectMouseButton(platform::MouseButton::Left, false);
-    }
+    matchthree::injectPointerActions(driver.next(*board));
   };
   platform::Harness harness(std::move(options));
   harnessPtr = &harness;

@@ -1,5 +1,7 @@
 #include "games/matchthree/solver_driver.h"
 
+#include "platform/input.h"
+
 namespace matchthree {
 
 namespace {
@@ -13,6 +15,14 @@ bool atRest(const tMatchThreeBoard& board) {
 }
 
 }  // namespace
+
+void injectPointerActions(const std::vector<tPointerAction>& actions) {
+  for (const tPointerAction& a : actions) {
+    platform::injectMouseMove(a.x, a.y);
+    if (a.kind == Kind::Down) platform::injectMouseButton(platform::MouseButton::Left, true);
+    if (a.kind == Kind::Up) platform::injectMouseButton(platform::MouseButton::Left, false);
+  }
+}
 
 std::vector<tPointerAction> tSolverDriver::next(const tMatchThreeBoard& board) {
   if (!script_.empty()) {
