@@ -21,6 +21,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: qh-solve --userdata DIR [--levels N,N,...] [--relaxed] [--frames N] [--shots DIR]\n"
+               "       qh-solve --list   (prints the match-three levels of the adventure, one a line)\n"
                "  plays every match-three level of the adventure (or the levels given) as a test player\n"
                "  and prints one line per level and \"N passed, N failed\"; exits 1 if any was not won.\n"
                "  --frames N   give up on a level after N frames (default 60000)\n"
@@ -80,7 +81,7 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
 
 int main(int argc, char** argv) {
   std::string userData, levelList, shotsDir;
-  bool relaxed = false;
+  bool relaxed = false, list = false;
   int maxFrames = 60000;
   int shotFrame = 0;
   for (int i = 1; i < argc; ++i) {
@@ -92,9 +93,10 @@ int main(int argc, char** argv) {
     else if (arg == "--shots" && hasValue) shotsDir = argv[++i];
     else if (arg == "--shot" && hasValue) shotFrame = std::atoi(argv[++i]);
     else if (arg == "--relaxed") relaxed = true;
+    else if (arg == "--list") list = true;
     else return usage();
   }
-  if (userData.empty() || maxFrames <= 0) return usage();
+  if ((userData.empty() && !list) || maxFrames <= 0) return usage();
 
   // data.bnk and fx/ sit beside the executables of the build folder.
   std::error_code ec;
@@ -111,6 +113,10 @@ int main(int argc, char** argv) {
   }
   if (!shotsDir.empty()) std::filesystem::create_directories(shotsDir, ec);
 
+  if (list) {
+    for (int level : matchThreeLevels()) std::printf("%d\n", level);
+    return 0;
+  }
   std::vector<int> levels;
   if (levelList.empty()) {
     levels = matchThreeLevels();
