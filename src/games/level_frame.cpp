@@ -19,8 +19,11 @@
 #include "level/retry.h"
 #include "level/screen_border.h"
 #include "level/weather.h"
+#include "platform/display.h"
+#include "platform/events.h"
 #include "platform/input.h"
 #include "ui/background_image.h"
+#include "ui/bitmap_font.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/loader.h"
@@ -32,6 +35,47 @@ namespace games {
 namespace {
 
 constexpr int kGadgetButton = 2;  // the GUI parser's hover kind for a button
+
+// Says on screen that the level cannot be played and why, until a click, a key or about five
+// seconds have passed.
+class tLevelErrorScreen : public app::tScreen {
+ public:
+  explicit tLevelErrorScreen(std::string problem) : problem_(std::move(problem)) {}
+  int Play() override {
+    if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+    platform::flushKeys();
+    platform::flushMouse();
+    app::runScreenLoop(*this);
+    return 0;
+  }
+  void updateLogic() override {
+    if (ui::mousePointer) {
+      ui::mousePointer->Update();
+    } else {
+      platform::pollEvent();
+    }
+    ++steps_;
+    if (platform::mouseHit(platform::MouseButton::Left) > 0 || platform::getChar() != 0) steps_ = kSteps;
+  }
+  void drawScreen() override {
+    platform::setBlendMode(platform::BlendMode::Alpha);
+    platform::setDrawColor(255, 235, 190);
+    platform::setDrawAlpha(1);
+    platform::setDrawScale(0.6f, 0.6f);
+    ui::gothFont.text("This level cannot be played.", 400, 270, 1);
+    platform::setDrawScale(0.4f, 0.4f);
+    ui::gothFont.text(problem_, 400, 320, 1);
+    platform::setDrawScale(1, 1);
+    platform::setDrawColor(255, 255, 255);
+    if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+  }
+  bool loopDone() const override { return steps_ >= kSteps; }
+
+ private:
+  static constexpr int kSteps = 300;
+  std::string problem_;
+  int steps_ = 0;
+};
 
 }  // namespace
 
@@ -117,6 +161,7 @@ void tLevelFrame::initialise() {
 int tLevelFrame::Play() {
   if (!loadError.empty()) {
     cleanUp();
+    tLevelErrorScreen(loadError).Play();
     return LEVEL_NOT_LOADED;
   }
   if (kind.gameType > 0) dataStore = tLevelStore::Init(kind.gameType);

@@ -13,8 +13,8 @@
 #include "app/game.h"
 #include "app/game_stats.h"
 #include "app/player.h"
-#include "app/user_files_test_support.h"
 #include "audio/music_handler.h"
+#include "games/level_run_test_support.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
@@ -53,18 +53,13 @@ class TestLevel : public tLevelFrame {
   }
   void updateKind() override {
     ++steps;
-    if (releaseNext_) platform::injectMouseButton(platform::MouseButton::Left, false);
-    releaseNext_ = false;
+    pointer_.release();
     if (onStep) onStep(*this);
   }
   std::string checkParameters(const level::tLevelParameters&) const override { return problem; }
 
   // A left click at (x, y), pressed now and released in the next step.
-  void click(float x, float y) {
-    platform::injectMouseMove(x, y);
-    platform::injectMouseButton(platform::MouseButton::Left, true);
-    releaseNext_ = true;
-  }
+  void click(float x, float y) { pointer_.click(x, y); }
   // Where the current page's button is.
   static std::optional<std::pair<float, float>> buttonCentre(int id) {
     const auto b = ui::gui->button.find(id);
@@ -78,7 +73,7 @@ class TestLevel : public tLevelFrame {
   }
 
  private:
-  bool releaseNext_ = false;
+  testing_support::PointerClicks pointer_;
 };
 
 class CountingStore : public tStore {
@@ -99,42 +94,22 @@ class TestFactory : public app::ScreenFactory {
   }
 };
 
-class LevelFrame : public ::testing::Test {
+class LevelFrame : public testing_support::LevelRunTest {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::string(QH_BUILD_DIR) + "/data.bnk")) GTEST_SKIP() << "no content pack";
+    LevelRunTest::SetUp();
     registerLevelStore(GAMETYPE_GEARS, [this] { return std::make_shared<CountingStore>(&resets); });
   }
   void TearDown() override {
     registerLevelStore(GAMETYPE_GEARS, nullptr);
-    platform::setAutoCentreHandle(false);
-    platform::setDrawState(platform::DrawState{});
-    platform::clearHitLayers(0);
+    LevelRunTest::TearDown();
   }
-
-  // Plays `levelNumber` with the test controller; the harness stops a run that never ends.
-  std::optional<int> play(int levelNumber = kGearsLevel, int maxFrames = 3000) {
-    platform::HarnessOptions options;
-    options.maxFrames = maxFrames;
-    platform::Harness harness(options);
-    app::RunOptions run;
-    run.headless = true;
-    run.virtualClock = true;
-    run.userDataRoot = root_.str();
-    run.programFolder = QH_BUILD_DIR;
-    run.startLevel = levelNumber;
-    std::optional<int> outcome;
-    try {
-      outcome = app::runLevel(run, factory);
-    } catch (const platform::HarnessStop&) {
-      ADD_FAILURE() << "the level did not end within " << maxFrames << " frames";
-    }
-    return outcome;
+  std::optional<int> play(int levelNumber = kGearsLevel, const std::string& script = "") {
+    return LevelRunTest::play(factory, levelNumber, 3000, false, script);
   }
 
   TestFactory factory;
   int resets = 0;
-  app::testing_support::TempFolder root_;
 };
 
 TEST_F(LevelFrame, FailureWaitsForThePlayerButtonsAroundTheBorderCentreAndBackToMapReturnsFailed) {
@@ -246,8 +221,11 @@ TEST_F(LevelFrame, WonLevelIgnoresClicksBeforeItsJingleAndLeavesAtTheFirstClickA
 
 TEST_F(LevelFrame, UnusableLevelFileReturnsToTheStarterWithAMessage) {
   factory.level->problem = "ITEMS names 3 tile kinds; at least 5 are needed";
+  // The message stays until a click (or about five seconds).
+  std::string clicks;
+  for (int frame = 10; frame < 1000; frame += 10) clicks += std::to_string(frame) + " click 400 300\n";
   testing::internal::CaptureStderr();
-  EXPECT_EQ(play(), LEVEL_NOT_LOADED);
+  EXPECT_EQ(play(kGearsLevel, clicks), LEVEL_NOT_LOADED);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("level 3 cannot be played: leveldata/level3.bin: ITEMS names 3 tile kinds"), std::string::npos)
       << err;
@@ -257,7 +235,7 @@ TEST_F(LevelFrame, UnusableLevelFileReturnsToTheStarterWithAMessage) {
   TestFactory second;
   factory.level = second.level;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(play(16), LEVEL_NOT_LOADED);
+  EXPECT_EQ(play(16, clicks), LEVEL_NOT_LOADED);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("the level file is missing"), std::string::npos);
 }
 

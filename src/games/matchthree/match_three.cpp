@@ -238,12 +238,7 @@ void tMatchThree::beforeSteps() {
 }
 
 void tMatchThree::checkTileTypes(bool& chained, bool& doubleChained, bool& enchanted) const {
-  chained = doubleChained = enchanted = false;
-  for (const tTile* t : board.tileList) {
-    chained = chained || t->status == matchthree::STATUS_CHAINED;
-    doubleChained = doubleChained || t->status == matchthree::STATUS_DOUBLECHAINED;
-    enchanted = enchanted || t->status == matchthree::STATUS_ENCHANTED;
-  }
+  board.checkTileTypes(chained, doubleChained, enchanted);
 }
 
 void tMatchThree::fireOptionalEvents() {
@@ -396,19 +391,18 @@ void tMatchThree::refreshHitLayers() {
 }
 
 void tMatchThree::checkLastMoveTime() {
-  if (levelStatus != app::LEVEL_PLAYING || board.lastMoveTime == -1) return;
   const int now = app::frameTimer().ticks();
-  if (now <= board.lastMoveTime + 200) return;
+  if (!board.idleHintDue(now)) return;
   if (!timeTrial()) {
     fireHelp(HELP_M3_IDLE, 0);
     return;
   }
-  if (tip && tip->List.empty() && !board.validMoves.list.empty()) {
-    const auto& moves = board.validMoves.list;
-    const auto& move = moves[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(moves.size()) - 1))];
-    const tTile& t = board.grid(move.startX, move.startY);
-    const float scale = static_cast<float>(board.xScale);
-    tip->AddEmitter(t.targetX, t.targetY, 32 * scale, 5, 4 * scale);
+  if (tip && tip->List.empty()) {
+    if (const auto move = board.pickHintMove()) {
+      const tTile& t = board.grid(move->startX, move->startY);
+      const float scale = static_cast<float>(board.xScale);
+      tip->AddEmitter(t.targetX, t.targetY, 32 * scale, 5, 4 * scale);
+    }
   }
   board.lastMoveTime = now;
   fireHelp(HELP_M3_TT_IDLE, 0);
