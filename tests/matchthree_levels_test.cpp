@@ -43,8 +43,8 @@ TEST_F(MatchThreeLevels, EveryLevelFileLoadsAndIsWonWithinItsCandle) {
   for (const auto& [key, info] : level::levelTypes.List) {
     if (info.levelType != "MATCHTHREE") continue;
     std::string name = "leveldata/level" + std::to_string(info.id) + ".bin";
-    if (!platform::readTextLines("zip::data.bnk//" + name)) continue;  // not authored yet
     ++levels;
+    ASSERT_TRUE(platform::readTextLines("zip::data.bnk//" + name)) << name << " is missing from the pack";
     auto params = level::tLevelParameters::Create(info.id);
     ASSERT_NO_THROW(checkMatchThreeParameters(params->matchThree, name));
     ASSERT_GT(params->candleTimer.candleTime, 0) << name;
@@ -64,7 +64,7 @@ TEST_F(MatchThreeLevels, EveryLevelFileLoadsAndIsWonWithinItsCandle) {
     std::printf("%s (%s): %dx%d, %d kinds, won in %d of %d steps\n", name.c_str(), info.name.c_str(), board.Width,
                 board.Height, board._m3numberoftiles + 1, used, candleSteps);
   }
-  EXPECT_GT(levels, 0);
+  EXPECT_EQ(levels, 40);
 }
 
 }  // namespace

@@ -33,9 +33,20 @@ constexpr int kMaxKindDraws = 64;
 
 }  // namespace
 
+namespace {
+const tMatchThreeBoard* playingBoard = nullptr;
+}
+
 tMatchThreeBoard::tMatchThreeBoard(tBoardEvents* events) : events_(events ? events : &neutralEvents()) {
   tileData.fetchData();
+  playingBoard = this;
 }
+
+tMatchThreeBoard::~tMatchThreeBoard() {
+  if (playingBoard == this) playingBoard = nullptr;
+}
+
+const tMatchThreeBoard* tMatchThreeBoard::playing() { return playingBoard; }
 
 void tMatchThreeBoard::setEvents(tBoardEvents* events) { events_ = events ? events : &neutralEvents(); }
 

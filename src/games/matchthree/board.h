@@ -181,6 +181,7 @@ class tMatchThreeBoard {
   static constexpr int SELECTION_SPELL = 2;
 
   explicit tMatchThreeBoard(tBoardEvents* events = nullptr);
+  ~tMatchThreeBoard();
   tMatchThreeBoard(const tMatchThreeBoard&) = delete;
   tMatchThreeBoard& operator=(const tMatchThreeBoard&) = delete;
 
@@ -211,6 +212,10 @@ class tMatchThreeBoard {
   int groatbias = 0;
   // The generator's state when the level's board was first built (retry builds it again).
   std::int32_t levelBuildState = 1;
+
+  // The board made last that still exists (the running level's), or none: for tools that watch
+  // the game, such as the solver.
+  static const tMatchThreeBoard* playing();
 
   tMatchThreeMouse mouse;
   tSwappedTiles swappedTiles{*this};

@@ -24,7 +24,6 @@
 namespace games {
 namespace {
 
-using matchthree::tPointerAction;
 using matchthree::tTile;
 
 // The real match-three screen, watched after each logic step.
@@ -45,13 +44,7 @@ class WatchedMatchThree : public tMatchThree {
   }
 
   // Gives the pointer the solver's actions for this step.
-  void drive(matchthree::tSolverDriver& driver) {
-    for (const tPointerAction& a : driver.next(board)) {
-      platform::injectMouseMove(a.x, a.y);
-      if (a.kind == tPointerAction::Kind::Down) platform::injectMouseButton(platform::MouseButton::Left, true);
-      if (a.kind == tPointerAction::Kind::Up) platform::injectMouseButton(platform::MouseButton::Left, false);
-    }
-  }
+  void drive(matchthree::tSolverDriver& driver) { matchthree::injectPointerActions(driver.next(board)); }
   void clickButton(int id) {
     const auto b = ui::gui->button.find(id);
     ASSERT_TRUE(b) << id;
@@ -189,8 +182,8 @@ TEST_F(MatchThreeLevel, BoardWhereNoMoveCanExistEndsInsteadOfShufflingForEver) {
 }
 
 // Every match-three level of the adventure, won by the solver through the real screen in timed
-// play within its candle. Slow (every frame is drawn), so it runs only when QH_SLOW_TESTS is set:
-// CI runs it on the optimised build (.ci/run).
+// play within its candle. Slow (every frame is drawn), so it runs only when QH_SLOW_TESTS is set;
+// CI plays the same levels on the optimised build with scripts/solve.sh, one process per core.
 TEST_F(MatchThreeLevel, EveryAdventureLevelIsWonWithinItsCandle) {
   if (!std::getenv("QH_SLOW_TESTS")) GTEST_SKIP() << "set QH_SLOW_TESTS=1 to play every level";
   std::vector<int> levels;

@@ -77,6 +77,7 @@ tMoveOutcome tSolverGrid::play(int x1, int y1, int x2, int y2) {
 
 std::optional<tSolverMove> chooseMove(const tMatchThreeBoard& board) {
   std::optional<tSolverMove> best;
+  if (board.grid.rows() != board.Height + 1) return best;  // not loaded yet
   const tSolverGrid start(board);
   // Columns that still hold blocks: clearing tiles there brings new tiles down over them.
   std::vector<int> blocksInColumn(start.width, 0);

@@ -1,5 +1,7 @@
 #include "games/matchthree/solver_driver.h"
 
+#include "platform/input.h"
+
 namespace matchthree {
 
 namespace {
@@ -7,11 +9,20 @@ namespace {
 using Kind = tPointerAction::Kind;
 
 bool atRest(const tMatchThreeBoard& board) {
-  return board.levelStatus() == 0 && !board.anyTilesMoving() &&
+  bool loaded = board.grid.rows() == board.Height + 1 && !board.tileList.empty();
+  return loaded && board.levelStatus() == 0 && !board.anyTilesMoving() &&
          board.SELECTION_MODE == tMatchThreeBoard::SELECTION_SWAP;
 }
 
 }  // namespace
+
+void injectPointerActions(const std::vector<tPointerAction>& actions) {
+  for (const tPointerAction& a : actions) {
+    platform::injectMouseMove(a.x, a.y);
+    if (a.kind == Kind::Down) platform::injectMouseButton(platform::MouseButton::Left, true);
+    if (a.kind == Kind::Up) platform::injectMouseButton(platform::MouseButton::Left, false);
+  }
+}
 
 std::vector<tPointerAction> tSolverDriver::next(const tMatchThreeBoard& board) {
   if (!script_.empty()) {

@@ -14,6 +14,10 @@ struct tPointerAction {
   float y = 0;
 };
 
+// Delivers the actions as real pointer input (moves and left-button presses), as the harness's
+// scripts do.
+void injectPointerActions(const std::vector<tPointerAction>& actions);
+
 // Plays a match-three board with the pointer, as a player would: once per logic step it looks at
 // the board on screen and gives the pointer actions for that step. When the board is at rest it
 // picks a move (chooseMove) and plays it by clicking the two tiles, or, every other move, by
