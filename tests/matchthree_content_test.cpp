@@ -4,7 +4,6 @@
 // frame; and the time-trial list names only match-three level files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "app/globals.h"
@@ -12,33 +11,19 @@
 #include "level/best_times.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
+#include "level_pack_fixture.h"
 #include "platform/hit_test.h"
-#include "platform/secrets.h"
 #include "platform/stream.h"
-#include "platform/zip_archive.h"
 
 namespace matchthree {
 namespace {
 
-namespace fs = std::filesystem;
-
-class MatchThreeContent : public ::testing::Test {
+class MatchThreeContent : public LevelPackTest {
  protected:
-  void SetUp() override {
-    if (!fs::exists(fs::path(QH_BUILD_DIR) / "data.bnk")) GTEST_SKIP() << "no content pack";
-    before_ = fs::current_path();
-    fs::current_path(QH_BUILD_DIR);
-    platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
-    level::levelTypes = level::tLevelTypes();
-    level::levelTypes.populateList();
-  }
   void TearDown() override {
-    level::levelTypes = level::tLevelTypes();
     platform::clearHitLayers(LAYER_PLAY);
-    if (!before_.empty()) fs::current_path(before_);
+    LevelPackTest::TearDown();
   }
-  static bool inPack(const std::string& entry) { return platform::archiveHasEntry("data.bnk", entry); }
-  fs::path before_;
 };
 
 std::vector<int> matchThreeLevels() {
