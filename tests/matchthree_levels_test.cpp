@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/matchthree/board.h"
+#include "games/matchthree/board_test_support.h"
 #include "games/matchthree/solver_driver.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
@@ -21,34 +22,6 @@ class MatchThreeLevels : public LevelPackTest {
     LevelPackTest::TearDown();
   }
 };
-
-// Plays the board with the solver's pointer until it is cleared or `steps` logic steps have passed;
-// the steps used, or -1 when the board was not cleared.
-int solve(tMatchThreeBoard& board, int steps) {
-  tSolverDriver driver;
-  tPointerInput pointer;
-  for (int step = 0; step < steps; ++step) {
-    if (board.remainingTiles <= 0) return step;
-    pointer.leftClicked = false;
-    for (const tPointerAction& a : driver.next(board)) {
-      pointer.x = a.x;
-      pointer.y = a.y;
-      if (a.kind == tPointerAction::Kind::Down) pointer.leftDown = pointer.leftClicked = true;
-      if (a.kind == tPointerAction::Kind::Up) pointer.leftDown = false;
-    }
-    board.swappedTiles.Update();
-    board.fillBlanks(0);
-    board.update();
-    board.mouse.check(board, pointer);
-    if (board.noMovesLeft()) {  // the automatic shuffle
-      if (!board.moveCanExist()) return -1;
-      for (tTile* t : board.tileList)
-        if (t->available && t->status <= STATUS_BLOCK) t->img = -1;
-      board.Build(board.fillAttempts, 100, 0, 1);
-    }
-  }
-  return board.remainingTiles <= 0 ? steps : -1;
-}
 
 TEST_F(MatchThreeLevels, EveryLevelFileLoadsAndIsWonWithinItsCandle) {
   int levels = 0;
@@ -70,7 +43,8 @@ TEST_F(MatchThreeLevels, EveryLevelFileLoadsAndIsWonWithinItsCandle) {
     ASSERT_GT(board.remainingTiles, 0) << name;
     // The candle burns 10 ticks a second; a logic step is 16 ms.
     int candleSteps = params->candleTimer.candleTime * 1000 / 16;
-    int used = solve(board, candleSteps);
+    tSolverDriver driver;
+    int used = testing::playWithDriver(board, candleSteps, driver);
     EXPECT_GE(used, 0) << name << ": not won within the candle";
     std::printf("%s (%s): %dx%d, %d kinds, won in %d of %d steps\n", name.c_str(), info.name.c_str(), board.Width,
                 board.Height, board._m3numberoftiles + 1, used, candleSteps);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -267,6 +268,15 @@ class tMatchThreeBoard {
   // Hides groats on random board cells: trunc(cells x groatpercent) of them, colours from the bag
   // that groatbias (1..10) gives. Out-of-range settings are clamped, so this always ends.
   void addGroats();
+
+  // Idle hints: due when the level is played, a match has been made and more than 200 ticks of
+  // the 10 Hz frameTimer (`ticks`) have passed since the last one.
+  static constexpr int IDLE_HINT_TICKS = 200;
+  bool idleHintDue(int ticks) const;
+  // A random move of the list for the hint stars (none when the list is empty).
+  std::optional<tValidMoveData> pickHintMove() const;
+  // Whether any board-area cell is chained, double-chained or enchanted.
+  void checkTileTypes(bool& chained, bool& doubleChained, bool& enchanted) const;
 
   // The board has no move, nothing moves and the level is played: time for the automatic shuffle.
   bool noMovesLeft() const;

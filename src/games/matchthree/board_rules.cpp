@@ -154,6 +154,27 @@ void tMatchThreeBoard::fillBlanks(int force) {
   validMoves.countMoves();
 }
 
+// ---- Hints
+
+bool tMatchThreeBoard::idleHintDue(int ticks) const {
+  return levelStatus() == 0 && lastMoveTime != -1 && ticks > lastMoveTime + IDLE_HINT_TICKS;
+}
+
+std::optional<tValidMoveData> tMatchThreeBoard::pickHintMove() const {
+  if (validMoves.list.empty()) return std::nullopt;
+  int n = static_cast<int>(validMoves.list.size());
+  return validMoves.list[platform::randomIntBetween(0, n - 1)];
+}
+
+void tMatchThreeBoard::checkTileTypes(bool& chained, bool& doubleChained, bool& enchanted) const {
+  chained = doubleChained = enchanted = false;
+  for (const tTile* t : tileList) {
+    chained = chained || t->status == STATUS_CHAINED;
+    doubleChained = doubleChained || t->status == STATUS_DOUBLECHAINED;
+    enchanted = enchanted || t->status == STATUS_ENCHANTED;
+  }
+}
+
 // ---- The move list
 
 void tValidMoves::addMove(int startX, int startY, int endX, int endY) {

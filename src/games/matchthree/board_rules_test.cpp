@@ -276,5 +276,27 @@ TEST(MatchThreeMoves, ShapesAndLockedTiles) {
   }
 }
 
+TEST(MatchThreeHints, IdleHintsAndTileTypes) {
+  RecordingEvents events;
+  tMatchThreeBoard board(&events);
+  loadRows(board, {"1 1 1 3", "1 1 5 1"});
+  setKinds(board, {"abac", "cadb"});
+  board.validMoves.countMoves();
+  EXPECT_FALSE(board.idleHintDue(10000));  // no match yet in this level
+  board.lastMoveTime = 50;
+  EXPECT_FALSE(board.idleHintDue(250));
+  EXPECT_TRUE(board.idleHintDue(251));
+  events.status = 1;
+  EXPECT_FALSE(board.idleHintDue(251));
+  auto hint = board.pickHintMove();
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(std::tuple(hint->startX, hint->startY, hint->endX, hint->endY), std::tuple(1, 1, 1, 0));
+  bool chained, doubleChained, enchanted;
+  board.checkTileTypes(chained, doubleChained, enchanted);
+  EXPECT_TRUE(chained);
+  EXPECT_FALSE(doubleChained);
+  EXPECT_TRUE(enchanted);
+}
+
 }  // namespace
 }  // namespace matchthree

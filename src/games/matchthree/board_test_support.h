@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "games/matchthree/board.h"
+#include "games/matchthree/solver_driver.h"
 
 namespace matchthree::testing {
 
@@ -68,6 +69,35 @@ inline bool settle(tMatchThreeBoard& board, int maxSteps = 5000) {
     }
   }
   return false;
+}
+
+// Plays the board with the solver's pointer actions fed to the board's own pointer handler, one
+// logic step at a time in the level screen's order, shuffling a board without moves as the screen
+// does. The steps used to clear every block, or -1 when they were not cleared within `steps` or
+// no move can ever exist.
+inline int playWithDriver(tMatchThreeBoard& board, int steps, tSolverDriver& driver) {
+  tPointerInput pointer;
+  for (int step = 0; step < steps; ++step) {
+    if (board.remainingTiles <= 0) return step;
+    pointer.leftClicked = false;
+    for (const tPointerAction& a : driver.next(board)) {
+      pointer.x = a.x;
+      pointer.y = a.y;
+      if (a.kind == tPointerAction::Kind::Down) pointer.leftDown = pointer.leftClicked = true;
+      if (a.kind == tPointerAction::Kind::Up) pointer.leftDown = false;
+    }
+    board.swappedTiles.Update();
+    board.fillBlanks(0);
+    board.update();
+    board.mouse.check(board, pointer);
+    if (board.noMovesLeft()) {
+      if (!board.moveCanExist()) return -1;
+      for (tTile* t : board.tileList)
+        if (t->available && t->status <= STATUS_BLOCK) t->img = -1;
+      board.Build(board.fillAttempts, 100, 0, 1);
+    }
+  }
+  return board.remainingTiles <= 0 ? steps : -1;
 }
 
 }  // namespace matchthree::testing

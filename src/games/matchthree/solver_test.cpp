@@ -97,27 +97,7 @@ TEST(MatchThreeSolver, TheDriverWinsWithPointerClicksAndDrags) {
   board.fillAttempts = 6;
   board.buildLevel();
   tSolverDriver driver;
-  tPointerInput pointer;
-  int steps = 0;
-  for (; steps < 40000 && board.remainingTiles > 0; ++steps) {
-    pointer.leftClicked = false;
-    for (const tPointerAction& a : driver.next(board)) {
-      pointer.x = a.x;
-      pointer.y = a.y;
-      if (a.kind == tPointerAction::Kind::Down) pointer.leftDown = pointer.leftClicked = true;
-      if (a.kind == tPointerAction::Kind::Up) pointer.leftDown = false;
-    }
-    board.swappedTiles.Update();
-    board.fillBlanks(0);
-    board.update();
-    board.mouse.check(board, pointer);
-    if (board.noMovesLeft()) {
-      ASSERT_TRUE(board.moveCanExist());
-      for (tTile* t : board.tileList)
-        if (t->available && t->status <= STATUS_BLOCK) t->img = -1;
-      board.Build(board.fillAttempts, 100, 0, 1);
-    }
-  }
+  EXPECT_GE(testing::playWithDriver(board, 40000, driver), 0);
   EXPECT_EQ(board.remainingTiles, 0);
   EXPECT_GT(driver.movesPlayed(), 4);
   EXPECT_EQ(events.swaps, driver.movesPlayed());  // every click pair and drag made its swap
