@@ -2,40 +2,25 @@
 // reads it, then won on the board model by the solver's pointer within the level's candle.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "games/matchthree/board.h"
 #include "games/matchthree/board_test_support.h"
 #include "games/matchthree/solver_driver.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
+#include "level_pack_fixture.h"
 #include "platform/hit_test.h"
 #include "platform/random.h"
-#include "platform/secrets.h"
 #include "platform/stream.h"
-#include "platform/zip_archive.h"
 
 namespace matchthree {
 namespace {
 
-namespace fs = std::filesystem;
-
-class MatchThreeLevels : public ::testing::Test {
+class MatchThreeLevels : public LevelPackTest {
  protected:
-  void SetUp() override {
-    if (!fs::exists(fs::path(QH_BUILD_DIR) / "data.bnk")) GTEST_SKIP() << "no content pack";
-    before_ = fs::current_path();
-    fs::current_path(QH_BUILD_DIR);
-    platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
-    level::levelTypes = level::tLevelTypes();
-    level::levelTypes.populateList();
-  }
   void TearDown() override {
-    level::levelTypes = level::tLevelTypes();
     platform::clearHitLayers(LAYER_PLAY);
-    if (!before_.empty()) fs::current_path(before_);
+    LevelPackTest::TearDown();
   }
-  fs::path before_;
 };
 
 TEST_F(MatchThreeLevels, EveryLevelFileLoadsAndIsWonWithinItsCandle) {

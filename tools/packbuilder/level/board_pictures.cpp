@@ -72,7 +72,7 @@ Mask jewelShape(int number) {
       addEllipse(m, 64, 64, 44, 44);
       return m;
     case 5:  // amethyst star
-      addPolygon(m, starPoints(64, 68, 5, 52, 25));
+      addPolygon(m, starPoints(64, 68, 5, 57, 28));
       return rounded(m, 5);
     case 6: {  // moonstone crescent
       Mask cut(kTile, kTile);
@@ -492,7 +492,7 @@ Canvas hintStar(bool eight) {
 
 void registerBoardPictures(Registry& registry) {
   for (int n = 1; n <= kTileImageCount; ++n)
-    addPngPicture(registry, "graphics/matchthree/" + std::to_string(n) + ".png", {kTile, kTile, kTileFrames}, "1",
+    addPngPicture(registry, "graphics/matchthree/" + std::to_string(n) + ".png", {kTile, kTile, kTileFrames}, "2",
                   [n] { return tileSheet(n); });
   addPngPicture(registry, "graphics/block_tiles.png", {kCell, kCell, 4}, "1",
                 [] { return joinedStrip({blockCell(), chainCell(false), chainCell(true), enchantmentCell()}, kCell, kCell); });

@@ -48,7 +48,7 @@ constexpr Scene kScenes[] = {
     {"raven.jpg", 52, 0x0A0A12, 0x2A2838, 0x806A7A, 0x28263A, 0x181624, 0x050408, 0xE8E0F0, 0.3f, 0.2f, 0.05f, true,
      false, false, 0, 30, 2.6f},
     {"ember.jpg", 61, 0x1A0606, 0x6A1A10, 0xFF8A3A, 0x4A1A14, 0x2A0E0C, 0x0C0404, 0xFFC870, 0.72f, 0.3f, 0.08f, false,
-     false, false, 0, 60, 0.7f},
+     false, false, 0, 0, 0.7f},
     {"castle.jpg", 71, 0x040A26, 0x1A2E6E, 0xD0A060, 0x22306A, 0x141C40, 0x05060E, 0xFFF4D8, 0.22f, 0.18f, 0.06f, true,
      true, false, 0.6f, 40, 1.0f},
 };
@@ -79,7 +79,7 @@ LandscapeStyle styleOf(const Scene& s) {
 
 void registerLevelBackgrounds(Registry& registry) {
   for (const Scene& scene : kScenes) {
-    addJpegPicture(registry, std::string("graphics/backgrounds/") + scene.file, "1",
+    addJpegPicture(registry, std::string("graphics/backgrounds/") + scene.file, "2",
                    [&scene] { return drawLandscape(1024, 768, styleOf(scene)); });
   }
 }
