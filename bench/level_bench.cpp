@@ -22,7 +22,6 @@
 #include "particles/engine.h"
 #include "platform/display.h"
 #include "platform/harness.h"
-#include "platform/input.h"
 #include "platform/random.h"
 #include "ui/fader.h"
 #include "ui/loader.h"
@@ -66,11 +65,7 @@ class BusyMatchThree : public games::tMatchThree {
     crowd_->SetOrigin(400, 300, 1);
   }
   void updateLogic() override {
-    for (const matchthree::tPointerAction& a : driver_.next(board)) {
-      platform::injectMouseMove(a.x, a.y);
-      if (a.kind == matchthree::tPointerAction::Kind::Down) platform::injectMouseButton(platform::MouseButton::Left, true);
-      if (a.kind == matchthree::tPointerAction::Kind::Up) platform::injectMouseButton(platform::MouseButton::Left, false);
-    }
+    matchthree::injectPointerActions(driver_.next(board));
     const auto start = Clock::now();
     tMatchThree::updateLogic();
     keepCrowd();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/game_stats.h"
 #include "app/globals.h"
@@ -89,7 +90,9 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
     m_.doEffect("sparks", x, y);
     if (const int value = groatValue(cell.groatColor); value > 0) {
       m_.groatsThisLevel += value;
-      m_.floatingText.Add("+" + std::to_string(value), cell.targetX, cell.targetY, 0.1f, 5.0f);
+      std::string text = std::to_string(value);
+      text.insert(text.begin(), '+');
+      m_.floatingText.Add(std::move(text), cell.targetX, cell.targetY, 0.1f, 5.0f);
     }
   }
   void layerBroken(const tTile& cell, int statusBefore) override {
