@@ -11,7 +11,8 @@
 // effects; a particle manager of the bench's own keeps 2,000 sparks alive over the board beside
 // the board's own. `draw_ms` includes the renderer's rasterising of the frame (it is flushed before
 // the clock stops); `present_ms` (the canvas copied out, plus the headless read-back) is shown
-// apart. The solver's choice of move is not timed. Shares are given for the mean, the median and
+// apart; `crowd_logic_ms` and `crowd_draw_ms` are the sparks' part of the logic and draw times.
+// The solver's choice of move is not timed. Shares are given for the mean, the median and
 // the 95th percentile frame, and for the frames in which tiles are moving.
 // Targets: load under 300 ms; logic step and frame together at most 15 % of the frame.
 #include <SDL.h>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -40,11 +42,25 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Loading is timed on the wall clock (it reads files). Frame spans are timed on this thread's CPU
+// clock, so time given to other processes on a shared core is not counted.
+struct WallClock {
+  using time_point = double;
+  static double now() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+};
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+};
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double msSince(Clock::time_point start) { return Clock::now() - start; }
+double wallMsSince(WallClock::time_point start) { return WallClock::now() - start; }
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kWarmUpFrames = 120;
@@ -68,6 +84,7 @@ class BusyMatchThree : public games::tMatchThree {
   double loadMs = 0;
   double loaderFramesMs = 0;
   double logicMs = 0;
+  double crowdLogicMs = 0;  // the part of logicMs that keeps and updates the bench's sparks
   double drawMs = 0;
   double crowdDrawMs = 0;  // the part of drawMs that draws the bench's 2,000 sparks
   mutable double presentMs = 0;
@@ -80,18 +97,18 @@ class BusyMatchThree : public games::tMatchThree {
     // The loader's frames run inside initialise: time them, to tell the level's own work apart.
     app::FrameOps& ops = ui::loader->frameOps;
     const app::FrameOps saved = ops;
-    Clock::time_point frameStart;
+    WallClock::time_point frameStart = 0;
     ops.clearScreen = [&] {
-      frameStart = Clock::now();
+      frameStart = WallClock::now();
       if (saved.clearScreen) saved.clearScreen();
     };
     ops.presentFrame = [&] {
       if (saved.presentFrame) saved.presentFrame();
-      loaderFramesMs += msSince(frameStart);
+      loaderFramesMs += wallMsSince(frameStart);
     };
-    const auto start = Clock::now();
+    const auto start = WallClock::now();
     tMatchThree::initialise();
-    loadMs = msSince(start);
+    loadMs = wallMsSince(start);
     ops = saved;
     crowd_ = particles::CreateParticleManager(kLiveParticles);
     crowd_->SetScreenSize(800, 600);
@@ -105,9 +122,11 @@ class BusyMatchThree : public games::tMatchThree {
     }
     const auto start = Clock::now();
     tMatchThree::updateLogic();
+    const auto crowdStart = Clock::now();
     keepCrowd();
     crowd_->Update();
     stepMs_ += msSince(start);
+    crowdStepMs_ += msSince(crowdStart);
   }
   void drawScreen() override {
     SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
@@ -120,13 +139,14 @@ class BusyMatchThree : public games::tMatchThree {
     const double draw = msSince(start);
     if (measuring()) {
       logicMs += stepMs_;
+      crowdLogicMs += crowdStepMs_;
       drawMs += draw;
       crowdDrawMs += msSince(crowdStart);
       frameMs.push_back(stepMs_ + draw);
       if (board.anyTilesMoving()) movingMs.push_back(stepMs_ + draw);
       particlesSeen += crowd_->GetParticlesInUse() + particleManager->GetParticlesInUse();
     }
-    stepMs_ = 0;
+    stepMs_ = crowdStepMs_ = 0;
     ++frames_;
     presentStart_ = Clock::now();
   }
@@ -157,6 +177,7 @@ class BusyMatchThree : public games::tMatchThree {
   int framesWanted_;
   int frames_ = 0;
   double stepMs_ = 0;
+  double crowdStepMs_ = 0;
   Clock::time_point presentStart_;
   matchthree::tSolverDriver driver_;
   std::shared_ptr<particles::tlParticleManager> crowd_;
@@ -217,6 +238,7 @@ void BM_MatchThreeBusyBoard(benchmark::State& state) {
     state.counters["live_particles"] = static_cast<double>(m->particlesSeen) / n;
     state.counters["logic_ms"] = m->logicMs / n;
     state.counters["draw_ms"] = m->drawMs / n;
+    state.counters["crowd_logic_ms"] = m->crowdLogicMs / n;
     state.counters["crowd_draw_ms"] = m->crowdDrawMs / n;
     state.counters["present_ms"] = m->presentMs / n;
     state.counters["share_mean_pct"] = sharePct((m->logicMs + m->drawMs) / n);
