@@ -1,7 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace app {
+
+class ScreenFactory;
 
 // How the game is run. The game itself passes its program folder; the harness and tests run it
 // headless on the virtual clock with a data folder of their own.
@@ -19,11 +22,21 @@ struct RunOptions {
   // The splash screens are not played: the game starts at the title screen (for tests and
   // benchmarks of what comes after them).
   bool skipSplash = false;
+  // When above 0: no splash, intro or title screen; the test player (made when missing) is signed
+  // in at this adventure level and plays it, then the run ends.
+  int startLevel = 0;
+  std::string testPlayer = "Tester";
+  bool relaxedPlay = false;  // the test player plays relaxed (no burning candle)
 };
 
 // The program's body: start-up, then the screen sequence. Returns the process exit code. Nothing
 // is caught on the way: an exception thrown from a screen or a present hook leaves through here
 // after every object of the run has been released.
 int runGame(const RunOptions& options = {});
+
+// A level-start run (options.startLevel above 0) with the screens of `factory`: start-up without
+// the opening, the test player signed in, the level played. Its outcome, or nothing when it could
+// not be played.
+std::optional<int> runLevel(const RunOptions& options, ScreenFactory& factory);
 
 }  // namespace app

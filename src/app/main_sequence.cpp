@@ -196,6 +196,24 @@ Next timeTrialPass(ScreenFactory& factory, SequenceServices& services, SequenceS
 
 }  // namespace
 
+std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services, int levelNumber) {
+  const std::optional<LevelEntry> entry = services.levelEntry(levelNumber);
+  const std::optional<ScreenKind> kind = entry ? levelScreenKind(upperAscii(entry->levelType)) : std::nullopt;
+  if (!kind) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d has no known level kind in the level table.\n",
+                 levelNumber);
+    return std::nullopt;
+  }
+  services.hideAllPages();
+  services.resetFrameTimer();
+  services.mouseFlush();
+  services.clearHitLayers();
+  const std::optional<int> played = runScreen(factory, services, request(*kind));
+  if (!played) reportMissing(*kind, "the level cannot be played");
+  services.clearHitLayers();
+  return played;
+}
+
 void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSplash) {
   if (services.fullScreen()) services.hideMousePointer();
   services.disableMaximizeBox();

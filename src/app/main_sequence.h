@@ -88,6 +88,11 @@ struct SequenceEnd {
 // settings ask for it. A screen that is not built is skipped with a message.
 void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSplash = true);
 
+// One level played the way the adventure plays it, without the map or the level's scene: the kind
+// from the level table, the screen made, initialised and played with its global set. The outcome,
+// or nothing (with a message) when the level has no known kind or its screen is not built.
+std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services, int levelNumber);
+
 // The endless screen sequence: title screen, then the adventure (prologue, world map, cut-scene,
 // level, ending) or the time trial (trophy room, match-three level), then back. It returns when the
 // title screen leaves the game, or when a screen it needs is not built (with a message on the

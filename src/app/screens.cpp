@@ -5,6 +5,7 @@
 
 #include "app/main_sequence.h"
 #include "app/splash.h"
+#include "games/matchthree/match_three.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -94,7 +95,8 @@ bool GameScreenFactory::builds(ScreenKind kind) {
   // Each screen joins here and in create as it is built.
   switch (kind) {
     case ScreenKind::Splash:
-    case ScreenKind::FrontEnd: return true;
+    case ScreenKind::FrontEnd:
+    case ScreenKind::MatchThree: return true;
     default: return false;
   }
 }
@@ -110,6 +112,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
       };
       return title;
     }
+    case ScreenKind::MatchThree: return std::make_shared<games::tMatchThree>();
     default: return nullptr;
   }
 }

@@ -19,6 +19,7 @@
 #include "level/best_times.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
+#include "level/screen_border.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fatal.h"
@@ -106,7 +107,7 @@ GameSession::~GameSession() {
   }
 }
 
-void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services) {
+void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening) {
   GameGlobals& g = globals();
 
   // 1. Class-level globals (the sound-bank list, the best-time names, the scene index) are made
@@ -144,6 +145,12 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   // 10. The GUI: its widget pictures, pages and sound bank.
   ui::gui = std::make_unique<ui::tGUI>();
   ui::installAppTerminator(*ui::gui);
+  // The HUD's Back to Map and Try Again meet at the centre of the running level's border.
+  ui::gui->levelBorderCentreX = [] {
+    std::shared_ptr<tLevelScreen> level = runningScreens().runningLevel();
+    if (level && level->activeStage()) level = level->activeStage();
+    return level && level->border ? static_cast<float>(level->border->centreX) : 400.0f;
+  };
   ui::displayModes().getResolutions();
   // 11. The shop names and the scene index join here.
   // 12. The player index, the settings and the last player.
@@ -169,7 +176,7 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   level::highScoreHandler = level::tHighScoreHandler::Init();
   ui::pauser = std::make_unique<ui::tPauser>();
   // 19-22. The splash screens, then the intro when the settings ask for it.
-  playOpening(factory, services, !session.options().skipSplash);
+  if (opening) playOpening(factory, services, !session.options().skipSplash);
 }
 
 }  // namespace app

@@ -29,8 +29,8 @@ class GameSession {
 
 // Start-up, in its order: archive password, window title, audio, renderer and fonts, the global
 // objects, the data folder, the save scrambler's key, the random seed, the settings and the last
-// player, the display, then the splash screens and the intro (through `factory`). The session undoes
-// it when the run ends.
-void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services);
+// player, the display, then (with `opening`) the splash screens and the intro (through `factory`).
+// The session undoes it when the run ends.
+void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening = true);
 
 }  // namespace app

@@ -25,7 +25,13 @@ std::shared_ptr<tMusicHandler> tMusicHandler::initFromUrl(std::string_view url) 
 }
 
 void tMusicHandler::start(float speed, std::uint8_t loop) {
-  if (!TRACKAVAILABLE || channel) return;
+  if (!TRACKAVAILABLE) return;
+  // A track still fading out (a level retried just after it ended) is cut and started afresh.
+  if (channel && fading == FADE_OUT) {
+    channel->stop();
+    channel.reset();
+  }
+  if (channel) return;
   volume = 0;
   targetVolume = 1;
   rate = targetRate = 1.0f;

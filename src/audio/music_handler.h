@@ -37,7 +37,8 @@ class tMusicHandler {
   // The same for a whole URL.
   static std::shared_ptr<tMusicHandler> initFromUrl(std::string_view url);
 
-  // Starts the track at volume 0 fading in to 1, rate 1. Ignored while a track is held.
+  // Starts the track at volume 0 fading in to 1, rate 1. Ignored while a track is held, unless it
+  // is fading out: that one is stopped and the track starts again.
   void start(float speed, std::uint8_t loop);
   // Fades out to 0, then stops and drops the track (at once when the volume already is 0).
   void stop(float speed);

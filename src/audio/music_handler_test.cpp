@@ -73,6 +73,26 @@ TEST_F(MusicHandler, FadeOutDropsTheTrackOnTheNinthStep) {
   EXPECT_TRUE(m->channel);
 }
 
+TEST_F(MusicHandler, StartDuringAFadeOutStartsTheTrackAgainFromSilence) {
+  // A level retried while its failure music still fades out must not stay silent.
+  auto m = tMusicHandler::Init("title.ogg");
+  m->start(1.0f, 1);
+  m->Update();
+  auto* old = FakeAudio::fake(m->channel);
+  m->stop(0.005f);
+  m->Update();
+  m->start(0.01f, 1);
+  auto* fresh = FakeAudio::fake(m->channel);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, old);
+  EXPECT_EQ(old->state, FakeChannel::State::Stopped);
+  EXPECT_EQ(m->fading, FADE_IN);
+  EXPECT_EQ(m->volume, 0.0f);
+  for (int i = 0; i < 5; ++i) m->Update();
+  EXPECT_TRUE(m->channel);
+  EXPECT_GT(m->volume, 0.0f);
+}
+
 TEST_F(MusicHandler, FadeOutAtVolumeZeroStillStops) {
   auto m = tMusicHandler::Init("title.ogg");
   m->start(0.05f, 1);

@@ -1,38 +1,19 @@
 // The level table and level files of the content pack, read the way the game reads them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/globals.h"
 #include "app/screens.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
+#include "level_pack_fixture.h"
 #include "platform/files.h"
-#include "platform/secrets.h"
 #include "platform/text.h"
 #include "platform/zip_archive.h"
 
 namespace level {
 namespace {
 
-namespace fs = std::filesystem;
-
-class LevelPack : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!fs::exists(fs::path(QH_BUILD_DIR) / "data.bnk")) GTEST_SKIP() << "no content pack";
-    before_ = fs::current_path();
-    fs::current_path(QH_BUILD_DIR);
-    platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
-    levelTypes = tLevelTypes();
-    levelTypes.populateList();
-  }
-  void TearDown() override {
-    levelTypes = tLevelTypes();
-    if (!before_.empty()) fs::current_path(before_);
-  }
-  fs::path before_;
-};
+using LevelPack = LevelPackTest;
 
 TEST_F(LevelPack, TableHasEveryAdventureLevelOfAKnownKind) {
   EXPECT_EQ(levelTypes.List.size(), 73u);

@@ -166,11 +166,30 @@ std::shared_ptr<tLevelParameters> tLevelParameters::createFrom(const std::option
   auto p = std::make_shared<tLevelParameters>();
   const std::string kind = info ? platform::upperText(info->levelType) : std::string();
   if (lines) {
-    for (const std::string& line : *lines) p->applyLine(line, kind);
+    p->fileFound = true;
+    std::string open;
+    for (const std::string& line : *lines) {
+      p->applyLine(line, kind);
+      const std::string tag = platform::upperText(platform::trimText(line));
+      if (tag.size() < 3 || tag.front() != '[' || tag.back() != ']') continue;
+      if (tag[1] == '/') {
+        if (tag.substr(2, tag.size() - 3) == open) p->sections.push_back(open);
+        open.clear();
+      } else {
+        open = tag.substr(1, tag.size() - 2);
+      }
+    }
   }
   if (!p->matchThree.items.empty()) p->matchThree._m3numberoftiles = static_cast<int>(p->matchThree.items.size()) - 1;
   if (info) p->general.levelName = info->name;
   return p;
+}
+
+bool tLevelParameters::hasSection(std::string_view name) const {
+  for (const std::string& s : sections) {
+    if (s == name) return true;
+  }
+  return false;
 }
 
 std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {

@@ -132,6 +132,12 @@ class tLevelParameters {
   tGeneralParameters general;
   tElectricParameters electric;
   tFrameParameters gameFrame;
+  // Whether the level file was found, and the names of its bracketed sections that are closed
+  // ("[CUSTOM]" ... "[/CUSTOM]" gives "CUSTOM"), upper-cased, in file order.
+  bool fileFound = false;
+  std::vector<std::string> sections;
+
+  bool hasSection(std::string_view name) const;
 
   // Reads level `levelNumber`'s file through the level table `levelTypes`. A missing file gives the
   // defaults; a level missing from the table gives the defaults with no kind keys and no name, and

@@ -84,6 +84,10 @@ void Harness::onPresent() {
     apply(a);
     injected = injected || a.kind != ScriptAction::Kind::Shot;
   }
+  if (options_.onFrame) {
+    options_.onFrame(frame_);
+    injected = true;
+  }
   // Deliver this frame's input now, so the logic steps after this frame see it.
   if (injected) pollSystem();
   if (options_.maxFrames > 0 && frame_ >= options_.maxFrames) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct HarnessOptions {
   std::vector<ScriptAction> script;
   int maxFrames = 0;      // 0: no limit
   std::string shotsDir;   // empty: shots are captured but not written; relative: to the current folder
+  // Called after each presented frame, after the script's actions of that frame; input it injects
+  // is delivered before the next logic step, like the script's.
+  std::function<void(int frame)> onFrame;
 };
 
 // Runs the game's real code deterministically: headless display, music with no audio output, the

@@ -16,20 +16,26 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: qh-harness --userdata DIR [--script FILE] [--frames N] [--shots DIR] [--no-splash]\n"
+               "                  [--level N [--player NAME] [--relaxed]]\n"
                "  --userdata DIR  data folder root used in place of the user's\n"
                "  --script FILE   input script (see the README)\n"
                "  --frames N      stop after N presented frames (0: run until the game ends)\n"
                "  --shots DIR     write the frames the script asks for, and the last one\n"
-               "  --no-splash     start at the title screen, without the splash screens\n");
+               "  --no-splash     start at the title screen, without the splash screens\n"
+               "  --level N       play adventure level N at once (no title screen) as a test player\n"
+               "  --player NAME   the test player's name (made when missing; default Tester)\n"
+               "  --relaxed       the test player plays relaxed instead of timed\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string userData, scriptPath, shotsDir;
+  std::string userData, scriptPath, shotsDir, player = "Tester";
   int frames = 0;
   bool noSplash = false;
+  int level = 0;
+  bool relaxed = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -38,9 +44,12 @@ int main(int argc, char** argv) {
     else if (arg == "--shots" && hasValue) shotsDir = argv[++i];
     else if (arg == "--frames" && hasValue) frames = std::atoi(argv[++i]);
     else if (arg == "--no-splash") noSplash = true;
+    else if (arg == "--level" && hasValue) level = std::atoi(argv[++i]);
+    else if (arg == "--player" && hasValue) player = argv[++i];
+    else if (arg == "--relaxed") relaxed = true;
     else return usage();
   }
-  if (userData.empty() || frames < 0) return usage();
+  if (userData.empty() || frames < 0 || level < 0 || player.empty()) return usage();
   // The game runs in the build folder; the folders given are the caller's, relative to where it is.
   for (std::string* folder : {&userData, &shotsDir}) {
     std::error_code error;
@@ -80,6 +89,9 @@ int main(int argc, char** argv) {
   run.virtualClock = true;
   run.userDataRoot = userData;
   run.skipSplash = noSplash;
+  run.startLevel = level;
+  run.testPlayer = player;
+  run.relaxedPlay = relaxed;
   // data.bnk and fx/ sit beside the executables of the build folder.
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -11,7 +11,9 @@
 
 #include "build/builder.h"
 #include "build/contact_sheet.h"
+#include "level/board_pictures.h"
 #include "level/help_pictures.h"
+#include "level/level_backgrounds.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
 #include "pack.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
   pack::registerLevelServicePictures(registry);
   pack::registerHelpPictures(registry);
   pack::registerScreenEffectPictures(registry);
+  pack::registerBoardPictures(registry);
+  pack::registerLevelBackgrounds(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);

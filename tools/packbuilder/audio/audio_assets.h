@@ -27,5 +27,7 @@ struct AudioRecipe {
 // Every sound effect of the sound banks, the cut-scene incidentals and every music track.
 const std::vector<AudioRecipe>& soundRecipes();
 const std::vector<AudioRecipe>& musicRecipes();
+// The level music of the later islands (audio/level_music.cpp).
+const std::vector<AudioRecipe>& levelMusicRecipes();
 
 }  // namespace pack::audio

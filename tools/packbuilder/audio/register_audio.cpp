@@ -28,6 +28,7 @@ void addRecipe(Registry& registry, const audio::AudioRecipe& recipe) {
 void registerAudioAssets(Registry& registry) {
   for (const auto& recipe : audio::soundRecipes()) addRecipe(registry, recipe);
   for (const auto& recipe : audio::musicRecipes()) addRecipe(registry, recipe);
+  for (const auto& recipe : audio::levelMusicRecipes()) addRecipe(registry, recipe);
 }
 
 }  // namespace pack

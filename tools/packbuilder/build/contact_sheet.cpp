@@ -7,6 +7,7 @@
 #include "art/codecs.h"
 #include "art/effects.h"
 #include "art/text.h"
+#include "build/board_preview.h"
 #include "build/preview.h"
 #include "platform/image_codec.h"
 
@@ -45,6 +46,12 @@ bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& 
     std::string single = path.substr(0, path.size() >= 4 && path.ends_with(".png") ? path.size() - 4 : path.size()) +
                          previewFiles[i];
     writeFileIfChanged(single, art::encodePng(previews[i]));
+  }
+  for (auto& [name, mockup] : boardPreviews(built)) {
+    std::string single = path.substr(0, path.size() >= 4 && path.ends_with(".png") ? path.size() - 4 : path.size()) +
+                         "-" + name + ".png";
+    writeFileIfChanged(single, art::encodePng(mockup));
+    entries.push_back({"preview: " + name, std::move(mockup), {}});
   }
   for (const BuiltAsset& b : built) {
     if (!isPicturePath(b.asset->path)) continue;

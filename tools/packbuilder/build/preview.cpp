@@ -13,9 +13,33 @@
 
 namespace pack {
 
-namespace {
-
 using namespace art;
+
+const std::vector<std::uint8_t>* findBuilt(const std::vector<BuiltAsset>& built, const std::string& path) {
+  for (const BuiltAsset& b : built)
+    if (b.asset->path == path) return &b.bytes;
+  return nullptr;
+}
+
+std::optional<Canvas> picture(const std::vector<BuiltAsset>& built, const std::string& path) {
+  const auto* bytes = findBuilt(built, path);
+  if (!bytes) return std::nullopt;
+  auto decoded = platform::decodePicture(*bytes);
+  if (!decoded) return std::nullopt;
+  return Canvas::fromPixmap(decoded->pixels);
+}
+
+// Draws a piece with its handle (hx, hy) at (x, y), scaled to (w, h) pixels.
+void piece(Canvas& target, const Canvas& strip, int frame, int cell, float hx, float hy, float x, float y, float w, float h,
+           Blend blend, float alpha) {
+  Canvas c = cropped(strip, frame * cell, 0, cell, strip.height());
+  float sx = w / cell, sy = h / strip.height();
+  int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+  target.draw(resized(c, iw, ih), static_cast<int>(std::lround(x - hx * sx)), static_cast<int>(std::lround(y - hy * sy)), blend,
+              alpha);
+}
+
+namespace {
 
 struct Glyph {
   int x = 0, y = 0, w = 0;
@@ -28,24 +52,12 @@ struct PreviewFont {
   float spacing = 1;
 };
 
-const std::vector<std::uint8_t>* find(const std::vector<BuiltAsset>& built, const std::string& path) {
-  for (const BuiltAsset& b : built)
-    if (b.asset->path == path) return &b.bytes;
-  return nullptr;
-}
 
-std::optional<Canvas> picture(const std::vector<BuiltAsset>& built, const std::string& path) {
-  const auto* bytes = find(built, path);
-  if (!bytes) return std::nullopt;
-  auto decoded = platform::decodePicture(*bytes);
-  if (!decoded) return std::nullopt;
-  return Canvas::fromPixmap(decoded->pixels);
-}
 
 // Reads the glyph table the builder writes (one "G=x,y,w" line per glyph).
 std::optional<PreviewFont> font(const std::vector<BuiltAsset>& built, const std::string& base, float spacing) {
   auto pic = picture(built, base + ".png");
-  const auto* ini = find(built, base + ".ini");
+  const auto* ini = findBuilt(built, base + ".ini");
   if (!pic || !ini) return std::nullopt;
   PreviewFont f;
   f.picture = *pic;
@@ -61,15 +73,6 @@ std::optional<PreviewFont> font(const std::vector<BuiltAsset>& built, const std:
   return f;
 }
 
-// Draws a piece with its handle (hx, hy) at (x, y), scaled to (w, h) pixels.
-void piece(Canvas& target, const Canvas& strip, int frame, int cell, float hx, float hy, float x, float y, float w, float h,
-           Blend blend = Blend::Over, float alpha = 1) {
-  Canvas c = cropped(strip, frame * cell, 0, cell, strip.height());
-  float sx = w / cell, sy = h / strip.height();
-  int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
-  target.draw(resized(c, iw, ih), static_cast<int>(std::lround(x - hx * sx)), static_cast<int>(std::lround(y - hy * sy)), blend,
-              alpha);
-}
 
 float textWidth(const PreviewFont& f, const std::string& text) {
   float w = 0;

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the game optimised and lets the solver play every match-three level of the adventure
+# through the real game, headless, one level per process on every core; prints one line per level
+# and "N passed, N failed", and exits non-zero when a level is not won. Arguments are passed to
+# each qh-solve run (for example --relaxed or --shots DIR); QH_SOLVE_JOBS sets how many run at once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF >/dev/null
+cmake --build build-rel --target qh-solve
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd build-rel
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null QH_MUSIC_OUTPUT=null
+./qh-solve --list > "$work/levels"
+# Each level gets its own data folder, so the runs share no player file.
+xargs -P "${QH_SOLVE_JOBS:-$(nproc)}" -I{} sh -c 'w="$1"; shift; ./qh-solve --userdata "$w/{}" --levels {} "$@" > "$w/{}.log" 2>&1 || true' \
+  sh "$work" "$@" < "$work/levels"
+passed=0
+failed=0
+while read -r level; do
+  line="$(grep "^level $level:" "$work/$level.log" || echo "level $level: no result")"
+  echo "$line"
+  case "$line" in
+    *": won "*) passed=$((passed + 1)) ;;
+    *) failed=$((failed + 1)); tail -5 "$work/$level.log" ;;
+  esac
+done < "$work/levels"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

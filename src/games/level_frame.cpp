@@ -1,0 +1,373 @@
+#include "games/level_frame.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "app/main_sequence.h"
+#include "app/player.h"
+#include "app/player_profiles.h"
+#include "audio/audio.h"
+#include "audio/music_handler.h"
+#include "help/help_highlight.h"
+#include "help/help_system.h"
+#include "level/candle_timer.h"
+#include "level/casual_timer.h"
+#include "level/info_scrolls.h"
+#include "level/level_parameters.h"
+#include "level/retry.h"
+#include "level/screen_border.h"
+#include "level/weather.h"
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "ui/background_image.h"
+#include "ui/bitmap_font.h"
+#include "ui/text_cutter.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/loader.h"
+#include "ui/menu_pages.h"
+#include "ui/mouse_pointer.h"
+#include "ui/pauser.h"
+
+namespace games {
+namespace {
+
+constexpr int kGadgetButton = 2;  // the GUI parser's hover kind for a button
+
+// Says on screen that the level cannot be played and why, until a click, a key or about five
+// seconds have passed.
+class tLevelErrorScreen : public app::tScreen {
+ public:
+  explicit tLevelErrorScreen(const std::string& problem) : lines_(ui::tTextCutter::chopText(problem, 640, 0.4f)) {}
+  int Play() override {
+    if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+    platform::flushKeys();
+    platform::flushMouse();
+    app::runScreenLoop(*this);
+    return 0;
+  }
+  void updateLogic() override {
+    if (ui::mousePointer) {
+      ui::mousePointer->Update();
+    } else {
+      platform::pollEvent();
+    }
+    ++steps_;
+    if (platform::mouseHit(platform::MouseButton::Left) > 0 || platform::getChar() != 0) steps_ = kSteps;
+  }
+  void drawScreen() override {
+    platform::setBlendMode(platform::BlendMode::Alpha);
+    platform::setDrawColor(255, 235, 190);
+    platform::setDrawAlpha(1);
+    platform::setDrawScale(0.6f, 0.6f);
+    ui::gothFont.text("This level cannot be played.", 400, 270, 1);
+    platform::setDrawScale(0.4f, 0.4f);
+    float y = 320;
+    for (const ui::tTextLine& line : lines_) {
+      ui::gothFont.text(line.txt, 400, y, 1);
+      y += 24;
+    }
+    platform::setDrawScale(1, 1);
+    platform::setDrawColor(255, 255, 255);
+    if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+  }
+  bool loopDone() const override { return steps_ >= kSteps; }
+
+ private:
+  static constexpr int kSteps = 300;
+  std::vector<ui::tTextLine> lines_;
+  int steps_ = 0;
+};
+
+}  // namespace
+
+const LevelKind& levelKind(std::string_view controller) {
+  for (const LevelKind& k : kLevelKinds) {
+    if (k.controller == controller) return k;
+  }
+  return kLevelKinds[0];
+}
+
+std::string checkCommonParameters(const level::tLevelParameters& p, const LevelKind& kind) {
+  if (!p.fileFound) return "the level file is missing";
+  if (p.general.levelName.empty()) return "the level is not in the level table";
+  const level::tFrameParameters& f = p.gameFrame;
+  if (f.Width <= 0 || f.Height <= 0 || f.xOrigin < 0 || f.yOrigin < 0 || f.xOrigin + f.Width > 800 ||
+      f.yOrigin + f.Height > 600) {
+    return "the play area (FRAMEX, FRAMEY, FRAMEWIDTH, FRAMEHEIGHT) lies outside the screen";
+  }
+  if (kind.candle && p.candleTimer.candleTime <= 0) return "CANDLETIME is missing or not above 0";
+  if (p.general.weatherType < 0 || p.general.weatherType > 15) return "WEATHERTYPE is not 0 to 15";
+  return {};
+}
+
+tLevelFrame::tLevelFrame(const LevelKind& levelKindRow) : kind(levelKindRow) {}
+
+tLevelFrame::~tLevelFrame() = default;
+
+int tLevelFrame::helpButtonEvent() const { return kind.helpEvent; }
+
+std::string tLevelFrame::checkParameters(const level::tLevelParameters&) const { return {}; }
+
+std::string tLevelFrame::Load(int) { return {}; }
+
+void tLevelFrame::refuseLevel(std::string problem) {
+  if (!loadError.empty()) return;
+  loadError = std::move(problem);
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: leveldata/level%d.bin: %s.\n",
+               app::gameStats.levelNumber, app::gameStats.levelNumber, loadError.c_str());
+}
+
+void tLevelFrame::setUpCommon() {
+  const int levelNumber = app::gameStats.levelNumber;
+  audio::tAudio::clearHandlerList();
+  if (ui::loader) ui::loader->loaderStart();
+  level::levelParameters = level::tLevelParameters::Create(levelNumber);
+  const level::tLevelParameters& p = *level::levelParameters;
+  if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) return refuseLevel(problem);
+  if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(problem);
+  if (std::string problem = Load(levelNumber); !problem.empty()) return refuseLevel(problem);
+  if (ui::loader) ui::loader->setProgress(10);
+
+  FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
+  background = ui::tBackgroundImage::loadBKG(std::string(app::assetPrefix) + "graphics/backgrounds/" +
+                                             p.general.backgroundfile);
+  const auto& fader = background->fader;
+  const level::tFrameParameters& f = p.gameFrame;
+  border = tScreenBorder::Init(fader, 1, static_cast<float>(f.xOrigin), static_cast<float>(f.yOrigin),
+                               static_cast<float>(f.Width), static_cast<float>(f.Height));
+  if (kind.weather) {
+    weather = level::tWeather::init(p.general.weatherType, fader);
+    weather->sound = audio::tAudio::init(audio::AREA_WEATHER, 4);
+  }
+  infoScroll = tInfoScrolls::Init(fader);
+  sound = audio::tAudio::init(kind.soundArea, kind.soundChannels);
+  audio::musicHandler = audio::tMusicHandler::Init(p.general.musicFile);
+  if (ui::loader) ui::loader->setProgress(30);
+  if (!kind.pageInPlay && ui::gui) ui::gui->menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
+  if (kind.candle) {
+    level::candleTimer = level::tCandleTimer::Create(p.candleTimer.candleType, fader);
+    level::candleTimer->reset(p.candleTimer.candleTime);
+    timerDisplay = level::tTimerDisplay::Init(fader, kind.page);
+  }
+  if (ui::loader) ui::loader->setProgress(50);
+}
+
+void tLevelFrame::initialise() {
+  setUpCommon();
+  if (loadError.empty()) buildLevel();
+  if (loadError.empty() && help::helpSystem) help::helpSystem->setFader(background->fader);
+  if (ui::loader) ui::loader->setProgress(100);
+}
+
+int tLevelFrame::Play() {
+  if (!loadError.empty()) {
+    cleanUp();
+    tLevelErrorScreen(loadError).Play();
+    return LEVEL_NOT_LOADED;
+  }
+  if (kind.gameType > 0) dataStore = tLevelStore::Init(kind.gameType);
+  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  if (kind.pageInPlay && ui::gui) ui::gui->menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
+  app::frameTimer().setTicks(0);
+  background->fader->setFadeValue(1.0f);
+  FULLSCREENFADER->fadeIn(0.02f);
+  startPlay();
+  audio::musicHandler->start(0.01f, 1);
+  if (kind.startEvent > 0 && help::helpSystem) help::helpSystem->fireEvent(kind.startEvent, 0);
+  platform::flushKeys();
+  if (ui::gui) ui::gui->mouseFlush();
+  app::runScreenLoop(*this);
+  afterLoop();
+  cleanUp();
+  return levelStatus;
+}
+
+bool tLevelFrame::loopDone() const {
+  return RETURN_TO_MAP >= END_DONE && !audio::musicHandler->channel;
+}
+
+bool tLevelFrame::updateAlways() {
+  if (ui::mousePointer) ui::mousePointer->Update();
+  audio::musicHandler->Update();
+  if (weather) weather->updateSound();
+  if (ui::pauser) ui::pauser->Update(levelStatus);
+  if (ui::gui) ui::gui->update();
+  return !(ui::pauser && ui::pauser->Paused);
+}
+
+void tLevelFrame::updateFaders() {
+  FULLSCREENFADER->update();
+  background->fader->update();
+}
+
+void tLevelFrame::updateLevelServices() {
+  if (kind.candle) {
+    level::candleTimer->Update();
+    if (timerDisplay) timerDisplay->Update();
+  }
+  if (weather) weather->Update();
+  infoScroll->Update();
+}
+
+void tLevelFrame::updateLogic() {
+  // The loop has no hook of its own before a pass's steps: the pass's first step stands for it.
+  if (timing.SUticks == 1) beforeSteps();
+  if (!updateAlways()) return;
+  parseGUI();
+  updateFaders();
+  updateLevelServices();
+  updateKind();
+  if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
+  endOfGameChecker();
+  if (help::helpSystem) help::helpSystem->Update();
+}
+
+void tLevelFrame::drawHud() {
+  if (kind.candle) level::candleTimer->Draw();
+  if (ui::gui) ui::gui->Draw(background->fader->alpha, ui::PAGE_PAUSED);
+  if (timerDisplay) timerDisplay->Draw();
+  if (help::helpSystem) {
+    help::helpSystem->highlight->Draw(background->fader);
+    help::helpSystem->Draw();
+  }
+}
+
+void tLevelFrame::drawOverlays() {
+  if (ui::pauser) ui::pauser->drawBackground();
+  if (ui::gui) {
+    ui::gui->Draw(background->fader->alpha, kind.page);
+    if (ui::gui->maximize) ui::gui->maximize->draw();
+  }
+  FULLSCREENFADER->Draw();
+  if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+}
+
+void tLevelFrame::drawScreen() {
+  background->draw();
+  const bool paused = ui::pauser && ui::pauser->Paused;
+  if (!paused) drawPlayArea();
+  if (weather) weather->Draw(true, true);
+  border->draw();
+  drawHud();
+  infoScroll->Draw();
+  drawOverlays();
+}
+
+void tLevelFrame::levelComplete() { endLevel(app::LEVEL_COMPLETE, 1); }
+
+void tLevelFrame::levelFailed(int reason) { endLevel(app::LEVEL_FAILED, reason); }
+
+void tLevelFrame::endLevel(std::uint8_t outcome, int reason) {
+  levelStatus = outcome;
+  if (kind.candle && level::candleTimer->burning) {
+    level::candleTimer->extinguish();
+    level::candleTimer->levelStatus = levelStatus;
+  }
+  audio::musicHandler->stop(0.005f);
+  infoScroll->add(outcome, 0.05f, 3, 5, static_cast<float>(border->centreX), static_cast<float>(border->centreY),
+                  0.75f, 0.7f, reason);
+  onLevelEnded();
+}
+
+void tLevelFrame::abortGame() {
+  levelStatus = app::LEVEL_ABORTED;
+  if (kind.candle && level::candleTimer) level::candleTimer->extinguish();
+  onLevelEnded();
+}
+
+void tLevelFrame::endOfGameChecker() {
+  if (levelStatus != app::LEVEL_PLAYING) {
+    if (levelStatus == app::LEVEL_FAILED && infoScroll->scroll && infoScroll->scroll->alpha >= 1.0f &&
+        retryAbortVisible == 0) {
+      showRetryAbort();
+    }
+    if (levelStatus == app::LEVEL_ABORTED && RETURN_TO_MAP == END_PLAYING) RETURN_TO_MAP = END_LEAVING;
+    const auto& stinger = infoScroll->stinger;
+    if (stinger && stinger->soundPlayed == 1 && RETURN_TO_MAP == END_PLAYING) {
+      const bool jinglePlaying = stinger->chan && stinger->chan->isPlaying();
+      if (!jinglePlaying && levelStatus != app::LEVEL_FAILED) {
+        RETURN_TO_MAP = END_LEAVING;
+      } else if (ui::gui && ui::gui->mouseStatus[1] == 1 && levelStatus == app::LEVEL_COMPLETE) {
+        RETURN_TO_MAP = END_LEAVING;
+      }
+    }
+  }
+  if (RETURN_TO_MAP == END_LEAVING) {
+    FULLSCREENFADER->fadeOut(0.02f);
+    if (levelStatus == app::LEVEL_ABORTED) audio::musicHandler->stop(0.005f);
+    // A failed level left by Back to Map still has its scroll up and the music already fading.
+    RETURN_TO_MAP = END_FADING;
+  }
+  if (RETURN_TO_MAP == END_FADING && FULLSCREENFADER->alpha >= 1.0f) {
+    if (levelStatus != app::LEVEL_ABORTED) infoScroll->stopStinger();
+    RETURN_TO_MAP = END_DONE;
+  }
+}
+
+void tLevelFrame::parseGUI() {
+  if (!ui::gui || ui::gui->mouseStatus[1] != 1) return;
+  const auto& button = ui::gui->parser.hoverButton;
+  // A hidden button may still be under the pointer while it fades; it does nothing.
+  if (!button || button->enabled != 1 || button->visible != 1) return;
+  ui::gui->playSound(ui::GuiSound::Click, 1, 1);
+  if (ui::gui->parser.hoverGadgetType != kGadgetButton) return;
+  const int id = button->gadgetID;
+  if (id == kind.helpGadget) {
+    if (levelStatus == app::LEVEL_PLAYING && help::helpSystem) help::helpSystem->fireEvent(helpButtonEvent(), 1);
+  } else if (id == ui::GADGET_RETRY && retryAbortVisible == 1) {
+    retry();
+  } else if (id == ui::GADGET_BACK_TO_MAP && retryAbortVisible == 1 && RETURN_TO_MAP == END_PLAYING) {
+    RETURN_TO_MAP = END_LEAVING;
+  }
+}
+
+void tLevelFrame::showRetryAbort() {
+  retryAbortVisible = 1;
+  if (!ui::gui) return;
+  ui::gui->button.show(ui::GADGET_BACK_TO_MAP, false);
+  ui::gui->button.show(ui::GADGET_RETRY, false);
+  ui::gui->button.disable(kind.helpGadget);
+}
+
+void tLevelFrame::hideRetryAbort() {
+  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  retryAbortVisible = 0;
+  if (!ui::gui) return;
+  ui::gui->button.hide(ui::GADGET_BACK_TO_MAP, false);
+  ui::gui->button.hide(ui::GADGET_RETRY, false);
+  ui::gui->button.enable(kind.helpGadget);
+}
+
+void tLevelFrame::retry() {
+  if (dataStore) {
+    if (const auto store = dataStore->store()) store->Reset();
+  }
+  // The common steps; a store may already have done some of them, and each is safe to repeat.
+  audio::musicHandler->start(0.01f, 1);
+  infoScroll->stopStinger();
+  if (kind.candle) level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
+  if (infoScroll->scroll) infoScroll->scroll->displayDuration = -1;
+  if (app::currentPlayer && app::globals().gameMode != app::GAMEMODE_CASUAL) {
+    app::currentPlayer->hasSavedGame = 1;
+    if (app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
+  }
+  levelStatus = app::LEVEL_PLAYING;
+  RETURN_TO_MAP = END_PLAYING;
+  refreshHitLayers();
+  if (ui::gui) ui::gui->mouseFlush();
+  hideRetryAbort();
+}
+
+void tLevelFrame::cleanUp() {
+  if (sound) sound->kill();
+  if (weather) {
+    weather->kill();
+    if (weather->sound) weather->sound->kill();
+  }
+}
+
+}  // namespace games

@@ -1,0 +1,182 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/screens.h"
+
+namespace audio {
+class tAudio;
+}
+namespace level {
+class tLevelParameters;
+class tWeather;
+class tTimerDisplay;
+}  // namespace level
+namespace ui {
+class tBackgroundImage;
+class tFullScreenFader;
+}  // namespace ui
+
+namespace games {
+
+// Play's result when the level file could not be used: not an outcome of play, so the screen
+// sequence goes back to the screen that started the level and nothing of the player changes.
+inline constexpr int LEVEL_NOT_LOADED = -2;
+
+// Hit-layer bits of the play areas (the GUI keeps its own layers).
+inline constexpr std::uint32_t LAYER_PLAY = 1;
+inline constexpr std::uint32_t LAYER_LASER = 64;
+inline constexpr std::uint32_t LAYER_TIMECOG = 128;
+inline constexpr std::uint32_t LAYER_AMULETS = 256;
+inline constexpr std::uint32_t LAYER_INVENTORY = 0x4000;
+inline constexpr std::uint32_t LAYER_CHARACTERS = 0x8000;
+inline constexpr std::uint32_t LAYER_HOTSPOTS = 0x10000;
+inline constexpr std::uint32_t LAYER_SHOP = 0x20000;
+
+// Failure reasons the level-end scroll shows.
+inline constexpr int FAIL_OUT_OF_TIME = 2;
+inline constexpr int FAIL_NO_MOVES = 3;
+inline constexpr int FAIL_FLASK_BROKEN = 4;
+inline constexpr int FAIL_NOT_ENOUGH_LIQUID = 5;
+inline constexpr int FAIL_CURSE = 6;
+
+// End states of RETURN_TO_MAP.
+inline constexpr int END_PLAYING = 0;
+inline constexpr int END_LEAVING = 1;
+inline constexpr int END_FADING = 2;
+inline constexpr int END_DONE = 3;
+
+// The values each level controller gives the frame: one row per controller.
+struct LevelKind {
+  std::string_view controller;  // for messages
+  std::string_view keyword;     // the level table's kind keyword ("" for the amulet lock)
+  int gameType;                 // the retry store's type, 0 for none
+  int soundArea;                // the kind's sound bank
+  int soundChannels;
+  int page;                     // the HUD page
+  int startEvent;               // fired unforced when play starts; 0 when the kind fires its own
+  int helpGadget;               // the page's "?" button
+  int helpEvent;                // what the "?" button fires (forced), 0 when the kind decides
+  bool weather;
+  bool candle;                  // a candle and the HUD clock
+  bool pageInPlay;              // the HUD page is shown by Play, not by initialise
+};
+
+inline constexpr std::array<LevelKind, 10> kLevelKinds{{
+    {"tMatchThree", "MATCHTHREE", 1, 1, 16, 2, 0, 12, 0, true, true, true},
+    {"tTubes", "TUBES", 2, 2, 8, 4, 410, 41, 2003, false, false, false},
+    {"tGearsGame", "GEARS", 4, 4, 8, 3, 401, 31, 2002, true, true, false},
+    {"tJigsaw", "JIGSAW", 3, 3, 4, 5, 440, 51, 2006, false, true, false},
+    {"tSolitaireGame", "SOLITAIRE", 5, 5, 4, 9, 450, 92, 2007, false, true, false},
+    {"tPairsGame", "PAIRS", 6, 6, 4, 6, 420, 61, 2004, true, true, false},
+    {"tCurseGame", "CURSE", 7, 7, 8, 7, 460, 72, 2008, true, true, false},
+    {"tZodiacTiles", "ZODIAC", 8, 8, 4, 8, 430, 83, 2005, true, true, false},
+    {"tMirrors", "MIRROR", 9, 9, 6, 10, 470, 101, 2009, true, true, true},
+    {"tAmulets", "", 0, 10, 4, 12, 501, 112, 0, true, false, false},
+}};
+static_assert(kLevelKinds.size() == 10);
+
+// The row of a controller by its name; the match-three row for an unknown name.
+const LevelKind& levelKind(std::string_view controller);
+
+// The level screen frame every level controller is built on: the common set-up behind the loading
+// screen, the start of play, the fixed-step loop (app::runScreenLoop), the level-end states with
+// the scroll, the retry and back-to-map buttons, retry through the retry store, abort from the
+// pause screen and clean-up. A controller supplies its own steps through the hooks below and may
+// replace updateLogic / drawScreen with its own order, using the building blocks.
+//
+// Play returns levelStatus (1 won, 2 failed, 10 aborted) once RETURN_TO_MAP is 3 and the music has
+// stopped, or LEVEL_NOT_LOADED when initialise found the level file unusable (the reason is in
+// loadError and was written to the standard error stream).
+class tLevelFrame : public app::tLevelScreen {
+ public:
+  explicit tLevelFrame(const LevelKind& kind);
+  ~tLevelFrame() override;
+
+  const LevelKind& kind;
+  int RETURN_TO_MAP = END_PLAYING;
+  std::shared_ptr<ui::tBackgroundImage> background;
+  std::shared_ptr<level::tWeather> weather;
+  std::shared_ptr<audio::tAudio> sound;
+  std::shared_ptr<level::tTimerDisplay> timerDisplay;
+  std::shared_ptr<ui::tFullScreenFader> FULLSCREENFADER;
+  std::uint8_t retryAbortVisible = 0;
+  int xPos = 0;
+  int yPos = 0;
+  std::string loadError;  // empty unless the level file could not be used
+
+  void initialise() override;
+  int Play() override;
+  void updateLogic() override;
+  void drawScreen() override;
+  bool loopDone() const override;
+  void cleanUp() override;
+  void abortGame() override;
+
+  // The kind's win and loss test, run by the logic step while levelStatus is 0.
+  virtual void isLevelDone() {}
+  virtual void levelComplete();
+  virtual void levelFailed(int reason);
+  void endOfGameChecker();
+  // HUD clicks of this step: only a visible, enabled button under the pointer counts, and Try
+  // Again / Back to Map only while they are shown.
+  virtual void parseGUI();
+  void showRetryAbort();
+  void hideRetryAbort();
+  // The retry store's Reset (the kind's start state), then the common steps.
+  virtual void retry();
+
+  // The help event of the "?" button (kind.helpEvent unless the kind decides).
+  virtual int helpButtonEvent() const;
+
+ protected:
+  // Hooks, in the order they run. Each may set loadError; set-up then stops, and Play returns
+  // LEVEL_NOT_LOADED.
+  // After the level parameters are read: the kind's checks of its values (frame checks come
+  // first); returns the problem, or "" when the level can be played.
+  virtual std::string checkParameters(const level::tLevelParameters& parameters) const;
+  // Reads the kind's section of the level file; returns the problem, or "".
+  virtual std::string Load(int levelNumber);
+  // The kind's set-up after the common objects exist (board, pictures, effects).
+  virtual void buildLevel() {}
+  // The kind's part of Play before the loop.
+  virtual void startPlay() {}
+  // Once per pass of the loop, before its logic steps.
+  virtual void beforeSteps() {}
+  // The kind's own updates within a logic step, before isLevelDone.
+  virtual void updateKind() {}
+  // The play area, drawn over the background.
+  virtual void drawPlayArea() {}
+  // The kind's own steps on winning, failing and aborting (board locks, hit layers).
+  virtual void onLevelEnded() {}
+  // Rebuilds the kind's hit layers (after a retry).
+  virtual void refreshHitLayers() {}
+  // After the loop, before cleanUp.
+  virtual void afterLoop() {}
+
+  // Building blocks of a logic step. updateAlways runs the services that run even while paused
+  // (pointer, music, pause screen, GUI, weather sounds); false when the step ends there.
+  bool updateAlways();
+  void updateFaders();
+  void updateLevelServices();  // candle, clock, weather, scroll
+  // Building blocks of a frame.
+  void drawHud();          // candle, HUD page, clock, help boxes and bubble
+  void drawOverlays();     // pause veil, pause page, window box, full-screen fader, pointer
+
+  // Stops set-up: the message is kept in loadError and written to the standard error stream.
+  void refuseLevel(std::string problem);
+
+ private:
+  void setUpCommon();
+  // Winning and losing: the outcome, the candle out, the music fading, the scroll.
+  void endLevel(std::uint8_t outcome, int reason);
+};
+
+// The frame's own checks of a level's parameters (file found, in the level table, play area inside
+// the screen, a candle time when the kind has a candle); "" when they pass.
+std::string checkCommonParameters(const level::tLevelParameters& parameters, const LevelKind& kind);
+
+}  // namespace games

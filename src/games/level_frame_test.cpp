@@ -1,0 +1,285 @@
+// The level screen frame driven through the game's real start-up and the harness (virtual clock,
+// pointer input), with a small controller that ends its level when told.
+#include "games/level_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/game_stats.h"
+#include "app/player.h"
+#include "audio/music_handler.h"
+#include "games/level_run_test_support.h"
+#include "help/help_system.h"
+#include "level/candle_timer.h"
+#include "level/info_scrolls.h"
+#include "level/level_parameters.h"
+#include "level/level_types.h"
+#include "level/retry.h"
+#include "level/screen_border.h"
+#include "platform/display.h"
+#include "platform/harness.h"
+#include "platform/hit_test.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "ui/background_image.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/menu_pages.h"
+
+namespace games {
+namespace {
+
+// The gears row, with the HUD page shown by Play so that a border made by buildLevel places it.
+constexpr LevelKind kTestKind{"tTestLevel", "GEARS", 4, 4, 8, 3, 401, 31, 2002, true, true, true};
+constexpr int kGearsLevel = 3;  // a GEARS level of the pack's level table
+
+class TestLevel : public tLevelFrame {
+ public:
+  TestLevel() : tLevelFrame(kTestKind) {}
+
+  std::function<void(TestLevel&)> onStep;  // every unpaused logic step
+  std::string problem;                     // what checkParameters reports
+  int steps = 0;
+
+  void buildLevel() override {
+    // A play area narrower than the screen, as most levels have.
+    border = tScreenBorder::Init(background->fader, 1, 0, 0, 620, 600);
+  }
+  void updateKind() override {
+    ++steps;
+    pointer_.release();
+    if (onStep) onStep(*this);
+  }
+  std::string checkParameters(const level::tLevelParameters&) const override { return problem; }
+
+  // A left click at (x, y), pressed now and released in the next step.
+  void click(float x, float y) { pointer_.click(x, y); }
+  // Where the current page's button is.
+  static std::optional<std::pair<float, float>> buttonCentre(int id) {
+    const auto b = ui::gui->button.find(id);
+    if (!b) return std::nullopt;
+    return std::make_pair(b->x + b->width * b->scale / 2, b->y);
+  }
+  void clickButton(int id) {
+    const auto at = buttonCentre(id);
+    ASSERT_TRUE(at) << "no button " << id;
+    click(at->first, at->second);
+  }
+
+ private:
+  testing_support::PointerClicks pointer_;
+};
+
+class CountingStore : public tStore {
+ public:
+  explicit CountingStore(int* resets) : resets_(resets) {}
+  void backup() override {}
+  void Reset() override { ++*resets_; }
+
+ private:
+  int* resets_;
+};
+
+class TestFactory : public app::ScreenFactory {
+ public:
+  std::shared_ptr<TestLevel> level = std::make_shared<TestLevel>();
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == app::ScreenKind::GearsGame ? level : nullptr;
+  }
+};
+
+class LevelFrame : public testing_support::LevelRunTest {
+ protected:
+  void SetUp() override {
+    LevelRunTest::SetUp();
+    registerLevelStore(GAMETYPE_GEARS, [this] { return std::make_shared<CountingStore>(&resets); });
+  }
+  void TearDown() override {
+    registerLevelStore(GAMETYPE_GEARS, nullptr);
+    LevelRunTest::TearDown();
+  }
+  std::optional<int> play(int levelNumber = kGearsLevel, const std::string& script = "") {
+    return LevelRunTest::play(factory, levelNumber, 3000, false, script);
+  }
+
+  TestFactory factory;
+  int resets = 0;
+};
+
+TEST_F(LevelFrame, FailureWaitsForThePlayerButtonsAroundTheBorderCentreAndBackToMapReturnsFailed) {
+  struct Seen {
+    int firstVisibleStep = -1;
+    float scrollAlphaThen = 0;
+    bool helpDisabledThen = false;
+    float backRight = 0, retryLeft = 0;
+    bool helpFired = false;
+    bool earlyClickIgnored = false;
+  } seen;
+  factory.level->onStep = [&seen](TestLevel& l) {
+    if (l.steps == 40) l.clickButton(31);  // the help button, while playing
+    if (l.steps == 45) seen.helpFired = app::currentPlayer->hasHelpEventFired(2002) == 1;
+    // Back to Map is hidden while the level plays: a click where it sits does nothing.
+    if (l.steps == 50) l.clickButton(ui::GADGET_BACK_TO_MAP);
+    if (l.steps == 55) seen.earlyClickIgnored = l.RETURN_TO_MAP == END_PLAYING && l.levelStatus == 0;
+    if (l.steps == 60) l.levelFailed(FAIL_OUT_OF_TIME);
+    if (l.retryAbortVisible == 1 && seen.firstVisibleStep < 0) {
+      seen.firstVisibleStep = l.steps;
+      seen.scrollAlphaThen = l.infoScroll->scroll->alpha;
+      seen.helpDisabledThen = ui::gui->button.find(31)->enabled == 0;
+      const auto back = ui::gui->button.find(ui::GADGET_BACK_TO_MAP);
+      seen.backRight = back->x + back->width * back->scale;
+      seen.retryLeft = ui::gui->button.find(ui::GADGET_RETRY)->x;
+    }
+    // The failed level stays until the player acts.
+    if (seen.firstVisibleStep > 0 && l.steps == seen.firstVisibleStep + 120) {
+      EXPECT_EQ(l.RETURN_TO_MAP, END_PLAYING);
+      l.clickButton(ui::GADGET_BACK_TO_MAP);
+    }
+  };
+  EXPECT_EQ(play(), app::LEVEL_FAILED);
+  EXPECT_TRUE(seen.helpFired);
+  EXPECT_TRUE(seen.earlyClickIgnored);
+  ASSERT_GT(seen.firstVisibleStep, 60);
+  EXPECT_GE(seen.scrollAlphaThen, 1.0f);
+  EXPECT_TRUE(seen.helpDisabledThen);
+  EXPECT_EQ(factory.level->border->centreX, 310);
+  EXPECT_FLOAT_EQ(seen.backRight, 310 - 50);
+  EXPECT_FLOAT_EQ(seen.retryLeft, 310 + 50);
+  EXPECT_EQ(resets, 0);
+}
+
+TEST_F(LevelFrame, TryAgainRestartsTheLevelAndExitGameThenReturnsAbortedOnceBlackAndSilent) {
+  struct Seen {
+    int retriedAt = -1;
+    int candleAfter = 0, candleFull = 0;
+    std::int64_t scrollDuration = 0;
+    bool musicPlaying = false, helpEnabled = false, buttonsHidden = false, savedGame = false;
+    int abortedAt = -1;
+  } seen;
+  factory.level->onStep = [&seen](TestLevel& l) {
+    if (l.steps == 10) l.levelFailed(FAIL_OUT_OF_TIME);
+    if (seen.retriedAt < 0 && l.retryAbortVisible == 1 && l.steps > 10) {
+      l.clickButton(ui::GADGET_RETRY);
+      seen.retriedAt = 0;
+    } else if (seen.retriedAt == 0 && l.levelStatus == 0) {
+      seen.retriedAt = l.steps;
+      seen.candleAfter = level::candleTimer->timeRemaining;
+      seen.candleFull = level::candleTimer->maxTime;
+      seen.scrollDuration = l.infoScroll->scroll ? l.infoScroll->scroll->displayDuration : 0;
+      seen.musicPlaying = static_cast<bool>(audio::musicHandler->channel);
+      seen.helpEnabled = ui::gui->button.find(31)->enabled == 1;
+      seen.buttonsHidden = l.retryAbortVisible == 0;
+      seen.savedGame = app::currentPlayer->hasSavedGame == 1;
+    }
+    if (seen.retriedAt > 0 && l.steps == seen.retriedAt + 30) {
+      l.abortGame();  // the pause screen's Exit Game
+      seen.abortedAt = l.steps;
+    }
+  };
+  EXPECT_EQ(play(), app::LEVEL_ABORTED);
+  EXPECT_EQ(resets, 1);
+  ASSERT_GT(seen.retriedAt, 0);
+  EXPECT_EQ(seen.candleAfter, seen.candleFull);
+  EXPECT_GT(seen.candleFull, 0);
+  EXPECT_EQ(seen.scrollDuration, -1);
+  EXPECT_TRUE(seen.musicPlaying);
+  EXPECT_TRUE(seen.helpEnabled);
+  EXPECT_TRUE(seen.buttonsHidden);
+  EXPECT_TRUE(seen.savedGame);
+  ASSERT_GT(seen.abortedAt, 0);
+  // The fade to black (50 steps at 0.02) and the music's fade (0.005 a step) both had to end.
+  EXPECT_GE(factory.level->steps, seen.abortedAt + 50);
+  EXPECT_GE(factory.level->FULLSCREENFADER->alpha, 1.0f);
+}
+
+TEST_F(LevelFrame, WonLevelIgnoresClicksBeforeItsJingleAndLeavesAtTheFirstClickAfter) {
+  int clickedAfterJingleAt = -1;
+  bool earlyClicksIgnored = true;
+  factory.level->onStep = [&](TestLevel& l) {
+    if (l.steps == 10) l.levelComplete();
+    const bool jingleStarted = l.infoScroll->stinger && l.infoScroll->stinger->soundPlayed == 1;
+    if (!jingleStarted && l.steps > 10) {
+      if (l.RETURN_TO_MAP != END_PLAYING) earlyClicksIgnored = false;
+      if (l.steps % 20 == 0) l.click(300, 300);
+    }
+    if (jingleStarted && clickedAfterJingleAt < 0) {
+      l.click(300, 300);
+      clickedAfterJingleAt = l.steps;
+    }
+  };
+  EXPECT_EQ(play(), app::LEVEL_COMPLETE);
+  EXPECT_TRUE(earlyClicksIgnored);
+  // The jingle starts with the scroll's fade-in, 3 seconds after the win.
+  EXPECT_GT(clickedAfterJingleAt, 10 + 150);
+}
+
+TEST_F(LevelFrame, UnusableLevelFileReturnsToTheStarterWithAMessage) {
+  factory.level->problem = "ITEMS names 3 tile kinds; at least 5 are needed";
+  // The message stays until a click (or about five seconds).
+  std::string clicks;
+  for (int frame = 10; frame < 1000; frame += 10) clicks += std::to_string(frame) + " click 400 300\n";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play(kGearsLevel, clicks), LEVEL_NOT_LOADED);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("level 3 cannot be played: leveldata/level3.bin: ITEMS names 3 tile kinds"), std::string::npos)
+      << err;
+  EXPECT_EQ(factory.level->steps, 0);
+
+  // A gears level of the table whose file is missing.
+  TestFactory second;
+  factory.level = second.level;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play(16, clicks), LEVEL_NOT_LOADED);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("the level file is missing"), std::string::npos);
+}
+
+TEST(LevelFrameChecks, CommonParametersTable) {
+  level::tLevelInfo info;
+  info.id = 3;
+  info.name = "Cogs";
+  info.levelType = "GEARS";
+  const LevelKind& gears = levelKind("tGearsGame");
+  const LevelKind& tubes = levelKind("tTubes");
+  struct Case {
+    std::vector<std::string> lines;
+    const LevelKind* kind;
+    std::string problem;  // "" passes
+  };
+  const std::vector<std::string> good{"CANDLETIME:100", "FRAMEWIDTH:620", "FRAMEHEIGHT:600"};
+  const std::vector<Case> cases{
+      {good, &gears, ""},
+      {{"FRAMEWIDTH:620"}, &gears, "CANDLETIME"},
+      {{"FRAMEWIDTH:620"}, &tubes, ""},  // no candle, no candle time needed
+      {{"CANDLETIME:100", "FRAMEX:200", "FRAMEWIDTH:620"}, &gears, "play area"},
+      {{"CANDLETIME:100", "FRAMEHEIGHT:0"}, &gears, "play area"},
+      {{"CANDLETIME:100", "WEATHERTYPE:99"}, &gears, "WEATHERTYPE"},
+  };
+  for (const Case& c : cases) {
+    const auto p = level::tLevelParameters::createFrom(c.lines, &info);
+    const std::string problem = checkCommonParameters(*p, *c.kind);
+    if (c.problem.empty()) {
+      EXPECT_EQ(problem, "") << c.lines[0];
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.lines[0] << ": " << problem;
+    }
+  }
+  EXPECT_NE(checkCommonParameters(*level::tLevelParameters::createFrom(std::nullopt, &info), gears), "");
+  EXPECT_NE(checkCommonParameters(*level::tLevelParameters::createFrom(good, nullptr), gears), "");
+}
+
+TEST(LevelFrameChecks, SectionsAreListedOnlyWhenClosed) {
+  const auto p = level::tLevelParameters::createFrom(
+      std::vector<std::string>{"[CUSTOM]", "1 1", "[/CUSTOM]", " [locks] ", "[BLOBS]", "[/LOCKS]"}, nullptr);
+  EXPECT_TRUE(p->hasSection("CUSTOM"));
+  EXPECT_FALSE(p->hasSection("LOCKS"));
+  EXPECT_FALSE(p->hasSection("BLOBS"));
+}
+
+}  // namespace
+}  // namespace games

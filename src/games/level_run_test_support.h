@@ -1,0 +1,82 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+#include "app/screens.h"
+#include "app/user_files_test_support.h"
+#include "platform/display.h"
+#include "platform/harness.h"
+#include "platform/harness_script.h"
+#include "platform/hit_test.h"
+#include "platform/image.h"
+#include "platform/input.h"
+
+namespace games::testing_support {
+
+// Runs one adventure level through the game's real start-up on the harness (headless, virtual
+// clock) with the screens of a test factory, in a data folder of its own. Tests steer and watch
+// the level from its logic steps and click with the platform's injected pointer.
+class LevelRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(QH_BUILD_DIR) + "/data.bnk")) GTEST_SKIP() << "no content pack";
+  }
+  void TearDown() override {
+    platform::setAutoCentreHandle(false);
+    platform::setDrawState(platform::DrawState{});
+    platform::clearHitLayers(0);
+  }
+
+  // The level's outcome; a run still going after `maxFrames` frames fails the test.
+  std::optional<int> play(app::ScreenFactory& factory, int levelNumber, int maxFrames, bool relaxed = false,
+                          const std::string& script = "") {
+    platform::HarnessOptions options;
+    options.maxFrames = maxFrames;
+    std::string error;
+    if (auto actions = platform::parseHarnessScript(script, &error)) {
+      options.script = *actions;
+    } else {
+      ADD_FAILURE() << error;
+    }
+    platform::Harness harness(options);
+    app::RunOptions run;
+    run.headless = true;
+    run.virtualClock = true;
+    run.userDataRoot = root_.str();
+    run.programFolder = QH_BUILD_DIR;
+    run.startLevel = levelNumber;
+    run.relaxedPlay = relaxed;
+    std::optional<int> outcome;
+    try {
+      outcome = app::runLevel(run, factory);
+    } catch (const platform::HarnessStop&) {
+      ADD_FAILURE() << "level " << levelNumber << " did not end within " << maxFrames << " frames";
+    }
+    return outcome;
+  }
+
+  app::testing_support::TempFolder root_;
+};
+
+// A left click at (x, y): pressed now, released by `release` in a later step.
+class PointerClicks {
+ public:
+  void click(float x, float y) {
+    platform::injectMouseMove(x, y);
+    platform::injectMouseButton(platform::MouseButton::Left, true);
+    pressed_ = true;
+  }
+  void release() {
+    if (pressed_) platform::injectMouseButton(platform::MouseButton::Left, false);
+    pressed_ = false;
+  }
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace games::testing_support

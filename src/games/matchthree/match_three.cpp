@@ -1,0 +1,484 @@
+#include "games/matchthree/match_three.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "app/main_sequence.h"
+#include "app/player.h"
+#include "audio/audio.h"
+#include "audio/music_handler.h"
+#include "audio/sound_banks.h"
+#include "help/help_system.h"
+#include "level/candle_timer.h"
+#include "level/casual_timer.h"
+#include "level/info_scrolls.h"
+#include "level/lens_flare.h"
+#include "level/level_parameters.h"
+#include "level/retry.h"
+#include "level/screen_border.h"
+#include "level/screen_shaker.h"
+#include "level/weather.h"
+#include "particles/effect_loader.h"
+#include "particles/effects_library.h"
+#include "particles/engine.h"
+#include "platform/hit_test.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "ui/background_image.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/loader.h"
+#include "ui/menu_pages.h"
+#include "ui/mouse_pointer.h"
+#include "ui/number_format.h"
+#include "ui/pauser.h"
+
+namespace games {
+namespace {
+
+using matchthree::tTile;
+
+float randomIn(float lo, float hi) { return platform::randomFloatBetween(lo, hi); }
+
+void fireHelp(int id, int force) {
+  if (help::helpSystem) help::helpSystem->fireEvent(id, force);
+}
+
+bool relaxedPlay() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
+
+int groatValue(int colour) {
+  switch (colour) {
+    case matchthree::GROAT_GOLD: return 10;
+    case matchthree::GROAT_SILVER: return 5;
+    case matchthree::GROAT_BRONZE: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// What the board tells the screen: sounds, effects, groats, the first-click rule.
+class tMatchThree::Events : public matchthree::tBoardEvents {
+ public:
+  explicit Events(tMatchThree& owner) : m_(owner) {}
+
+  int levelStatus() const override { return m_.levelStatus; }
+  void matchFound() override {
+    play("sndSpark", platform::randomIntBetween(0, 2), randomIn(0.7f, 1), randomIn(0.8f, 1.1f));
+  }
+  void removalStarted() override {
+    if (m_.tip) m_.tip->resetTipTimer(true);
+  }
+  void removalEvent() override {
+    fireHelp(m_.timeTrial() ? HELP_M3_TT_REMOVAL
+                            : (relaxedPlay() ? help::HELP_RELAXED_OFFSET : 0) + HELP_M3_FIRST_REMOVAL,
+             0);
+  }
+  void tileCleared(const tTile& cell) override {
+    const float scale = static_cast<float>(m_.board.xScale);
+    const float x = std::trunc(cell.actualX);
+    const float y = std::trunc(cell.actualY);
+    m_.deadTiles.Add(x, y, scale, cell.img, cell.frame);
+    if (cell.status <= matchthree::STATUS_PLAIN) {
+      m_.doEffect("twinkles", x, y);
+      return;
+    }
+    play("sndChime", platform::randomIntBetween(0, 2), randomIn(0.9f, 1.1f), randomIn(0.99f, 1.01f));
+    m_.doEffect("sparks", x, y);
+    if (const int value = groatValue(cell.groatColor); value > 0) {
+      m_.groatsThisLevel += value;
+      std::string text = std::to_string(value);
+      text.insert(text.begin(), '+');
+      m_.floatingText.Add(std::move(text), cell.targetX, cell.targetY, 0.1f, 5.0f);
+    }
+  }
+  void layerBroken(const tTile& cell, int statusBefore) override {
+    const float x = std::trunc(cell.targetX);
+    const float y = std::trunc(cell.targetY);
+    tBlockParts& parts = m_.blockParticles;
+    parts.xScale = static_cast<float>(m_.board.xScale);
+    parts.yScale = static_cast<float>(m_.board.yScale);
+    if (statusBefore == matchthree::STATUS_ENCHANTED) {
+      const float dx = 16 * parts.xScale;
+      const float dy = 16 * parts.yScale;
+      parts.add(x - dx, y - dy, 0);
+      parts.add(x + dx, y - dy, 1);
+      parts.add(x - dx, y + dy, 2);
+      parts.add(x + dx, y + dy, 3);
+    } else {
+      for (int i = 0; i < 7; ++i) parts.add(x, y, platform::randomIntBetween(4, 6));
+      if (statusBefore == matchthree::STATUS_CHAINED) parts.add(x, y, 7);
+    }
+    m_.doEffect("twinkles", std::trunc(cell.actualX), std::trunc(cell.actualY));
+    play(statusBefore == matchthree::STATUS_ENCHANTED ? "sndGlassBreak" : "sndChain", 0, randomIn(0.75f, 1),
+         randomIn(0.8f, 1.2f));
+  }
+  void tilesLanded() override { play("sndDrop", 0, randomIn(0.5f, 0.7f), randomIn(0.9f, 1.1f)); }
+  void swapStarted() override { play("sndSwap", 0, 0.8f, 1); }
+  void tileSelected() override { play("sndSelect", 0, 0.75f, 1); }
+  void tileDeselected() override { play("sndDeselect", 0, 0.75f, 1); }
+  void hintsFlushed() override {
+    if (m_.tip) m_.tip->Flush();
+  }
+  void boardClicked() override {
+    level::tCandleTimer& candle = *level::candleTimer;
+    const bool moves = !m_.board.validMoves.list.empty();
+    const bool playing = m_.levelStatus == app::LEVEL_PLAYING;
+    const bool relaxed = relaxedPlay();
+    if (!((candle.burning == 0 && moves && playing && candle.timeRemaining > 0) || (relaxed && moves && playing))) {
+      return;
+    }
+    if (m_.timeTrial() && level::casualTimer) level::casualTimer->startTimer();
+    const app::tPlayer* player = app::currentPlayer.get();
+    if (!player) return;
+    if (player->hasHelpEventFired(HELP_M3_FIRST_REMOVAL) == 1 ||
+        player->hasHelpEventFired(help::HELP_RELAXED_OFFSET + HELP_M3_FIRST_REMOVAL) == 1) {
+      candle.light(0);
+      if (!m_.timeTrial()) fireHelp((relaxed ? help::HELP_RELAXED_OFFSET : 0) + HELP_M3_CANDLE_LIT, 0);
+    }
+  }
+  void boardLocked() override {
+    if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  }
+  bool boardFading() const override { return m_.fader && m_.fader->status != 0; }
+  int tileFrames(int kind) const override {
+    if (kind < 0 || kind >= static_cast<int>(m_.tilePool.size())) return 12;
+    const auto& img = m_.tilePool[static_cast<std::size_t>(kind)];
+    return img ? platform::imageFrameCount(img) : 12;
+  }
+  void clearMouseState() override { platform::flushMouse(); }
+
+ private:
+  void play(const char* field, int index, float volume, float rate) {
+    if (!m_.sound || !m_.sound->bank) return;
+    m_.sound->playSnd(m_.sound->bank->snd(field, static_cast<std::size_t>(index)), volume, rate);
+  }
+  tMatchThree& m_;
+};
+
+tMatchThree::tMatchThree() : tLevelFrame(levelKind("tMatchThree")), events_(std::make_unique<Events>(*this)) {
+  board.setEvents(events_.get());
+  fader = std::make_shared<ui::tScreenFader>();
+  registerMatchThreeStore();
+}
+
+tMatchThree::~tMatchThree() { board.setEvents(nullptr); }
+
+bool tMatchThree::timeTrial() const { return app::globals().gameMode == app::GAMEMODE_CASUAL; }
+
+int tMatchThree::helpButtonEvent() const { return timeTrial() ? HELP_M3_TT_BUTTON : HELP_M3_BUTTON; }
+
+std::string tMatchThree::checkParameters(const level::tLevelParameters& parameters) const {
+  try {
+    matchthree::checkMatchThreeParameters(parameters.matchThree,
+                                          "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin");
+  } catch (const matchthree::tLevelFileError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::string tMatchThree::Load(int levelNumber) {
+  level::tLevelParameters& p = *level::levelParameters;
+  if (timeTrial()) p.gameFrame.Width = 800;
+  board.setParameters(p.matchThree);
+  try {
+    board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
+  } catch (const matchthree::tLevelFileError& e) {
+    return e.what();
+  }
+  xPos = board.xPos;
+  yPos = board.yPos;
+  return {};
+}
+
+void tMatchThree::buildLevel() {
+  loadGraphics();
+  board.buildLevel();
+  if (!timeTrial()) board.addGroats();
+  if (ui::loader) ui::loader->setProgress(60);
+  const float scale = static_cast<float>(board.xScale);
+  highlight = tMatchThreeHighlights::Init(fader, board.Width, board.Height, scale,
+                                          [this](int column, int row, tMatchThreeHighlights::Cell& cell) {
+                                            if (column < 0 || column >= board.Width || row >= board.Height) return false;
+                                            const tTile& t = board.grid(column, row);
+                                            if (!t.available || t.img < 0) return false;
+                                            cell.x = t.targetX;
+                                            cell.y = t.targetY;
+                                            cell.status = t.status;
+                                            return true;
+                                          });
+  tip = tTipStars::Init(25, fader);
+  lensFlare = level::tLensFlare::Init(fader, border->centreX, border->centreY);
+  level::casualTimer = level::tCasualTimer::Create();
+  blockParticles.imgBlockParts = imgBlockParts;
+  spellSound = audio::tAudio::init(audio::AREA_SPELLS, 2);
+  if (ui::loader) ui::loader->setProgress(70);
+  particleManager = particles::CreateParticleManager(200);
+  spellcastManager = particles::CreateParticleManager(100);
+  for (const auto& manager : {particleManager, spellcastManager}) {
+    manager->SetScreenSize(800, 600);
+    manager->SetOrigin(400, 300, 1);
+  }
+  spellcastManager->SetIdleTimeLimit(5);
+  particles::SetUpdateFrequency(60);
+  library = particles::LoadEffects("fx/matchthree.fx", 1);
+  shaker = std::make_shared<level::tScreenShaker>();
+}
+
+void tMatchThree::startPlay() {
+  fader->setFadeValue(1.0f);
+  eventsFired = 0;
+}
+
+void tMatchThree::beforeSteps() {
+  if (app::frameTimer().ticks() <= 10) return;
+  fireHelp(timeTrial() ? HELP_M3_TT_START : HELP_M3_START, 0);
+  fireOptionalEvents();
+}
+
+void tMatchThree::checkTileTypes(bool& chained, bool& doubleChained, bool& enchanted) const {
+  board.checkTileTypes(chained, doubleChained, enchanted);
+}
+
+void tMatchThree::fireOptionalEvents() {
+  bool chained = false, doubleChained = false, enchanted = false;
+  checkTileTypes(chained, doubleChained, enchanted);
+  if (chained) fireHelp(HELP_M3_CHAINED, 0);
+  if (doubleChained) fireHelp(HELP_M3_DOUBLE_CHAINED, 0);
+  if (enchanted) fireHelp(HELP_M3_ENCHANTED, 0);
+}
+
+matchthree::tPointerInput tMatchThree::pointerInput() const {
+  matchthree::tPointerInput in;
+  in.x = platform::mouseX();
+  in.y = platform::mouseY();
+  in.leftDown = platform::mouseDown(platform::MouseButton::Left);
+  in.leftClicked = ui::gui && ui::gui->mouseStatus[1] == 1;
+  in.overWidget = ui::gui && ui::gui->parser.hoverGadgetType != -1;
+  return in;
+}
+
+void tMatchThree::updateLogic() {
+  if (timing.SUticks == 1) beforeSteps();
+  if (!updateAlways()) return;
+  shaker->Update();
+  const bool wasFading = fader->status != 0;
+  fader->update();
+  if (fader->status != 0) {
+    platform::clearHitLayers(matchthree::LAYER_PLAY);
+  } else if (wasFading) {
+    board.refreshCollisionLayer();
+  }
+  background->fader->update();
+  if (weather) weather->Update();
+  board.swappedTiles.Update();
+  level::candleTimer->Update();
+  if (timeTrial()) level::casualTimer->Update();
+  checkLastMoveTime();
+  if (timerDisplay) timerDisplay->Update();
+  board.fillBlanks(0);
+  board.update();
+  highlight->Update();
+  floatingText.update();
+  deadTiles.update();
+  blockParticles.update();
+  lensFlare->Update();
+  infoScroll->Update();
+  board.mouse.check(board, pointerInput());
+  if (tip) tip->Update();
+  particleManager->Update();
+  spellcastManager->Update();
+  updateGroatCounter();
+  if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
+  updateBoard();
+  endOfGameChecker();
+  parseGUI();
+  if (help::helpSystem) help::helpSystem->Update();
+  FULLSCREENFADER->update();
+}
+
+void tMatchThree::updateGroatCounter() {
+  if (timeTrial() || !ui::gui || !app::currentPlayer) return;
+  const std::string text = ui::formatThousands(app::currentPlayer->groats + groatsThisLevel);
+  if (const auto box = ui::gui->textbox.find(ui::GADGET_GROAT_COUNT); box && box->text != text) {
+    ui::gui->textbox.setText(ui::GADGET_GROAT_COUNT, text);
+  }
+}
+
+void tMatchThree::isLevelDone() {
+  if (levelStatus != app::LEVEL_PLAYING) return;
+  if (level::candleTimer->timeRemaining <= 0) {
+    levelFailed(FAIL_OUT_OF_TIME);
+  } else if (board.remainingTiles <= 0) {
+    levelComplete();
+  }
+}
+
+void tMatchThree::levelComplete() {
+  if (timeTrial()) {
+    softKillFX();
+    if (level::casualTimer->isRunning) {
+      level::casualTimer->pauseTimer();
+      level::casualTimer->timeIsValid = 1;
+    }
+  }
+  if (tip) tip->resetTipTimer(true);
+  tLevelFrame::levelComplete();
+}
+
+void tMatchThree::levelFailed(int reason) {
+  if (tip) tip->resetTipTimer(true);
+  if (timeTrial()) softKillFX();
+  tLevelFrame::levelFailed(reason);
+}
+
+void tMatchThree::abortGame() {
+  levelStatus = app::LEVEL_ABORTED;
+  level::candleTimer->extinguish();
+  if (level::casualTimer) level::casualTimer->timeIsValid = 0;
+  board.lockBoard();
+}
+
+// Both ends lock the board and fade it out from 1.5 (a short hold) to 0.
+void tMatchThree::onLevelEnded() {
+  board.lockBoard();
+  fader->fade(0.02f, 1.5f, 0);
+}
+
+void tMatchThree::softKillFX() {
+  for (const auto& manager : {particleManager, spellcastManager}) {
+    if (!manager) continue;
+    for (const auto& effect : manager->effects()) {
+      if (effect) effect->softkill();
+    }
+  }
+}
+
+void tMatchThree::parseGUI() {
+  if (!ui::gui || ui::gui->mouseStatus[1] != 1) return;
+  const auto& button = ui::gui->parser.hoverButton;
+  if (button && button->enabled == 1 && button->visible == 1 && retryAbortVisible == 1 &&
+      (button->gadgetID == ui::GADGET_RETRY || button->gadgetID == ui::GADGET_BACK_TO_MAP)) {
+    makeGroatsPermanent();
+  }
+  if (button && button->enabled == 1 && button->visible == 1 && button->gadgetID == ui::GADGET_RESTART &&
+      timeTrial() && levelStatus == app::LEVEL_PLAYING) {
+    ui::gui->playSound(ui::GuiSound::Click, 1, 1);
+    ui::gui->button.hide(ui::GADGET_RESTART, true);
+    tLevelFrame::retry();
+    return;
+  }
+  tLevelFrame::parseGUI();
+}
+
+void tMatchThree::makeGroatsPermanent() {
+  if ((levelStatus == app::LEVEL_COMPLETE || levelStatus == app::LEVEL_FAILED) && app::currentPlayer) {
+    app::currentPlayer->groats += groatsThisLevel;
+    groatsThisLevel = 0;
+  }
+}
+
+void tMatchThree::afterLoop() { makeGroatsPermanent(); }
+
+void tMatchThree::cleanUp() {
+  tLevelFrame::cleanUp();
+  if (spellSound) spellSound->kill();
+}
+
+void tMatchThree::refreshHitLayers() {
+  if (fader->status == 0) board.refreshCollisionLayer();
+}
+
+void tMatchThree::checkLastMoveTime() {
+  const int now = app::frameTimer().ticks();
+  if (!board.idleHintDue(now)) return;
+  if (!timeTrial()) {
+    fireHelp(HELP_M3_IDLE, 0);
+    return;
+  }
+  if (tip && tip->List.empty()) {
+    if (const auto move = board.pickHintMove()) {
+      const tTile& t = board.grid(move->startX, move->startY);
+      const float scale = static_cast<float>(board.xScale);
+      tip->AddEmitter(t.targetX, t.targetY, 32 * scale, 5, 4 * scale);
+    }
+  }
+  board.lastMoveTime = now;
+  fireHelp(HELP_M3_TT_IDLE, 0);
+}
+
+void tMatchThree::updateBoard() {
+  level::tCandleTimer& candle = *level::candleTimer;
+  if (candle.burning && candle.timeRemaining <= 0) {
+    candle.timeRemaining = 0;
+    board.lockBoard();
+    candle.extinguish();
+  }
+  if (!board.noMovesLeft()) return;
+  if (!board.moveCanExist()) {
+    // No arrangement of the free tiles can give a move: shuffling would never end.
+    levelFailed(FAIL_NO_MOVES);
+    return;
+  }
+  autoShuffle();
+  fireHelp(help::HELP_NOMOVES_FIRST + platform::randomIntBetween(0, 2), 1);
+}
+
+void tMatchThree::autoShuffle() {
+  ++shuffles;
+  board.deselectAll();
+  for (tTile* t : board.tileList) {
+    if (!t->available || board.isLocked(t->x, t->y) || t->img < 0) continue;
+    deadTiles.Add(std::trunc(t->actualX), std::trunc(t->actualY), static_cast<float>(board.xScale), t->img, t->frame);
+    t->img = -1;
+  }
+  board.Build(board.fillAttempts, 1000, 0, 1);
+  for (tTile* t : board.tileList) {
+    if (t->available && !board.isLocked(t->x, t->y)) t->alpha = 0;
+  }
+  if (spellSound && spellSound->bank) spellSound->playSnd(spellSound->bank->snd("sndAutoShuffle"), 1, 1);
+  board.SELECTION_MODE = matchthree::tMatchThreeBoard::SELECTION_SWAP;
+}
+
+void tMatchThree::doEffect(const char* name, float x, float y) {
+  if (!library || !particleManager) return;
+  const std::shared_ptr<particles::tlEffect> source = library->GetEffect(name);
+  if (!source) return;
+  auto effect = particles::CopyEffect(source, particleManager.get(), 0);
+  if (!effect) return;
+  effect->SetPosition(x, y);
+  effect->SetSizex(static_cast<float>(board.xScale) * randomIn(0.8f, 1.2f));
+  particleManager->addeffect(effect);
+}
+
+void tMatchThree::beforeBuild() {
+  level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
+  if (timeTrial()) level::casualTimer = level::tCasualTimer::Create();
+}
+
+void tMatchThree::afterBuild() {
+  if (!timeTrial()) board.addGroats();
+  groatsThisLevel = 0;
+  blockParticles.list.clear();
+  deadTiles.list.clear();
+  floatingText.list.clear();
+  if (tip) tip->Flush();
+  if (!timeTrial()) fader->fade(0.02f, 0, 1.0f);
+  if (particleManager) particleManager->ClearAll();
+  if (spellcastManager) spellcastManager->ClearAll();
+  if (help::helpSystem) help::helpSystem->clearEvents();
+}
+
+void registerMatchThreeStore() {
+  registerLevelStore(GAMETYPE_MATCHTHREE, []() -> std::shared_ptr<tStore> {
+    auto screen = std::dynamic_pointer_cast<tMatchThree>(app::runningScreens().matchThree);
+    if (!screen) return nullptr;
+    return std::make_shared<matchthree::tStore_MatchThree>(screen->board, screen.get());
+  });
+}
+
+}  // namespace games

@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/level_frame.h"
+#include "games/matchthree/board.h"
+#include "games/matchthree/board_effects.h"
+#include "games/matchthree/board_store.h"
+#include "platform/image.h"
+
+namespace level {
+class tLensFlare;
+class tScreenShaker;
+}  // namespace level
+namespace particles {
+class tlParticleManager;
+class tlEffectsLibrary;
+}  // namespace particles
+
+namespace games {
+
+// Help events of the match-three level.
+inline constexpr int HELP_M3_START = 1;
+inline constexpr int HELP_M3_FIRST_REMOVAL = 2;
+inline constexpr int HELP_M3_CANDLE_LIT = 3;
+inline constexpr int HELP_M3_CHAINED = 6;
+inline constexpr int HELP_M3_DOUBLE_CHAINED = 7;
+inline constexpr int HELP_M3_ENCHANTED = 8;
+inline constexpr int HELP_M3_IDLE = 9;
+inline constexpr int HELP_M3_TT_REMOVAL = 15;
+inline constexpr int HELP_M3_TT_IDLE = 16;
+inline constexpr int HELP_M3_TT_START = 18;
+inline constexpr int HELP_M3_BUTTON = 2001;
+inline constexpr int HELP_M3_TT_BUTTON = 2015;
+
+// The match-three level: the board of matchthree::tMatchThreeBoard played on the level screen
+// frame, with its drawing, sounds, effects, hints, the automatic shuffle, the hidden groats paid
+// out when their blocks break, win (every block cleared) and loss (the candle burnt out).
+//
+// A board on which no move can ever exist (too few free tiles of a kind) is not shuffled for ever:
+// the level ends as failed with "No moves remaining!".
+class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks {
+ public:
+  tMatchThree();
+  ~tMatchThree() override;
+
+  matchthree::tMatchThreeBoard board;
+  std::shared_ptr<ui::tScreenFader> fader;  // the board fader: the board, its effects and stars
+  tFloatingText floatingText;
+  tDeadTiles deadTiles;
+  tBlockParts blockParticles;
+  std::shared_ptr<tMatchThreeHighlights> highlight;
+  std::shared_ptr<tTipStars> tip;
+  std::shared_ptr<level::tLensFlare> lensFlare;
+  std::shared_ptr<level::tScreenShaker> shaker;
+  std::shared_ptr<particles::tlParticleManager> particleManager;   // 200 particles
+  std::shared_ptr<particles::tlParticleManager> spellcastManager;  // 100 particles
+  std::shared_ptr<particles::tlEffectsLibrary> library;            // fx/matchthree.fx
+  std::shared_ptr<audio::tAudio> spellSound;                       // the automatic shuffle's sound
+
+  // The board's pictures.
+  platform::ImagePtr imgBlocks;
+  platform::ImagePtr imgBlockParts;
+  platform::ImagePtr imgHighlight;
+  platform::ImagePtr imgMouseHighlighter;
+  platform::ImagePtr imgBorder;
+  std::vector<platform::ImagePtr> tilePool;
+
+  std::int64_t groatsThisLevel = 0;  // groats collected in this level, not yet the player's
+  std::uint8_t eventsFired = 0;      // the start and tile-kind events asked for once a second
+  int shuffles = 0;                  // automatic shuffles in this level
+
+  // Frame methods.
+  void isLevelDone() override;
+  void levelComplete() override;
+  void levelFailed(int reason) override;
+  void abortGame() override;
+  void parseGUI() override;
+  void updateLogic() override;
+  void drawScreen() override;
+  void cleanUp() override;
+  int helpButtonEvent() const override;
+
+  // Own methods.
+  void fireOptionalEvents();
+  void checkTileTypes(bool& chained, bool& doubleChained, bool& enchanted) const;
+  void softKillFX();
+  void makeGroatsPermanent();
+  void loadGraphics();
+  void loadAnimatedTiles();
+  // One frame of the board: cells, removed tiles, border pieces, hint stars, glows, tiles, locks.
+  void Draw() const;
+  // The candle burnt out, or no move left: the automatic shuffle (or the end when none can help).
+  void updateBoard();
+  void checkLastMoveTime();
+  // The automatic shuffle: every unlocked board cell gets a new tile, making a board with moves.
+  void autoShuffle();
+  // The effects "twinkles" / "sparks" at (x, y), sized to the board.
+  void doEffect(const char* name, float x, float y);
+  bool timeTrial() const;
+
+  // Retry hooks of the store.
+  void beforeBuild() override;
+  void afterBuild() override;
+
+ protected:
+  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  std::string Load(int levelNumber) override;
+  void buildLevel() override;
+  void startPlay() override;
+  void beforeSteps() override;
+  void afterLoop() override;
+  void refreshHitLayers() override;
+  void onLevelEnded() override;
+
+ private:
+  class Events;
+  std::unique_ptr<Events> events_;
+  matchthree::tPointerInput pointerInput() const;
+  void updateGroatCounter();
+};
+
+// The frames of the border picture for a cell's border bits: with side bits only the side frame
+// (pieces outside the grid) or the side frame and then the corner frames 16-19 (holes).
+std::vector<int> borderFrames(int border, bool sidesAndCorners);
+
+// Makes the match-three store of the running match-three level for the retry-store table.
+void registerMatchThreeStore();
+
+}  // namespace games

@@ -1,0 +1,31 @@
+#pragma once
+// Tests that read the built content pack: they run in the build folder with the archive's password
+// set and the level table read from the pack, and put both back afterwards. Skipped without a pack.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "level/level_types.h"
+#include "platform/secrets.h"
+#include "platform/zip_archive.h"
+
+class LevelPackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    if (!fs::exists(fs::path(QH_BUILD_DIR) / "data.bnk")) GTEST_SKIP() << "no content pack";
+    before_ = fs::current_path();
+    fs::current_path(QH_BUILD_DIR);
+    platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
+    level::levelTypes = level::tLevelTypes();
+    level::levelTypes.populateList();
+  }
+  void TearDown() override {
+    level::levelTypes = level::tLevelTypes();
+    if (!before_.empty()) std::filesystem::current_path(before_);
+  }
+  static bool inPack(const std::string& entry) { return platform::archiveHasEntry("data.bnk", entry); }
+
+ private:
+  std::filesystem::path before_;
+};

@@ -1,0 +1,143 @@
+// qh-solve: plays match-three levels of the adventure through the real game, headless on the
+// virtual clock, with pointer input worked out from the board on screen, and reports which were won.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/screens.h"
+#include "games/matchthree/board.h"
+#include "games/matchthree/solver_driver.h"
+#include "level/level_types.h"
+#include "platform/harness.h"
+#include "platform/secrets.h"
+#include "platform/text.h"
+#include "platform/zip_archive.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: qh-solve --userdata DIR [--levels N,N,...] [--relaxed] [--frames N] [--shots DIR]\n"
+               "       qh-solve --list   (prints the match-three levels of the adventure, one a line)\n"
+               "  plays every match-three level of the adventure (or the levels given) as a test player\n"
+               "  and prints one line per level and \"N passed, N failed\"; exits 1 if any was not won.\n"
+               "  --frames N   give up on a level after N frames (default 60000)\n"
+               "  --shots DIR  write the last frame of each level to DIR/level<N>.png\n"
+               "  --shot N     also write frame N of each level to DIR/level<N>-frame<N>.png\n");
+  return 2;
+}
+
+// The match-three levels of the level table in the pack, in level order.
+std::vector<int> matchThreeLevels() {
+  platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
+  level::tLevelTypes table;
+  table.populateList();
+  std::vector<int> levels;
+  for (int n = 1; n <= 200; ++n)
+    if (const level::tLevelInfo* info = table.ValueForKey(n); info && info->levelType == "MATCHTHREE")
+      levels.push_back(n);
+  return levels;
+}
+
+struct Result {
+  std::optional<int> outcome;
+  int frames = 0;
+  int moves = 0;
+};
+
+Result play(const app::RunOptions& base, int level, int maxFrames, const std::string& shotsDir, int shotFrame) {
+  app::RunOptions run = base;
+  run.startLevel = level;
+  matchthree::tSolverDriver driver;
+  platform::HarnessOptions options;
+  options.maxFrames = maxFrames;
+  options.shotsDir = shotsDir;
+  Result result;
+  platform::Harness* harnessPtr = nullptr;
+  options.onFrame = [&](int frame) {
+    if (frame == shotFrame && harnessPtr)
+      harnessPtr->writeShot("level" + std::to_string(level) + "-frame" + std::to_string(frame));
+    const matchthree::tMatchThreeBoard* board = matchthree::tMatchThreeBoard::playing();
+    if (!board || !app::runningScreens().matchThree) return;
+    matchthree::injectPointerActions(driver.next(*board));
+  };
+  platform::Harness harness(std::move(options));
+  harnessPtr = &harness;
+  app::GameScreenFactory factory;
+  try {
+    result.outcome = app::runLevel(run, factory);
+  } catch (const platform::HarnessStop&) {
+  }
+  harness.writeShot("level" + std::to_string(level));
+  result.frames = harness.frame();
+  result.moves = driver.movesPlayed();
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string userData, levelList, shotsDir;
+  bool relaxed = false, list = false;
+  int maxFrames = 60000;
+  int shotFrame = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--userdata" && hasValue) userData = argv[++i];
+    else if (arg == "--levels" && hasValue) levelList = argv[++i];
+    else if (arg == "--frames" && hasValue) maxFrames = std::atoi(argv[++i]);
+    else if (arg == "--shots" && hasValue) shotsDir = argv[++i];
+    else if (arg == "--shot" && hasValue) shotFrame = std::atoi(argv[++i]);
+    else if (arg == "--relaxed") relaxed = true;
+    else if (arg == "--list") list = true;
+    else return usage();
+  }
+  if ((userData.empty() && !list) || maxFrames <= 0) return usage();
+
+  // data.bnk and fx/ sit beside the executables of the build folder.
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  app::RunOptions run;
+  run.headless = true;
+  run.virtualClock = true;
+  run.userDataRoot = userData;
+  run.testPlayer = "Solver";
+  run.relaxedPlay = relaxed;
+  if (!ec) {
+    run.programFolder = exe.parent_path().string();
+    std::filesystem::current_path(run.programFolder, ec);
+  }
+  if (!shotsDir.empty()) std::filesystem::create_directories(shotsDir, ec);
+
+  if (list) {
+    for (int level : matchThreeLevels()) std::printf("%d\n", level);
+    return 0;
+  }
+  std::vector<int> levels;
+  if (levelList.empty()) {
+    levels = matchThreeLevels();
+  } else {
+    for (const std::string& part : platform::stringSplit(levelList, ","))
+      if (int n = platform::stringToInt(part); n > 0) levels.push_back(n);
+  }
+  if (levels.empty()) {
+    std::fprintf(stderr, "qh-solve: no match-three levels to play\n");
+    return 1;
+  }
+  int passed = 0, failed = 0;
+  for (int level : levels) {
+    Result r = play(run, level, maxFrames, shotsDir, shotFrame);
+    bool won = r.outcome && *r.outcome == 1;
+    (won ? passed : failed) += 1;
+    std::printf("level %d: %s after %d frames and %d moves\n", level,
+                won ? "won" : (r.outcome ? ("outcome " + std::to_string(*r.outcome)).c_str() : "not finished"),
+                r.frames, r.moves);
+    std::fflush(stdout);
+  }
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
