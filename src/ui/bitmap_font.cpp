@@ -1,5 +1,6 @@
 #include "ui/bitmap_font.h"
 
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -150,14 +151,18 @@ void BitmapFont::cutGlyphs(std::string_view source) {
     if (!entry) continue;
     // The cell is copied pixel by pixel; parts outside the picture stay transparent.
     platform::Pixmap cell(kCellWidth, blockSize, 0u);
+    // Corners near the ends of the int range are summed wide so they cannot overflow.
     for (int cy = 0; cy < blockSize; ++cy)
-      for (int cx = 0; cx < kCellWidth; ++cx)
-        if (picture_.contains(entry->x + cx, entry->y + cy))
-          cell.setPixel(cx, cy, picture_.pixel(entry->x + cx, entry->y + cy));
+      for (int cx = 0; cx < kCellWidth; ++cx) {
+        const long long px = static_cast<long long>(entry->x) + cx;
+        const long long py = static_cast<long long>(entry->y) + cy;
+        if (px >= 0 && py >= 0 && px < picture_.width() && py < picture_.height())
+          cell.setPixel(cx, cy, picture_.pixel(static_cast<int>(px), static_cast<int>(py)));
+      }
     Frame[code] = platform::imageFromPixmap(cell, kGlyphFlags);
     platform::setImageHandle(Frame[code], kCellWidth / 2 - static_cast<float>(entry->width) * 0.5f,
                              static_cast<float>(blockSize) * 0.5f);
-    entry->width += 2;
+    entry->width = entry->width > INT_MAX - 2 ? INT_MAX : entry->width + 2;
   }
 }
 
