@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
   for (const Entry& e : entries) {
     const std::string lower = platform::lowerText(e.name);
     if (lower == "leveldata/types.bin") writeSeed("level_table", "types.bin", e.bytes);
-    if (lower.starts_with("leveldata/level") && endsWith(lower, ".bin")) writeSeed("level_file", baseName(e.name), e.bytes);
+    if (lower.starts_with("leveldata/level") && endsWith(lower, ".bin")) {
+      writeSeed("level_file", baseName(e.name), e.bytes);
+      writeSeed("match_three_board", baseName(e.name), e.bytes);
+    }
     if (lower == "miscdata/casual.bin") {
       writeSeed("time_trial_list", "casual.bin", e.bytes);
       casual = e.bytes;
