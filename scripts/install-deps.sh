@@ -7,6 +7,7 @@ packages=(
   libpng-dev libjpeg-dev libvorbis-dev libogg-dev libfreetype-dev
   fonts-dejavu-core fonts-ebgaramond-extra
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

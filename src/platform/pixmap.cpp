@@ -41,8 +41,10 @@ bool savePixmapPng(const Pixmap& pixmap, const std::string& path) {
 Pixmap pixmapRegion(const Pixmap& source, int x, int y, int w, int h) {
   Pixmap out(w, h);
   if (out.empty()) return out;
+  // The far edges are summed wide, so corners near the ends of the int range cannot overflow.
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, source.width()), y1 = std::min(y + h, source.height());
+  const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, source.width()));
+  const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, source.height()));
   for (int sy = y0; sy < y1; ++sy) {
     const std::uint32_t* from = source.data() + static_cast<std::size_t>(sy) * source.width();
     std::uint32_t* to = out.data() + static_cast<std::size_t>(sy - y) * w;

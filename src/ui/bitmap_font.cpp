@@ -1,5 +1,6 @@
 #include "ui/bitmap_font.h"
 
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -153,7 +154,7 @@ void BitmapFont::cutGlyphs(std::string_view source) {
                                             kGlyphFlags);
     platform::setImageHandle(Frame[code], kCellWidth / 2 - static_cast<float>(entry->width) * 0.5f,
                              static_cast<float>(blockSize) * 0.5f);
-    entry->width += 2;
+    entry->width = entry->width > INT_MAX - 2 ? INT_MAX : entry->width + 2;
   }
 }
 

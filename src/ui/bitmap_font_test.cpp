@@ -109,6 +109,21 @@ TEST(BitmapFont, BlockSizeOutOfRangeLeavesNoGlyphs) {
   EXPECT_FALSE(font.hasGlyph(U'A'));
 }
 
+// Corners and widths at the ends of the int range cut empty cells and keep the widest advance.
+TEST(BitmapFont, GlyphsAtTheIntLimitsCutEmptyCells) {
+  BitmapFont font;
+  font.loadFromMemory(platform::Pixmap(64, 64, 0xffffffffu),
+                      "[text]\nblocksize=8\n[charset]\nA=2147483647,2147483647,2147483647\nB=-2147483648,0,3\n",
+                      "limits.ini");
+  ASSERT_TRUE(font.hasGlyph(U'A'));
+  EXPECT_EQ(font.glyph(U'A')->width, 2147483647);
+  for (char32_t code : {U'A', U'B'}) {
+    const platform::Pixmap& cell = font.glyphImage(code)->framePixels(0);
+    EXPECT_EQ(cell.pixel(0, 0) >> 24, 0u);
+    EXPECT_EQ(cell.pixel(63, 7) >> 24, 0u);
+  }
+}
+
 // A red "A" 10 px wide, drawn centred in its 64 x 8 cell: the pen position is its left edge at
 // mid-height, and the horizontal scale moves the pen.
 TEST(BitmapFont, DrawsGlyphsAtThePenPosition) {

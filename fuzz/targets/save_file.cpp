@@ -1,0 +1,19 @@
+// A player's save file; a save that is read must write back to one that reads alike.
+#include <cstdlib>
+#include <string>
+
+#include "app/player_profiles.h"
+
+using app::tPlayerProfiles;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string why;
+  const auto player = tPlayerProfiles::decodePlayer({data, size}, why);
+  if (!player) return 0;
+  const auto again = tPlayerProfiles::decodePlayer(tPlayerProfiles::encodePlayer(*player), why);
+  if (!again || again->name != player->name || again->level != player->level ||
+      again->helpItemsShown != player->helpItemsShown || again->heldItems != player->heldItems) {
+    std::abort();
+  }
+  return 0;
+}
