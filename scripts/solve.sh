@@ -10,7 +10,7 @@ cmake --build build-rel --target qh-solve
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd build-rel
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null QH_MUSIC_OUTPUT=null
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 ./qh-solve --list > "$work/levels"
 # Each level gets its own data folder, so the runs share no player file.
 xargs -P "${QH_SOLVE_JOBS:-$(nproc)}" -I{} sh -c 'w="$1"; shift; ./qh-solve --userdata "$w/{}" --levels {} "$@" > "$w/{}.log" 2>&1 || true' \
