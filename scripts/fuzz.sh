@@ -3,7 +3,8 @@
 # build-fuzz and runs each one: every regression input first, then fuzzing from the pack's seeds for
 # a bounded time. Fails on a crash, a sanitizer report or a hang.
 #   bash scripts/fuzz.sh [seconds per target, default 15] [target names...]
-# FUZZ_JOBS sets how many targets run at once (default: the number of cores).
+# FUZZ_JOBS sets how many targets run at once (default: the number of cores); FUZZ_SEED fixes
+# libFuzzer's seed (default 0: a new one each run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
@@ -37,7 +38,7 @@ run_target() {
   [ -d "fuzz/regressions/$name" ] && regressions=("fuzz/regressions/$name")
   # The first folder receives new inputs; the seeds and regressions are read (every one is run first).
   timeout --kill-after=10 $((seconds + 60)) "build-fuzz/qh-fuzz-$name" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -close_fd_mask=2 \
+    -seed="${FUZZ_SEED:-0}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -close_fd_mask=2 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
     "$dir/corpus" "build-fuzz/fuzz-seeds/$name" "${regressions[@]}" >"$dir/log" 2>&1
 }
