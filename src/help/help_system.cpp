@@ -1,6 +1,7 @@
 #include "help/help_system.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/globals.h"
@@ -89,7 +90,8 @@ void tHelpSystem::addHelpLines(const std::vector<std::string>& lines) {
     if (f.size() < 5) continue;
     auto t = std::make_shared<tHelpText>();
     t->text = ui::tTextCutter::chopText(f[1], 500, scale);
-    t->expiryTime = platform::stringToInt(f[2]) * 10;
+    // Seconds to tenths, held inside the int range.
+    t->expiryTime = static_cast<int>(std::clamp<long long>(platform::stringToInt(f[2]) * 10LL, INT_MIN, INT_MAX));
     t->Width = findMaxWidth(t->text, scale);
     t->Height = findHeight(t->text, scale);
     t->faerie_mood = platform::stringToInt(f[3]);

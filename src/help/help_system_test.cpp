@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/globals.h"
 #include "app/player.h"
 #include "level/candle_timer.h"
@@ -186,6 +188,16 @@ TEST_F(HelpSystemTest, BubbleGeometryForOneAndTwoLines) {
   EXPECT_FLOAT_EQ(find(two, 4)->h, 25);
   EXPECT_EQ(h_.findHeight(std::vector<ui::tTextLine>(2), HELP_SCALE), 25);
   EXPECT_EQ(h_.findHeight(std::vector<ui::tTextLine>(3), HELP_SCALE), 37);
+}
+
+// Expiry times are seconds in the file and tenths in memory; a huge one stays inside the int range.
+TEST(HelpSystemFile, ExpiryTimesInTenthsHeldInsideTheIntRange) {
+  tHelpSystem system;
+  system.addHelpLines({"1|A|6|1|0", "2|B|999999999|1|0", "3|C|-999999999|1|0"});
+  ASSERT_EQ(system.help.size(), 3u);
+  EXPECT_EQ(system.help["1"]->expiryTime, 60);
+  EXPECT_EQ(system.help["2"]->expiryTime, INT_MAX);
+  EXPECT_EQ(system.help["3"]->expiryTime, INT_MIN);
 }
 
 TEST(HelpSystemWiring, CandleWarningAndCasualRecordReachTheHelpSystem) {
