@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);
   pack::registerProgressGaugePicture(registry);
+  pack::registerPairsPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;
