@@ -61,6 +61,16 @@ void tPairsGame::fireHelp(int id) const {
   if (help::helpSystem) help::helpSystem->fireEvent(id, 0);
 }
 
+help::tPairsHelpState tPairsGame::helpState() const {
+  help::tPairsHelpState state;
+  if (!runes) return state;
+  state.imgGrave = runes->imgGrave;
+  for (const tRune& r : runes->list) {
+    state.runes.push_back({static_cast<float>(r.x), static_cast<float>(r.y), r.scale});
+  }
+  return state;
+}
+
 void tPairsGame::updateKind() {
   runes->update(*this, mouse.mouseOver);
   runes->isLevelDone(*this);

@@ -5,6 +5,7 @@
 
 #include "games/level_frame.h"
 #include "games/puzzles/pairs/runes.h"
+#include "help/help_views.h"
 #include "level/retry.h"
 
 namespace games {
@@ -15,7 +16,7 @@ class tLevelProgress;
 // at a time, a pair with the same symbol stays up and glows, two different ones turn back after
 // half a second. Won when fewer than two unmatched tiles are left, lost when the candle burns out.
 // In timed play the first click on a tile lights the candle.
-class tPairsGame : public tLevelFrame {
+class tPairsGame : public tLevelFrame, public help::tPairsHelpView {
  public:
   tPairsGame();
 
@@ -32,6 +33,8 @@ class tPairsGame : public tLevelFrame {
   void isLevelDone() override;
   void abortGame() override;
   void fireHelp(int id) const;
+  // The tiles for the help system's highlight boxes (start event 420).
+  help::tPairsHelpState helpState() const override;
   bool playing() const { return levelStatus == app::LEVEL_PLAYING; }
 
  protected:
