@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     if (lower.starts_with("leveldata/level") && endsWith(lower, ".bin")) {
       writeSeed("level_file", baseName(e.name), e.bytes);
       writeSeed("match_three_board", baseName(e.name), e.bytes);
+      writeSeed("pairs_board", baseName(e.name), e.bytes);
     }
     if (lower == "miscdata/casual.bin") {
       writeSeed("time_trial_list", "casual.bin", e.bytes);
