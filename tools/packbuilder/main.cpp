@@ -16,6 +16,7 @@
 #include "level/level_backgrounds.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
+#include "level/tube_pictures.h"
 #include "pack.h"
 
 namespace {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);
+  pack::registerTubePictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;
