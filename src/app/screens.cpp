@@ -8,6 +8,7 @@
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
+#include "games/puzzles/tubes/tubes.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -101,6 +102,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::MatchThree:
     case ScreenKind::Pairs: return true;
     case ScreenKind::Solitaire: return true;
+    case ScreenKind::Tubes: return true;
     default: return false;
   }
 }
@@ -119,6 +121,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::MatchThree: return std::make_shared<games::tMatchThree>();
     case ScreenKind::Pairs: return std::make_shared<games::tPairsGame>();
     case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
+    case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
     default: return nullptr;
   }
 }
