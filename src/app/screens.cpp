@@ -7,6 +7,8 @@
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/solitaire/solitaire_game.h"
+#include "games/puzzles/tubes/tubes.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -99,6 +101,8 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::FrontEnd:
     case ScreenKind::MatchThree:
     case ScreenKind::Pairs: return true;
+    case ScreenKind::Solitaire: return true;
+    case ScreenKind::Tubes: return true;
     default: return false;
   }
 }
@@ -116,6 +120,8 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     }
     case ScreenKind::MatchThree: return std::make_shared<games::tMatchThree>();
     case ScreenKind::Pairs: return std::make_shared<games::tPairsGame>();
+    case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
+    case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
     default: return nullptr;
   }
 }
