@@ -6,6 +6,7 @@
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
+#include "games/puzzles/jigsaw/jigsaw.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -97,6 +98,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Splash:
     case ScreenKind::FrontEnd:
     case ScreenKind::MatchThree: return true;
+    case ScreenKind::Jigsaw: return true;
     default: return false;
   }
 }
@@ -113,6 +115,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
       return title;
     }
     case ScreenKind::MatchThree: return std::make_shared<games::tMatchThree>();
+    case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
     default: return nullptr;
   }
 }
