@@ -1,5 +1,6 @@
-// qh-solve: plays match-three levels of the adventure through the real game, headless on the
-// virtual clock, with pointer input worked out from the board on screen, and reports which were won.
+// qh-solve: plays the match-three and picture puzzle levels of the adventure through the real game,
+// headless on the virtual clock, with pointer input worked out from the board on screen, and
+// reports which were won.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "app/screens.h"
 #include "games/matchthree/board.h"
 #include "games/matchthree/solver_driver.h"
+#include "games/puzzles/jigsaw/jigsaw.h"
+#include "games/puzzles/jigsaw/jigsaw_solver.h"
 #include "level/level_types.h"
 #include "platform/harness.h"
 #include "platform/secrets.h"
@@ -21,8 +24,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: qh-solve --userdata DIR [--levels N,N,...] [--relaxed] [--frames N] [--shots DIR]\n"
-               "       qh-solve --list   (prints the match-three levels of the adventure, one a line)\n"
-               "  plays every match-three level of the adventure (or the levels given) as a test player\n"
+               "       qh-solve --list   (prints the levels of the adventure it plays, one a line)\n"
+               "  plays every match-three and picture puzzle level (or the levels given) as a test player\n"
                "  and prints one line per level and \"N passed, N failed\"; exits 1 if any was not won.\n"
                "  --frames N   give up on a level after N frames (default 60000)\n"
                "  --shots DIR  write the last frame of each level to DIR/level<N>.png\n"
@@ -30,14 +33,15 @@ int usage() {
   return 2;
 }
 
-// The match-three levels of the level table in the pack, in level order.
+// The levels of the kinds the solver plays, from the level table in the pack, in level order.
 std::vector<int> matchThreeLevels() {
   platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
   level::tLevelTypes table;
   table.populateList();
   std::vector<int> levels;
   for (int n = 1; n <= 200; ++n)
-    if (const level::tLevelInfo* info = table.ValueForKey(n); info && info->levelType == "MATCHTHREE")
+    if (const level::tLevelInfo* info = table.ValueForKey(n);
+        info && (info->levelType == "MATCHTHREE" || info->levelType == "JIGSAW"))
       levels.push_back(n);
   return levels;
 }
@@ -52,6 +56,7 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
   app::RunOptions run = base;
   run.startLevel = level;
   matchthree::tSolverDriver driver;
+  jigsaw::tJigsawSolverDriver jigsawDriver;
   platform::HarnessOptions options;
   options.maxFrames = maxFrames;
   options.shotsDir = shotsDir;
@@ -60,6 +65,10 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
   options.onFrame = [&](int frame) {
     if (frame == shotFrame && harnessPtr)
       harnessPtr->writeShot("level" + std::to_string(level) + "-frame" + std::to_string(frame));
+    if (const auto picture = std::dynamic_pointer_cast<games::tJigsaw>(app::runningScreens().jigsaw)) {
+      matchthree::injectPointerActions(jigsawDriver.next(picture->grid, picture->playing()));
+      return;
+    }
     const matchthree::tMatchThreeBoard* board = matchthree::tMatchThreeBoard::playing();
     if (!board || !app::runningScreens().matchThree) return;
     matchthree::injectPointerActions(driver.next(*board));
@@ -73,7 +82,7 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
   }
   harness.writeShot("level" + std::to_string(level));
   result.frames = harness.frame();
-  result.moves = driver.movesPlayed();
+  result.moves = driver.movesPlayed() + jigsawDriver.swapsPlayed();
   return result;
 }
 
@@ -125,7 +134,7 @@ int main(int argc, char** argv) {
       if (int n = platform::stringToInt(part); n > 0) levels.push_back(n);
   }
   if (levels.empty()) {
-    std::fprintf(stderr, "qh-solve: no match-three levels to play\n");
+    std::fprintf(stderr, "qh-solve: no levels to play\n");
     return 1;
   }
   int passed = 0, failed = 0;

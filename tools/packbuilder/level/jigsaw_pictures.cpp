@@ -303,16 +303,19 @@ constexpr Puzzle kPuzzles[] = {
     {"spiderloom", spiderScene}, {"brokencrown", crownScene},
 };
 
-// The unsolved look: the same scene faded to old sepia ink, darker, with a blotchy wash.
+// The unsolved look: the same scene washed towards old sepia ink and a little darker, with a blotchy
+// wash, so a tile still shows its shapes and something of its colours.
 Canvas unsolvedLook(const Canvas& solved, std::uint32_t seed) {
   Canvas c(solved.width(), solved.height());
   for (int y = 0; y < c.height(); ++y) {
     for (int x = 0; x < c.width(); ++x) {
       const Pixel& p = solved.at(x, y);
       const float l = 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
-      const float wash = 0.8f + 0.2f * fbm(x / 40.0f, y / 40.0f, 3, seed);
-      const float k = (0.25f + 0.6f * l) * wash;
-      c.at(x, y) = {k * 1.0f, k * 0.84f, k * 0.62f, p.a};
+      const float wash = 0.85f + 0.15f * fbm(x / 40.0f, y / 40.0f, 3, seed);
+      const float k = (0.12f + 0.9f * l) * wash;
+      const float keep = 0.35f;  // of the colour
+      c.at(x, y) = {(keep * p.r + (1 - keep) * k * 1.0f) * 0.9f, (keep * p.g + (1 - keep) * k * 0.84f) * 0.9f,
+                    (keep * p.b + (1 - keep) * k * 0.62f) * 0.9f, p.a};
     }
   }
   return c;
@@ -479,7 +482,7 @@ void registerJigsawPictures(Registry& registry) {
   addPngPicture(registry, "graphics/jigsaw_pin.png", {}, "1", pin);
   for (const Puzzle& puzzle : kPuzzles) {
     const std::string base = std::string("graphics/puzzlepics/") + puzzle.name;
-    addPngPicture(registry, base + ".png", {kTile, kTile, 40}, "1", [&puzzle] { return puzzleSheet(puzzle); });
+    addPngPicture(registry, base + ".png", {kTile, kTile, 40}, "2", [&puzzle] { return puzzleSheet(puzzle); });
     addPngPicture(registry, base + "_preview.png", {}, "1", [&puzzle] { return previewCard(puzzle); });
   }
 }
