@@ -4,7 +4,8 @@
 // BM_JigsawBoard: one logic step plus one drawn frame while the solver plays by pointer (tiles
 // picked, flying with their shadows, landing with sparks), as a share of the 16.7 ms frame, for the
 // frames from the warm-up to the last tile home. `draw_ms` includes the renderer's rasterising (it
-// is flushed before the clock stops). Frame spans use the thread's CPU clock.
+// is flushed before the clock stops); `play_area_ms` is the grid's part of it (tiles, overlays,
+// frame, moving tiles, sparks). Frame spans use the thread's CPU clock.
 // Target: logic step and frame together at most 15 % of the frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ class TimedJigsaw : public games::tJigsaw {
  public:
   double logicMs = 0;
   double drawMs = 0;
+  double playAreaMs = 0;  // the part of drawMs spent on the grid, its frame, moving tiles and sparks
   std::vector<double> frameMs;
 
   void updateLogic() override {
@@ -52,9 +54,18 @@ class TimedJigsaw : public games::tJigsaw {
     if (++frames_ > kWarmUpFrames && levelStatus == app::LEVEL_PLAYING) {
       logicMs += stepMs_;
       drawMs += draw;
+      playAreaMs += areaMs_;
       frameMs.push_back(stepMs_ + draw);
     }
     stepMs_ = 0;
+  }
+  void drawPlayArea() override {
+    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
+    SDL_RenderFlush(renderer);
+    const double start = cpuMs();
+    tJigsaw::drawPlayArea();
+    SDL_RenderFlush(renderer);
+    areaMs_ = cpuMs() - start;
   }
   bool loopDone() const override { return levelStatus != app::LEVEL_PLAYING || tJigsaw::loopDone(); }
 
@@ -62,6 +73,7 @@ class TimedJigsaw : public games::tJigsaw {
   jigsaw::tJigsawSolverDriver driver_;
   int frames_ = 0;
   double stepMs_ = 0;
+  double areaMs_ = 0;
 };
 
 class BenchFactory : public app::ScreenFactory {
@@ -83,6 +95,7 @@ void BM_JigsawBoard(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(m.frameMs.size());
     state.counters["logic_ms"] = m.logicMs / n;
     state.counters["draw_ms"] = m.drawMs / n;
+    state.counters["play_area_ms"] = m.playAreaMs / n;
     state.counters["share_mean_pct"] = (m.logicMs + m.drawMs) / n / kFrameMs * 100;
     state.counters["share_p95_pct"] =
         sorted.empty() ? 0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
