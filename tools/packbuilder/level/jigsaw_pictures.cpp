@@ -132,6 +132,34 @@ Canvas winterScene() {
   addPolygon(flake, starPoints(150, 230, 6, 48, 12, -90));
   glow(c, flake, 14, rgb(0xCFE8FF), 0.6f);
   c.fill(flake, solid(rgb(0xF4FAFF)));
+  // A cottage in the snow with lit windows and smoke from its chimney.
+  Mask walls(kPictureW, kPictureH);
+  addRect(walls, 430, 372, 120, 74);
+  Mask roof(kPictureW, kPictureH);
+  addPolygon(roof, {{414, 378}, {490, 318}, {566, 378}});
+  Mask chimney(kPictureW, kPictureH);
+  addRect(chimney, 522, 322, 16, 34);
+  dropShadow(c, united(united(walls, roof), chimney), 6, 6, 6, 0.6f);
+  Canvas timber(kPictureW, kPictureH);
+  paintWood(timber, walls, 2930);
+  c.draw(timber, 0, 0);
+  c.fill(chimney, solid(rgb(0x5A4A48)));
+  c.fill(roof, linearGradient(0, 318, 0, 378, {{0, rgb(0xFFFFFF)}, {1, rgb(0xB8CCE0)}}));
+  Mask windows(kPictureW, kPictureH);
+  addRect(windows, 446, 392, 22, 20);
+  addRect(windows, 512, 392, 22, 20);
+  addRoundRect(windows, 478, 404, 22, 42, 6);
+  glow(c, windows, 16, rgb(0xFFB040), 0.7f);
+  c.fill(windows, solid(rgb(0xFFD070)));
+  for (int i = 0; i < 5; ++i) {
+    Mask puff(kPictureW, kPictureH);
+    addEllipse(puff, 532 + i * 9.0f + std::sin(i * 1.7f) * 6, 306 - i * 20.0f, 9 + i * 3.0f, 7 + i * 2.0f);
+    c.fill(blurred(puff, 3), solid(rgb(0xD8E0EC)), Blend::Over, 0.5f - i * 0.08f);
+  }
+  // Snow drifts in front of everything.
+  Mask drifts(kPictureW, kPictureH);
+  for (int i = 0; i < 7; ++i) addEllipse(drifts, i * 110.0f, 500, 90, 30 + (i % 3) * 8.0f);
+  c.fill(drifts, linearGradient(0, 465, 0, 512, {{0, rgb(0xF4FAFF)}, {1, rgb(0xA8C0DC)}}));
   sparkles(c, 70, 0, 0, kPictureW, kPictureH * 0.8f, 2, 6, rgb(0xFFFFFF), 2029);
   return c;
 }
@@ -201,9 +229,9 @@ Canvas mapScene() {
   c.fill(rose, solid(palette::ink), Blend::Over, 0.7f);
   // A sea serpent's coils in the open water.
   Mask serpent(kPictureW, kPictureH);
-  for (int i = 0; i < 3; ++i) addRing(serpent, 110 + i * 34.0f, 120, 16, 10);
+  for (int i = 0; i < 3; ++i) addRing(serpent, 460 + i * 30.0f, 200, 14, 9);
   Mask water(kPictureW, kPictureH);
-  addRect(water, 80, 120, 140, 30);
+  addRect(water, 440, 200, 120, 30);
   c.fill(subtracted(serpent, water), solid(rgb(0x2A6A5A)));
   vignette(c, 0.5f);
   return c;
@@ -265,8 +293,8 @@ Canvas crownScene() {
   bevel(c, cushion, 10, 0.5f);
   Mask tassels(kPictureW, kPictureH);
   for (float x : {196.0f, 464.0f}) {
-    addCapsule(tassels, x, 380, x, 430, 5);
-    addEllipse(tassels, x, 432, 8, 10);
+    addEllipse(tassels, x, 394, 7, 7);
+    addPolygon(tassels, {{x - 5, 398}, {x + 5, 398}, {x + 10, 430}, {x - 10, 430}});
   }
   paintGold(c, tassels, 380, 442);
   Mask crown(kPictureW, kPictureH);
@@ -482,8 +510,8 @@ void registerJigsawPictures(Registry& registry) {
   addPngPicture(registry, "graphics/jigsaw_pin.png", {}, "1", pin);
   for (const Puzzle& puzzle : kPuzzles) {
     const std::string base = std::string("graphics/puzzlepics/") + puzzle.name;
-    addPngPicture(registry, base + ".png", {kTile, kTile, 40}, "2", [&puzzle] { return puzzleSheet(puzzle); });
-    addPngPicture(registry, base + "_preview.png", {}, "1", [&puzzle] { return previewCard(puzzle); });
+    addPngPicture(registry, base + ".png", {kTile, kTile, 40}, "4", [&puzzle] { return puzzleSheet(puzzle); });
+    addPngPicture(registry, base + "_preview.png", {}, "3", [&puzzle] { return previewCard(puzzle); });
   }
 }
 

@@ -189,11 +189,6 @@ void tJigsaw::isLevelDone() {
 
 void tJigsaw::onLevelEnded() { grid.lockBoard(); }
 
-void tJigsaw::abortGame() {
-  tLevelFrame::abortGame();
-  grid.refreshCollisionLayer(playing());
-}
-
 void tJigsaw::refreshHitLayers() {
   grid.refreshCollisionLayer(playing());
 }

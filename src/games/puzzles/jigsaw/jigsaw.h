@@ -47,7 +47,6 @@ class tJigsaw : public tLevelFrame {
   bool candleBurntOut = false;  // the lit candle reached 0 in this attempt
 
   void isLevelDone() override;
-  void abortGame() override;
   void drawScreen() override;
 
   // Own steps.
