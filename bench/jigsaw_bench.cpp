@@ -41,7 +41,7 @@ class TimedJigsaw : public games::tJigsaw {
   std::vector<double> frameMs;
 
   void updateLogic() override {
-    matchthree::injectPointerActions(driver_.next(grid, levelStatus == app::LEVEL_PLAYING));
+    games::injectPointerActions(driver_.next(grid, levelStatus == app::LEVEL_PLAYING));
     const double start = cpuMs();
     tJigsaw::updateLogic();
     stepMs_ += cpuMs() - start;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "app/screens.h"
+#include "games/puzzles/jigsaw/jigsaw.h"
+
 namespace jigsaw {
 
 std::vector<tPointerAction> tJigsawSolverDriver::next(const tJigsawGrid& grid, bool playing) {
@@ -37,5 +40,23 @@ std::vector<tPointerAction> tJigsawSolverDriver::next(const tJigsawGrid& grid, b
   if (marked != grid.list.end()) ++swaps_;
   return {{Kind::Move, target->targetX, target->targetY}, {Kind::Down, target->targetX, target->targetY}};
 }
+
+namespace {
+
+class tJigsawSolver : public games::tLevelSolver {
+ public:
+  void onFrame() override {
+    const auto screen = std::dynamic_pointer_cast<games::tJigsaw>(app::runningScreens().jigsaw);
+    if (screen) games::injectPointerActions(driver_.next(screen->grid, screen->playing()));
+  }
+  int movesPlayed() const override { return driver_.swapsPlayed(); }
+
+ private:
+  tJigsawSolverDriver driver_;
+};
+
+}  // namespace
+
+std::unique_ptr<games::tLevelSolver> makeJigsawSolver() { return std::make_unique<tJigsawSolver>(); }
 
 }  // namespace jigsaw

@@ -1,12 +1,13 @@
 #pragma once
+#include <memory>
 #include <vector>
 
-#include "games/matchthree/solver_driver.h"
+#include "games/level_solver.h"
 #include "games/puzzles/jigsaw/jigsaw_grid.h"
 
 namespace jigsaw {
 
-using matchthree::tPointerAction;
+using games::tPointerAction;
 
 // Plays the picture grid with the pointer, as a player would: once per logic step it looks at the
 // grid on screen and gives the pointer actions for that step. While no tile travels it brings the
@@ -24,5 +25,9 @@ class tJigsawSolverDriver {
   float x_ = 0, y_ = 0;   // where it went down
   int swaps_ = 0;
 };
+
+// The picture puzzle's solver for qh-solve: drives the running picture puzzle screen's grid with
+// tJigsawSolverDriver.
+std::unique_ptr<games::tLevelSolver> makeJigsawSolver();
 
 }  // namespace jigsaw

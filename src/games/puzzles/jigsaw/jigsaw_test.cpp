@@ -34,7 +34,7 @@ class WatchedJigsaw : public tJigsaw {
     if (onStep) onStep(*this);
   }
   void drive(jigsaw::tJigsawSolverDriver& driver) {
-    matchthree::injectPointerActions(driver.next(grid, levelStatus == app::LEVEL_PLAYING));
+    games::injectPointerActions(driver.next(grid, levelStatus == app::LEVEL_PLAYING));
   }
   void clickButton(int id) {
     const auto b = ui::gui->button.find(id);
