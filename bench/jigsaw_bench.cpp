@@ -98,7 +98,9 @@ void BM_JigsawBoard(benchmark::State& state) {
     state.counters["play_area_ms"] = m.playAreaMs / n;
     state.counters["share_mean_pct"] = (m.logicMs + m.drawMs) / n / kFrameMs * 100;
     state.counters["share_p95_pct"] =
-        sorted.empty() ? 0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
+        sorted.empty()
+            ? 0
+            : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
   }
 }
 BENCHMARK(BM_JigsawBoard)->Arg(10)->Arg(66)->Iterations(1)->Unit(benchmark::kMillisecond);

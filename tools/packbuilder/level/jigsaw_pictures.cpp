@@ -81,15 +81,15 @@ void weave(Canvas& c, float strength) {
       Blend::Multiply);
 }
 
-// A unicorn-less but proud stag in silhouette, standing on the hill at (cx, footY).
+// A stag in silhouette, standing on the hill at (cx, footY).
 void stag(Canvas& c, float cx, float footY, Color colour) {
   Mask m(c.width(), c.height());
-  addEllipse(m, cx, footY - 58, 40, 20);                              // body
-  addCapsule(m, cx + 28, footY - 66, cx + 44, footY - 100, 12);        // neck
-  addEllipse(m, cx + 50, footY - 104, 14, 9);                         // head
+  addEllipse(m, cx, footY - 58, 40, 20);                         // body
+  addCapsule(m, cx + 28, footY - 66, cx + 44, footY - 100, 12);  // neck
+  addEllipse(m, cx + 50, footY - 104, 14, 9);                    // head
   for (float dx : {-28.0f, -16.0f, 20.0f, 32.0f}) addCapsule(m, cx + dx, footY - 50, cx + dx, footY, 4.5f);
-  addCapsule(m, cx - 38, footY - 62, cx - 48, footY - 52, 4);           // tail
-  for (float side : {-1.0f, 1.0f}) {                                  // antlers
+  addCapsule(m, cx - 38, footY - 62, cx - 48, footY - 52, 4);  // tail
+  for (float side : {-1.0f, 1.0f}) {                           // antlers
     const float bx = cx + 46 + side * 4, by = footY - 110;
     addCapsule(m, bx, by, bx + side * 16 - 6, by - 34, 2.5f);
     addCapsule(m, bx + side * 6 - 2, by - 14, bx + side * 20, by - 22, 2.2f);
@@ -298,8 +298,9 @@ Canvas crownScene() {
   }
   paintGold(c, tassels, 380, 442);
   Mask crown(kPictureW, kPictureH);
-  addPolygon(crown, {{220, 360}, {210, 220}, {260, 290}, {290, 190}, {330, 280}, {370, 190}, {400, 290}, {450, 220},
-                     {440, 360}});
+  addPolygon(
+      crown,
+      {{220, 360}, {210, 220}, {260, 290}, {290, 190}, {330, 280}, {370, 190}, {400, 290}, {450, 220}, {440, 360}});
   Mask band(kPictureW, kPictureH);
   addRoundRect(band, 214, 320, 232, 44, 6);
   Mask whole = united(crown, band);
@@ -476,8 +477,7 @@ Canvas highlightStrip() {
     addEllipse(shield, 64, 84, 30, 30);
     Mask leaves(kTile, kTile);
     for (int side : {-1, 1})
-      for (int k = 0; k < 3; ++k)
-        addEllipse(leaves, 64 + side * (40 + k * 10.0f), 116 - k * 8.0f, 9, 5);
+      for (int k = 0; k < 3; ++k) addEllipse(leaves, 64 + side * (40 + k * 10.0f), 116 - k * 8.0f, 9, 5);
     dropShadow(crest, united(shield, leaves), 0, 3, 3, 0.6f);
     paintGold(crest, leaves, 90, 126);
     Canvas wood(kTile, kTile);

@@ -10,7 +10,9 @@
 #include "audio/sound_banks.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
+#include "level/info_scrolls.h"
 #include "level/level_parameters.h"
+#include "level/screen_border.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -18,8 +20,6 @@
 #include "platform/text.h"
 #include "ui/background_image.h"
 #include "ui/fader.h"
-#include "level/info_scrolls.h"
-#include "level/screen_border.h"
 #include "ui/gui.h"
 #include "ui/pauser.h"
 
@@ -189,9 +189,7 @@ void tJigsaw::isLevelDone() {
 
 void tJigsaw::onLevelEnded() { grid.lockBoard(); }
 
-void tJigsaw::refreshHitLayers() {
-  grid.refreshCollisionLayer(playing());
-}
+void tJigsaw::refreshHitLayers() { grid.refreshCollisionLayer(playing()); }
 
 void tJigsaw::drawPlayArea() {
   const float fade = background->fader->alpha;

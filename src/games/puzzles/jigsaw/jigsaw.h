@@ -43,7 +43,7 @@ class tJigsaw : public tLevelFrame {
 
   jigsaw::tJigsawGrid grid;
   std::shared_ptr<tJigsawPreview> preview;
-  int mouseOver = -1;       // the piece under the pointer (index into grid.list), or -1
+  int mouseOver = -1;           // the piece under the pointer (index into grid.list), or -1
   bool candleBurntOut = false;  // the lit candle reached 0 in this attempt
 
   void isLevelDone() override;

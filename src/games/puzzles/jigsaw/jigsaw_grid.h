@@ -65,10 +65,10 @@ struct tLandings {
 // the hit layer of the pieces that can be picked, and the drawing.
 class tJigsawGrid {
  public:
-  platform::ImagePtr imgBorder;      // nine-part frame, 9 cells of 128 x 128
-  platform::ImagePtr imgHighlights;  // 0 misplaced overlay, 1 selection glow, 2 destination, 3 ornament
+  platform::ImagePtr imgBorder;                 // nine-part frame, 9 cells of 128 x 128
+  platform::ImagePtr imgHighlights;             // 0 misplaced overlay, 1 selection glow, 2 destination, 3 ornament
   std::array<platform::ImagePtr, 2> imgPuzzle;  // 0 the unsolved look, 1 the solved look
-  std::vector<tJigsawPiece> list;    // every cell, row by row
+  std::vector<tJigsawPiece> list;               // every cell, row by row
   tJigsawSparks sparks;
   float xScale = GRID_SCALE, yScale = GRID_SCALE;
 

@@ -111,7 +111,8 @@ TEST_F(JigsawGrid, TwoTilesExchangedIntoTheirCellsLandHomeInTheSameStepAndLeaveT
 TEST_F(JigsawGrid, OnlyMisplacedTilesAtRestArePickableAndOnlyWhilePlaying) {
   deal({0, 2, 1, 3, 4, 6, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 18});
   grid.refreshCollisionLayer(true);
-  const std::vector<std::pair<int, bool>> cases = {{0, false}, {1, true}, {2, true}, {3, false}, {18, true}, {19, true}};
+  const std::vector<std::pair<int, bool>> cases = {{0, false}, {1, true},  {2, true},
+                                                   {3, false}, {18, true}, {19, true}};
   for (auto [cell, expected] : cases) EXPECT_EQ(pickable(cell), expected) << cell;
   EXPECT_EQ(tJigsawGrid::pieceAt(20, 20), -1);  // off the grid
   grid.refreshCollisionLayer(false);
@@ -137,10 +138,10 @@ TEST_F(JigsawGrid, SparksAreThrownFromAllFourSidesAndFadeAway) {
   platform::seedRandom(7);
   grid.sparks.add(200, 200, 48, 3);
   ASSERT_EQ(grid.sparks.list.size(), 12u);
-  EXPECT_EQ(grid.sparks.list[0].y, 152);   // top
-  EXPECT_EQ(grid.sparks.list[3].y, 248);   // bottom
-  EXPECT_EQ(grid.sparks.list[6].x, 152);   // left
-  EXPECT_EQ(grid.sparks.list[9].x, 248);   // right
+  EXPECT_EQ(grid.sparks.list[0].y, 152);  // top
+  EXPECT_EQ(grid.sparks.list[3].y, 248);  // bottom
+  EXPECT_EQ(grid.sparks.list[6].x, 152);  // left
+  EXPECT_EQ(grid.sparks.list[9].x, 248);  // right
   for (int i = 0; i < 60 && !grid.sparks.list.empty(); ++i) grid.sparks.update();
   EXPECT_TRUE(grid.sparks.list.empty());
 }
@@ -156,7 +157,8 @@ TEST(JigsawLevelChecks, LevelFileTable) {
       {{"FILE:a.png", "' [CUSTOM]"}, false},
       {{}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(games::checkJigsawSection(c.lines).empty(), c.ok) << ::testing::PrintToString(c.lines);
+  for (const Case& c : cases)
+    EXPECT_EQ(games::checkJigsawSection(c.lines).empty(), c.ok) << ::testing::PrintToString(c.lines);
 
   level::tPuzzleParameters p;
   EXPECT_NE(games::checkJigsawParameters(p), "");

@@ -18,7 +18,8 @@ std::vector<tPointerAction> tJigsawSolverDriver::next(const tJigsawGrid& grid, b
   const auto marked = std::find_if(grid.list.begin(), grid.list.end(), [](const tJigsawPiece& p) { return p.marked; });
   const tJigsawPiece* target = nullptr;
   if (marked == grid.list.end()) {
-    const auto misplaced = std::find_if(grid.list.begin(), grid.list.end(), [](const tJigsawPiece& p) { return !p.home(); });
+    const auto misplaced =
+        std::find_if(grid.list.begin(), grid.list.end(), [](const tJigsawPiece& p) { return !p.home(); });
     if (misplaced == grid.list.end()) return {};
     target = &*misplaced;
   } else {

@@ -20,7 +20,7 @@ class tJigsawSolverDriver {
   int swapsPlayed() const { return swaps_; }
 
  private:
-  int hovered_ = -1;     // the cell the pointer was moved onto, awaiting its click
+  int hovered_ = -1;      // the cell the pointer was moved onto, awaiting its click
   bool pressed_ = false;  // the button is down since the last step
   float x_ = 0, y_ = 0;   // where it went down
   int swaps_ = 0;

@@ -42,7 +42,9 @@ class WatchedJigsaw : public tJigsaw {
     clicks.click(b->x + b->width * b->scale / 2, b->y);
   }
   // Points at a cell now and clicks it in the next step (the grid sees the pointer a step late).
-  void pointAt(int cell) { clicks.move(grid.list[static_cast<std::size_t>(cell)].targetX, grid.list[static_cast<std::size_t>(cell)].targetY); }
+  void pointAt(int cell) {
+    clicks.move(grid.list[static_cast<std::size_t>(cell)].targetX, grid.list[static_cast<std::size_t>(cell)].targetY);
+  }
   std::vector<int> tiles() const {
     std::vector<int> t;
     for (const jigsaw::tJigsawPiece& p : grid.list) t.push_back(p.piece);
@@ -141,7 +143,8 @@ TEST_F(JigsawLevel, SelectDeselectAndAnExchangeIntoBothHomesLightsTheCandleWithS
     switch (m.steps) {
       case 1:
         // Cells 0 and 1 hold each other's tiles; the rest is a cycle, so nothing else is home.
-        for (int i = 2; i < jigsaw::PIECE_COUNT; ++i) m.grid.list[static_cast<std::size_t>(i)].piece = i == 19 ? 2 : i + 1;
+        for (int i = 2; i < jigsaw::PIECE_COUNT; ++i)
+          m.grid.list[static_cast<std::size_t>(i)].piece = i == 19 ? 2 : i + 1;
         m.grid.list[0].piece = 1;
         m.grid.list[1].piece = 0;
         m.grid.refreshCollisionLayer(true);
