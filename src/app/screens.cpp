@@ -9,6 +9,8 @@
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
+
+#include "games/puzzles/jigsaw/jigsaw.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -103,6 +105,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Pairs: return true;
     case ScreenKind::Solitaire: return true;
     case ScreenKind::Tubes: return true;
+    case ScreenKind::Jigsaw: return true;
     default: return false;
   }
 }
@@ -122,6 +125,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Pairs: return std::make_shared<games::tPairsGame>();
     case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
     case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
+    case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
     default: return nullptr;
   }
 }

@@ -1,10 +1,10 @@
 #include "games/level_solver.h"
 
-#include <array>
 #include <utility>
 
 #include "games/matchthree/solver_driver.h"
 #include "games/puzzles/pairs/pairs_solver.h"
+#include "games/puzzles/jigsaw/jigsaw_solver.h"
 #include "platform/input.h"
 
 namespace games {
@@ -22,10 +22,11 @@ namespace {
 using SolverMaker = std::unique_ptr<tLevelSolver> (*)();
 
 // One row per level kind with a solver.
-constexpr std::array<std::pair<std::string_view, SolverMaker>, 2> kSolvers{{
+constexpr std::pair<std::string_view, SolverMaker> kSolvers[] = {
     {"MATCHTHREE", &matchthree::makeMatchThreeSolver},
     {"PAIRS", &makePairsSolver},
-}};
+    {"JIGSAW", &jigsaw::makeJigsawSolver},
+};
 
 }  // namespace
 

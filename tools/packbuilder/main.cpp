@@ -13,6 +13,7 @@
 #include "build/contact_sheet.h"
 #include "level/board_pictures.h"
 #include "level/help_pictures.h"
+#include "level/jigsaw_pictures.h"
 #include "level/level_backgrounds.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   pack::registerScreenEffectPictures(registry);
   pack::registerBoardPictures(registry);
   pack::registerLevelBackgrounds(registry);
+  pack::registerJigsawPictures(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);
