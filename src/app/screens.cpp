@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "adventure/cut_scene.h"
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
@@ -96,7 +97,8 @@ bool GameScreenFactory::builds(ScreenKind kind) {
   switch (kind) {
     case ScreenKind::Splash:
     case ScreenKind::FrontEnd:
-    case ScreenKind::MatchThree: return true;
+    case ScreenKind::MatchThree:
+    case ScreenKind::CutScene: return true;
     default: return false;
   }
 }
@@ -113,6 +115,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
       return title;
     }
     case ScreenKind::MatchThree: return std::make_shared<games::tMatchThree>();
+    case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
     default: return nullptr;
   }
 }

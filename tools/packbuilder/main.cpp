@@ -14,6 +14,7 @@
 #include "level/board_pictures.h"
 #include "level/help_pictures.h"
 #include "level/level_backgrounds.h"
+#include "level/scene_pictures.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
 #include "pack.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   pack::registerScreenEffectPictures(registry);
   pack::registerBoardPictures(registry);
   pack::registerLevelBackgrounds(registry);
+  pack::registerScenePictures(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);
