@@ -73,9 +73,10 @@ void tSpeechBubble::Draw(int x, int y, int w, int h, float scale, float alpha, b
     platform::drawImage(img, px, py, frame);
   };
   cell(0, 64, 64, fx, fy);
+  // The top-right corner is drawn for a flipped bubble too, beside its tail, so its rim stays whole.
+  cell(4, 0, 64, fx + fw, fy);
   if (!flipped) {
     cell(1, 0, 64, fx, fy);
-    cell(4, 0, 64, fx + fw, fy);
   } else {
     cell(2, 64, 64, fx + fw, fy);
   }

@@ -134,37 +134,47 @@ const Figure kOstvar{rgb(0x6A3A1C), rgb(0xB08A50), rgb(0xD8A880), rgb(0x3A2412),
 const Figure kGrimsulk{rgb(0x2E3A2A), rgb(0x8A1A1A), rgb(0xA8B890), rgb(0x101010), true, false, false};
 const Figure kWisp{rgb(0x9AD8FF), rgb(0xFFFFFF), rgb(0xE0F4FF), rgb(0xB0E0FF), true, false, false};
 
-// A portrait beside the bubbles, 512 x 512 with its bottom centre at the foot: the faerie or a
-// parchment with a quill.
+// A portrait beside the bubbles, 512 x 512 with its handle at the bottom centre; the bubble covers
+// its lower third, so the figure sits in the upper part: the faerie, or a parchment with a quill in
+// its inkwell.
 Canvas portrait(bool fairy) {
   Canvas c(512, 512);
   if (fairy) {
     Mask wings(512, 512);
-    addEllipse(wings, 190, 260, 90, 50);
-    addEllipse(wings, 322, 260, 90, 50);
-    c.fill(wings, solid(rgb(0xBFE8FF, 0.6f)));
+    addEllipse(wings, 180, 170, 90, 50);
+    addEllipse(wings, 332, 170, 90, 50);
+    c.fill(blurred(wings, 2), solid(rgb(0xBFE8FF, 0.55f)));
     Mask body(512, 512);
-    addPolygon(body, {{256, 250}, {200, 500}, {312, 500}});
-    c.fill(body, linearGradient(200, 0, 312, 0, {{0, palette::emerald.scaled(0.6f)}, {1, palette::emerald}}));
+    addPolygon(body, {{256, 160}, {196, 400}, {316, 400}});
+    c.fill(body, linearGradient(196, 0, 316, 0, {{0, palette::emerald.scaled(0.6f)}, {1, palette::emerald}}));
     Mask head(512, 512);
-    addEllipse(head, 256, 210, 48, 54);
+    addEllipse(head, 256, 120, 46, 52);
+    c.fill(glowFor(head, 30).alphaMask(), solid(rgb(0xFFE8A0, 0.35f)), Blend::Add);
     c.fill(head, solid(rgb(0xF2D2B0)));
     Mask hair(512, 512);
-    addEllipse(hair, 256, 180, 54, 34);
+    addEllipse(hair, 256, 88, 52, 30);
     c.fill(hair, solid(rgb(0xE0A030)));
-    c.fill(glowFor(head, 30).alphaMask(), solid(rgb(0xFFE8A0, 0.3f)), Blend::Add);
+    Mask eyes(512, 512);
+    addEllipse(eyes, 240, 122, 5, 6);
+    addEllipse(eyes, 272, 122, 5, 6);
+    c.fill(eyes, solid(palette::ink));
   } else {
     Mask sheet(512, 512);
-    addRoundRect(sheet, 136, 220, 240, 280, 12);
+    addRoundRect(sheet, 130, 40, 220, 300, 12);
     dropShadow(c, sheet, 0, 6, 8, 0.5f);
     Canvas paper(512, 512);
     paintParchment(paper, sheet, 13);
     c.draw(paper, 0, 0);
     Mask lines(512, 512);
-    for (int i = 0; i < 6; ++i) addRect(lines, 166, 270 + i * 34.0f, 180 - (i % 2) * 40.0f, 5);
+    for (int i = 0; i < 7; ++i) addRect(lines, 160, 80 + i * 34.0f, 160 - (i % 2) * 40.0f, 5);
     c.fill(lines, solid(palette::ink.withAlpha(0.6f)));
+    Mask well(512, 512);
+    addRoundRect(well, 350, 270, 70, 60, 14);
+    c.fill(well, solid(palette::night));
+    bevel(c, well, 5, 0.5f);
     Mask quill(512, 512);
-    addPolygon(quill, {{360, 200}, {420, 60}, {390, 210}});
+    addPolygon(quill, {{384, 272}, {450, 90}, {470, 100}, {392, 274}});
+    addEllipse(quill, 452, 120, 14, 40);
     c.fill(quill, solid(palette::cream));
   }
   return c;
@@ -296,8 +306,8 @@ LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t hori
 void registerScenePictures(Registry& registry) {
   addPngPicture(registry, "graphics/speechbubble.png", {64, 64, 11}, "1", sceneBubble);
   addPngPicture(registry, "graphics/clickmouse.png", {64, 64, 2}, "1", clickMouse);
-  addPngPicture(registry, "scenes/avatars/ui-fairy.png", {}, "1", [] { return portrait(true); });
-  addPngPicture(registry, "scenes/avatars/ui-info.png", {}, "1", [] { return portrait(false); });
+  addPngPicture(registry, "scenes/avatars/ui-fairy.png", {}, "2", [] { return portrait(true); });
+  addPngPicture(registry, "scenes/avatars/ui-info.png", {}, "2", [] { return portrait(false); });
   struct Cast {
     const char* name;
     const Figure* look;
