@@ -9,7 +9,9 @@
 #include "adventure/dialog.h"
 #include "adventure/inventory.h"
 #include "adventure/verb_sentences.h"
+#include "audio/music_handler.h"
 #include "platform/text.h"
+#include "ui/fader.h"
 
 namespace adventure {
 namespace {
@@ -193,6 +195,59 @@ TEST_F(SceneLogic, InventoryKeepsGainOrderAndRestoresMembership) {
   inventory->setParameters(1, 2, 3, 4, 0, false, 0.25f);
   EXPECT_EQ(inventory->showBorder, 1);  // once on, the frame stays
   EXPECT_FLOAT_EQ(inventory->scale, 0.3f);
+}
+
+// The camera-facing character stands left, the other right from behind; a slot the scene does not
+// use shows nobody in either view, and the hit layer follows the same pairs.
+TEST_F(SceneLogic, EachViewShowsOnlyTheSlotsTheSceneUses) {
+  auto s = scene("1:x\n");
+  for (int slot = 0; slot < 2; ++slot) {
+    s->charsFront[slot] = tCharacter::fromParams({1001 + slot, "f", 1, 1, 8, 1, 0});
+    s->charsBack[slot] = tCharacter::fromParams({1001 + slot, "b", 1, 1, 8, 1, 0});
+  }
+  struct Row {
+    std::array<std::uint8_t, 2> exists;
+    std::uint8_t view;
+    std::shared_ptr<tCharacter> left, right;
+  };
+  const std::vector<Row> rows = {
+      {{1, 1}, 0, s->charsFront[0], s->charsBack[1]}, {{1, 1}, 1, s->charsFront[1], s->charsBack[0]},
+      {{0, 1}, 0, nullptr, s->charsBack[1]},          {{0, 1}, 1, s->charsFront[1], nullptr},
+      {{1, 0}, 1, nullptr, s->charsBack[0]},          {{0, 0}, 0, nullptr, nullptr},
+  };
+  for (const Row& r : rows) {
+    s->charExists = r.exists;
+    s->charFacing = r.view;
+    const auto standing = s->viewCharacters();
+    EXPECT_EQ(standing[0], r.left);
+    EXPECT_EQ(standing[1], r.right);
+  }
+}
+
+TEST_F(SceneLogic, TheEndWaitsForTheScreenFadeButNotForMusicThatDoesNotPlay) {
+  auto s = scene("1:x\n");
+  const auto keep = audio::musicHandler;
+  audio::musicHandler = std::make_shared<audio::tMusicHandler>();
+  audio::musicHandler->volume = 1;  // a track that never started: nothing will fade it
+  s->FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
+  s->levelDone(app::LEVEL_COMPLETE);
+  int steps = 0;
+  while (s->RETURN_TO_MAP < 3 && steps < 200) {
+    s->FULLSCREENFADER->update();
+    s->endOfSceneChecker();
+    ++steps;
+  }
+  EXPECT_EQ(s->RETURN_TO_MAP, 3);
+  EXPECT_GE(steps, 50);  // the fade-out at 0.02 a step
+  EXPECT_TRUE(s->loopDone());
+  audio::musicHandler = keep;
+}
+
+TEST(SceneRefusal, ADamagedSceneFileIsRefusedAndPlaysNothing) {
+  const auto s = tcutScene::fromLines({"SCENETITLE:x", "[DIALOG]", "1:unfinished"}, "5.scene");
+  EXPECT_NE(s->loadError.find("[/DIALOG]"), std::string::npos);
+  s->initialise();
+  EXPECT_EQ(s->Play(), SCENE_NOT_LOADED);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "adventure/inventory.h"
 #include "adventure/verb_sentences.h"
 #include "app/game.h"
+#include "app/player_profiles.h"
+#include "app/sequence_services.h"
+#include "app/startup.h"
+#include "games/level_frame.h"
 #include "app/screens.h"
 #include "games/level_run_test_support.h"
 #include "platform/display.h"
@@ -22,6 +26,8 @@
 #include "platform/input.h"
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
+#include "ui/menu_pages.h"
+#include "ui/pauser.h"
 
 namespace adventure {
 namespace {
@@ -154,6 +160,65 @@ TEST_F(ScenePlay, EverySceneOfThePackIsWonWithRealClicks) {
   EXPECT_EQ(play("6.scene", {{202, {201}}, {204, {8, 201}}, {204, {1, 202}}}, &held), app::LEVEL_COMPLETE);
   EXPECT_EQ(held, (std::vector<int>{8, 3}));
   EXPECT_EQ(play("8.scene", {{203, {1004, 1001}}, {202, {203}}}), app::LEVEL_COMPLETE);
+}
+
+// Taken in the scene's puzzle: the window loses the focus (the pause screen opens) and its Exit is
+// clicked.
+TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTags) {
+  app::RunOptions run;
+  run.headless = true;
+  run.virtualClock = true;
+  run.userDataRoot = root_.str();
+  run.programFolder = QH_BUILD_DIR;
+  int phase = 0;
+  bool pressed = false;
+  std::vector<int> heldInPuzzle;
+  platform::HarnessOptions options;
+  options.maxFrames = 3000;
+  options.onFrame = [&](int frame) {
+    if (pressed) {
+      platform::injectMouseButton(platform::MouseButton::Left, false);
+      pressed = false;
+      return;
+    }
+    const auto scene = runningCutScene();
+    if (!scene || frame % 12 != 0) return;
+    auto click = [&](float x, float y) {
+      platform::injectMouseMove(x, y);
+      platform::injectMouseButton(platform::MouseButton::Left, true);
+      pressed = true;
+    };
+    const bool puzzle = tDialog::dialogueFinished && !tDialog::currentPhrase && inventory->_ENABLED;
+    if (phase == 0 && !puzzle) return click(kAside.x, kAside.y);
+    if (phase == 0) {
+      for (const auto& item : inventory->heldItems) heldInPuzzle.push_back(item->id);
+      platform::injectWindowEvent(platform::WindowEventKind::FocusLost);
+      phase = 1;
+    } else if (phase == 1 && ui::pauser && ui::pauser->Paused) {
+      const auto exit = ui::gui->button.find(ui::GADGET_PAUSE_EXIT, true);
+      ASSERT_TRUE(exit);
+      click(exit->x + exit->width * exit->scale / 2, exit->y);
+    }
+  };
+  platform::Harness harness(options);
+  app::GameSession session(run);
+  app::GameScreenFactory factory;
+  app::GameSequenceServices services;
+  app::startUp(session, factory, services, false);
+  ASSERT_TRUE(app::playerProfiles->addPlayer("Leaver"));
+  std::optional<int> outcome;
+  try {
+    outcome = app::playScene(factory, services, "2.scene");
+  } catch (const platform::HarnessStop&) {
+    FAIL() << "the scene was not left";
+  }
+  EXPECT_EQ(outcome, app::LEVEL_ABORTED);
+  EXPECT_EQ(heldInPuzzle, std::vector<int>{2});  // the lantern the dialogue gave
+  EXPECT_TRUE(inventory->heldItems.empty());
+  for (std::uint32_t layer : {games::LAYER_INVENTORY, games::LAYER_CHARACTERS, games::LAYER_HOTSPOTS}) {
+    platform::setDrawScale(1, 1);
+    EXPECT_TRUE(platform::hitTestRect(0, 0, 800, 600, layer, 0).empty()) << layer;
+  }
 }
 
 TEST_F(ScenePlay, ADamagedOrMissingSceneIsRefusedWithoutPlaying) {
