@@ -108,6 +108,17 @@ TEST_F(SceneLogic, EachCommandChangesWhatItNamesAndOutOfRangeArgumentsChangeNoth
   EXPECT_FALSE(run("SCENE", "START"));
 }
 
+// The "?" button skips what is left to say but keeps the commands, so no item is lost.
+TEST_F(SceneLogic, TheHelpButtonDropsSpokenLinesButKeepsCommands) {
+  auto s = scene("1:a\n2:b\nADDITEM:9\n1:c\nINVENTORY:ENABLE\n");
+  tDialog::dropSpokenPhrases();
+  ASSERT_EQ(tDialog::phraseQueue.size(), 2u);
+  tDialog::Update(*s, false);
+  tDialog::Update(*s, false);
+  EXPECT_EQ(held(), std::vector<int>{9});
+  EXPECT_EQ(tDialog::dialogueFinished, 1);
+}
+
 TEST(VerbSentences, AnswerListsFollowTheObjectClasses) {
   struct Row {
     int verb, a, b, list;
