@@ -24,6 +24,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
 #include "ui/menu_pages.h"
@@ -121,14 +122,25 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     ScenePlayer player(std::move(plan));
     platform::HarnessOptions options;
     options.maxFrames = 6000;
+    // The first frame of the puzzle is the scene's reference picture (tests/reference/).
+    options.shotsDir = std::string(QH_BUILD_DIR) + "/reference-shots";
+    std::filesystem::create_directories(options.shotsDir);
+    platform::Harness* shooter = nullptr;
+    bool shot = false;
     options.onFrame = [&](int frame) {
       player.onFrame(frame);
+      const auto scene = runningCutScene();
+      if (!shot && shooter && scene && tDialog::dialogueFinished && !tDialog::currentPhrase &&
+          scene->FULLSCREENFADER && scene->FULLSCREENFADER->alpha <= 0) {
+        shot = shooter->writeShot("scene-" + file.substr(0, file.find('.')));
+      }
       if (heldAfter && inventory && runningCutScene()) {
         heldAfter->clear();
         for (const auto& item : inventory->heldItems) heldAfter->push_back(item->id);
       }
     };
     platform::Harness harness(options);
+    shooter = &harness;
     app::RunOptions run;
     run.headless = true;
     run.virtualClock = true;

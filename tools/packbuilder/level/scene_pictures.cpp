@@ -278,9 +278,117 @@ Canvas item(Shape shape, Color tint, int seed) {
   return c;
 }
 
+// What a background shows besides its landscape: the things its hotspots name, drawn where the
+// hotspot table puts them (screen units x 1.28 on the 1024 x 768 picture).
+enum class Prop { None, HallWindow, Harbour, HarbourSailing, GateStone, GateStoneLit };
+
+constexpr float kPicture = 1.28f;
+
+void drawShip(Canvas& c, bool sailing) {
+  const float x = 430 * kPicture, y = 230 * kPicture, w = 230 * kPicture, h = 200 * kPicture;
+  Mask hull(c.width(), c.height());
+  addPolygon(hull, {{x, y + h * 0.7f}, {x + w, y + h * 0.7f}, {x + w * 0.85f, y + h}, {x + w * 0.12f, y + h}});
+  Canvas wood(c.width(), c.height());
+  paintWood(wood, hull, 23);
+  c.draw(wood, 0, 0);
+  Mask masts(c.width(), c.height());
+  for (float mx : {0.35f, 0.65f}) addRect(masts, x + w * mx - 4, y, 8, h * 0.7f);
+  c.fill(masts, solid(palette::woodDark));
+  Mask sails(c.width(), c.height());
+  for (float mx : {0.35f, 0.65f}) {
+    if (sailing) {
+      addPolygon(sails, {{x + w * mx - 50, y + 20}, {x + w * mx + 50, y + 20}, {x + w * mx + 56, y + h * 0.6f},
+                         {x + w * mx - 44, y + h * 0.6f}});
+    } else {
+      addCapsule(sails, x + w * mx - 46, y + 30, x + w * mx + 46, y + 30, 9);
+      addCapsule(sails, x + w * mx - 40, y + 90, x + w * mx + 40, y + 90, 8);
+    }
+  }
+  c.fill(sails, solid(palette::cream.scaled(0.9f)));
+  bevel(c, sails, 4, 0.3f);
+}
+
+void drawChest(Canvas& c) {
+  const float x = 40 * kPicture, y = 440 * kPicture, w = 150 * kPicture, h = 110 * kPicture;
+  Mask box(c.width(), c.height());
+  addRoundRect(box, x + 10, y + 20, w - 20, h - 30, 10);
+  dropShadow(c, box, 0, 8, 8, 0.5f);
+  Canvas wood(c.width(), c.height());
+  paintWood(wood, box, 29);
+  c.draw(wood, 0, 0);
+  Mask bands(c.width(), c.height());
+  addRect(bands, x + 10, y + 48, w - 20, 10);
+  addRect(bands, x + w * 0.3f, y + 20, 10, h - 30);
+  addRect(bands, x + w * 0.7f, y + 20, 10, h - 30);
+  c.fill(intersected(bands, box), solid(rgb(0x4A4A52)));
+  Mask lock(c.width(), c.height());
+  addRoundRect(lock, x + w / 2 - 12, y + 50, 24, 28, 5);
+  paintGold(c, lock, y + 50, y + 78);
+}
+
+void drawWindow(Canvas& c) {
+  const float x = 520 * kPicture, y = 60 * kPicture, w = 140 * kPicture, h = 120 * kPicture;
+  Mask frame(c.width(), c.height());
+  addRoundRect(frame, x, y, w, h, w / 2);
+  c.fill(frame, solid(palette::woodDark));
+  Mask panes(c.width(), c.height());
+  addRoundRect(panes, x + 12, y + 12, w - 24, h - 24, w / 2 - 12);
+  c.fill(panes, linearGradient(0, y, 0, y + h, {{0, rgb(0x6A7AB0)}, {1, rgb(0xE0A070)}}));
+  Mask bars(c.width(), c.height());
+  addRect(bars, x + w / 2 - 3, y, 6, h);
+  addRect(bars, x, y + h * 0.55f, w, 6);
+  c.fill(intersected(bars, frame), solid(palette::woodDark));
+}
+
+void drawGateStone(Canvas& c, bool lit) {
+  const float x = 250 * kPicture, y = 90 * kPicture, w = 220 * kPicture, h = 150 * kPicture;
+  // Two pillars carry the inscribed lintel down to the ground: the old gate.
+  Mask pillars(c.width(), c.height());
+  addRect(pillars, x + 10, y + h - 10, 46, c.height() - y - h + 10);
+  addRect(pillars, x + w - 56, y + h - 10, 46, c.height() - y - h + 10);
+  dropShadow(c, pillars, 6, 0, 10, 0.5f);
+  c.fill(pillars, linearGradient(0, y, 0, static_cast<float>(c.height()), {{0, rgb(0x6A655C)}, {1, rgb(0x2A2824)}}));
+  bevel(c, pillars, 6, 0.4f);
+  Mask slab(c.width(), c.height());
+  addRoundRect(slab, x, y, w, h, 16);
+  dropShadow(c, slab, 0, 8, 10, 0.6f);
+  c.fill(slab, linearGradient(0, y, 0, y + h, {{0, rgb(0x8A8478)}, {1, rgb(0x4A463E)}}));
+  bevel(c, slab, 8, 0.5f);
+  Mask runes(c.width(), c.height());
+  for (int row = 0; row < 3; ++row) {
+    for (int i = 0; i < 7; ++i) {
+      const float rx = x + 30 + i * 34.0f, ry = y + 40 + row * 50.0f;
+      addCapsule(runes, rx, ry, rx + 12 + (i * 7 + row * 3) % 10, ry + 18, 3);
+      addCapsule(runes, rx + 4, ry + 18, rx + 18, ry + (i % 2) * 10.0f, 3);
+    }
+  }
+  if (lit) c.fill(blurred(grown(runes, 2), 6), solid(rgb(0x70C0FF)), Blend::Add);
+  c.fill(runes, solid(lit ? rgb(0xC8ECFF) : rgb(0x2A2620)));
+}
+
+Canvas sceneBackground(const LandscapeStyle& style, Prop prop) {
+  Canvas c = drawLandscape(1024, 768, style);
+  switch (prop) {
+    case Prop::None: break;
+    case Prop::HallWindow: drawWindow(c); break;
+    case Prop::Harbour:
+      drawShip(c, false);
+      drawChest(c);
+      break;
+    case Prop::HarbourSailing:
+      drawShip(c, true);
+      drawChest(c);
+      break;
+    case Prop::GateStone: drawGateStone(c, false); break;
+    case Prop::GateStoneLit: drawGateStone(c, true); break;
+  }
+  return c;
+}
+
 struct SceneBackground {
   const char* file;
   LandscapeStyle style;
+  Prop prop = Prop::None;
 };
 
 LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t horizon, std::uint32_t hills, bool castle,
@@ -322,19 +430,21 @@ void registerScenePictures(Registry& registry) {
     }
   }
   const std::vector<SceneBackground> backgrounds = {
-      {"thornkeep_hall.jpg", variant(11, 0x3A2A5A, 0xC07A4A, 0x2A3A2A, true, false, 0.2f)},
-      {"thornkeep_hall_night.jpg", variant(12, 0x101030, 0x303060, 0x1A221A, true, false, 0.15f)},
+      {"thornkeep_hall.jpg", variant(11, 0x3A2A5A, 0xC07A4A, 0x2A3A2A, true, false, 0.2f), Prop::HallWindow},
+      {"thornkeep_hall_night.jpg", variant(12, 0x101030, 0x303060, 0x1A221A, true, false, 0.15f), Prop::HallWindow},
       {"vellmark_road.jpg", variant(21, 0x4A6AA0, 0xF0C080, 0x3A5A2A, false, false, 0.3f)},
       {"vellmark_road_rain.jpg", variant(22, 0x303A48, 0x6A7480, 0x2A3A2A, false, false, 0.9f)},
-      {"ostvar_harbour.jpg", variant(31, 0x2A4A7A, 0xE0A070, 0x2A3A4A, false, true, 0.25f)},
-      {"ostvar_harbour_ship.jpg", variant(32, 0x1A2A4A, 0xA06A50, 0x1A2A3A, true, true, 0.2f)},
-      {"grimsulk_gate.jpg", variant(41, 0x2A1A2A, 0x8A3A2A, 0x1A1A1A, true, false, 0.12f)},
-      {"grimsulk_gate_open.jpg", variant(42, 0x3A1A1A, 0xD06A2A, 0x1A1A1A, true, false, 0.5f)},
+      {"ostvar_harbour.jpg", variant(31, 0x2A4A7A, 0xE0A070, 0x2A3A4A, false, true, 0.25f), Prop::Harbour},
+      {"ostvar_harbour_ship.jpg", variant(32, 0x1A2A4A, 0xA06A50, 0x1A2A3A, false, true, 0.2f), Prop::HarbourSailing},
+      {"grimsulk_gate.jpg", variant(41, 0x2A1A2A, 0x8A3A2A, 0x1A1A1A, true, false, 0.12f), Prop::GateStone},
+      {"grimsulk_gate_open.jpg", variant(42, 0x3A1A1A, 0xD06A2A, 0x1A1A1A, true, false, 0.5f), Prop::GateStoneLit},
   };
   for (const SceneBackground& b : backgrounds) {
-    const LandscapeStyle style = b.style;
-    addJpegPicture(registry, std::string("scenes/backgrounds/") + b.file, "1",
-                   [style] { return drawLandscape(1024, 768, style); });
+    LandscapeStyle style = b.style;
+    if (b.prop == Prop::HallWindow) style.moonX = 0.5f;  // clear of the window
+    const Prop prop = b.prop;
+    addJpegPicture(registry, std::string("scenes/backgrounds/") + b.file, "5",
+                   [style, prop] { return sceneBackground(style, prop); });
   }
   addPngPicture(registry, "inventory/images/back.png", {}, "1", cellBack);
   addPngPicture(registry, "inventory/images/border.png", {64, 64, 9}, "1", inventoryBorder);
