@@ -13,6 +13,7 @@
 #include "adventure/inventory.h"
 #include "adventure/verb_sentences.h"
 #include "app/game.h"
+#include "app/player.h"
 #include "app/player_profiles.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
@@ -118,6 +119,15 @@ class ScenePlayer {
 
 class ScenePlay : public games::testing_support::LevelRunTest {
  protected:
+  // Headless on the virtual clock, in this test's own data folder.
+  app::RunOptions runOptions() const {
+    app::RunOptions run;
+    run.headless = true;
+    run.virtualClock = true;
+    run.userDataRoot = root_.str();
+    run.programFolder = QH_BUILD_DIR;
+    return run;
+  }
   std::optional<int> play(const std::string& file, std::vector<Sentence> plan, std::vector<int>* heldAfter = nullptr) {
     ScenePlayer player(std::move(plan));
     platform::HarnessOptions options;
@@ -141,11 +151,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     };
     platform::Harness harness(options);
     shooter = &harness;
-    app::RunOptions run;
-    run.headless = true;
-    run.virtualClock = true;
-    run.userDataRoot = root_.str();
-    run.programFolder = QH_BUILD_DIR;
+    app::RunOptions run = runOptions();
     run.startScene = file;
     app::GameScreenFactory factory;
     std::optional<int> outcome;
@@ -177,11 +183,7 @@ TEST_F(ScenePlay, EverySceneOfThePackIsWonWithRealClicks) {
 // Taken in the scene's puzzle: the window loses the focus (the pause screen opens) and its Exit is
 // clicked.
 TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTags) {
-  app::RunOptions run;
-  run.headless = true;
-  run.virtualClock = true;
-  run.userDataRoot = root_.str();
-  run.programFolder = QH_BUILD_DIR;
+  const app::RunOptions run = runOptions();
   int phase = 0;
   bool pressed = false;
   std::vector<int> heldInPuzzle;
@@ -231,6 +233,26 @@ TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTa
     platform::setDrawScale(1, 1);
     EXPECT_TRUE(platform::hitTestRect(0, 0, 800, 600, layer, 0).empty()) << layer;
   }
+}
+
+TEST_F(ScenePlay, ALevelRewardJoinsTheInventoryAsNewAndIsSaved) {
+  const app::RunOptions run = runOptions();
+  platform::Harness harness({});
+  app::GameSession session(run);
+  app::GameScreenFactory factory;
+  app::GameSequenceServices services;
+  app::startUp(session, factory, services, false);
+  ASSERT_TRUE(app::playerProfiles->addPlayer("Finder"));
+  EXPECT_TRUE(services.sceneIndexContains(4));
+  EXPECT_FALSE(services.sceneIndexContains(3));
+  services.addInventoryItem(11, 1);
+  services.addInventoryItem(11, 1);  // held already: nothing changes
+  services.addInventoryItem(199, 1);  // not an item
+  ASSERT_EQ(inventory->heldItems.size(), 1u);
+  EXPECT_EQ(inventory->heldItems[0]->id, 11);
+  EXPECT_EQ(inventory->heldItems[0]->isNew, 1);
+  services.savePlayer();
+  EXPECT_EQ(app::currentPlayer->heldItems, "11");
 }
 
 TEST_F(ScenePlay, ADamagedOrMissingSceneIsRefusedWithoutPlaying) {
