@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "adventure/cut_scene.h"
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
@@ -106,6 +107,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Solitaire: return true;
     case ScreenKind::Tubes: return true;
     case ScreenKind::Jigsaw: return true;
+    case ScreenKind::CutScene: return true;
     default: return false;
   }
 }
@@ -126,6 +128,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
     case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
     case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
+    case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
     default: return nullptr;
   }
 }

@@ -15,6 +15,7 @@
 #include "level/help_pictures.h"
 #include "level/jigsaw_pictures.h"
 #include "level/level_backgrounds.h"
+#include "level/scene_pictures.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
 #include "level/puzzle_pictures.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   pack::registerBoardPictures(registry);
   pack::registerLevelBackgrounds(registry);
   pack::registerJigsawPictures(registry);
+  pack::registerScenePictures(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);
