@@ -35,7 +35,7 @@ class WatchedSolitaire : public tSolitaireGame {
     if (onStep) onStep(*this);
   }
   void drive(solitaire::tSolitaireDriver& driver) {
-    matchthree::injectPointerActions(driver.next(board, pegsRequired()));
+    injectPointerActions(driver.next(board, pegsRequired()));
   }
   void clickHole(int x, int y) {
     const auto* h = board.hole(x, y);
@@ -85,7 +85,7 @@ TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
       m.drive(driver);
       return;
     }
-    matchthree::injectPointerActions({{matchthree::tPointerAction::Kind::Up, 0, 0}});
+    injectPointerActions({{tPointerAction::Kind::Up, 0, 0}});
     if (pegsAtEnd < 0) {
       pegsAtEnd = m.pegsOnBoard();
       fadingAtEnd = 0;  // the pegs that began to fade in this step
