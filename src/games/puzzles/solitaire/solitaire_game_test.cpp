@@ -183,5 +183,45 @@ TEST_F(SolitaireLevel, OnlyALitCandleRunsOutAndTryAgainRestoresTheStartWithTheHe
   EXPECT_EQ(gaugeAfterRetry, 0.0f);
 }
 
+// A position without jumps ends the level on the next step: won when it already has no more pegs
+// than required, else failed with "No moves remaining!".
+TEST_F(SolitaireLevel, APositionWithoutJumpsWinsWhenItMeetsTheTargetElseFails) {
+  struct Case {
+    int pegsLeft;
+    int outcome;
+    const char* text;
+  };
+  for (const Case c : {Case{4, app::LEVEL_COMPLETE, "Level complete!"}, Case{5, app::LEVEL_FAILED, "No moves remaining!"}}) {
+    SCOPED_TRACE(c.pegsLeft);
+    Factory levelFactory;
+    std::string text;
+    bool leaving = false;
+    levelFactory.level->onStep = [&](WatchedSolitaire& m) {
+      m.clicks.release();
+      if (m.steps == 3) {
+        // Pegs far apart on the board: no peg has a neighbour to jump.
+        std::vector<int> s = m.board.statuses();
+        int placed = 0;
+        for (int x = 0; x < m.board.boardWidth; ++x)
+          for (int y = 0; y < m.board.boardHeight; ++y)
+            s[static_cast<std::size_t>(x * m.board.boardHeight + y)] =
+                x % 2 == 0 && y % 2 == 0 && placed++ < c.pegsLeft ? HOLE_PEG : HOLE_EMPTY;
+        m.board.setStatuses(s);
+        m.board.pegsRemaining = c.pegsLeft;
+        m.board.countMovesLeft();
+        EXPECT_TRUE(m.board.validMoveList.empty());
+      }
+      if (m.steps == 4) EXPECT_EQ(m.levelStatus, c.outcome);
+      if (m.infoScroll->scroll && text.empty()) text = m.infoScroll->scroll->txt;
+      if (m.retryAbortVisible == 1 && !leaving) {
+        m.clickButton(ui::GADGET_BACK_TO_MAP);
+        leaving = true;
+      }
+    };
+    EXPECT_EQ(play(levelFactory, kFirstPegLevel, 3000), c.outcome);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace games
