@@ -1,5 +1,6 @@
 #include "games/puzzles/solitaire/solitaire_game.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_stats.h"
@@ -88,6 +89,27 @@ std::string tSolitaireGame::pegCounterText() const {
 
 void tSolitaireGame::updatePegCounter() {
   if (ui::gui && pegCounter) ui::gui->textbox.setText(kPegCounterBox, pegCounterText());
+}
+
+help::tSolitaireHelpState tSolitaireGame::helpState() const {
+  help::tSolitaireHelpState s;
+  s.imgPeg = board.imgPeg;
+  s.boardWidth = board.boardWidth;
+  s.boardHeight = board.boardHeight;
+  s.pegXScale = board.pegXScale;
+  s.pegYScale = board.pegYScale;
+  s.board.resize(static_cast<std::size_t>(std::max(board.boardWidth, 0)));
+  for (int x = 0; x < board.boardWidth; ++x) {
+    for (int y = 0; y < board.boardHeight; ++y) {
+      const solitaire::tSolitaireHole& h = *board.hole(x, y);
+      s.board[static_cast<std::size_t>(x)].push_back(
+          {static_cast<float>(h.actualX), static_cast<float>(h.actualY), h.status, h.dropRed});
+    }
+  }
+  for (const solitaire::tSolitaireValidMove& m : board.validMoveList)
+    s.validMoveList.push_back({m.startX, m.startY, m.endX, m.endY});
+  if (board.mouse.pegHeld) s.pegHeld = help::tCellMove{board.mouse.pegHeld->x, board.mouse.pegHeld->y, 0, 0};
+  return s;
 }
 
 void tSolitaireGame::playSound(const char* field, float volume, float rate) {

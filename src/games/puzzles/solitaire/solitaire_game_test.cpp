@@ -12,6 +12,7 @@
 #include "games/level_run_test_support.h"
 #include "games/puzzles/level_progress.h"
 #include "games/puzzles/solitaire/solitaire_solver.h"
+#include "help/highlight_generators.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
 #include "ui/gui.h"
@@ -78,8 +79,13 @@ TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
   bool leaving = false;
   std::string counterAtStart, counterAtEnd;
   int pegsAtEnd = -1, fadingAtEnd = -1, targetAtEnd = -1;
+  std::size_t helpBoxesAtStart = 0;
   factory.level->onStep = [&](WatchedSolitaire& m) {
-    if (counterAtStart.empty()) counterAtStart = m.counterText();
+    if (counterAtStart.empty()) {
+      counterAtStart = m.counterText();
+      // The help's peg highlight reads the screen: a box per jumping peg and per empty hole.
+      if (const auto boxes = help::highlightGeneratorNamed("pegs_available")(0)) helpBoxesAtStart = boxes->size();
+    }
     candleLit = candleLit || level::candleTimer->burning == 1;
     if (m.levelStatus == app::LEVEL_PLAYING) {
       m.drive(driver);
@@ -104,6 +110,7 @@ TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
   EXPECT_TRUE(driver.planFound());
   EXPECT_EQ(driver.movesPlayed(), 20);  // 24 pegs down to 4
   EXPECT_EQ(counterAtStart, "20 to go");
+  EXPECT_EQ(helpBoxesAtStart, 2u + 1u);
   EXPECT_EQ(counterAtEnd, "0 to go");
   EXPECT_EQ(targetAtEnd, 100);
   EXPECT_TRUE(candleLit);
