@@ -18,6 +18,7 @@
 #include "level/screen_effects.h"
 #include "level/puzzle_pictures.h"
 #include "level/solitaire_pictures.h"
+#include "level/tube_pictures.h"
 #include "pack.h"
 
 namespace {
@@ -69,7 +70,9 @@ int main(int argc, char** argv) {
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);
   pack::registerProgressGaugePicture(registry);
+  pack::registerPairsPictures(registry);
   pack::registerSolitairePictures(registry);
+  pack::registerTubePictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

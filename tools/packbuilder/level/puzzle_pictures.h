@@ -5,5 +5,7 @@ namespace pack {
 
 // The level progress gauge of the puzzle screens.
 void registerProgressGaugePicture(Registry& registry);
+// The rune pairs level: rune symbols and glows, and the gravestone, card and stone tiles.
+void registerPairsPictures(Registry& registry);
 
 }  // namespace pack
