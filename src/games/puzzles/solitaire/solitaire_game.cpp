@@ -170,45 +170,25 @@ void tSolitaireGame::refreshHitLayers() {
   board.refreshCollisionLayer(0);
 }
 
-void tSolitaireGame::updateLogic() {
-  if (!updateAlways()) return;
-  parseGUI();
-  updateLevelServices();
+void tSolitaireGame::updateKind() {
   const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
   board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
   board.updateHighlights();
   board.deadPegs.update();
-  updateFaders();
-  if (tLevelFrame::levelStatus == app::LEVEL_PLAYING) isLevelDone();
-  endOfGameChecker();
-  if (help::helpSystem) help::helpSystem->Update();
   if (progress) progress->Update();
 }
 
-void tSolitaireGame::drawScreen() {
-  const float f = background->fader->alpha;
-  background->draw();
-  const bool paused = ui::pauser && ui::pauser->Paused;
-  if (!paused) {
-    board.Draw();
-    board.deadPegs.draw(board.imgPeg, f);
-  }
-  border->draw();
-  level::candleTimer->Draw();
-  if (ui::gui) ui::gui->Draw(f, ui::PAGE_PAUSED);
-  if (timerDisplay) timerDisplay->Draw();
+void tSolitaireGame::drawPlayArea() {
+  board.Draw();
+  board.deadPegs.draw(board.imgPeg, background->fader->alpha);
+}
+
+void tSolitaireGame::drawKindHud() {
   if (progress) progress->Draw();
   board.drawPegCounterImage();
-  if (help::helpSystem) {
-    help::helpSystem->highlight->Draw(background->fader);
-    help::helpSystem->Draw();
-  }
-  infoScroll->Draw();
-  if (!paused) {
-    // The held peg follows the pointer over everything but the pause page and the pointer itself.
-    board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), f);
-  }
-  drawOverlays();
+  // The held peg follows the pointer over the HUD.
+  if (!(ui::pauser && ui::pauser->Paused))
+    board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), background->fader->alpha);
 }
 
 // ---- Retry

@@ -34,8 +34,6 @@ class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents, p
   void isLevelDone() override;
   void levelComplete() override;
   void levelFailed(int reason) override;
-  void updateLogic() override;
-  void drawScreen() override;
 
   void updatePegCounter() override;
   // What the help's peg highlights read: the holes, the jumps and the held peg.
@@ -54,6 +52,9 @@ class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents, p
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
   std::string Load(int levelNumber) override;
   void buildLevel() override;
+  void updateKind() override;
+  void drawPlayArea() override;
+  void drawKindHud() override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 };
