@@ -6,6 +6,7 @@
 #include "games/puzzles/pairs/pairs_solver.h"
 #include "games/puzzles/jigsaw/jigsaw_solver.h"
 #include "games/puzzles/tubes/tube_solver.h"
+#include "games/puzzles/solitaire/solitaire_solver.h"
 #include "platform/input.h"
 
 namespace games {
@@ -28,6 +29,7 @@ constexpr std::pair<std::string_view, SolverMaker> kSolvers[] = {
     {"PAIRS", &makePairsSolver},
     {"JIGSAW", &jigsaw::makeJigsawSolver},
     {"TUBES", &tubes::makeTubesSolver},
+    {"SOLITAIRE", &solitaire::makeSolitaireSolver},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "games/puzzles/solitaire/solitaire_game.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_stats.h"
@@ -90,6 +91,27 @@ void tSolitaireGame::updatePegCounter() {
   if (ui::gui && pegCounter) ui::gui->textbox.setText(kPegCounterBox, pegCounterText());
 }
 
+help::tSolitaireHelpState tSolitaireGame::helpState() const {
+  help::tSolitaireHelpState s;
+  s.imgPeg = board.imgPeg;
+  s.boardWidth = board.boardWidth;
+  s.boardHeight = board.boardHeight;
+  s.pegXScale = board.pegXScale;
+  s.pegYScale = board.pegYScale;
+  s.board.resize(static_cast<std::size_t>(std::max(board.boardWidth, 0)));
+  for (int x = 0; x < board.boardWidth; ++x) {
+    for (int y = 0; y < board.boardHeight; ++y) {
+      const solitaire::tSolitaireHole& h = *board.hole(x, y);
+      s.board[static_cast<std::size_t>(x)].push_back(
+          {static_cast<float>(h.actualX), static_cast<float>(h.actualY), h.status, h.dropRed});
+    }
+  }
+  for (const solitaire::tSolitaireValidMove& m : board.validMoveList)
+    s.validMoveList.push_back({m.startX, m.startY, m.endX, m.endY});
+  if (board.mouse.pegHeld) s.pegHeld = help::tCellMove{board.mouse.pegHeld->x, board.mouse.pegHeld->y, 0, 0};
+  return s;
+}
+
 void tSolitaireGame::playSound(const char* field, float volume, float rate) {
   if (sound && sound->bank) sound->playSnd(sound->bank->snd(field), volume, rate);
 }
@@ -148,45 +170,25 @@ void tSolitaireGame::refreshHitLayers() {
   board.refreshCollisionLayer(0);
 }
 
-void tSolitaireGame::updateLogic() {
-  if (!updateAlways()) return;
-  parseGUI();
-  updateLevelServices();
+void tSolitaireGame::updateKind() {
   const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
   board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
   board.updateHighlights();
   board.deadPegs.update();
-  updateFaders();
-  if (tLevelFrame::levelStatus == app::LEVEL_PLAYING) isLevelDone();
-  endOfGameChecker();
-  if (help::helpSystem) help::helpSystem->Update();
   if (progress) progress->Update();
 }
 
-void tSolitaireGame::drawScreen() {
-  const float f = background->fader->alpha;
-  background->draw();
-  const bool paused = ui::pauser && ui::pauser->Paused;
-  if (!paused) {
-    board.Draw();
-    board.deadPegs.draw(board.imgPeg, f);
-  }
-  border->draw();
-  level::candleTimer->Draw();
-  if (ui::gui) ui::gui->Draw(f, ui::PAGE_PAUSED);
-  if (timerDisplay) timerDisplay->Draw();
+void tSolitaireGame::drawPlayArea() {
+  board.Draw();
+  board.deadPegs.draw(board.imgPeg, background->fader->alpha);
+}
+
+void tSolitaireGame::drawKindHud() {
   if (progress) progress->Draw();
   board.drawPegCounterImage();
-  if (help::helpSystem) {
-    help::helpSystem->highlight->Draw(background->fader);
-    help::helpSystem->Draw();
-  }
-  infoScroll->Draw();
-  if (!paused) {
-    // The held peg follows the pointer over everything but the pause page and the pointer itself.
-    board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), f);
-  }
-  drawOverlays();
+  // The held peg follows the pointer over the HUD.
+  if (!(ui::pauser && ui::pauser->Paused))
+    board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), background->fader->alpha);
 }
 
 // ---- Retry

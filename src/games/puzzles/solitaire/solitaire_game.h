@@ -5,6 +5,7 @@
 
 #include "games/level_frame.h"
 #include "games/puzzles/solitaire/solitaire_board.h"
+#include "help/help_views.h"
 #include "level/retry.h"
 
 namespace ui {
@@ -20,7 +21,7 @@ inline constexpr int HELP_SOLITAIRE_START = 450;
 // The peg solitaire level: jump a peg over a neighbour into an empty hole in its row or column; the
 // level is won once no more than the required pegs are left, and lost when no jump is left or the
 // lit candle burns out. A counter shows the pegs still to remove, the gauge the share done.
-class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents {
+class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents, public help::tSolitaireHelpView {
  public:
   tSolitaireGame();
   ~tSolitaireGame() override;
@@ -33,10 +34,10 @@ class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents {
   void isLevelDone() override;
   void levelComplete() override;
   void levelFailed(int reason) override;
-  void updateLogic() override;
-  void drawScreen() override;
 
   void updatePegCounter() override;
+  // What the help's peg highlights read: the holes, the jumps and the held peg.
+  help::tSolitaireHelpState helpState() const override;
   std::string pegCounterText() const;
 
   // What the board tells the screen.
@@ -51,6 +52,9 @@ class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents {
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
   std::string Load(int levelNumber) override;
   void buildLevel() override;
+  void updateKind() override;
+  void drawPlayArea() override;
+  void drawKindHud() override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 };

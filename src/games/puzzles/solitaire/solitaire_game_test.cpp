@@ -12,6 +12,7 @@
 #include "games/level_run_test_support.h"
 #include "games/puzzles/level_progress.h"
 #include "games/puzzles/solitaire/solitaire_solver.h"
+#include "help/highlight_generators.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
 #include "ui/gui.h"
@@ -35,7 +36,7 @@ class WatchedSolitaire : public tSolitaireGame {
     if (onStep) onStep(*this);
   }
   void drive(solitaire::tSolitaireDriver& driver) {
-    matchthree::injectPointerActions(driver.next(board, pegsRequired()));
+    injectPointerActions(driver.next(board, pegsRequired()));
   }
   void clickHole(int x, int y) {
     const auto* h = board.hole(x, y);
@@ -78,14 +79,19 @@ TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
   bool leaving = false;
   std::string counterAtStart, counterAtEnd;
   int pegsAtEnd = -1, fadingAtEnd = -1, targetAtEnd = -1;
+  std::size_t helpBoxesAtStart = 0;
   factory.level->onStep = [&](WatchedSolitaire& m) {
-    if (counterAtStart.empty()) counterAtStart = m.counterText();
+    if (counterAtStart.empty()) {
+      counterAtStart = m.counterText();
+      // The help's peg highlight reads the screen: a box per jumping peg and per empty hole.
+      if (const auto boxes = help::highlightGeneratorNamed("pegs_available")(0)) helpBoxesAtStart = boxes->size();
+    }
     candleLit = candleLit || level::candleTimer->burning == 1;
     if (m.levelStatus == app::LEVEL_PLAYING) {
       m.drive(driver);
       return;
     }
-    matchthree::injectPointerActions({{matchthree::tPointerAction::Kind::Up, 0, 0}});
+    injectPointerActions({{tPointerAction::Kind::Up, 0, 0}});
     if (pegsAtEnd < 0) {
       pegsAtEnd = m.pegsOnBoard();
       fadingAtEnd = 0;  // the pegs that began to fade in this step
@@ -104,6 +110,7 @@ TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
   EXPECT_TRUE(driver.planFound());
   EXPECT_EQ(driver.movesPlayed(), 20);  // 24 pegs down to 4
   EXPECT_EQ(counterAtStart, "20 to go");
+  EXPECT_EQ(helpBoxesAtStart, 2u + 1u);
   EXPECT_EQ(counterAtEnd, "0 to go");
   EXPECT_EQ(targetAtEnd, 100);
   EXPECT_TRUE(candleLit);
@@ -181,6 +188,46 @@ TEST_F(SolitaireLevel, OnlyALitCandleRunsOutAndTryAgainRestoresTheStartWithTheHe
   EXPECT_EQ(counterAfterRetry, "20 to go");
   EXPECT_EQ(movesAfterRetry, 2u);  // the two jumps into the one empty hole
   EXPECT_EQ(gaugeAfterRetry, 0.0f);
+}
+
+// A position without jumps ends the level on the next step: won when it already has no more pegs
+// than required, else failed with "No moves remaining!".
+TEST_F(SolitaireLevel, APositionWithoutJumpsWinsWhenItMeetsTheTargetElseFails) {
+  struct Case {
+    int pegsLeft;
+    int outcome;
+    const char* text;
+  };
+  for (const Case c : {Case{4, app::LEVEL_COMPLETE, "Level complete!"}, Case{5, app::LEVEL_FAILED, "No moves remaining!"}}) {
+    SCOPED_TRACE(c.pegsLeft);
+    Factory levelFactory;
+    std::string text;
+    bool leaving = false;
+    levelFactory.level->onStep = [&](WatchedSolitaire& m) {
+      m.clicks.release();
+      if (m.steps == 3) {
+        // Pegs far apart on the board: no peg has a neighbour to jump.
+        std::vector<int> s = m.board.statuses();
+        int placed = 0;
+        for (int x = 0; x < m.board.boardWidth; ++x)
+          for (int y = 0; y < m.board.boardHeight; ++y)
+            s[static_cast<std::size_t>(x * m.board.boardHeight + y)] =
+                x % 2 == 0 && y % 2 == 0 && placed++ < c.pegsLeft ? HOLE_PEG : HOLE_EMPTY;
+        m.board.setStatuses(s);
+        m.board.pegsRemaining = c.pegsLeft;
+        m.board.countMovesLeft();
+        EXPECT_TRUE(m.board.validMoveList.empty());
+      }
+      if (m.steps == 4) EXPECT_EQ(m.levelStatus, c.outcome);
+      if (m.infoScroll->scroll && text.empty()) text = m.infoScroll->scroll->txt;
+      if (m.retryAbortVisible == 1 && !leaving) {
+        m.clickButton(ui::GADGET_BACK_TO_MAP);
+        leaving = true;
+      }
+    };
+    EXPECT_EQ(play(levelFactory, kFirstPegLevel, 3000), c.outcome);
+    EXPECT_EQ(text, c.text);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/screens.h"
+#include "games/puzzles/solitaire/solitaire_game.h"
+#include "platform/display.h"
+#include "platform/hit_test.h"
+
 namespace solitaire {
 namespace {
 
@@ -71,6 +76,17 @@ class Search {
   std::unordered_set<std::string> dead_;
 };
 
+// The board takes a click on the hole now (the pegs, or the landing holes while a peg is held).
+bool touchable(const tSolitaireHole& h) {
+  const platform::PointF scale = platform::getDrawScale();
+  platform::setDrawScale(1, 1);
+  const bool hit = !platform::hitTestRect(static_cast<float>(h.actualX), static_cast<float>(h.actualY), 1, 1,
+                                          games::LAYER_PLAY, 0)
+                        .empty();
+  platform::setDrawScale(scale.x, scale.y);
+  return hit;
+}
+
 }  // namespace
 
 tPegPosition positionOf(const tSolitaireBoard& board) {
@@ -86,8 +102,8 @@ std::optional<std::vector<tSolitaireValidMove>> solvePegs(const tPegPosition& st
   return Search(start, pegsRequired, maxPositions).run();
 }
 
-std::vector<matchthree::tPointerAction> tSolitaireDriver::next(const tSolitaireBoard& board, int pegsRequired) {
-  using Kind = matchthree::tPointerAction::Kind;
+std::vector<games::tPointerAction> tSolitaireDriver::next(const tSolitaireBoard& board, int pegsRequired) {
+  using Kind = games::tPointerAction::Kind;
   if (phase_ == 1 || phase_ == 3) {
     phase_ = (phase_ + 1) % 4;
     return {{Kind::Up, 0, 0}};
@@ -104,15 +120,20 @@ std::vector<matchthree::tPointerAction> tSolitaireDriver::next(const tSolitaireB
       if (plan_.empty()) return {};
     }
     const tSolitaireHole* from = board.hole(plan_[next_].startX, plan_[next_].startY);
-    if (!from) return {};
+    if (!from || !touchable(*from)) return {};
     phase_ = 1;
     return {{Kind::Move, static_cast<float>(from->actualX), static_cast<float>(from->actualY)},
             {Kind::Down, static_cast<float>(from->actualX), static_cast<float>(from->actualY)}};
   }
-  // phase 2: drop on the landing hole.
+  // phase 2: drop on the landing hole, unless the click was lost (a press before the level took
+  // input): then pick up again.
+  if (!board.mouse.pegHeld) {
+    phase_ = 0;
+    return {};
+  }
   const tSolitaireValidMove& m = plan_[next_];
   const tSolitaireHole* to = board.hole(m.endX, m.endY);
-  if (!to) return {};
+  if (!to || !touchable(*to)) return {};
   // The position the plan expects once this jump is made.
   const auto index = [&](int x, int y) { return static_cast<std::size_t>(x) * board.boardHeight + y; };
   expected_[index(m.startX, m.startY)] = HOLE_EMPTY;
@@ -124,5 +145,24 @@ std::vector<matchthree::tPointerAction> tSolitaireDriver::next(const tSolitaireB
   return {{Kind::Move, static_cast<float>(to->actualX), static_cast<float>(to->actualY)},
           {Kind::Down, static_cast<float>(to->actualX), static_cast<float>(to->actualY)}};
 }
+
+namespace {
+
+class tSolitaireSolver : public games::tLevelSolver {
+ public:
+  void onFrame() override {
+    auto screen = std::dynamic_pointer_cast<games::tSolitaireGame>(app::runningScreens().solitaire);
+    if (!screen || screen->levelStatus != 0) return;
+    games::injectPointerActions(driver_.next(screen->board, screen->pegsRequired()));
+  }
+  int movesPlayed() const override { return driver_.movesPlayed(); }
+
+ private:
+  tSolitaireDriver driver_;
+};
+
+}  // namespace
+
+std::unique_ptr<games::tLevelSolver> makeSolitaireSolver() { return std::make_unique<tSolitaireSolver>(); }
 
 }  // namespace solitaire

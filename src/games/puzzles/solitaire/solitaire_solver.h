@@ -1,8 +1,9 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "games/matchthree/solver_driver.h"
+#include "games/level_solver.h"
 #include "games/puzzles/solitaire/solitaire_board.h"
 
 namespace solitaire {
@@ -27,7 +28,8 @@ std::optional<std::vector<tSolitaireValidMove>> solvePegs(const tPegPosition& st
 // between. When the board no longer matches its plan (a retry), it plans again.
 class tSolitaireDriver {
  public:
-  std::vector<matchthree::tPointerAction> next(const tSolitaireBoard& board, int pegsRequired);
+  std::vector<games::tPointerAction> next(const tSolitaireBoard& board, int pegsRequired);
+  // The jumps played (each pressed on a peg and a landing hole the board would take).
   int movesPlayed() const { return moves_; }
   bool planFound() const { return planFound_; }
 
@@ -39,5 +41,9 @@ class tSolitaireDriver {
   int moves_ = 0;
   bool planFound_ = false;
 };
+
+// The solitaire kind's solver for qh-solve: drives the running solitaire screen's board with
+// tSolitaireDriver.
+std::unique_ptr<games::tLevelSolver> makeSolitaireSolver();
 
 }  // namespace solitaire

@@ -1,0 +1,124 @@
+// The peg solitaire level screen on the software renderer, headless, through the real level start
+// (run it pinned to one core: taskset -c N build-rel/qh-bench --benchmark_filter=Solitaire).
+//
+// BM_SolitaireStepAndDraw: one logic step plus one drawn frame as a share of the 16.7 ms frame, on
+// the largest board of the adventure (level 69, 32 pegs). The solver plays by pointer, one jump
+// every 16 frames, so pegs are held and follow the pointer, landing signs and hover glows ease and
+// jumped pegs fade while the frames are measured. Times are this thread's CPU time; `draw_ms`
+// includes the renderer's rasterising (flushed before the clock stops); `board_draw_ms` is the
+// board with its holes, pegs and fading pegs alone (drawn once more after the frame, not counted in
+// the share). Target: at most 15 %.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/screens.h"
+#include "games/puzzles/solitaire/solitaire_game.h"
+#include "games/puzzles/solitaire/solitaire_solver.h"
+#include "platform/display.h"
+#include "platform/harness.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kWarmUpFrames = 90;
+constexpr int kMeasuredFrames = 400;
+constexpr int kFramesPerAction = 4;  // the driver's four actions of a jump, spread over 16 frames
+
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+class BusySolitaire : public games::tSolitaireGame {
+ public:
+  double logicMs = 0, drawMs = 0;
+  double boardDrawMs = 0;  // the board, pegs and fading pegs drawn once more, apart
+  std::vector<double> frameMs;
+  mutable int jumps = 0;
+
+  void updateLogic() override {
+    if (steps_++ % kFramesPerAction == 0) games::injectPointerActions(driver_.next(board, pegsRequired()));
+    const double start = cpuMs();
+    tSolitaireGame::updateLogic();
+    stepMs_ += cpuMs() - start;
+  }
+  void drawScreen() override {
+    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
+    const double start = cpuMs();
+    tSolitaireGame::drawScreen();
+    SDL_RenderFlush(renderer);
+    const double draw = cpuMs() - start;
+    if (++frames_ > kWarmUpFrames) {
+      logicMs += stepMs_;
+      drawMs += draw;
+      frameMs.push_back(stepMs_ + draw);
+      const double boardStart = cpuMs();
+      board.Draw();
+      board.deadPegs.draw(board.imgPeg, 1);
+      SDL_RenderFlush(renderer);
+      boardDrawMs += cpuMs() - boardStart;
+    }
+    stepMs_ = 0;
+  }
+  bool loopDone() const override {
+    jumps = driver_.movesPlayed();
+    return frames_ >= kWarmUpFrames + kMeasuredFrames || tSolitaireGame::loopDone();
+  }
+
+ private:
+  int steps_ = 0;
+  int frames_ = 0;
+  double stepMs_ = 0;
+  solitaire::tSolitaireDriver driver_;
+};
+
+class BenchFactory : public app::ScreenFactory {
+ public:
+  std::shared_ptr<BusySolitaire> level = std::make_shared<BusySolitaire>();
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == app::ScreenKind::Solitaire ? level : nullptr;
+  }
+};
+
+void BM_SolitaireStepAndDraw(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::string folder = (std::filesystem::temp_directory_path() / "qh-solitaire-bench").string();
+    std::filesystem::remove_all(folder);
+    BenchFactory factory;
+    {
+      platform::HarnessOptions options;
+      platform::Harness harness(options);
+      app::RunOptions run;
+      run.headless = true;
+      run.virtualClock = true;
+      run.userDataRoot = folder;
+      run.startLevel = static_cast<int>(state.range(0));
+      app::runLevel(run, factory);
+    }
+    std::filesystem::remove_all(folder);
+    const BusySolitaire& m = *factory.level;
+    const double n = std::max<double>(1, static_cast<double>(m.frameMs.size()));
+    std::vector<double> sorted = m.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = n;
+    state.counters["jumps"] = m.jumps;
+    state.counters["logic_ms"] = m.logicMs / n;
+    state.counters["draw_ms"] = m.drawMs / n;
+    state.counters["board_draw_ms"] = m.boardDrawMs / n;
+    state.counters["share_mean_pct"] = (m.logicMs + m.drawMs) / n / kFrameMs * 100;
+    state.counters["share_p95_pct"] =
+        sorted.empty() ? 0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
+  }
+}
+BENCHMARK(BM_SolitaireStepAndDraw)->Arg(69)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
