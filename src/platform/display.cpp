@@ -343,23 +343,25 @@ const Pixmap& softPixels(Image::Frame& f, soft::SourceForm form) {
   return p;
 }
 
-constexpr std::size_t kSoftCopiesPerFrame = 4;
+constexpr std::size_t kSoftCopiesPerFrame = 6;
 
-// A filtered region scaled to width x height, made on the second draw in a row at that size and
-// kept until the frame changes (the same pixels a scaled draw samples). nullptr when no copy is made.
+// A filtered region scaled to width x height, made on the second draw at that size among the last
+// few and kept until the frame changes (the same pixels a scaled draw samples). nullptr when no copy is made.
 const Pixmap* softScaledCopy(Image::Frame& f, const soft::Source& region, int form, int width, int height) {
   detail::SoftFrame& sf = softFrame(f);
   const detail::SoftFrame::Scaled key{form, region.x, region.y, region.width, region.height, width, height, true};
   for (const detail::SoftFrame::ScaledCopy& c : sf.scaled) {
     if (c.key == key) return &c.pixels;
   }
-  if (!(sf.lastScaled == key)) {
-    sf.lastScaled = key;
+  detail::SoftFrame::Scaled* seen = std::find(std::begin(sf.seen), std::end(sf.seen), key);
+  if (seen == std::end(sf.seen)) {
+    sf.seen[sf.nextSeen] = key;
+    sf.nextSeen = (sf.nextSeen + 1) % static_cast<int>(std::size(sf.seen));
     return nullptr;
   }
+  *seen = {};
   if (sf.scaled.size() >= kSoftCopiesPerFrame) sf.scaled.erase(sf.scaled.begin());
   sf.scaled.push_back({key, soft::scaleRegion(region, width, height, true)});
-  sf.lastScaled = {};
   return &sf.scaled.back().pixels;
 }
 

@@ -150,6 +150,12 @@ void turn(float degrees, double& c, double& s) {
   s = std::sin(d * M_PI / 180);
 }
 
+// 16.16 fixed point, rounded (inline, unlike std::lround).
+inline std::int32_t fixed16(double v) {
+  const double scaled = v * 65536;
+  return static_cast<std::int32_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+}
+
 // The whole columns x where 0 <= a + b * x < limit, within [lo, hi).
 void solveSpan(double a, double b, double limit, double& lo, double& hi) {
   if (std::fabs(b) < 1e-12) {
@@ -291,8 +297,7 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
   map(0, 1, u2, v2);
   const double ux = u1 - u0, vx = v1 - v0, uy = u2 - u0, vy = v2 - v0;
   const int lastX = source.width - 1, lastY = source.height - 1;
-  const std::int32_t du = static_cast<std::int32_t>(std::lround(ux * 65536)),
-                     dv = static_cast<std::int32_t>(std::lround(vx * 65536));
+  const std::int32_t du = fixed16(ux), dv = fixed16(vx);
   std::uint32_t* buffer = rowBuffer(static_cast<int>(boxX1 - boxX0));
   for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
     // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
@@ -302,8 +307,8 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
     solveSpan(va, vx, source.height, lo, hi);
     if (!(lo < hi)) continue;
     const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
-    std::int32_t u = static_cast<std::int32_t>(std::lround((ua + ux * x0) * 65536));
-    std::int32_t v = static_cast<std::int32_t>(std::lround((va + vx * x0) * 65536));
+    std::int32_t u = fixed16(ua + ux * x0);
+    std::int32_t v = fixed16(va + vx * x0);
     if (!filtered) {
       for (int i = 0; i < count; ++i, u += du, v += dv) {
         const int ix = std::clamp(u >> 16, 0, lastX), iy = std::clamp(v >> 16, 0, lastY);

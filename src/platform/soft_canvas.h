@@ -111,7 +111,8 @@ struct SoftFrame {
     Pixmap pixels;
   };
   std::vector<ScaledCopy> scaled;  // newest last
-  Scaled lastScaled;               // the last scaled size drawn without a copy
+  Scaled seen[4];                  // the last scaled sizes drawn without a copy
+  int nextSeen = 0;
 };
 
 }  // namespace platform::detail
