@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/display_internal.h"
 #include "platform/events.h"
+#include "platform/soft_canvas.h"
 
 namespace platform {
 namespace {
@@ -21,6 +22,11 @@ struct DisplayContext {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* canvas = nullptr;
+  // With the software renderer the canvas is our own pixel buffer, uploaded once per present
+  // through `stream` (not made headless, where nobody sees the window).
+  bool ownCanvas = false;
+  Pixmap* pixels = nullptr;
+  SDL_Texture* stream = nullptr;
   // Names the renderer the frame textures belong to; bumped whenever textures are lost.
   std::uint32_t generation = 1;
   int depth = 0;
@@ -44,6 +50,7 @@ SDL_Color clearColor{0, 0, 0, 255};
 std::function<void()> presentHook;
 bool captureOn = false;
 Pixmap lastFrame;
+Pixmap canvasPixels;
 
 // Drawing state plus the values derived from it for the draw path.
 DrawState st;
@@ -70,7 +77,12 @@ Uint8 clampByte(int v) { return static_cast<Uint8>(v < 0 ? 0 : v > 255 ? 255 : v
 bool snapshotEachFrame() { return headlessMode || captureOn; }
 
 void applyClip() {
-  if (ctx.renderer) SDL_RenderSetClipRect(ctx.renderer, &clip);
+  if (ctx.renderer && !ctx.ownCanvas) SDL_RenderSetClipRect(ctx.renderer, &clip);
+}
+
+std::uint32_t clearPixel() {
+  return 0xFF000000u | static_cast<std::uint32_t>(clearColor.r) << 16 | static_cast<std::uint32_t>(clearColor.g) << 8 |
+         clearColor.b;
 }
 
 // Window size in pointer units, canvas size, into the shared viewport.
@@ -92,6 +104,19 @@ void updateViewport() {
 }
 
 bool createCanvas() {
+  if (ctx.ownCanvas) {
+    canvasPixels = Pixmap(canvasWidth, canvasHeight, clearPixel());
+    ctx.pixels = &canvasPixels;
+    if (ctx.stream) SDL_DestroyTexture(ctx.stream);
+    ctx.stream = nullptr;
+    if (headlessMode) return true;
+    ctx.stream =
+        SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, canvasWidth, canvasHeight);
+    if (!ctx.stream) return false;
+    SDL_SetTextureScaleMode(ctx.stream, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(ctx.stream, SDL_BLENDMODE_NONE);
+    return true;
+  }
   if (ctx.canvas) SDL_DestroyTexture(ctx.canvas);
   ctx.canvas = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth,
                                  canvasHeight);
@@ -110,6 +135,7 @@ int onSdlEvent(void*, SDL_Event* e) {
   if (e->type == SDL_RENDER_DEVICE_RESET && ctx.renderer) {
     ++ctx.generation;
     ctx.canvas = nullptr;
+    ctx.stream = nullptr;
     createCanvas();
   }
   return 0;
@@ -213,12 +239,6 @@ bool sameSize(SDL_Texture* t, const Pixmap& p) {
 
 enum class Variant { Plain, Masked, Shade };
 
-void dropScaledCopies(Image::Frame& f) {
-  for (Image::ScaledCopy& c : f.scaled) SDL_DestroyTexture(c.texture);
-  f.scaled.clear();
-  f.lastScaled = {};
-}
-
 // A frame's pixels prepared for a blend mode SDL has no exact equivalent for.
 Pixmap variantPixels(const Pixmap& src, Variant v) {
   Pixmap out(src.width(), src.height());
@@ -250,12 +270,10 @@ SDL_Texture* frameTexture(const Image& image, Image::Frame& f, Variant v) {
     f.texture = nullptr;
     f.maskedTexture = nullptr;
     f.shadeTexture = nullptr;
-    f.scaled.clear();
     f.generation = ctx.generation;
     f.dirty = true;
   }
   if (f.dirty) {
-    dropScaledCopies(f);
     if (f.texture && sameSize(f.texture, f.pixels)) {
       SDL_UpdateTexture(f.texture, nullptr, f.pixels.data(), f.pixels.width() * 4);
     } else {
@@ -274,72 +292,126 @@ SDL_Texture* frameTexture(const Image& image, Image::Frame& f, Variant v) {
   return slot;
 }
 
-// What a draw copies: the frame's texture for the current blend, and the frame and variant it
-// came from (for scaled copies).
+// What a draw copies: the frame's texture for the current blend, or on our own canvas the frame.
 struct Source {
   SDL_Texture* texture = nullptr;
   Image::Frame* frame = nullptr;
   Variant variant = Variant::Plain;
   bool filtered = false;
+  bool soft = false;  // drawn on our own canvas from the frame's pixels
+  explicit operator bool() const { return texture || soft; }
 };
 
-constexpr std::size_t kScaledCopiesPerFrame = 4;
-
-struct TextureMods {
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-};
-TextureMods modsOf(SDL_Texture* t) {
-  TextureMods m;
-  SDL_GetTextureColorMod(t, &m.r, &m.g, &m.b);
-  SDL_GetTextureAlphaMod(t, &m.a);
-  SDL_GetTextureBlendMode(t, &m.blend);
-  return m;
-}
-void setMods(SDL_Texture* t, const TextureMods& m) {
-  SDL_SetTextureColorMod(t, m.r, m.g, m.b);
-  SDL_SetTextureAlphaMod(t, m.a);
-  SDL_SetTextureBlendMode(t, m.blend);
+soft::Paint softPaint() {
+  soft::Paint p;
+  p.blend = st.blend == BlendMode::Solid   ? soft::Blend::Solid
+            : st.blend == BlendMode::Light ? soft::Blend::Light
+            : st.blend == BlendMode::Shade ? soft::Blend::Shade
+                                           : soft::Blend::Alpha;
+  p.r = tintR;
+  p.g = tintG;
+  p.b = tintB;
+  p.a = alphaByte;
+  return p;
 }
 
-// A copy of the source region scaled to width x height by the renderer itself (so it holds the
-// very pixels a scaled draw would make), made on the second draw in a row at that size and kept
-// until the frame changes; it carries the source's blend, tint and alpha. nullptr when no copy is
-// made.
-SDL_Texture* scaledCopy(const Source& from, const SDL_Rect* src, int width, int height) {
-  Image::Frame& f = *from.frame;
-  int texW = 0, texH = 0;
-  SDL_QueryTexture(from.texture, nullptr, nullptr, &texW, &texH);
-  const SDL_Rect region = src ? *src : SDL_Rect{0, 0, texW, texH};
-  const Image::ScaledKey key{static_cast<int>(from.variant), region.x, region.y, region.w, region.h, width, height};
-  const TextureMods mods = modsOf(from.texture);
-  for (const Image::ScaledCopy& c : f.scaled) {
-    if (c.key == key) {
-      setMods(c.texture, mods);
-      return c.texture;
-    }
+soft::Target softTarget() {
+  soft::Target t{ctx.pixels->data(), ctx.pixels->width(), ctx.pixels->height(), {}};
+  t.clip = {std::max(clip.x, 0), std::max(clip.y, 0), std::min(clip.x + clip.w, t.width),
+            std::min(clip.y + clip.h, t.height)};
+  return t;
+}
+
+detail::SoftFrame& softFrame(Image::Frame& f) {
+  if (!f.soft) f.soft = std::make_shared<detail::SoftFrame>();
+  if (f.softStale) {
+    *f.soft = detail::SoftFrame{};
+    f.soft->opaque = pixmapIsOpaque(f.pixels);
+    f.softStale = false;
   }
-  if (!(f.lastScaled == key)) {
-    f.lastScaled = key;
+  return *f.soft;
+}
+
+// The frame's pixels in the form the current blend reads.
+const Pixmap& softPixels(Image::Frame& f, soft::SourceForm form) {
+  if (form == soft::SourceForm::Plain) return f.pixels;
+  Pixmap& p = softFrame(f).forms[static_cast<int>(form)];
+  if (p.empty() && !f.pixels.empty()) {
+    p = Pixmap(f.pixels.width(), f.pixels.height());
+    soft::convertPixels(f.pixels.data(), p.data(), f.pixels.pixels().size(), form);
+  }
+  return p;
+}
+
+constexpr std::size_t kSoftCopiesPerFrame = 6;
+
+// A filtered region scaled to width x height, made on the second draw at that size among the last
+// few and kept until the frame changes (the same pixels a scaled draw samples). nullptr when no copy is made.
+const Pixmap* softScaledCopy(Image::Frame& f, const soft::Source& region, int form, int width, int height) {
+  detail::SoftFrame& sf = softFrame(f);
+  const detail::SoftFrame::Scaled key{form, region.x, region.y, region.width, region.height, width, height, true};
+  for (const detail::SoftFrame::ScaledCopy& c : sf.scaled) {
+    if (c.key == key) return &c.pixels;
+  }
+  detail::SoftFrame::Scaled* seen = std::find(std::begin(sf.seen), std::end(sf.seen), key);
+  if (seen == std::end(sf.seen)) {
+    sf.seen[sf.nextSeen] = key;
+    sf.nextSeen = (sf.nextSeen + 1) % static_cast<int>(std::size(sf.seen));
     return nullptr;
   }
-  SDL_Texture* copy =
-      SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-  if (!copy) return nullptr;
-  setMods(from.texture, {});
-  SDL_SetRenderTarget(ctx.renderer, copy);
-  SDL_RenderCopy(ctx.renderer, from.texture, &region, nullptr);
-  SDL_SetRenderTarget(ctx.renderer, ctx.canvas);
-  applyClip();
-  setMods(from.texture, mods);
-  setMods(copy, mods);
-  if (f.scaled.size() >= kScaledCopiesPerFrame) {
-    SDL_DestroyTexture(f.scaled.front().texture);
-    f.scaled.erase(f.scaled.begin());
+  *seen = {};
+  if (sf.scaled.size() >= kSoftCopiesPerFrame) sf.scaled.erase(sf.scaled.begin());
+  sf.scaled.push_back({key, soft::scaleRegion(region, width, height, true)});
+  return &sf.scaled.back().pixels;
+}
+
+// blit on our own canvas: dst is the placed rectangle before turning, (cx, cy) the turning centre
+// within it.
+void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, float cx, float cy, bool mirrorX,
+              bool mirrorY) {
+  Image::Frame& f = *from.frame;
+  const Pixmap& frame = f.pixels;
+  soft::Paint paint = softPaint();
+  soft::SourceForm form = st.blend == BlendMode::Solid    ? soft::SourceForm::Plain
+                          : st.blend == BlendMode::Masked ? soft::SourceForm::Masked
+                          : st.blend == BlendMode::Shade  ? soft::SourceForm::Shade
+                                                          : soft::SourceForm::Premultiplied;
+  // Opaque pixels are their own premultiplied and masked forms; drawn whole they are a copy.
+  if (form != soft::SourceForm::Shade && form != soft::SourceForm::Plain && softFrame(f).opaque) {
+    form = soft::SourceForm::Plain;
+    if (paint.blend == soft::Blend::Alpha && paint.plain()) paint.blend = soft::Blend::Solid;
   }
-  f.scaled.push_back({key, copy});
-  f.lastScaled = {};
-  return copy;
+  const Pixmap& pixels = softPixels(f, form);
+  soft::Source region{pixels.data(), pixels.width(), 0, 0, pixels.width(), pixels.height()};
+  if (src) {
+    region.x = std::clamp(src->x, 0, frame.width());
+    region.y = std::clamp(src->y, 0, frame.height());
+    region.width = std::min(src->x + src->w, frame.width()) - region.x;
+    region.height = std::min(src->y + src->h, frame.height()) - region.y;
+  }
+  if (region.width <= 0 || region.height <= 0) return;
+  const soft::Target target = softTarget();
+  if (st.rotation == 0 && !mirrorX && !mirrorY) {
+    // Both edges cut to whole pixels, so pieces drawn edge to edge share theirs.
+    const float left = std::floor(placed.x), top = std::floor(placed.y);
+    const float right = std::floor(placed.x + placed.w), bottom = std::floor(placed.y + placed.h);
+    if (!(std::fabs(left) < 1e8f && std::fabs(top) < 1e8f && std::fabs(right) < 1e8f && std::fabs(bottom) < 1e8f))
+      return;
+    const soft::IRect to{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                         static_cast<int>(bottom)};
+    if (to.empty()) return;
+    const int w = to.x1 - to.x0, h = to.y1 - to.y0;
+    if (from.filtered && (w != region.width || h != region.height)) {
+      if (const Pixmap* copy = softScaledCopy(f, region, static_cast<int>(form), w, h)) {
+        soft::blitRect(target, {copy->data(), w, 0, 0, w, h}, to, true, paint);
+        return;
+      }
+    }
+    soft::blitRect(target, region, to, from.filtered, paint);
+    return;
+  }
+  soft::Placement pl{placed.x, placed.y, placed.w, placed.h, cx, cy, st.rotation, mirrorX, mirrorY};
+  soft::blitTransformed(target, region, pl, from.filtered, paint);
 }
 
 // Places a w x h texture region with the handle (hx, hy) (both in unscaled destination units) on
@@ -350,31 +422,17 @@ void blit(const Source& from, const SDL_Rect* src, float x, float y, float w, fl
   const float px = (sx >= 0 ? hx : w - hx) * ax;
   const float py = (sy >= 0 ? hy : h - hy) * ay;
   SDL_FRect dst{x + st.originX - px, y + st.originY - py, w * ax, h * ay};
-  // Nothing to draw for an empty or non-finite placement. The software renderer turns a rotated or
-  // mirrored copy into a surface of the placed size first, so absurd sizes are skipped there.
+  // Nothing to draw for an empty or non-finite placement, nor on the software canvas for an absurd
+  // size.
   if (!(dst.w > 0 && dst.h > 0) || !std::isfinite(dst.x + dst.y + dst.w + dst.h + st.rotation)) return;
   if (ctx.software && dst.w * dst.h > 6.4e7f) return;
+  if (from.soft) {
+    softBlit(from, src, dst, px, py, sx < 0, sy < 0);
+    return;
+  }
   const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
   if (st.rotation == 0 && flip == 0) {
-    SDL_Texture* t = from.texture;
-    if (ctx.software) {
-      // The software renderer cuts the position and the size to whole pixels separately, which
-      // leaves a gap between pieces drawn edge to edge at a fractional scale. Both edges are cut
-      // instead, so neighbouring pieces share theirs.
-      const float left = std::floor(dst.x), top = std::floor(dst.y);
-      dst = {left, top, std::floor(dst.x + dst.w) - left, std::floor(dst.y + dst.h) - top};
-      if (dst.w <= 0 || dst.h <= 0) return;
-      int texW = 0, texH = 0;
-      if (!src) SDL_QueryTexture(t, nullptr, nullptr, &texW, &texH);
-      const bool scaled = src ? (src->w != dst.w || src->h != dst.h) : (texW != dst.w || texH != dst.h);
-      if (scaled && from.frame && from.filtered) {
-        if (SDL_Texture* copy = scaledCopy(from, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
-          SDL_RenderCopyF(ctx.renderer, copy, nullptr, &dst);
-          return;
-        }
-      }
-    }
-    SDL_RenderCopyF(ctx.renderer, t, src, &dst);
+    SDL_RenderCopyF(ctx.renderer, from.texture, src, &dst);
   } else {
     const SDL_FPoint centre{px, py};
     SDL_RenderCopyExF(ctx.renderer, from.texture, src, &dst, st.rotation, &centre,
@@ -391,6 +449,10 @@ Source prepare(const ImagePtr& image, int frame) {
   Source out;
   out.frame = &f;
   out.filtered = hasFlag(image->flags(), ImageFlags::Filtered);
+  if (ctx.ownCanvas) {
+    out.soft = !f.pixels.empty();
+    return out;
+  }
   Uint8 r = tintR, g = tintG, b = tintB;
   SDL_BlendMode blend = sdlBlend;
   if (st.blend == BlendMode::Masked) {
@@ -418,6 +480,7 @@ Source prepare(const ImagePtr& image, int frame) {
 bool prepareShape() {
   if (!ctx.renderer) return false;
   if (alphaByte == 0 && st.blend != BlendMode::Solid) return false;
+  if (ctx.ownCanvas) return true;
   SDL_SetRenderDrawBlendMode(ctx.renderer, sdlBlend);
   SDL_SetRenderDrawColor(ctx.renderer, tintR, tintG, tintB, alphaByte);
   return true;
@@ -431,6 +494,13 @@ SDL_FPoint place(float x, float y, float dx, float dy) {
 }
 
 void fillPolygon(const std::vector<SDL_FPoint>& points) {
+  if (ctx.ownCanvas) {
+    static std::vector<soft::PointF2> corners;
+    corners.clear();
+    for (const SDL_FPoint& p : points) corners.push_back({p.x, p.y});
+    soft::fillPolygon(softTarget(), corners.data(), static_cast<int>(corners.size()), softPaint());
+    return;
+  }
   static std::vector<SDL_Vertex> verts;
   static std::vector<int> indices;
   verts.clear();
@@ -534,6 +604,7 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
   SDL_RendererInfo info{};
   currentRendererName = SDL_GetRendererInfo(ctx.renderer, &info) == 0 ? info.name : "";
   ctx.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || currentRendererName == "software";
+  ctx.ownCanvas = ctx.software;
   ctx.depth = depth > 0 ? depth : 0;
   ctx.sync = -1;
   ctx.vsync = false;
@@ -558,6 +629,10 @@ void closeDisplay() {
   ctx.renderer = nullptr;
   ctx.window = nullptr;
   ctx.canvas = nullptr;
+  ctx.stream = nullptr;
+  ctx.pixels = nullptr;
+  ctx.ownCanvas = false;
+  canvasPixels = Pixmap();
   currentRendererName.clear();
   ++ctx.generation;
   lastFrame = Pixmap();
@@ -615,6 +690,10 @@ void setClearColor(int r, int g, int b) { clearColor = {clampByte(r), clampByte(
 
 void clearScreen() {
   if (!ctx.renderer) return;
+  if (ctx.ownCanvas) {
+    std::fill(ctx.pixels->pixels().begin(), ctx.pixels->pixels().end(), clearPixel());
+    return;
+  }
   SDL_SetRenderDrawColor(ctx.renderer, clearColor.r, clearColor.g, clearColor.b, 255);
   SDL_RenderClear(ctx.renderer);
 }
@@ -623,6 +702,12 @@ namespace {
 // Reads the canvas into `out`, reusing its buffer when it has the canvas's size.
 void readCanvas(Pixmap& out) {
   if (out.width() != canvasWidth || out.height() != canvasHeight) out = Pixmap(canvasWidth, canvasHeight);
+  if (ctx.ownCanvas) {
+    const std::uint32_t* in = ctx.pixels->data();
+    std::uint32_t* to = out.data();
+    for (std::size_t i = 0, n = out.pixels().size(); i < n; ++i) to[i] = in[i] | 0xFF000000u;
+    return;
+  }
   if (SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), canvasWidth * 4) != 0) {
     out = Pixmap();
     return;
@@ -635,9 +720,34 @@ Pixmap readCanvas() {
   readCanvas(out);
   return out;
 }
+
+// Shows the canvas texture scaled into the window, letterboxed.
+void showLetterboxed(SDL_Texture* canvas) {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(ctx.renderer, &outW, &outH);
+  const float scale = std::min(static_cast<float>(outW) / canvasWidth, static_cast<float>(outH) / canvasHeight);
+  const SDL_FRect dst{(outW - canvasWidth * scale) * 0.5f, (outH - canvasHeight * scale) * 0.5f,
+                      canvasWidth * scale, canvasHeight * scale};
+  // Bars only where the canvas leaves some.
+  if (dst.w < outW || dst.h < outH) {
+    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(ctx.renderer);
+  }
+  SDL_RenderCopyF(ctx.renderer, canvas, nullptr, &dst);
+  SDL_RenderPresent(ctx.renderer);
+}
 }  // namespace
 
 void presentFrame(int sync) {
+  if (ctx.renderer && ctx.ownCanvas) {
+    if (snapshotEachFrame()) readCanvas(lastFrame);
+    updateViewport();
+    // Our own canvas goes up in one upload; headless, nobody sees the window.
+    if (ctx.stream) {
+      SDL_UpdateTexture(ctx.stream, nullptr, ctx.pixels->data(), canvasWidth * 4);
+      showLetterboxed(ctx.stream);
+    }
+  }
   if (ctx.renderer && ctx.canvas) {
     if (snapshotEachFrame()) readCanvas(lastFrame);
     updateViewport();
@@ -651,19 +761,8 @@ void presentFrame(int sync) {
   }
   // Headless, nobody sees the window: the canvas is all there is.
   if (ctx.renderer && ctx.canvas && !headlessMode) {
-    int outW = 0, outH = 0;
     SDL_SetRenderTarget(ctx.renderer, nullptr);
-    SDL_GetRendererOutputSize(ctx.renderer, &outW, &outH);
-    const float scale = std::min(static_cast<float>(outW) / canvasWidth, static_cast<float>(outH) / canvasHeight);
-    const SDL_FRect dst{(outW - canvasWidth * scale) * 0.5f, (outH - canvasHeight * scale) * 0.5f,
-                        canvasWidth * scale, canvasHeight * scale};
-    // Bars only where the canvas leaves some.
-    if (dst.w < outW || dst.h < outH) {
-      SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
-      SDL_RenderClear(ctx.renderer);
-    }
-    SDL_RenderCopyF(ctx.renderer, ctx.canvas, nullptr, &dst);
-    SDL_RenderPresent(ctx.renderer);
+    showLetterboxed(ctx.canvas);
     SDL_SetRenderTarget(ctx.renderer, ctx.canvas);
     applyClip();
   }
@@ -680,7 +779,7 @@ void setPresentHook(std::function<void()> hook) { presentHook = std::move(hook);
 bool presentWaitsForVerticalBlank() { return ctx.renderer && ctx.vsync; }
 
 void flushDrawing() {
-  if (ctx.renderer) SDL_RenderFlush(ctx.renderer);
+  if (ctx.renderer && !ctx.ownCanvas) SDL_RenderFlush(ctx.renderer);
 }
 
 Pixmap captureFrame() {
@@ -745,14 +844,14 @@ void setDrawState(const DrawState& s) {
 
 void drawImage(const ImagePtr& image, float x, float y, int frame) {
   const Source t = prepare(image, frame);
-  if (!t.texture) return;
+  if (!t) return;
   blit(t, nullptr, x, y, static_cast<float>(image->width()), static_cast<float>(image->height()), image->handleX(),
        image->handleY());
 }
 
 void drawImageRect(const ImagePtr& image, float x, float y, float width, float height, int frame) {
   const Source t = prepare(image, frame);
-  if (!t.texture || image->width() <= 0 || image->height() <= 0) return;
+  if (!t || image->width() <= 0 || image->height() <= 0) return;
   blit(t, nullptr, x, y, width, height, image->handleX() * width / image->width(),
        image->handleY() * height / image->height());
 }
@@ -761,7 +860,7 @@ void drawSubImageRect(const ImagePtr& image, float x, float y, float width, floa
                       float sw, float sh, int frame) {
   if (sw <= 0 || sh <= 0) return;
   const Source t = prepare(image, frame);
-  if (!t.texture) return;
+  if (!t) return;
   const SDL_Rect src{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw), static_cast<int>(sh)};
   blit(t, &src, x, y, width, height, image->handleX() * width / sw, image->handleY() * height / sh);
 }
@@ -771,6 +870,13 @@ void drawRect(float x, float y, float width, float height) {
   if (st.rotation == 0) {
     float w = width * st.scaleX, h = height * st.scaleY;
     SDL_FRect r{x + st.originX + std::min(w, 0.0f), y + st.originY + std::min(h, 0.0f), std::fabs(w), std::fabs(h)};
+    if (ctx.ownCanvas) {
+      // Pixels whose centres lie inside.
+      const auto edge = [](float v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5f), -1e8f, 1e8f)); };
+      if (std::isfinite(r.x + r.y + r.w + r.h))
+        soft::fillRect(softTarget(), {edge(r.x), edge(r.y), edge(r.x + r.w), edge(r.y + r.h)}, softPaint());
+      return;
+    }
     SDL_RenderFillRectF(ctx.renderer, &r);
     return;
   }
@@ -795,6 +901,7 @@ void drawLine(float x1, float y1, float x2, float y2) {
   if (!prepareShape()) return;
   const SDL_FPoint a = place(x1, y1, 0, 0);
   const SDL_FPoint b = place(x1, y1, x2 - x1, y2 - y1);
+  if (ctx.ownCanvas) return soft::drawLine(softTarget(), a.x, a.y, b.x, b.y, softPaint());
   SDL_RenderDrawLineF(ctx.renderer, a.x, a.y, b.x, b.y);
 }
 
@@ -803,7 +910,7 @@ void drawText(std::string_view text, float x, float y) {
   if (!ctx.renderer || text.empty()) return;
   const ImagePtr& font = builtinFont();
   const Source t = prepare(font, 0);
-  if (!t.texture) return;
+  if (!t) return;
   const float stepX = kBuiltinCellWidth * st.scaleX * rotCos;
   const float stepY = kBuiltinCellWidth * st.scaleX * rotSin;
   float penX = x, penY = y;

@@ -13,7 +13,8 @@ struct SDL_Window;
 namespace platform {
 
 // The display: one SDL window with an SDL renderer (accelerated first, software as fallback, and
-// software too where the accelerated one would rasterise on the CPU anyway). All
+// software too where the accelerated one would rasterise on the CPU anyway). With the software
+// renderer the canvas is a pixel buffer of our own (soft_canvas.h), uploaded once per present. All
 // drawing goes to a virtual canvas (800 x 600 unless set otherwise) in virtual coordinates; each
 // presentFrame scales it, letterboxed, into the window and keeps platform::viewport() current.
 // Draw calls made while no display is open do nothing.

@@ -82,12 +82,15 @@ Pixmap* Image::lockFrame(int index) {
   if (index < 0 || index >= frameCount()) return nullptr;
   Frame& f = frames_[static_cast<std::size_t>(index)];
   f.dirty = true;
+  f.softStale = true;
   return &f.pixels;
 }
 
 void Image::unlockFrame(int index) {
   if (index < 0 || index >= frameCount()) return;
-  frames_[static_cast<std::size_t>(index)].dirty = true;
+  Frame& f = frames_[static_cast<std::size_t>(index)];
+  f.dirty = true;
+  f.softStale = true;
 }
 
 void setAutoCentreHandle(bool on) { autoCentre = on; }

@@ -9,6 +9,10 @@
 
 struct SDL_Texture;
 
+namespace platform::detail {
+struct SoftFrame;
+}
+
 namespace platform {
 
 // Image flags as the game passes them: 1 masked, 2 filtered, 4 mipmapped, 8 dynamic, combined
@@ -30,7 +34,8 @@ constexpr ImageFlags resolveImageFlags(ImageFlags f) {
 
 // A picture of one or more frames of the same size, with a handle point (in frame pixels, shared by
 // all frames) that lands on the position it is drawn at. Pixels stay in memory; the drawing layer
-// makes a texture per frame when the frame is first drawn on the current display, so images load
+// makes a texture per frame (on the software canvas, the frame's blend-ready forms) when the frame
+// is first drawn on the current display, so images load
 // before the display opens and survive closing and reopening it. Held as std::shared_ptr<Image>; an
 // empty pointer is the "none" image that draws nothing.
 class Image {
@@ -63,27 +68,16 @@ class Image {
 
   // The drawing layer's per-frame texture cache. `generation` names the display the textures
   // belong to; textures of an older display are stale and never touched again.
-  // On the software renderer a frame drawn again and again at the same scaled size keeps copies
-  // already scaled to that size (a few per frame), so the scaling is not repeated every draw.
-  struct ScaledKey {
-    int variant = -1;
-    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-    int width = 0, height = 0;
-    bool operator==(const ScaledKey&) const = default;
-  };
-  struct ScaledCopy {
-    ScaledKey key;
-    SDL_Texture* texture = nullptr;
-  };
   struct Frame {
     Pixmap pixels;
     SDL_Texture* texture = nullptr;
     SDL_Texture* maskedTexture = nullptr;  // alpha thresholded at 128, for masked blending
     SDL_Texture* shadeTexture = nullptr;   // colour blended toward white by alpha, for shade blending
-    std::vector<ScaledCopy> scaled;        // newest last
-    ScaledKey lastScaled;                  // the last scaled size drawn without a copy
     std::uint32_t generation = 0;
     bool dirty = true;
+    // The software canvas's blend-ready forms of the pixels; remade when stale.
+    std::shared_ptr<detail::SoftFrame> soft;
+    bool softStale = true;
   };
   Frame& frameSlot(int index) { return frames_[static_cast<std::size_t>(index)]; }
 

@@ -1,0 +1,390 @@
+#include "platform/soft_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// The pixel loops are also built for AVX2 (wider vectors, whole 32-bit multiplies), picked at
+// load time where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QH_PIXEL_LOOPS __attribute__((target_clones("avx2", "default")))
+#else
+#define QH_PIXEL_LOOPS
+#endif
+
+namespace platform::soft {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+constexpr std::uint32_t channel(std::uint32_t p, int shift) { return (p >> shift) & 0xFFu; }
+
+// The blend loops: one per mode, the mode and whether the paint modulates fixed at compile time,
+// so the loops carry no branches and vectorise. m* are the colour times alpha (0..255), ma the alpha.
+struct Mods {
+  std::uint32_t mr, mg, mb, ma;
+};
+
+template <Blend B, bool Modulated>
+[[gnu::always_inline]] inline void blendLoop(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
+                                             int count, Mods m) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t s = src[i];
+    const std::uint32_t d = dst[i];
+    std::uint32_t sr = channel(s, 16), sg = channel(s, 8), sb = channel(s, 0);
+    const std::uint32_t dr = channel(d, 16), dg = channel(d, 8), db = channel(d, 0);
+    if constexpr (Modulated && B != Blend::Shade) {
+      sr = mul255(sr, m.mr);
+      sg = mul255(sg, m.mg);
+      sb = mul255(sb, m.mb);
+    }
+    std::uint32_t r, g, b;
+    if constexpr (B == Blend::Solid) {
+      r = sr, g = sg, b = sb;
+    } else if constexpr (B == Blend::Alpha) {
+      const std::uint32_t keep = 255 - (Modulated ? mul255(s >> 24, m.ma) : s >> 24);
+      r = sr + mul255(dr, keep);
+      g = sg + mul255(dg, keep);
+      b = sb + mul255(db, keep);
+    } else if constexpr (B == Blend::Light) {
+      r = std::min(dr + sr, 255u);
+      g = std::min(dg + sg, 255u);
+      b = std::min(db + sb, 255u);
+    } else {
+      const std::uint32_t base = 255 - m.ma;
+      r = mul255(dr, base + mul255(sr, m.mr));
+      g = mul255(dg, base + mul255(sg, m.mg));
+      b = mul255(db, base + mul255(sb, m.mb));
+    }
+    dst[i] = kOpaque | r << 16 | g << 8 | b;
+  }
+}
+
+// Linear interpolation of two pixels, all four channels, weight f of b in 0..256.
+inline std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  const std::uint32_t rb = (((a & 0xFF00FFu) * (256 - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * (256 - f) + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Where each destination column (or row) of a scaled draw samples the source: the pixel whose
+// area holds its centre, or for filtering the two around the centre and the weight of the second.
+struct AxisMap {
+  std::vector<int> first, second;
+  std::vector<std::uint32_t> weight;
+};
+
+void mapAxis(int srcLen, int dstLen, int from, int count, bool filtered, AxisMap& m) {
+  m.first.resize(static_cast<std::size_t>(count));
+  m.second.resize(static_cast<std::size_t>(count));
+  m.weight.resize(static_cast<std::size_t>(count));
+  const double step = static_cast<double>(srcLen) / dstLen;
+  for (int i = 0; i < count; ++i) {
+    const double centre = (from + i + 0.5) * step;
+    if (!filtered) {
+      const int at = std::clamp(static_cast<int>(centre), 0, srcLen - 1);
+      m.first[i] = m.second[i] = at;
+      m.weight[i] = 0;
+      continue;
+    }
+    const double u = centre - 0.5;
+    const double left = std::floor(u);
+    const int l = static_cast<int>(left);
+    m.first[i] = std::clamp(l, 0, srcLen - 1);
+    m.second[i] = std::clamp(l + 1, 0, srcLen - 1);
+    m.weight[i] = static_cast<std::uint32_t>(std::lround((u - left) * 256));
+  }
+}
+
+const std::uint32_t* sourceRow(const Source& s, int row) {
+  return s.pixels + static_cast<std::ptrdiff_t>(s.y + row) * s.stride + s.x;
+}
+
+// One destination row of a scaled draw from source row(s) `rows`.
+QH_PIXEL_LOOPS void sampleRow(const Source& s, const AxisMap& cols, const AxisMap& rows, int rowIndex, int count,
+                              bool filtered, std::uint32_t* __restrict out) {
+  const std::uint32_t* top = sourceRow(s, rows.first[rowIndex]);
+  const int* a = cols.first.data();
+  if (!filtered) {
+    for (int i = 0; i < count; ++i) out[i] = top[a[i]];
+    return;
+  }
+  const std::uint32_t* bottom = sourceRow(s, rows.second[rowIndex]);
+  const int* b = cols.second.data();
+  const std::uint32_t* w = cols.weight.data();
+  const std::uint32_t fy = rows.weight[rowIndex];
+  for (int i = 0; i < count; ++i) {
+    out[i] = lerpPixel(lerpPixel(top[a[i]], top[b[i]], w[i]), lerpPixel(bottom[a[i]], bottom[b[i]], w[i]), fy);
+  }
+}
+
+std::uint32_t* rowBuffer(int count) {
+  static std::vector<std::uint32_t> buffer;
+  if (buffer.size() < static_cast<std::size_t>(count)) buffer.resize(static_cast<std::size_t>(count));
+  return buffer.data();
+}
+
+const std::uint32_t* whiteRow(int count) {
+  static std::vector<std::uint32_t> white;
+  if (white.size() < static_cast<std::size_t>(count)) white.assign(static_cast<std::size_t>(count), 0xFFFFFFFFu);
+  return white.data();
+}
+
+std::uint32_t* targetRow(const Target& t, int y) { return t.pixels + static_cast<std::ptrdiff_t>(y) * t.width; }
+
+IRect intersect(IRect a, IRect b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// Cosine and sine of a clockwise turn, exact at quarter turns.
+void turn(float degrees, double& c, double& s) {
+  double d = std::fmod(static_cast<double>(degrees), 360.0);
+  if (d < 0) d += 360;
+  if (d == 0 || d == 90 || d == 180 || d == 270) {
+    const int q = static_cast<int>(d) / 90;
+    c = q == 0 ? 1 : q == 2 ? -1 : 0;
+    s = q == 1 ? 1 : q == 3 ? -1 : 0;
+    return;
+  }
+  c = std::cos(d * M_PI / 180);
+  s = std::sin(d * M_PI / 180);
+}
+
+// 16.16 fixed point, rounded (inline, unlike std::lround).
+inline std::int32_t fixed16(double v) {
+  const double scaled = v * 65536;
+  return static_cast<std::int32_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+}
+
+// The whole columns x where 0 <= a + b * x < limit, within [lo, hi).
+void solveSpan(double a, double b, double limit, double& lo, double& hi) {
+  if (std::fabs(b) < 1e-12) {
+    if (!(a >= 0 && a < limit)) hi = lo;
+    return;
+  }
+  double from, to;
+  if (b > 0) {
+    from = std::ceil(-a / b);
+    to = std::ceil((limit - a) / b);
+  } else {
+    from = std::floor((limit - a) / b) + 1;
+    to = std::floor(-a / b) + 1;
+  }
+  lo = std::max(lo, from);
+  hi = std::min(hi, to);
+}
+
+}  // namespace
+
+void convertPixels(const std::uint32_t* in, std::uint32_t* out, std::size_t count, SourceForm form) {
+  switch (form) {
+    case SourceForm::Plain:
+      std::memmove(out, in, count * sizeof(std::uint32_t));
+      return;
+    case SourceForm::Premultiplied:
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = in[i], a = p >> 24;
+        out[i] = a << 24 | mul255(channel(p, 16), a) << 16 | mul255(channel(p, 8), a) << 8 | mul255(channel(p, 0), a);
+      }
+      return;
+    case SourceForm::Masked:
+      for (std::size_t i = 0; i < count; ++i) out[i] = (in[i] >> 24) >= 128 ? (in[i] | kOpaque) : 0;
+      return;
+    case SourceForm::Shade:
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = in[i], a = p >> 24, white = 255 - a;
+        out[i] = kOpaque | (mul255(channel(p, 16), a) + white) << 16 | (mul255(channel(p, 8), a) + white) << 8 |
+                 (mul255(channel(p, 0), a) + white);
+      }
+      return;
+  }
+}
+
+QH_PIXEL_LOOPS void blendRow(std::uint32_t* dst, const std::uint32_t* src, int count, const Paint& p) {
+  if (count <= 0) return;
+  const std::uint32_t a = static_cast<std::uint32_t>(std::clamp(p.a, 0, 255));
+  const auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+  const bool plain = c(p.r) == 255 && c(p.g) == 255 && c(p.b) == 255 && (a == 255 || p.blend == Blend::Solid);
+  Mods m{mul255(c(p.r), a), mul255(c(p.g), a), mul255(c(p.b), a), a};
+  switch (p.blend) {
+    case Blend::Solid:
+      if (plain) {
+        std::memmove(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+        return;
+      }
+      m = {c(p.r), c(p.g), c(p.b), 255};
+      return blendLoop<Blend::Solid, true>(dst, src, count, m);
+    case Blend::Alpha:
+      return plain ? blendLoop<Blend::Alpha, false>(dst, src, count, m)
+                   : blendLoop<Blend::Alpha, true>(dst, src, count, m);
+    case Blend::Light:
+      return plain ? blendLoop<Blend::Light, false>(dst, src, count, m)
+                   : blendLoop<Blend::Light, true>(dst, src, count, m);
+    case Blend::Shade:
+      return blendLoop<Blend::Shade, true>(dst, src, count, m);
+  }
+}
+
+void blitRect(const Target& target, const Source& source, IRect to, bool filtered, const Paint& paint) {
+  if (source.width <= 0 || source.height <= 0 || to.empty()) return;
+  const IRect area = intersect(to, target.clip);
+  if (area.empty()) return;
+  const int count = area.x1 - area.x0;
+  const int dstW = to.x1 - to.x0, dstH = to.y1 - to.y0;
+  if (dstW == source.width && dstH == source.height) {
+    for (int y = area.y0; y < area.y1; ++y) {
+      blendRow(targetRow(target, y) + area.x0, sourceRow(source, y - to.y0) + (area.x0 - to.x0), count, paint);
+    }
+    return;
+  }
+  static AxisMap cols, rows;
+  mapAxis(source.width, dstW, area.x0 - to.x0, count, filtered, cols);
+  mapAxis(source.height, dstH, area.y0 - to.y0, area.y1 - area.y0, filtered, rows);
+  std::uint32_t* buffer = rowBuffer(count);
+  for (int y = area.y0; y < area.y1; ++y) {
+    sampleRow(source, cols, rows, y - area.y0, count, filtered, buffer);
+    blendRow(targetRow(target, y) + area.x0, buffer, count, paint);
+  }
+}
+
+Pixmap scaleRegion(const Source& source, int width, int height, bool filtered) {
+  if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return Pixmap();
+  Pixmap out(width, height);
+  AxisMap cols, rows;
+  mapAxis(source.width, width, 0, width, filtered, cols);
+  mapAxis(source.height, height, 0, height, filtered, rows);
+  for (int y = 0; y < height; ++y) sampleRow(source, cols, rows, y, width, filtered, out.data() + y * width);
+  return out;
+}
+
+QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, const Placement& pl, bool filtered,
+                                    const Paint& paint) {
+  if (source.width <= 0 || source.height <= 0) return;
+  if (!(pl.w > 0 && pl.h > 0) || !std::isfinite(pl.x + pl.y + pl.w + pl.h + pl.cx + pl.cy + pl.degrees)) return;
+  double c, s;
+  turn(pl.degrees, c, s);
+  const double px = static_cast<double>(pl.x) + pl.cx, py = static_cast<double>(pl.y) + pl.cy;
+  // Bounding box of the turned rectangle.
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const double lx : {0.0, static_cast<double>(pl.w)}) {
+    for (const double ly : {0.0, static_cast<double>(pl.h)}) {
+      const double dx = lx - pl.cx, dy = ly - pl.cy;
+      const double X = px + dx * c - dy * s, Y = py + dx * s + dy * c;
+      minX = std::min(minX, X), maxX = std::max(maxX, X);
+      minY = std::min(minY, Y), maxY = std::max(maxY, Y);
+    }
+  }
+  const IRect& clip = target.clip;
+  const double boxX0 = std::max(std::floor(minX), static_cast<double>(clip.x0));
+  const double boxX1 = std::min(std::ceil(maxX), static_cast<double>(clip.x1));
+  const double boxY0 = std::max(std::floor(minY), static_cast<double>(clip.y0));
+  const double boxY1 = std::min(std::ceil(maxY), static_cast<double>(clip.y1));
+  if (!(boxX0 < boxX1 && boxY0 < boxY1)) return;
+
+  // Source position (u, v) of a canvas point as u0 + ux * X + uy * Y (the same for v).
+  const double su = source.width / static_cast<double>(pl.w), sv = source.height / static_cast<double>(pl.h);
+  const auto map = [&](double X, double Y, double& u, double& v) {
+    const double qx = X - px, qy = Y - py;
+    double lx = qx * c + qy * s + pl.cx, ly = -qx * s + qy * c + pl.cy;
+    if (pl.mirrorX) lx = pl.w - lx;
+    if (pl.mirrorY) ly = pl.h - ly;
+    u = lx * su;
+    v = ly * sv;
+  };
+  double u0, v0, u1, v1, u2, v2;
+  map(0, 0, u0, v0);
+  map(1, 0, u1, v1);
+  map(0, 1, u2, v2);
+  const double ux = u1 - u0, vx = v1 - v0, uy = u2 - u0, vy = v2 - v0;
+  const int lastX = source.width - 1, lastY = source.height - 1;
+  const std::int32_t du = fixed16(ux), dv = fixed16(vx);
+  std::uint32_t* buffer = rowBuffer(static_cast<int>(boxX1 - boxX0));
+  for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
+    // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
+    const double ua = u0 + uy * (y + 0.5) + ux * 0.5, va = v0 + vy * (y + 0.5) + vx * 0.5;
+    double lo = boxX0, hi = boxX1;
+    solveSpan(ua, ux, source.width, lo, hi);
+    solveSpan(va, vx, source.height, lo, hi);
+    if (!(lo < hi)) continue;
+    const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
+    std::int32_t u = fixed16(ua + ux * x0);
+    std::int32_t v = fixed16(va + vx * x0);
+    if (!filtered) {
+      for (int i = 0; i < count; ++i, u += du, v += dv) {
+        const int ix = std::clamp(u >> 16, 0, lastX), iy = std::clamp(v >> 16, 0, lastY);
+        buffer[i] = sourceRow(source, iy)[ix];
+      }
+    } else {
+      for (int i = 0; i < count; ++i, u += du, v += dv) {
+        const std::int32_t us = u - 32768, vs = v - 32768;
+        const int ix = us >> 16, iy = vs >> 16;
+        const int xa = std::clamp(ix, 0, lastX), xb = std::clamp(ix + 1, 0, lastX);
+        const std::uint32_t* ra = sourceRow(source, std::clamp(iy, 0, lastY));
+        const std::uint32_t* rb = sourceRow(source, std::clamp(iy + 1, 0, lastY));
+        const std::uint32_t fx = (static_cast<std::uint32_t>(us) >> 8) & 0xFFu;
+        const std::uint32_t fy = (static_cast<std::uint32_t>(vs) >> 8) & 0xFFu;
+        buffer[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], fx), lerpPixel(rb[xa], rb[xb], fx), fy);
+      }
+    }
+    blendRow(targetRow(target, y) + x0, buffer, count, paint);
+  }
+}
+
+void fillRect(const Target& target, IRect rect, const Paint& paint) {
+  const IRect area = intersect(rect, target.clip);
+  if (area.empty()) return;
+  const int count = area.x1 - area.x0;
+  const std::uint32_t* white = whiteRow(count);
+  for (int y = area.y0; y < area.y1; ++y) blendRow(targetRow(target, y) + area.x0, white, count, paint);
+}
+
+void fillPolygon(const Target& target, const PointF2* pts, int n, const Paint& paint) {
+  if (n < 3) return;
+  float minY = pts[0].y, maxY = pts[0].y;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return;
+    minY = std::min(minY, pts[i].y);
+    maxY = std::max(maxY, pts[i].y);
+  }
+  const int y0 = std::max(target.clip.y0, static_cast<int>(std::max(std::floor(minY), -1e9f)));
+  const int y1 = std::min(target.clip.y1, static_cast<int>(std::min(std::ceil(maxY), 1e9f)));
+  const std::uint32_t* white = whiteRow(target.width);
+  for (int y = y0; y < y1; ++y) {
+    const float centre = y + 0.5f;
+    float left = 1e30f, right = -1e30f;
+    for (int i = 0; i < n; ++i) {
+      const PointF2 a = pts[i], b = pts[(i + 1) % n];
+      if ((a.y <= centre && centre < b.y) || (b.y <= centre && centre < a.y)) {
+        const float x = a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    if (!(left < right)) continue;
+    // Pixels whose centres lie in [left, right).
+    const float from = std::max(std::ceil(left - 0.5f), static_cast<float>(target.clip.x0));
+    const float to = std::min(std::ceil(right - 0.5f), static_cast<float>(target.clip.x1));
+    if (from < to) {
+      const int x0 = static_cast<int>(from);
+      blendRow(targetRow(target, y) + x0, white, static_cast<int>(to) - x0, paint);
+    }
+  }
+}
+
+void drawLine(const Target& target, float x1, float y1, float x2, float y2, const Paint& paint) {
+  if (!std::isfinite(x1 + y1 + x2 + y2)) return;
+  const float dx = x2 - x1, dy = y2 - y1;
+  const float length = std::max(std::fabs(dx), std::fabs(dy));
+  if (length > 1e5f) return;
+  const int steps = static_cast<int>(std::lround(length));
+  const std::uint32_t* white = whiteRow(1);
+  for (int i = 0; i <= steps; ++i) {
+    const float t = steps ? static_cast<float>(i) / steps : 0.0f;
+    const int x = static_cast<int>(std::floor(x1 + dx * t + 0.5f)),
+              y = static_cast<int>(std::floor(y1 + dy * t + 0.5f));
+    const IRect& c = target.clip;
+    if (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1) blendRow(targetRow(target, y) + x, white, 1, paint);
+  }
+}
+
+}  // namespace platform::soft

@@ -1,0 +1,118 @@
+#pragma once
+// The software drawing path: pictures and blends on a 32-bit pixel buffer (0xAARRGGBB; the
+// canvas's own alpha is never read). Free of SDL, so it can be tested on plain buffers.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/pixmap.h"
+
+namespace platform::soft {
+
+// How a source pixel meets the canvas. The source must be in the form the mode reads (see
+// SourceForm): the blends read it without asking per pixel what it is.
+enum class Blend : std::uint8_t {
+  Solid,  // plain pixels times the colour replace the canvas
+  Alpha,  // premultiplied pixels times the colour over the canvas, faded by alpha
+  Light,  // premultiplied pixels times the colour added to the canvas
+  Shade,  // the canvas multiplied by the shade factor times the colour, faded by alpha
+};
+
+// The blend-ready forms of a picture.
+enum class SourceForm : std::uint8_t {
+  Plain,          // as loaded (Solid)
+  Premultiplied,  // colour times alpha (Alpha, Light)
+  Masked,         // alpha at least 128 becomes opaque, the rest transparent (masked drawing)
+  Shade,          // the colour blended toward white where transparent; opaque (Shade)
+};
+void convertPixels(const std::uint32_t* in, std::uint32_t* out, std::size_t count, SourceForm form);
+
+// The per-draw modulation: colour 0..255 each and alpha 0..255.
+struct Paint {
+  Blend blend = Blend::Alpha;
+  int r = 255, g = 255, b = 255;
+  int a = 255;
+  bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+// a * b / 255, rounded (both 0..255).
+constexpr std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Blends `count` source pixels onto `dst` under the paint.
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int count, const Paint& paint);
+
+struct IRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// A canvas to draw on, with its clip rectangle.
+struct Target {
+  std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  IRect clip;  // already inside the canvas
+};
+
+// A region of a picture.
+struct Source {
+  const std::uint32_t* pixels = nullptr;
+  int stride = 0;  // pixels per row
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The region drawn axis-aligned into the whole-pixel rectangle `to` (the region's size unscaled:
+// rows copied; else scaled, bilinear when filtered, nearest otherwise).
+void blitRect(const Target& target, const Source& source, IRect to, bool filtered, const Paint& paint);
+
+// The region scaled into the rectangle at (x, y) of w x h, mirrored inside it as asked, and turned
+// `degrees` clockwise about (x + cx, y + cy): each pixel whose centre falls inside is sampled
+// through the inverse mapping.
+struct Placement {
+  float x = 0, y = 0, w = 0, h = 0;
+  float cx = 0, cy = 0;
+  float degrees = 0;
+  bool mirrorX = false, mirrorY = false;
+};
+void blitTransformed(const Target& target, const Source& source, const Placement& place, bool filtered,
+                     const Paint& paint);
+
+// The region resampled to width x height in the same form, exactly as blitRect samples it (so a
+// scaled copy drawn unscaled shows the same pixels as the scaled draw).
+Pixmap scaleRegion(const Source& source, int width, int height, bool filtered);
+
+// Shapes in the paint's colour: a convex polygon (pixels whose centres lie inside), a whole-pixel
+// rectangle and a one pixel wide line.
+struct PointF2 {
+  float x, y;
+};
+void fillPolygon(const Target& target, const PointF2* points, int count, const Paint& paint);
+void fillRect(const Target& target, IRect rect, const Paint& paint);
+void drawLine(const Target& target, float x1, float y1, float x2, float y2, const Paint& paint);
+
+}  // namespace platform::soft
+
+namespace platform::detail {
+
+// A frame's blend-ready forms and its scaled copies on the software canvas, made when first
+// needed after the frame changes.
+struct SoftFrame {
+  Pixmap forms[4];  // by SourceForm; Plain stays empty (the frame's own pixels are used)
+  bool opaque = false;
+  struct Scaled {
+    int form = 0, srcX = 0, srcY = 0, srcW = 0, srcH = 0, width = 0, height = 0;
+    bool filtered = false;
+    bool operator==(const Scaled&) const = default;
+  };
+  struct ScaledCopy {
+    Scaled key;
+    Pixmap pixels;
+  };
+  std::vector<ScaledCopy> scaled;  // newest last
+  Scaled seen[4];                  // the last scaled sizes drawn without a copy
+  int nextSeen = 0;
+};
+
+}  // namespace platform::detail
