@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "games/matchthree/solver_driver.h"
+#include "games/puzzles/gears/gears_solver.h"
 #include "platform/input.h"
 
 namespace games {
@@ -21,8 +22,9 @@ namespace {
 using SolverMaker = std::unique_ptr<tLevelSolver> (*)();
 
 // One row per level kind with a solver.
-constexpr std::array<std::pair<std::string_view, SolverMaker>, 1> kSolvers{{
+constexpr std::array<std::pair<std::string_view, SolverMaker>, 2> kSolvers{{
     {"MATCHTHREE", &matchthree::makeMatchThreeSolver},
+    {"GEARS", &gears::makeGearsSolver},
 }};
 
 }  // namespace
