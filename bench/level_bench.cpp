@@ -31,6 +31,7 @@
 #include "app/screens.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/solver_driver.h"
+#include "level_run.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
 #include "platform/display.h"
@@ -190,20 +191,8 @@ class BenchFactory : public app::ScreenFactory {
 // Plays `levelNumber` headless for `frames` measured frames after the warm-up (0: ends after the
 // first frame) and returns the screen with its figures.
 std::shared_ptr<BusyMatchThree> playLevel(int levelNumber, int frames) {
-  const std::string folder = (std::filesystem::temp_directory_path() / "qh-level-bench").string();
-  std::filesystem::remove_all(folder);
   BenchFactory factory(frames);
-  {
-    platform::HarnessOptions options;
-    platform::Harness harness(options);
-    app::RunOptions run;
-    run.headless = true;
-    run.virtualClock = true;
-    run.userDataRoot = folder;
-    run.startLevel = levelNumber;
-    app::runLevel(run, factory);
-  }
-  std::filesystem::remove_all(folder);
+  bench::runLevelHeadless(factory, levelNumber, "qh-level-bench");
   return factory.level;
 }
 

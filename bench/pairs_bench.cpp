@@ -39,7 +39,7 @@ class BusyPairs : public games::tPairsGame {
   std::vector<double> frameMs;
 
   void updateLogic() override {
-    matchthree::injectPointerActions(driver_.next(*runes, playing()));
+    games::injectPointerActions(driver_.next(*runes, playing()));
     const double start = cpuMs();
     tPairsGame::updateLogic();
     stepMs_ += cpuMs() - start;

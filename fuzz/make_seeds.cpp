@@ -93,12 +93,18 @@ int main(int argc, char** argv) {
     if (lower.starts_with("leveldata/level") && endsWith(lower, ".bin")) {
       writeSeed("level_file", baseName(e.name), e.bytes);
       writeSeed("match_three_board", baseName(e.name), e.bytes);
+      writeSeed("pairs_board", baseName(e.name), e.bytes);
     }
     if (lower == "miscdata/casual.bin") {
       writeSeed("time_trial_list", "casual.bin", e.bytes);
       casual = e.bytes;
     }
     if (lower == "help/helpevents.bin") writeSeed("help_events", "helpevents.bin", e.bytes);
+    if (lower.starts_with("scenes/") && (endsWith(lower, ".scene") || endsWith(lower, ".char") ||
+                                         endsWith(lower, ".bin"))) {
+      writeSeed("scene_files", baseName(e.name), e.bytes);
+    }
+    if (lower == "inventory/inventory.bin") writeSeed("scene_files", "inventory.bin", e.bytes);
     if (endsWith(lower, ".ini")) writeSeed("font_description", baseName(e.name), e.bytes);
   }
   for (const Entry& e : smallest(entries, ".png", 4)) writeSeed("picture", baseName(e.name), e.bytes);

@@ -1,18 +1,92 @@
 #include "adventure/inventory.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 
+#include "adventure/cut_scene.h"
+#include "adventure/scene_files.h"
+#include "app/globals.h"
 #include "app/player.h"
+#include "games/level_frame.h"
+#include "platform/display.h"
+#include "platform/hit_test.h"
+#include "platform/input.h"
+#include "platform/stream.h"
 #include "platform/text.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
 
 namespace adventure {
 
 std::shared_ptr<tInventory> inventory;
 
+namespace {
+
+constexpr float kCell = 128;
+constexpr int kHelpButton = 207;
+constexpr int kVerbButtons[] = {203, 202, 205, 204};
+constexpr int kSceneTextBoxes[] = {201, 206};
+
+std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+
+float faderAlpha(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+
+// The id under a 2 x 2 probe at the pointer in one layer, or -1.
+int probe(std::uint32_t layer) {
+  const float x = static_cast<float>(platform::truncateToInt(platform::mouseX()));
+  const float y = static_cast<float>(platform::truncateToInt(platform::mouseY()));
+  const auto state = platform::getDrawState();
+  platform::setDrawScale(1, 1);
+  const std::vector<platform::HitTag> tags = platform::hitTestRect(x, y, 2, 2, layer, 0);
+  platform::setDrawState(state);
+  return tags.empty() ? -1 : tags.front();
+}
+
+}  // namespace
+
 std::shared_ptr<tInventory> tInventory::Init() {
   auto made = std::make_shared<tInventory>();
+  made->Load();
   if (app::currentPlayer) made->addHeldItems(app::currentPlayer->heldItems);
+  made->mouseOver = -1;
   return made;
+}
+
+void tInventory::Load() {
+  bkImg = platform::loadImage(asset("inventory/images/back.png"), platform::ImageFlags::Filtered | platform::ImageFlags::Mipmapped);
+  if (bkImg) platform::midHandleImage(bkImg);
+  imgBorder = platform::loadImageStrip(asset("inventory/images/border.png"), 64, 64, 0, 9,
+                                       platform::ImageFlags::Filtered);
+  const auto lines = platform::readTextLines(asset("inventory/inventory.bin"));
+  if (!lines) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: inventory/inventory.bin cannot be read; no item is known.\n");
+    return;
+  }
+  loadTable(*lines);
+  for (auto& [key, item] : inventoryLibrary) item->pix = platform::loadPixmap(asset("inventory/images/" + key + ".png"));
+}
+
+void tInventory::loadTable(const std::vector<std::string>& lines) {
+  std::vector<std::string> problems;
+  for (auto& [key, record] : parseNameTable(lines, 1, ITEM_ID_LIMIT - 1, &problems)) {
+    auto item = std::make_shared<tInventoryItem>();
+    item->id = record.id;
+    item->itemName = record.name;
+    item->itemDesc = record.description;
+    inventoryLibrary[key] = std::move(item);
+  }
+  for (const std::string& p : problems) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: inventory/inventory.bin: %s; skipped.\n", p.c_str());
+  }
+}
+
+void tInventory::takeItem(const std::shared_ptr<tInventoryItem>& item) {
+  if (item->pix && !item->img) {
+    item->img = platform::imageFromPixmap(*item->pix, platform::ImageFlags::Filtered);
+    if (item->img) platform::midHandleImage(item->img);
+  }
+  heldItems.push_back(item);
 }
 
 void tInventory::addHeldItems(const std::string& heldItemsText) {
@@ -21,14 +95,147 @@ void tInventory::addHeldItems(const std::string& heldItemsText) {
     int id = 0;
     auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
     if (piece.empty() || ec != std::errc{} || end != piece.data() + piece.size() || gotItem(id)) continue;
-    heldItems.push_back(std::make_shared<tInventoryItem>(tInventoryItem{id}));
+    if (inventoryLibrary.empty()) {
+      heldItems.push_back(std::make_shared<tInventoryItem>());
+      heldItems.back()->id = id;
+      continue;
+    }
+    const auto found = inventoryLibrary.find(platform::stringFromInt(id));
+    if (found == inventoryLibrary.end()) continue;
+    found->second->scale = found->second->targetScale = itemScale;
+    takeItem(found->second);
   }
 }
 
+void tInventory::setParameters(int x, int y, int wide, int high, float cellScale, bool border, float cornerScale) {
+  xPos = x;
+  yPos = y;
+  cellsWide = std::max(1, wide);
+  cellsHigh = std::max(0, high);
+  if (cellScale != 0) {
+    scale = cellScale;
+    itemScale = cellScale * 0.85f;
+  }
+  if (border) showBorder = 1;
+  borderScale = cornerScale;
+  mouseOver = -1;
+}
+
+void tInventory::enable() {
+  _ENABLED = 1;
+  refreshCollisionLayer();
+  if (!ui::gui) return;
+  for (int id : kVerbButtons) ui::gui->button.enable(id);
+  for (int id : kSceneTextBoxes) ui::gui->textbox.enable(id);
+  const auto scene = runningCutScene();
+  if (scene && scene->helpID != 0) ui::gui->button.enable(kHelpButton);
+}
+
+void tInventory::disable() {
+  _ENABLED = 0;
+  platform::clearHitLayers(games::LAYER_INVENTORY);
+  if (!ui::gui) return;
+  for (int id : kVerbButtons) ui::gui->button.disable(id);
+  for (int id : kSceneTextBoxes) ui::gui->textbox.disable(id);
+  ui::gui->button.disable(kHelpButton);
+}
+
+bool tInventory::addItem(int id, std::uint8_t isNew) {
+  const auto found = inventoryLibrary.find(platform::stringFromInt(id));
+  if (found == inventoryLibrary.end() || gotItem(id)) return false;
+  found->second->scale = found->second->targetScale = itemScale;
+  takeItem(found->second);
+  if (isNew) found->second->isNew = 1;
+  refreshCollisionLayer();
+  return true;
+}
+
 bool tInventory::gotItem(int id) const {
-  for (const auto& item : heldItems)
-    if (item && item->id == id) return true;
+  return std::any_of(heldItems.begin(), heldItems.end(), [id](const auto& item) { return item && item->id == id; });
+}
+
+bool tInventory::removeItem(int id) {
+  for (auto it = heldItems.rbegin(); it != heldItems.rend(); ++it) {
+    if (*it && (*it)->id == id) {
+      heldItems.erase(std::next(it).base());
+      refreshCollisionLayer();
+      return true;
+    }
+  }
   return false;
+}
+
+float tInventory::cellX(int i) const { return static_cast<float>(xPos) + scale * kCell * static_cast<float>(i % cellsWide); }
+float tInventory::cellY(int i) const { return static_cast<float>(yPos) + scale * kCell * static_cast<float>(i / cellsWide); }
+
+void tInventory::refreshCollisionLayer() const {
+  platform::clearHitLayers(games::LAYER_INVENTORY);
+  if (!_ENABLED || cellsWide < 1) return;
+  const auto state = platform::getDrawState();
+  platform::setDrawScale(1, 1);
+  const int shown = std::min(static_cast<int>(heldItems.size()), visibleCells());
+  const float size = static_cast<float>(platform::truncateToInt(kCell * scale));
+  for (int i = 0; i < shown; ++i) {
+    const float x = static_cast<float>(platform::truncateToInt(cellX(i) - scale * kCell / 2));
+    const float y = static_cast<float>(platform::truncateToInt(cellY(i) - scale * kCell / 2));
+    platform::hitTestRect(x, y, size, size, 0, games::LAYER_INVENTORY, heldItems[i]->id);
+  }
+  platform::setDrawState(state);
+}
+
+void tInventory::Update() {
+  mouseOver = probe(games::LAYER_INVENTORY);
+  for (const auto& item : heldItems) {
+    item->targetScale = item->id == mouseOver ? scale : itemScale;
+    if (item->scale < item->targetScale) item->scale = std::min(item->scale + 0.01f, item->targetScale);
+    if (item->scale > item->targetScale) item->scale = std::max(item->scale - 0.003f, item->targetScale);
+  }
+  const bool gadgetHovered = ui::gui && ui::gui->parser.hoverGadgetType > 0;
+  if (mouseOver != -1 || gadgetHovered) return;
+  mouseOver = probe(games::LAYER_CHARACTERS);
+  if (mouseOver == -1) mouseOver = probe(games::LAYER_HOTSPOTS);
+}
+
+void tInventory::Draw() const {
+  const auto state = platform::getDrawState();
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawRotation(0);
+  platform::setDrawColor(255, 255, 255);
+  const float a = faderAlpha(fader);
+  if (showBorder && imgBorder) {
+    const float left = static_cast<float>(xPos) - kCell * scale / 2;
+    const float top = static_cast<float>(yPos) - kCell * scale / 2;
+    const float w = static_cast<float>(cellsWide) * kCell * scale;
+    const float h = static_cast<float>(cellsHigh) * kCell * scale;
+    const float e = 64 * borderScale;
+    platform::setDrawAlpha(a * (_ENABLED ? 1.0f : 0.35f));
+    platform::setDrawScale(borderScale, borderScale);
+    struct Corner { int cell; float hx, hy, x, y; };
+    for (const Corner& c : {Corner{0, 64, 64, left, top}, Corner{2, 0, 64, left + w, top},
+                            Corner{6, 64, 0, left, top + h}, Corner{8, 0, 0, left + w, top + h}}) {
+      platform::setImageHandle(imgBorder, c.hx, c.hy);
+      platform::drawImage(imgBorder, c.x, c.y, c.cell);
+    }
+    platform::setDrawScale(1, 1);
+    platform::setImageHandle(imgBorder, 0, 0);
+    platform::drawImageRect(imgBorder, left - e, top, e, h, 3);
+    platform::drawImageRect(imgBorder, left + w, top, e, h, 5);
+    platform::drawImageRect(imgBorder, left, top - e, w, e, 1);
+    platform::drawImageRect(imgBorder, left, top + h, w, e, 7);
+    platform::drawImageRect(imgBorder, left, top, w, h, 4);
+  }
+  const int cells = visibleCells();
+  for (int i = 0; i < cells; ++i) {
+    platform::setDrawScale(scale, scale);
+    platform::setDrawAlpha(a * 0.5f * (_ENABLED ? 1.0f : 0.3f));
+    if (bkImg) platform::drawImage(bkImg, cellX(i), cellY(i));
+    if (i < static_cast<int>(heldItems.size()) && heldItems[i]->img) {
+      platform::setDrawScale(heldItems[i]->scale, heldItems[i]->scale);
+      platform::setDrawAlpha(a * (_ENABLED ? 1.0f : 0.35f));
+      platform::drawImage(heldItems[i]->img, cellX(i), cellY(i));
+    }
+  }
+  platform::setDrawState(state);
 }
 
 }  // namespace adventure

@@ -1,28 +1,94 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
+#include "platform/pixmap.h"
+
+namespace ui {
+class tScreenFader;
+}
+
 namespace adventure {
 
-// One adventure item. Only what the player's save needs so far: its id.
+// One adventure item of the item table. Held items are the table's own objects.
 struct tInventoryItem {
   int id = 0;
+  platform::ImagePtr img;                 // made from pix when the item is held
+  std::shared_ptr<platform::Pixmap> pix;  // "inventory/images/<id>.png", none when missing
+  std::string itemName;
+  std::string itemDesc;
+  float scale = 0;
+  float targetScale = 0;
+  std::uint8_t isNew = 0;  // gained outside a scene and not yet announced on the map
 };
 
-// The current player's adventure items, in the order they were gained. This is the part the
-// profile store relies on: built from the player's held-items text, read back as ids on saving.
+// The current player's adventure items in the order they were gained, the item table, and the grid
+// that shows them (the cut-scene's column, the map's inventory). Held items are hit-tested on
+// LAYER_INVENTORY tagged with their id; `mouseOver` also reports the character or hotspot id
+// under the pointer from the cut-scene's layers, whose tags are object ids too.
 class tInventory {
  public:
+  std::vector<std::shared_ptr<tInventoryItem>> heldItemsBackup;
   std::vector<std::shared_ptr<tInventoryItem>> heldItems;
+  std::map<std::string, std::shared_ptr<tInventoryItem>> inventoryLibrary;
+  int cellsWide = 0;
+  int cellsHigh = 0;
+  float scale = 0;
+  float itemScale = 0;
+  std::uint8_t showBorder = 0;
+  float borderScale = 0;
+  int xPos = 0;
+  int yPos = 0;
+  platform::ImagePtr bkImg;
+  platform::ImagePtr imgBorder;
+  std::uint8_t _ENABLED = 0;
+  int mouseOver = -1;
+  std::shared_ptr<ui::tScreenFader> fader;
 
-  // A new inventory for app::currentPlayer (none signed in: an empty one), its held items built
-  // from the player's heldItems text.
+  // A new inventory: the item table and pictures from the pack, then app::currentPlayer's held
+  // items (none signed in: nothing held).
   static std::shared_ptr<tInventory> Init();
-  // Splits the ids joined by "|" into items in order; a piece that is no decimal id, or an id
-  // already held, is skipped.
+  // Reads "inventory/inventory.bin" and the pictures; records with an id outside 1..199 are skipped
+  // with a message.
+  void Load();
+  // The item table from its lines (without pictures).
+  void loadTable(const std::vector<std::string>& lines);
+  // Splits the ids joined by "|" into held items in order. A piece that is no decimal id, an id
+  // already held, or an id the item table lacks is skipped; with no item table at all (the pack's
+  // table unreadable) ids are kept as bare items so that saving loses nothing.
   void addHeldItems(const std::string& heldItemsText);
+
+  void backupInventory() { heldItemsBackup = heldItems; }
+  void restoreInventory() { heldItems = heldItemsBackup; }
+  // Grid place and size; a scale of 0 keeps the current one; a border once switched on stays on.
+  void setParameters(int x, int y, int wide, int high, float cellScale, bool border, float cornerScale);
+  void setFader(std::shared_ptr<ui::tScreenFader> screenFader) { fader = std::move(screenFader); }
+  // Input on and the cut-scene's verb, label and "?" gadgets enabled (the "?" only when the running
+  // scene has a help id); disable turns all of that off and empties LAYER_INVENTORY.
+  void enable();
+  void disable();
+
+  // Adds a table item not yet held; false (nothing changed) otherwise.
+  bool addItem(int id, std::uint8_t isNew);
   bool gotItem(int id) const;
+  // Removes the last held item with this id; false when none is held.
+  bool removeItem(int id);
+
+  // Cell centre of grid cell i.
+  float cellX(int i) const;
+  float cellY(int i) const;
+
+  void refreshCollisionLayer() const;
+  void Update();
+  void Draw() const;
+
+ private:
+  void takeItem(const std::shared_ptr<tInventoryItem>& item);
+  int visibleCells() const { return cellsWide * cellsHigh; }
 };
 
 // The signed-in player's inventory; empty while nobody is signed in.

@@ -26,10 +26,10 @@ bool signInTestPlayer(const RunOptions& options) {
                  options.testPlayer.c_str());
     return false;
   }
-  currentPlayer->level = options.startLevel;
+  if (options.startLevel > 0) currentPlayer->level = options.startLevel;
   currentPlayer->isTimed = options.relaxedPlay ? 0 : 1;
   playerProfiles->savePlayer(*currentPlayer);
-  gameStats.levelNumber = options.startLevel;
+  gameStats.levelNumber = currentPlayer->level;
   globals().gameMode = GAMEMODE_ADVENTURE;
   return true;
 }
@@ -48,7 +48,25 @@ std::optional<int> runLevel(const RunOptions& options, ScreenFactory& factory) {
   return playLevel(factory, services, options.startLevel);
 }
 
+std::optional<int> runScene(const RunOptions& options, ScreenFactory& factory) {
+  GameSession session(options);
+  GameSequenceServices services;
+  startUp(session, factory, services, false);
+  if (!signInTestPlayer(options)) return std::nullopt;
+  const std::optional<int> outcome = playScene(factory, services, options.startScene);
+  // A finished scene keeps what it gave and took, as the adventure keeps it.
+  if (outcome == LEVEL_COMPLETE) services.savePlayer();
+  return outcome;
+}
+
 int runGame(const RunOptions& options) {
+  if (options.startLevel == 0 && !options.startScene.empty()) {
+    GameScreenFactory factory;
+    const std::optional<int> outcome = runScene(options, factory);
+    if (!outcome) return 1;
+    std::printf("scene %s: outcome %d\n", options.startScene.c_str(), *outcome);
+    return 0;
+  }
   if (options.startLevel != 0) {
     GameScreenFactory factory;
     const std::optional<int> outcome = runLevel(options, factory);

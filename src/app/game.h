@@ -25,6 +25,9 @@ struct RunOptions {
   // When above 0: no splash, intro or title screen; the test player (made when missing) is signed
   // in at this adventure level and plays it, then the run ends.
   int startLevel = 0;
+  // When not empty (and startLevel is 0): no splash, intro or title screen; the test player plays
+  // this scene file ("0.scene", "5.scene"), then the run ends.
+  std::string startScene;
   std::string testPlayer = "Tester";
   bool relaxedPlay = false;  // the test player plays relaxed (no burning candle)
 };
@@ -33,6 +36,11 @@ struct RunOptions {
 // is caught on the way: an exception thrown from a screen or a present hook leaves through here
 // after every object of the run has been released.
 int runGame(const RunOptions& options = {});
+
+// A scene-start run (options.startScene) with the screens of `factory`: start-up without the
+// opening, the test player signed in, the scene played. Its outcome, or nothing when it could not
+// be played.
+std::optional<int> runScene(const RunOptions& options, ScreenFactory& factory);
 
 // A level-start run (options.startLevel above 0) with the screens of `factory`: start-up without
 // the opening, the test player signed in, the level played. Its outcome, or nothing when it could

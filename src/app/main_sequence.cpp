@@ -115,6 +115,8 @@ Next adventurePass(ScreenFactory& factory, SequenceServices& services, SequenceS
     const std::optional<int> sceneResult = runScreen(factory, services, sceneRequest(levelKey + ".scene"));
     if (!sceneResult) {
       reportMissing(ScreenKind::CutScene, "the level's scene is skipped");
+    } else if (*sceneResult == SCENE_NOT_LOADED) {
+      // The damaged scene was named on the standard error stream; the level is played without it.
     } else if (*sceneResult == LEVEL_ABORTED) {
       state.lastOutcome = LEVEL_ABORTED;
       return Next::TitleScreen;
@@ -195,6 +197,10 @@ Next timeTrialPass(ScreenFactory& factory, SequenceServices& services, SequenceS
 }
 
 }  // namespace
+
+std::optional<int> playScene(ScreenFactory& factory, SequenceServices& services, const std::string& fileName) {
+  return runScreen(factory, services, sceneRequest(fileName));
+}
 
 std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services, int levelNumber) {
   const std::optional<LevelEntry> entry = services.levelEntry(levelNumber);

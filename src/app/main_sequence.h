@@ -93,6 +93,10 @@ void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSp
 // or nothing (with a message) when the level has no known kind or its screen is not built.
 std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services, int levelNumber);
 
+// One story scene ("0.scene", "<level>.scene") played as the adventure plays it: its outcome, or
+// nothing (with no message) when the cut-scene screen is not built.
+std::optional<int> playScene(ScreenFactory& factory, SequenceServices& services, const std::string& fileName);
+
 // The endless screen sequence: title screen, then the adventure (prologue, world map, cut-scene,
 // level, ending) or the time trial (trophy room, match-three level), then back. It returns when the
 // title screen leaves the game, or when a screen it needs is not built (with a message on the

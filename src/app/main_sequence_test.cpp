@@ -221,15 +221,20 @@ TEST(MainSequence, ProloguePlaysBeforeEveryMapUntilALevelIsDecided) {
   EXPECT_EQ(world.level, 1);
 }
 
-TEST(MainSequence, LevelSceneRunsOnceAndAnAbortedSceneSkipsItsLevel) {
-  FakeWorld world;
+// The adventure started at gears level 5, which has a scene; the map chooses it.
+void chooseGearsLevelWithScene(FakeWorld& world, ScriptedFactory& factory) {
   world.level = 5;
   world.hasSavedGame = true;
   world.sceneIndex = {5};
   world.levels[5].levelType = "Gears";
-  ScriptedFactory factory;
   factory.then(GAMEMODE_ADVENTURE);
   factory.then(5, chooseCurrentLevel(world));
+}
+
+TEST(MainSequence, LevelSceneRunsOnceAndAnAbortedSceneSkipsItsLevel) {
+  FakeWorld world;
+  ScriptedFactory factory;
+  chooseGearsLevelWithScene(world, factory);
   factory.then(LEVEL_ABORTED);  // the scene, left
   factory.then(GAMEMODE_ADVENTURE);
   factory.then(5, chooseCurrentLevel(world));
@@ -242,6 +247,17 @@ TEST(MainSequence, LevelSceneRunsOnceAndAnAbortedSceneSkipsItsLevel) {
                               "CutScene(5.scene)", "GearsGame", "OverviewMap", "GearsGame", "OverviewMap"}));
   EXPECT_EQ(world.scenesSeen, std::set<int>{5});
   EXPECT_EQ(world.saves, 3);  // the seen scene and the two failed levels
+}
+
+TEST(MainSequence, ADamagedSceneIsSkippedAndItsLevelIsPlayedWithoutRecordingTheScene) {
+  FakeWorld world;
+  ScriptedFactory factory;
+  chooseGearsLevelWithScene(world, factory);
+  factory.then(SCENE_NOT_LOADED);
+  factory.then(LEVEL_FAILED);
+  runMainSequence(factory, world);
+  EXPECT_EQ(factory.log, (Log{"FrontEnd(0)", "OverviewMap", "CutScene(5.scene)", "GearsGame", "OverviewMap"}));
+  EXPECT_TRUE(world.scenesSeen.empty());
 }
 
 TEST(MainSequence, LevelWithoutAKnownKindRunsNothingAndChangesNothing) {

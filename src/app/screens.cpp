@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "adventure/cut_scene.h"
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
@@ -10,6 +11,8 @@
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
+
+#include "games/puzzles/jigsaw/jigsaw.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -105,6 +108,8 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Solitaire: return true;
     case ScreenKind::Tubes: return true;
     case ScreenKind::GearsGame: return true;
+    case ScreenKind::Jigsaw: return true;
+    case ScreenKind::CutScene: return true;
     default: return false;
   }
 }
@@ -125,6 +130,8 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Pairs: return std::make_shared<games::tPairsGame>();
     case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
     case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
+    case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
+    case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
     default: return nullptr;
   }
 }

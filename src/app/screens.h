@@ -23,6 +23,9 @@ inline constexpr int LEVEL_COMPLETE = 1;
 inline constexpr int LEVEL_FAILED = 2;
 inline constexpr int LEVEL_ABORTED = 10;
 inline constexpr int RESULT_BACK = -1;
+// A cut-scene's Play result when its scene file could not be used (the reason went to the standard
+// error stream): the level goes on without the scene, which is not recorded as seen.
+inline constexpr int SCENE_NOT_LOADED = -2;
 
 // A level screen: the match-three level and the eight puzzle kinds (and the amulet stage of the
 // mirror level). Play returns `levelStatus` (1 won, 2 failed, 10 left through "Exit Game") once the

@@ -1,5 +1,9 @@
 #include "app/sequence_services.h"
 
+#include <string>
+
+#include "adventure/inventory.h"
+#include "adventure/scene_map.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
 #include "app/os_services.h"
@@ -45,8 +49,9 @@ void GameSequenceServices::setLevelWasUnlocked(bool value) {
 void GameSequenceServices::savePlayer() {
   if (currentPlayer && playerProfiles) playerProfiles->savePlayer(*currentPlayer);
 }
-// The inventory's addItem joins with the adventure screens.
-void GameSequenceServices::addInventoryItem(int, int) {}
+void GameSequenceServices::addInventoryItem(int itemId, int isNew) {
+  if (adventure::inventory) adventure::inventory->addItem(itemId, static_cast<std::uint8_t>(isNew));
+}
 
 int GameSequenceServices::levelNumber() const { return gameStats.levelNumber; }
 bool GameSequenceServices::showIntro() const { return gameStats.general.showIntro == 1; }
@@ -57,8 +62,9 @@ std::optional<LevelEntry> GameSequenceServices::levelEntry(int level) const {
   if (!info) return std::nullopt;
   return LevelEntry{info->levelType, info->rewardItem};
 }
-// The scene index joins with the adventure screens.
-bool GameSequenceServices::sceneIndexContains(int) const { return false; }
+bool GameSequenceServices::sceneIndexContains(int level) const {
+  return adventure::sceneIndex.count(std::to_string(level)) > 0;
+}
 
 void GameSequenceServices::addPlayerTime() {
   if (level::highScoreHandler) level::highScoreHandler->addPlayerTime();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "adventure/inventory.h"
+#include "adventure/scene_map.h"
 #include "app/data_pack.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
@@ -152,7 +153,8 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
     return level && level->border ? static_cast<float>(level->border->centreX) : 400.0f;
   };
   ui::displayModes().getResolutions();
-  // 11. The shop names and the scene index join here.
+  // 11. The shop names join here; the scene index.
+  adventure::tSceneMap::Load();
   // 12. The player index, the settings and the last player.
   playerProfiles->cacheData();
   g.firstMenuPage = gameStats.loadPrefs(playerProfiles->list.size());

@@ -1,10 +1,12 @@
 #include "games/level_solver.h"
 
-#include <array>
 #include <utility>
 
 #include "games/matchthree/solver_driver.h"
 #include "games/puzzles/gears/gears_solver.h"
+#include "games/puzzles/pairs/pairs_solver.h"
+#include "games/puzzles/jigsaw/jigsaw_solver.h"
+#include "games/puzzles/tubes/tube_solver.h"
 #include "platform/input.h"
 
 namespace games {
@@ -22,10 +24,13 @@ namespace {
 using SolverMaker = std::unique_ptr<tLevelSolver> (*)();
 
 // One row per level kind with a solver.
-constexpr std::array<std::pair<std::string_view, SolverMaker>, 2> kSolvers{{
+constexpr std::pair<std::string_view, SolverMaker> kSolvers[] = {
     {"MATCHTHREE", &matchthree::makeMatchThreeSolver},
+    {"PAIRS", &makePairsSolver},
+    {"JIGSAW", &jigsaw::makeJigsawSolver},
+    {"TUBES", &tubes::makeTubesSolver},
     {"GEARS", &gears::makeGearsSolver},
-}};
+};
 
 }  // namespace
 

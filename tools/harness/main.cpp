@@ -16,13 +16,14 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: qh-harness --userdata DIR [--script FILE] [--frames N] [--shots DIR] [--no-splash]\n"
-               "                  [--level N [--player NAME] [--relaxed]]\n"
+               "                  [--level N [--player NAME] [--relaxed]] [--scene FILE [--player NAME]]\n"
                "  --userdata DIR  data folder root used in place of the user's\n"
                "  --script FILE   input script (see the README)\n"
                "  --frames N      stop after N presented frames (0: run until the game ends)\n"
                "  --shots DIR     write the frames the script asks for, and the last one\n"
                "  --no-splash     start at the title screen, without the splash screens\n"
                "  --level N       play adventure level N at once (no title screen) as a test player\n"
+               "  --scene FILE    play the scene scenes/FILE at once (\"0.scene\" is the prologue) as a test player\n"
                "  --player NAME   the test player's name (made when missing; default Tester)\n"
                "  --relaxed       the test player plays relaxed instead of timed\n");
   return 2;
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   int frames = 0;
   bool noSplash = false;
   int level = 0;
+  std::string scene;
   bool relaxed = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     else if (arg == "--frames" && hasValue) frames = std::atoi(argv[++i]);
     else if (arg == "--no-splash") noSplash = true;
     else if (arg == "--level" && hasValue) level = std::atoi(argv[++i]);
+    else if (arg == "--scene" && hasValue) scene = argv[++i];
     else if (arg == "--player" && hasValue) player = argv[++i];
     else if (arg == "--relaxed") relaxed = true;
     else return usage();
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
   run.userDataRoot = userData;
   run.skipSplash = noSplash;
   run.startLevel = level;
+  run.startScene = scene;
   run.testPlayer = player;
   run.relaxedPlay = relaxed;
   // data.bnk and fx/ sit beside the executables of the build folder.

@@ -13,7 +13,9 @@
 #include "build/contact_sheet.h"
 #include "level/board_pictures.h"
 #include "level/help_pictures.h"
+#include "level/jigsaw_pictures.h"
 #include "level/level_backgrounds.h"
+#include "level/scene_pictures.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
 #include "level/puzzle_pictures.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
   pack::registerScreenEffectPictures(registry);
   pack::registerBoardPictures(registry);
   pack::registerLevelBackgrounds(registry);
+  pack::registerJigsawPictures(registry);
+  pack::registerScenePictures(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);

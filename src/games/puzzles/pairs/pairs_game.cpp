@@ -9,6 +9,7 @@
 #include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
+#include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -98,6 +99,7 @@ void tPairsGame::refreshHitLayers() { runes->refreshCollisionLayer(playing()); }
 
 void tPairsGame::tPairsMouseHandler::update(tPairsGame& game) {
   tRunes& runes = *game.runes;
+  platform::setDrawScale(1, 1);  // the probe is 2 x 2 whatever was drawn last
   const std::vector<platform::HitTag> tags =
       platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
                             static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, LAYER_PLAY, 0);

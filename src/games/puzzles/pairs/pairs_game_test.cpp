@@ -91,7 +91,7 @@ TEST_F(PairsLevel, SolverWinsByPointerWithTheGaugeFollowingTheMatches) {
   factory.level->onStep = [&](WatchedPairs& p) {
     candleLit = candleLit || level::candleTimer->burning == 1;
     if (targets.empty() || targets.back() != p.progress->targetProgress) targets.push_back(p.progress->targetProgress);
-    matchthree::injectPointerActions(driver.next(*p.runes, p.playing()));
+    injectPointerActions(driver.next(*p.runes, p.playing()));
   };
   EXPECT_EQ(play(factory, kFirstPairsLevel, 8000), app::LEVEL_COMPLETE);
   const WatchedPairs& p = *factory.level;
@@ -201,7 +201,7 @@ TEST_F(PairsLevel, CandleBurningOutLosesLocksTheTilesAndTryAgainDealsAnewOnTheSa
     if (start.empty()) start = tiles(*p.runes);
     if (p.playing() && !retried) {
       if (p.runes->runesNotMatched > p.runes->totalRunes - 4) {
-        matchthree::injectPointerActions(driver.next(*p.runes, true));
+        injectPointerActions(driver.next(*p.runes, true));
       } else if (!shortened && !p.anyTurning()) {
         level::candleTimer->timeRemaining = 10;  // a second left
         shortened = true;

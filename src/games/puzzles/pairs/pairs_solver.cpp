@@ -1,8 +1,9 @@
 #include "games/puzzles/pairs/pairs_solver.h"
 
-namespace games {
+#include "app/screens.h"
+#include "games/puzzles/pairs/pairs_game.h"
 
-using matchthree::tPointerAction;
+namespace games {
 
 int tPairsSolverDriver::chooseTile(const tRunes& runes) const {
   const auto& list = runes.list;
@@ -56,5 +57,24 @@ std::vector<tPointerAction> tPairsSolverDriver::next(const tRunes& runes, bool p
   script_ = {{{tPointerAction::Kind::Up, x, y}}, {}};
   return {{tPointerAction::Kind::Move, x, y}, {tPointerAction::Kind::Down, x, y}};
 }
+
+namespace {
+
+class tPairsSolver : public tLevelSolver {
+ public:
+  void onFrame() override {
+    const auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().pairs);
+    if (!screen || !screen->runes) return;
+    injectPointerActions(driver_.next(*screen->runes, screen->playing()));
+  }
+  int movesPlayed() const override { return driver_.clicks(); }
+
+ private:
+  tPairsSolverDriver driver_;
+};
+
+}  // namespace
+
+std::unique_ptr<tLevelSolver> makePairsSolver() { return std::make_unique<tPairsSolver>(); }
 
 }  // namespace games

@@ -2,7 +2,9 @@
 #include <map>
 #include <vector>
 
-#include "games/matchthree/solver_driver.h"
+#include <memory>
+
+#include "games/level_solver.h"
 #include "games/puzzles/pairs/runes.h"
 
 namespace games {
@@ -13,14 +15,17 @@ namespace games {
 // It clicks each tile at its place and waits while any tile turns or a pair is up.
 class tPairsSolverDriver {
  public:
-  std::vector<matchthree::tPointerAction> next(const tRunes& runes, bool playing);
+  std::vector<tPointerAction> next(const tRunes& runes, bool playing);
   int clicks() const { return clicks_; }
 
  private:
   int chooseTile(const tRunes& runes) const;
   std::map<int, int> seen_;  // tile index -> symbol seen face up
-  std::vector<std::vector<matchthree::tPointerAction>> script_;
+  std::vector<std::vector<tPointerAction>> script_;
   int clicks_ = 0;
 };
+
+// The level solver of the rune pairs kind: the driver on the running pairs level.
+std::unique_ptr<tLevelSolver> makePairsSolver();
 
 }  // namespace games

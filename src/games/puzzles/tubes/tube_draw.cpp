@@ -14,6 +14,9 @@ namespace {
 using platform::BlendMode;
 
 constexpr double kPi = 3.14159265358979323846;
+// Flask bars are drawn a little smaller than the vat's, so that the bars of flasks side by side
+// stay apart (the bar is 104 units wide inside its 128-unit picture, a cell 128).
+constexpr double kFlaskGaugeScale = 1.1;
 
 // One picture with the full draw state given.
 struct Pen {
@@ -105,9 +108,10 @@ void drawGrid(const tTubeWorld& w, float F) {
     pen(F, 2 * s).draw(g.imgFlask, p.x, p.y, base);
     if (f.gauge) {
       const double gy = f.gauge->y + 145 * s;
-      tinted(pen(F, 1.5 * s), f.r, f.g, f.b).draw(f.gauge->img, f.gauge->x, gy);
-      pen(F, 1.5 * s).draw(w.gauges.imgGauge, f.gauge->x, gy);
-      pen(F, 1.5 * s).draw(w.gauges.imgMarker, f.gauge->x + 1.5 * s * f.gauge->markerPosXOffset, gy);
+      const double gs = kFlaskGaugeScale * s;
+      tinted(pen(F, gs), f.r, f.g, f.b).draw(f.gauge->img, f.gauge->x, gy);
+      pen(F, gs).draw(w.gauges.imgGauge, f.gauge->x, gy);
+      pen(F, gs).draw(w.gauges.imgMarker, f.gauge->x + gs * f.gauge->markerPosXOffset, gy);
     }
   }
   // 8. Shadows of the tubes and the flask necks.

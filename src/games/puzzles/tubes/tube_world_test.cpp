@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "games/level_frame.h"
 #include "level/level_parameters.h"
+#include "platform/hit_test.h"
 #include "platform/random.h"
 
 namespace tubes {
@@ -182,6 +184,26 @@ TEST(TubeSection, ScrambleNeverLeavesACornerAsLaidOutAndKeepsLockedPieces) {
   }
   EXPECT_GT(straightsHorizontal, straights / 10);
   EXPECT_LT(straightsHorizontal, straights * 3 / 10);
+}
+
+TEST(TubeSection, OnlyTheTurnablePiecesThatAreDrawnTakeClicksAndOnlyWhilePlaying) {
+  RecordingEvents ev;
+  tTubeWorld w{ev};
+  w.grid.loadSection(section({"v5|", "16.", "f.."}, {"255,0,0,1"}, {"255,0,0"}, "1,1"), "t", w.gauges);
+  w.build(params(), nullptr);
+  const auto tagAt = [&](int x, int y) {
+    const tTubePiece& p = w.grid.at(x, y);
+    const auto tags = platform::hitTestRect(static_cast<float>(p.x), static_cast<float>(p.y), 2, 2, games::LAYER_PLAY, 0);
+    return tags.empty() ? 0 : tags.front();
+  };
+  w.grid.refreshCollisionLayer(true, w.xScale);
+  EXPECT_EQ(w.grid.pieceOfTag(tagAt(0, 1)), &w.grid.at(0, 1));
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 1}, {0, 0}, {1, 0}, {2, 0}, {0, 2}, {2, 1}}) {
+    EXPECT_EQ(tagAt(x, y), 0) << x << "," << y;  // locked, feed pipe, stopper, flask, empty
+  }
+  w.grid.refreshCollisionLayer(false, w.xScale);
+  EXPECT_EQ(tagAt(0, 1), 0);
+  platform::clearHitLayers(0);
 }
 
 // ---- Blob flow

@@ -1,0 +1,108 @@
+// The picture puzzle level screen on the software renderer, headless, through the real level start
+// (run it pinned to one core: taskset -c N build-rel/qh-bench --benchmark_filter=Jigsaw).
+//
+// BM_JigsawBoard: one logic step plus one drawn frame while the solver plays by pointer (tiles
+// picked, flying with their shadows, landing with sparks), as a share of the 16.7 ms frame, for the
+// frames from the warm-up to the last tile home. `draw_ms` includes the renderer's rasterising (it
+// is flushed before the clock stops); `play_area_ms` is the grid's part of it (tiles, overlays,
+// frame, moving tiles, sparks). Frame spans use the thread's CPU clock.
+// Target: logic step and frame together at most 15 % of the frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens.h"
+#include "games/puzzles/jigsaw/jigsaw.h"
+#include "games/puzzles/jigsaw/jigsaw_solver.h"
+#include "level_run.h"
+#include "platform/display.h"
+
+namespace {
+
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kWarmUpFrames = 60;
+
+class TimedJigsaw : public games::tJigsaw {
+ public:
+  double logicMs = 0;
+  double drawMs = 0;
+  double playAreaMs = 0;  // the part of drawMs spent on the grid, its frame, moving tiles and sparks
+  std::vector<double> frameMs;
+
+  void updateLogic() override {
+    games::injectPointerActions(driver_.next(grid, levelStatus == app::LEVEL_PLAYING));
+    const double start = cpuMs();
+    tJigsaw::updateLogic();
+    stepMs_ += cpuMs() - start;
+  }
+  void drawScreen() override {
+    const double start = cpuMs();
+    tJigsaw::drawScreen();
+    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    const double draw = cpuMs() - start;
+    if (++frames_ > kWarmUpFrames && levelStatus == app::LEVEL_PLAYING) {
+      logicMs += stepMs_;
+      drawMs += draw;
+      playAreaMs += areaMs_;
+      frameMs.push_back(stepMs_ + draw);
+    }
+    stepMs_ = 0;
+  }
+  void drawPlayArea() override {
+    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
+    SDL_RenderFlush(renderer);
+    const double start = cpuMs();
+    tJigsaw::drawPlayArea();
+    SDL_RenderFlush(renderer);
+    areaMs_ = cpuMs() - start;
+  }
+  bool loopDone() const override { return levelStatus != app::LEVEL_PLAYING || tJigsaw::loopDone(); }
+
+ private:
+  jigsaw::tJigsawSolverDriver driver_;
+  int frames_ = 0;
+  double stepMs_ = 0;
+  double areaMs_ = 0;
+};
+
+class BenchFactory : public app::ScreenFactory {
+ public:
+  std::shared_ptr<TimedJigsaw> level = std::make_shared<TimedJigsaw>();
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == app::ScreenKind::Jigsaw ? level : nullptr;
+  }
+};
+
+void BM_JigsawBoard(benchmark::State& state) {
+  for (auto _ : state) {
+    BenchFactory factory;
+    bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-jigsaw-bench");
+    const TimedJigsaw& m = *factory.level;
+    const double n = static_cast<double>(std::max<std::size_t>(1, m.frameMs.size()));
+    std::vector<double> sorted = m.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = static_cast<double>(m.frameMs.size());
+    state.counters["logic_ms"] = m.logicMs / n;
+    state.counters["draw_ms"] = m.drawMs / n;
+    state.counters["play_area_ms"] = m.playAreaMs / n;
+    state.counters["share_mean_pct"] = (m.logicMs + m.drawMs) / n / kFrameMs * 100;
+    state.counters["share_p95_pct"] =
+        sorted.empty()
+            ? 0
+            : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
+  }
+}
+BENCHMARK(BM_JigsawBoard)->Arg(10)->Arg(66)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,22 @@
+// A rune pairs level file's "[CUSTOM]" tile positions, read as the level screen reads them, and the
+// tiles dealt when the level's pairs keys pass their checks.
+#include <string>
+
+#include "fuzz_support.h"
+#include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/pairs/runes.h"
+#include "level/level_parameters.h"
+#include "level/level_types.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::optional<std::vector<std::string>> lines = fuzz::linesOf(data, size);
+  if (!lines) return 0;
+  level::tLevelInfo info;
+  info.id = 1;
+  info.levelType = "PAIRS";
+  const auto parameters = level::tLevelParameters::createFrom(lines, &info);
+  const games::tPairsLayout layout = games::readPairsLayout(*lines);
+  if (!layout.error.empty() || !games::checkPairsParameters(*parameters).empty()) return 0;
+  games::dealRunes(static_cast<int>(layout.tiles.size()), parameters->pairs.numRunes);
+  return 0;
+}

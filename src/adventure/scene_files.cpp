@@ -1,0 +1,247 @@
+#include "adventure/scene_files.h"
+
+#include <cstddef>
+
+#include "platform/text.h"
+
+namespace adventure {
+namespace {
+
+constexpr float kDescriptionScale = 0.35f;
+constexpr int kDescriptionWidth = 550;
+
+// Reads forward through the lines; every loop that waits for a tag also stops at the end.
+class LineCursor {
+ public:
+  explicit LineCursor(const std::vector<std::string>& lines) : lines_(lines) {}
+  bool atEnd() const { return next_ >= lines_.size(); }
+  const std::string& take() { return lines_[next_++]; }
+  void rewind() { next_ = 0; }
+  // Moves past the tag; false when the file ends first.
+  bool skipPast(std::string_view tag) {
+    while (!atEnd()) {
+      if (isTag(take(), tag)) return true;
+    }
+    return false;
+  }
+
+ private:
+  const std::vector<std::string>& lines_;
+  std::size_t next_ = 0;
+};
+
+bool fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  return false;
+}
+
+// Phrase lines up to the closing tag; false (with the reason) when a line has no colon or the file
+// ends first.
+bool readPhrases(LineCursor& in, std::string_view endTag, std::vector<tPhraseLine>& out, std::string* error) {
+  while (!in.atEnd()) {
+    const std::string& line = in.take();
+    if (isTag(line, endTag)) return true;
+    const std::vector<std::string> pieces = platform::stringSplit(line, ":");
+    if (pieces.size() < 2) return fail(error, "the dialogue line \"" + line + "\" has no colon");
+    out.push_back({pieces[0], pieces[1]});
+  }
+  return fail(error, "the file ends before " + std::string(endTag));
+}
+
+// Non-empty lines of an optional section searched from the start of the file: nothing when the
+// opening tag is missing; false when the closing tag is.
+bool readListSection(LineCursor& in, std::string_view tag, std::string_view endTag,
+                     std::optional<std::vector<std::string>>& out, std::string* error) {
+  in.rewind();
+  if (!in.skipPast(tag)) return true;
+  out.emplace();
+  while (!in.atEnd()) {
+    const std::string& line = in.take();
+    if (isTag(line, endTag)) return true;
+    if (!line.empty()) out->push_back(line);
+  }
+  return fail(error, "the file ends before " + std::string(endTag));
+}
+
+bool readWinActions(LineCursor& in, tSceneFile& scene, std::string* error) {
+  in.rewind();
+  if (!in.skipPast("[WINACTION]")) return true;
+  scene.winAction.emplace();
+  while (!in.atEnd()) {
+    const std::string& line = in.take();
+    if (isTag(line, "[/WINACTION]")) return true;
+    if (line.empty()) continue;
+    const KeyLine head = splitKeyLine(line);
+    if (head.key != "ACTION") continue;
+    tWinAction entry;
+    entry.action = platform::stringToInt(head.value);
+    if (entry.action < VERB_NONE || entry.action > VERB_USE) {
+      return fail(error, "the win action \"" + line + "\" names no verb (0 to 4)");
+    }
+    // The two parameter lines are taken whatever they hold, so never as the end tag.
+    if (in.atEnd()) break;
+    entry.param1 = platform::stringToInt(splitKeyLine(in.take()).value);
+    if (in.atEnd()) break;
+    entry.param2 = platform::stringToInt(splitKeyLine(in.take()).value);
+    scene.winAction->push_back(entry);
+  }
+  return fail(error, "the file ends before [/WINACTION]");
+}
+
+void applyHeaderKey(const std::string& line, tSceneFile& scene) {
+  const KeyLine k = splitKeyLine(line);
+  if (k.key == "HIDEINVENTORY") {
+    scene.hideInventory = 1;
+  } else if (k.key == "ISPROLOG") {
+    scene.isProlog = 1;
+  }
+  if (!k.hasValue) return;
+  const std::string& v = k.value;
+  if (k.key == "HELPID") scene.helpID = platform::stringToInt(v);
+  else if (k.key == "AVATAR") scene.fairyAvatar = platform::upperText(v) == "FAIRY" ? 1 : 0;
+  else if (k.key == "SCENETITLE") scene.sceneTitle = v;
+  else if (k.key == "BACKGROUND1") scene.background[0] = v;
+  else if (k.key == "BACKGROUND2") scene.background[1] = v;
+  else if (k.key == "ALTBACKGROUND1") scene.altBackground[0] = v;
+  else if (k.key == "ALTBACKGROUND2") scene.altBackground[1] = v;
+  else if (k.key == "CHARACTER1FRONT") scene.characterFront[0] = v;
+  else if (k.key == "CHARACTER1BACK") scene.characterBack[0] = v;
+  else if (k.key == "CHARACTER2FRONT") scene.characterFront[1] = v;
+  else if (k.key == "CHARACTER2BACK") scene.characterBack[1] = v;
+  else if (k.key == "XPOS1") scene.characterXPos[0] = platform::stringToInt(v);
+  else if (k.key == "XPOS2") scene.characterXPos[1] = platform::stringToInt(v);
+  else if (k.key == "WEATHERTYPE") scene.weatherType = platform::stringToInt(v);
+  else if (k.key == "MUSICFILE") scene.musicFile = v;
+  else if (k.key == "CACHESOUNDS") scene.incidentalList = v;
+}
+
+// The records of a bar-separated table, empty lines skipped.
+std::vector<std::vector<std::string>> records(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& line : lines) {
+    if (!line.empty()) out.push_back(platform::stringSplit(line, "|"));
+  }
+  return out;
+}
+
+void note(std::vector<std::string>* problems, std::string text) {
+  if (problems) problems->push_back(std::move(text));
+}
+
+}  // namespace
+
+KeyLine splitKeyLine(std::string_view line) {
+  const std::vector<std::string> pieces = platform::stringSplit(line, ":");
+  KeyLine k;
+  k.key = platform::upperText(pieces[0]);
+  if (pieces.size() > 1) {
+    k.value = pieces[1];
+    k.hasValue = true;
+  }
+  return k;
+}
+
+bool isTag(std::string_view line, std::string_view tag) { return platform::upperText(line) == tag; }
+
+std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, std::string* error) {
+  tSceneFile scene;
+  LineCursor in(lines);
+  bool headerDone = false;
+  while (!in.atEnd()) {
+    const std::string& line = in.take();
+    if (isTag(line, "[DIALOG]")) {
+      headerDone = true;
+      break;
+    }
+    if (!line.empty()) applyHeaderKey(line, scene);
+  }
+  if (!headerDone) return fail(error, "the file ends before [DIALOG]"), std::nullopt;
+  if (scene.weatherType < 0 || scene.weatherType > 15) {
+    return fail(error, "WEATHERTYPE is not 0 to 15"), std::nullopt;
+  }
+  if (!readPhrases(in, "[/DIALOG]", scene.dialogue, error)) return std::nullopt;
+  if (!in.skipPast("[POSTDIALOG]")) return fail(error, "the file ends before [POSTDIALOG]"), std::nullopt;
+  if (!readPhrases(in, "[/POSTDIALOG]", scene.postDialogue, error)) return std::nullopt;
+  if (!readWinActions(in, scene, error)) return std::nullopt;
+  if (!readListSection(in, "[BACKGROUNDCACHE]", "[/BACKGROUNDCACHE]", scene.backgroundCache, error)) {
+    return std::nullopt;
+  }
+  if (!readListSection(in, "[HOTSPOTS]", "[/HOTSPOTS]", scene.hotspotList, error)) return std::nullopt;
+  return scene;
+}
+
+std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error) {
+  tCharacterParams c;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    const KeyLine k = splitKeyLine(line);
+    if (!k.hasValue) continue;
+    if (k.key == "ID") c.id = platform::stringToInt(k.value);
+    else if (k.key == "IMAGE") c.imagePath = k.value;
+    else if (k.key == "CELLSTALL") c.cellsTall = platform::stringToInt(k.value);
+    else if (k.key == "CELLSWIDE") c.cellsWide = platform::stringToInt(k.value);
+    else if (k.key == "CELLSIZE") c.cellSize = platform::stringToInt(k.value);
+    else if (k.key == "SCALE") c.scale = platform::stringToFloat(k.value);
+    else if (k.key == "TRANSPARENT") c.transparent = static_cast<std::uint8_t>(platform::stringToInt(k.value));
+  }
+  if (c.id <= 1000) return fail(error, "ID is not above 1000"), std::nullopt;
+  if (c.imagePath.empty()) return fail(error, "IMAGE is missing"), std::nullopt;
+  if (c.cellsTall < 1 || c.cellsTall > 64 || c.cellsWide < 1 || c.cellsWide > 64 || c.cellSize < 1 ||
+      c.cellSize > 2048) {
+    return fail(error, "CELLSTALL, CELLSWIDE or CELLSIZE is outside its range"), std::nullopt;
+  }
+  return c;
+}
+
+std::map<std::string, tHotSpot> parseHotspotTable(const std::vector<std::string>& lines,
+                                                  std::vector<std::string>* problems) {
+  std::map<std::string, tHotSpot> table;
+  for (const std::vector<std::string>& f : records(lines)) {
+    tHotSpot h;
+    h.id = platform::stringToInt(f[0]);
+    if (f.size() < 5 || h.id < HOTSPOT_ID_FIRST || h.id > HOTSPOT_ID_LAST) {
+      note(problems, "hotspot record \"" + f[0] + "\" has no id from 200 to 999 or no rectangle");
+      continue;
+    }
+    h.x = platform::stringToInt(f[1]);
+    h.y = platform::stringToInt(f[2]);
+    h.w = platform::stringToInt(f[3]);
+    h.h = platform::stringToInt(f[4]);
+    if (f.size() > 5) h.name = f[5];
+    if (f.size() > 6) h.descriptionText = f[6];
+    h.Description = ui::tTextCutter::chopText(h.descriptionText, kDescriptionWidth, kDescriptionScale);
+    table[platform::stringFromInt(h.id)] = std::move(h);
+  }
+  return table;
+}
+
+std::map<std::string, tNamedObject> parseNameTable(const std::vector<std::string>& lines, int first, int last,
+                                                   std::vector<std::string>* problems) {
+  std::map<std::string, tNamedObject> table;
+  for (const std::vector<std::string>& f : records(lines)) {
+    tNamedObject o;
+    o.id = platform::stringToInt(f[0]);
+    if (o.id < first || o.id > last) {
+      note(problems, "record \"" + f[0] + "\" has no id from " + platform::stringFromInt(first) + " to " +
+                         platform::stringFromInt(last));
+      continue;
+    }
+    if (f.size() > 1) o.name = f[1];
+    if (f.size() > 2) o.description = f[2];
+    table[platform::stringFromInt(o.id)] = std::move(o);
+  }
+  return table;
+}
+
+std::vector<int> parseSceneList(const std::vector<std::string>& lines, int lastLevel) {
+  std::vector<int> levels;
+  if (lines.empty()) return levels;
+  for (const std::string& piece : platform::stringSplit(lines[0], "|")) {
+    if (piece.empty() || piece.size() > 4 || piece[0] == '0' || piece.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int level = platform::stringToInt(piece);
+    if (level >= 1 && level <= lastLevel) levels.push_back(level);
+  }
+  return levels;
+}
+
+}  // namespace adventure

@@ -1,0 +1,131 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/text_cutter.h"
+
+namespace adventure {
+
+// Scene object ids: one integer space for everything the player can point at in a scene.
+inline constexpr int ITEM_ID_LIMIT = 200;         // items: 1..199 (0 means "not picked")
+inline constexpr int HOTSPOT_ID_FIRST = 200;      // hotspots: 200..999
+inline constexpr int HOTSPOT_ID_LAST = 999;
+inline constexpr int PLAYER_CHARACTER_ID = 1001;  // characters: above 1000; the hero
+
+// Verbs of a sentence (tStringBuilder::mode and tWinAction::action).
+inline constexpr int VERB_NONE = 0;
+inline constexpr int VERB_ATTACK = 1;
+inline constexpr int VERB_LOOKAT = 2;
+inline constexpr int VERB_GIVE = 3;
+inline constexpr int VERB_USE = 4;
+
+// A key line split at every ":": the key upper-cased, the value (piece 1) as written; text after
+// a second colon is dropped. `hasValue` is false for a line without a colon.
+struct KeyLine {
+  std::string key;
+  std::string value;
+  bool hasValue = false;
+};
+KeyLine splitKeyLine(std::string_view line);
+
+// True when the line upper-cased is exactly the tag (nothing trimmed).
+bool isTag(std::string_view line, std::string_view tag);
+
+// One entry of a scene's win actions: verb and object ids; a new entry is all -1.
+struct tWinAction {
+  int action = -1;
+  int param1 = -1;
+  int param2 = -1;
+};
+
+// One phrase line of a dialogue section: speaker (character number or command word) and text.
+struct tPhraseLine {
+  std::string speaker;
+  std::string text;
+};
+
+// What a scene file says, before anything is loaded from it. The optional sections are empty
+// optionals when the file lacks them.
+struct tSceneFile {
+  int helpID = 0;
+  std::uint8_t fairyAvatar = 0;
+  std::uint8_t hideInventory = 0;
+  std::uint8_t isProlog = 0;
+  std::string sceneTitle;
+  std::array<std::string, 2> background;     // file names under scenes/backgrounds/, "" for none
+  std::array<std::string, 2> altBackground;
+  std::array<std::string, 2> characterFront;  // character file names without ".char", "" for none
+  std::array<std::string, 2> characterBack;
+  std::array<int, 2> characterXPos{};
+  int weatherType = 0;
+  std::string musicFile;
+  std::string incidentalList;
+  std::vector<tPhraseLine> dialogue;
+  std::vector<tPhraseLine> postDialogue;
+  std::optional<std::vector<tWinAction>> winAction;
+  std::optional<std::vector<std::string>> backgroundCache;  // picture names as written
+  std::optional<std::vector<std::string>> hotspotList;      // hotspot id texts
+
+  bool charExists(int slot) const { return !characterFront[slot].empty() || !characterBack[slot].empty(); }
+};
+
+// Reads a scene file's lines. A file that ends before a section's closing tag (or before
+// "[DIALOG]"), a dialogue line without a colon, a weather value outside 0..15 or a win action with
+// a verb outside 0..4 is refused: nothing, with the reason in `error`.
+std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, std::string* error);
+
+// The keys of a character file.
+struct tCharacterParams {
+  int id = 0;
+  std::string imagePath;
+  int cellsTall = 0;
+  int cellsWide = 0;
+  int cellSize = 0;
+  float scale = 0;
+  std::uint8_t transparent = 0;
+};
+
+// Reads a character file's lines. An id not above 1000, no picture, or a cell grid that is empty
+// or larger than 64 x 64 cells of at most 2048 pixels is refused with the reason in `error`.
+std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error);
+
+// One clickable rectangle of the hotspot table.
+struct tHotSpot {
+  int id = 0;
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  std::string name;
+  std::vector<ui::tTextLine> Description;  // the description wrapped at 550 units, scale 0.35
+  std::string descriptionText;             // the description as written
+};
+
+// Reads the hotspot table "id|x|y|w|h|name|description" into a map by decimal id; a later record
+// with the same id replaces the earlier one. Records with an id outside 200..999 or fewer than
+// five fields are skipped, each named in `problems` (when given).
+std::map<std::string, tHotSpot> parseHotspotTable(const std::vector<std::string>& lines,
+                                                  std::vector<std::string>* problems = nullptr);
+
+// One record of the item table or of the character name table: "id|name|description".
+struct tNamedObject {
+  int id = 0;
+  std::string name;
+  std::string description;
+};
+
+// Reads an "id|name|description" table into a map by decimal id, keeping records whose id lies in
+// first..last (others are named in `problems`). A later record with the same id wins.
+std::map<std::string, tNamedObject> parseNameTable(const std::vector<std::string>& lines, int first, int last,
+                                                   std::vector<std::string>* problems = nullptr);
+
+// The level numbers of the scene list: the first line's "|"-separated pieces that are plain
+// decimal numbers from 1 to `lastLevel`; other pieces are skipped.
+std::vector<int> parseSceneList(const std::vector<std::string>& lines, int lastLevel);
+
+}  // namespace adventure

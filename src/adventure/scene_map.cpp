@@ -1,0 +1,28 @@
+#include "adventure/scene_map.h"
+
+#include <cstdio>
+
+#include "adventure/scene_files.h"
+#include "app/globals.h"
+#include "app/player.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+
+namespace adventure {
+
+std::map<std::string, std::string> sceneIndex;
+
+void tSceneMap::Load() {
+  sceneIndex.clear();
+  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "scenes/scenemap.bin");
+  if (!lines) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/scenemap.bin cannot be read; no level has a scene.\n");
+    return;
+  }
+  for (int level : parseSceneList(*lines, app::LEVEL_COUNT)) {
+    const std::string key = platform::stringFromInt(level);
+    sceneIndex[key] = key + ".scene";
+  }
+}
+
+}  // namespace adventure

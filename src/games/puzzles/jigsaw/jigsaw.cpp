@@ -1,0 +1,232 @@
+#include "games/puzzles/jigsaw/jigsaw.h"
+
+#include <string>
+#include <utility>
+
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "app/player.h"
+#include "audio/audio.h"
+#include "audio/sound_banks.h"
+#include "help/help_system.h"
+#include "level/candle_timer.h"
+#include "level/info_scrolls.h"
+#include "level/level_parameters.h"
+#include "level/screen_border.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+#include "ui/background_image.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/pauser.h"
+
+namespace games {
+namespace {
+
+constexpr int kCentre = 340;  // the grid is centred on (340, 340)
+
+bool relaxedPlay() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
+
+}  // namespace
+
+// ---- Preview
+
+std::shared_ptr<tJigsawPreview> tJigsawPreview::init(std::shared_ptr<ui::tScreenFader> fader,
+                                                     const std::string& previewFile) {
+  auto p = std::make_shared<tJigsawPreview>();
+  p->img = platform::loadImage(std::string(app::assetPrefix) + "graphics/puzzlepics/" + previewFile);
+  if (p->img) platform::setImageHandle(p->img, 256, 40);
+  p->imgPin = platform::loadImage(std::string(app::assetPrefix) + "graphics/jigsaw_pin.png");
+  if (p->imgPin) platform::setImageHandle(p->imgPin, 29, 20);
+  p->fader = std::move(fader);
+  p->angle = platform::randomFloatBetween(5, 20);
+  return p;
+}
+
+void tJigsawPreview::draw() const {
+  const float fade = fader ? fader->alpha : 1.0f;
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawScale(0.4f, 0.4f);
+  platform::setDrawRotation(angle);
+  if (img) {
+    platform::setDrawColor(0, 0, 0);
+    platform::setDrawAlpha(fade * 0.5f);
+    platform::drawImage(img, 735, 105);
+    platform::setDrawColor(255, 255, 255);
+    platform::setDrawAlpha(fade);
+    platform::drawImage(img, 730, 100);
+  }
+  platform::setDrawColor(255, 255, 255);
+  platform::setDrawAlpha(fade);
+  platform::setDrawRotation(0);
+  platform::setDrawScale(0.7f, 0.7f);
+  if (imgPin) platform::drawImage(imgPin, 730, 100);
+  platform::setDrawScale(1, 1);
+}
+
+// ---- The level
+
+std::string checkJigsawSection(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (platform::upperText(platform::trimText(line)) == "[CUSTOM]") return {};
+  }
+  return "no [CUSTOM] section";
+}
+
+tJigsaw::tJigsaw() : tLevelFrame(levelKind("tJigsaw")) { registerJigsawStore(); }
+
+tJigsaw::~tJigsaw() = default;
+
+bool tJigsaw::playing() const { return levelStatus == app::LEVEL_PLAYING; }
+
+std::string checkJigsawParameters(const level::tPuzzleParameters& parameters) {
+  if (platform::trimText(parameters.jigsawFile).empty()) return "FILE (the puzzle picture) is missing";
+  if (platform::trimText(parameters.previewFile).empty()) return "PREVIEWFILE (the pinned preview) is missing";
+  return {};
+}
+
+std::string tJigsaw::checkParameters(const level::tLevelParameters& parameters) const {
+  return checkJigsawParameters(parameters.jigsaw);
+}
+
+std::string tJigsaw::Load(int levelNumber) {
+  const std::string name = "leveldata/level" + std::to_string(levelNumber) + ".bin";
+  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + name);
+  if (!lines) return "the level file cannot be read";
+  return checkJigsawSection(*lines);
+}
+
+void tJigsaw::buildLevel() {
+  const level::tPuzzleParameters& p = level::levelParameters->jigsaw;
+  const int cellW = platform::truncateToInt(jigsaw::TILE_SIZE * grid.xScale);
+  const int cellH = platform::truncateToInt(jigsaw::TILE_SIZE * grid.yScale);
+  const int w = platform::truncateToInt(jigsaw::GRID_WIDTH * jigsaw::TILE_SIZE * grid.xScale);
+  const int h = platform::truncateToInt(jigsaw::GRID_HEIGHT * jigsaw::TILE_SIZE * grid.yScale);
+  xPos = platform::truncateToInt(kCentre - w * 0.5 + cellW * 0.5);
+  yPos = platform::truncateToInt(kCentre - h * 0.5 + cellH * 0.5);
+  preview = tJigsawPreview::init(background->fader, platform::trimText(p.previewFile));
+  const std::string puzzle = platform::trimText(p.jigsawFile);
+  if (!grid.loadGraphics(puzzle)) {
+    return refuseLevel("the puzzle picture graphics/puzzlepics/" + puzzle + " cannot be cut into " +
+                       std::to_string(2 * jigsaw::PIECE_COUNT) + " tiles of 128 x 128");
+  }
+  grid.initPieces(xPos, yPos);
+  grid.shuffle();
+  grid.refreshCollisionLayer(playing());
+}
+
+void tJigsaw::play(const char* field, float volume, float rate) {
+  if (!sound || !sound->bank) return;
+  sound->playSnd(sound->bank->snd(field), volume, rate);
+}
+
+void tJigsaw::updateKind() {
+  checkMouse();
+  updateMouse();
+  updateGrid();
+  grid.sparks.update();
+  updateBoard();
+}
+
+void tJigsaw::checkMouse() {
+  // A board that has ended takes no clicks, whatever its hit layer still holds.
+  if (!playing() || !ui::gui || ui::gui->mouseStatus[1] != 1) return;
+  if (mouseOver < 0 || mouseOver >= static_cast<int>(grid.list.size())) return;
+  jigsaw::tJigsawPiece& p = grid.list[static_cast<std::size_t>(mouseOver)];
+  if (!p.marked) {
+    play("sndPickup", platform::randomFloatBetween(0.2f, 0.5f), platform::randomFloatBetween(0.9f, 1.1f));
+    p.marked = 1;
+    if (grid.countMarked() == 2) grid.swapMarked(playing());
+  } else {
+    play("sndDeselect", platform::randomFloatBetween(0.2f, 0.4f), platform::randomFloatBetween(0.9f, 1.1f));
+    p.marked = 0;
+  }
+}
+
+void tJigsaw::updateMouse() { mouseOver = jigsaw::tJigsawGrid::pieceAt(platform::mouseX(), platform::mouseY()); }
+
+void tJigsaw::updateGrid() {
+  const jigsaw::tLandings landings = grid.update(playing());
+  level::tCandleTimer* candle = level::candleTimer.get();
+  for (int index : landings.arrivedHome) {
+    if (candle && !candle->burning && candle->timeRemaining > 0 && playing()) candle->light(0);
+    if (help::helpSystem) {
+      help::helpSystem->fireEvent((relaxedPlay() ? help::HELP_RELAXED_OFFSET : 0) + HELP_JIGSAW_TILE_HOME, 0);
+    }
+    const jigsaw::tJigsawPiece& p = grid.list[static_cast<std::size_t>(index)];
+    grid.sparks.add(p.x, p.y, 64 * grid.xScale, 3);
+  }
+  if (!landings.arrivedHome.empty()) {
+    play("sndDropCorrect", platform::randomFloatBetween(0.7f, 1.0f), platform::randomFloatBetween(0.8f, 1.1f));
+  }
+  if (!landings.arrived.empty()) {
+    play("sndDrop", platform::randomFloatBetween(0.7f, 1.0f), platform::randomFloatBetween(0.8f, 1.1f));
+  }
+}
+
+void tJigsaw::updateBoard() {
+  level::tCandleTimer* candle = level::candleTimer.get();
+  if (candle && candle->burning && candle->timeRemaining <= 0) {
+    candle->timeRemaining = 0;
+    grid.lockBoard();
+    candle->extinguish();
+    candleBurntOut = true;
+  }
+}
+
+// Failing needs a candle that was lit and burnt out: an unlit candle never fails the level.
+void tJigsaw::isLevelDone() {
+  if (!playing()) return;
+  if (grid.numberCorrect() == jigsaw::PIECE_COUNT) {
+    levelComplete();
+  } else if (candleBurntOut) {
+    levelFailed(FAIL_OUT_OF_TIME);
+  }
+}
+
+void tJigsaw::onLevelEnded() { grid.lockBoard(); }
+
+void tJigsaw::refreshHitLayers() { grid.refreshCollisionLayer(playing()); }
+
+void tJigsaw::drawPlayArea() {
+  const float fade = background->fader->alpha;
+  grid.draw(fade, mouseOver);
+  grid.drawBorder(fade);
+  grid.drawMovingTiles(fade);
+  grid.sparks.draw();
+}
+
+// The frame's order, with the pinned preview over the screen border (it sits on the side panel).
+void tJigsaw::drawScreen() {
+  background->draw();
+  if (!(ui::pauser && ui::pauser->Paused)) drawPlayArea();
+  border->draw();
+  if (preview) preview->draw();
+  drawHud();
+  infoScroll->Draw();
+  drawOverlays();
+}
+
+// ---- Retry
+
+tStore_Jigsaw::tStore_Jigsaw(std::weak_ptr<tJigsaw> screen) : screen_(std::move(screen)) { backup(); }
+
+void tStore_Jigsaw::Reset() {
+  const auto screen = screen_.lock();
+  if (!screen) return;
+  screen->grid.shuffle();
+  screen->candleBurntOut = false;
+}
+
+void registerJigsawStore() {
+  registerLevelStore(GAMETYPE_JIGSAW, []() -> std::shared_ptr<tStore> {
+    auto screen = std::dynamic_pointer_cast<tJigsaw>(app::runningScreens().jigsaw);
+    if (!screen) return nullptr;
+    return std::make_shared<tStore_Jigsaw>(screen);
+  });
+}
+
+}  // namespace games
