@@ -7,6 +7,7 @@
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
+#include "games/puzzles/gears/gears_game.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
@@ -106,6 +107,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Pairs: return true;
     case ScreenKind::Solitaire: return true;
     case ScreenKind::Tubes: return true;
+    case ScreenKind::GearsGame: return true;
     case ScreenKind::Jigsaw: return true;
     case ScreenKind::CutScene: return true;
     default: return false;
@@ -124,6 +126,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
       return title;
     }
     case ScreenKind::MatchThree: return std::make_shared<games::tMatchThree>();
+    case ScreenKind::GearsGame: return std::make_shared<games::tGearsGame>();
     case ScreenKind::Pairs: return std::make_shared<games::tPairsGame>();
     case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
     case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();

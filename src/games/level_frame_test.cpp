@@ -231,11 +231,11 @@ TEST_F(LevelFrame, UnusableLevelFileReturnsToTheStarterWithAMessage) {
       << err;
   EXPECT_EQ(factory.level->steps, 0);
 
-  // A gears level of the table whose file is missing.
+  // A level of the table whose file is missing (a curse level: the pack has no curse levels yet).
   TestFactory second;
   factory.level = second.level;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(play(16, clicks), LEVEL_NOT_LOADED);
+  EXPECT_EQ(play(19, clicks), LEVEL_NOT_LOADED);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("the level file is missing"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "games/matchthree/solver_driver.h"
+#include "games/puzzles/gears/gears_solver.h"
 #include "games/puzzles/pairs/pairs_solver.h"
 #include "games/puzzles/jigsaw/jigsaw_solver.h"
 #include "games/puzzles/tubes/tube_solver.h"
@@ -30,6 +31,7 @@ constexpr std::pair<std::string_view, SolverMaker> kSolvers[] = {
     {"JIGSAW", &jigsaw::makeJigsawSolver},
     {"TUBES", &tubes::makeTubesSolver},
     {"SOLITAIRE", &solitaire::makeSolitaireSolver},
+    {"GEARS", &gears::makeGearsSolver},
 };
 
 }  // namespace

@@ -1,0 +1,188 @@
+#include "games/puzzles/gears/spindles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "games/puzzles/gears/gears_solver.h"
+#include "platform/random.h"
+
+namespace gears {
+namespace {
+
+tGearsSection read(std::vector<std::string> body, bool closed = true) {
+  std::vector<std::string> lines{"BACKGROUNDFILE:x.jpg", "[CUSTOM]"};
+  lines.insert(lines.end(), body.begin(), body.end());
+  if (closed) lines.push_back("[/CUSTOM]");
+  return readGearsSection(lines);
+}
+
+TEST(GearsSection, ReadsSpindleLines) {
+  struct Case {
+    std::string line;
+    int x, y, cog;
+  } cases[] = {
+      {"120,340:3", 120, 340, 3},
+      {"1 2 0 , 3 4 0 : 0", 120, 340, 0},
+      {"5,010:2", 5, 10, 2},  // the cog is its own field after the colon
+  };
+  for (const Case& c : cases) {
+    const tGearsSection s = read({"90,300:1", c.line, "500,300:2"});
+    ASSERT_TRUE(s.error.empty()) << c.line << ": " << s.error;
+    ASSERT_EQ(s.spindles.size(), 3u);
+    EXPECT_EQ(s.spindles[1].x, c.x) << c.line;
+    EXPECT_EQ(s.spindles[1].y, c.y) << c.line;
+    EXPECT_EQ(s.spindles[1].cog, c.cog) << c.line;
+  }
+  // Comments and blank lines add nothing; a missing closing line ends the section at the file's end.
+  EXPECT_EQ(read({"90,300:1", "'120,340:3", "", "500,300:2"}, false).spindles.size(), 2u);
+}
+
+TEST(GearsSection, RefusesWhatCannotBePlayed) {
+  const std::vector<std::vector<std::string>> bad{
+      {"90,300:1", "120,340:6", "500,300:2"},   // no sixth size
+      {"90,300:1", "120,340:-1", "500,300:2"},  // nor a negative one
+      {"90,300:1", "120340:3", "500,300:2"},    // no comma
+      {"90,300:1", "120,340", "500,300:2"},     // no colon
+      {"90,300:1", "900,340:1", "500,300:2"},   // off the screen
+      {"90,300:1"},                             // one spindle
+      {"90,300:0", "500,300:2"},                // the handle needs a cog to mesh with
+  };
+  for (const auto& body : bad) EXPECT_FALSE(read(body).error.empty()) << body[1 % body.size()];
+  EXPECT_FALSE(readGearsSection({"90,300:1", "500,300:2"}).error.empty()) << "no [CUSTOM] line";
+}
+
+// Records what the board asks of its screen.
+struct Events : tGearsEvents {
+  int status = 0;
+  int completions = 0;
+  std::vector<std::string> sounds;
+  int playStatus() const override { return status; }
+  void chainComplete() override { ++completions; }
+  void playSound(const char* field, float, float) override { sounds.emplace_back(field); }
+};
+
+struct Board {
+  Events events;
+  tSpindles board;
+  explicit Board(const std::vector<tSpindleLine>& lines) {
+    board.events = &events;
+    board.build(tGearsSection{lines, {}});
+  }
+  spindle& at(std::size_t i) { return *board.list[i]; }
+};
+
+TEST(GearsBoard, CogsTouchOnlyWithinTheMeshBand) {
+  // Two of the largest cogs (radius 62): centres 124 apart touch, and down to 121; 120 and 125 do not.
+  for (auto [gap, touch] : std::vector<std::pair<int, bool>>{{124, true}, {121, true}, {120, false}, {125, false}}) {
+    Board b({{100, 300, 1}, {100 + gap, 300, 1}});
+    EXPECT_EQ(b.board.touches(b.at(0), b.at(1)), touch) << gap;
+  }
+}
+
+TEST(GearsBoard, ChainFromTheHandleToTheLastCogWinsWithAlternatingDirections) {
+  // Handle (radius 62) -> A (size 2, 38) -> B (size 4, 14) -> last (size 2, 38), in a line.
+  Board b({{100, 300, 1}, {200, 300, 3}, {252, 300, 5}, {304, 300, 3}});
+  b.board.alignAll();
+  EXPECT_EQ(b.events.completions, 1);
+  EXPECT_EQ(b.at(1).rotDir, 1);
+  EXPECT_EQ(b.at(2).rotDir, 0);
+  EXPECT_EQ(b.at(3).rotDir, 1);
+  EXPECT_EQ(b.at(0).cog, COG_HANDLE);
+  EXPECT_EQ(b.at(0).radius, 62);  // the handle keeps the size its line gave
+
+  // Not while the level is over.
+  b.events.status = 2;
+  b.board.alignAll();
+  EXPECT_EQ(b.events.completions, 1);
+}
+
+TEST(GearsBoard, AForkStopsTheWalk) {
+  // A touches both B (towards the last cog) and a spare C: no win.
+  Board b({{100, 300, 1}, {200, 300, 3}, {252, 300, 5}, {200, 352, 5}, {304, 300, 3}});
+  b.board.alignAll();
+  EXPECT_EQ(b.events.completions, 0);
+}
+
+TEST(GearsBoard, AfterTheWinSmallCogsTurnFasterUpToFullSpeed) {
+  Board b({{100, 300, 1}, {200, 300, 3}, {252, 300, 5}, {304, 300, 3}});
+  b.board.alignAll();
+  b.events.status = 1;
+  tGearMouse mouse;
+  for (int i = 0; i < 150; ++i) b.board.update(mouse);
+  EXPECT_FLOAT_EQ(b.board.baseSpeed, 1.0f);
+  const double before = b.at(2).angle;
+  b.board.update(mouse);
+  const double turned = std::fmod(b.at(2).angle - before + 720, 360);
+  EXPECT_NEAR(std::min(turned, 360 - turned), 5.0, 1e-4);  // 10 teeth: five times the speed
+}
+
+TEST(GearsBoard, SetVisibleSetsWhatItsFlagSays) {
+  Board b({{100, 300, 1}, {300, 300, 1}});
+  b.board.setVisible(0);
+  b.board.setVisible(0);
+  EXPECT_EQ(b.board.visible, 0);
+  b.board.setVisible(1);
+  EXPECT_EQ(b.board.visible, 1);
+}
+
+TEST(GearsBoard, ShuffleMovesEachCogOnceAndEndsWithoutEmptySpindles) {
+  platform::seedRandom(7);
+  // Every spindle full: nothing can move, and the shuffle still ends.
+  Board full({{100, 300, 1}, {300, 100, 2}, {300, 500, 3}, {500, 300, 1}});
+  full.board.shuffle();
+  EXPECT_EQ(full.at(1).cog, 1);
+  EXPECT_EQ(full.at(2).cog, 2);
+  // One cog and one empty spindle: the cog always moves.
+  Board one({{100, 300, 1}, {300, 100, 2}, {300, 500, 0}, {500, 300, 1}});
+  one.board.shuffle();
+  EXPECT_EQ(one.at(1).cog, COG_NONE);
+  EXPECT_EQ(one.at(2).cog, 1);
+  EXPECT_EQ(one.at(2).numTeeth, 40);
+}
+
+TEST(GearsMouse, PickUpCarryAndDropRealignsTheChain) {
+  Board b({{100, 300, 1}, {500, 500, 3}, {200, 300, 0}, {252, 300, 5}, {304, 300, 3}});
+  tGearMouse mouse;
+  mouse.clickCheck(b.board, b.board.list[0]);  // the handle is fixed
+  EXPECT_EQ(b.events.sounds.back(), "sndGearStuck");
+  EXPECT_FALSE(mouse.cogHeld);
+  mouse.clickCheck(b.board, b.board.list[1]);
+  ASSERT_TRUE(mouse.cogHeld);
+  EXPECT_EQ(b.at(1).cog, COG_NONE);
+  mouse.clickCheck(b.board, b.board.list[4]);  // the last cog is no place to drop on
+  ASSERT_TRUE(mouse.cogHeld);
+  mouse.clickCheck(b.board, b.board.list[2]);
+  EXPECT_FALSE(mouse.cogHeld);
+  EXPECT_EQ(b.at(2).cog, 2);
+  EXPECT_EQ(b.events.completions, 1);
+  EXPECT_EQ(b.events.sounds.back(), "sndGearConnect");
+  // Nothing is picked up once the level is over.
+  b.events.status = 1;
+  mouse.clickCheck(b.board, b.board.list[2]);
+  EXPECT_FALSE(mouse.cogHeld);
+}
+
+TEST(GearsSolver, FindsAPlacementAndTheMovesThatReachIt) {
+  // The cogs lie on the wrong spindles; the solver carries them to a chain and the chain wins.
+  Board b({{100, 300, 1}, {200, 300, 0}, {252, 300, 0}, {300, 520, 5}, {420, 100, 3}, {304, 300, 3}});
+  const auto placement = findWinningPlacement(b.board);
+  ASSERT_TRUE(placement);
+  tGearMouse mouse;
+  for (int i = 0; i < 10 && b.events.completions == 0; ++i) {
+    const auto move = nextMove(b.board, *placement);
+    ASSERT_TRUE(move);
+    mouse.clickCheck(b.board, b.board.list[static_cast<std::size_t>(move->from)]);
+    mouse.clickCheck(b.board, b.board.list[static_cast<std::size_t>(move->to)]);
+  }
+  EXPECT_EQ(b.events.completions, 1);
+  // No placement exists when the cogs cannot bridge the gap.
+  Board far({{100, 300, 1}, {200, 300, 5}, {600, 300, 3}});
+  EXPECT_FALSE(findWinningPlacement(far.board));
+}
+
+}  // namespace
+}  // namespace gears
