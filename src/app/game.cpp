@@ -28,6 +28,8 @@ bool signInTestPlayer(const RunOptions& options) {
   }
   currentPlayer->level = options.startLevel;
   currentPlayer->isTimed = options.relaxedPlay ? 0 : 1;
+  if (options.potions >= 0)
+    for (int i = 0; i < 9; ++i) currentPlayer->spellcasts[static_cast<std::size_t>(i)] = options.potions;
   playerProfiles->savePlayer(*currentPlayer);
   gameStats.levelNumber = options.startLevel;
   globals().gameMode = GAMEMODE_ADVENTURE;

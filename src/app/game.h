@@ -27,6 +27,8 @@ struct RunOptions {
   int startLevel = 0;
   std::string testPlayer = "Tester";
   bool relaxedPlay = false;  // the test player plays relaxed (no burning candle)
+  // When 0 or more, the test player carries this many potions of each of the nine spells.
+  int potions = -1;
 };
 
 // The program's body: start-up, then the screen sequence. Returns the process exit code. Nothing

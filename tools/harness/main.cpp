@@ -16,7 +16,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: qh-harness --userdata DIR [--script FILE] [--frames N] [--shots DIR] [--no-splash]\n"
-               "                  [--level N [--player NAME] [--relaxed]]\n"
+               "                  [--level N [--player NAME] [--relaxed] [--potions N]]\n"
                "  --userdata DIR  data folder root used in place of the user's\n"
                "  --script FILE   input script (see the README)\n"
                "  --frames N      stop after N presented frames (0: run until the game ends)\n"
@@ -24,7 +24,8 @@ int usage() {
                "  --no-splash     start at the title screen, without the splash screens\n"
                "  --level N       play adventure level N at once (no title screen) as a test player\n"
                "  --player NAME   the test player's name (made when missing; default Tester)\n"
-               "  --relaxed       the test player plays relaxed instead of timed\n");
+               "  --relaxed       the test player plays relaxed instead of timed\n"
+               "  --potions N     the test player carries N potions of each spell\n");
   return 2;
 }
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   bool noSplash = false;
   int level = 0;
   bool relaxed = false;
+  int potions = -1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     else if (arg == "--level" && hasValue) level = std::atoi(argv[++i]);
     else if (arg == "--player" && hasValue) player = argv[++i];
     else if (arg == "--relaxed") relaxed = true;
+    else if (arg == "--potions" && hasValue) potions = std::atoi(argv[++i]);
     else return usage();
   }
   if (userData.empty() || frames < 0 || level < 0 || player.empty()) return usage();
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
   run.startLevel = level;
   run.testPlayer = player;
   run.relaxedPlay = relaxed;
+  run.potions = potions;
   // data.bnk and fx/ sit beside the executables of the build folder.
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

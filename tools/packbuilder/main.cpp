@@ -16,6 +16,7 @@
 #include "level/level_backgrounds.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
+#include "level/sidebar_pictures.h"
 #include "pack.h"
 
 namespace {
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   pack::registerHelpPictures(registry);
   pack::registerScreenEffectPictures(registry);
   pack::registerBoardPictures(registry);
+  pack::registerSidebarPictures(registry);
   pack::registerLevelBackgrounds(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
