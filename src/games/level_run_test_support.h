@@ -50,6 +50,7 @@ class LevelRunTest : public ::testing::Test {
     run.programFolder = QH_BUILD_DIR;
     run.startLevel = levelNumber;
     run.relaxedPlay = relaxed;
+    run.potions = potions;
     std::optional<int> outcome;
     try {
       outcome = app::runLevel(run, factory);
@@ -60,6 +61,7 @@ class LevelRunTest : public ::testing::Test {
   }
 
   app::testing_support::TempFolder root_;
+  int potions = -1;  // when 0 or more, the test player carries this many potions of each spell
 };
 
 // A left click at (x, y): pressed now, released by `release` in a later step.
