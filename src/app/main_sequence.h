@@ -93,6 +93,10 @@ void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSp
 // or nothing (with a message) when the level has no known kind or its screen is not built.
 std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services, int levelNumber);
 
+// After a won time-trial level: its time enters the best-time table, and a top-three time on the
+// highest unlocked level unlocks the next; the player is saved.
+void recordTimeTrialWin(SequenceServices& services);
+
 // The endless screen sequence: title screen, then the adventure (prologue, world map, cut-scene,
 // level, ending) or the time trial (trophy room, match-three level), then back. It returns when the
 // title screen leaves the game, or when a screen it needs is not built (with a message on the

@@ -225,9 +225,14 @@ void tMatchThree::buildLevel() {
   particles::SetUpdateFrequency(60);
   library = particles::LoadEffects("fx/matchthree.fx", 1);
   shaker = std::make_shared<level::tScreenShaker>();
+  getCasualTimes();
+  if (timeTrial()) {
+    bestTimeIcons = tBestTimeIcons::Init(casualAwardTime, app::currentPlayer ? app::currentPlayer->name : "", true);
+  }
 }
 
 void tMatchThree::startPlay() {
+  getCasualTextboxes();
   fader->setFadeValue(1.0f);
   eventsFired = 0;
 }
@@ -298,7 +303,9 @@ void tMatchThree::updateLogic() {
   chest->updateCounter(app::currentPlayer ? app::currentPlayer->groats : 0);
   if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
   updateBoard();
+  updateCasualTimeDisplays();
   endOfGameChecker();
+  if (bestTimeIcons) bestTimeIcons->Update();
   parseGUI();
   if (help::helpSystem) help::helpSystem->Update();
   FULLSCREENFADER->update();
@@ -323,6 +330,7 @@ void tMatchThree::levelComplete() {
   }
   if (tip) tip->resetTipTimer(true);
   tLevelFrame::levelComplete();
+  giveAward();
 }
 
 void tMatchThree::levelFailed(int reason) {
@@ -456,7 +464,10 @@ void tMatchThree::beforeBuild() {
   shelf->deselect();
   shelf->clearHighlights();
   level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
-  if (timeTrial()) level::casualTimer = level::tCasualTimer::Create();
+  if (timeTrial()) {
+    level::casualTimer = level::tCasualTimer::Create();
+    if (bestTimeIcons) bestTimeIcons->Reset(casualTimeTextbox);
+  }
 }
 
 void tMatchThree::afterBuild() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "games/level_frame.h"
 #include "games/matchthree/board.h"
 #include "games/matchthree/board_effects.h"
+#include "games/matchthree/best_time_icons.h"
 #include "games/matchthree/board_store.h"
 #include "games/matchthree/gold_chest.h"
 #include "games/matchthree/potion_shelf.h"
@@ -34,9 +36,12 @@ inline constexpr int HELP_M3_ENCHANTED = 8;
 inline constexpr int HELP_M3_IDLE = 9;
 inline constexpr int HELP_M3_TT_REMOVAL = 15;
 inline constexpr int HELP_M3_TT_IDLE = 16;
+inline constexpr int HELP_M3_TT_BEST_LOST = 17;
 inline constexpr int HELP_M3_TT_START = 18;
 inline constexpr int HELP_M3_BUTTON = 2001;
 inline constexpr int HELP_M3_TT_BUTTON = 2015;
+// The HUD text boxes of the five best times (time trial), fastest first.
+inline constexpr int HUD_BEST_TIME_FIRST = 14;
 
 // The match-three level: the board of matchthree::tMatchThreeBoard played on the level screen
 // frame, with its drawing, sounds, effects, hints, the automatic shuffle, the hidden groats that
@@ -66,6 +71,10 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   std::unique_ptr<tSpells> spells;
   std::unique_ptr<tPotionShelf> shelf;
   std::unique_ptr<tSpellIcons> spellicons;
+  // Time trial: the level's five best times, their HUD text boxes and the ladder beside them.
+  std::array<level::tHighScore, 5> casualAwardTime;
+  std::array<std::shared_ptr<ui::tGUITextBox>, 5> casualTimeTextbox;
+  std::unique_ptr<tBestTimeIcons> bestTimeIcons;
 
   // The board's pictures.
   platform::ImagePtr imgBlocks;
@@ -109,6 +118,15 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   void startEffect(const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x, float y,
                    float sizeX);
   bool timeTrial() const;
+
+  // Time trial.
+  void getCasualTimes();
+  void getCasualTextboxes();
+  // Strikes off every best time the stopwatch has reached (a time equal to it is not beaten).
+  void updateCasualTimeDisplays();
+  // On a win: hides Restart and shows the gold, silver or bronze award the measured time earns.
+  void giveAward();
+  void playSound(const char* field, float volume, float rate);
 
   // Retry hooks of the store.
   void beforeBuild() override;

@@ -169,6 +169,7 @@ void tMatchThree::drawScreen() {
   chest->Draw();
   level::candleTimer->Draw();
   if (ui::gui) ui::gui->Draw(background->fader->alpha, ui::PAGE_PAUSED);
+  if (bestTimeIcons) bestTimeIcons->Draw();
   if (timerDisplay) timerDisplay->Draw();
   chest->groats->Draw(*chest);
   chest->coins.Draw();
