@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game optimised and lets the solver play every match-three level of the adventure
+# Builds the game optimised and lets the solvers play every level of the adventure whose kind has one
 # through the real game, headless, one level per process on every core; prints one line per level
 # and "N passed, N failed", and exits non-zero when a level is not won. Arguments are passed to
 # each qh-solve run (for example --relaxed or --shots DIR); QH_SOLVE_JOBS sets how many run at once.

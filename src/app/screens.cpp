@@ -6,6 +6,9 @@
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
+#include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/solitaire/solitaire_game.h"
+#include "games/puzzles/tubes/tubes.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -96,7 +99,10 @@ bool GameScreenFactory::builds(ScreenKind kind) {
   switch (kind) {
     case ScreenKind::Splash:
     case ScreenKind::FrontEnd:
-    case ScreenKind::MatchThree: return true;
+    case ScreenKind::MatchThree:
+    case ScreenKind::Pairs: return true;
+    case ScreenKind::Solitaire: return true;
+    case ScreenKind::Tubes: return true;
     default: return false;
   }
 }
@@ -113,6 +119,9 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
       return title;
     }
     case ScreenKind::MatchThree: return std::make_shared<games::tMatchThree>();
+    case ScreenKind::Pairs: return std::make_shared<games::tPairsGame>();
+    case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
+    case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
     default: return nullptr;
   }
 }

@@ -253,6 +253,7 @@ void tLevelFrame::drawScreen() {
   if (weather) weather->Draw(true, true);
   border->draw();
   drawHud();
+  drawKindHud();
   infoScroll->Draw();
   drawOverlays();
 }

@@ -150,6 +150,8 @@ class tLevelFrame : public app::tLevelScreen {
   virtual void updateKind() {}
   // The play area, drawn over the background.
   virtual void drawPlayArea() {}
+  // The kind's own HUD pieces (a progress gauge), drawn over the border after the candle.
+  virtual void drawKindHud() {}
   // The kind's own steps on winning, failing and aborting (board locks, hit layers).
   virtual void onLevelEnded() {}
   // Rebuilds the kind's hit layers (after a retry).

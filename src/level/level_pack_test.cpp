@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
+#include "games/level_frame.h"
 #include "app/screens.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
@@ -50,7 +51,11 @@ TEST_F(LevelPack, LevelFilesReadWithTheirKindAndNameTheirMusic) {
     ASSERT_FALSE(p->general.musicFile.empty());
     EXPECT_TRUE(platform::loadFileIntoMemory(std::string(app::assetPrefix) + "music/" + p->general.musicFile));
     EXPECT_FALSE(p->general.backgroundfile.empty());
-    EXPECT_GT(p->candleTimer.candleTime, 0);
+    // Every kind with a candle names its time (the tubes have none).
+    const std::string& kind = levelTypes.ValueForKey(n)->levelType;
+    for (const games::LevelKind& k : games::kLevelKinds) {
+      if (k.keyword == kind && k.candle) EXPECT_GT(p->candleTimer.candleTime, 0);
+    }
   }
   EXPECT_GE(files, 3);
 }

@@ -16,6 +16,9 @@
 #include "level/level_backgrounds.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
+#include "level/puzzle_pictures.h"
+#include "level/solitaire_pictures.h"
+#include "level/tube_pictures.h"
 #include "level/sidebar_pictures.h"
 #include "pack.h"
 
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);
+  pack::registerProgressGaugePicture(registry);
+  pack::registerPairsPictures(registry);
+  pack::registerSolitairePictures(registry);
+  pack::registerTubePictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

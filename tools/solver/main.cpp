@@ -1,15 +1,16 @@
-// qh-solve: plays match-three levels of the adventure through the real game, headless on the
-// virtual clock, with pointer input worked out from the board on screen, and reports which were won.
+// qh-solve: plays levels of the adventure through the real game, headless on the virtual clock, with
+// pointer input worked out from what the running level shows, and reports which were won. Each level
+// kind with a solver (games::makeLevelSolver) takes part.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "app/screens.h"
-#include "games/matchthree/board.h"
-#include "games/matchthree/solver_driver.h"
+#include "games/level_solver.h"
 #include "level/level_types.h"
 #include "platform/harness.h"
 #include "platform/secrets.h"
@@ -21,8 +22,9 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: qh-solve --userdata DIR [--levels N,N,...] [--relaxed] [--frames N] [--shots DIR]\n"
-               "       qh-solve --list   (prints the match-three levels of the adventure, one a line)\n"
-               "  plays every match-three level of the adventure (or the levels given) as a test player\n"
+               "       qh-solve --list   (prints the levels of the adventure it can play, one a line)\n"
+               "  plays every level of the adventure whose kind has a solver (or the levels given) as a\n"
+               "  test player\n"
                "  and prints one line per level and \"N passed, N failed\"; exits 1 if any was not won.\n"
                "  --frames N   give up on a level after N frames (default 60000)\n"
                "  --shots DIR  write the last frame of each level to DIR/level<N>.png\n"
@@ -30,15 +32,27 @@ int usage() {
   return 2;
 }
 
-// The match-three levels of the level table in the pack, in level order.
-std::vector<int> matchThreeLevels() {
-  platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
-  level::tLevelTypes table;
-  table.populateList();
+// The level table of the pack.
+const level::tLevelTypes& levelTable() {
+  static const level::tLevelTypes table = [] {
+    platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
+    level::tLevelTypes t;
+    t.populateList();
+    return t;
+  }();
+  return table;
+}
+
+std::string levelKind(int level) {
+  const level::tLevelInfo* info = levelTable().ValueForKey(level);
+  return info ? info->levelType : std::string();
+}
+
+// The levels of the table whose kind has a solver, in level order.
+std::vector<int> solvableLevels() {
   std::vector<int> levels;
   for (int n = 1; n <= 200; ++n)
-    if (const level::tLevelInfo* info = table.ValueForKey(n); info && info->levelType == "MATCHTHREE")
-      levels.push_back(n);
+    if (games::makeLevelSolver(levelKind(n))) levels.push_back(n);
   return levels;
 }
 
@@ -51,7 +65,7 @@ struct Result {
 Result play(const app::RunOptions& base, int level, int maxFrames, const std::string& shotsDir, int shotFrame) {
   app::RunOptions run = base;
   run.startLevel = level;
-  matchthree::tSolverDriver driver;
+  std::unique_ptr<games::tLevelSolver> solver = games::makeLevelSolver(levelKind(level));
   platform::HarnessOptions options;
   options.maxFrames = maxFrames;
   options.shotsDir = shotsDir;
@@ -60,9 +74,7 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
   options.onFrame = [&](int frame) {
     if (frame == shotFrame && harnessPtr)
       harnessPtr->writeShot("level" + std::to_string(level) + "-frame" + std::to_string(frame));
-    const matchthree::tMatchThreeBoard* board = matchthree::tMatchThreeBoard::playing();
-    if (!board || !app::runningScreens().matchThree) return;
-    matchthree::injectPointerActions(driver.next(*board));
+    if (solver) solver->onFrame();
   };
   platform::Harness harness(std::move(options));
   harnessPtr = &harness;
@@ -73,7 +85,7 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
   }
   harness.writeShot("level" + std::to_string(level));
   result.frames = harness.frame();
-  result.moves = driver.movesPlayed();
+  result.moves = solver ? solver->movesPlayed() : 0;
   return result;
 }
 
@@ -114,18 +126,18 @@ int main(int argc, char** argv) {
   if (!shotsDir.empty()) std::filesystem::create_directories(shotsDir, ec);
 
   if (list) {
-    for (int level : matchThreeLevels()) std::printf("%d\n", level);
+    for (int level : solvableLevels()) std::printf("%d\n", level);
     return 0;
   }
   std::vector<int> levels;
   if (levelList.empty()) {
-    levels = matchThreeLevels();
+    levels = solvableLevels();
   } else {
     for (const std::string& part : platform::stringSplit(levelList, ","))
       if (int n = platform::stringToInt(part); n > 0) levels.push_back(n);
   }
   if (levels.empty()) {
-    std::fprintf(stderr, "qh-solve: no match-three levels to play\n");
+    std::fprintf(stderr, "qh-solve: no levels to play\n");
     return 1;
   }
   int passed = 0, failed = 0;
@@ -133,9 +145,9 @@ int main(int argc, char** argv) {
     Result r = play(run, level, maxFrames, shotsDir, shotFrame);
     bool won = r.outcome && *r.outcome == 1;
     (won ? passed : failed) += 1;
-    std::printf("level %d: %s after %d frames and %d moves\n", level,
+    std::printf("level %d: %s after %d frames and %d moves (%s)\n", level,
                 won ? "won" : (r.outcome ? ("outcome " + std::to_string(*r.outcome)).c_str() : "not finished"),
-                r.frames, r.moves);
+                r.frames, r.moves, levelKind(level).c_str());
     std::fflush(stdout);
   }
   std::printf("%d passed, %d failed\n", passed, failed);

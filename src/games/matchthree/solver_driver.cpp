@@ -1,6 +1,6 @@
 #include "games/matchthree/solver_driver.h"
 
-#include "platform/input.h"
+#include "app/screens.h"
 
 namespace matchthree {
 
@@ -15,14 +15,6 @@ bool atRest(const tMatchThreeBoard& board) {
 }
 
 }  // namespace
-
-void injectPointerActions(const std::vector<tPointerAction>& actions) {
-  for (const tPointerAction& a : actions) {
-    platform::injectMouseMove(a.x, a.y);
-    if (a.kind == Kind::Down) platform::injectMouseButton(platform::MouseButton::Left, true);
-    if (a.kind == Kind::Up) platform::injectMouseButton(platform::MouseButton::Left, false);
-  }
-}
 
 std::vector<tPointerAction> tSolverDriver::next(const tMatchThreeBoard& board) {
   if (!script_.empty()) {
@@ -67,5 +59,24 @@ std::vector<tPointerAction> tSolverDriver::next(const tMatchThreeBoard& board) {
   state_ = State::Playing;
   return next(board);
 }
+
+namespace {
+
+class tMatchThreeSolver : public games::tLevelSolver {
+ public:
+  void onFrame() override {
+    const tMatchThreeBoard* board = tMatchThreeBoard::playing();
+    if (!board || !app::runningScreens().matchThree) return;
+    injectPointerActions(driver_.next(*board));
+  }
+  int movesPlayed() const override { return driver_.movesPlayed(); }
+
+ private:
+  tSolverDriver driver_;
+};
+
+}  // namespace
+
+std::unique_ptr<games::tLevelSolver> makeMatchThreeSolver() { return std::make_unique<tMatchThreeSolver>(); }
 
 }  // namespace matchthree

@@ -1,22 +1,15 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "games/matchthree/board.h"
 #include "games/matchthree/solver.h"
+#include "games/level_solver.h"
 
 namespace matchthree {
 
-// One pointer action, in virtual screen units.
-struct tPointerAction {
-  enum class Kind { Move, Down, Up };
-  Kind kind = Kind::Move;
-  float x = 0;
-  float y = 0;
-};
-
-// Delivers the actions as real pointer input (moves and left-button presses), as the harness's
-// scripts do.
-void injectPointerActions(const std::vector<tPointerAction>& actions);
+using games::tPointerAction;
+using games::injectPointerActions;
 
 // Plays a match-three board with the pointer, as a player would: once per logic step it looks at
 // the board on screen and gives the pointer actions for that step. When the board is at rest it
@@ -35,5 +28,9 @@ class tSolverDriver {
   int moves_ = 0;
   int waited_ = 0;
 };
+
+// The match-three kind's solver for qh-solve and the tests: drives the running match-three screen's
+// board with tSolverDriver.
+std::unique_ptr<games::tLevelSolver> makeMatchThreeSolver();
 
 }  // namespace matchthree

@@ -1,0 +1,106 @@
+// The rune pairs level screen on the software renderer, headless, through the real level start:
+// one logic step plus one drawn frame as a share of the 16.7 ms frame, while the solver turns
+// tiles by pointer (tiles turning, glowing and highlighted under the pointer, the gauge easing).
+// Level 71 has the most tiles (30 cards). Target: at most 15 % of the frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/screens.h"
+#include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/pairs/pairs_solver.h"
+#include "platform/display.h"
+#include "platform/harness.h"
+
+namespace {
+
+// This thread's CPU time in ms, so time given to other processes is not counted.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kWarmUpFrames = 60;
+constexpr int kMeasuredFrames = 600;
+
+class BusyPairs : public games::tPairsGame {
+ public:
+  double logicMs = 0;
+  double drawMs = 0;
+  std::vector<double> frameMs;
+
+  void updateLogic() override {
+    matchthree::injectPointerActions(driver_.next(*runes, playing()));
+    const double start = cpuMs();
+    tPairsGame::updateLogic();
+    stepMs_ += cpuMs() - start;
+  }
+  void drawScreen() override {
+    const double start = cpuMs();
+    tPairsGame::drawScreen();
+    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    const double draw = cpuMs() - start;
+    if (++frames_ > kWarmUpFrames) {
+      logicMs += stepMs_;
+      drawMs += draw;
+      frameMs.push_back(stepMs_ + draw);
+    }
+    stepMs_ = 0;
+  }
+  bool loopDone() const override {
+    return frames_ >= kWarmUpFrames + kMeasuredFrames || tPairsGame::loopDone();
+  }
+
+ private:
+  games::tPairsSolverDriver driver_;
+  int frames_ = 0;
+  double stepMs_ = 0;
+};
+
+class Factory : public app::ScreenFactory {
+ public:
+  std::shared_ptr<BusyPairs> level = std::make_shared<BusyPairs>();
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == app::ScreenKind::Pairs ? level : nullptr;
+  }
+};
+
+void BM_PairsLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::string folder = (std::filesystem::temp_directory_path() / "qh-pairs-bench").string();
+    std::filesystem::remove_all(folder);
+    Factory factory;
+    {
+      platform::Harness harness(platform::HarnessOptions{});
+      app::RunOptions run;
+      run.headless = true;
+      run.virtualClock = true;
+      run.userDataRoot = folder;
+      run.startLevel = static_cast<int>(state.range(0));
+      app::runLevel(run, factory);
+    }
+    std::filesystem::remove_all(folder);
+    const BusyPairs& p = *factory.level;
+    const double n = static_cast<double>(std::max<std::size_t>(1, p.frameMs.size()));
+    std::vector<double> sorted = p.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = n;
+    state.counters["logic_ms"] = p.logicMs / n;
+    state.counters["draw_ms"] = p.drawMs / n;
+    state.counters["share_mean_pct"] = (p.logicMs + p.drawMs) / n / kFrameMs * 100;
+    state.counters["share_p95_pct"] =
+        sorted.empty() ? 0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
+  }
+}
+BENCHMARK(BM_PairsLevel)->Arg(71)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "games/level_solver.h"
+
+#include <array>
+#include <utility>
+
+#include "games/matchthree/solver_driver.h"
+#include "platform/input.h"
+
+namespace games {
+
+void injectPointerActions(const std::vector<tPointerAction>& actions) {
+  for (const tPointerAction& a : actions) {
+    platform::injectMouseMove(a.x, a.y);
+    if (a.kind == tPointerAction::Kind::Down) platform::injectMouseButton(platform::MouseButton::Left, true);
+    if (a.kind == tPointerAction::Kind::Up) platform::injectMouseButton(platform::MouseButton::Left, false);
+  }
+}
+
+namespace {
+
+using SolverMaker = std::unique_ptr<tLevelSolver> (*)();
+
+// One row per level kind with a solver.
+constexpr std::array<std::pair<std::string_view, SolverMaker>, 1> kSolvers{{
+    {"MATCHTHREE", &matchthree::makeMatchThreeSolver},
+}};
+
+}  // namespace
+
+std::unique_ptr<tLevelSolver> makeLevelSolver(std::string_view keyword) {
+  for (const auto& [name, make] : kSolvers)
+    if (name == keyword) return make();
+  return nullptr;
+}
+
+}  // namespace games

@@ -1,0 +1,132 @@
+#include "games/puzzles/pairs/pairs_game.h"
+
+#include <cmath>
+
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "audio/audio.h"
+#include "games/puzzles/level_progress.h"
+#include "help/help_system.h"
+#include "level/candle_timer.h"
+#include "level/level_parameters.h"
+#include "platform/hit_test.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+#include "ui/background_image.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+
+namespace games {
+
+tPairsGame::tPairsGame() : tLevelFrame(levelKind("tPairsGame")) { registerPairsStore(); }
+
+std::string checkPairsParameters(const level::tLevelParameters& parameters) {
+  const level::tPairsParameters& p = parameters.pairs;
+  if (p.pairsmode < 1 || p.pairsmode > 3) {
+    return "PAIRSMODE is " + std::to_string(p.pairsmode) + "; it must be 1 (gravestones), 2 (cards) or 3 (stones)";
+  }
+  if (p.numRunes < 1) return "RUNECOUNT is " + std::to_string(p.numRunes) + "; a level needs 1 or more symbols";
+  if (!(p.runeSize > 0 && std::isfinite(p.runeSize))) return "RUNESIZE is missing or not above 0";
+  return {};
+}
+
+std::string tPairsGame::checkParameters(const level::tLevelParameters& parameters) const {
+  return checkPairsParameters(parameters);
+}
+
+std::string tPairsGame::Load(int levelNumber) {
+  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" +
+                                             std::to_string(levelNumber) + ".bin");
+  if (!lines) return "the level file cannot be read";
+  tPairsLayout layout = readPairsLayout(*lines);
+  if (!layout.error.empty()) return layout.error;
+  if (layout.tiles.size() < 2) return "the [CUSTOM] section places fewer than 2 tiles";
+  layout_ = std::move(layout.tiles);
+  level::levelParameters->pairs.objectCount = static_cast<int>(layout_.size());
+  return {};
+}
+
+void tPairsGame::buildLevel() {
+  const level::tPairsParameters& p = level::levelParameters->pairs;
+  runes = tRunes::init(background->fader, p.pairsmode);
+  for (const auto& place : layout_) runes->add(place.x, place.y, p.runeSize);
+  progress = tLevelProgress::Init(734, 276, background->fader);
+  runes->populate(p.numRunes);
+  runes->refreshCollisionLayer(true);
+}
+
+void tPairsGame::fireHelp(int id) const {
+  if (help::helpSystem) help::helpSystem->fireEvent(id, 0);
+}
+
+help::tPairsHelpState tPairsGame::helpState() const {
+  help::tPairsHelpState state;
+  if (!runes) return state;
+  state.imgGrave = runes->imgGrave;
+  for (const tRune& r : runes->list) {
+    state.runes.push_back({static_cast<float>(r.x), static_cast<float>(r.y), r.scale});
+  }
+  return state;
+}
+
+void tPairsGame::updateKind() {
+  runes->update(*this, mouse.mouseOver);
+  runes->isLevelDone(*this);
+  mouse.update(*this);
+  progress->Update();
+}
+
+// The tiles' win and loss test runs in updateKind, between the tiles and the pointer.
+void tPairsGame::isLevelDone() {}
+
+void tPairsGame::drawPlayArea() {
+  runes->draw(level::levelParameters->pairs.runeSize, level::levelParameters->pairs.pairsmode);
+}
+
+void tPairsGame::drawKindHud() { progress->Draw(); }
+
+void tPairsGame::onLevelEnded() { runes->refreshCollisionLayer(false); }
+
+void tPairsGame::abortGame() {
+  tLevelFrame::abortGame();
+  mouse.mouseOver = -1;
+}
+
+void tPairsGame::refreshHitLayers() { runes->refreshCollisionLayer(playing()); }
+
+void tPairsGame::tPairsMouseHandler::update(tPairsGame& game) {
+  tRunes& runes = *game.runes;
+  const std::vector<platform::HitTag> tags =
+      platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
+                            static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, LAYER_PLAY, 0);
+  mouseOver = tags.empty() ? -1 : runes.tileOfTag(tags.front());
+  if (mouseOver < 0 || !ui::gui || ui::gui->mouseStatus[1] != 1) return;
+  level::tCandleTimer* candle = level::candleTimer.get();
+  if (candle && candle->burning == 0 && game.playing()) candle->light(0);
+  if (runes.visibleList.size() >= 2) return;
+  if (game.sound && game.sound->bank) {
+    game.sound->playSnd(game.sound->bank->snd("sndTurn"), platform::randomFloatBetween(0.7f, 1.0f),
+                        platform::randomFloatBetween(0.9f, 1.1f));
+  }
+  runes.turnUp(mouseOver);
+  runes.refreshCollisionLayer(game.playing());
+}
+
+void tStore_Pairs::Reset() {
+  if (!game_.runes) return;
+  game_.runes->resetTiles();
+  game_.runes->populate(level::levelParameters->pairs.numRunes);
+  if (game_.progress) game_.progress->setProgress(0, 1);
+}
+
+void registerPairsStore() {
+  registerLevelStore(GAMETYPE_PAIRS, []() -> std::shared_ptr<tStore> {
+    auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().pairs);
+    if (!screen) return nullptr;
+    return std::make_shared<tStore_Pairs>(*screen);
+  });
+}
+
+}  // namespace games

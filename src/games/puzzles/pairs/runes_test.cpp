@@ -1,0 +1,135 @@
+// Dealing, the tile section reader and the level checks of the rune pairs level.
+#include "games/puzzles/pairs/runes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "games/puzzles/pairs/pairs_game.h"
+#include "level/level_parameters.h"
+#include "platform/random.h"
+
+namespace games {
+namespace {
+
+// How many tiles got each symbol dealt, most first.
+std::vector<int> tilesPerSymbol(const std::vector<int>& dealt) {
+  std::map<int, int> count;
+  for (int s : dealt) ++count[s];
+  std::vector<int> counts;
+  for (const auto& [symbol, n] : count) counts.push_back(n);
+  std::sort(counts.rbegin(), counts.rend());
+  return counts;
+}
+
+TEST(RunePairsDeal, SymbolsAreDealtInPairsWalkingTheListAgainWhenTilesRemain) {
+  const struct {
+    int tiles, numRunes;
+    std::vector<int> counts;  // tiles per symbol, most first
+  } cases[] = {
+      {8, 4, {2, 2, 2, 2}},      // four pairs
+      {7, 4, {2, 2, 2, 1}},      // three pairs and a single tile
+      {12, 4, {4, 4, 2, 2}},     // the list walked again from its start: the first two twice over
+      {16, 4, {4, 4, 4, 4}},     // walked twice: four of each, any two of a symbol match
+      {2, 1, {2}},
+      {52, 26, std::vector<int>(26, 2)},  // every symbol, each once as a pair
+  };
+  for (int seed = 1; seed <= 20; ++seed) {
+    platform::seedRandom(seed);
+    for (const auto& c : cases) {
+      const std::vector<int> dealt = dealRunes(c.tiles, c.numRunes);
+      ASSERT_EQ(dealt.size(), static_cast<std::size_t>(c.tiles));
+      for (int s : dealt) EXPECT_TRUE(s >= 0 && s < tRunes::kSymbols) << s;
+      EXPECT_EQ(tilesPerSymbol(dealt), c.counts) << c.tiles << " tiles, " << c.numRunes << " symbols";
+    }
+  }
+}
+
+TEST(RunePairsDeal, TheSingleTileOfAnOddDealIsTheLastListedSymbol) {
+  platform::seedRandom(7);
+  // 7 tiles of 4 symbols: the symbols are s, s + d, s + 2d, s + 3d; the lone one is s + 3d.
+  const std::vector<int> dealt = dealRunes(7, 4);
+  std::map<int, int> count;
+  for (int s : dealt) ++count[s];
+  std::vector<int> symbols;
+  for (const auto& [s, n] : count) symbols.push_back(s);
+  ASSERT_EQ(symbols.size(), 4u);
+  int lone = -1;
+  for (const auto& [s, n] : count) {
+    if (n == 1) lone = s;
+  }
+  // Some symbol s and step d give the four symbols with the lone one last.
+  bool found = false;
+  for (int d : {3, 5, 7, 11, 17, 19, 23}) {
+    const int s = ((lone - 3 * d) % 26 + 26) % 26;
+    std::set<int> listed{s, (s + d) % 26, (s + 2 * d) % 26, lone};
+    if (listed == std::set<int>(symbols.begin(), symbols.end())) found = true;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(RunePairsLayout, ReadsTilePositionsBetweenTheSectionLines) {
+  const tPairsLayout layout = readPairsLayout({"RUNECOUNT:4", " [custom] ", "100, 200", "", "  300 ,40:ignored",
+                                               "660,600", "[/Custom]", "5,5"});
+  ASSERT_TRUE(layout.error.empty()) << layout.error;
+  ASSERT_EQ(layout.tiles.size(), 3u);
+  EXPECT_EQ(layout.tiles[0].x, 100);
+  EXPECT_EQ(layout.tiles[0].y, 200);
+  EXPECT_EQ(layout.tiles[1].x, 300);
+  EXPECT_EQ(layout.tiles[1].y, 40);
+  EXPECT_EQ(layout.tiles[2].x, 660);
+}
+
+TEST(RunePairsLayout, DamagedSectionsAreRefusedWithTheReason) {
+  const struct {
+    std::vector<std::string> lines;
+    const char* reason;
+  } cases[] = {
+      {{"RUNECOUNT:4", "1,2"}, "no [CUSTOM] section"},
+      {{"[CUSTOM]", "1,2", "3,4"}, "no [/CUSTOM] line"},
+      {{"[CUSTOM]", "12"}, "line 2 (\"12\") is not a tile position"},
+      {{"[CUSTOM]", "1,2", "a,4", "[/CUSTOM]"}, "line 3 (\"a,4\") is not a tile position"},
+      {{"[CUSTOM]", "1,2,3", "[/CUSTOM]"}, "is not a tile position"},
+      {{"[CUSTOM]", "99999999999,1", "[/CUSTOM]"}, "is not a tile position"},
+      {{"[CUSTOM]", "-5,10", "[/CUSTOM]"}, "outside the 800 x 600 screen"},
+      {{"[CUSTOM]", "10,601", "[/CUSTOM]"}, "outside the 800 x 600 screen"},
+  };
+  for (const auto& c : cases) {
+    const tPairsLayout layout = readPairsLayout(c.lines);
+    EXPECT_NE(layout.error.find(c.reason), std::string::npos) << layout.error;
+  }
+}
+
+TEST(RunePairsLayout, LevelValuesThatCannotBePlayedAreRefused) {
+  const struct {
+    int mode, numRunes;
+    float size;
+    const char* reason;  // "" when the values pass
+  } cases[] = {
+      {1, 6, 0.8f, ""},
+      {3, 26, 0.5f, ""},
+      {0, 6, 0.8f, "PAIRSMODE is 0"},
+      {4, 6, 0.8f, "PAIRSMODE is 4"},
+      {2, 0, 0.8f, "RUNECOUNT is 0"},
+      {2, -3, 0.8f, "RUNECOUNT is -3"},
+      {2, 6, 0.0f, "RUNESIZE"},
+      {2, 6, -1.0f, "RUNESIZE"},
+  };
+  for (const auto& c : cases) {
+    level::tLevelParameters p;
+    p.pairs.pairsmode = c.mode;
+    p.pairs.numRunes = c.numRunes;
+    p.pairs.runeSize = c.size;
+    const std::string problem = checkPairsParameters(p);
+    if (*c.reason == 0) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace games

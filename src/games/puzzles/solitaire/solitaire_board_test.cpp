@@ -1,0 +1,291 @@
+#include "games/puzzles/solitaire/solitaire_board.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "games/level_frame.h"
+#include "level/level_parameters.h"
+#include "platform/hit_test.h"
+
+namespace solitaire {
+namespace {
+
+// Records what the board tells its screen; completing sets the status as the screen does.
+class RecordingEvents : public tSolitaireEvents {
+ public:
+  int status = 0;
+  int required = 1;
+  std::vector<std::string> sounds;
+  std::vector<int> helps;
+  std::vector<int> progress;
+  int jumps = 0, counterUpdates = 0, completions = 0;
+  int playStatus() const override { return status; }
+  int pegsRequired() const override { return required; }
+  void levelComplete() override {
+    ++completions;
+    status = 1;
+  }
+  void updatePegCounter() override { ++counterUpdates; }
+  void playSound(const char* field, float, float) override { sounds.emplace_back(field); }
+  void setProgress(int percent) override { progress.push_back(percent); }
+  void pegJumped() override { ++jumps; }
+  void fireHelp(int id) override { helps.push_back(id); }
+};
+
+level::tSolitaireParameters parametersFor(int width, int height, float scale = 1) {
+  level::tSolitaireParameters p;
+  p.boardX = 300;
+  p.boardY = 300;
+  p.boardScale = scale;
+  p.boardWidth = width;
+  p.boardHeight = height;
+  p.pegsRequired = 1;
+  return p;
+}
+
+void loadRows(tSolitaireBoard& board, const std::vector<std::string>& rows) {
+  const int width = rows.empty() ? 1 : static_cast<int>(rows[0].size());
+  board.setParameters(parametersFor(width, static_cast<int>(rows.size())));
+  std::vector<std::string> lines{"BOARDX:300", "[CUSTOM]"};
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  lines.push_back("[/CUSTOM]");
+  board.loadSection(lines, "test.bin");
+  board.countMovesLeft();
+}
+
+std::vector<tSolitaireValidMove> movesOf(const std::vector<std::string>& rows) {
+  tSolitaireBoard board;
+  loadRows(board, rows);
+  return board.validMoveList;
+}
+
+TEST(SolitaireMoves, JumpsOverOnePegIntoAnEmptyHoleInRowOrColumn) {
+  using M = tSolitaireValidMove;
+  struct Case {
+    std::vector<std::string> rows;
+    std::vector<M> moves;
+  };
+  const std::vector<Case> cases{
+      {{"112"}, {{0, 0, 2, 0}}},
+      {{"211"}, {{2, 0, 0, 0}}},
+      {{"111"}, {}},               // no empty hole to land in
+      {{"102"}, {}},               // a missing hole cannot be jumped
+      {{"110"}, {}},               // nor landed on
+      {{"1", "1", "2"}, {{0, 0, 0, 2}}},
+      {{"2", "1", "1"}, {{0, 2, 0, 0}}},
+      {{"11"}, {}},                // the board's edge
+      // Order: rows from the top, columns from the left, then right, left, down, up.
+      {{"21112"}, {{2, 0, 4, 0}, {2, 0, 0, 0}}},
+      {{"2", "1", "1", "2"}, {{0, 1, 0, 3}, {0, 2, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows[0]);
+    EXPECT_EQ(movesOf(c.rows), c.moves);
+  }
+}
+
+TEST(SolitaireMoves, ValidHoleIsALegalLandingOrThePegsOwnHole) {
+  tSolitaireBoard board;
+  loadRows(board, {"21121", "01010", "22221"});
+  struct Case {
+    int fromX, fromY, toX, toY;
+    bool valid;
+  };
+  const std::vector<Case> cases{
+      {2, 0, 0, 0, true},   // left over a peg
+      {1, 0, 3, 0, true},   // right over a peg
+      {2, 0, 4, 0, false},  // over an empty hole
+      {3, 0, 3, 2, true},   // down over a peg
+      {1, 0, 1, 2, true},
+      {2, 0, 2, 2, false},  // over a missing hole
+      {4, 0, 4, 2, false},  // over a missing hole onto a peg
+      {2, 0, 4, 2, false},  // diagonal
+      {2, 0, 2, 0, true},   // put back
+      {0, 0, 3, 0, false},  // three apart
+      {3, 0, 5, 0, false},  // off the board
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromX) + "," + std::to_string(c.fromY) + " -> " + std::to_string(c.toX) + "," +
+                 std::to_string(c.toY));
+    EXPECT_EQ(board.mouse.validHole(board, c.fromX, c.fromY, c.toX, c.toY), c.valid);
+  }
+}
+
+TEST(SolitaireLayout, DamagedSectionsAreRefusedWithTheFileAndTheFault) {
+  struct Case {
+    std::vector<std::string> lines;
+    int width, height;
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      {{"BOARDX:1"}, 3, 1, "no [CUSTOM] board section"},
+      {{"[CUSTOM]", "1 1 2"}, 3, 2, "holds 1 rows; BOARDHEIGHT is 2"},
+      {{"[CUSTOM]", "1 1", "[/CUSTOM]"}, 3, 1, "row 1 holds 2 holes; BOARDWIDTH is 3"},
+      {{"[CUSTOM]", "1 1 2 1", "[/CUSTOM]"}, 3, 1, "row 1 holds 4 holes"},
+      {{"[CUSTOM]", "1 3 2", "[/CUSTOM]"}, 3, 1, "column 2 holds '3'"},
+      {{"[CUSTOM]", "1 x 2", "[/CUSTOM]"}, 3, 1, "column 2 holds 'x'"},
+      {{"[CUSTOM]", "1 1 2"}, 0, 1, "board size 0 x 1"},
+  };
+  for (const Case& c : cases) {
+    tSolitaireBoard board;
+    board.setParameters(parametersFor(c.width, c.height));
+    try {
+      board.loadSection(c.lines, "leveldata/level9.bin");
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const tLevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("leveldata/level9.bin: ", 0), 0u) << e.what();
+    }
+  }
+  // Blank lines and spaces are not rows or holes; reading stops after BOARDHEIGHT rows.
+  tSolitaireBoard board;
+  board.setParameters(parametersFor(3, 2));
+  board.loadSection({" [custom] ", "", "1 1 2", "  ", "0 1 2", "junk after the rows"}, "x");
+  EXPECT_EQ(board.status(2, 1), HOLE_EMPTY);
+  EXPECT_EQ(board.startingPegs, 3);
+}
+
+TEST(SolitaireLayout, ParametersOutOfRangeAreRefused) {
+  auto refused = [](level::tSolitaireParameters p) {
+    try {
+      checkSolitaireParameters(p, "f");
+    } catch (const tLevelFileError&) {
+      return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(refused(parametersFor(7, 7)));
+  EXPECT_FALSE(refused(parametersFor(1, 5)));
+  EXPECT_TRUE(refused(parametersFor(0, 5)));
+  EXPECT_TRUE(refused(parametersFor(7, kMaxBoardSide + 1)));
+  EXPECT_TRUE(refused(parametersFor(7, 7, 0)));
+  auto p = parametersFor(7, 7);
+  p.pegsRequired = -1;
+  EXPECT_TRUE(refused(p));
+}
+
+TEST(SolitaireLayout, OneRowOrOneColumnBoardsHaveAFiniteScaleCentredOnTheBoard) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  // 300 x scale spread over (holes - 1) gaps of 80; one hole: the board's own scale.
+  const std::vector<Case> cases{{7, 7, 300.0f / 480}, {5, 1, 300.0f / 320}, {1, 4, 300.0f / 240}, {1, 1, 1.0f},
+                                {7, 3, 300.0f / 480}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    tSolitaireBoard board;
+    board.setParameters(parametersFor(c.width, c.height));
+    std::vector<std::string> lines{"[CUSTOM]"};
+    for (int y = 0; y < c.height; ++y) lines.emplace_back(static_cast<std::size_t>(c.width), '1');
+    board.loadSection(lines, "x");
+    EXPECT_FLOAT_EQ(board.pegXScale, c.scale);
+    EXPECT_FLOAT_EQ(board.pegYScale, c.scale);
+    const tSolitaireHole& first = *board.hole(0, 0);
+    const tSolitaireHole& last = *board.hole(c.width - 1, c.height - 1);
+    EXPECT_NEAR((first.actualX + last.actualX) / 2.0, 300, 1);
+    EXPECT_NEAR((first.actualY + last.actualY) / 2.0, 300, 1);
+  }
+}
+
+// The hand on a board: pick up, put back, a bad drop, a jump.
+class SolitaireHand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    board.setEvents(&events);
+    loadRows(board, {"11211", "00100"});
+    board.refreshCollisionLayer(0);
+  }
+  void TearDown() override { platform::clearHitLayers(games::LAYER_PLAY); }
+  void click(int x, int y) {
+    const tSolitaireHole& h = *board.hole(x, y);
+    board.mouse.mouseCheck(board, static_cast<float>(h.actualX), static_cast<float>(h.actualY), true);
+  }
+  RecordingEvents events;
+  tSolitaireBoard board;
+};
+
+TEST_F(SolitaireHand, PickingUpAPegWithoutAJumpShowsOnlyItsOwnHoleAndPuttingItBackCostsNothing) {
+  click(2, 1);  // a peg whose only neighbour is the missing row
+  ASSERT_TRUE(board.mouse.pegHeld);
+  EXPECT_EQ(board.status(2, 1), HOLE_EMPTY);
+  EXPECT_EQ(board.hole(2, 1)->dropRed, 200);
+  EXPECT_FLOAT_EQ(board.hole(2, 1)->validDropTargetAlpha, 0.8f);
+  EXPECT_FLOAT_EQ(board.hole(2, 0)->validDropTargetAlpha, 0);
+  EXPECT_EQ(events.helps, std::vector<int>{HELP_PEG_NO_LANDING});
+  const auto moves = board.validMoveList;
+  click(2, 1);
+  EXPECT_FALSE(board.mouse.pegHeld);
+  EXPECT_EQ(board.status(2, 1), HOLE_PEG);
+  EXPECT_EQ(events.sounds, (std::vector<std::string>{"sndPickup", "sndCancel"}));
+  EXPECT_EQ(board.pegsRemaining, 5);
+  EXPECT_EQ(events.jumps, 0);
+  EXPECT_EQ(events.progress, std::vector<int>{0});
+  EXPECT_EQ(board.validMoveList, moves);
+  EXPECT_FLOAT_EQ(board.hole(2, 1)->validDropTargetAlpha, 0);
+}
+
+TEST_F(SolitaireHand, AWrongHoleKeepsThePegInTheHandAndAJumpTakesTheMiddlePeg) {
+  click(0, 0);
+  EXPECT_EQ(events.helps, std::vector<int>{HELP_PEG_LANDINGS});
+  EXPECT_EQ(board.hole(2, 0)->dropBlue, 180);
+  click(2, 1);  // a peg: the layer holds only empty holes now, so nothing happens
+  EXPECT_TRUE(board.mouse.pegHeld);
+  board.hole(2, 1)->status = HOLE_EMPTY;  // an empty hole that is no landing
+  board.refreshCollisionLayer(1);
+  click(2, 1);
+  EXPECT_EQ(events.sounds.back(), "sndError");
+  EXPECT_TRUE(board.mouse.pegHeld);
+  click(2, 0);
+  EXPECT_FALSE(board.mouse.pegHeld);
+  EXPECT_EQ(events.sounds.back(), "sndDrop");
+  EXPECT_EQ(board.status(0, 0), HOLE_EMPTY);
+  EXPECT_EQ(board.status(1, 0), HOLE_EMPTY);
+  EXPECT_EQ(board.status(2, 0), HOLE_PEG);
+  EXPECT_EQ(board.pegsRemaining, 4);
+  EXPECT_EQ(board.deadPegs.list.size(), 1u);
+  EXPECT_EQ(events.jumps, 1);
+  EXPECT_EQ(events.counterUpdates, 1);
+  EXPECT_EQ(events.progress, std::vector<int>{25});  // 1 of the 4 pegs to remove
+  EXPECT_EQ(board.validMoveList, (std::vector<tSolitaireValidMove>{{3, 0, 1, 0}}));
+}
+
+TEST_F(SolitaireHand, TheWinningJumpLeavesTheJumperAndFadesTheRestWithTheBoardLocked) {
+  events.required = 4;
+  click(4, 0);
+  click(2, 0);
+  EXPECT_EQ(events.completions, 1);
+  EXPECT_EQ(board.status(2, 0), HOLE_PEG);
+  EXPECT_EQ(events.progress, std::vector<int>{100});
+  EXPECT_TRUE(platform::hitTestRect(0, 0, 800, 600, games::LAYER_PLAY, 0).empty());
+  EXPECT_EQ(board.deadPegs.list.size(), 1u);
+}
+
+TEST(SolitaireBoard, GaugeShareIsRealDivisionAndFullWhenTheStartMeetsTheTarget) {
+  RecordingEvents events;
+  tSolitaireBoard board(&events);
+  board.startingPegs = 20;
+  board.pegsRemaining = 11;
+  events.required = 1;
+  EXPECT_EQ(board.progressPercent(), 47);  // 9 / 19
+  events.required = 20;
+  EXPECT_EQ(board.progressPercent(), 100);
+  events.required = 25;
+  EXPECT_EQ(board.progressPercent(), 100);
+}
+
+TEST(SolitaireBoard, DeadPegsFadeOverFiftySteps) {
+  tDeadSolitairePegs dead;
+  dead.add(10, 20, 0.5f);
+  int steps = 0;
+  while (!dead.list.empty() && steps < 100) {
+    dead.update();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 50);
+}
+
+}  // namespace
+}  // namespace solitaire

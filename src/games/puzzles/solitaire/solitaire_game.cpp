@@ -1,0 +1,215 @@
+#include "games/puzzles/solitaire/solitaire_game.h"
+
+#include <string>
+
+#include "app/game_stats.h"
+#include "app/main_sequence.h"
+#include "app/player.h"
+#include "audio/audio.h"
+#include "audio/music_handler.h"
+#include "games/puzzles/level_progress.h"
+#include "help/help_highlight.h"
+#include "help/help_system.h"
+#include "level/candle_timer.h"
+#include "level/casual_timer.h"
+#include "level/info_scrolls.h"
+#include "level/level_parameters.h"
+#include "level/screen_border.h"
+#include "platform/display.h"
+#include "platform/hit_test.h"
+#include "platform/input.h"
+#include "ui/background_image.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/loader.h"
+#include "ui/menu_pages.h"
+#include "ui/mouse_pointer.h"
+#include "ui/pauser.h"
+
+
+namespace games {
+namespace {
+
+constexpr int kPegCounterBox = 91;
+constexpr int kGaugeX = 734, kGaugeY = 276;
+
+bool relaxedPlay() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
+
+std::string levelFileName() { return "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin"; }
+
+}  // namespace
+
+tSolitaireGame::tSolitaireGame() : tLevelFrame(levelKind("tSolitaireGame")) {
+  board.setEvents(this);
+  registerSolitaireStore();
+}
+
+tSolitaireGame::~tSolitaireGame() { board.setEvents(nullptr); }
+
+std::string tSolitaireGame::checkParameters(const level::tLevelParameters& parameters) const {
+  try {
+    solitaire::checkSolitaireParameters(parameters.solitaire, levelFileName());
+  } catch (const solitaire::tLevelFileError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::string tSolitaireGame::Load(int levelNumber) {
+  board.setParameters(level::levelParameters->solitaire);
+  try {
+    board.Load(levelNumber);
+  } catch (const solitaire::tLevelFileError& e) {
+    return e.what();
+  }
+  xPos = board.xPos;
+  yPos = board.yPos;
+  return {};
+}
+
+void tSolitaireGame::buildLevel() {
+  board.fader = background->fader;
+  board.loadGraphics();
+  board.countMovesLeft();
+  board.refreshCollisionLayer(0);
+  progress = tLevelProgress::Init(kGaugeX, kGaugeY, background->fader);
+  if (ui::loader) ui::loader->setProgress(75);
+  if (ui::gui) pegCounter = ui::gui->textbox.find(kPegCounterBox, true);
+  updatePegCounter();
+}
+
+int tSolitaireGame::pegsRequired() const {
+  return level::levelParameters ? level::levelParameters->solitaire.pegsRequired : 0;
+}
+
+std::string tSolitaireGame::pegCounterText() const {
+  return std::to_string(board.pegsRemaining - pegsRequired()) + " to go";
+}
+
+void tSolitaireGame::updatePegCounter() {
+  if (ui::gui && pegCounter) ui::gui->textbox.setText(kPegCounterBox, pegCounterText());
+}
+
+void tSolitaireGame::playSound(const char* field, float volume, float rate) {
+  if (sound && sound->bank) sound->playSnd(sound->bank->snd(field), volume, rate);
+}
+
+void tSolitaireGame::setProgress(int percent) {
+  if (progress) progress->setProgress(percent, 0);
+}
+
+void tSolitaireGame::pegJumped() {
+  level::tCandleTimer& candle = *level::candleTimer;
+  if (candle.timeRemaining > 0 && tLevelFrame::levelStatus == app::LEVEL_PLAYING && candle.burning == 0) {
+    candle.light(0);
+  }
+  fireHelp((relaxedPlay() ? help::HELP_RELAXED_OFFSET : 0) + solitaire::HELP_PEG_JUMPED);
+}
+
+void tSolitaireGame::fireHelp(int id) {
+  if (help::helpSystem) help::helpSystem->fireEvent(id, 0);
+}
+
+void tSolitaireGame::isLevelDone() {
+  if (tLevelFrame::levelStatus != app::LEVEL_PLAYING) return;
+  const level::tCandleTimer& candle = *level::candleTimer;
+  if (board.pegsRemaining <= pegsRequired()) {
+    levelComplete();
+  } else if (board.validMoveList.empty()) {
+    levelFailed(FAIL_NO_MOVES);
+  } else if (candle.burning && candle.timeRemaining <= 0) {
+    // Only a lit candle runs out: an unlit one waits for the first jump.
+    levelFailed(FAIL_OUT_OF_TIME);
+  }
+}
+
+void tSolitaireGame::levelComplete() {
+  tLevelFrame::levelComplete();
+  board.removeAllPegs();
+}
+
+void tSolitaireGame::levelFailed(int reason) {
+  tLevelFrame::levelFailed(reason);
+  // A peg in the hand is lost: its hole stays empty until Try Again.
+  board.mouse.pegHeld.reset();
+  board.validMoveList.clear();
+  board.mouse.clearValidDrops(board);
+}
+
+// Every end locks the board: nothing on it can be touched while the level is not playing.
+void tSolitaireGame::onLevelEnded() {
+  platform::clearHitLayers(LAYER_PLAY);
+  board.mouse.mouseOver = nullptr;
+}
+
+void tSolitaireGame::refreshHitLayers() {
+  board.mouse.pegHeld.reset();
+  board.countMovesLeft();
+  board.refreshCollisionLayer(0);
+}
+
+void tSolitaireGame::updateLogic() {
+  if (!updateAlways()) return;
+  parseGUI();
+  updateLevelServices();
+  const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
+  board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
+  board.updateHighlights();
+  board.deadPegs.update();
+  updateFaders();
+  if (tLevelFrame::levelStatus == app::LEVEL_PLAYING) isLevelDone();
+  endOfGameChecker();
+  if (help::helpSystem) help::helpSystem->Update();
+  if (progress) progress->Update();
+}
+
+void tSolitaireGame::drawScreen() {
+  const float f = background->fader->alpha;
+  background->draw();
+  const bool paused = ui::pauser && ui::pauser->Paused;
+  if (!paused) {
+    board.Draw();
+    board.deadPegs.draw(board.imgPeg, f);
+  }
+  border->draw();
+  level::candleTimer->Draw();
+  if (ui::gui) ui::gui->Draw(f, ui::PAGE_PAUSED);
+  if (timerDisplay) timerDisplay->Draw();
+  if (progress) progress->Draw();
+  board.drawPegCounterImage();
+  if (help::helpSystem) {
+    help::helpSystem->highlight->Draw(background->fader);
+    help::helpSystem->Draw();
+  }
+  infoScroll->Draw();
+  if (!paused) {
+    // The held peg follows the pointer over everything but the pause page and the pointer itself.
+    board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), f);
+  }
+  drawOverlays();
+}
+
+// ---- Retry
+
+tStore_Solitaire::tStore_Solitaire(tSolitaireGame& game) : game_(game) { backup(); }
+
+void tStore_Solitaire::backup() { board = game_.board.statuses(); }
+
+void tStore_Solitaire::Reset() {
+  game_.board.setStatuses(board);
+  game_.board.pegsRemaining = game_.board.startingPegs;
+  game_.board.mouse.pegHeld.reset();
+  if (game_.progress) game_.progress->setProgress(0, 1);
+  game_.updatePegCounter();
+  game_.board.countMovesLeft();
+}
+
+void registerSolitaireStore() {
+  registerLevelStore(GAMETYPE_SOLITAIRE, []() -> std::shared_ptr<tStore> {
+    auto screen = std::dynamic_pointer_cast<tSolitaireGame>(app::runningScreens().solitaire);
+    if (!screen) return nullptr;
+    return std::make_shared<tStore_Solitaire>(*screen);
+  });
+}
+
+}  // namespace games

@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/level_frame.h"
+#include "games/puzzles/solitaire/solitaire_board.h"
+#include "level/retry.h"
+
+namespace ui {
+class tGUITextBox;
+}
+
+namespace games {
+
+class tLevelProgress;
+
+inline constexpr int HELP_SOLITAIRE_START = 450;
+
+// The peg solitaire level: jump a peg over a neighbour into an empty hole in its row or column; the
+// level is won once no more than the required pegs are left, and lost when no jump is left or the
+// lit candle burns out. A counter shows the pegs still to remove, the gauge the share done.
+class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents {
+ public:
+  tSolitaireGame();
+  ~tSolitaireGame() override;
+
+  solitaire::tSolitaireBoard board;
+  std::shared_ptr<tLevelProgress> progress;
+  std::shared_ptr<ui::tGUITextBox> pegCounter;
+
+  // Frame methods.
+  void isLevelDone() override;
+  void levelComplete() override;
+  void levelFailed(int reason) override;
+  void updateLogic() override;
+  void drawScreen() override;
+
+  void updatePegCounter() override;
+  std::string pegCounterText() const;
+
+  // What the board tells the screen.
+  int playStatus() const override { return tLevelFrame::levelStatus; }
+  int pegsRequired() const override;
+  void playSound(const char* field, float volume, float rate) override;
+  void setProgress(int percent) override;
+  void pegJumped() override;
+  void fireHelp(int id) override;
+
+ protected:
+  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  std::string Load(int levelNumber) override;
+  void buildLevel() override;
+  void onLevelEnded() override;
+  void refreshHitLayers() override;
+};
+
+// The retry snapshot: every hole's status at the start.
+class tStore_Solitaire : public tStore {
+ public:
+  explicit tStore_Solitaire(tSolitaireGame& game);
+  std::vector<int> board;
+  void backup() override;
+  void Reset() override;
+
+ private:
+  tSolitaireGame& game_;
+};
+
+// Makes the solitaire store of the running solitaire level for the retry-store table.
+void registerSolitaireStore();
+
+}  // namespace games

@@ -1,0 +1,187 @@
+// The peg solitaire level played through the game's real start-up and screens on the harness, with
+// pointer input worked out from the board on screen.
+#include "games/puzzles/solitaire/solitaire_game.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/player.h"
+#include "games/level_run_test_support.h"
+#include "games/puzzles/level_progress.h"
+#include "games/puzzles/solitaire/solitaire_solver.h"
+#include "level/candle_timer.h"
+#include "level/info_scrolls.h"
+#include "ui/gui.h"
+#include "ui/menu_pages.h"
+
+namespace games {
+namespace {
+
+using solitaire::HOLE_EMPTY;
+using solitaire::HOLE_PEG;
+
+constexpr int kFirstPegLevel = 14;  // 24 pegs, 4 may stay
+
+class WatchedSolitaire : public tSolitaireGame {
+ public:
+  std::function<void(WatchedSolitaire&)> onStep;
+  int steps = 0;
+  void updateLogic() override {
+    tSolitaireGame::updateLogic();
+    ++steps;
+    if (onStep) onStep(*this);
+  }
+  void drive(solitaire::tSolitaireDriver& driver) {
+    matchthree::injectPointerActions(driver.next(board, pegsRequired()));
+  }
+  void clickHole(int x, int y) {
+    const auto* h = board.hole(x, y);
+    ASSERT_TRUE(h);
+    clicks.click(static_cast<float>(h->actualX), static_cast<float>(h->actualY));
+  }
+  void clickButton(int id) {
+    const auto b = ui::gui->button.find(id);
+    ASSERT_TRUE(b) << id;
+    clicks.click(b->x + b->width * b->scale / 2, b->y);
+  }
+  std::string counterText() const {
+    const auto box = ui::gui ? ui::gui->textbox.find(91, true) : nullptr;
+    return box ? box->text : std::string();
+  }
+  int pegsOnBoard() const {
+    int n = 0;
+    for (int s : board.statuses()) n += s == HOLE_PEG;
+    return n;
+  }
+  testing_support::PointerClicks clicks;
+};
+
+class Factory : public app::ScreenFactory {
+ public:
+  std::shared_ptr<WatchedSolitaire> level = std::make_shared<WatchedSolitaire>();
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == app::ScreenKind::Solitaire ? level : nullptr;
+  }
+};
+
+class SolitaireLevel : public testing_support::LevelRunTest {
+ protected:
+  Factory factory;
+};
+
+TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
+  solitaire::tSolitaireDriver driver;
+  bool candleLit = false;
+  bool leaving = false;
+  std::string counterAtStart, counterAtEnd;
+  int pegsAtEnd = -1, fadingAtEnd = -1, targetAtEnd = -1;
+  factory.level->onStep = [&](WatchedSolitaire& m) {
+    if (counterAtStart.empty()) counterAtStart = m.counterText();
+    candleLit = candleLit || level::candleTimer->burning == 1;
+    if (m.levelStatus == app::LEVEL_PLAYING) {
+      m.drive(driver);
+      return;
+    }
+    matchthree::injectPointerActions({{matchthree::tPointerAction::Kind::Up, 0, 0}});
+    if (pegsAtEnd < 0) {
+      pegsAtEnd = m.pegsOnBoard();
+      fadingAtEnd = 0;  // the pegs that began to fade in this step
+      for (const auto& peg : m.board.deadPegs.list) fadingAtEnd += peg.alpha > 0.97f;
+      counterAtEnd = m.counterText();
+      targetAtEnd = m.progress->targetProgress;
+      // Nothing on the board can be touched now.
+      EXPECT_TRUE(platform::hitTestRect(0, 0, 800, 600, LAYER_PLAY, 0).empty());
+    }
+    if (!leaving && m.infoScroll->stinger && m.infoScroll->stinger->soundPlayed == 1) {
+      m.clicks.click(300, 300);
+      leaving = true;
+    }
+  };
+  EXPECT_EQ(play(factory, kFirstPegLevel, 20000), app::LEVEL_COMPLETE);
+  EXPECT_TRUE(driver.planFound());
+  EXPECT_EQ(driver.movesPlayed(), 20);  // 24 pegs down to 4
+  EXPECT_EQ(counterAtStart, "20 to go");
+  EXPECT_EQ(counterAtEnd, "0 to go");
+  EXPECT_EQ(targetAtEnd, 100);
+  EXPECT_TRUE(candleLit);
+  EXPECT_EQ(pegsAtEnd, 1);  // the peg that made the last jump
+  EXPECT_EQ(fadingAtEnd, 3 + 1);  // the three others and the peg it jumped
+}
+
+TEST_F(SolitaireLevel, OnlyALitCandleRunsOutAndTryAgainRestoresTheStartWithTheHeldPegBack) {
+  std::vector<int> start, afterRetry;
+  std::string failText, counterAfterRetry;
+  int phase = 0, waitedUnlit = 0, fadingBeforeRetry = 0;
+  int failedAtStep = -1, pegsAfterFail = -1, statusAfterClickOnFailedBoard = -1;
+  float gaugeAfterRetry = -1;
+  std::size_t movesAfterRetry = 0;
+  factory.level->onStep = [&](WatchedSolitaire& m) {
+    m.clicks.release();
+    if (start.empty()) start = m.board.statuses();
+    if (m.steps % 2) return;  // a step with the button up between clicks
+    switch (phase) {
+      case 0:
+        // An unlit candle with no time left fails nothing: it waits for the first jump.
+        level::candleTimer->timeRemaining = 0;
+        if (++waitedUnlit == 15) {
+          EXPECT_EQ(m.levelStatus, app::LEVEL_PLAYING);
+          level::candleTimer->timeRemaining = 5;  // half a second once lit
+          m.clickHole(3, 1);
+          phase = 1;
+        }
+        break;
+      case 1:
+        m.clickHole(1, 1);  // the jump over (2, 1): the candle lights
+        phase = 2;
+        break;
+      case 2:
+        EXPECT_EQ(level::candleTimer->burning, 1);
+        m.clickHole(0, 0);  // pick up a peg and hold it until the candle is out
+        phase = 3;
+        break;
+      case 3:
+        if (m.levelStatus != app::LEVEL_FAILED) break;
+        failedAtStep = m.steps;
+        pegsAfterFail = m.board.pegsRemaining;
+        EXPECT_FALSE(m.board.mouse.pegHeld);
+        EXPECT_EQ(m.board.status(0, 0), HOLE_EMPTY);  // the held peg is lost
+        m.clickHole(0, 1);  // a peg of the failed board
+        phase = 4;
+        break;
+      case 4:
+        statusAfterClickOnFailedBoard = m.board.status(0, 1);
+        if (m.infoScroll->scroll) failText = m.infoScroll->scroll->txt;
+        if (m.retryAbortVisible != 1) break;
+        fadingBeforeRetry = static_cast<int>(m.board.deadPegs.list.size());
+        m.clickButton(ui::GADGET_RETRY);
+        phase = 5;
+        break;
+      case 5:
+        if (m.levelStatus != app::LEVEL_PLAYING) break;
+        afterRetry = m.board.statuses();
+        counterAfterRetry = m.counterText();
+        movesAfterRetry = m.board.validMoveList.size();
+        gaugeAfterRetry = m.progress->progress;
+        m.abortGame();  // the pause screen's Exit Game
+        phase = 6;
+        break;
+    }
+  };
+  EXPECT_EQ(play(factory, kFirstPegLevel, 3000), app::LEVEL_ABORTED);
+  EXPECT_GT(failedAtStep, 0);
+  EXPECT_EQ(failText, "Out of time!");
+  EXPECT_EQ(pegsAfterFail, 23);
+  EXPECT_EQ(statusAfterClickOnFailedBoard, HOLE_PEG);  // not picked up
+  EXPECT_EQ(fadingBeforeRetry, 0);                      // (the jumped peg has faded by now)
+  ASSERT_FALSE(start.empty());
+  EXPECT_EQ(afterRetry, start);
+  EXPECT_EQ(counterAfterRetry, "20 to go");
+  EXPECT_EQ(movesAfterRetry, 2u);  // the two jumps into the one empty hole
+  EXPECT_EQ(gaugeAfterRetry, 0.0f);
+}
+
+}  // namespace
+}  // namespace games

@@ -1,0 +1,298 @@
+#include "games/puzzles/tubes/tubes.h"
+
+#include <cmath>
+
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "app/player.h"
+#include "app/screens.h"
+#include "audio/audio.h"
+#include "games/puzzles/tubes/tube_draw.h"
+#include "help/help_system.h"
+#include "level/info_scrolls.h"
+#include "level/level_parameters.h"
+#include "level/screen_border.h"
+#include "particles/engine.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/hit_test.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/text.h"
+#include "ui/background_image.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/menu_pages.h"
+#include "ui/pauser.h"
+
+namespace tubes {
+
+namespace {
+
+constexpr int kIdleTicks = 100;  // ten seconds of the 10 Hz frame timer
+
+bool leftClicked() { return ui::gui && ui::gui->mouseStatus[1] == 1; }
+
+float fadeOf(const games::tLevelFrame& f) { return f.background ? f.background->fader->alpha : 1.0f; }
+
+}  // namespace
+
+std::string checkTubeParameters(const level::tTubeParameters& p) {
+  if (!(p.blobSpeed > 0 && p.blobSpeed <= 10)) return "BLOBSPEED must be above 0 and at most 10";
+  if (p.emitterSpeed < 0) return "EMITTERSPEED must not be below 0";
+  if (p.tempSpeed < 0) return "TEMPSPEED must not be below 0";
+  if (p.tempSpeed == 0 && p.tempStart < 0.99f * p.tempEnd) {
+    return "TEMPSPEED is 0, so the thermometer never reaches TEMPEND and no blob would leave the vat";
+  }
+  return {};
+}
+
+tTubes::tTubes() : tLevelFrame(games::levelKind("tTubes")) { registerTubesStore(); }
+
+tTubes::~tTubes() = default;
+
+// ---- Set-up
+
+std::string tTubes::checkParameters(const level::tLevelParameters& parameters) const {
+  return checkTubeParameters(parameters.tubes);
+}
+
+std::string tTubes::Load(int levelNumber) {
+  try {
+    world.grid.Load(levelNumber, world.gauges);
+  } catch (const tTubeLevelError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+void tTubes::buildLevel() {
+  const level::tLevelParameters& p = *level::levelParameters;
+  world.loadGraphics();
+  world.build(p.tubes, background->fader);
+  xPos = world.xPos;
+  yPos = world.yPos;
+  world.grid.refreshCollisionLayer(true, world.xScale);
+  world.timeMultiplier.makeCollisionLayer();
+  if (ui::gui) ui::gui->header.setText(40, p.general.levelName);
+}
+
+void tTubes::startPlay() { world.gauges.Update(true); }
+
+// ---- One step
+
+void tTubes::updateLogic() {
+  const bool running = updateAlways();
+  if (sound && sound->alchemy()) {
+    sound->alchemy()->updateAlchemy(world.thermometer.temperature, world.thermometer.targetTemperature,
+                                    world.steamEmitter.steamAt, world.tubeFlame.isLit == 1);
+  }
+  if (!running) return;
+  FULLSCREENFADER->update();
+  world.timeMultiplier.Update(world, platform::mouseX(), platform::mouseY(), leftClicked());
+  checkMouse();
+  infoScroll->Update();
+  updateMouse();
+  world.grid.update(mouse.mouseOver);
+  world.stepFlow();
+  world.grid.updateVatOscillate(platform::millisecondsSinceStart());
+  background->fader->update();
+  if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
+  endOfGameChecker();
+  if (help::helpSystem) help::helpSystem->Update();
+}
+
+void tTubes::updateMouse() {
+  const platform::DrawState saved = platform::getDrawState();
+  platform::setDrawScale(1, 1);
+  const auto tags = platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2,
+                                          games::LAYER_PLAY, 0);
+  platform::setDrawState(saved);
+  mouse.mouseOver = tags.empty() ? nullptr : world.grid.pieceOfTag(tags.front());
+  const int now = app::frameTimer().ticks();
+  if (leftClicked()) mouse.lastClickTime = now;
+  if (levelStatus != app::LEVEL_PLAYING) return;
+  if (app::currentPlayer && app::currentPlayer->hasHelpEventFired(HELP_TUBES_TURN) == 1 && mouse.lastClickTime >= 0 &&
+      now > mouse.lastClickTime + kIdleTicks) {
+    fireHelp(HELP_TUBES_IDLE, 0);
+  }
+}
+
+void tTubes::lightBurnerIfReady() {
+  if (world.tubeFlame.isLit == 0 && !world.grid.blobList.empty() && world.flasksBroken == 0) {
+    world.tubeFlame.light(*this);
+  }
+}
+
+void tTubes::checkMouse() {
+  if (!leftClicked()) return;
+  tTubePiece* piece = mouse.mouseOver;
+  if (!piece || piece->turning() || levelStatus != app::LEVEL_PLAYING) {
+    parseGUI();
+    return;
+  }
+  if (!relaxed()) lightBurnerIfReady();
+  fireHelp((relaxed() ? help::HELP_RELAXED_OFFSET : 0) + HELP_TUBES_TURN, 0);
+  playSound("sndTubeTurn", 1.0f, platform::randomFloatBetween(0.98f, 1.02f));
+  world.turnPiece(*piece);
+}
+
+void tTubes::parseGUI() {
+  if (leftClicked()) {
+    const auto& button = ui::gui->parser.hoverButton;
+    if (button && button->enabled == 1 && button->visible == 1 && button->gadgetID == ui::GADGET_TUBES_START) {
+      ui::gui->playSound(ui::GuiSound::Click, 1, 1);
+      if (world.tubeFlame.isLit == 0 && !world.grid.blobList.empty() && world.flasksBroken == 0) {
+        world.tubeFlame.light(*this);
+        ui::gui->button.hide(ui::GADGET_TUBES_START, true);
+        if (help::helpSystem) help::helpSystem->clearEvents();
+      }
+      return;
+    }
+  }
+  tLevelFrame::parseGUI();
+}
+
+void tTubes::isLevelDone() {
+  if (levelStatus != app::LEVEL_PLAYING) return;
+  if (world.flasksBroken == 1) {
+    levelFailed(games::FAIL_FLASK_BROKEN);
+  } else if (world.flowFinished()) {
+    if (world.flasksFullEnough()) {
+      levelComplete();
+    } else {
+      levelFailed(games::FAIL_NOT_ENOUGH_LIQUID);
+    }
+  }
+}
+
+// Both ends and an abort leave nothing clickable in the play area or on the cog.
+void tTubes::onLevelEnded() {
+  platform::clearHitLayers(games::LAYER_PLAY | games::LAYER_TIMECOG);
+  mouse.mouseOver = nullptr;
+  if (levelStatus != app::LEVEL_ABORTED) world.grid.stopFlaskEmitters();
+}
+
+void tTubes::refreshHitLayers() {
+  world.grid.refreshCollisionLayer(levelStatus == app::LEVEL_PLAYING, world.xScale);
+  world.timeMultiplier.makeCollisionLayer();
+}
+
+// ---- One frame
+
+void tTubes::drawScreen() {
+  const float F = fadeOf(*this);
+  background->draw();
+  world.thermometer.draw(F, world.xScale);
+  const bool paused = ui::pauser && ui::pauser->Paused;
+  if (!paused) {
+    drawGrid(world, F);
+    drawBlobs(world, F);
+    drawLocks(world, F);
+    world.steamEmitter.draw(F, world.xScale);
+    if (world.grid.particleManager) world.grid.particleManager->DrawParticles(1.0f, F);
+  }
+  world.timeMultiplier.Draw(F, platform::millisecondsSinceStart());
+  border->draw();
+  drawHud();
+  infoScroll->Draw();
+  drawOverlays();
+}
+
+// ---- Events of the play
+
+void tTubes::playSound(std::string_view field, float volume, float rate) {
+  if (!sound) return;
+  if (const auto bank = sound->alchemy()) sound->playSnd(bank->snd(field), volume, rate);
+}
+
+void tTubes::startLoop(std::string_view channel, std::string_view soundField) {
+  if (!sound) return;
+  const auto bank = sound->alchemy();
+  if (!bank || !bank->hasChan(channel)) return;
+  audio::tAudioChannel& chan = bank->chan(channel);
+  if (!chan.channel) chan.play(bank->snd(soundField), 0.0f, 1.0f);
+}
+
+void tTubes::fireHelp(int id, int force) {
+  if (help::helpSystem) help::helpSystem->fireEvent(id, force);
+}
+
+bool tTubes::relaxed() const { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
+
+// ---- Help boxes
+
+help::tTubesHelpState tTubes::helpState() const {
+  help::tTubesHelpState s;
+  const tTubeGrid& g = world.grid;
+  s.xScale = world.xScale;
+  s.yScale = world.yScale;
+  s.gridWidth = g.gridWidth;
+  s.gridHeight = g.gridHeight;
+  s.grid.resize(static_cast<std::size_t>(g.gridWidth));
+  for (int i = 0; i < g.gridWidth; ++i) {
+    for (int j = 0; j < g.gridHeight; ++j) {
+      const tTubePiece& p = g.at(i, j);
+      help::tTubePieceView v;
+      v.piece = p.piece;
+      v.x = p.x;
+      v.y = p.y;
+      if (p.flask && p.piece == PIECE_FLASK) {
+        help::tFlaskView f;
+        f.isBroken = p.flask->isBroken == 1;
+        if (p.flask->gauge) {
+          f.gaugeX = static_cast<float>(p.flask->gauge->x);
+          f.gaugeY = static_cast<float>(p.flask->gauge->y);
+        }
+        v.flask = f;
+      }
+      s.grid[static_cast<std::size_t>(i)].push_back(v);
+    }
+  }
+  s.imgTube = g.imgTube;
+  s.imgFlask = g.imgFlask;
+  s.timeMultiplier.img = world.timeMultiplier.img;
+  s.timeMultiplier.x = static_cast<float>(world.timeMultiplier.x);
+  s.timeMultiplier.y = static_cast<float>(world.timeMultiplier.y);
+  s.timeMultiplier.scale = world.timeMultiplier.scale;
+  s.thermometerX = static_cast<float>(world.thermometer.x);
+  s.thermometerY = static_cast<float>(world.thermometer.y);
+  s.imgThermometer = world.thermometer.imgThermometer;
+  return s;
+}
+
+// ---- Retry
+
+void tStore_Tubes::backup() {
+  const tTubeGrid& g = screen_.world.grid;
+  tubeRot.clear();
+  for (const tTubePiece& p : g.cells) tubeRot.push_back(p.targetRotation);
+  blobList = g.blobList;
+}
+
+void tStore_Tubes::Reset() {
+  tTubeWorld& w = screen_.world;
+  for (std::size_t i = 0; i < w.grid.cells.size() && i < tubeRot.size(); ++i) {
+    w.grid.cells[i].rotation = w.grid.cells[i].targetRotation = tubeRot[i];
+  }
+  screen_.mouse.lastClickTime = -1;
+  w.resetPlay(blobList);
+  if (ui::gui) {
+    if (app::currentPlayer && app::currentPlayer->isTimed == 0) {
+      ui::gui->button.enable(ui::GADGET_TUBES_START);
+      ui::gui->button.show(ui::GADGET_TUBES_START, true);
+    } else {
+      ui::gui->button.hide(ui::GADGET_TUBES_START, true);
+    }
+  }
+}
+
+void registerTubesStore() {
+  registerLevelStore(GAMETYPE_TUBES, []() -> std::shared_ptr<tStore> {
+    auto screen = std::dynamic_pointer_cast<tTubes>(app::runningScreens().tubes);
+    if (!screen) return nullptr;
+    return std::make_shared<tStore_Tubes>(*screen);
+  });
+}
+
+}  // namespace tubes

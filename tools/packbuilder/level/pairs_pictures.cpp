@@ -1,0 +1,231 @@
+// The rune pairs pictures: 26 rune symbols and their glows, and the three tile backs (gravestone,
+// playing card, stone), each 12 frames of a tile turning from face down (0) to face up (11). The
+// face shown at frame f >= 6 is (f - 5) / 6 of its full width, the width the game draws the symbol
+// with, so the symbol always fills the face it sits on.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "art/style.h"
+#include "level/puzzle_pictures.h"
+#include "pictures.h"
+
+namespace pack {
+
+namespace {
+
+using namespace art;
+
+constexpr int kCell = 128;
+constexpr int kSymbols = 26;
+constexpr int kTurnFrames = 12;
+
+struct Stroke {
+  float x0, y0, x1, y1;
+};
+
+// Rune letterforms in a unit box, staves upright.
+const std::array<std::vector<Stroke>, kSymbols>& glyphs() {
+  static const std::array<std::vector<Stroke>, kSymbols> g{{
+      {{0.35f, 0.1f, 0.35f, 0.9f}, {0.35f, 0.45f, 0.7f, 0.2f}, {0.35f, 0.65f, 0.7f, 0.4f}},
+      {{0.3f, 0.9f, 0.3f, 0.15f}, {0.3f, 0.15f, 0.7f, 0.4f}, {0.7f, 0.4f, 0.7f, 0.9f}},
+      {{0.35f, 0.1f, 0.35f, 0.9f}, {0.35f, 0.3f, 0.65f, 0.5f}, {0.65f, 0.5f, 0.35f, 0.7f}},
+      {{0.35f, 0.1f, 0.35f, 0.9f}, {0.35f, 0.1f, 0.65f, 0.3f}, {0.35f, 0.35f, 0.65f, 0.55f}},
+      {{0.35f, 0.1f, 0.35f, 0.9f}, {0.35f, 0.1f, 0.65f, 0.3f}, {0.65f, 0.3f, 0.35f, 0.5f}, {0.35f, 0.5f, 0.65f, 0.9f}},
+      {{0.65f, 0.1f, 0.3f, 0.5f}, {0.3f, 0.5f, 0.65f, 0.9f}},
+      {{0.25f, 0.1f, 0.75f, 0.9f}, {0.75f, 0.1f, 0.25f, 0.9f}},
+      {{0.3f, 0.9f, 0.3f, 0.15f}, {0.3f, 0.15f, 0.7f, 0.35f}, {0.7f, 0.35f, 0.3f, 0.55f}},
+      {{0.3f, 0.1f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.7f, 0.9f}, {0.3f, 0.35f, 0.7f, 0.6f}},
+      {{0.3f, 0.1f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.7f, 0.9f}, {0.3f, 0.5f, 0.7f, 0.5f}},
+      {{0.5f, 0.1f, 0.5f, 0.9f}},
+      {{0.35f, 0.2f, 0.55f, 0.4f}, {0.55f, 0.4f, 0.35f, 0.6f}, {0.45f, 0.4f, 0.65f, 0.6f}, {0.65f, 0.6f, 0.45f, 0.8f}},
+      {{0.5f, 0.1f, 0.5f, 0.9f}, {0.3f, 0.3f, 0.7f, 0.7f}},
+      {{0.3f, 0.1f, 0.3f, 0.9f}, {0.3f, 0.3f, 0.6f, 0.1f}, {0.3f, 0.7f, 0.6f, 0.9f}},
+      {{0.5f, 0.1f, 0.5f, 0.9f}, {0.5f, 0.45f, 0.25f, 0.2f}, {0.5f, 0.45f, 0.75f, 0.2f}},
+      {{0.65f, 0.1f, 0.35f, 0.3f}, {0.35f, 0.3f, 0.65f, 0.5f}, {0.65f, 0.5f, 0.35f, 0.7f}, {0.35f, 0.7f, 0.65f, 0.9f}},
+      {{0.5f, 0.1f, 0.5f, 0.9f}, {0.5f, 0.1f, 0.25f, 0.35f}, {0.5f, 0.1f, 0.75f, 0.35f}},
+      {{0.35f, 0.1f, 0.35f, 0.9f}, {0.35f, 0.1f, 0.65f, 0.3f}, {0.65f, 0.3f, 0.35f, 0.5f}, {0.35f, 0.5f, 0.65f, 0.7f},
+       {0.65f, 0.7f, 0.35f, 0.9f}},
+      {{0.3f, 0.1f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.7f, 0.9f}, {0.3f, 0.1f, 0.5f, 0.35f}, {0.5f, 0.35f, 0.7f, 0.1f}},
+      {{0.3f, 0.1f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.7f, 0.9f}, {0.3f, 0.25f, 0.7f, 0.5f}, {0.7f, 0.25f, 0.3f, 0.5f}},
+      {{0.35f, 0.1f, 0.35f, 0.9f}, {0.35f, 0.1f, 0.65f, 0.35f}},
+      {{0.5f, 0.15f, 0.75f, 0.5f}, {0.75f, 0.5f, 0.5f, 0.85f}, {0.5f, 0.85f, 0.25f, 0.5f}, {0.25f, 0.5f, 0.5f, 0.15f}},
+      {{0.25f, 0.1f, 0.25f, 0.9f}, {0.75f, 0.1f, 0.75f, 0.9f}, {0.25f, 0.1f, 0.75f, 0.9f}, {0.75f, 0.1f, 0.25f, 0.9f}},
+      {{0.5f, 0.1f, 0.75f, 0.4f}, {0.75f, 0.4f, 0.5f, 0.7f}, {0.5f, 0.7f, 0.25f, 0.4f}, {0.25f, 0.4f, 0.5f, 0.1f},
+       {0.5f, 0.7f, 0.3f, 0.9f}, {0.5f, 0.7f, 0.7f, 0.9f}},
+      {{0.5f, 0.1f, 0.5f, 0.9f}, {0.5f, 0.55f, 0.25f, 0.8f}, {0.5f, 0.55f, 0.75f, 0.8f}},
+      {{0.3f, 0.2f, 0.7f, 0.2f}, {0.3f, 0.5f, 0.7f, 0.5f}, {0.3f, 0.8f, 0.7f, 0.8f}, {0.5f, 0.2f, 0.5f, 0.8f}},
+  }};
+  return g;
+}
+
+// Six jewel hues, so neighbouring symbols of a deal differ in colour as well as in shape.
+Color symbolColor(int symbol) {
+  static const std::array<Color, 6> colours{rgb(0xE8B838), rgb(0xD8384A), rgb(0x3F7FE8),
+                                            rgb(0x2EB86A), rgb(0xA050E0), rgb(0x40C8D8)};
+  return colours[static_cast<std::size_t>(symbol % 6)];
+}
+
+Mask glyphMask(int symbol, float width) {
+  Mask m(kCell, kCell);
+  const float box = 84, left = (kCell - box) / 2, top = (kCell - box) / 2;
+  for (const Stroke& s : glyphs()[static_cast<std::size_t>(symbol)]) {
+    addCapsule(m, left + s.x0 * box, top + s.y0 * box, left + s.x1 * box, top + s.y1 * box, width);
+  }
+  return m;
+}
+
+// The symbol: a jewel-coloured rune with a dark outline and a bright core.
+Canvas symbolCell(int symbol) {
+  Canvas c(kCell, kCell);
+  const Mask body = glyphMask(symbol, 11);
+  const Color colour = symbolColor(symbol);
+  c.fill(blurred(grown(body, 3), 1.5f), solid(rgb(0x1A1008)), Blend::Over, 0.85f);
+  c.fill(body, linearGradient(0, 20, 0, 108, {{0, mix(colour, rgb(0xFFFFFF), 0.35f)}, {1, colour.scaled(0.7f)}}));
+  c.fill(glyphMask(symbol, 3.5f), solid(mix(colour, rgb(0xFFFFFF), 0.7f)), Blend::Over, 0.8f);
+  return c;
+}
+
+// The glow of a matched symbol, for additive drawing: coloured light around a white-hot core.
+Canvas glowCell(int symbol) {
+  Canvas c(kCell, kCell);
+  const Mask body = glyphMask(symbol, 11);
+  c.fill(blurred(grown(body, 6), 7), solid(symbolColor(symbol)), Blend::Add, 0.9f);
+  c.fill(blurred(body, 2), solid(mix(symbolColor(symbol), rgb(0xFFFFFF), 0.6f)), Blend::Add, 0.8f);
+  return c;
+}
+
+Canvas runesSheet() {
+  std::vector<Canvas> cells;
+  for (int s = 0; s < kSymbols; ++s) cells.push_back(symbolCell(s));
+  for (int s = 0; s < kSymbols; ++s) cells.push_back(glowCell(s));
+  return joinedStrip(cells, kCell, kCell);
+}
+
+// How wide the turning tile shows at frame f (1 face on, near 0 edge on) and whether its face is
+// towards the player.
+float turnWidth(int f) { return f <= 5 ? (6.0f - static_cast<float>(f)) / 6.0f : (static_cast<float>(f) - 5.0f) / 6.0f; }
+bool faceUp(int f) { return f >= 6; }
+
+// Stone texture: grey with noise, darkened by moss on the back.
+Paint stonePaint(std::uint32_t seed, Color base, float mossy) {
+  return [seed, base, mossy](float x, float y) {
+    const float n = fbm(x / 18, y / 18, 4, seed);
+    Color c = base.scaled(0.8f + 0.4f * n);
+    const float moss = std::clamp((fbm(x / 11, y / 11, 3, seed + 7) - 0.55f) * 4 * mossy, 0.0f, 1.0f);
+    return mix(c, rgb(0x4E6B2A), moss * 0.8f);
+  };
+}
+
+// Gravestone: an upright round-topped slab standing on a tuft of grass, face centred on (83, 62).
+Canvas gravestoneFrame(int f) {
+  Canvas c(kCell, kCell);
+  const float cx = 83, w = 76 * turnWidth(f), top = 14, bottom = 108;
+  Mask ground(kCell, kCell);
+  addEllipse(ground, cx - 6, bottom + 2, 44, 9);
+  c.fill(blurred(ground, 3), solid(rgb(0x1E160C)), Blend::Over, 0.55f);
+  Mask grass(kCell, kCell);
+  for (int i = 0; i < 9; ++i) {
+    const float gx = cx - 38 + static_cast<float>(i) * 9.5f;
+    addCapsule(grass, gx, bottom + 4, gx + 3 - static_cast<float>(i % 3) * 3, bottom - 6 - static_cast<float>(i % 2) * 3, 2.5f);
+  }
+  c.fill(grass, linearGradient(0, bottom - 10, 0, bottom + 4, {{0, rgb(0x7FA040)}, {1, rgb(0x3A5A1E)}}));
+  Mask slab(kCell, kCell);
+  const float half = std::max(w / 2, 1.5f);
+  addRoundRect(slab, cx - half, top + 10, half * 2, bottom - top - 10, 3);
+  addEllipse(slab, cx, top + 20, half, 20);
+  Mask shadow = shifted(slab, -7, 4);
+  c.fill(blurred(shadow, 4), solid(rgb(0x000000)), Blend::Over, 0.45f);
+  // The slab's edge while it turns, then its face or back.
+  if (f != 0 && f != kTurnFrames - 1) {
+    c.fill(shifted(slab, 3, 0), solid(rgb(0x4A4A50)));
+  }
+  if (faceUp(f)) {
+    c.fill(slab, stonePaint(11, rgb(0xB8B4AA), 0.3f));
+    Mask panel(kCell, kCell);
+    const float ph = std::max(half - 8, 0.5f);
+    addRoundRect(panel, cx - ph, 30, ph * 2, 66, 4);
+    c.fill(panel, solid(rgb(0x2A2630)), Blend::Over, 0.45f);
+  } else {
+    c.fill(slab, stonePaint(5, rgb(0x8A8680), 1.0f));
+    Mask cross(kCell, kCell);
+    addCapsule(cross, cx, 34, cx, 88, std::max(6 * turnWidth(f), 1.0f));
+    addCapsule(cross, cx - 18 * turnWidth(f), 50, cx + 18 * turnWidth(f), 50, 6);
+    c.fill(cross, solid(rgb(0x3A3630)), Blend::Over, 0.6f);
+  }
+  bevel(c, slab, 3, 0.5f);
+  return c;
+}
+
+// Playing card: a gilt-edged card with a patterned back and a parchment face.
+Canvas cardFrame(int f) {
+  Canvas c(kCell, kCell);
+  const float cx = 64, cy = 64, half = std::max(40 * turnWidth(f), 1.5f), halfH = 56;
+  Mask card(kCell, kCell);
+  addRoundRect(card, cx - half, cy - halfH, half * 2, halfH * 2, std::min(8.0f, half));
+  dropShadow(c, card, 3, 4, 4, 0.5f);
+  Mask inner(kCell, kCell);
+  const float ih = std::max(half - 6, 0.5f);
+  addRoundRect(inner, cx - ih, cy - halfH + 6, ih * 2, halfH * 2 - 12, std::min(5.0f, ih));
+  paintGold(c, card, cy - halfH, cy + halfH);
+  if (faceUp(f)) {
+    paintParchment(c, inner, 23);
+  } else {
+    c.fill(inner, linearGradient(0, cy - halfH, 0, cy + halfH, {{0, rgb(0x8A1A2E)}, {1, rgb(0x4A0A18)}}));
+    Mask diamonds(kCell, kCell);
+    for (int row = 0; row < 7; ++row) {
+      for (int col = -3; col <= 3; ++col) {
+        const float dx = cx + static_cast<float>(col) * 14 * turnWidth(f) + (row % 2 ? 7 * turnWidth(f) : 0);
+        const float dy = cy - 42 + static_cast<float>(row) * 14;
+        addPolygon(diamonds, {{dx, dy - 5}, {dx + 4 * turnWidth(f), dy}, {dx, dy + 5}, {dx - 4 * turnWidth(f), dy}});
+      }
+    }
+    c.fill(intersected(diamonds, shrunk(inner, 3)), solid(rgb(0xE8B838)), Blend::Over, 0.75f);
+  }
+  return c;
+}
+
+// Stone: a flat river pebble in the grass that rolls over to show its smooth face; the face is
+// centred (11 - f) * 2 pixels right of (80, 62) while it turns.
+Canvas stoneFrame(int f) {
+  Canvas c(kCell, kCell);
+  const float cx = faceUp(f) ? 80 + static_cast<float>(kTurnFrames - 1 - f) * 2 : 80 + static_cast<float>(f) * 2;
+  const float cy = 62, rx = std::max(44 * turnWidth(f), 2.0f), ry = 40;
+  Mask pebble(kCell, kCell);
+  addEllipse(pebble, cx, cy, rx, ry);
+  Mask shadow(kCell, kCell);
+  addEllipse(shadow, cx - 6, cy + 8, rx + 2, ry);
+  c.fill(blurred(shadow, 5), solid(rgb(0x000000)), Blend::Over, 0.45f);
+  if (f != 0 && f != kTurnFrames - 1) c.fill(shifted(pebble, 3, 2), solid(rgb(0x55524C)));
+  if (faceUp(f)) {
+    c.fill(pebble, stonePaint(17, rgb(0xC8C0B0), 0.0f));
+  } else {
+    c.fill(pebble, stonePaint(3, rgb(0x7A7670), 0.9f));
+    Mask ring(kCell, kCell);
+    addRing(ring, cx, cy, std::max(22 * turnWidth(f), 1.0f), std::max(17 * turnWidth(f), 0.0f));
+    c.fill(ring, solid(rgb(0x3A3630)), Blend::Over, 0.5f);
+  }
+  bevel(c, pebble, 5, 0.6f);
+  return c;
+}
+
+template <typename Draw>
+Canvas turnStrip(Draw draw) {
+  std::vector<Canvas> cells;
+  for (int f = 0; f < kTurnFrames; ++f) cells.push_back(draw(f));
+  return joinedStrip(cells, kCell, kCell);
+}
+
+}  // namespace
+
+void registerPairsPictures(Registry& registry) {
+  addPngPicture(registry, "graphics/runes.png", {kCell, kCell, 2 * kSymbols}, "1", runesSheet);
+  addPngPicture(registry, "graphics/gravestone.png", {kCell, kCell, kTurnFrames}, "1",
+                [] { return turnStrip(gravestoneFrame); });
+  addPngPicture(registry, "graphics/playingcard.png", {kCell, kCell, kTurnFrames}, "1",
+                [] { return turnStrip(cardFrame); });
+  addPngPicture(registry, "graphics/stone.png", {kCell, kCell, kTurnFrames}, "1", [] { return turnStrip(stoneFrame); });
+}
+
+}  // namespace pack

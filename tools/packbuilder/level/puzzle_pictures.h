@@ -1,0 +1,11 @@
+#pragma once
+#include "pack.h"
+
+namespace pack {
+
+// The level progress gauge of the puzzle screens.
+void registerProgressGaugePicture(Registry& registry);
+// The rune pairs level: rune symbols and glows, and the gravestone, card and stone tiles.
+void registerPairsPictures(Registry& registry);
+
+}  // namespace pack
