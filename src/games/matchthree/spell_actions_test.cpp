@@ -7,6 +7,7 @@
 
 #include "games/matchthree/board_test_support.h"
 #include "games/matchthree/potion_shelf.h"
+#include "games/matchthree/spell_solver.h"
 #include "platform/random.h"
 
 namespace games {
@@ -171,6 +172,33 @@ TEST(MatchThreeShelf, LayoutLinesSkipWhatCannotBePlaced) {
   EXPECT_EQ(records[2].id, 8);
   EXPECT_EQ(records[2].x, 5);
   EXPECT_EQ(records[2].y, -6);
+}
+
+}  // namespace
+}  // namespace games
+
+namespace games {
+namespace {
+
+TEST(MatchThreeSpellSolver, ChoosesTheSpellThatClearsMostWithTheChargesHeld) {
+  using matchthree::testing::loadRows;
+  matchthree::testing::RecordingEvents events;
+  matchthree::tMatchThreeBoard board(&events);
+  loadRows(board, {"1 2 1 1 1", "2 2 2 1 1", "1 2 1 3 1"});
+  matchthree::testing::setKinds(board, {"abcde", "cdeab", "eabcd"});
+  board.recountTiles();
+  std::array<int, PLAYER_SPELLS> charges{};
+  EXPECT_FALSE(chooseSpell(board, charges));
+  charges[SPELL_EXPLODE] = 1;
+  auto choice = chooseSpell(board, charges);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->spell, SPELL_EXPLODE);
+  EXPECT_EQ(choice->cells, (std::vector<ui::tCoords>{{1, 1}}));  // five blocks in its cross
+  charges[SPELL_CHAINBREAK] = 1;
+  choice = chooseSpell(board, charges);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->spell, SPELL_CHAINBREAK);
+  EXPECT_EQ(choice->cells, (std::vector<ui::tCoords>{{3, 2}}));
 }
 
 }  // namespace
