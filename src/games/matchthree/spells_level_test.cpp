@@ -5,6 +5,8 @@
 #include "app/player.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "level/candle_timer.h"
+#include "level/info_scrolls.h"
+#include "games/level_solver.h"
 
 namespace games {
 namespace {
@@ -147,6 +149,32 @@ TEST_F(SpellsOnTheLevel, LeavingTheLevelPaysTheTakingsAndTheCoinsStillFlyingOnce
   };
   EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_ABORTED);
   EXPECT_EQ(factory.level->playerGroatsAtEnd, before + 7 + 15);
+}
+
+}  // namespace
+}  // namespace games
+
+namespace games {
+namespace {
+
+TEST_F(SpellsOnTheLevel, TheSolverCastsTheSpellsItCarriesAndWins) {
+  potions = 1;
+  std::unique_ptr<tLevelSolver> solver = makeLevelSolver("MATCHTHREE");
+  int spent = -1;
+  bool leaving = false;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    m.clicks.release();
+    if (m.levelStatus == app::LEVEL_PLAYING) {
+      solver->onFrame();
+      spent = 0;
+      for (int i = 0; i < PLAYER_SPELLS; ++i) spent += 1 - app::currentPlayer->spellcasts[static_cast<std::size_t>(i)];
+    } else if (!leaving && m.infoScroll->stinger && m.infoScroll->stinger->soundPlayed == 1) {
+      m.clicks.click(300, 300);
+      leaving = true;
+    }
+  };
+  EXPECT_EQ(play(factory, 1, 20000), app::LEVEL_COMPLETE);
+  EXPECT_GT(spent, 0);
 }
 
 }  // namespace
