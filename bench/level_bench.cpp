@@ -14,6 +14,8 @@
 // apart; `crowd_logic_ms` and `crowd_draw_ms` are the sparks' part of the logic and draw times.
 // The solver's choice of move is not timed. Shares are given for the mean, the median and
 // the 95th percentile frame, and for the frames in which tiles are moving.
+// BM_MatchThreeSpellEffect: the same with a spell's build-up and explosion always running in the
+// level's spell-cast and board particle managers, as while a potion is cast.
 // Targets: load under 300 ms; logic step and frame together at most 15 % of the frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -79,7 +81,7 @@ double percentile(std::vector<double> values, double p) {
 
 class BusyMatchThree : public games::tMatchThree {
  public:
-  explicit BusyMatchThree(int frames) : framesWanted_(frames) {}
+  BusyMatchThree(int frames, bool spellEffects) : framesWanted_(frames), spellEffects_(spellEffects) {}
 
   double loadMs = 0;
   double loaderFramesMs = 0;
@@ -117,6 +119,11 @@ class BusyMatchThree : public games::tMatchThree {
   void updateLogic() override {
     matchthree::injectPointerActions(driver_.next(board));
     const auto start = Clock::now();
+    if (spellEffects_ && spellcastManager->effects().empty()) {
+      const auto x = static_cast<float>(board.boardCentreX), y = static_cast<float>(board.boardCentreY);
+      startEffect(spellcastManager, "spellcast 3", x, y, 0);
+      startEffect(particleManager, "Explosion Large", x, y, 1.4f);
+    }
     tMatchThree::updateLogic();
     const auto crowdStart = Clock::now();
     keepCrowd();
@@ -171,6 +178,7 @@ class BusyMatchThree : public games::tMatchThree {
     }
   }
   int framesWanted_;
+  bool spellEffects_;
   int frames_ = 0;
   double stepMs_ = 0;
   double crowdStepMs_ = 0;
@@ -181,7 +189,7 @@ class BusyMatchThree : public games::tMatchThree {
 
 class BenchFactory : public app::ScreenFactory {
  public:
-  explicit BenchFactory(int frames) : level(std::make_shared<BusyMatchThree>(frames)) {}
+  BenchFactory(int frames, bool spellEffects) : level(std::make_shared<BusyMatchThree>(frames, spellEffects)) {}
   std::shared_ptr<BusyMatchThree> level;
   std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
     return request.kind == app::ScreenKind::MatchThree ? level : nullptr;
@@ -190,8 +198,8 @@ class BenchFactory : public app::ScreenFactory {
 
 // Plays `levelNumber` headless for `frames` measured frames after the warm-up (0: ends after the
 // first frame) and returns the screen with its figures.
-std::shared_ptr<BusyMatchThree> playLevel(int levelNumber, int frames) {
-  BenchFactory factory(frames);
+std::shared_ptr<BusyMatchThree> playLevel(int levelNumber, int frames, bool spellEffects = false) {
+  BenchFactory factory(frames, spellEffects);
   bench::runLevelHeadless(factory, levelNumber, "qh-level-bench");
   return factory.level;
 }
@@ -211,9 +219,9 @@ void BM_MatchThreeLevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchThreeLevelLoad)->Arg(1)->Arg(72)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_MatchThreeBusyBoard(benchmark::State& state) {
+void busyBoard(benchmark::State& state, bool spellEffects) {
   for (auto _ : state) {
-    const auto m = playLevel(static_cast<int>(state.range(0)), kMeasuredFrames);
+    const auto m = playLevel(static_cast<int>(state.range(0)), kMeasuredFrames, spellEffects);
     const int n = std::max(1, m->measuredFrames());
     double moving = 0;
     for (double ms : m->movingMs) moving += ms;
@@ -233,6 +241,10 @@ void BM_MatchThreeBusyBoard(benchmark::State& state) {
         m->movingMs.empty() ? 0 : sharePct(moving / static_cast<double>(m->movingMs.size()));
   }
 }
+void BM_MatchThreeBusyBoard(benchmark::State& state) { busyBoard(state, false); }
 BENCHMARK(BM_MatchThreeBusyBoard)->Arg(1)->Arg(72)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MatchThreeSpellEffect(benchmark::State& state) { busyBoard(state, true); }
+BENCHMARK(BM_MatchThreeSpellEffect)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/game_stats.h"
@@ -10,6 +11,8 @@
 #include "app/screens.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
+#include "level/best_times.h"
+#include "platform/text.h"
 
 namespace app {
 namespace {
@@ -28,24 +31,49 @@ bool signInTestPlayer(const RunOptions& options) {
   }
   if (options.startLevel > 0) currentPlayer->level = options.startLevel;
   currentPlayer->isTimed = options.relaxedPlay ? 0 : 1;
+  if (options.potions >= 0)
+    for (int i = 0; i < 9; ++i) currentPlayer->spellcasts[static_cast<std::size_t>(i)] = options.potions;
   playerProfiles->savePlayer(*currentPlayer);
   gameStats.levelNumber = currentPlayer->level;
   globals().gameMode = GAMEMODE_ADVENTURE;
+  if (options.casualLevel > 0) {
+    globals().gameMode = GAMEMODE_CASUAL;
+    currentPlayer->lastCasualLevelPlayed = options.casualLevel;
+    currentPlayer->highestCasualLevel = std::max(currentPlayer->highestCasualLevel, options.casualLevel);
+  }
   return true;
+}
+
+// The adventure level whose file time-trial level `casualLevel` plays ("level<N>.bin"), or 0.
+int casualLevelFile(int casualLevel) {
+  if (!level::highScoreHandler || !level::highScoreHandler->levelCache) return 0;
+  const level::tCasualLevel* entry = level::highScoreHandler->levelCache->find(casualLevel);
+  if (!entry || entry->filename.rfind("level", 0) != 0) return 0;
+  return platform::stringToInt(entry->filename.substr(5));
 }
 
 }  // namespace
 
-std::optional<int> runLevel(const RunOptions& options, ScreenFactory& factory) {
-  GameSession session(options);
+std::optional<int> runLevel(const RunOptions& given, ScreenFactory& factory) {
+  GameSession session(given);
   GameSequenceServices services;
   startUp(session, factory, services, false);
+  RunOptions options = given;
+  if (options.casualLevel > 0) {
+    options.startLevel = casualLevelFile(options.casualLevel);
+    if (options.startLevel == 0) {
+      std::fprintf(stderr, "Quillhaven: Glimmerlore: there is no time-trial level %d.\n", options.casualLevel);
+      return std::nullopt;
+    }
+  }
   if (options.startLevel < 1 || options.startLevel > LEVEL_COUNT) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: there is no adventure level %d.\n", options.startLevel);
     return std::nullopt;
   }
   if (!signInTestPlayer(options)) return std::nullopt;
-  return playLevel(factory, services, options.startLevel);
+  const std::optional<int> outcome = playLevel(factory, services, options.startLevel);
+  if (options.casualLevel > 0 && outcome == LEVEL_COMPLETE) recordTimeTrialWin(services);
+  return outcome;
 }
 
 std::optional<int> runScene(const RunOptions& options, ScreenFactory& factory) {
@@ -67,7 +95,7 @@ int runGame(const RunOptions& options) {
     std::printf("scene %s: outcome %d\n", options.startScene.c_str(), *outcome);
     return 0;
   }
-  if (options.startLevel != 0) {
+  if (options.startLevel != 0 || options.casualLevel != 0) {
     GameScreenFactory factory;
     const std::optional<int> outcome = runLevel(options, factory);
     if (!outcome) return 1;

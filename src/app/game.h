@@ -30,6 +30,11 @@ struct RunOptions {
   std::string startScene;
   std::string testPlayer = "Tester";
   bool relaxedPlay = false;  // the test player plays relaxed (no burning candle)
+  // When above 0: time-trial level N of the trophy room's list is played on the stopwatch in place
+  // of startLevel, and a win is entered in the best-time table as the trophy room's run does.
+  int casualLevel = 0;
+  // When 0 or more, the test player carries this many potions of each of the nine spells.
+  int potions = -1;
 };
 
 // The program's body: start-up, then the screen sequence. Returns the process exit code. Nothing

@@ -183,7 +183,13 @@ Next timeTrialPass(ScreenFactory& factory, SequenceServices& services, SequenceS
   const std::optional<int> played = runScreen(factory, services, request(ScreenKind::MatchThree));
   if (!played) return stop(state, ScreenKind::MatchThree);
   if (*played != LEVEL_COMPLETE) return Next::Repeat;
+  recordTimeTrialWin(services);
+  return Next::Repeat;
+}
 
+}  // namespace
+
+void recordTimeTrialWin(SequenceServices& services) {
   services.addPlayerTime();
   if (services.lastCasualLevelPlayed() == services.highestCasualLevel()) {
     const int position = services.playerTimePosition();
@@ -193,10 +199,7 @@ Next timeTrialPass(ScreenFactory& factory, SequenceServices& services, SequenceS
     }
   }
   services.savePlayer();
-  return Next::Repeat;
 }
-
-}  // namespace
 
 std::optional<int> playScene(ScreenFactory& factory, SequenceServices& services, const std::string& fileName) {
   return runScreen(factory, services, sceneRequest(fileName));

@@ -96,6 +96,9 @@ std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services,
 // One story scene ("0.scene", "<level>.scene") played as the adventure plays it: its outcome, or
 // nothing (with no message) when the cut-scene screen is not built.
 std::optional<int> playScene(ScreenFactory& factory, SequenceServices& services, const std::string& fileName);
+// After a won time-trial level: its time enters the best-time table, and a top-three time on the
+// highest unlocked level unlocks the next; the player is saved.
+void recordTimeTrialWin(SequenceServices& services);
 
 // The endless screen sequence: title screen, then the adventure (prologue, world map, cut-scene,
 // level, ending) or the time trial (trophy room, match-three level), then back. It returns when the

@@ -50,6 +50,8 @@ class LevelRunTest : public ::testing::Test {
     run.programFolder = QH_BUILD_DIR;
     run.startLevel = levelNumber;
     run.relaxedPlay = relaxed;
+    run.potions = potions;
+    run.casualLevel = casualLevel;
     std::optional<int> outcome;
     try {
       outcome = app::runLevel(run, factory);
@@ -60,6 +62,8 @@ class LevelRunTest : public ::testing::Test {
   }
 
   app::testing_support::TempFolder root_;
+  int potions = -1;  // when 0 or more, the test player carries this many potions of each spell
+  int casualLevel = 0;  // when above 0, time-trial level N is played in place of the level given
 };
 
 // A left click at (x, y): pressed now, released by `release` in a later step.

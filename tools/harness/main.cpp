@@ -16,7 +16,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: qh-harness --userdata DIR [--script FILE] [--frames N] [--shots DIR] [--no-splash]\n"
-               "                  [--level N [--player NAME] [--relaxed]] [--scene FILE [--player NAME]]\n"
+               "                  [--level N [--player NAME] [--relaxed] [--potions N]] [--casual N]\n"
+               "                  [--scene FILE [--player NAME]]\n"
                "  --userdata DIR  data folder root used in place of the user's\n"
                "  --script FILE   input script (see the README)\n"
                "  --frames N      stop after N presented frames (0: run until the game ends)\n"
@@ -25,7 +26,9 @@ int usage() {
                "  --level N       play adventure level N at once (no title screen) as a test player\n"
                "  --scene FILE    play the scene scenes/FILE at once (\"0.scene\" is the prologue) as a test player\n"
                "  --player NAME   the test player's name (made when missing; default Tester)\n"
-               "  --relaxed       the test player plays relaxed instead of timed\n");
+               "  --relaxed       the test player plays relaxed instead of timed\n"
+               "  --potions N     the test player carries N potions of each spell\n"
+               "  --casual N      play time-trial level N (1-40) on the stopwatch instead of --level\n");
   return 2;
 }
 
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
   int level = 0;
   std::string scene;
   bool relaxed = false;
+  int potions = -1;
+  int casual = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -50,6 +55,8 @@ int main(int argc, char** argv) {
     else if (arg == "--scene" && hasValue) scene = argv[++i];
     else if (arg == "--player" && hasValue) player = argv[++i];
     else if (arg == "--relaxed") relaxed = true;
+    else if (arg == "--potions" && hasValue) potions = std::atoi(argv[++i]);
+    else if (arg == "--casual" && hasValue) casual = std::atoi(argv[++i]);
     else return usage();
   }
   if (userData.empty() || frames < 0 || level < 0 || player.empty()) return usage();
@@ -96,6 +103,8 @@ int main(int argc, char** argv) {
   run.startScene = scene;
   run.testPlayer = player;
   run.relaxedPlay = relaxed;
+  run.potions = potions;
+  run.casualLevel = casual;
   // data.bnk and fx/ sit beside the executables of the build folder.
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

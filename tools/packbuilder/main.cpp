@@ -22,6 +22,7 @@
 #include "level/solitaire_pictures.h"
 #include "level/tube_pictures.h"
 #include "level/gears_pictures.h"
+#include "level/sidebar_pictures.h"
 #include "pack.h"
 
 namespace {
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   pack::registerHelpPictures(registry);
   pack::registerScreenEffectPictures(registry);
   pack::registerBoardPictures(registry);
+  pack::registerSidebarPictures(registry);
   pack::registerLevelBackgrounds(registry);
   pack::registerJigsawPictures(registry);
   pack::registerScenePictures(registry);

@@ -28,7 +28,10 @@ int usage() {
                "  and prints one line per level and \"N passed, N failed\"; exits 1 if any was not won.\n"
                "  --frames N   give up on a level after N frames (default 60000)\n"
                "  --shots DIR  write the last frame of each level to DIR/level<N>.png\n"
-               "  --shot N     also write frame N of each level to DIR/level<N>-frame<N>.png\n");
+               "  --shot N     also write frame N of each level to DIR/level<N>-frame<N>.png\n"
+               "  --potions N  the test player carries N potions of each spell, cast where they help\n"
+               "  --casual N,N,... | all  play time-trial levels on the stopwatch instead (each win is\n"
+               "               entered in the best-time table)\n");
   return 2;
 }
 
@@ -62,10 +65,12 @@ struct Result {
   int moves = 0;
 };
 
-Result play(const app::RunOptions& base, int level, int maxFrames, const std::string& shotsDir, int shotFrame) {
+Result play(const app::RunOptions& base, int level, int maxFrames, const std::string& shotsDir, int shotFrame,
+            bool casual) {
   app::RunOptions run = base;
-  run.startLevel = level;
-  std::unique_ptr<games::tLevelSolver> solver = games::makeLevelSolver(levelKind(level));
+  run.startLevel = casual ? 0 : level;
+  run.casualLevel = casual ? level : 0;
+  std::unique_ptr<games::tLevelSolver> solver = games::makeLevelSolver(casual ? "MATCHTHREE" : levelKind(level));
   platform::HarnessOptions options;
   options.maxFrames = maxFrames;
   options.shotsDir = shotsDir;
@@ -92,7 +97,8 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string userData, levelList, shotsDir;
+  std::string userData, levelList, shotsDir, casualList;
+  int potions = -1;
   bool relaxed = false, list = false;
   int maxFrames = 60000;
   int shotFrame = 0;
@@ -106,6 +112,8 @@ int main(int argc, char** argv) {
     else if (arg == "--shot" && hasValue) shotFrame = std::atoi(argv[++i]);
     else if (arg == "--relaxed") relaxed = true;
     else if (arg == "--list") list = true;
+    else if (arg == "--potions" && hasValue) potions = std::atoi(argv[++i]);
+    else if (arg == "--casual" && hasValue) casualList = argv[++i];
     else return usage();
   }
   if ((userData.empty() && !list) || maxFrames <= 0) return usage();
@@ -119,6 +127,7 @@ int main(int argc, char** argv) {
   run.userDataRoot = userData;
   run.testPlayer = "Solver";
   run.relaxedPlay = relaxed;
+  run.potions = potions;
   if (!ec) {
     run.programFolder = exe.parent_path().string();
     std::filesystem::current_path(run.programFolder, ec);
@@ -130,7 +139,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::vector<int> levels;
-  if (levelList.empty()) {
+  const bool casual = !casualList.empty();
+  if (casual) {
+    if (casualList == "all") {
+      for (int n = 1; n <= 40; ++n) levels.push_back(n);
+    } else {
+      for (const std::string& part : platform::stringSplit(casualList, ","))
+        if (int n = platform::stringToInt(part); n > 0) levels.push_back(n);
+    }
+  } else if (levelList.empty()) {
     levels = solvableLevels();
   } else {
     for (const std::string& part : platform::stringSplit(levelList, ","))
@@ -142,12 +159,12 @@ int main(int argc, char** argv) {
   }
   int passed = 0, failed = 0;
   for (int level : levels) {
-    Result r = play(run, level, maxFrames, shotsDir, shotFrame);
+    Result r = play(run, level, maxFrames, shotsDir, shotFrame, casual);
     bool won = r.outcome && *r.outcome == 1;
     (won ? passed : failed) += 1;
-    std::printf("level %d: %s after %d frames and %d moves (%s)\n", level,
+    std::printf("%s %d: %s after %d frames and %d moves (%s)\n", casual ? "time-trial level" : "level", level,
                 won ? "won" : (r.outcome ? ("outcome " + std::to_string(*r.outcome)).c_str() : "not finished"),
-                r.frames, r.moves, levelKind(level).c_str());
+                r.frames, r.moves, casual ? "MATCHTHREE" : levelKind(level).c_str());
     std::fflush(stdout);
   }
   std::printf("%d passed, %d failed\n", passed, failed);

@@ -245,8 +245,10 @@ void tTipStars::resetTipTimer(bool flush) {
   if (flush) Flush();
 }
 
+// The emitter goes with its stars, so a new hint can be added as soon as they have faded.
 void tTipStars::Flush() {
   for (Star& s : List) s.fadeDir = 2;
+  emitterList.clear();
 }
 
 void tTipStars::AddEmitter(float x, float y, float radius, int seconds, float scale) {

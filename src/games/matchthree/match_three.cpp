@@ -13,6 +13,7 @@
 #include "audio/sound_banks.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
+#include "level/electric.h"
 #include "level/casual_timer.h"
 #include "level/info_scrolls.h"
 #include "level/lens_flare.h"
@@ -49,15 +50,6 @@ void fireHelp(int id, int force) {
 
 bool relaxedPlay() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
 
-int groatValue(int colour) {
-  switch (colour) {
-    case matchthree::GROAT_GOLD: return 10;
-    case matchthree::GROAT_SILVER: return 5;
-    case matchthree::GROAT_BRONZE: return 1;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 // What the board tells the screen: sounds, effects, groats, the first-click rule.
@@ -88,8 +80,10 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
     }
     play("sndChime", platform::randomIntBetween(0, 2), randomIn(0.9f, 1.1f), randomIn(0.99f, 1.01f));
     m_.doEffect("sparks", x, y);
-    if (const int value = groatValue(cell.groatColor); value > 0) {
-      m_.groatsThisLevel += value;
+    if (const int value = groatWorth(cell.groatColor); value > 0) {
+      if (m_.chest)
+        m_.chest->coins.add(static_cast<int>(cell.targetX), static_cast<int>(cell.targetY), m_.chest->x,
+                            m_.chest->y + 20, cell.groatColor);
       std::string text = std::to_string(value);
       text.insert(text.begin(), '+');
       m_.floatingText.Add(std::move(text), cell.targetX, cell.targetY, 0.1f, 5.0f);
@@ -141,6 +135,7 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
     }
   }
   void boardLocked() override {
+    if (m_.shelf) m_.shelf->deselect();
     if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
   }
   bool boardFading() const override { return m_.fader && m_.fader->status != 0; }
@@ -212,10 +207,13 @@ void tMatchThree::buildLevel() {
                                             return true;
                                           });
   tip = tTipStars::Init(25, fader);
+  chest = tGoldChest::Init(background->fader, !timeTrial());
+  spells = tSpells::Init(*this, fader);
+  shelf = tPotionShelf::Init(*this, background->fader, !timeTrial());
+  spellicons = tSpellIcons::Init(background->fader, !timeTrial(), *shelf);
   lensFlare = level::tLensFlare::Init(fader, border->centreX, border->centreY);
   level::casualTimer = level::tCasualTimer::Create();
   blockParticles.imgBlockParts = imgBlockParts;
-  spellSound = audio::tAudio::init(audio::AREA_SPELLS, 2);
   if (ui::loader) ui::loader->setProgress(70);
   particleManager = particles::CreateParticleManager(200);
   spellcastManager = particles::CreateParticleManager(100);
@@ -227,9 +225,14 @@ void tMatchThree::buildLevel() {
   particles::SetUpdateFrequency(60);
   library = particles::LoadEffects("fx/matchthree.fx", 1);
   shaker = std::make_shared<level::tScreenShaker>();
+  getCasualTimes();
+  if (timeTrial()) {
+    bestTimeIcons = tBestTimeIcons::Init(casualAwardTime, app::currentPlayer ? app::currentPlayer->name : "", true);
+  }
 }
 
 void tMatchThree::startPlay() {
+  getCasualTextboxes();
   fader->setFadeValue(1.0f);
   eventsFired = 0;
 }
@@ -276,6 +279,8 @@ void tMatchThree::updateLogic() {
   background->fader->update();
   if (weather) weather->Update();
   board.swappedTiles.Update();
+  spells->Update();
+  spellicons->Update();
   level::candleTimer->Update();
   if (timeTrial()) level::casualTimer->Update();
   checkLastMoveTime();
@@ -290,23 +295,20 @@ void tMatchThree::updateLogic() {
   infoScroll->Update();
   board.mouse.check(board, pointerInput());
   if (tip) tip->Update();
+  shelf->Update();
   particleManager->Update();
   spellcastManager->Update();
-  updateGroatCounter();
+  chest->Update();
+  chest->coins.Update(*chest);
+  chest->updateCounter(app::currentPlayer ? app::currentPlayer->groats : 0);
   if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
   updateBoard();
+  updateCasualTimeDisplays();
   endOfGameChecker();
+  if (bestTimeIcons) bestTimeIcons->Update();
   parseGUI();
   if (help::helpSystem) help::helpSystem->Update();
   FULLSCREENFADER->update();
-}
-
-void tMatchThree::updateGroatCounter() {
-  if (timeTrial() || !ui::gui || !app::currentPlayer) return;
-  const std::string text = ui::formatThousands(app::currentPlayer->groats + groatsThisLevel);
-  if (const auto box = ui::gui->textbox.find(ui::GADGET_GROAT_COUNT); box && box->text != text) {
-    ui::gui->textbox.setText(ui::GADGET_GROAT_COUNT, text);
-  }
 }
 
 void tMatchThree::isLevelDone() {
@@ -328,6 +330,7 @@ void tMatchThree::levelComplete() {
   }
   if (tip) tip->resetTipTimer(true);
   tLevelFrame::levelComplete();
+  giveAward();
 }
 
 void tMatchThree::levelFailed(int reason) {
@@ -375,18 +378,21 @@ void tMatchThree::parseGUI() {
   tLevelFrame::parseGUI();
 }
 
+// Once the level has ended (won, failed or left through the pause screen) the takings and the
+// coins still in flight are the player's; each coin is credited once, here or on arrival.
 void tMatchThree::makeGroatsPermanent() {
-  if ((levelStatus == app::LEVEL_COMPLETE || levelStatus == app::LEVEL_FAILED) && app::currentPlayer) {
-    app::currentPlayer->groats += groatsThisLevel;
-    groatsThisLevel = 0;
-  }
+  if (levelStatus == app::LEVEL_PLAYING || !app::currentPlayer || !chest) return;
+  app::currentPlayer->groats += chest->groats->groatsThisLevel + chest->coins.takeValueInFlight();
+  chest->groats->groatsThisLevel = 0;
 }
 
 void tMatchThree::afterLoop() { makeGroatsPermanent(); }
 
 void tMatchThree::cleanUp() {
   tLevelFrame::cleanUp();
-  if (spellSound) spellSound->kill();
+  if (spells && spells->sound) spells->sound->kill();
+  if (chest && chest->sound) chest->sound->kill();
+  platform::clearHitLayers(LAYER_SHELF);
 }
 
 void tMatchThree::refreshHitLayers() {
@@ -418,51 +424,56 @@ void tMatchThree::updateBoard() {
     board.lockBoard();
     candle.extinguish();
   }
-  if (!board.noMovesLeft()) return;
+  if (!board.noMovesLeft() || spells->SPELL_IN_PROGRESS != -1) return;
   if (!board.moveCanExist()) {
     // No arrangement of the free tiles can give a move: shuffling would never end.
     levelFailed(FAIL_NO_MOVES);
     return;
   }
-  autoShuffle();
+  board.deselectAll();
+  if (!spells->Cast(SPELL_AUTOSHUFFLE)) return;
+  ++shuffles;
   fireHelp(help::HELP_NOMOVES_FIRST + platform::randomIntBetween(0, 2), 1);
 }
 
-void tMatchThree::autoShuffle() {
-  ++shuffles;
-  board.deselectAll();
-  for (tTile* t : board.tileList) {
-    if (!t->available || board.isLocked(t->x, t->y) || t->img < 0) continue;
-    deadTiles.Add(std::trunc(t->actualX), std::trunc(t->actualY), static_cast<float>(board.xScale), t->img, t->frame);
-    t->img = -1;
-  }
-  board.Build(board.fillAttempts, 1000, 0, 1);
-  for (tTile* t : board.tileList) {
-    if (t->available && !board.isLocked(t->x, t->y)) t->alpha = 0;
-  }
-  if (spellSound && spellSound->bank) spellSound->playSnd(spellSound->bank->snd("sndAutoShuffle"), 1, 1);
-  board.SELECTION_MODE = matchthree::tMatchThreeBoard::SELECTION_SWAP;
+void tMatchThree::doEffect(const char* name, float x, float y) {
+  startEffect(particleManager, name, x, y, static_cast<float>(board.xScale) * randomIn(0.8f, 1.2f));
 }
 
-void tMatchThree::doEffect(const char* name, float x, float y) {
-  if (!library || !particleManager) return;
+void tMatchThree::startEffect(const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,
+                              float y, float sizeX) {
+  startLibraryEffect(library, manager, name, x, y, sizeX);
+}
+
+void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& library,
+                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x, float y,
+                        float sizeX) {
+  if (!library || !manager) return;
   const std::shared_ptr<particles::tlEffect> source = library->GetEffect(name);
   if (!source) return;
-  auto effect = particles::CopyEffect(source, particleManager.get(), 0);
+  auto effect = particles::CopyEffect(source, manager.get(), 0);
   if (!effect) return;
   effect->SetPosition(x, y);
-  effect->SetSizex(static_cast<float>(board.xScale) * randomIn(0.8f, 1.2f));
-  particleManager->addeffect(effect);
+  if (sizeX > 0) effect->SetSizex(sizeX);
+  manager->addeffect(effect);
 }
 
 void tMatchThree::beforeBuild() {
+  spells->SPELL_IN_PROGRESS = -1;
+  if (spells->electric) spells->electric->List.clear();
+  shelf->deselect();
+  shelf->clearHighlights();
   level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
-  if (timeTrial()) level::casualTimer = level::tCasualTimer::Create();
+  if (timeTrial()) {
+    level::casualTimer = level::tCasualTimer::Create();
+    if (bestTimeIcons) bestTimeIcons->Reset(casualTimeTextbox);
+  }
 }
 
 void tMatchThree::afterBuild() {
   if (!timeTrial()) board.addGroats();
-  groatsThisLevel = 0;
+  chest->groats->groatsThisLevel = 0;
+  chest->coins.List.clear();
   blockParticles.list.clear();
   deadTiles.list.clear();
   floatingText.list.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,7 +8,11 @@
 #include "games/level_frame.h"
 #include "games/matchthree/board.h"
 #include "games/matchthree/board_effects.h"
+#include "games/matchthree/best_time_icons.h"
 #include "games/matchthree/board_store.h"
+#include "games/matchthree/gold_chest.h"
+#include "games/matchthree/potion_shelf.h"
+#include "games/matchthree/spells.h"
 #include "platform/image.h"
 
 namespace level {
@@ -31,13 +36,18 @@ inline constexpr int HELP_M3_ENCHANTED = 8;
 inline constexpr int HELP_M3_IDLE = 9;
 inline constexpr int HELP_M3_TT_REMOVAL = 15;
 inline constexpr int HELP_M3_TT_IDLE = 16;
+inline constexpr int HELP_M3_TT_BEST_LOST = 17;
 inline constexpr int HELP_M3_TT_START = 18;
 inline constexpr int HELP_M3_BUTTON = 2001;
 inline constexpr int HELP_M3_TT_BUTTON = 2015;
+// The HUD text boxes of the five best times (time trial), fastest first.
+inline constexpr int HUD_BEST_TIME_FIRST = 14;
 
 // The match-three level: the board of matchthree::tMatchThreeBoard played on the level screen
-// frame, with its drawing, sounds, effects, hints, the automatic shuffle, the hidden groats paid
-// out when their blocks break, win (every block cleared) and loss (the candle burnt out).
+// frame, with its drawing, sounds, effects, hints, the automatic shuffle, the hidden groats that
+// fly into the chest when their blocks break, win (every block cleared) and loss (the candle burnt
+// out). When the level ends in any way (won, failed or left), the takings and the coins still in
+// flight become the player's, each coin once.
 //
 // A board on which no move can ever exist (too few free tiles of a kind) is not shuffled for ever:
 // the level ends as failed with "No moves remaining!".
@@ -58,7 +68,13 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   std::shared_ptr<particles::tlParticleManager> particleManager;   // 200 particles
   std::shared_ptr<particles::tlParticleManager> spellcastManager;  // 100 particles
   std::shared_ptr<particles::tlEffectsLibrary> library;            // fx/matchthree.fx
-  std::shared_ptr<audio::tAudio> spellSound;                       // the automatic shuffle's sound
+  std::unique_ptr<tSpells> spells;
+  std::unique_ptr<tPotionShelf> shelf;
+  std::unique_ptr<tSpellIcons> spellicons;
+  // Time trial: the level's five best times, their HUD text boxes and the ladder beside them.
+  std::array<level::tHighScore, 5> casualAwardTime;
+  std::array<std::shared_ptr<ui::tGUITextBox>, 5> casualTimeTextbox;
+  std::unique_ptr<tBestTimeIcons> bestTimeIcons;
 
   // The board's pictures.
   platform::ImagePtr imgBlocks;
@@ -68,9 +84,9 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   platform::ImagePtr imgBorder;
   std::vector<platform::ImagePtr> tilePool;
 
-  std::int64_t groatsThisLevel = 0;  // groats collected in this level, not yet the player's
+  std::unique_ptr<tGoldChest> chest;  // the takings, the coins in flight and the counter
   std::uint8_t eventsFired = 0;      // the start and tile-kind events asked for once a second
-  int shuffles = 0;                  // automatic shuffles in this level
+  int shuffles = 0;                  // automatic shuffles cast in this level
 
   // Frame methods.
   void isLevelDone() override;
@@ -95,11 +111,22 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   // The candle burnt out, or no move left: the automatic shuffle (or the end when none can help).
   void updateBoard();
   void checkLastMoveTime();
-  // The automatic shuffle: every unlocked board cell gets a new tile, making a board with moves.
-  void autoShuffle();
   // The effects "twinkles" / "sparks" at (x, y), sized to the board.
   void doEffect(const char* name, float x, float y);
+  // A copy of the library's effect `name` at (x, y) in `manager`, with an x-size factor when
+  // `sizeX` is above 0.
+  void startEffect(const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x, float y,
+                   float sizeX);
   bool timeTrial() const;
+
+  // Time trial.
+  void getCasualTimes();
+  void getCasualTextboxes();
+  // Strikes off every best time the stopwatch has reached (a time equal to it is not beaten).
+  void updateCasualTimeDisplays();
+  // On a win: hides Restart and shows the gold, silver or bronze award the measured time earns.
+  void giveAward();
+  void playSound(const char* field, float volume, float rate);
 
   // Retry hooks of the store.
   void beforeBuild() override;
@@ -119,12 +146,17 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   class Events;
   std::unique_ptr<Events> events_;
   matchthree::tPointerInput pointerInput() const;
-  void updateGroatCounter();
 };
 
 // The frames of the border picture for a cell's border bits: with side bits only the side frame
 // (pieces outside the grid) or the side frame and then the corner frames 16-19 (holes).
 std::vector<int> borderFrames(int border, bool sidesAndCorners);
+
+// Starts a copy of `library`'s effect `name` at (x, y) in `manager`, with an x-size factor when
+// `sizeX` is above 0. Nothing when either is none or the library has no such effect.
+void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& library,
+                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x, float y,
+                        float sizeX);
 
 // Makes the match-three store of the running match-three level for the retry-store table.
 void registerMatchThreeStore();

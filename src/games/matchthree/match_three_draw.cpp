@@ -154,6 +154,7 @@ void tMatchThree::drawScreen() {
   background->draw();
   if (weather) weather->Draw(true, true);
   Draw();
+  spells->Draw();
   highlight->Draw();
   blockParticles.draw(fader->alpha);
   spellcastManager->DrawParticles(1.0f, fader->alpha);
@@ -162,9 +163,16 @@ void tMatchThree::drawScreen() {
   lensFlare->Draw();
   infoScroll->Draw();
   border->draw();
+  shelf->Draw();
+  spellicons->Draw();
+  if (!(ui::pauser && ui::pauser->Paused)) shelf->drawLabel();
+  chest->Draw();
   level::candleTimer->Draw();
   if (ui::gui) ui::gui->Draw(background->fader->alpha, ui::PAGE_PAUSED);
+  if (bestTimeIcons) bestTimeIcons->Draw();
   if (timerDisplay) timerDisplay->Draw();
+  chest->groats->Draw(*chest);
+  chest->coins.Draw();
   if (help::helpSystem) {
     help::helpSystem->highlight->Draw(fader);
     help::helpSystem->Draw();

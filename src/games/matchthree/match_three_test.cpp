@@ -14,6 +14,7 @@
 
 #include "app/player.h"
 #include "games/level_run_test_support.h"
+#include "games/matchthree/match_three_test_support.h"
 #include "games/matchthree/solver_driver.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
@@ -26,41 +27,6 @@ namespace {
 
 using matchthree::tTile;
 
-// The real match-three screen, watched after each logic step.
-class WatchedMatchThree : public tMatchThree {
- public:
-  std::function<void(WatchedMatchThree&)> onStep;
-  std::int64_t playerGroatsAtEnd = -1;
-  int steps = 0;
-
-  void updateLogic() override {
-    tMatchThree::updateLogic();
-    ++steps;
-    if (onStep) onStep(*this);
-  }
-  void afterLoop() override {
-    tMatchThree::afterLoop();
-    if (app::currentPlayer) playerGroatsAtEnd = app::currentPlayer->groats;
-  }
-
-  // Gives the pointer the solver's actions for this step.
-  void drive(matchthree::tSolverDriver& driver) { matchthree::injectPointerActions(driver.next(board)); }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
-  }
-  testing_support::PointerClicks clicks;
-};
-
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedMatchThree> level = std::make_shared<WatchedMatchThree>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::MatchThree ? level : nullptr;
-  }
-};
-
 // Kind, status and groat of every board cell.
 std::vector<std::tuple<int, int, int>> boardState(const matchthree::tMatchThreeBoard& board) {
   std::vector<std::tuple<int, int, int>> cells;
@@ -72,7 +38,7 @@ int groatValue(int colour) { return colour == 0 ? 10 : colour == 1 ? 5 : colour 
 
 class MatchThreeLevel : public testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  WatchedFactory factory;
 };
 
 TEST_F(MatchThreeLevel, SolverWinsTheFirstLevelByPointerAndTheGroatsUnderItsBlocksArePaid) {
@@ -193,7 +159,7 @@ TEST_F(MatchThreeLevel, EveryAdventureLevelIsWonWithinItsCandle) {
   }
   ASSERT_FALSE(levels.empty());
   for (int n : levels) {
-    Factory levelFactory;
+    WatchedFactory levelFactory;
     matchthree::tSolverDriver driver;
     int candleLeft = -1;
     bool leaving = false;

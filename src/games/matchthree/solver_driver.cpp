@@ -1,6 +1,8 @@
 #include "games/matchthree/solver_driver.h"
 
 #include "app/screens.h"
+#include "games/matchthree/match_three.h"
+#include "games/matchthree/spell_solver.h"
 
 namespace matchthree {
 
@@ -67,12 +69,20 @@ class tMatchThreeSolver : public games::tLevelSolver {
   void onFrame() override {
     const tMatchThreeBoard* board = tMatchThreeBoard::playing();
     if (!board || !app::runningScreens().matchThree) return;
+    // The spells it carries are cast between moves, where they help.
+    const auto* level = dynamic_cast<const games::tMatchThree*>(app::runningScreens().matchThree.get());
+    std::vector<tPointerAction> actions;
+    if (level && driver_.idle() && caster_.next(*level, actions)) {
+      injectPointerActions(actions);
+      return;
+    }
     injectPointerActions(driver_.next(*board));
   }
-  int movesPlayed() const override { return driver_.movesPlayed(); }
+  int movesPlayed() const override { return driver_.movesPlayed() + caster_.casts(); }
 
  private:
   tSolverDriver driver_;
+  games::tSpellCaster caster_;
 };
 
 }  // namespace

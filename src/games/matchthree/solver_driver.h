@@ -20,6 +20,8 @@ class tSolverDriver {
  public:
   std::vector<tPointerAction> next(const tMatchThreeBoard& board);
   int movesPlayed() const { return moves_; }
+  // No clicks of a move are still to come.
+  bool idle() const { return script_.empty(); }
 
  private:
   enum class State { Idle, Playing, Waiting };
