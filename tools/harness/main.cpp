@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "platform/file_system.h"
 #include "platform/harness.h"
+#include "monkey_soak.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ int usage() {
                "  --no-splash     start at the title screen, without the splash screens\n"
                "  --level N       play adventure level N at once (no title screen) as a test player\n"
                "  --player NAME   the test player's name (made when missing; default Tester)\n"
-               "  --relaxed       the test player plays relaxed instead of timed\n");
+               "  --relaxed       the test player plays relaxed instead of timed\n"
+               "       qh-harness --userdata DIR --monkey SEED [--frames N] [--run-frames N] [--level N]\n"
+               "  --monkey SEED   random input from SEED through the title pages and the levels, the game\n"
+               "                  started again whenever it ends, for N frames in all (default 10000);\n"
+               "                  --run-frames cuts a run off (default 20000), --level plays only level N\n");
   return 2;
 }
 
@@ -36,6 +41,8 @@ int main(int argc, char** argv) {
   bool noSplash = false;
   int level = 0;
   bool relaxed = false;
+  bool monkey = false;
+  MonkeySoak soak;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -47,6 +54,10 @@ int main(int argc, char** argv) {
     else if (arg == "--level" && hasValue) level = std::atoi(argv[++i]);
     else if (arg == "--player" && hasValue) player = argv[++i];
     else if (arg == "--relaxed") relaxed = true;
+    else if (arg == "--monkey" && hasValue) {
+      monkey = true;
+      soak.seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--run-frames" && hasValue) soak.runFrames = std::atoi(argv[++i]);
     else return usage();
   }
   if (userData.empty() || frames < 0 || level < 0 || player.empty()) return usage();
@@ -96,6 +107,13 @@ int main(int argc, char** argv) {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) run.programFolder = exe.parent_path().string();
+
+  if (monkey) {
+    if (frames > 0) soak.frames = frames;
+    soak.level = level;
+    if (soak.runFrames <= 0 || !scriptPath.empty()) return usage();
+    return runMonkeySoak(run, soak);
+  }
 
   platform::Harness harness(std::move(options));
   int code = 0;
