@@ -138,5 +138,6 @@ int runMonkeySoak(const app::RunOptions& base, const MonkeySoak& soak) {
     std::printf("qh-harness: resident memory %.1f MB after the first minute, %.1f MB at the end (%+.1f%%)\n",
                 firstMinuteRss, endRss, growth);
   }
-  return seconds > 120 && growth > 10 ? 1 : 0;
+  // Memory is judged only in long runs: a short one (and a sanitised build's quarantine) still grows.
+  return soak.frames >= 100000 && growth > 10 ? 1 : 0;
 }

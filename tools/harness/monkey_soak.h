@@ -9,7 +9,7 @@
 // from the level table), each cut off after `runFrames` frames at most. A watchdog ends the process
 // when no frame is presented for `hangSeconds` of wall time. Prints what was done and the resident
 // memory after the first minute and at the end; returns the exit code (0: every run ended well and,
-// in a run of over two minutes, memory grew by 10 % or less).
+// in a run of 100,000 frames or more, memory grew by 10 % or less).
 struct MonkeySoak {
   std::uint64_t seed = 1;
   long long frames = 10000;
