@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ struct Operation {
   bool fromNothing;  // starts with no data folder at all instead of Ann and Bo's
   std::function<void(Start&)> run;
 };
+
+void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.name; }
 
 class CrashSafeSaves : public ::testing::TestWithParam<Operation> {
  protected:
