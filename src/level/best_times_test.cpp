@@ -183,6 +183,25 @@ TEST_F(BestTimesTest, AnImprovedTimeIsNeverLost) {
   }
 }
 
+// A save of the tables cut off after any number of bytes keeps the old file whole, and it loads.
+TEST_F(BestTimesTest, ASaveInterruptedAtEveryByteKeepsTheOldFile) {
+  auto h = tHighScoreHandler::Init(cacheWithPar(120), path());
+  const std::vector<std::uint8_t> old = readBytes(path());
+  h->addScore(7, "Me", 10);
+  const std::size_t size = h->fileBytes().size();
+  ASSERT_GT(size, old.size() / 2);
+  for (std::size_t cut = 0; cut <= size; ++cut) {
+    app::testing_support::InterruptedWrites interrupted(cut);
+    EXPECT_FALSE(h->saveScores());
+    ASSERT_EQ(readBytes(path()), old) << "cut after " << cut << " bytes";
+  }
+  auto reread = tHighScoreHandler::Init(cacheWithPar(120), path());
+  EXPECT_EQ(reread->getPositionInList("Me", 7), -1);
+  EXPECT_EQ(reread->hiscores.size(), 40u);
+  ASSERT_TRUE(h->saveScores());
+  EXPECT_EQ(tHighScoreHandler::Init(cacheWithPar(120), path())->getPositionInList("Me", 7), 1);
+}
+
 TEST_F(BestTimesTest, DamagedLinesAreSkipped) {
   testing::internal::CaptureStderr();
   auto h = handlerWithFile({

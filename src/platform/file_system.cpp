@@ -58,6 +58,35 @@ std::optional<std::size_t>& writeInterruption() {
   return afterBytes;
 }
 
+struct WriteCrash {
+  std::optional<std::size_t> limit;
+  std::size_t steps = 0;
+  bool crashed = false;
+  std::vector<std::size_t> marks;
+};
+
+WriteCrash& writeCrash() {
+  static WriteCrash crash;
+  return crash;
+}
+
+// Takes up to `wanted` steps towards the crash point; fewer (and crashed from then on) when it
+// comes first.
+std::size_t stepsBeforeCrash(std::size_t wanted) {
+  WriteCrash& crash = writeCrash();
+  if (!crash.limit) return wanted;
+  const std::size_t room = crash.crashed || *crash.limit <= crash.steps ? 0 : *crash.limit - crash.steps;
+  const std::size_t taken = std::min(wanted, room);
+  crash.steps += taken;
+  if (taken < wanted) crash.crashed = true;
+  return taken;
+}
+
+bool takeOneStep() {
+  writeCrash().marks.push_back(writeCrash().steps);
+  return stepsBeforeCrash(1) == 1;
+}
+
 void syncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -97,11 +126,12 @@ bool createFolder(std::string_view path, bool recursive, FolderAccess access) {
 }
 
 bool deleteFile(std::string_view path) {
-  if (fileKind(path) != FileKind::File) return false;
+  if (fileKind(path) != FileKind::File || !takeOneStep()) return false;
   return ::unlink(std::string(path).c_str()) == 0;
 }
 
 bool renameFile(std::string_view from, std::string_view to) {
+  if (!takeOneStep()) return false;
   return ::rename(std::string(from).c_str(), std::string(to).c_str()) == 0;
 }
 
@@ -112,13 +142,17 @@ bool copyFile(std::string_view sourceUrl, std::string_view destination) {
 
 bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t> bytes) {
   const std::string path(pathView);
-  if (path.empty() || fileKind(path) == FileKind::Folder) return false;
+  if (path.empty() || fileKind(path) == FileKind::Folder || writeCrash().crashed) return false;
   auto temp = openTemporaryBeside(path);
   if (!temp) return false;
   auto [fd, tempPath] = *temp;
-  if (const std::optional<std::size_t> cut = writeInterruption()) {
-    // Stopped part way, as by a crash: the temporary file stays and the target is not touched.
-    writeAll(fd, bytes.data(), std::min(*cut, bytes.size()));
+  // Stopped part way, as by a crash or a full disk: the temporary file stays and the target is not
+  // touched.
+  const std::optional<std::size_t> interrupted = writeInterruption();
+  writeCrash().marks.push_back(writeCrash().steps);
+  const std::size_t reached = stepsBeforeCrash(interrupted ? std::min(*interrupted, bytes.size()) : bytes.size());
+  if (interrupted || reached < bytes.size()) {
+    writeAll(fd, bytes.data(), reached);
     ::close(fd);
     return false;
   }
@@ -127,6 +161,7 @@ bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t
   if (ok && ::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   if (ok) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
+  if (ok && !takeOneStep()) return false;  // crashed before the rename: the temporary file stays
   if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(tempPath.c_str());
@@ -142,6 +177,12 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes) {
 }
 
 void setWriteInterruption(std::optional<std::size_t> afterBytes) { writeInterruption() = afterBytes; }
+
+void setWriteCrash(std::optional<std::size_t> afterSteps) { writeCrash() = {afterSteps, 0, false, {}}; }
+
+std::size_t writeCrashSteps() { return writeCrash().steps; }
+
+std::vector<std::size_t> writeCrashMarks() { return writeCrash().marks; }
 
 std::vector<FolderEntry> listFolder(std::string_view path) {
   std::vector<FolderEntry> entries;

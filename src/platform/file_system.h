@@ -46,6 +46,18 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes);
 // never renamed over it, and the write reports failure. Nothing (the default) writes normally.
 void setWriteInterruption(std::optional<std::size_t> afterBytes);
 
+// For tests: the disk as a crash leaves it. While set, the file layer stops changing the disk once it
+// has taken that many steps: each byte an atomic write puts into its temporary file is a step, and
+// so is each rename over a target, deleteFile and renameFile. From the crash point on, every write,
+// rename and delete does nothing and fails, so the files stay exactly as a process that died there
+// would leave them. Walking the limit from 0 to writeCrashSteps() of a run that was not cut stops
+// an operation at every point within its writes and between them. Nothing (the default) turns it off.
+void setWriteCrash(std::optional<std::size_t> afterSteps);
+// The steps taken since setWriteCrash was last called, and the step at which each write's bytes,
+// each rename and each delete began, in order.
+std::size_t writeCrashSteps();
+std::vector<std::size_t> writeCrashMarks();
+
 struct FolderEntry {
   std::string name;  // the name within the folder
   FileKind kind;     // File or Folder (other kinds of entry are left out)

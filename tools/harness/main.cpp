@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "platform/file_system.h"
 #include "platform/harness.h"
+#include "monkey_soak.h"
 
 namespace {
 
@@ -28,7 +29,11 @@ int usage() {
                "  --player NAME   the test player's name (made when missing; default Tester)\n"
                "  --relaxed       the test player plays relaxed instead of timed\n"
                "  --potions N     the test player carries N potions of each spell\n"
-               "  --casual N      play time-trial level N (1-40) on the stopwatch instead of --level\n");
+               "  --casual N      play time-trial level N (1-40) on the stopwatch instead of --level\n"
+               "       qh-harness --userdata DIR --monkey SEED [--frames N] [--run-frames N] [--level N]\n"
+               "  --monkey SEED   random input from SEED through the title pages and the levels, the game\n"
+               "                  started again whenever it ends, for N frames in all (default 10000);\n"
+               "                  --run-frames cuts a run off (default 20000), --level plays only level N\n");
   return 2;
 }
 
@@ -43,6 +48,8 @@ int main(int argc, char** argv) {
   bool relaxed = false;
   int potions = -1;
   int casual = 0;
+  bool monkey = false;
+  MonkeySoak soak;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -57,6 +64,10 @@ int main(int argc, char** argv) {
     else if (arg == "--relaxed") relaxed = true;
     else if (arg == "--potions" && hasValue) potions = std::atoi(argv[++i]);
     else if (arg == "--casual" && hasValue) casual = std::atoi(argv[++i]);
+    else if (arg == "--monkey" && hasValue) {
+      monkey = true;
+      soak.seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--run-frames" && hasValue) soak.runFrames = std::atoi(argv[++i]);
     else return usage();
   }
   if (userData.empty() || frames < 0 || level < 0 || player.empty()) return usage();
@@ -109,6 +120,13 @@ int main(int argc, char** argv) {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) run.programFolder = exe.parent_path().string();
+
+  if (monkey) {
+    if (frames > 0) soak.frames = frames;
+    soak.level = level;
+    if (soak.runFrames <= 0 || !scriptPath.empty()) return usage();
+    return runMonkeySoak(run, soak);
+  }
 
   platform::Harness harness(std::move(options));
   int code = 0;

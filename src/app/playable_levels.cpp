@@ -1,0 +1,29 @@
+#include "app/playable_levels.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/player.h"
+#include "level/level_types.h"
+#include "platform/secrets.h"
+#include "platform/zip_archive.h"
+
+namespace app {
+
+std::vector<PlayableLevel> playableLevels() {
+  platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
+  level::tLevelTypes table;
+  table.populateList();
+  std::vector<PlayableLevel> levels;
+  for (int n = 1; n <= LEVEL_COUNT; ++n) {
+    const level::tLevelInfo* info = table.ValueForKey(n);
+    if (!info) continue;
+    std::string keyword = info->levelType;
+    for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::optional<ScreenKind> kind = levelScreenKind(keyword);
+    if (kind && GameScreenFactory::builds(*kind)) levels.push_back({n, *kind});
+  }
+  return levels;
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "app/screens.h"
+
+namespace app {
+
+struct PlayableLevel {
+  int level;
+  ScreenKind kind;
+};
+
+// The adventure levels of the pack's level table whose kind has a screen in this build, in level
+// order (for soak runs and benchmarks: a kind joins them when its screen is built). Reads the table
+// from data.bnk in the working folder.
+std::vector<PlayableLevel> playableLevels();
+
+}  // namespace app
