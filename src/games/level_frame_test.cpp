@@ -231,12 +231,6 @@ TEST_F(LevelFrame, UnusableLevelFileReturnsToTheStarterWithAMessage) {
       << err;
   EXPECT_EQ(factory.level->steps, 0);
 
-  // A level of the table whose file is missing (a curse level: the pack has no curse levels yet).
-  TestFactory second;
-  factory.level = second.level;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(play(19, clicks), LEVEL_NOT_LOADED);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("the level file is missing"), std::string::npos);
 }
 
 TEST(LevelFrameChecks, CommonParametersTable) {
@@ -269,7 +263,10 @@ TEST(LevelFrameChecks, CommonParametersTable) {
       EXPECT_NE(problem.find(c.problem), std::string::npos) << c.lines[0] << ": " << problem;
     }
   }
-  EXPECT_NE(checkCommonParameters(*level::tLevelParameters::createFrom(std::nullopt, &info), gears), "");
+  // A level of the table whose file is missing.
+  EXPECT_NE(checkCommonParameters(*level::tLevelParameters::createFrom(std::nullopt, &info), gears).find(
+                "the level file is missing"),
+            std::string::npos);
   EXPECT_NE(checkCommonParameters(*level::tLevelParameters::createFrom(good, nullptr), gears), "");
 }
 
