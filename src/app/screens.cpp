@@ -7,6 +7,7 @@
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/zodiac/zodiac_tiles.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
 
@@ -106,6 +107,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Solitaire: return true;
     case ScreenKind::Tubes: return true;
     case ScreenKind::Jigsaw: return true;
+    case ScreenKind::Zodiac: return true;
     default: return false;
   }
 }
@@ -126,6 +128,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
     case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
     case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
+    case ScreenKind::Zodiac: return std::make_shared<games::tZodiacTiles>();
     default: return nullptr;
   }
 }

@@ -70,6 +70,7 @@ void tZodiacTiles::buildLevel() {
   imgBack_ = platform::loadImageStrip(prefix + "graphics/zodiactiles.png", 128, 128, 0, 3, flags);
   imgBorder_ = platform::loadImageStrip(prefix + "graphics/zodiacborder.png", 64, 64, 0, 9, flags);
   platform::midHandleImage(imgBack_);
+  platform::setImageHandle(imgBorder_, 0, 0);  // the frame's pieces are placed by their corners
   // The level's signs: a random choice of NUMBEROFIMAGES of the twelve, different on each load.
   std::vector<int> taken;
   while (static_cast<int>(taken.size()) < p.numberOfImages) {
@@ -320,6 +321,7 @@ void tZodiacTiles::drawQueue() const {
     platform::drawImage(imgSlot_, x, y, 0);
     if (i == 0) {
       platform::setBlendMode(platform::BlendMode::Light);
+      platform::setDrawAlpha(alpha * 0.5f);  // soft enough to leave the page's labels readable
       platform::setDrawScale(1.5f, 1.5f);
       platform::setDrawRotation(glowAngle);
       platform::drawImage(imgGlow_, x, y, 0);
