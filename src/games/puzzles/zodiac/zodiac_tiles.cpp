@@ -344,8 +344,9 @@ void tZodiacTiles::drawKindHud() {
   progress->Draw();
   platform::setBlendMode(platform::BlendMode::Light);
   platform::setDrawColor(255, 255, 255);
+  // The twinkle picture is 64 units across: a spark is at most a cell's half at full alpha.
   for (const tSpark& s : sparks) {
-    platform::setDrawScale(s.alpha * 4 * grid.xScale, s.alpha * 4 * grid.xScale);
+    platform::setDrawScale(s.alpha * grid.xScale, s.alpha * grid.xScale);
     platform::setDrawAlpha(s.alpha);
     platform::setDrawRotation(s.angle);
     platform::drawImage(imgSpark_, s.x, s.y, 0);
