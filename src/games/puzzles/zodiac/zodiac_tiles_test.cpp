@@ -167,5 +167,26 @@ TEST_F(ZodiacLevel, ATileThatFitsNowherePutsTheCandleOutAndLoses) {
   EXPECT_EQ(failText, "No moves remaining!");
 }
 
+TEST_F(ZodiacLevel, RefusedClicksExplainThemselvesAndPlaceNothing) {
+  int occupiedEvent = -1, isolatedEvent = -1, placedAfter = -1;
+  factory.level->onStep = [&](WatchedZodiac& z) {
+    z.clicks.release();
+    const tZodiacTile& start = z.grid.at(z.grid.startX, z.grid.startY);
+    const tZodiacTile& far = z.grid.at(z.grid.startX == 0 ? z.grid.Width - 1 : 0, z.grid.Height - 1);
+    if (z.steps == 6) z.clicks.click(start.x, start.y);
+    if (z.steps == 10) z.clicks.click(far.x, far.y);
+    if (z.steps == 14) {
+      occupiedEvent = app::currentPlayer->hasHelpEventFired(HELP_ZODIAC_OCCUPIED);
+      isolatedEvent = app::currentPlayer->hasHelpEventFired(HELP_ZODIAC_NO_NEIGHBOUR);
+      placedAfter = z.grid.piecesAdded;
+      z.abortGame();
+    }
+  };
+  EXPECT_EQ(play(factory, kFirstZodiacLevel, 2000), app::LEVEL_ABORTED);
+  EXPECT_EQ(occupiedEvent, 1);
+  EXPECT_EQ(isolatedEvent, 1);
+  EXPECT_EQ(placedAfter, 0);
+}
+
 }  // namespace
 }  // namespace games
