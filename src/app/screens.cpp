@@ -9,6 +9,7 @@
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/gears/gears_game.h"
 #include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/zodiac/zodiac_tiles.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
 
@@ -110,6 +111,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::GearsGame: return true;
     case ScreenKind::Jigsaw: return true;
     case ScreenKind::CutScene: return true;
+    case ScreenKind::Zodiac: return true;
     default: return false;
   }
 }
@@ -132,6 +134,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
     case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
     case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
+    case ScreenKind::Zodiac: return std::make_shared<games::tZodiacTiles>();
     default: return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 #include "games/puzzles/jigsaw/jigsaw_solver.h"
 #include "games/puzzles/tubes/tube_solver.h"
 #include "games/puzzles/solitaire/solitaire_solver.h"
+#include "games/puzzles/zodiac/zodiac_solver.h"
 #include "platform/input.h"
 
 namespace games {
@@ -32,6 +33,7 @@ constexpr std::pair<std::string_view, SolverMaker> kSolvers[] = {
     {"TUBES", &tubes::makeTubesSolver},
     {"SOLITAIRE", &solitaire::makeSolitaireSolver},
     {"GEARS", &gears::makeGearsSolver},
+    {"ZODIAC", &makeZodiacSolver},
 };
 
 }  // namespace

@@ -7,5 +7,7 @@ namespace pack {
 void registerProgressGaugePicture(Registry& registry);
 // The rune pairs level: rune symbols and glows, and the gravestone, card and stone tiles.
 void registerPairsPictures(Registry& registry);
+// The zodiac tiles level: cells, signs, the board frame and the queue slot.
+void registerZodiacPictures(Registry& registry);
 
 }  // namespace pack

@@ -1,0 +1,120 @@
+// The zodiac tiles level screen on the software renderer, headless, through the real level start:
+// one logic step plus one drawn frame as a share of the 16.7 ms frame while the solver places
+// tiles by pointer (tiles spinning in, sparks, the pulsing preview, the queue's glow), from the
+// warm-up to the win. Level 64 has the largest board (8 x 6). Target: at most 15 % of the frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "app/screens.h"
+#include "games/puzzles/zodiac/zodiac_solver.h"
+#include "games/puzzles/zodiac/zodiac_tiles.h"
+#include "level_run.h"
+#include "platform/display.h"
+#include "platform/input.h"
+
+namespace {
+
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kWarmUpFrames = 60;
+
+class TimedZodiac : public games::tZodiacTiles {
+ public:
+  double logicMs = 0;
+  double drawMs = 0;
+  double playAreaMs = 0;  // the board, its highlights and frame
+  double kindHudMs = 0;   // the queue, the gauge and the sparks
+  std::vector<double> frameMs;
+
+  void updateLogic() override {
+    // The solver's click every half second, a brisk player's pace: pressed, released on the next step.
+    if (pressed_) platform::injectMouseButton(platform::MouseButton::Left, false);
+    pressed_ = false;
+    if (playing() && ++steps_ % 30 == 0) {
+      const int cell = games::chooseZodiacMove(grid, nextPieces, static_cast<int>(imgTiles.size()), colorList);
+      if (cell >= 0) {
+        const games::tZodiacTile& t = grid.List[static_cast<std::size_t>(cell)];
+        platform::injectMouseMove(t.x, t.y);
+        platform::injectMouseButton(platform::MouseButton::Left, true);
+        pressed_ = true;
+      }
+    }
+    const double start = cpuMs();
+    tZodiacTiles::updateLogic();
+    stepMs_ += cpuMs() - start;
+  }
+  void drawScreen() override {
+    const double start = cpuMs();
+    tZodiacTiles::drawScreen();
+    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    const double draw = cpuMs() - start;
+    if (++frames_ > kWarmUpFrames && playing()) {
+      logicMs += stepMs_;
+      drawMs += draw;
+      playAreaMs += areaMs_;
+      kindHudMs += hudMs_;
+      frameMs.push_back(stepMs_ + draw);
+    }
+    stepMs_ = 0;
+  }
+  void drawPlayArea() override { areaMs_ = timedDraw([this] { tZodiacTiles::drawPlayArea(); }); }
+  void drawKindHud() override { hudMs_ = timedDraw([this] { tZodiacTiles::drawKindHud(); }); }
+  bool loopDone() const override { return (frames_ > kWarmUpFrames && !playing()) || tZodiacTiles::loopDone(); }
+
+ private:
+  template <typename Draw>
+  static double timedDraw(Draw draw) {
+    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
+    SDL_RenderFlush(renderer);
+    const double start = cpuMs();
+    draw();
+    SDL_RenderFlush(renderer);
+    return cpuMs() - start;
+  }
+  double areaMs_ = 0;
+  double hudMs_ = 0;
+  int frames_ = 0;
+  int steps_ = 0;
+  bool pressed_ = false;
+  double stepMs_ = 0;
+};
+
+class Factory : public app::ScreenFactory {
+ public:
+  std::shared_ptr<TimedZodiac> level = std::make_shared<TimedZodiac>();
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == app::ScreenKind::Zodiac ? level : nullptr;
+  }
+};
+
+void BM_ZodiacBoard(benchmark::State& state) {
+  for (auto _ : state) {
+    Factory factory;
+    bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-zodiac-bench");
+    const TimedZodiac& z = *factory.level;
+    const double n = static_cast<double>(std::max<std::size_t>(1, z.frameMs.size()));
+    std::vector<double> sorted = z.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = n;
+    state.counters["logic_ms"] = z.logicMs / n;
+    state.counters["draw_ms"] = z.drawMs / n;
+    state.counters["play_area_ms"] = z.playAreaMs / n;
+    state.counters["kind_hud_ms"] = z.kindHudMs / n;
+    state.counters["share_mean_pct"] = (z.logicMs + z.drawMs) / n / kFrameMs * 100;
+    state.counters["share_p95_pct"] =
+        sorted.empty() ? 0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
+  }
+}
+BENCHMARK(BM_ZodiacBoard)->Arg(64)->Arg(21)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
