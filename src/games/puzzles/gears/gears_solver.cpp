@@ -136,7 +136,10 @@ class tGearsSolver : public games::tLevelSolver {
  public:
   void onFrame() override {
     auto game = std::dynamic_pointer_cast<games::tGearsGame>(app::runningScreens().gearsGame);
-    if (!game || game->levelStatus != 0 || game->background->fader->status != 0) return;
+    // Nothing until the level is set up and its fade-in is over.
+    if (!game || !game->background || !game->background->fader || game->levelStatus != 0 ||
+        game->background->fader->status != 0 || game->cogs.list.empty())
+      return;
     if (wait_ > 0) {
       --wait_;
       return;
