@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "games/puzzles/mirrors/mirror_route.h"
 #include "platform/random.h"
 
 namespace games {
@@ -166,6 +167,36 @@ TEST(MirrorBeam, MachinesTakeDamagePerStepAndStillStopTheBeamOnceExploded) {
   }
   EXPECT_TRUE(room.at(2, 0).mineDead);
   EXPECT_EQ(room.nodesLeft, 0);
+}
+
+TEST(MirrorRoute, FindsTheSettingThatSteersTheBeamOntoALiveMachine) {
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+    int startDir;
+    std::vector<tMirrorRoute::Setting> settings;  // tile index, value
+    std::optional<ui::tCoords> machine;
+  } cases[] = {
+      {"already aimed", {"C.X"}, 12, {}, ui::tCoords{2, 0}},
+      {"one mirror", {"C..", "...", "a.X"}, 0, {{6, 2}}, ui::tCoords{2, 2}},
+      {"two mirrors in turn", {"C.a", "...", "X.a"}, 12, {{2, 2}, {8, 6}}, ui::tCoords{0, 2}},
+      {"a prism's deflection", {".C.", ".P.", "X.."}, 0, {{4, 2}}, ui::tCoords{0, 2}},
+      {"walled off", {"C4X"}, 12, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tMirrorRoom room = pictureRoom(c.rows, c.startDir);
+    const std::optional<tMirrorRoute> route = findMirrorRoute(room);
+    ASSERT_EQ(route.has_value(), c.machine.has_value());
+    if (!route) continue;
+    EXPECT_EQ(route->machine, *c.machine);
+    ASSERT_EQ(route->settings.size(), c.settings.size());
+    for (std::size_t i = 0; i < c.settings.size(); ++i) {
+      EXPECT_EQ(route->settings[i].tile, c.settings[i].tile);
+      EXPECT_EQ(route->settings[i].value, c.settings[i].value);
+    }
+    EXPECT_FLOAT_EQ(room.at(c.machine->x, c.machine->y).mineAnimSpeed, 0.2f);  // the search leaves the room alone
+  }
 }
 
 }  // namespace
