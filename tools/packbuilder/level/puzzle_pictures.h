@@ -7,5 +7,7 @@ namespace pack {
 void registerProgressGaugePicture(Registry& registry);
 // The rune pairs level: rune symbols and glows, and the gravestone, card and stone tiles.
 void registerPairsPictures(Registry& registry);
+// The mirror rooms: floor, mirror, teleporters, prism, machines, walls, cannon, beam and hit shapes.
+void registerMirrorPictures(Registry& registry);
 
 }  // namespace pack
