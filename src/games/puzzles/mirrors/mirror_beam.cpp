@@ -255,4 +255,24 @@ void computeFriends(tMirrorRoom& room) {
   }
 }
 
+std::string loadMirrorRooms(const std::vector<std::string>& lines, std::vector<tMirrorRoom>& rooms) {
+  rooms.assign(kMirrorRooms, tMirrorRoom{});
+  for (int r = 0; r < kMirrorRooms; ++r) {
+    tMirrorRoom& room = rooms[static_cast<std::size_t>(r)];
+    if (std::string error = loadMirrorRoom(lines, r, room); !error.empty()) {
+      return "room " + std::to_string(r + 1) + ": " + error;
+    }
+    room.addOtherTeleporters();
+  }
+  return "";
+}
+
+std::vector<std::uint8_t> buildFriendsCache(const std::vector<std::string>& lines, std::string& error) {
+  std::vector<tMirrorRoom> rooms;
+  error = loadMirrorRooms(lines, rooms);
+  if (!error.empty()) return {};
+  for (tMirrorRoom& room : rooms) computeFriends(room);
+  return writeFriendsCache(rooms);
+}
+
 }  // namespace games

@@ -43,5 +43,31 @@ TEST(MirrorLevelDesign, EveryRoomCanBeClearedByTurningMirrors) {
   }
 }
 
+TEST(MirrorLevelDesign, TheFriendCacheFitsItsOwnRoomsOnly) {
+  const std::vector<std::string> lines = designLines();
+  std::string error;
+  const std::vector<std::uint8_t> cache = buildFriendsCache(lines, error);
+  ASSERT_EQ(error, "");
+  std::vector<tMirrorRoom> rooms;
+  ASSERT_EQ(loadMirrorRooms(lines, rooms), "");
+  ASSERT_EQ(readFriendsCache(cache, rooms), "");
+  std::vector<tMirrorRoom> computed = rooms;
+  for (tMirrorRoom& room : computed) computeFriends(room);
+  EXPECT_EQ(writeFriendsCache(rooms), writeFriendsCache(computed));
+  // The cannon of room 1 sees its mirror; a cache built before room 1 gained a column does not fit.
+  EXPECT_TRUE(rooms[0].at(rooms[0].startX, rooms[0].startY).friends[static_cast<std::size_t>(rooms[0].startDir)].hasFriend());
+  std::vector<std::string> wider = lines;
+  for (std::string& line : wider) {
+    if (line == "GRIDWIDTH:4") {
+      line = "GRIDWIDTH:5";
+      break;
+    }
+  }
+  ASSERT_EQ(loadMirrorRooms(wider, rooms), "");
+  EXPECT_NE(readFriendsCache(cache, rooms), "");
+  EXPECT_EQ(buildFriendsCache({"[LEVEL1]"}, error).size(), 0u);
+  EXPECT_EQ(error.rfind("room 1: ", 0), 0u) << error;
+}
+
 }  // namespace
 }  // namespace games

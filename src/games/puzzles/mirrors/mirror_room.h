@@ -101,6 +101,10 @@ struct tMirrorRoom {
 // the game's generator.
 std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMirrorRoom& out);
 
+// Reads the eight rooms of the mirror level file and pairs their teleporters; returns the first
+// block's problem ("room N: ..."), or "" when every room was read.
+std::string loadMirrorRooms(const std::vector<std::string>& lines, std::vector<tMirrorRoom>& rooms);
+
 // The friend-link cache: for each room, each tile in list order, each direction, one 36-byte
 // little-endian record (int32 dist, double wallOffsetX, wallOffsetY, x, y).
 inline constexpr std::size_t kFriendRecordSize = 36;
@@ -110,5 +114,8 @@ std::vector<std::uint8_t> writeFriendsCache(std::span<const tMirrorRoom> rooms);
 // link outside its room's grid, a negative length or a non-finite wall offset, is refused as a
 // whole: every link is left without a friend and the reason is returned. "" when read.
 std::string readFriendsCache(std::span<const std::uint8_t> bytes, std::span<tMirrorRoom> rooms);
+// The cache of the level file's rooms as the pack ships it: every room's links computed from its
+// pieces. Empty with `error` set when the rooms cannot be read.
+std::vector<std::uint8_t> buildFriendsCache(const std::vector<std::string>& lines, std::string& error);
 
 }  // namespace games
