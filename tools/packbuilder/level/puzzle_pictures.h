@@ -9,5 +9,7 @@ void registerProgressGaugePicture(Registry& registry);
 void registerPairsPictures(Registry& registry);
 // The zodiac tiles level: cells, signs, the board frame and the queue slot.
 void registerZodiacPictures(Registry& registry);
+// The mirror rooms: floor, mirror, teleporters, prism, machines, walls, cannon, beam and hit shapes.
+void registerMirrorPictures(Registry& registry);
 
 }  // namespace pack

@@ -1,0 +1,73 @@
+// The castle's eight rooms as designed: each reads, and a player steering the beam with the route
+// search clears every machine of every room.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "games/puzzles/mirrors/mirror_beam.h"
+#include "games/puzzles/mirrors/mirror_route.h"
+#include "platform/random.h"
+
+namespace games {
+namespace {
+
+std::vector<std::string> designLines() {
+  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tools/packbuilder/level/mirror_level.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(MirrorLevelDesign, EveryRoomCanBeClearedByTurningMirrors) {
+  platform::seedRandom(7);
+  const std::vector<std::string> lines = designLines();
+  ASSERT_FALSE(lines.empty());
+  for (int r = 0; r < kMirrorRooms; ++r) {
+    SCOPED_TRACE("room " + std::to_string(r + 1));
+    tMirrorRoom room;
+    ASSERT_EQ(loadMirrorRoom(lines, r, room), "");
+    room.addOtherTeleporters();
+    computeFriends(room);
+    EXPECT_GE(room.totalNodes, 1);
+    while (room.nodesLeft > 0) {
+      const std::optional<tMirrorRoute> route = findMirrorRoute(room);
+      ASSERT_TRUE(route) << room.nodesLeft << " machines left out of reach";
+      for (const auto& s : route->settings) {
+        tMirrorTile& tile = room.List[static_cast<std::size_t>(s.tile)];
+        (tile.tileType == MIRRORTILE_MIRROR ? tile.mirrorAngle : tile.prismRandomiser) = s.value;
+      }
+      const int before = room.nodesLeft;
+      for (int step = 0; step < 200 && room.nodesLeft == before; ++step) traceBeam(room, true);
+      ASSERT_EQ(room.nodesLeft, before - 1);
+    }
+  }
+}
+
+TEST(MirrorLevelDesign, TheFriendCacheFitsItsOwnRoomsOnly) {
+  const std::vector<std::string> lines = designLines();
+  std::string error;
+  const std::vector<std::uint8_t> cache = buildFriendsCache(lines, error);
+  ASSERT_EQ(error, "");
+  std::vector<tMirrorRoom> rooms;
+  ASSERT_EQ(loadMirrorRooms(lines, rooms), "");
+  ASSERT_EQ(readFriendsCache(cache, rooms), "");
+  std::vector<tMirrorRoom> computed = rooms;
+  for (tMirrorRoom& room : computed) computeFriends(room);
+  EXPECT_EQ(writeFriendsCache(rooms), writeFriendsCache(computed));
+  // The cannon of room 1 sees its mirror; a cache built before room 1 gained a column does not fit.
+  EXPECT_TRUE(rooms[0].at(rooms[0].startX, rooms[0].startY).friends[static_cast<std::size_t>(rooms[0].startDir)].hasFriend());
+  std::vector<std::string> wider = lines;
+  for (std::string& line : wider) {
+    if (line == "GRIDWIDTH:4") {
+      line = "GRIDWIDTH:5";
+      break;
+    }
+  }
+  ASSERT_EQ(loadMirrorRooms(wider, rooms), "");
+  EXPECT_NE(readFriendsCache(cache, rooms), "");
+  EXPECT_EQ(buildFriendsCache({"[LEVEL1]"}, error).size(), 0u);
+  EXPECT_EQ(error.rfind("room 1: ", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace games
