@@ -89,18 +89,8 @@ void BM_JigsawBoard(benchmark::State& state) {
     BenchFactory factory;
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-jigsaw-bench");
     const TimedJigsaw& m = *factory.level;
-    const double n = static_cast<double>(std::max<std::size_t>(1, m.frameMs.size()));
-    std::vector<double> sorted = m.frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["frames"] = static_cast<double>(m.frameMs.size());
-    state.counters["logic_ms"] = m.logicMs / n;
-    state.counters["draw_ms"] = m.drawMs / n;
+    const double n = bench::reportFrameShares(state, m.logicMs, m.drawMs, m.frameMs);
     state.counters["play_area_ms"] = m.playAreaMs / n;
-    state.counters["share_mean_pct"] = (m.logicMs + m.drawMs) / n / kFrameMs * 100;
-    state.counters["share_p95_pct"] =
-        sorted.empty()
-            ? 0
-            : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
   }
 }
 BENCHMARK(BM_JigsawBoard)->Arg(10)->Arg(66)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,10 @@
 #pragma once
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/screens.h"
@@ -25,6 +29,22 @@ inline void runLevelHeadless(app::ScreenFactory& factory, int levelNumber, const
     app::runLevel(run, factory);
   }
   std::filesystem::remove_all(folder);
+}
+
+// Puts a measured run's figures into the benchmark's counters: the frames, the logic step and the
+// drawn frame per frame, and the mean and 95th-percentile share of the 16.7 ms frame (frameMs holds
+// each frame's step and draw). Returns the frame count to divide the kind's own sums by.
+inline double reportFrameShares(benchmark::State& state, double logicMs, double drawMs, std::vector<double> frameMs) {
+  constexpr double kFrame = 1000.0 / 60.0;
+  const double n = static_cast<double>(std::max<std::size_t>(1, frameMs.size()));
+  std::sort(frameMs.begin(), frameMs.end());
+  state.counters["frames"] = static_cast<double>(frameMs.size());
+  state.counters["logic_ms"] = logicMs / n;
+  state.counters["draw_ms"] = drawMs / n;
+  state.counters["share_mean_pct"] = (logicMs + drawMs) / n / kFrame * 100;
+  state.counters["share_p95_pct"] =
+      frameMs.empty() ? 0 : frameMs[static_cast<std::size_t>(0.95 * static_cast<double>(frameMs.size() - 1))] / kFrame * 100;
+  return n;
 }
 
 }  // namespace bench

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "level_run.h"
 #include "app/game.h"
 #include "app/screens.h"
 #include "games/puzzles/pairs/pairs_game.h"
@@ -76,29 +77,10 @@ class Factory : public app::ScreenFactory {
 
 void BM_PairsLevel(benchmark::State& state) {
   for (auto _ : state) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "qh-pairs-bench").string();
-    std::filesystem::remove_all(folder);
     Factory factory;
-    {
-      platform::Harness harness(platform::HarnessOptions{});
-      app::RunOptions run;
-      run.headless = true;
-      run.virtualClock = true;
-      run.userDataRoot = folder;
-      run.startLevel = static_cast<int>(state.range(0));
-      app::runLevel(run, factory);
-    }
-    std::filesystem::remove_all(folder);
+    bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-pairs-bench");
     const BusyPairs& p = *factory.level;
-    const double n = static_cast<double>(std::max<std::size_t>(1, p.frameMs.size()));
-    std::vector<double> sorted = p.frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["frames"] = n;
-    state.counters["logic_ms"] = p.logicMs / n;
-    state.counters["draw_ms"] = p.drawMs / n;
-    state.counters["share_mean_pct"] = (p.logicMs + p.drawMs) / n / kFrameMs * 100;
-    state.counters["share_p95_pct"] =
-        sorted.empty() ? 0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
+    bench::reportFrameShares(state, p.logicMs, p.drawMs, p.frameMs);
   }
 }
 BENCHMARK(BM_PairsLevel)->Arg(71)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "level_run.h"
 #include "app/game.h"
 #include "app/screens.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
@@ -91,32 +92,12 @@ class BenchFactory : public app::ScreenFactory {
 
 void BM_SolitaireStepAndDraw(benchmark::State& state) {
   for (auto _ : state) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "qh-solitaire-bench").string();
-    std::filesystem::remove_all(folder);
     BenchFactory factory;
-    {
-      platform::HarnessOptions options;
-      platform::Harness harness(options);
-      app::RunOptions run;
-      run.headless = true;
-      run.virtualClock = true;
-      run.userDataRoot = folder;
-      run.startLevel = static_cast<int>(state.range(0));
-      app::runLevel(run, factory);
-    }
-    std::filesystem::remove_all(folder);
+    bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-solitaire-bench");
     const BusySolitaire& m = *factory.level;
-    const double n = std::max<double>(1, static_cast<double>(m.frameMs.size()));
-    std::vector<double> sorted = m.frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["frames"] = n;
+    const double n = bench::reportFrameShares(state, m.logicMs, m.drawMs, m.frameMs);
     state.counters["jumps"] = m.jumps;
-    state.counters["logic_ms"] = m.logicMs / n;
-    state.counters["draw_ms"] = m.drawMs / n;
     state.counters["board_draw_ms"] = m.boardDrawMs / n;
-    state.counters["share_mean_pct"] = (m.logicMs + m.drawMs) / n / kFrameMs * 100;
-    state.counters["share_p95_pct"] =
-        sorted.empty() ? 0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
   }
 }
 BENCHMARK(BM_SolitaireStepAndDraw)->Arg(69)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "level_run.h"
 #include "app/game.h"
 #include "app/screens.h"
 #include "games/puzzles/tubes/tube_solver.h"
@@ -138,20 +139,8 @@ class BenchFactory : public app::ScreenFactory {
 
 void BM_TubesEveryBlobMoving(benchmark::State& state) {
   for (auto _ : state) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "qh-tubes-bench").string();
-    std::filesystem::remove_all(folder);
     BenchFactory factory;
-    {
-      platform::HarnessOptions options;
-      platform::Harness harness(options);
-      app::RunOptions run;
-      run.headless = true;
-      run.virtualClock = true;
-      run.userDataRoot = folder;
-      run.startLevel = static_cast<int>(state.range(0));
-      app::runLevel(run, factory);
-    }
-    std::filesystem::remove_all(folder);
+    bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-tubes-bench");
     const BusyTubes& m = *factory.level;
     const int n = std::max(1, m.measuredFrames());
     state.counters["frames"] = n;

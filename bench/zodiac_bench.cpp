@@ -102,17 +102,9 @@ void BM_ZodiacBoard(benchmark::State& state) {
     Factory factory;
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-zodiac-bench");
     const TimedZodiac& z = *factory.level;
-    const double n = static_cast<double>(std::max<std::size_t>(1, z.frameMs.size()));
-    std::vector<double> sorted = z.frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["frames"] = n;
-    state.counters["logic_ms"] = z.logicMs / n;
-    state.counters["draw_ms"] = z.drawMs / n;
+    const double n = bench::reportFrameShares(state, z.logicMs, z.drawMs, z.frameMs);
     state.counters["play_area_ms"] = z.playAreaMs / n;
     state.counters["kind_hud_ms"] = z.kindHudMs / n;
-    state.counters["share_mean_pct"] = (z.logicMs + z.drawMs) / n / kFrameMs * 100;
-    state.counters["share_p95_pct"] =
-        sorted.empty() ? 0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))] / kFrameMs * 100;
   }
 }
 BENCHMARK(BM_ZodiacBoard)->Arg(64)->Arg(21)->Iterations(1)->Unit(benchmark::kMillisecond);
