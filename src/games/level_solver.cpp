@@ -5,6 +5,7 @@
 #include "games/matchthree/solver_driver.h"
 #include "games/puzzles/pairs/pairs_solver.h"
 #include "games/puzzles/jigsaw/jigsaw_solver.h"
+#include "games/puzzles/curse/curse_solver.h"
 #include "platform/input.h"
 
 namespace games {
@@ -26,6 +27,7 @@ constexpr std::pair<std::string_view, SolverMaker> kSolvers[] = {
     {"MATCHTHREE", &matchthree::makeMatchThreeSolver},
     {"PAIRS", &makePairsSolver},
     {"JIGSAW", &jigsaw::makeJigsawSolver},
+    {"CURSE", &makeCurseSolver},
 };
 
 }  // namespace

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   pack::registerPairsPictures(registry);
   pack::registerSolitairePictures(registry);
   pack::registerTubePictures(registry);
+  pack::registerCursePictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;
