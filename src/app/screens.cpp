@@ -11,6 +11,7 @@
 #include "games/puzzles/tubes/tubes.h"
 
 #include "games/puzzles/jigsaw/jigsaw.h"
+#include "games/puzzles/curse/curse_game.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -106,6 +107,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Solitaire: return true;
     case ScreenKind::Tubes: return true;
     case ScreenKind::Jigsaw: return true;
+    case ScreenKind::Curse: return true;
     default: return false;
   }
 }
@@ -126,6 +128,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
     case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
     case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
+    case ScreenKind::Curse: return std::make_shared<games::tCurseGame>();
     default: return nullptr;
   }
 }

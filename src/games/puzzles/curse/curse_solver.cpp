@@ -49,13 +49,15 @@ class tCurseSolver : public tLevelSolver {
       script_.clear();
       return;
     }
+    const int charges = screen->spellsRemaining->numWands;
+    if (charges < lastCharges_) casts_ += lastCharges_ - charges;  // clicks that cast
+    lastCharges_ = charges;
     const tCurseBlobs& blobs = *screen->blobs;
     if (!screen->playing() || blobs.reactionRunning() || screen->spellsRemaining->numWands < 1) return;
     const auto& b = *screen->border;
     const tCastArea area{b.xOrigin + 16, b.yOrigin + 64, b.xOrigin + b.Width - 16, b.yOrigin + b.Height - 16};
     float x = 0, y = 0;
     if (!chooseCast(blobs, area, x, y)) return;
-    ++casts_;
     injectPointerActions({{tPointerAction::Kind::Move, x, y}, {tPointerAction::Kind::Down, x, y}});
     script_ = {{tPointerAction::Kind::Up, x, y}};
   }
@@ -64,6 +66,7 @@ class tCurseSolver : public tLevelSolver {
  private:
   std::vector<tPointerAction> script_;
   int casts_ = 0;
+  int lastCharges_ = 0;
 };
 
 }  // namespace
