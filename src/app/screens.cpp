@@ -14,6 +14,7 @@
 #include "games/puzzles/tubes/tubes.h"
 
 #include "games/puzzles/jigsaw/jigsaw.h"
+#include "games/puzzles/curse/curse_game.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -112,6 +113,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Jigsaw: return true;
     case ScreenKind::CutScene: return true;
     case ScreenKind::Zodiac: return true;
+    case ScreenKind::Curse: return true;
     default: return false;
   }
 }
@@ -135,6 +137,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
     case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
     case ScreenKind::Zodiac: return std::make_shared<games::tZodiacTiles>();
+    case ScreenKind::Curse: return std::make_shared<games::tCurseGame>();
     default: return nullptr;
   }
 }

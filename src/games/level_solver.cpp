@@ -9,6 +9,7 @@
 #include "games/puzzles/tubes/tube_solver.h"
 #include "games/puzzles/solitaire/solitaire_solver.h"
 #include "games/puzzles/zodiac/zodiac_solver.h"
+#include "games/puzzles/curse/curse_solver.h"
 #include "platform/input.h"
 
 namespace games {
@@ -34,6 +35,7 @@ constexpr std::pair<std::string_view, SolverMaker> kSolvers[] = {
     {"SOLITAIRE", &solitaire::makeSolitaireSolver},
     {"GEARS", &gears::makeGearsSolver},
     {"ZODIAC", &makeZodiacSolver},
+    {"CURSE", &makeCurseSolver},
 };
 
 }  // namespace

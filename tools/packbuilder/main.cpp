@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   pack::registerGearsPictures(registry);
   pack::registerZodiacPictures(registry);
   pack::registerMirrorPictures(registry);
+  pack::registerCursePictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

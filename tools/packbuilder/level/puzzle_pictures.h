@@ -11,5 +11,7 @@ void registerPairsPictures(Registry& registry);
 void registerZodiacPictures(Registry& registry);
 // The mirror rooms: floor, mirror, teleporters, prism, machines, walls, cannon, beam and hit shapes.
 void registerMirrorPictures(Registry& registry);
+// The curse level: the blob frames and their collision disc.
+void registerCursePictures(Registry& registry);
 
 }  // namespace pack

@@ -1,0 +1,252 @@
+#include "games/puzzles/curse/curse_blobs.h"
+
+#include <cmath>
+
+#include "app/globals.h"
+#include "audio/audio.h"
+#include "audio/sound_banks.h"
+#include "games/level_frame.h"
+#include "games/puzzles/level_progress.h"
+#include "level/electric.h"
+#include "level/level_parameters.h"
+#include "platform/display.h"
+#include "platform/hit_test.h"
+#include "platform/maths.h"
+#include "platform/random.h"
+#include "platform/text.h"
+#include "ui/fader.h"
+
+namespace games {
+
+namespace {
+
+constexpr int kBorderTile = 64;  // cell width of the screen border's tile picture
+constexpr int kBlobCell = 128;
+
+int trunc(float v) { return static_cast<int>(v); }
+
+void playRandomly(const std::shared_ptr<audio::tAudio>& sound, const char* name, int index, float minVolume) {
+  if (!sound || !sound->bank) return;
+  sound->playSnd(sound->bank->snd(name, index), platform::randomFloatBetween(minVolume, 1.0f),
+                 platform::randomFloatBetween(0.8f, 1.2f));
+}
+
+}  // namespace
+
+std::shared_ptr<tCurseBlobs> tCurseBlobs::Init(std::shared_ptr<ui::tScreenFader> fader, int left, int top, int right,
+                                               int bottom, const level::tCurseParameters& parameters) {
+  auto blobs = std::make_shared<tCurseBlobs>();
+  blobs->fader = std::move(fader);
+  const std::string url = std::string(app::assetPrefix) + "graphics/curseblobs.png";
+  blobs->imgCurseBlob = platform::loadImageStrip(url, kBlobCell, kBlobCell, 0, 9);
+  blobs->imgCollider = platform::loadImageStrip(url, kBlobCell, kBlobCell, 9, 1);
+  platform::midHandleImage(blobs->imgCurseBlob);
+  platform::midHandleImage(blobs->imgCollider);
+  blobs->setParameters(parameters);
+  blobs->setBox(left, top, right, bottom);
+  return blobs;
+}
+
+void tCurseBlobs::setParameters(const level::tCurseParameters& parameters) {
+  minSpeed = parameters.minSpeed;
+  maxSpeed = parameters.maxSpeed;
+  deathTicks = parameters.deathTime;
+  blobSize = parameters.blobsize;
+  totalBlobs = parameters.numCurseBlobs;
+  blobsRequired = trunc(static_cast<float>(parameters.numCurseBlobs) * parameters.percentRequired);
+}
+
+void tCurseBlobs::setBox(int left, int top, int right, int bottom) {
+  const float inset = 0.5f * kBorderTile * blobSize;
+  borderLeft = trunc(left + 32 + inset);
+  borderRight = trunc(right - 32 - inset);
+  borderTop = trunc(top + 64 + inset);
+  borderBottom = trunc(bottom - 32 - inset);
+}
+
+void tCurseBlobs::createBlobs(int n) {
+  List.clear();
+  for (int i = 0; i < n; ++i) {
+    const int y = platform::randomIntBetween(borderTop, borderBottom);
+    const int x = platform::randomIntBetween(borderLeft, borderRight);
+    add(static_cast<float>(x), static_cast<float>(y), false, false);
+  }
+}
+
+tCurseBlob& tCurseBlobs::add(float x, float y, bool burning, bool spell) {
+  tCurseBlob b;
+  b.Status = burning ? BLOB_BURNING : BLOB_DRIFTING;
+  if (burning) b.deathTime = ticks + deathTicks;
+  b.isSpell = spell ? 1 : 0;
+  if (spell) ++numSpellBlobs;
+  b.alpha = 1;
+  b.x = x;
+  b.y = y;
+  b.scale = blobSize;
+  b.Frame = trunc(platform::randomFloatBetween(0, 8));
+  b.angle = static_cast<float>(platform::randomIntBetween(0, 359));
+  b.rotSpeed = platform::randomFloatBetween(-2, 2);
+  const double d = 90.0 * platform::randomIntBetween(0, 3) + 45 + platform::randomIntBetween(-10, 10);
+  const float v = platform::randomFloatBetween(minSpeed, maxSpeed);
+  b.xSpeed = static_cast<float>(platform::cosDegrees(d)) * v;
+  b.ySpeed = static_cast<float>(platform::sinDegrees(d)) * v;
+  b.blobID = blobIDCounter++;
+  List.push_back(b);
+  return List.back();
+}
+
+void tCurseBlobs::killAllBlobs() {
+  for (tCurseBlob& b : List) {
+    if (b.Status != BLOB_DRIFTING) continue;
+    b.Status = BLOB_BURNING;
+    b.deathTime = ticks;
+    ++numBurningBlobs;  // counted, so that their burning out keeps the counters true
+  }
+}
+
+void tCurseBlobs::Update() {
+  for (auto it = List.begin(); it != List.end();) {
+    tCurseBlob& b = *it;
+    if (b.Status == BLOB_DRIFTING) {
+      checkCollisions(b);
+      b.x += b.xSpeed;
+      b.y += b.ySpeed;
+      if (b.x >= static_cast<float>(borderRight)) b.xSpeed = -b.xSpeed;
+      if (b.x <= static_cast<float>(borderLeft)) b.xSpeed = std::fabs(b.xSpeed);
+      if (b.y >= static_cast<float>(borderBottom)) b.ySpeed = -b.ySpeed;
+      if (b.y <= static_cast<float>(borderTop)) b.ySpeed = std::fabs(b.ySpeed);
+    }
+    b.angle = std::fmod(b.angle + b.rotSpeed, 360.0f);
+    if (b.Status == BLOB_BURNING) {
+      b.scale = std::min(b.scale + 0.05f, 1.0f);
+      if (ticks > b.deathTime) {
+        b.Status = BLOB_DYING;
+        if (!b.isSpell) {
+          --numBurningBlobs;
+          ++numDyingBlobs;
+        }
+        if (electric && electric->sparks) electric->addSparks(trunc(b.x), trunc(b.y), 4);
+      }
+    } else if (b.Status == BLOB_DYING) {
+      b.alpha -= 0.01f;
+      b.scale -= 0.05f;
+      if (b.alpha < 0 || b.scale < 0) {
+        playRandomly(sound, "sndExplode", 0, 0.75f);
+        if (electric) electric->removeArcs(b.blobID);
+        if (b.isSpell) {
+          --numSpellBlobs;
+        } else {
+          --numDyingBlobs;
+        }
+        it = List.erase(it);
+        continue;
+      }
+    }
+    ++it;
+  }
+  refreshCollisionLayer();
+}
+
+const tCurseBlob* tCurseBlobs::blobOf(int id) const {
+  for (const tCurseBlob& b : List)
+    if (b.blobID == id) return &b;
+  return nullptr;
+}
+
+void tCurseBlobs::checkCollisions(tCurseBlob& blob) {
+  platform::setDrawRotation(0);
+  platform::setDrawScale(blob.scale, blob.scale);
+  const std::vector<platform::HitTag> hits = platform::hitTestImage(
+      imgCollider, static_cast<float>(trunc(blob.x)), static_cast<float>(trunc(blob.y)), 0, LAYER_PLAY, 0);
+  platform::setDrawScale(1, 1);
+  if (hits.empty()) return;
+  blob.Status = BLOB_BURNING;
+  ++numBurningBlobs;
+  ++numBlobsKilled;
+  blob.deathTime = ticks + deathTicks;
+  refreshCollisionLayer();
+  for (platform::HitTag tag : hits) {
+    const tCurseBlob* other = blobOf(tag);
+    if (!other || other->Status != BLOB_BURNING) continue;
+    if (electric) electric->add(other->blobID, trunc(other->x), trunc(other->y), trunc(blob.x), trunc(blob.y));
+    playRandomly(sound, "sndArc", platform::randomIntBetween(0, 2), 0.5f);
+  }
+  if (progress && blobsRequired > 0) {
+    progress->setProgress(goalPercent(static_cast<float>(numBlobsKilled), static_cast<float>(blobsRequired)), 0);
+  }
+}
+
+void tCurseBlobs::refreshCollisionLayer() {
+  platform::clearHitLayers(LAYER_PLAY);
+  if (!playing) return;
+  platform::setDrawRotation(0);
+  for (const tCurseBlob& b : List) {
+    if (b.Status != BLOB_BURNING) continue;
+    platform::setDrawScale(b.scale, b.scale);
+    platform::hitTestImage(imgCollider, static_cast<float>(trunc(b.x)), static_cast<float>(trunc(b.y)), 0, 0,
+                           LAYER_PLAY, b.blobID);
+  }
+  platform::setDrawScale(1, 1);
+}
+
+void tCurseBlobs::restart() {
+  createBlobs(totalBlobs);
+  numBlobsKilled = 0;
+  numBurningBlobs = 0;
+  numDyingBlobs = 0;
+  numSpellBlobs = 0;
+  refreshCollisionLayer();
+}
+
+void tCurseBlobs::Draw(const platform::ImagePtr& glow) const {
+  const float fade = fader ? fader->alpha : 1.0f;
+  const level::tElectricParameters colour =
+      level::levelParameters ? level::levelParameters->electric : level::tElectricParameters{};
+  platform::setBlendMode(platform::BlendMode::Light);
+  for (const tCurseBlob& b : List) {
+    const bool alight = b.Status != BLOB_DRIFTING;
+    platform::setDrawRotation(b.angle);
+    platform::setDrawScale(b.scale, b.scale);
+    platform::setDrawColor(255, 255, 160);
+    platform::setDrawAlpha(b.alpha * fade * (alight ? platform::randomFloatBetween(0.75f, 1) : 1.0f));
+    platform::drawImage(imgCurseBlob, b.x, b.y, b.Frame);
+    if (!alight) continue;
+    platform::setDrawRotation(0);
+    platform::setDrawAlpha(b.alpha * fade * platform::randomFloatBetween(0.75f, 1));
+    platform::setDrawColor(colour.RED, colour.Green, colour.Blue);
+    if (b.isSpell && glow) platform::drawImage(glow, b.x, b.y, 0);
+  }
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawRotation(0);
+  platform::setDrawScale(1, 1);
+  platform::setDrawColor(255, 255, 255);
+  platform::setDrawAlpha(1);
+}
+
+std::string checkCurseSection(const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  while (at < lines.size() && platform::upperText(platform::trimText(lines[at])) != "[CUSTOM]") ++at;
+  if (at == lines.size()) return "the level file has no [CUSTOM] section";
+  for (++at; at < lines.size(); ++at) {
+    std::string bare;
+    for (char c : lines[at])
+      if (c != ' ') bare += c;
+    if (platform::upperText(bare) == "[/CUSTOM]") return {};
+  }
+  return "the [CUSTOM] section is not closed by [/CUSTOM]";
+}
+
+std::string checkCurseValues(const level::tCurseParameters& p) {
+  auto finite = [](float v) { return std::isfinite(v); };
+  if (p.numCurseBlobs < 1) return "NUMBLOBS is " + std::to_string(p.numCurseBlobs) + "; a level needs 1 or more blobs";
+  if (!(p.percentRequired >= 0 && p.percentRequired <= 1)) return "PERCENTREQUIRED must be a fraction from 0 to 1";
+  if (p.spellCastsRemaining < 0) return "SPELLCASTS must be 0 or more";
+  if (!finite(p.minSpeed) || !finite(p.maxSpeed) || p.minSpeed < 0 || p.maxSpeed < p.minSpeed) {
+    return "MINSPEED and MAXSPEED must be 0 or more, MINSPEED no more than MAXSPEED";
+  }
+  if (p.deathTime < 0) return "DEATHTIME must be 0 or more";
+  if (!(p.blobsize > 0 && finite(p.blobsize))) return "BLOBSIZE is missing or not above 0";
+  return {};
+}
+
+}  // namespace games

@@ -1,0 +1,112 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace audio {
+class tAudio;
+}
+namespace level {
+class tElectric;
+struct tCurseParameters;
+}  // namespace level
+namespace ui {
+class tScreenFader;
+}
+
+namespace games {
+
+class tLevelProgress;
+
+inline constexpr std::uint8_t BLOB_DRIFTING = 0;
+inline constexpr std::uint8_t BLOB_BURNING = 1;
+inline constexpr std::uint8_t BLOB_DYING = 2;
+
+struct tCurseBlob {
+  std::uint8_t isSpell = 0;
+  int blobID = 0;
+  float x = 0;
+  float y = 0;
+  int Frame = 0;  // picture frame 0..7
+  float xSpeed = 0;
+  float ySpeed = 0;
+  float scale = 0;
+  float angle = 0;  // degrees
+  float rotSpeed = 0;
+  std::uint8_t Status = BLOB_DRIFTING;
+  float alpha = 0;
+  int deathTime = 0;  // frame-timer tick at which burning ends
+};
+
+// The blob field of the curse level: blobs drift on diagonals inside a box and bounce off its edges;
+// a drifting blob whose collider touches a burning one on the play hit layer catches fire, is joined
+// to it by an arc, burns for `deathTime` ticks, then shrinks away. Burning blobs are the only shapes
+// on the layer, and the layer is rebuilt as soon as a blob catches fire, so a chain runs through the
+// field within one pass.
+class tCurseBlobs {
+ public:
+  std::list<tCurseBlob> List;  // creation order
+  std::shared_ptr<ui::tScreenFader> fader;
+  platform::ImagePtr imgCurseBlob;  // frames 0..8, centred
+  platform::ImagePtr imgCollider;   // the collision shape, centred
+  int borderLeft = 0;
+  int borderRight = 0;
+  int borderTop = 0;
+  int borderBottom = 0;
+  int blobIDCounter = 0;
+  int totalBlobs = 0;
+  int blobsRequired = 0;
+  int numBurningBlobs = 0;
+  int numDyingBlobs = 0;
+  int numSpellBlobs = 0;
+  int numBlobsKilled = 0;
+
+  // What the field works with; each may be none.
+  std::shared_ptr<level::tElectric> electric;
+  std::shared_ptr<tLevelProgress> progress;
+  std::shared_ptr<audio::tAudio> sound;  // the curse bank's handler
+  // The level's values: speeds, burn time (ticks), blob size.
+  float minSpeed = 0;
+  float maxSpeed = 0;
+  int deathTicks = 0;
+  float blobSize = 1;
+  bool playing = true;  // only a playing level registers burning blobs
+  int ticks = 0;        // the frame timer's tick count, set by the screen before each step
+
+  // Loads the pictures and works out the box from the border's (left, top, right, bottom).
+  static std::shared_ptr<tCurseBlobs> Init(std::shared_ptr<ui::tScreenFader> fader, int left, int top, int right,
+                                           int bottom, const level::tCurseParameters& parameters);
+  // The box and the goal without pictures: the box inset by the border tile and the blob size.
+  void setBox(int left, int top, int right, int bottom);
+  void setParameters(const level::tCurseParameters& parameters);
+
+  void createBlobs(int n);
+  tCurseBlob& add(float x, float y, bool burning, bool spell);
+  // After a win: every drifting blob burns out at once.
+  void killAllBlobs();
+  void Update();
+  void checkCollisions(tCurseBlob& blob);
+  // Additive, flickering while alight; spell blobs add the electric glow picture in the level's colour.
+  void Draw(const platform::ImagePtr& glow) const;
+  void refreshCollisionLayer();
+  // The reaction is under way: a blob burns or dies, or a spell blob lives.
+  bool reactionRunning() const { return numBurningBlobs > 0 || numDyingBlobs > 0 || numSpellBlobs > 0; }
+  // Every counter back to the start, with a fresh field.
+  void restart();
+
+ private:
+  const tCurseBlob* blobOf(int id) const;
+};
+
+// The level file's [CUSTOM] section: it must be there and closed, and carries nothing.
+// Returns the problem, or "".
+std::string checkCurseSection(const std::vector<std::string>& lines);
+
+// The checks of a level's curse values; returns the problem, or "".
+std::string checkCurseValues(const level::tCurseParameters& parameters);
+
+}  // namespace games

@@ -1,0 +1,232 @@
+#include "games/puzzles/curse/curse_blobs.h"
+
+#include <gtest/gtest.h>
+
+#include "games/puzzles/level_progress.h"
+#include "level/electric.h"
+#include "level/level_parameters.h"
+#include "platform/hit_test.h"
+#include "platform/pixmap.h"
+
+namespace games {
+namespace {
+
+// A solid disc of radius 10 as the collider: two blobs at scale 1 touch when their centres are
+// less than 20 apart.
+platform::ImagePtr discCollider() {
+  platform::ImagePtr img = platform::createImage(21, 21);
+  platform::Pixmap* px = platform::lockImage(img);
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x)
+      if ((x - 10) * (x - 10) + (y - 10) * (y - 10) <= 100) px->setPixel(x, y, 0xFFFFFFFF);
+  platform::unlockImage(img);
+  platform::midHandleImage(img);
+  return img;
+}
+
+level::tCurseParameters params(int blobs, float percent) {
+  level::tCurseParameters p;
+  p.numCurseBlobs = blobs;
+  p.percentRequired = percent;
+  p.spellCastsRemaining = 3;
+  p.deathTime = 20;
+  p.blobsize = 1;
+  return p;
+}
+
+// A still field (speed 0) with the disc collider, arcs counted by a bare electric effect.
+struct Field {
+  tCurseBlobs blobs;
+  std::shared_ptr<level::tElectric> electric = std::make_shared<level::tElectric>();
+  Field(int total = 20, float percent = 0.75f) {
+    blobs.imgCollider = discCollider();
+    blobs.setParameters(params(total, percent));
+    blobs.setBox(0, 0, 800, 600);
+    electric->sparks = std::make_shared<level::tElectricSparks>();
+    blobs.electric = electric;
+  }
+  ~Field() { platform::clearHitLayers(0); }
+  tCurseBlob& spell(float x, float y) {
+    tCurseBlob& b = blobs.add(x, y, true, true);
+    blobs.refreshCollisionLayer();
+    return b;
+  }
+  tCurseBlob& drifting(float x, float y) {
+    tCurseBlob& b = blobs.add(x, y, false, false);
+    b.xSpeed = b.ySpeed = 0;
+    return b;
+  }
+  int arcsOwnedBy(int id) const {
+    int n = 0;
+    for (const auto& a : electric->List) n += a.owner == id;
+    return n;
+  }
+};
+
+TEST(CurseBlobs, GoalAndBoxFromTheLevelValues) {
+  struct Case {
+    int blobs;
+    float percent;
+    int required;
+  };
+  for (const Case& c : {Case{20, 0.75f, 15}, Case{10, 1.0f, 10}, Case{3, 0.2f, 0}}) {
+    tCurseBlobs b;
+    b.setParameters(params(c.blobs, c.percent));
+    EXPECT_EQ(b.blobsRequired, c.required) << c.blobs << " x " << c.percent;
+  }
+  tCurseBlobs b;
+  auto p = params(1, 1);
+  p.blobsize = 0.5f;
+  b.setParameters(p);
+  b.setBox(100, 50, 700, 550);
+  EXPECT_EQ(b.borderLeft, 148);
+  EXPECT_EQ(b.borderRight, 652);
+  EXPECT_EQ(b.borderTop, 130);
+  EXPECT_EQ(b.borderBottom, 502);
+}
+
+TEST(CurseBlobs, ChainRunsThroughTheFieldInOnePassAndTheSpellDoesNotCount) {
+  Field f;
+  auto progress = std::make_shared<tLevelProgress>();
+  f.blobs.progress = progress;
+  const tCurseBlob& s = f.spell(100, 100);
+  const int a = f.drifting(115, 100).blobID;   // touches the spell blob
+  const int b = f.drifting(130, 100).blobID;   // touches only a
+  const int far = f.drifting(300, 300).blobID;  // touches nothing
+  f.blobs.Update();
+  int burning = 0;
+  for (const tCurseBlob& x : f.blobs.List) burning += x.Status == BLOB_BURNING;
+  EXPECT_EQ(burning, 3);  // spell, a and b
+  EXPECT_EQ(f.blobs.numBlobsKilled, 2);
+  EXPECT_EQ(f.blobs.numBurningBlobs, 2);
+  EXPECT_EQ(f.blobs.numSpellBlobs, 1);
+  EXPECT_EQ(f.arcsOwnedBy(s.blobID), 1);
+  EXPECT_EQ(f.arcsOwnedBy(a), 1);
+  EXPECT_EQ(f.arcsOwnedBy(b), 0);
+  EXPECT_EQ(f.arcsOwnedBy(far), 0);
+  EXPECT_EQ(progress->targetProgress, 13);  // 2 of 15, truncated
+}
+
+TEST(CurseBlobs, ArcsGoToEveryBurningBlobTouched) {
+  {  // one burning blob, two drifting ones touching it: one arc each, both owned by it
+    Field f;
+    const int s = f.spell(100, 100).blobID;
+    f.drifting(85, 100);
+    f.drifting(115, 100);
+    f.blobs.Update();
+    EXPECT_EQ(f.arcsOwnedBy(s), 2);
+    EXPECT_EQ(f.electric->List.size(), 2u);
+  }
+  {  // one drifting blob between two burning ones: two arcs
+    Field f;
+    const int s1 = f.spell(100, 100).blobID;
+    const int s2 = f.spell(130, 100).blobID;
+    f.drifting(115, 100);
+    f.blobs.Update();
+    EXPECT_EQ(f.arcsOwnedBy(s1), 1);
+    EXPECT_EQ(f.arcsOwnedBy(s2), 1);
+    EXPECT_EQ(f.blobs.numBlobsKilled, 1);
+  }
+}
+
+TEST(CurseBlobs, BlobOnTheRightEdgeTurnsBackOnItsFirstStep) {
+  Field f;
+  tCurseBlob& b = f.drifting(static_cast<float>(f.blobs.borderRight), 300);
+  b.xSpeed = 2;
+  b.ySpeed = 2;
+  f.blobs.Update();
+  EXPECT_LT(b.xSpeed, 0);
+  EXPECT_GT(b.ySpeed, 0);
+}
+
+// Burning, dying, removal: counters back to 0 and the arcs gone with their owners.
+void burnOut(Field& f) {
+  for (int step = 0; step < 500 && !f.blobs.List.empty(); ++step) {
+    ++f.blobs.ticks;
+    f.blobs.Update();
+    EXPECT_GE(f.blobs.numBurningBlobs, 0);
+    EXPECT_GE(f.blobs.numDyingBlobs, 0);
+    EXPECT_GE(f.blobs.numSpellBlobs, 0);
+  }
+  EXPECT_TRUE(f.blobs.List.empty());
+  EXPECT_EQ(f.blobs.numBurningBlobs, 0);
+  EXPECT_EQ(f.blobs.numDyingBlobs, 0);
+  EXPECT_EQ(f.blobs.numSpellBlobs, 0);
+  EXPECT_TRUE(f.electric->List.empty());
+  EXPECT_FALSE(f.blobs.reactionRunning());
+}
+
+TEST(CurseBlobs, ReactionBurnsOutAndTakesItsArcs) {
+  Field f;
+  f.spell(100, 100);
+  f.drifting(115, 100);
+  f.blobs.Update();
+  ASSERT_EQ(f.electric->List.size(), 1u);
+  burnOut(f);
+  EXPECT_EQ(f.blobs.numBlobsKilled, 1);
+}
+
+TEST(CurseBlobs, CountersStayTrueWhenAllBlobsAreKilledAfterAWin) {
+  Field f;
+  f.spell(100, 100);
+  f.drifting(115, 100);
+  f.drifting(400, 400);
+  f.drifting(500, 400);
+  f.blobs.Update();
+  f.blobs.killAllBlobs();
+  EXPECT_EQ(f.blobs.numBurningBlobs, 3);
+  burnOut(f);
+}
+
+TEST(CurseBlobs, RestartGivesAFreshFieldAndZeroCounters) {
+  Field f(6, 0.5f);
+  f.blobs.createBlobs(6);
+  const int firstId = f.blobs.List.back().blobID;
+  f.spell(100, 100);
+  f.drifting(115, 100);
+  f.blobs.Update();
+  f.blobs.restart();
+  EXPECT_EQ(f.blobs.List.size(), 6u);
+  EXPECT_GT(f.blobs.List.front().blobID, firstId);
+  for (const tCurseBlob& b : f.blobs.List) {
+    EXPECT_EQ(b.Status, BLOB_DRIFTING);
+    EXPECT_GE(b.x, f.blobs.borderLeft);
+    EXPECT_LE(b.x, f.blobs.borderRight);
+  }
+  EXPECT_EQ(f.blobs.numBlobsKilled + f.blobs.numBurningBlobs + f.blobs.numDyingBlobs + f.blobs.numSpellBlobs, 0);
+}
+
+TEST(CurseLevelFile, CustomSectionMustBeThereAndClosed) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{"NUMBLOBS:20", " [custom] ", "anything", "[ / Custom ]"}, true},
+      {{"[CUSTOM]", "[/CUSTOM]"}, true},
+      {{"NUMBLOBS:20"}, false},
+      {{"[CUSTOM]", "x"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkCurseSection(c.lines).empty(), c.ok) << ::testing::PrintToString(c.lines);
+}
+
+TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
+  EXPECT_EQ(checkCurseValues(params(20, 0.75f)), "");
+  auto with = [](auto change) {
+    auto p = params(20, 0.75f);
+    change(p);
+    return checkCurseValues(p);
+  };
+  using P = level::tCurseParameters;
+  EXPECT_NE(with([](P& p) { p.numCurseBlobs = 0; }), "");
+  EXPECT_NE(with([](P& p) { p.percentRequired = 1.5f; }), "");  // never winnable
+  EXPECT_NE(with([](P& p) { p.percentRequired = -0.1f; }), "");
+  EXPECT_NE(with([](P& p) { p.spellCastsRemaining = -1; }), "");
+  EXPECT_NE(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");
+  EXPECT_NE(with([](P& p) { p.blobsize = 0; }), "");
+  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");
+}
+
+}  // namespace
+}  // namespace games

@@ -1,0 +1,203 @@
+#include "games/puzzles/curse/curse_game.h"
+
+#include <cmath>
+
+#include "app/globals.h"
+#include "audio/audio.h"
+#include "audio/sound_banks.h"
+#include "games/puzzles/level_progress.h"
+#include "help/help_system.h"
+#include "level/candle_timer.h"
+#include "level/electric.h"
+#include "level/lens_flare.h"
+#include "level/screen_border.h"
+#include "level/level_parameters.h"
+#include "particles/engine.h"
+#include "platform/display.h"
+#include "platform/text.h"
+#include "platform/hit_test.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "ui/background_image.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/mouse_pointer.h"
+
+namespace games {
+
+namespace {
+
+constexpr int kCastEvent = 461;
+constexpr int kCandleStartDistance = 100;
+
+const level::tCurseParameters& curseValues() { return level::levelParameters->curse; }
+
+}  // namespace
+
+tCurseGame::tCurseGame() : tLevelFrame(levelKind("tCurseGame")) { registerCurseStore(); }
+
+std::string tCurseGame::checkParameters(const level::tLevelParameters& parameters) const {
+  return checkCurseValues(parameters.curse);
+}
+
+std::string tCurseGame::Load(int levelNumber) {
+  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" +
+                                             std::to_string(levelNumber) + ".bin");
+  if (!lines) return "the level file cannot be read";
+  return checkCurseSection(*lines);
+}
+
+void tCurseGame::buildLevel() {
+  const level::tCurseParameters& p = curseValues();
+  const auto& fader = background->fader;
+  electric = level::tElectric::Init(p.blobsize * 8, fader);
+  progress = tLevelProgress::Init(734, 276, fader);
+  const int left = static_cast<int>(border->xOrigin);
+  const int top = static_cast<int>(border->yOrigin);
+  blobs = tCurseBlobs::Init(fader, left, top, static_cast<int>(border->xOrigin + border->Width),
+                            static_cast<int>(border->yOrigin + border->Height), p);
+  blobs->electric = electric;
+  blobs->progress = progress;
+  blobs->sound = sound;
+  blobs->createBlobs(p.numCurseBlobs);
+  spellsRemaining = tWands::Init(p.spellCastsRemaining, fader);
+  lensFlare = level::tLensFlare::Init(fader, border->centreX, border->centreY);
+  setMouseStartPos();
+}
+
+void tCurseGame::setMouseStartPos() {
+  xMouseStart = platform::truncateToInt(platform::mouseX());
+  yMouseStart = platform::truncateToInt(platform::mouseY());
+}
+
+void tCurseGame::checkMouseMoved() {
+  level::tCandleTimer* candle = level::candleTimer.get();
+  if (!candle || !playing() || candle->burning) return;
+  const double dx = platform::mouseX() - xMouseStart;
+  const double dy = platform::mouseY() - yMouseStart;
+  if (std::sqrt(dx * dx + dy * dy) > kCandleStartDistance) candle->light(0);
+}
+
+void tCurseGame::updateKind() {
+  blobs->ticks = app::frameTimer().ticks();
+  blobs->playing = playing();
+  checkMouseMoved();
+  tWands::tStep step;
+  step.playing = playing();
+  step.overGadget = ui::gui && ui::gui->parser.hoverGadgetType != -1;
+  step.inside = mouse.isInsideBorder(*this);
+  step.reactionRunning = blobs->reactionRunning();
+  spellsRemaining->Update(step);
+  blobs->Update();
+  mouse.Update(*this);
+  lensFlare->Update();
+  electric->Update();
+  if (sound && sound->bank) sound->bank->updateCurse(blobs->numBurningBlobs);
+  progress->Update();
+}
+
+void tCurseGame::isLevelDone() {
+  const level::tCandleTimer& candle = *level::candleTimer;
+  if (blobs->numBlobsKilled >= blobs->blobsRequired) {
+    blobs->killAllBlobs();
+    levelComplete();
+  } else if (candle.burning && candle.timeRemaining <= 0) {
+    levelFailed(FAIL_OUT_OF_TIME);
+  } else if (spellsRemaining->numWands <= 0 && !blobs->List.empty() && !blobs->reactionRunning()) {
+    levelFailed(FAIL_CURSE);
+  }
+}
+
+void tCurseGame::levelFailed(int reason) {
+  tLevelFrame::levelFailed(reason);
+  if (spellsRemaining->glow) spellsRemaining->glow->softkill();
+  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+}
+
+void tCurseGame::abortGame() {
+  tLevelFrame::abortGame();
+  if (spellsRemaining) spellsRemaining->canCastSpell = 0;
+}
+
+void tCurseGame::onLevelEnded() {
+  blobs->playing = false;
+  blobs->refreshCollisionLayer();
+}
+
+void tCurseGame::refreshHitLayers() {
+  blobs->playing = playing();
+  blobs->refreshCollisionLayer();
+}
+
+void tCurseGame::restart() {
+  blobs->restart();
+  electric->List.clear();  // the arcs of the old field's blobs go with them
+  progress->setProgress(0, 1);
+  spellsRemaining->reset(curseValues().spellCastsRemaining);
+}
+
+void tCurseGame::drawPlayArea() {
+  blobs->Draw(electric->glow);
+  electric->Draw();
+  lensFlare->Draw();
+}
+
+void tCurseGame::drawKindHud() {
+  progress->Draw();
+  spellsRemaining->Draw();
+}
+
+help::tCurseHelpState tCurseGame::helpState() const {
+  help::tCurseHelpState state;
+  if (border) {
+    state.borderX = border->xOrigin;
+    state.borderY = border->yOrigin;
+    state.borderWidth = border->Width;
+    state.borderHeight = border->Height;
+  }
+  if (progress) state.progress = {progress->img, static_cast<float>(progress->x), static_cast<float>(progress->y), progress->scale};
+  return state;
+}
+
+bool tCurseGame::tCurseMouseHandler::isInsideBorder(const tCurseGame& game) const {
+  const auto& b = *game.border;
+  const float x = platform::mouseX();
+  const float y = platform::mouseY();
+  return x > b.xOrigin + 16 && x < b.xOrigin + b.Width - 16 && y > b.yOrigin + 64 && y < b.yOrigin + b.Height - 16;
+}
+
+void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
+  const float px = static_cast<float>(platform::truncateToInt(platform::mouseX()));
+  const float py = static_cast<float>(platform::truncateToInt(platform::mouseY()));
+  platform::setDrawScale(1, 1);
+  const std::vector<platform::HitTag> tags = platform::hitTestRect(px, py, 2, 2, LAYER_PLAY, 0);
+  mouseOver = tags.empty() ? -1 : tags.front();
+  tWands& wands = *game.spellsRemaining;
+  level::tCandleTimer& candle = *level::candleTimer;
+  if (!isInsideBorder(game) || !ui::gui || ui::gui->parser.hoverGadgetType != -1 || ui::gui->mouseStatus[1] != 1 ||
+      wands.numWands < 1 || !game.playing() || !wands.canCastSpell || candle.timeRemaining <= 0) {
+    return;
+  }
+  if (!candle.burning) candle.light(0);
+  if (game.sound && game.sound->bank && game.sound->bank->hasChan("chanSpellcast")) {
+    game.sound->bank->chan("chanSpellcast")
+        .play(game.sound->bank->snd("sndSpellcast"), platform::randomFloatBetween(0.75f, 1),
+              platform::randomFloatBetween(0.8f, 1.2f));
+  }
+  game.electric->addSparks(static_cast<int>(px), static_cast<int>(py), 10);
+  game.blobs->add(px, py, true, true);
+  game.blobs->refreshCollisionLayer();
+  wands.useCharge();
+  if (help::helpSystem) help::helpSystem->fireEvent(kCastEvent, 0);
+}
+
+void registerCurseStore() {
+  registerLevelStore(GAMETYPE_CURSE, []() -> std::shared_ptr<tStore> {
+    auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().curse);
+    if (!screen) return nullptr;
+    return std::make_shared<tStore_Curse>(*screen);
+  });
+}
+
+}  // namespace games
