@@ -21,6 +21,7 @@
 #include "level/puzzle_pictures.h"
 #include "level/solitaire_pictures.h"
 #include "level/tube_pictures.h"
+#include "level/map_pictures.h"
 #include "pack.h"
 
 namespace {
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   pack::registerPairsPictures(registry);
   pack::registerSolitairePictures(registry);
   pack::registerTubePictures(registry);
+  pack::registerMapPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;
