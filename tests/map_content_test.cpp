@@ -8,6 +8,7 @@
 
 #include "adventure/map_data.h"
 #include "adventure/shop_names.h"
+#include "adventure/spell_shop.h"
 #include "app/globals.h"
 #include "app/player.h"
 #include "level_pack_fixture.h"
@@ -30,6 +31,13 @@ TEST_F(MapContent, EveryLevelHasANodeOnScreenAndItsShopAName) {
     const int shop = level::levelTypes.List.at(std::to_string(level)).shopID;
     EXPECT_NE(tShopNamer::nameOf(shop), "");
     EXPECT_GT(tShopNamer::buyingFraction(shop), 0.0f);
+  }
+  // Every spell is for sale at a price.
+  const auto stock = stockFor(parseShopItems(platform::readTextLines(std::string(app::assetPrefix) + "shop/itemlist.bin").value()),
+                              app::tPlayer{});
+  for (const tShopItem& item : stock) {
+    EXPECT_GE(item.id, 0);
+    EXPECT_GT(item.cost, 0);
   }
 }
 
