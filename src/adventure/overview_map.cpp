@@ -124,6 +124,18 @@ void tOverviewMap::setMode(int mode) {
     shopAllowed ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
     buttons.hide(ui::GADGET_BUY, true);
     buttons.hide(ui::GADGET_SELL, true);
+    // The shop's boxes (picked item, stock-list title, groats) show only in the shop.
+    auto& boxes = ui::gui->textbox;
+    for (int id : {ui::GADGET_ITEM_DESCRIPTION, ui::GADGET_STOCK_LIST, ui::GADGET_GROATS}) boxes.hide(id);
+    if (mode == MAPMODE_INVENTORY) {
+      const int held = inventory ? static_cast<int>(inventory->heldItems.size()) : 0;
+      boxes.setText(ui::GADGET_ITEMS_HELD, held == 0   ? std::string("Carrying no items")
+                        : held == 1 ? std::string("Carrying 1 item")
+                                    : "Carrying " + platform::stringFromInt(held) + " items");
+      boxes.show(ui::GADGET_ITEMS_HELD);
+    } else {
+      boxes.hide(ui::GADGET_ITEMS_HELD);
+    }
   }
   if (help::helpSystem) {
     help::helpSystem->clearEvents();
@@ -186,7 +198,7 @@ void tOverviewMap::mouseCheck() {
     if (clicked && nodeClicked == -1 && mapFader->status == 0 && hovered == level) {
       app::gameStats.levelNumber = hovered;
       platform::clearHitLayers(games::LAYER_PLAY);
-      if (sound && sound->bank) sound->playSnd(sound->bank->snd("select"), 1, 1);
+      if (sound && sound->bank) sound->playSnd(sound->bank->snd("sndSelect"), 1, 1);
       nodeClicked = hovered;
       mapFader->fade(0.02f, 1, 0);
       audio::musicHandler->stop(0.01f);
@@ -229,15 +241,20 @@ void tOverviewMap::updateLogic() {
 void tOverviewMap::drawMap() const {
   if (!imgBackground) return;
   const auto state = platform::getDrawState();
-  platform::setDrawScale(MAP_SCALE, MAP_SCALE);
+  platform::setDrawScale(1, 1);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(mapFader->alpha);
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
+  // Tiles of 128 x MAP_SCALE units, placed on whole pixels and reaching one pixel into the next
+  // tile, so no seam opens where the scaled edges round apart.
   const float tile = MAP_TILE * MAP_SCALE;
   for (int r = 0; r < MAP_TILES_HIGH; ++r) {
+    const int y0 = platform::truncateToInt(r * tile), y1 = platform::truncateToInt((r + 1) * tile);
     for (int c = 0; c < MAP_TILES_WIDE; ++c) {
-      platform::drawImage(imgBackground, c * tile, r * tile, r * MAP_TILES_WIDE + c);
+      const int x0 = platform::truncateToInt(c * tile), x1 = platform::truncateToInt((c + 1) * tile);
+      platform::drawImageRect(imgBackground, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                              static_cast<float>(y1 - y0 + 1), r * MAP_TILES_WIDE + c);
     }
   }
   platform::setDrawState(state);
