@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "adventure/inventory.h"
+#include "adventure/shop_names.h"
 #include "app/game_stats.h"
 #include "app/notices.h"
 #include "app/string_encryptor.h"
@@ -278,6 +279,7 @@ bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::stri
   stats_.lastPlayerUsed.filename = currentPlayer->filename;
   stats_.savePrefs();
   adventure::inventory = adventure::tInventory::Init();
+  adventure::tShopNamer::Generate(currentPlayer->randomSeed);
   if (services.onPlayerLoaded) services.onPlayerLoaded();
   updateCheatMode(currentPlayer->name);
   return true;

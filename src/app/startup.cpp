@@ -6,6 +6,7 @@
 
 #include "adventure/inventory.h"
 #include "adventure/scene_map.h"
+#include "adventure/shop_names.h"
 #include "app/data_pack.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
@@ -153,7 +154,8 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
     return level && level->border ? static_cast<float>(level->border->centreX) : 400.0f;
   };
   ui::displayModes().getResolutions();
-  // 11. The shop names join here; the scene index.
+  // 11. The shop names; the scene index.
+  adventure::tShopNamer::Init();
   adventure::tSceneMap::Load();
   // 12. The player index, the settings and the last player.
   playerProfiles->cacheData();

@@ -23,6 +23,7 @@
 #include "level/tube_pictures.h"
 #include "level/gears_pictures.h"
 #include "level/sidebar_pictures.h"
+#include "level/map_pictures.h"
 #include "pack.h"
 
 namespace {
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   pack::registerZodiacPictures(registry);
   pack::registerMirrorPictures(registry);
   pack::registerCursePictures(registry);
+  pack::registerMapPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

@@ -1,0 +1,315 @@
+#include "adventure/overview_map.h"
+
+#include <cmath>
+
+#include "adventure/inventory.h"
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "app/player.h"
+#include "audio/audio.h"
+#include "audio/music_handler.h"
+#include "audio/sound_banks.h"
+#include "games/level_frame.h"
+#include "help/help_highlight.h"
+#include "help/help_system.h"
+#include "level/level_parameters.h"
+#include "level/level_types.h"
+#include "level/screen_border.h"
+#include "level/weather.h"
+#include "platform/display.h"
+#include "platform/hit_test.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "ui/bitmap_font.h"
+#include "ui/fader.h"
+#include "ui/gui.h"
+#include "ui/loader.h"
+#include "ui/menu_page.h"
+#include "ui/menu_pages.h"
+#include "ui/mouse_pointer.h"
+#include "ui/pauser.h"
+
+namespace adventure {
+namespace {
+
+std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::LAYER_SHOP;
+
+bool clickThisStep() { return ui::gui && ui::gui->mouseStatus[1] == 1; }
+
+}  // namespace
+
+void tOverviewMap::initialise() {
+  audio::tAudio::clearHandlerList();
+  if (ui::loader) ui::loader->loaderStart();
+  FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
+  mapFader = std::make_shared<ui::tScreenFader>();
+  level::levelParameters = std::make_shared<level::tLevelParameters>();
+  level::levelParameters->general.levelName = "";
+  // A level number outside the table (a damaged save) shows the map of the first level.
+  level = app::currentPlayer ? app::currentPlayer->level : 1;
+  if (level < 1 || level > app::LEVEL_COUNT) level = 1;
+  border = tScreenBorder::Init(mapFader, 1, 0, 0, 800, 600);
+  levelCoords = tLevelCoords::Init(mapFader, level, app::assetPrefix);
+  visibility = tVisibility::Init(level, app::assetPrefix);
+  if (ui::loader) ui::loader->setProgress(10);
+  imgDarken = platform::loadImage(asset("graphics/darken.png"));
+  platform::setImageHandle(imgDarken, 0, 0);
+  if (ui::loader) ui::loader->setProgress(20);
+  imgBackground = bakeToMap(visibility, app::assetPrefix);
+  if (ui::loader) ui::loader->setProgress(85);
+  MODE = MAPMODE_MAP;
+  weather = level::tWeather::init(1, mapFader);
+  sound = audio::tAudio::init(audio::AREA_MAP, 8);
+  audio::musicHandler = audio::tMusicHandler::Init("frostwa.ogg");
+  vortex = tVortexes::Init(mapFader);
+  if (inventory) {
+    inventory->setFader(mapFader);
+    inventory->setParameters(93, 130, 9, 4, 0.6f, true, 0.75f);
+    inventory->enable();
+  }
+  if (ui::gui) ui::gui->menupage[ui::PAGE_MAP].show(true, true, true, true);
+  if (ui::loader) ui::loader->setProgress(100);
+}
+
+int tOverviewMap::Play() {
+  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  bufferMapImages();
+  app::frameTimer().setTicks(0);
+  if (help::helpSystem) help::helpSystem->setFader(mapFader);
+  setMode(MAPMODE_MAP);
+  mapFader->setFadeValue(1);
+  FULLSCREENFADER->fadeIn(0.02f);
+  audio::musicHandler->start(0.01f, 1);
+  platform::flushKeys();
+  if (ui::gui) ui::gui->mouseFlush();
+  app::runScreenLoop(*this);
+  if (nodeClicked >= 0) return nodeClicked;
+  cleanUp();
+  return app::RESULT_BACK;
+}
+
+// The fade-out after a click ends once the fader is at or below 0, not only on exactly 0.
+bool tOverviewMap::loopDone() const {
+  if (audio::musicHandler && audio::musicHandler->channel) return false;
+  return (nodeClicked >= 0 && mapFader->alpha <= 0 && mapFader->status == 0) || RETURN_TO_FRONTEND >= 3;
+}
+
+void tOverviewMap::cleanUp() {
+  platform::clearHitLayers(kMapLayers);
+  if (inventory) inventory->mouseOver = -1;
+  if (weather) {
+    weather->kill();
+    if (weather->sound) weather->sound->kill();
+  }
+  if (sound) sound->kill();
+}
+
+void tOverviewMap::setMode(int mode) {
+  MODE = mode;
+  const bool shopAllowed = false;  // the spell shop joins later
+  if (mode == MAPMODE_MAP) {
+    refreshCollisionLayer();
+    platform::clearHitLayers(games::LAYER_INVENTORY | games::LAYER_SHOP);
+    level::levelParameters->general.levelName = "The Vellmark Archipelago";
+  } else {
+    if (inventory) inventory->refreshCollisionLayer();
+    platform::clearHitLayers(games::LAYER_PLAY | games::LAYER_SHOP);
+    level::levelParameters->general.levelName = "Inventory";
+  }
+  if (ui::gui) {
+    auto& buttons = ui::gui->button;
+    mode == MAPMODE_MAP ? buttons.disable(ui::GADGET_MAP) : buttons.enable(ui::GADGET_MAP);
+    mode == MAPMODE_INVENTORY ? buttons.disable(ui::GADGET_INVENTORY) : buttons.enable(ui::GADGET_INVENTORY);
+    shopAllowed ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
+    buttons.hide(ui::GADGET_BUY, true);
+    buttons.hide(ui::GADGET_SELL, true);
+    // The shop's boxes (picked item, stock-list title, groats) show only in the shop.
+    auto& boxes = ui::gui->textbox;
+    for (int id : {ui::GADGET_ITEM_DESCRIPTION, ui::GADGET_STOCK_LIST, ui::GADGET_GROATS}) boxes.hide(id);
+    if (mode == MAPMODE_INVENTORY) {
+      const int held = inventory ? static_cast<int>(inventory->heldItems.size()) : 0;
+      boxes.setText(ui::GADGET_ITEMS_HELD, held == 0   ? std::string("Carrying no items")
+                        : held == 1 ? std::string("Carrying 1 item")
+                                    : "Carrying " + platform::stringFromInt(held) + " items");
+      boxes.show(ui::GADGET_ITEMS_HELD);
+    } else {
+      boxes.hide(ui::GADGET_ITEMS_HELD);
+    }
+  }
+  if (help::helpSystem) {
+    help::helpSystem->clearEvents();
+    help::helpSystem->fireEvent(mode == MAPMODE_MAP ? 101 : 201, 0);
+  }
+}
+
+void tOverviewMap::refreshCollisionLayer() const {
+  platform::clearHitLayers(games::LAYER_PLAY);
+  const auto state = platform::getDrawState();
+  platform::setDrawScale(1, 1);
+  // Finished nodes and the star; only the star's level starts anything.
+  for (const auto& [key, node] : levelCoords.List) {
+    if (node.id < level && node.id >= 1) {
+      platform::hitTestRect(static_cast<float>(node.x - 10), static_cast<float>(node.y - 16), 20, 20, 0,
+                            games::LAYER_PLAY, node.id);
+    }
+  }
+  for (const tMapStar& s : levelCoords.mapStars.List) {
+    platform::hitTestRect(static_cast<float>(s.x - 16), static_cast<float>(s.y - 28), 32, 32, 0, games::LAYER_PLAY,
+                          s.levelID);
+  }
+  platform::setDrawState(state);
+}
+
+int tOverviewMap::hoveredNode() const {
+  const auto state = platform::getDrawState();
+  platform::setDrawScale(1, 1);
+  const auto tags = platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
+                                          static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2,
+                                          games::LAYER_PLAY, 0);
+  platform::setDrawState(state);
+  return tags.empty() ? -1 : tags.front();
+}
+
+void tOverviewMap::mouseCheck() {
+  const bool clicked = clickThisStep();
+  if (clicked && nodeClicked == -1 && ui::gui && ui::gui->parser.hoverGadgetType == 2 && ui::gui->parser.hoverButton &&
+      ui::gui->parser.hoverButton->enabled) {
+    ui::gui->playSound(ui::GuiSound::Click);
+    switch (ui::gui->parser.hoverButton->gadgetID) {
+      case ui::GADGET_INVENTORY: setMode(MAPMODE_INVENTORY); break;
+      case ui::GADGET_MAP: setMode(MAPMODE_MAP); break;
+      case ui::GADGET_MAP_OPTIONS:
+        if (ui::pauser) ui::pauser->pause();
+        break;
+      default: break;
+    }
+  }
+  const int hovered = MODE == MAPMODE_MAP ? hoveredNode() : -1;
+  const std::string key = hovered >= 0 ? platform::stringFromInt(hovered) : std::string();
+  if (hovered >= 0) {
+    const auto existing = vortex.vortexList.find(key);
+    if (existing != vortex.vortexList.end()) {
+      existing->second.emitting = true;
+    } else if (const tMapNode* node = levelCoords.node(hovered)) {
+      if (hovered == level) vortex.add(node->x, node->y, 12, 0.25f, 0.15f, hovered, 255, 255, 128);
+      else vortex.add(node->x, node->y, 6, 0.1f, 0.1f, hovered, 200, 50, 0);
+    }
+    if (clicked && nodeClicked == -1 && mapFader->status == 0 && hovered == level) {
+      app::gameStats.levelNumber = hovered;
+      platform::clearHitLayers(games::LAYER_PLAY);
+      if (sound && sound->bank) sound->playSnd(sound->bank->snd("sndSelect"), 1, 1);
+      nodeClicked = hovered;
+      mapFader->fade(0.02f, 1, 0);
+      audio::musicHandler->stop(0.01f);
+    }
+  }
+  for (auto& [id, v] : vortex.vortexList) {
+    if (id != key) v.emitting = false;
+  }
+}
+
+void tOverviewMap::endOfGameChecker() {
+  if (RETURN_TO_FRONTEND == 1) {
+    if (ui::gui) ui::gui->refreshCollisionLayer(false);
+    platform::clearHitLayers(games::LAYER_PLAY);
+    FULLSCREENFADER->fadeOut(0.02f);
+    audio::musicHandler->stop(0.01f);
+    RETURN_TO_FRONTEND = 2;
+  } else if (RETURN_TO_FRONTEND == 2 && FULLSCREENFADER->alpha >= 1) {
+    RETURN_TO_FRONTEND = 3;
+  }
+}
+
+void tOverviewMap::updateLogic() {
+  if (ui::mousePointer) ui::mousePointer->Update();
+  audio::musicHandler->Update();
+  if (ui::gui) ui::gui->update();
+  if (nodeClicked < 0 && ui::pauser) ui::pauser->Update(0);
+  if (ui::pauser && ui::pauser->Paused) return;
+  vortex.Update(app::frameTimer().ticks());
+  levelCoords.Update();
+  mapFader->update();
+  FULLSCREENFADER->update();
+  weather->Update();
+  if (inventory) inventory->Update();
+  mouseCheck();
+  if (help::helpSystem) help::helpSystem->Update();
+  endOfGameChecker();
+}
+
+void tOverviewMap::drawMap() const {
+  if (!imgBackground) return;
+  const auto state = platform::getDrawState();
+  platform::setDrawScale(1, 1);
+  platform::setDrawColor(255, 255, 255);
+  platform::setDrawAlpha(mapFader->alpha);
+  platform::setDrawRotation(0);
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  // Tiles of 128 x MAP_SCALE units, placed on whole pixels and reaching one pixel into the next
+  // tile, so no seam opens where the scaled edges round apart.
+  const float tile = MAP_TILE * MAP_SCALE;
+  for (int r = 0; r < MAP_TILES_HIGH; ++r) {
+    const int y0 = platform::truncateToInt(r * tile), y1 = platform::truncateToInt((r + 1) * tile);
+    for (int c = 0; c < MAP_TILES_WIDE; ++c) {
+      const int x0 = platform::truncateToInt(c * tile), x1 = platform::truncateToInt((c + 1) * tile);
+      platform::drawImageRect(imgBackground, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                              static_cast<float>(y1 - y0 + 1), r * MAP_TILES_WIDE + c);
+    }
+  }
+  platform::setDrawState(state);
+}
+
+void tOverviewMap::bufferMapImages() const {
+  for (int f = 0; f < platform::imageFrameCount(imgBackground); ++f) platform::drawImage(imgBackground, 0, 0, f);
+}
+
+void tOverviewMap::drawScreen() {
+  drawMap();
+  vortex.Draw(false, true);
+  levelCoords.Draw();
+  vortex.Draw(true, false);
+  weather->Draw(true, true);
+  if (MODE == MAPMODE_INVENTORY) {
+    const auto state = platform::getDrawState();
+    platform::setBlendMode(platform::BlendMode::Alpha);
+    platform::setDrawScale(1, 1);
+    platform::setDrawAlpha(mapFader->alpha * 0.5f);
+    if (imgDarken) platform::drawImageRect(imgDarken, 0, 0, 800, 600);
+    platform::setDrawState(state);
+    if (inventory) inventory->Draw();
+  }
+  if (ui::gui) ui::gui->Draw(mapFader->alpha, ui::PAGE_PAUSED);
+  if (MODE == MAPMODE_MAP && nodeClicked < 0 && !(ui::pauser && ui::pauser->Paused)) {
+    const int hovered = hoveredNode();
+    const auto found = level::levelTypes.List.find(platform::stringFromInt(hovered));
+    if (hovered >= 0 && found != level::levelTypes.List.end()) {
+      const auto state = platform::getDrawState();
+      platform::setBlendMode(platform::BlendMode::Light);
+      platform::setDrawScale(0.25f, 0.25f);
+      platform::setDrawRotation(0);
+      platform::setDrawColor(255, 255, 255);
+      platform::setDrawAlpha(mapFader->alpha);
+      const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
+      const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
+      const float wobble = static_cast<float>(std::cos(t) * 0.8);
+      if (x > 400) ui::gothFont.text(found->second.name, x - 8 + wobble, y, 2);
+      else ui::gothFont.text(found->second.name, x + 24 + wobble, y, 0);
+      platform::setDrawState(state);
+    }
+  }
+  border->draw();
+  if (help::helpSystem) {
+    help::helpSystem->highlight->Draw(mapFader);
+    help::helpSystem->Draw();
+  }
+  if (ui::pauser) ui::pauser->drawBackground();
+  if (ui::gui) {
+    ui::gui->Draw(mapFader->alpha, ui::PAGE_MAP);
+    if (ui::gui->maximize) ui::gui->maximize->draw();
+  }
+  FULLSCREENFADER->Draw();
+  if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+}
+
+}  // namespace adventure

@@ -1,0 +1,47 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/player.h"
+
+namespace adventure {
+
+inline constexpr int SHOP_SPELLS = 9;       // spell ids 0..8 are for sale
+inline constexpr int SHOP_STOCK_LIMIT = 3;  // carried + in stock of one spell
+
+// One spell for sale.
+struct tShopItem {
+  int id = 0;
+  std::string itemName;
+  std::string itemDesc;
+  int cost = 0;
+  int numberAvailable = 0;
+};
+
+// "shop/itemlist.bin": lines "id|name|description|cost", keyed by the id's decimal text (a later id
+// replaces an earlier one); empty and short lines and negative costs are skipped.
+std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& lines);
+
+// "miscdata/shelfpositions.bin" read for the shop: lines "id|x|y" with ids 0..8 only (others and
+// short or empty lines skipped), scaled by `scale` and truncated; a later id replaces an earlier one.
+std::array<std::array<int, 2>, SHOP_SPELLS> parseShopShelfPositions(const std::vector<std::string>& lines, float scale);
+
+// The nine spells in id order with their stock (3 − carried, which can fall below 0 for a player
+// carrying more); a spell missing from the list is not sold (id -1).
+std::array<tShopItem, SHOP_SPELLS> stockFor(const std::map<std::string, tShopItem>& library, const app::tPlayer& player);
+
+enum class tTrade { Done, NotEnoughGroats, Refused };
+
+// The groats paid for one potion: cost × fraction, truncated; never below 0.
+std::int64_t sellPrice(const tShopItem& item, float buyingFraction);
+// Buying needs an item for sale with stock above 0, and groats of at least its cost.
+bool canBuy(const tShopItem& item);
+// Selling needs a potion of that spell carried.
+bool canSell(const tShopItem& item, const app::tPlayer& player);
+tTrade buyItem(tShopItem& item, app::tPlayer& player);
+tTrade sellItem(tShopItem& item, app::tPlayer& player, float buyingFraction);
+
+}  // namespace adventure
