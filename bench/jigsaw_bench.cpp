@@ -76,17 +76,9 @@ class TimedJigsaw : public games::tJigsaw {
   double areaMs_ = 0;
 };
 
-class BenchFactory : public app::ScreenFactory {
- public:
-  std::shared_ptr<TimedJigsaw> level = std::make_shared<TimedJigsaw>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Jigsaw ? level : nullptr;
-  }
-};
-
 void BM_JigsawBoard(benchmark::State& state) {
   for (auto _ : state) {
-    BenchFactory factory;
+    bench::LevelFactory<TimedJigsaw> factory(app::ScreenKind::Jigsaw);
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-jigsaw-bench");
     const TimedJigsaw& m = *factory.level;
     const double n = bench::reportFrameShares(state, m.logicMs, m.drawMs, m.frameMs);

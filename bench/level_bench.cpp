@@ -187,19 +187,10 @@ class BusyMatchThree : public games::tMatchThree {
   std::shared_ptr<particles::tlParticleManager> crowd_;
 };
 
-class BenchFactory : public app::ScreenFactory {
- public:
-  BenchFactory(int frames, bool spellEffects) : level(std::make_shared<BusyMatchThree>(frames, spellEffects)) {}
-  std::shared_ptr<BusyMatchThree> level;
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::MatchThree ? level : nullptr;
-  }
-};
-
 // Plays `levelNumber` headless for `frames` measured frames after the warm-up (0: ends after the
 // first frame) and returns the screen with its figures.
 std::shared_ptr<BusyMatchThree> playLevel(int levelNumber, int frames, bool spellEffects = false) {
-  BenchFactory factory(frames, spellEffects);
+  bench::LevelFactory<BusyMatchThree> factory(app::ScreenKind::MatchThree, std::make_shared<BusyMatchThree>(frames, spellEffects));
   bench::runLevelHeadless(factory, levelNumber, "qh-level-bench");
   return factory.level;
 }

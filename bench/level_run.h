@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,22 @@
 #include "platform/harness.h"
 
 namespace bench {
+
+// A screen factory that makes only the level screen of one kind: `level`, which the benchmark reads
+// its figures from afterwards.
+template <typename Screen>
+class LevelFactory : public app::ScreenFactory {
+ public:
+  explicit LevelFactory(app::ScreenKind kind, std::shared_ptr<Screen> screen = std::make_shared<Screen>())
+      : level(std::move(screen)), kind_(kind) {}
+  std::shared_ptr<Screen> level;
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == kind_ ? level : nullptr;
+  }
+
+ private:
+  app::ScreenKind kind_;
+};
 
 // Starts `levelNumber` through the game's real start-up, headless on the virtual clock, with the
 // screens of `factory`, in a fresh data folder `folderName` under the temporary folder (removed

@@ -67,17 +67,9 @@ class BusyPairs : public games::tPairsGame {
   double stepMs_ = 0;
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<BusyPairs> level = std::make_shared<BusyPairs>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Pairs ? level : nullptr;
-  }
-};
-
 void BM_PairsLevel(benchmark::State& state) {
   for (auto _ : state) {
-    Factory factory;
+    bench::LevelFactory<BusyPairs> factory(app::ScreenKind::Pairs);
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-pairs-bench");
     const BusyPairs& p = *factory.level;
     bench::reportFrameShares(state, p.logicMs, p.drawMs, p.frameMs);

@@ -82,17 +82,9 @@ class BusySolitaire : public games::tSolitaireGame {
   solitaire::tSolitaireDriver driver_;
 };
 
-class BenchFactory : public app::ScreenFactory {
- public:
-  std::shared_ptr<BusySolitaire> level = std::make_shared<BusySolitaire>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Solitaire ? level : nullptr;
-  }
-};
-
 void BM_SolitaireStepAndDraw(benchmark::State& state) {
   for (auto _ : state) {
-    BenchFactory factory;
+    bench::LevelFactory<BusySolitaire> factory(app::ScreenKind::Solitaire);
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-solitaire-bench");
     const BusySolitaire& m = *factory.level;
     const double n = bench::reportFrameShares(state, m.logicMs, m.drawMs, m.frameMs);

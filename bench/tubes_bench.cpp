@@ -129,17 +129,9 @@ class BusyTubes : public tubes::tTubes {
   double stepMs_ = 0;
 };
 
-class BenchFactory : public app::ScreenFactory {
- public:
-  std::shared_ptr<BusyTubes> level = std::make_shared<BusyTubes>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Tubes ? level : nullptr;
-  }
-};
-
 void BM_TubesEveryBlobMoving(benchmark::State& state) {
   for (auto _ : state) {
-    BenchFactory factory;
+    bench::LevelFactory<BusyTubes> factory(app::ScreenKind::Tubes);
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-tubes-bench");
     const BusyTubes& m = *factory.level;
     const int n = std::max(1, m.measuredFrames());

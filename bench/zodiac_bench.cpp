@@ -89,17 +89,9 @@ class TimedZodiac : public games::tZodiacTiles {
   double stepMs_ = 0;
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<TimedZodiac> level = std::make_shared<TimedZodiac>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Zodiac ? level : nullptr;
-  }
-};
-
 void BM_ZodiacBoard(benchmark::State& state) {
   for (auto _ : state) {
-    Factory factory;
+    bench::LevelFactory<TimedZodiac> factory(app::ScreenKind::Zodiac);
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-zodiac-bench");
     const TimedZodiac& z = *factory.level;
     const double n = bench::reportFrameShares(state, z.logicMs, z.drawMs, z.frameMs);
