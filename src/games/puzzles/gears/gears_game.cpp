@@ -238,8 +238,6 @@ void tGearsGame::levelComplete() {
   if (winAnim) winAnim->animStart();
 }
 
-void tGearsGame::levelFailed(int reason) { tLevelFrame::levelFailed(reason); }
-
 void tGearsGame::onLevelEnded() {
   platform::clearHitLayers(LAYER_PLAY);
   // A cog in the hand is dropped from it; Try Again gives it back to its starting spindle.
@@ -265,7 +263,7 @@ void tGearsGame::updateLogic() {
   if (weather) weather->Update();
   const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
   if (clicked && background->fader->status == 0) mouse.clickCheck(cogs, spindleUnderPointer());
-  mouse.hoverCheck(cogs, spindleUnderPointer());
+  mouse.hoverCheck(spindleUnderPointer());
   infoScroll->Update();
   level::candleTimer->Update();
   if (timerDisplay) timerDisplay->Update();

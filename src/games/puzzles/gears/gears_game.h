@@ -69,7 +69,6 @@ class tGearsGame : public tLevelFrame, public gears::tGearsEvents {
 
   void isLevelDone() override;
   void levelComplete() override;
-  void levelFailed(int reason) override;
   void updateLogic() override;
   void drawScreen() override;
   void refreshCollisionLayer() override;

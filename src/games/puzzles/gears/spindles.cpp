@@ -248,7 +248,7 @@ void tSpindles::setCogStates(const std::vector<tCogState>& states) {
 
 // ---- The hand
 
-void tGearMouse::hoverCheck(tSpindles&, const SpindlePtr& hit) {
+void tGearMouse::hoverCheck(const SpindlePtr& hit) {
   const SpindlePtr over = hit && hit->clickable ? hit : nullptr;
   if (cogHeld) {
     spindleOver = over;

@@ -126,7 +126,7 @@ class tGearMouse {
   float cogHeldX = 0, cogHeldY = 0;
 
   // The spindle under the pointer: the first hit of the hit layer, or none.
-  void hoverCheck(tSpindles& board, const SpindlePtr& hit);
+  void hoverCheck(const SpindlePtr& hit);
   // A left click this step on `hit` (none when it hit nothing); nothing while not playing.
   void clickCheck(tSpindles& board, const SpindlePtr& hit);
   void updateCogHeldPos(float pointerX, float pointerY);
