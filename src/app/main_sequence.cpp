@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/memory.h"
+
 namespace app {
 namespace {
 
@@ -31,6 +33,10 @@ void reportMissing(ScreenKind kind, const char* consequence) {
 // the screen is not built.
 std::optional<int> runScreen(ScreenFactory& factory, SequenceServices& services, const ScreenRequest& request,
                              bool windowBoxes = true) {
+  // Declared first, so it runs after the screen below is dropped.
+  struct ReleaseAfterScreen {
+    ~ReleaseAfterScreen() { platform::releaseFreedMemory(); }
+  } releaseAfterScreen;
   if (windowBoxes) services.disableMaximizeBox();
   std::shared_ptr<tScreen> screen = factory.create(request);
   if (!screen) {

@@ -20,6 +20,7 @@
 #include "app/screens.h"
 #include "platform/harness.h"
 #include "platform/harness_monkey.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ double residentMegabytes() {
   }
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+// What the allocator has handed out and not had back: tells a leak from pages it keeps.
+double heapInUseMegabytes() { return static_cast<double>(platform::heapBytesInUse()) / (1024.0 * 1024.0); }
 
 // Ends the process when the frame count stands still for too long.
 class Watchdog {
@@ -87,7 +91,7 @@ int runMonkeySoak(const app::RunOptions& base, const MonkeySoak& soak) {
   std::atomic<long long> total{0};
   Watchdog watchdog(total, soak.hangSeconds, soak.seed);
   const auto started = Clock::now();
-  double firstMinuteRss = 0;
+  double firstMinuteRss = 0, firstMinuteHeap = 0;
   long long titleRuns = 0, levelRuns = 0, nextReport = 100000;
   while (total < soak.frames) {
     app::RunOptions run = base;
@@ -101,11 +105,14 @@ int runMonkeySoak(const app::RunOptions& base, const MonkeySoak& soak) {
     options.onFrame = [&](int) {
       const long long frame = ++total;
       monkey.act();
-      if (firstMinuteRss == 0 && Clock::now() - started >= std::chrono::minutes(1)) firstMinuteRss = residentMegabytes();
+      if (firstMinuteRss == 0 && Clock::now() - started >= std::chrono::minutes(1)) {
+        firstMinuteRss = residentMegabytes();
+        firstMinuteHeap = heapInUseMegabytes();
+      }
       if (frame >= nextReport) {
         nextReport += 100000;
-        std::fprintf(stderr, "qh-harness: monkey seed %llu: %lld frames, %.1f MB resident\n",
-                     static_cast<unsigned long long>(soak.seed), frame, residentMegabytes());
+        std::fprintf(stderr, "qh-harness: monkey seed %llu: %lld frames, %.1f MB resident, %.1f MB heap in use\n",
+                     static_cast<unsigned long long>(soak.seed), frame, residentMegabytes(), heapInUseMegabytes());
       }
     };
     platform::Harness harness(std::move(options));
@@ -135,8 +142,9 @@ int runMonkeySoak(const app::RunOptions& base, const MonkeySoak& soak) {
               static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Focus)),
               static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Close)));
   if (firstMinuteRss > 0) {
-    std::printf("qh-harness: resident memory %.1f MB after the first minute, %.1f MB at the end (%+.1f%%)\n",
-                firstMinuteRss, endRss, growth);
+    std::printf("qh-harness: resident memory %.1f MB after the first minute, %.1f MB at the end (%+.1f%%); "
+                "heap in use %.1f MB and %.1f MB\n",
+                firstMinuteRss, endRss, growth, firstMinuteHeap, heapInUseMegabytes());
   }
   // Memory is judged only in long runs: a short one (and a sanitised build's quarantine) still grows.
   return soak.frames >= 100000 && growth > 10 ? 1 : 0;
