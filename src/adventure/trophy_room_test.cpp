@@ -127,12 +127,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
     std::filesystem::create_directories(options.shotsDir);
     platform::Harness harness(options);
     shooter = &harness;
-    app::RunOptions run;
-    run.headless = true;
-    run.virtualClock = true;
-    run.userDataRoot = root_.str();
-    run.programFolder = QH_BUILD_DIR;
-    app::GameSession session(run);
+    app::GameSession session(headlessRun());
     app::GameSequenceServices services;
     app::GameScreenFactory factory;
     app::startUp(session, factory, services, false);
