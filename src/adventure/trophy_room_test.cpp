@@ -93,6 +93,9 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
       return Point{static_cast<float>(c->x), static_cast<float>(c->y)};
     };
   }
+  static Target escape() {
+    return [](const tTrophyRoom&) { return Point{-1, -1}; };
+  }
   static Target at(float x, float y) {
     return [x, y](const tTrophyRoom&) { return Point{x, y}; };
   }
@@ -119,9 +122,11 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
       if (frame == start + 75 && shooter) shooter->writeShot(shotName_);
       if (frame == start + 115 && shooter) shooter->writeShot(shotName_ + "-selected");
       pointer.release();
+      platform::injectKey(platform::Key::Escape, false);
       if (frame < start + 80 || frame % 20 != 0 || next >= clicks.size()) return;
       const Point p = clicks[next++](*room);
-      pointer.click(p.x, p.y);
+      if (p.x < 0) platform::injectKey(platform::Key::Escape, true);
+      else pointer.click(p.x, p.y);
     };
     options.shotsDir = std::string(QH_BUILD_DIR) + "/reference-shots";
     std::filesystem::create_directories(options.shotsDir);
@@ -187,6 +192,12 @@ TEST_F(TrophyRoomRun, BackLeavesWithoutALevelAndADamagedLastLevelOpensOnLevelOne
   EXPECT_EQ(selected_, 2);
   EXPECT_EQ(lastPlayed_, 999);  // untouched: nothing was played
   EXPECT_EQ(levelNumber_, 0);
+}
+
+TEST_F(TrophyRoomRun, ThePauseScreensExitLeavesWithoutALevel) {
+  EXPECT_EQ(runRoom({escape(), at(300, 420)}, 600), app::RESULT_BACK);  // "Exit Game"
+  EXPECT_EQ(levelNumber_, 0);
+  EXPECT_EQ(lastPlayed_, -1);
 }
 
 TEST_F(TrophyRoomRun, AFreshlyUnlockedCardSparklesOnce) {
