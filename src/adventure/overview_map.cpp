@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "adventure/inventory.h"
+#include "adventure/leave_fade.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
 #include "app/player.h"
@@ -209,17 +210,7 @@ void tOverviewMap::mouseCheck() {
   }
 }
 
-void tOverviewMap::endOfGameChecker() {
-  if (RETURN_TO_FRONTEND == 1) {
-    if (ui::gui) ui::gui->refreshCollisionLayer(false);
-    platform::clearHitLayers(games::LAYER_PLAY);
-    FULLSCREENFADER->fadeOut(0.02f);
-    audio::musicHandler->stop(0.01f);
-    RETURN_TO_FRONTEND = 2;
-  } else if (RETURN_TO_FRONTEND == 2 && FULLSCREENFADER->alpha >= 1) {
-    RETURN_TO_FRONTEND = 3;
-  }
-}
+void tOverviewMap::endOfGameChecker() { stepLeaveFade(*this, *FULLSCREENFADER); }
 
 void tOverviewMap::updateLogic() {
   if (ui::mousePointer) ui::mousePointer->Update();

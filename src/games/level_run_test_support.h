@@ -43,11 +43,7 @@ class LevelRunTest : public ::testing::Test {
       ADD_FAILURE() << error;
     }
     platform::Harness harness(options);
-    app::RunOptions run;
-    run.headless = true;
-    run.virtualClock = true;
-    run.userDataRoot = root_.str();
-    run.programFolder = QH_BUILD_DIR;
+    app::RunOptions run = headlessRun();
     run.startLevel = levelNumber;
     run.relaxedPlay = relaxed;
     run.potions = potions;
@@ -59,6 +55,16 @@ class LevelRunTest : public ::testing::Test {
       ADD_FAILURE() << "level " << levelNumber << " did not end within " << maxFrames << " frames";
     }
     return outcome;
+  }
+
+  // The game headless on the virtual clock, reading the build's pack, with this test's data folder.
+  app::RunOptions headlessRun() const {
+    app::RunOptions run;
+    run.headless = true;
+    run.virtualClock = true;
+    run.userDataRoot = root_.str();
+    run.programFolder = QH_BUILD_DIR;
+    return run;
   }
 
   app::testing_support::TempFolder root_;

@@ -24,6 +24,7 @@
 #include "level/gears_pictures.h"
 #include "level/sidebar_pictures.h"
 #include "level/map_pictures.h"
+#include "level/trophy_pictures.h"
 #include "pack.h"
 
 namespace {
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   pack::registerMirrorPictures(registry);
   pack::registerCursePictures(registry);
   pack::registerMapPictures(registry);
+  pack::registerTrophyPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;
