@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "adventure/cut_scene.h"
+#include "adventure/overview_map.h"
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
@@ -114,6 +115,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::CutScene: return true;
     case ScreenKind::Zodiac: return true;
     case ScreenKind::Curse: return true;
+    case ScreenKind::OverviewMap: return true;
     default: return false;
   }
 }
@@ -138,6 +140,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
     case ScreenKind::Zodiac: return std::make_shared<games::tZodiacTiles>();
     case ScreenKind::Curse: return std::make_shared<games::tCurseGame>();
+    case ScreenKind::OverviewMap: return std::make_shared<adventure::tOverviewMap>();
     default: return nullptr;
   }
 }
