@@ -106,6 +106,8 @@ void tOverviewMap::initialise() {
   if (ui::loader) ui::loader->setProgress(85);
   MODE = MAPMODE_MAP;
   weather = level::tWeather::init(1, mapFader);
+  // The map's fog spans the whole screen every frame: unfiltered, it keeps the map in its frame budget.
+  if (weather->fog) weather->fog->loadPicture(false);
   sound = audio::tAudio::init(audio::AREA_MAP, 8);
   audio::musicHandler = audio::tMusicHandler::Init("frostwa.ogg");
   vortex = tVortexes::Init(mapFader);
