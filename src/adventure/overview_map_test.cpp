@@ -30,7 +30,7 @@ namespace {
 class OverviewMapRun : public games::testing_support::LevelRunTest {
  protected:
   // Runs the map for a new player at `level` holding `items` (gained as new); once it has faded in
-  // (and been shot), clicks just above the node of `target` every 20 frames, or hands each frame to
+  // (and been shot: map-level-12 is a reference picture in tests/reference/), clicks just above the node of `target` every 20 frames, or hands each frame to
   // `steer_` when it is set.
   std::optional<int> runMap(int level, int target, int maxFrames, const std::vector<int>& items = {}) {
     platform::HarnessOptions options;
@@ -165,7 +165,7 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
     if (step == 130) click(cx, cy, true);
     if (step == 131) click(cx, cy, false);
     if (step == 200) {
-      shooter_->writeShot("map-inventory-speech");
+      shooter_->writeShot("map-inventory-speech");  // a reference picture (tests/reference/)
       seen.spoken = spoken();
       seen.speechTop = map.speech.topLine();
       seen.speechLines = map.speech.lineCount();
