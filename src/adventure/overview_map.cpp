@@ -1,6 +1,7 @@
 #include "adventure/overview_map.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "adventure/inventory.h"
 #include "adventure/leave_fade.h"
@@ -38,6 +39,41 @@ constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::L
 
 bool clickThisStep() { return ui::gui && ui::gui->mouseStatus[1] == 1; }
 
+// The first tag of `layer` under the pointer, or -1.
+int tagUnderPointer(std::uint32_t layer) {
+  const auto state = platform::getDrawState();
+  platform::setDrawScale(1, 1);
+  const auto tags = platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
+                                          static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, layer, 0);
+  platform::setDrawState(state);
+  return tags.empty() ? -1 : tags.front();
+}
+
+std::shared_ptr<tInventoryItem> heldItem(int id) {
+  if (!inventory) return nullptr;
+  for (const auto& item : inventory->heldItems) {
+    if (item->id == id) return item;
+  }
+  return nullptr;
+}
+
+// A wobbling label beside the pointer in light blending: right-aligned left of the pointer past
+// `threshold`, else left-aligned right of it.
+void drawHoverLabel(const std::string& text, float scale, float threshold, float alpha) {
+  const auto state = platform::getDrawState();
+  platform::setBlendMode(platform::BlendMode::Light);
+  platform::setDrawScale(scale, scale);
+  platform::setDrawRotation(0);
+  platform::setDrawColor(255, 255, 255);
+  platform::setDrawAlpha(alpha);
+  const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
+  const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
+  const float wobble = static_cast<float>(std::cos(t) * 0.8);
+  if (x > threshold) ui::gothFont.text(text, x - 8 + wobble, y, 2);
+  else ui::gothFont.text(text, x + 24 + wobble, y, 0);
+  platform::setDrawState(state);
+}
+
 }  // namespace
 
 void tOverviewMap::initialise() {
@@ -51,19 +87,33 @@ void tOverviewMap::initialise() {
   level = app::currentPlayer ? app::currentPlayer->level : 1;
   if (level < 1 || level > app::LEVEL_COUNT) level = 1;
   border = tScreenBorder::Init(mapFader, 1, 0, 0, 800, 600);
-  levelCoords = tLevelCoords::Init(mapFader, level, app::assetPrefix);
-  visibility = tVisibility::Init(level, app::assetPrefix);
+  levelCoords = tLevelCoords::Init(mapFader, level, root);
+  visibility = tVisibility::Init(level, root);
   if (ui::loader) ui::loader->setProgress(10);
   imgDarken = platform::loadImage(asset("graphics/darken.png"));
   platform::setImageHandle(imgDarken, 0, 0);
+  imgStarMapCollider = platform::loadImage(asset("graphics/mapstar_collider.png"));
+  platform::setImageHandle(imgStarMapCollider, 32, 54);
+  avatarInventory = platform::loadImage(asset("graphics/avatars/ui-inventory.png"));
+  platform::setImageHandle(avatarInventory, 128, 256);
+  clearNewInventoryItemsAt = -1;
   if (ui::loader) ui::loader->setProgress(20);
-  imgBackground = bakeToMap(visibility, app::assetPrefix);
+  imgBackground = bakeToMap(visibility, root);
+  if (!imgBackground) {
+    unusable = "its picture could not be made";
+  } else if (!levelCoords.node(level)) {
+    unusable = "mapdata/nodes.bin has no node for level " + platform::stringFromInt(level);
+  }
   if (ui::loader) ui::loader->setProgress(85);
   MODE = MAPMODE_MAP;
   weather = level::tWeather::init(1, mapFader);
+  // The map's fog spans the whole screen every frame: unfiltered, it keeps the map in its frame budget.
+  if (weather->fog) weather->fog->loadPicture(false);
   sound = audio::tAudio::init(audio::AREA_MAP, 8);
   audio::musicHandler = audio::tMusicHandler::Init("frostwa.ogg");
   vortex = tVortexes::Init(mapFader);
+  speech = tMapSpeech();
+  sparkles = tMapSparkles::Init();
   if (inventory) {
     inventory->setFader(mapFader);
     inventory->setParameters(93, 130, 9, 4, 0.6f, true, 0.75f);
@@ -74,11 +124,24 @@ void tOverviewMap::initialise() {
 }
 
 int tOverviewMap::Play() {
+  if (!unusable.empty()) {
+    // With no way to the player's level the map leaves at once, back to the title screen.
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: the world map cannot be shown: %s.\n", unusable.c_str());
+    cleanUp();
+    return app::RESULT_BACK;
+  }
   if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
   bufferMapImages();
   app::frameTimer().setTicks(0);
   if (help::helpSystem) help::helpSystem->setFader(mapFader);
-  setMode(MAPMODE_MAP);
+  // New items open the inventory, and are announced a second later.
+  if (anyItemsNew()) {
+    setMode(MAPMODE_INVENTORY);
+    clearNewInventoryItemsAt = app::frameTimer().ticks() + 10;
+  } else {
+    setMode(MAPMODE_MAP);
+  }
+  itemIDLastLookedAt = -1;
   mapFader->setFadeValue(1);
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);
@@ -138,39 +201,87 @@ void tOverviewMap::setMode(int mode) {
       boxes.hide(ui::GADGET_ITEMS_HELD);
     }
   }
+  speech.set("");
   if (help::helpSystem) {
     help::helpSystem->clearEvents();
     help::helpSystem->fireEvent(mode == MAPMODE_MAP ? 101 : 201, 0);
   }
+  if (mode != MAPMODE_INVENTORY) killItemParticles();
+}
+
+bool tOverviewMap::anyItemsNew() const {
+  if (!inventory) return false;
+  for (const auto& item : inventory->heldItems) {
+    if (item->isNew) return true;
+  }
+  return false;
+}
+
+void tOverviewMap::clearNewItems() {
+  if (clearNewInventoryItemsAt == -1 || app::frameTimer().ticks() < clearNewInventoryItemsAt) return;
+  clearNewInventoryItemsAt = -1;
+  if (!inventory) return;
+  bool announced = false;
+  for (const auto& item : inventory->heldItems) {
+    if (!item->isNew) continue;
+    item->isNew = 0;
+    doItemParticle(item->id, true);
+    announced = true;
+  }
+  if (announced) playSound("sndNewItem");
+}
+
+void tOverviewMap::doItemParticle(int id, bool isNew) {
+  if (!inventory) return;
+  const float cell = inventory->scale * 128;
+  for (std::size_t i = 0; i < inventory->heldItems.size(); ++i) {
+    if (inventory->heldItems[i]->id != id || inventory->cellsWide <= 0) continue;
+    const int column = static_cast<int>(i) % inventory->cellsWide, row = static_cast<int>(i) / inventory->cellsWide;
+    sparkles.add(isNew ? "newitemhighlight" : "itemSelect", platform::truncateToInt(inventory->xPos + cell * column),
+                 platform::truncateToInt(inventory->yPos + cell * row), 1.5f);
+  }
+  if (!isNew) playSound("sndItemSelect");
+}
+
+void tOverviewMap::killItemParticles() const { sparkles.killAll(); }
+
+void tOverviewMap::setSpeech(const std::string& text) {
+  if (speech.set(text)) playSound("sndSpeech");
+}
+
+void tOverviewMap::playSound(const char* name) const {
+  if (sound && sound->bank) sound->playSnd(sound->bank->snd(name), 1, 1);
+}
+
+void tOverviewMap::updateMouseHover() {
+  if (MODE != MAPMODE_INVENTORY) return;
+  mouseOverItem = tagUnderPointer(games::LAYER_INVENTORY);
+  // Leaving the item (or pointing at another) lets a click on it speak again.
+  if (mouseOverItem != itemIDLastLookedAt) itemIDLastLookedAt = -1;
 }
 
 void tOverviewMap::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_PLAY);
   const auto state = platform::getDrawState();
   platform::setDrawScale(1, 1);
-  // Finished nodes and the star; only the star's level starts anything.
-  for (const auto& [key, node] : levelCoords.List) {
-    if (node.id < level && node.id >= 1) {
-      platform::hitTestRect(static_cast<float>(node.x - 10), static_cast<float>(node.y - 16), 20, 20, 0,
-                            games::LAYER_PLAY, node.id);
+  // Finished nodes and the star, in the collider's shape (a plain box without the picture); only the
+  // star's level starts anything.
+  const auto shape = [this](int x, int y, float scaleX, float scaleY, int tag) {
+    platform::setDrawScale(scaleX, scaleY);
+    if (imgStarMapCollider) {
+      platform::hitTestImage(imgStarMapCollider, static_cast<float>(x), static_cast<float>(y), 0, 0, games::LAYER_PLAY, tag);
+    } else {
+      platform::hitTestRect(x - 32 * scaleX, y - 54 * scaleY, 64, 64, 0, games::LAYER_PLAY, tag);
     }
+  };
+  for (const auto& [key, node] : levelCoords.List) {
+    if (node.id < level && node.id >= 1) shape(node.x, node.y, 0.3f, 0.3f, node.id);
   }
-  for (const tMapStar& s : levelCoords.mapStars.List) {
-    platform::hitTestRect(static_cast<float>(s.x - 16), static_cast<float>(s.y - 28), 32, 32, 0, games::LAYER_PLAY,
-                          s.levelID);
-  }
+  for (const tMapStar& s : levelCoords.mapStars.List) shape(s.x, s.y, 0.5f, 1.0f, s.levelID);
   platform::setDrawState(state);
 }
 
-int tOverviewMap::hoveredNode() const {
-  const auto state = platform::getDrawState();
-  platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                                          static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2,
-                                          games::LAYER_PLAY, 0);
-  platform::setDrawState(state);
-  return tags.empty() ? -1 : tags.front();
-}
+int tOverviewMap::hoveredNode() const { return tagUnderPointer(games::LAYER_PLAY); }
 
 void tOverviewMap::mouseCheck() {
   const bool clicked = clickThisStep();
@@ -186,6 +297,16 @@ void tOverviewMap::mouseCheck() {
       default: break;
     }
   }
+  if (clicked && nodeClicked == -1 && MODE == MAPMODE_INVENTORY) {
+    if (mouseOverItem < 0) {
+      setSpeech("");
+    } else if (mouseOverItem != itemIDLastLookedAt) {
+      itemIDLastLookedAt = mouseOverItem;
+      if (const auto item = heldItem(mouseOverItem)) setSpeech(item->itemDesc);
+      if (help::helpSystem) help::helpSystem->clearEvents();
+      doItemParticle(mouseOverItem, false);
+    }
+  }
   const int hovered = MODE == MAPMODE_MAP ? hoveredNode() : -1;
   const std::string key = hovered >= 0 ? platform::stringFromInt(hovered) : std::string();
   if (hovered >= 0) {
@@ -199,7 +320,7 @@ void tOverviewMap::mouseCheck() {
     if (clicked && nodeClicked == -1 && mapFader->status == 0 && hovered == level) {
       app::gameStats.levelNumber = hovered;
       platform::clearHitLayers(games::LAYER_PLAY);
-      if (sound && sound->bank) sound->playSnd(sound->bank->snd("sndSelect"), 1, 1);
+      playSound("sndSelect");
       nodeClicked = hovered;
       mapFader->fade(0.02f, 1, 0);
       audio::musicHandler->stop(0.01f);
@@ -218,7 +339,10 @@ void tOverviewMap::updateLogic() {
   if (ui::gui) ui::gui->update();
   if (nodeClicked < 0 && ui::pauser) ui::pauser->Update(0);
   if (ui::pauser && ui::pauser->Paused) return;
+  clearNewItems();
+  updateMouseHover();
   vortex.Update(app::frameTimer().ticks());
+  sparkles.Update();
   levelCoords.Update();
   mapFader->update();
   FULLSCREENFADER->update();
@@ -269,26 +393,24 @@ void tOverviewMap::drawScreen() {
     if (imgDarken) platform::drawImageRect(imgDarken, 0, 0, 800, 600);
     platform::setDrawState(state);
     if (inventory) inventory->Draw();
-  }
-  if (ui::gui) ui::gui->Draw(mapFader->alpha, ui::PAGE_PAUSED);
-  if (MODE == MAPMODE_MAP && nodeClicked < 0 && !(ui::pauser && ui::pauser->Paused)) {
-    const int hovered = hoveredNode();
-    const auto found = level::levelTypes.List.find(platform::stringFromInt(hovered));
-    if (hovered >= 0 && found != level::levelTypes.List.end()) {
-      const auto state = platform::getDrawState();
-      platform::setBlendMode(platform::BlendMode::Light);
-      platform::setDrawScale(0.25f, 0.25f);
-      platform::setDrawRotation(0);
-      platform::setDrawColor(255, 255, 255);
+    if (avatarInventory) {
+      platform::setDrawScale(0.9f, 0.9f);
       platform::setDrawAlpha(mapFader->alpha);
-      const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
-      const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
-      const float wobble = static_cast<float>(std::cos(t) * 0.8);
-      if (x > 400) ui::gothFont.text(found->second.name, x - 8 + wobble, y, 2);
-      else ui::gothFont.text(found->second.name, x + 24 + wobble, y, 0);
+      platform::drawImage(avatarInventory, 150, 600);
       platform::setDrawState(state);
     }
   }
+  speech.Draw(mapFader->alpha);
+  if (ui::gui) ui::gui->Draw(mapFader->alpha, ui::PAGE_PAUSED);
+  if (MODE == MAPMODE_INVENTORY && mouseOverItem >= 0) {
+    if (const auto item = heldItem(mouseOverItem)) drawHoverLabel("Look at " + item->itemName, 0.4f, 400, mapFader->alpha);
+  }
+  if (MODE == MAPMODE_MAP && nodeClicked < 0 && !(ui::pauser && ui::pauser->Paused)) {
+    const int hovered = hoveredNode();
+    const auto found = level::levelTypes.List.find(platform::stringFromInt(hovered));
+    if (hovered >= 0 && found != level::levelTypes.List.end()) drawHoverLabel(found->second.name, 0.25f, 400, mapFader->alpha);
+  }
+  sparkles.Draw(mapFader->alpha);
   border->draw();
   if (help::helpSystem) {
     help::helpSystem->highlight->Draw(mapFader);

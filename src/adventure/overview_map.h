@@ -4,7 +4,9 @@
 #include <string>
 
 #include "adventure/map_data.h"
+#include "adventure/map_speech.h"
 #include "adventure/map_stars.h"
+#include "app/globals.h"
 #include "app/screens.h"
 #include "platform/image.h"
 
@@ -34,6 +36,8 @@ class tOverviewMap : public app::tLevelSelectScreen {
  public:
   platform::ImagePtr imgBackground;  // 108 tiles of 128 x 128
   platform::ImagePtr imgDarken;
+  platform::ImagePtr imgStarMapCollider;  // the hit shape of nodes and stars, handle (32, 54)
+  platform::ImagePtr avatarInventory;     // the inventory's keeper, handle (128, 256)
   std::shared_ptr<ui::tScreenFader> mapFader;
   std::shared_ptr<ui::tFullScreenFader> FULLSCREENFADER;
   std::shared_ptr<tScreenBorder> border;
@@ -42,8 +46,17 @@ class tOverviewMap : public app::tLevelSelectScreen {
   tVisibility visibility;
   tVortexes vortex;
   tLevelCoords levelCoords;
+  tMapSpeech speech;
+  tMapSparkles sparkles;
   int MODE = 0;
+  int itemIDLastLookedAt = -1;       // the held item last clicked, -1 none
+  int mouseOverItem = -1;            // id of the held item under the pointer in inventory mode, -1 none
+  int clearNewInventoryItemsAt = -1;  // frame-timer tick at which new items are announced, -1 none
   int level = 1;  // the player's current level, checked against the level count
+  // Where the map's data files and pictures are read: the pack (tests point it elsewhere).
+  std::string root = std::string(app::assetPrefix);
+  // Why the map cannot be played (no map picture, no node for the level), empty when it can.
+  std::string unusable;
 
   void initialise() override;
   int Play() override;
@@ -53,6 +66,16 @@ class tOverviewMap : public app::tLevelSelectScreen {
   void cleanUp() override;
 
   void setMode(int mode);
+  bool anyItemsNew() const;
+  // Once the announcement is due: clears the held items' new marks, sparkles each and sounds once.
+  void clearNewItems();
+  // The sparkle on each cell holding `id`: the new-item highlight, or the select sparkle and sound.
+  void doItemParticle(int id, bool isNew);
+  void killItemParticles() const;
+  // "" silences the keeper; other text is spoken in the bubble with the speech sound.
+  void setSpeech(const std::string& text);
+  void updateMouseHover();
+  void playSound(const char* name) const;
   void refreshCollisionLayer() const;
   void mouseCheck();
   void endOfGameChecker();

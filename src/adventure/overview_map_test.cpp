@@ -2,20 +2,26 @@
 // their progress, and the star's node clicked with the injected pointer.
 #include "adventure/overview_map.h"
 
+#include "adventure/dialog.h"
+#include "adventure/inventory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/game.h"
 #include "app/game_stats.h"
 #include "app/player.h"
 #include "app/player_profiles.h"
 #include "app/screens.h"
+#include "app/user_files_test_support.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "games/level_run_test_support.h"
 #include "platform/harness.h"
 #include "platform/input.h"
+#include "platform/pixmap.h"
 #include "ui/fader.h"
 
 namespace adventure {
@@ -23,9 +29,10 @@ namespace {
 
 class OverviewMapRun : public games::testing_support::LevelRunTest {
  protected:
-  // Runs the map for a new player at `level`; once it has faded in (and been shot), clicks just
-  // above the node of `target` every 20 frames.
-  std::optional<int> runMap(int level, int target, int maxFrames) {
+  // Runs the map for a new player at `level` holding `items` (gained as new); once it has faded in
+  // (and been shot: map-level-12 is a reference picture in tests/reference/), clicks just above the node of `target` every 20 frames, or hands each frame to
+  // `steer_` when it is set.
+  std::optional<int> runMap(int level, int target, int maxFrames, const std::vector<int>& items = {}) {
     platform::HarnessOptions options;
     options.maxFrames = maxFrames;
     options.shotsDir = std::string(QH_BUILD_DIR) + "/reference-shots";
@@ -33,13 +40,16 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
     platform::Harness* shooter = nullptr;
     bool pressed = false;
     bool shot = false;
+    shown_ = false;
     options.onFrame = [&](int frame) {
       const auto* running = static_cast<const tOverviewMap*>(app::runningScreens().overviewMap.get());
       if (!shot && shooter && running && running->FULLSCREENFADER && running->FULLSCREENFADER->alpha <= 0 &&
           running->mapFader->alpha >= 1) {
         shot = shooter->writeShot("map-level-" + std::to_string(level));
+        shown_ = true;
       }
       if (!shot) return;
+      if (steer_ && running) return steer_(*const_cast<tOverviewMap*>(running), frame);
       if (pressed) {
         platform::injectMouseButton(platform::MouseButton::Left, false);
         pressed = false;
@@ -53,6 +63,7 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
     };
     platform::Harness harness(options);
     shooter = &harness;
+    shooter_ = &harness;
     app::RunOptions run;
     run.headless = true;
     run.virtualClock = true;
@@ -64,8 +75,10 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
     app::startUp(session, factory, services, false);
     if (!app::playerProfiles->addPlayer("Mapper") || !app::currentPlayer) return std::nullopt;
     app::currentPlayer->level = level;
+    for (int id : items) inventory->addItem(id, 1);
     app::gameStats.levelNumber = 0;
     auto map = std::make_shared<tOverviewMap>();
+    if (mapRoot_) map->root = *mapRoot_;
     app::runningScreens().overviewMap = map;
     std::optional<int> result;
     try {
@@ -80,6 +93,10 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
     app::runningScreens().overviewMap.reset();
     return result;
   }
+  std::optional<std::string> mapRoot_;
+  std::function<void(tOverviewMap&, int frame)> steer_;
+  bool shown_ = false;  // the map faded in
+  platform::Harness* shooter_ = nullptr;  // while runMap runs
   int lastStar_ = -1;
   float lastFader_ = 1;
   int levelNumber_ = 0;
@@ -95,6 +112,102 @@ TEST_F(OverviewMapRun, ClickingTheStarStartsTheCurrentLevelAndAFinishedNodeStart
   EXPECT_EQ(runMap(12, 11, 200), std::nullopt);  // still on the map when the run stops
   EXPECT_EQ(nodeClicked_, -1);
   EXPECT_EQ(levelNumber_, 0);
+}
+
+// A map whose files are missing or name no node for the player's level leaves at once, back to the
+// title screen, instead of showing a map with no way on.
+TEST_F(OverviewMapRun, ADamagedMapLeavesAtOnceForTheTitleScreen) {
+  app::testing_support::TempFolder damaged;
+  std::filesystem::create_directories(damaged.str() + "mapdata");
+  mapRoot_ = damaged.str();
+  EXPECT_EQ(runMap(1, 1, 200), app::RESULT_BACK);
+  EXPECT_FALSE(shown_);
+
+  // The pack's picture with a node file that lacks the level.
+  std::filesystem::create_directories(damaged.str() + "graphics/gamemap");
+  ASSERT_TRUE(platform::savePixmapPng(platform::Pixmap(MAP_WIDTH, MAP_HEIGHT, 0xFF0000FF),
+                                      damaged.str() + "graphics/gamemap/map_base.png"));
+  app::testing_support::writeBytes(damaged.str() + "mapdata/nodes.bin", {'2', '|', '5', '|', '5', '\n'});
+  EXPECT_EQ(runMap(1, 1, 200), app::RESULT_BACK);
+  EXPECT_FALSE(shown_);
+}
+
+// New items open the inventory and are announced a second later; a click on an item has the keeper
+// speak its description with a sparkle, until the pointer leaves it; the map mode silences her.
+TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
+  struct Seen {
+    int mode = 0, newAtStart = 0, newLater = -1;
+    bool sparkleOnAnnounce = false;
+    std::string spoken, spokenAgain, afterAside, afterMap;
+    int speechTop = 0, speechLines = 0;
+    bool sparklesAfterMap = true;
+  } seen;
+  int startedAt = -1;
+  steer_ = [&](tOverviewMap& map, int frame) {
+    const auto spoken = [&] { return map.speech.currentParagraph ? map.speech.currentParagraph->rawText : std::string(); };
+    const auto click = [&](float x, float y, bool down) {
+      platform::injectMouseMove(x, y);
+      platform::injectMouseButton(platform::MouseButton::Left, down);
+    };
+    if (startedAt < 0) {
+      startedAt = frame;
+      seen.mode = map.MODE;
+      for (const auto& item : inventory->heldItems) seen.newAtStart += item->isNew;
+    }
+    const int step = frame - startedAt;
+    const float cx = inventory->cellX(1), cy = inventory->cellY(1);  // the second item
+    int stillNew = 0;
+    for (const auto& item : inventory->heldItems) stillNew += item->isNew;
+    if (seen.newLater < 0 && stillNew == 0) {
+      seen.newLater = step;
+      seen.sparkleOnAnnounce = map.sparkles.running();
+    }
+    if (step == 130) click(cx, cy, true);
+    if (step == 131) click(cx, cy, false);
+    if (step == 200) {
+      shooter_->writeShot("map-inventory-speech");  // a reference picture (tests/reference/)
+      seen.spoken = spoken();
+      seen.speechTop = map.speech.topLine();
+      seen.speechLines = map.speech.lineCount();
+      map.speech.set("");  // a second click on the same item says nothing
+    }
+    if (step == 210) click(cx, cy, true);
+    if (step == 211) click(cx, cy, false);
+    if (step == 220) seen.spokenAgain = spoken();
+    if (step == 230) click(700, 560, true);  // on no item
+    if (step == 231) click(700, 560, false);
+    if (step == 240) {
+      seen.afterAside = spoken();
+      map.setSpeech("Ask me about anything you carry.");
+      map.setMode(MAPMODE_MAP);
+      seen.afterMap = spoken();
+      seen.sparklesAfterMap = map.sparkles.running();
+      throw platform::HarnessStop();
+    }
+  };
+  runMap(4, 4, 700, {11, 8});
+  EXPECT_EQ(seen.mode, MAPMODE_INVENTORY);
+  EXPECT_EQ(seen.newAtStart, 2);
+  EXPECT_GE(seen.newLater, 0);  // announced
+  EXPECT_TRUE(seen.sparkleOnAnnounce);
+  EXPECT_EQ(seen.spoken, "A hunting horn. It could wake the whole valley.");  // item 8's description
+  // The text grows upwards from y 560, a line of 24 at a time.
+  EXPECT_GE(seen.speechLines, 1);
+  EXPECT_EQ(seen.speechTop, 560 - (seen.speechLines - 1) * 24);
+  EXPECT_EQ(seen.spokenAgain, "");
+  EXPECT_EQ(seen.afterAside, "");
+  EXPECT_EQ(seen.afterMap, "");
+  EXPECT_FALSE(seen.sparklesAfterMap);
+
+  // Without new items the map opens on the map.
+  seen = {};
+  startedAt = -1;
+  steer_ = [&](tOverviewMap& map, int) {
+    seen.mode = map.MODE;
+    throw platform::HarnessStop();
+  };
+  runMap(4, 4, 600);
+  EXPECT_EQ(seen.mode, MAPMODE_MAP);
 }
 
 }  // namespace

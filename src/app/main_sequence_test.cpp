@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "games/level_frame.h"
+
 namespace app {
 namespace {
 
@@ -176,6 +178,8 @@ TEST(MainSequence, AdventureOutcomes) {
       {"failed", 5, LEVEL_FAILED, 5, true, false, 1, {}, {"OverviewMap"}, {}},
       {"aborted", 5, LEVEL_ABORTED, 5, false, false, 0, {}, {"FrontEnd(10)"}, {}},
       {"unknown outcome", 5, 7, 5, false, false, 0, {}, {"OverviewMap"}, {}},
+      // A level file the level screen could not use: back on the map, nothing of the player changed.
+      {"level file unusable", 5, games::LEVEL_NOT_LOADED, 5, false, false, 0, {}, {"OverviewMap"}, {}},
       {"won the last level", 73, LEVEL_COMPLETE, 73, false, true, 1, {730}, {"Ending", "FrontEnd(1)"}, {PAGE_TITLE}},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "adventure/cut_scene.h"
 #include "adventure/trophy_room.h"
+#include "adventure/overview_map.h"
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
@@ -116,6 +117,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Zodiac: return true;
     case ScreenKind::Curse: return true;
     case ScreenKind::TrophyRoom: return true;
+    case ScreenKind::OverviewMap: return true;
     default: return false;
   }
 }
@@ -141,6 +143,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Zodiac: return std::make_shared<games::tZodiacTiles>();
     case ScreenKind::Curse: return std::make_shared<games::tCurseGame>();
     case ScreenKind::TrophyRoom: return std::make_shared<adventure::tTrophyRoom>();
+    case ScreenKind::OverviewMap: return std::make_shared<adventure::tOverviewMap>();
     default: return nullptr;
   }
 }

@@ -45,9 +45,13 @@ void tWeatherThunder::draw(float faderAlpha) const {
 }
 
 tWeatherFog::tWeatherFog() {
-  img = platform::loadImage(asset("graphics/fx_fog.png"));
-  platform::midHandleImage(img);
+  loadPicture(true);
   randomise();
+}
+
+void tWeatherFog::loadPicture(bool filtered) {
+  img = platform::loadImage(asset("graphics/fx_fog.png"), filtered ? platform::ImageFlags::Default : platform::ImageFlags::Masked);
+  platform::midHandleImage(img);
 }
 
 void tWeatherFog::add(bool initial) {

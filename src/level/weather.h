@@ -34,6 +34,9 @@ class tWeatherFog {
   int globalWindDirection = 180;  // degrees; 180 moves left
   float globalWindSpeed = 1;
 
+  // The fog picture, mid-handled; unfiltered it draws at a fraction of the cost on the software
+  // canvas, and its soft clouds look much the same.
+  void loadPicture(bool filtered);
   void add(bool initial);
   void randomise();
   void update();

@@ -102,10 +102,8 @@ tFrontEnd::tFrontEnd(int lastOutcome) : lastOutcome_(lastOutcome) {}
 
 tFrontEnd::~tFrontEnd() { cleanUp(); }
 
-std::string tFrontEnd::notYetText(int mode) {
-  return mode == app::GAMEMODE_CASUAL ? "The time trial is not part of this version of the game yet."
-                                      : "The adventure is not part of this version of the game yet.";
-}
+// Only the time trial can still be missing: the adventure's world map is always built.
+std::string tFrontEnd::notYetText(int) { return "The time trial is not part of this version of the game yet."; }
 
 void tFrontEnd::initialise() {
   app::globals().gameMode = app::GAMEMODE_ADVENTURE;
@@ -290,7 +288,7 @@ bool tFrontEnd::canStart(int mode) {
     showPage(app::playerProfiles && !app::playerProfiles->list.empty() ? PAGE_CHOOSEPLAYER : PAGE_NEWPLAYER);
     return false;
   }
-  if (!modeAvailable || modeAvailable(mode)) return true;
+  if (mode == app::GAMEMODE_ADVENTURE || !modeAvailable || modeAvailable(mode)) return true;
   showMessage(kNotYetHeader, notYetText(mode), PAGE_TITLE);
   return false;
 }

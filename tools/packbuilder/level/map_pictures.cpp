@@ -226,6 +226,58 @@ Canvas mapStar(int frame) {
   return c;
 }
 
+// The hit shape of nodes and stars, handle (32, 54): a rounded column from the star's highest hop
+// down to its node, painted as a gold pin with the star on top.
+Canvas mapStarCollider() {
+  Canvas c(64, 64);
+  Mask column(64, 64), star(64, 64);
+  addEllipse(column, 32, 22, 20, 20);
+  addPolygon(column, {{12, 22}, {52, 22}, {52, 52}, {12, 52}});
+  addEllipse(column, 32, 52, 20, 8);
+  c.fill(column, goldPaint(2, 60), Blend::Over, 0.9f);
+  c.fill(rimOf(column, 1.5f), solid(palette::goldDark));
+  addPolygon(star, starPoints(32, 22, 5, 16, 7, -90));
+  c.fill(star, solid(palette::cream));
+  return c;
+}
+
+// The satchel's keeper, an old owl in gold spectacles, drawn from the bottom centre (handle 128, 256).
+Canvas inventoryKeeper() {
+  // Nothing above y 80 of the picture, so the owl does not reach over the inventory panel, and its
+  // face shows above the speech bubble.
+  Canvas c(256, 256);
+  Mask body(256, 256), belly(256, 256), tufts(256, 256), eyes(256, 256), pupils(256, 256), rims(256, 256),
+      beak(256, 256), wings(256, 256);
+  addEllipse(body, 128, 178, 78, 84);
+  addPolygon(tufts, {{70, 122}, {66, 82}, {104, 106}});
+  addPolygon(tufts, {{186, 122}, {190, 82}, {152, 106}});
+  body = united(body, tufts);
+  addEllipse(belly, 128, 206, 48, 48);
+  addEllipse(wings, 58, 196, 20, 52);
+  addEllipse(wings, 198, 196, 20, 52);
+  addEllipse(eyes, 100, 128, 23, 23);
+  addEllipse(eyes, 156, 128, 23, 23);
+  addEllipse(pupils, 104, 130, 10, 11);
+  addEllipse(pupils, 152, 130, 10, 11);
+  addRing(rims, 100, 128, 28, 23);
+  addRing(rims, 156, 128, 28, 23);
+  addRect(rims, 124, 124, 8, 5);
+  addPolygon(beak, {{119, 146}, {137, 146}, {128, 166}});
+  dropShadow(c, body, 0, 4, 6, 0.4f);
+  c.fill(body, woodPaint(21, palette::wood, palette::woodLight));
+  c.fill(belly, parchmentPaint(22), Blend::Over, 0.9f);
+  c.fill(wings, solid(palette::woodDark), Blend::Over, 0.85f);
+  bevel(c, body, 6, 0.4f);
+  c.fill(eyes, solid(palette::cream));
+  c.fill(pupils, solid(palette::ink));
+  sparkle(c, 108, 124, 5, palette::cream, 0.9f);
+  sparkle(c, 148, 124, 5, palette::cream, 0.9f);
+  c.fill(rims, goldPaint(100, 156));
+  c.fill(beak, goldPaint(146, 166));
+  c.fill(rimOf(body, 1.5f), solid(palette::woodDark));
+  return c;
+}
+
 Canvas mapStarShadow() {
   Canvas c(64, 64);
   Mask s(64, 64);
@@ -283,6 +335,8 @@ void registerMapPictures(Registry& registry) {
     return joinedStrip(cells, 64, 64);
   });
   addPngPicture(registry, "graphics/mapstar_shadow.png", {}, "1", mapStarShadow);
+  addPngPicture(registry, "graphics/mapstar_collider.png", {}, "1", mapStarCollider);
+  addPngPicture(registry, "graphics/avatars/ui-inventory.png", {}, "2", inventoryKeeper);
   addPngPicture(registry, "graphics/vortexparticle.png", {}, "1", vortexMote);
 
   addText(registry, "mapdata/islands.bin", [] { return rectLines(7, islandRect); });

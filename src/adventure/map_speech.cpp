@@ -1,0 +1,90 @@
+#include "adventure/map_speech.h"
+
+#include <algorithm>
+
+#include "adventure/dialog.h"
+#include "particles/effect_loader.h"
+#include "particles/effects_library.h"
+#include "particles/engine.h"
+#include "platform/display.h"
+#include "platform/text.h"
+#include "ui/bitmap_font.h"
+#include "ui/text_cutter.h"
+
+namespace adventure {
+
+tMapSpeech::tMapSpeech() : speechBubble(std::make_shared<tSpeechBubble>()) {}
+
+bool tMapSpeech::set(const std::string& text) {
+  if (text.empty()) {
+    currentParagraph.reset();
+    return false;
+  }
+  currentParagraph = std::make_shared<tDialog>();
+  currentParagraph->rawText = text;
+  currentParagraph->text = ui::tTextCutter::chopText(text, kWrapWidth, tDialog::dialogueTextScale);
+  speechBubble->Width = tDialog::findLongestLine(*currentParagraph);
+  return true;
+}
+
+int tMapSpeech::lineCount() const {
+  return currentParagraph ? std::max<int>(1, static_cast<int>(currentParagraph->text.size())) : 0;
+}
+
+void tMapSpeech::Draw(float alpha) const {
+  if (!currentParagraph) return;
+  const auto state = platform::getDrawState();
+  const int top = topLine();
+  const float space = static_cast<float>(ui::gothFont.spaceSize) * tDialog::dialogueTextScale;
+  const int bubbleY = top - 12;
+  const int width = std::max(100, platform::truncateToInt(static_cast<float>(speechBubble->Width) + space * 2));
+  speechBubble->Draw(platform::truncateToInt(50 - space), bubbleY, width, kBottomLine + 12 - bubbleY, 0.75f,
+                     alpha * 0.85f, false);
+  platform::setDrawRotation(0);
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawScale(tDialog::dialogueTextScale, tDialog::dialogueTextScale);
+  platform::setDrawColor(180, 0, 0);
+  platform::setDrawAlpha(alpha);
+  for (std::size_t i = 0; i < currentParagraph->text.size(); ++i) {
+    ui::gothFont.text(currentParagraph->text[i].txt, 50, static_cast<float>(top + kLineHeight * static_cast<int>(i)), 0);
+  }
+  platform::setDrawState(state);
+}
+
+tMapSparkles tMapSparkles::Init() {
+  tMapSparkles sparkles;
+  sparkles.particleManager = particles::CreateParticleManager(100);
+  sparkles.particleManager->SetScreenSize(800, 600);
+  sparkles.particleManager->SetOrigin(400, 300, 1);
+  particles::SetUpdateFrequency(60);
+  sparkles.library = particles::LoadEffects("fx/gamemap.fx", 1);
+  return sparkles;
+}
+
+bool tMapSparkles::add(std::string_view effect, int x, int y, float sizeX) const {
+  if (!library || !particleManager) return false;
+  const auto source = library->GetEffect(effect);
+  if (!source) return false;
+  auto copy = particles::CopyEffect(source, particleManager.get(), 0);
+  if (!copy) return false;
+  copy->SetPosition(static_cast<float>(x), static_cast<float>(y));
+  copy->SetSizex(sizeX);
+  particleManager->addeffect(copy);
+  return true;
+}
+
+void tMapSparkles::killAll() const {
+  if (particleManager) particleManager->ClearAll();
+}
+
+bool tMapSparkles::running() const { return particleManager && !particleManager->effects().empty(); }
+
+void tMapSparkles::Update() const {
+  if (particleManager) particleManager->Update();
+}
+
+void tMapSparkles::Draw(float alpha) const {
+  if (particleManager) particleManager->DrawParticles(1, alpha);
+}
+
+}  // namespace adventure

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace particles {
+class tlParticleManager;
+class tlEffectsLibrary;
+}  // namespace particles
+
+namespace adventure {
+
+class tDialog;
+class tSpeechBubble;
+
+// What the map's keepers say: the text word-wrapped into a speech bubble whose lines grow upwards
+// from y 560, drawn in the dialogue's text style.
+class tMapSpeech {
+ public:
+  static constexpr int kBottomLine = 560;
+  static constexpr int kLineHeight = 24;
+  static constexpr int kWrapWidth = 550;
+
+  std::shared_ptr<tSpeechBubble> speechBubble;
+  std::shared_ptr<tDialog> currentParagraph;  // none when silent
+
+  tMapSpeech();
+  // "" silences; any other text is wrapped and shown. True when speech started.
+  bool set(const std::string& text);
+  int lineCount() const;
+  int topLine() const { return kBottomLine - (lineCount() - 1) * kLineHeight; }
+  void Draw(float alpha) const;
+};
+
+// The map's sparkles: effects of "fx/gamemap.fx" played in a particle manager of 100 particles.
+class tMapSparkles {
+ public:
+  std::shared_ptr<particles::tlParticleManager> particleManager;
+  std::shared_ptr<particles::tlEffectsLibrary> library;
+
+  static tMapSparkles Init();
+  // A copy of the named effect at (x, y) with its size-x multiplier; nothing when it is missing.
+  bool add(std::string_view effect, int x, int y, float sizeX) const;
+  void killAll() const;
+  bool running() const;
+  void Update() const;
+  void Draw(float alpha) const;
+};
+
+}  // namespace adventure
