@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "adventure/inventory.h"
+#include "adventure/shop_screen.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
 #include "app/player.h"
@@ -68,6 +69,7 @@ void tOverviewMap::initialise() {
     inventory->setParameters(93, 130, 9, 4, 0.6f, true, 0.75f);
     inventory->enable();
   }
+  shop = tShop::forMap(level, mapFader, sound);
   if (ui::gui) ui::gui->menupage[ui::PAGE_MAP].show(true, true, true, true);
   if (ui::loader) ui::loader->setProgress(100);
 }
@@ -106,12 +108,17 @@ void tOverviewMap::cleanUp() {
 }
 
 void tOverviewMap::setMode(int mode) {
+  if (MODE == MAPMODE_SHOP && shop) shop->leave();
   MODE = mode;
-  const bool shopAllowed = false;  // the spell shop joins later
+  const bool shopAllowed = shop && shop->allowed();
   if (mode == MAPMODE_MAP) {
     refreshCollisionLayer();
     platform::clearHitLayers(games::LAYER_INVENTORY | games::LAYER_SHOP);
     level::levelParameters->general.levelName = "The Vellmark Archipelago";
+  } else if (mode == MAPMODE_SHOP && shop) {
+    shop->refreshCollisionLayer();
+    platform::clearHitLayers(games::LAYER_PLAY | games::LAYER_INVENTORY);
+    level::levelParameters->general.levelName = shop->caption;
   } else {
     if (inventory) inventory->refreshCollisionLayer();
     platform::clearHitLayers(games::LAYER_PLAY | games::LAYER_SHOP);
@@ -121,12 +128,9 @@ void tOverviewMap::setMode(int mode) {
     auto& buttons = ui::gui->button;
     mode == MAPMODE_MAP ? buttons.disable(ui::GADGET_MAP) : buttons.enable(ui::GADGET_MAP);
     mode == MAPMODE_INVENTORY ? buttons.disable(ui::GADGET_INVENTORY) : buttons.enable(ui::GADGET_INVENTORY);
-    shopAllowed ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
-    buttons.hide(ui::GADGET_BUY, true);
-    buttons.hide(ui::GADGET_SELL, true);
-    // The shop's boxes (picked item, stock-list title, groats) show only in the shop.
+    shopAllowed && mode != MAPMODE_SHOP ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
+    if (shop) shop->updateShopButtons(mode);
     auto& boxes = ui::gui->textbox;
-    for (int id : {ui::GADGET_ITEM_DESCRIPTION, ui::GADGET_STOCK_LIST, ui::GADGET_GROATS}) boxes.hide(id);
     if (mode == MAPMODE_INVENTORY) {
       const int held = inventory ? static_cast<int>(inventory->heldItems.size()) : 0;
       boxes.setText(ui::GADGET_ITEMS_HELD, held == 0   ? std::string("Carrying no items")
@@ -137,9 +141,10 @@ void tOverviewMap::setMode(int mode) {
       boxes.hide(ui::GADGET_ITEMS_HELD);
     }
   }
+  if (shop) shop->speech.set("");
   if (help::helpSystem) {
     help::helpSystem->clearEvents();
-    help::helpSystem->fireEvent(mode == MAPMODE_MAP ? 101 : 201, 0);
+    help::helpSystem->fireEvent(mode == MAPMODE_MAP ? 101 : mode == MAPMODE_SHOP ? 301 : 201, 0);
   }
 }
 
@@ -179,11 +184,19 @@ void tOverviewMap::mouseCheck() {
     switch (ui::gui->parser.hoverButton->gadgetID) {
       case ui::GADGET_INVENTORY: setMode(MAPMODE_INVENTORY); break;
       case ui::GADGET_MAP: setMode(MAPMODE_MAP); break;
+      case ui::GADGET_SPELL_SHOP: setMode(MAPMODE_SHOP); break;
+      case ui::GADGET_BUY:
+      case ui::GADGET_SELL:
+        if (shop) shop->pressed(ui::gui->parser.hoverButton->gadgetID);
+        break;
       case ui::GADGET_MAP_OPTIONS:
         if (ui::pauser) ui::pauser->pause();
         break;
       default: break;
     }
+  }
+  if (clicked && nodeClicked == -1 && MODE == MAPMODE_SHOP && shop) {
+    shop->clickCheck(ui::gui && ui::gui->parser.hoverGadgetType == 2 && ui::gui->parser.hoverButton);
   }
   const int hovered = MODE == MAPMODE_MAP ? hoveredNode() : -1;
   const std::string key = hovered >= 0 ? platform::stringFromInt(hovered) : std::string();
@@ -233,6 +246,7 @@ void tOverviewMap::updateLogic() {
   FULLSCREENFADER->update();
   weather->Update();
   if (inventory) inventory->Update();
+  if (shop) shop->Update();
   mouseCheck();
   if (help::helpSystem) help::helpSystem->Update();
   endOfGameChecker();
@@ -270,16 +284,18 @@ void tOverviewMap::drawScreen() {
   levelCoords.Draw();
   vortex.Draw(true, false);
   weather->Draw(true, true);
-  if (MODE == MAPMODE_INVENTORY) {
+  if (MODE == MAPMODE_INVENTORY || MODE == MAPMODE_SHOP) {
     const auto state = platform::getDrawState();
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawScale(1, 1);
     platform::setDrawAlpha(mapFader->alpha * 0.5f);
     if (imgDarken) platform::drawImageRect(imgDarken, 0, 0, 800, 600);
     platform::setDrawState(state);
-    if (inventory) inventory->Draw();
+    if (inventory && MODE == MAPMODE_INVENTORY) inventory->Draw();
   }
+  if (shop) shop->drawPanel(MODE);
   if (ui::gui) ui::gui->Draw(mapFader->alpha, ui::PAGE_PAUSED);
+  if (shop) shop->drawOverGui(MODE);
   if (MODE == MAPMODE_MAP && nodeClicked < 0 && !(ui::pauser && ui::pauser->Paused)) {
     const int hovered = hoveredNode();
     const auto found = level::levelTypes.List.find(platform::stringFromInt(hovered));

@@ -22,6 +22,8 @@ class tFullScreenFader;
 
 namespace adventure {
 
+class tShop;
+
 inline constexpr int MAPMODE_MAP = 1;
 inline constexpr int MAPMODE_INVENTORY = 2;
 inline constexpr int MAPMODE_SHOP = 3;
@@ -42,6 +44,7 @@ class tOverviewMap : public app::tLevelSelectScreen {
   tVisibility visibility;
   tVortexes vortex;
   tLevelCoords levelCoords;
+  std::shared_ptr<tShop> shop;  // the spell shop of the current level
   int MODE = 0;
   int level = 1;  // the player's current level, checked against the level count
 
