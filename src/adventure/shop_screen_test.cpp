@@ -60,6 +60,7 @@ struct Seen {
 };
 
 struct Visit {
+  Seen unpicked;           // after clicking Buy and Sell with nothing picked
   std::vector<Seen> seen;  // one per trade
   std::string caption;
   float firstScale = -1, restingScale = -1;
@@ -82,6 +83,10 @@ class ShopRun : public games::testing_support::LevelRunTest {
     games::testing_support::PointerClicks pointer;
     std::vector<std::function<void(tShop&)>> steps;
     steps.push_back([&](tShop&) { pointer.click(720, 490); });  // Spell Shop
+    // Buy and Sell are hidden until a potion is picked: clicking where they stand trades nothing.
+    steps.push_back([&](tShop&) { pointer.click(377, 275); });
+    steps.push_back([&](tShop&) { pointer.click(377, 315); });
+    steps.push_back([&](tShop& shop) { visit.unpicked = record(shop); });
     for (const Trade& t : trades) {
       steps.push_back([&](tShop& shop) {
         app::currentPlayer->groats = t.groats;
@@ -189,6 +194,8 @@ TEST_F(ShopRun, BuyingAndSellingWithThePointerAsATableOfCasesAndSavedOnLeaving) 
   };
   const Visit visit = runShop(trades);
   ASSERT_EQ(visit.seen.size(), trades.size());
+  EXPECT_EQ(visit.unpicked.picked, -1);
+  EXPECT_EQ(visit.unpicked.groats, 0);
   const int costs[] = {25, 40, 60, 50, 55, 90, 80, 100, 45};
   for (std::size_t i = 0; i < trades.size(); ++i) {
     const Trade& t = trades[i];
