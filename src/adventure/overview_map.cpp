@@ -98,6 +98,7 @@ bool tOverviewMap::loopDone() const {
 }
 
 void tOverviewMap::cleanUp() {
+  if (MODE == MAPMODE_SHOP && shop) shop->leave();  // purchases are kept when the map is left from the shop
   platform::clearHitLayers(kMapLayers);
   if (inventory) inventory->mouseOver = -1;
   if (weather) {

@@ -64,8 +64,9 @@ struct Visit {
   std::vector<Seen> seen;  // one per trade
   std::string caption;
   float firstScale = -1, restingScale = -1;
-  int modeAfter = 0;
-  std::optional<app::tPlayer> saved;
+  int modeAfterMap = 0;
+  std::optional<app::tPlayer> savedOnMap;   // after the Map button
+  std::optional<app::tPlayer> savedOnExit;  // after leaving the map from shop mode
 };
 
 class ShopRun : public games::testing_support::LevelRunTest {
@@ -74,7 +75,7 @@ class ShopRun : public games::testing_support::LevelRunTest {
   // for each trade the potion and `presses` times Buy or Sell; then the Map button, which saves.
   Visit runShop(const std::vector<Trade>& trades) {
     platform::HarnessOptions options;
-    options.maxFrames = 900;
+    options.maxFrames = 1500;
     options.shotsDir = std::string(QH_BUILD_DIR) + "/reference-shots";
     std::filesystem::create_directories(options.shotsDir);
     platform::Harness* shooter = nullptr;
@@ -108,7 +109,18 @@ class ShopRun : public games::testing_support::LevelRunTest {
       visit.restingScale = shop.stockItems[6].scale;
       pointer.click(720, 455);  // Map
     });
-    steps.push_back([](tShop&) {});
+    // Back into the shop for one more potion, then out through the pause screen's exit.
+    steps.push_back([&](tShop&) {
+      visit.savedOnMap = savedPlayer();
+      visit.modeAfterMap = map->MODE;
+      pointer.click(720, 490);
+    });
+    steps.push_back([&](tShop& shop) {
+      app::currentPlayer->groats = 80;
+      pointer.click(shop.cellX(6), shop.cellY(6));
+    });
+    steps.push_back([&](tShop&) { pointer.click(377, 275); });
+    steps.push_back([&](tShop&) { map->RETURN_TO_FRONTEND = 1; });
     std::size_t next = 0;
     int start = -1;
     options.onFrame = [&](int frame) {
@@ -145,13 +157,16 @@ class ShopRun : public games::testing_support::LevelRunTest {
     } catch (const platform::HarnessStop&) {
     }
     EXPECT_EQ(next, steps.size()) << "the clicks did not all happen";
-    visit.modeAfter = map->MODE;
-    std::ifstream file(app::playerProfiles->playersFolder() + player.filename, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::string why;
-    visit.saved = app::tPlayerProfiles::decodePlayer(bytes, why);
+    visit.savedOnExit = savedPlayer();
     app::runningScreens().overviewMap.reset();
     return visit;
+  }
+
+  static std::optional<app::tPlayer> savedPlayer() {
+    std::ifstream file(app::playerProfiles->playersFolder() + app::currentPlayer->filename, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string why;
+    return app::tPlayerProfiles::decodePlayer(bytes, why);
   }
 
   static Seen record(const tShop& shop) {
@@ -215,11 +230,14 @@ TEST_F(ShopRun, BuyingAndSellingWithThePointerAsATableOfCasesAndSavedOnLeaving) 
   EXPECT_EQ(visit.caption.rfind("Mossbank Apothecary - ", 0), 0u) << visit.caption;  // the shop's generated name
   EXPECT_EQ(visit.firstScale, 0.0f);  // potions grow in from nothing
   EXPECT_FLOAT_EQ(visit.restingScale, 0.6f * 0.85f * 0.6f);
-  // Leaving for the map saved what was bought and sold.
-  EXPECT_EQ(visit.modeAfter, MAPMODE_MAP);
-  ASSERT_TRUE(visit.saved.has_value());
-  EXPECT_EQ(visit.saved->groats, trades.back().groatsAfter);
-  for (const Trade& t : trades) EXPECT_EQ(visit.saved->spellcasts[static_cast<std::size_t>(t.spell)], t.carriedAfter) << t.what;
+  // Leaving for the map saved what was bought and sold; leaving the map from the shop saves too.
+  EXPECT_EQ(visit.modeAfterMap, MAPMODE_MAP);
+  ASSERT_TRUE(visit.savedOnMap.has_value());
+  EXPECT_EQ(visit.savedOnMap->groats, trades.back().groatsAfter);
+  for (const Trade& t : trades) EXPECT_EQ(visit.savedOnMap->spellcasts[static_cast<std::size_t>(t.spell)], t.carriedAfter) << t.what;
+  ASSERT_TRUE(visit.savedOnExit.has_value());
+  EXPECT_EQ(visit.savedOnExit->groats, 0);
+  EXPECT_EQ(visit.savedOnExit->spellcasts[6], 1);
 }
 
 }  // namespace
