@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "adventure/cut_scene.h"
+#include "adventure/panel_frame.h"
 #include "adventure/scene_files.h"
 #include "app/globals.h"
 #include "app/player.h"
@@ -16,6 +17,7 @@
 #include "platform/text.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
+#include "ui/nine_part_frame.h"
 
 namespace adventure {
 
@@ -31,17 +33,6 @@ constexpr int kSceneTextBoxes[] = {201, 206};
 std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
 
 float faderAlpha(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
-
-// The id under a 2 x 2 probe at the pointer in one layer, or -1.
-int probe(std::uint32_t layer) {
-  const float x = static_cast<float>(platform::truncateToInt(platform::mouseX()));
-  const float y = static_cast<float>(platform::truncateToInt(platform::mouseY()));
-  const auto state = platform::getDrawState();
-  platform::setDrawScale(1, 1);
-  const std::vector<platform::HitTag> tags = platform::hitTestRect(x, y, 2, 2, layer, 0);
-  platform::setDrawState(state);
-  return tags.empty() ? -1 : tags.front();
-}
 
 }  // namespace
 
@@ -107,20 +98,6 @@ void tInventory::addHeldItems(const std::string& heldItemsText) {
   }
 }
 
-void tInventory::setParameters(int x, int y, int wide, int high, float cellScale, bool border, float cornerScale) {
-  xPos = x;
-  yPos = y;
-  cellsWide = std::max(1, wide);
-  cellsHigh = std::max(0, high);
-  if (cellScale != 0) {
-    scale = cellScale;
-    itemScale = cellScale * 0.85f;
-  }
-  if (border) showBorder = 1;
-  borderScale = cornerScale;
-  mouseOver = -1;
-}
-
 void tInventory::enable() {
   _ENABLED = 1;
   refreshCollisionLayer();
@@ -165,9 +142,6 @@ bool tInventory::removeItem(int id) {
   return false;
 }
 
-float tInventory::cellX(int i) const { return static_cast<float>(xPos) + scale * kCell * static_cast<float>(i % cellsWide); }
-float tInventory::cellY(int i) const { return static_cast<float>(yPos) + scale * kCell * static_cast<float>(i / cellsWide); }
-
 void tInventory::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_INVENTORY);
   if (!_ENABLED || cellsWide < 1) return;
@@ -184,7 +158,7 @@ void tInventory::refreshCollisionLayer() const {
 }
 
 void tInventory::Update() {
-  mouseOver = probe(games::LAYER_INVENTORY);
+  mouseOver = pointerTag(games::LAYER_INVENTORY);
   for (const auto& item : heldItems) {
     item->targetScale = item->id == mouseOver ? scale : itemScale;
     if (item->scale < item->targetScale) item->scale = std::min(item->scale + 0.01f, item->targetScale);
@@ -192,8 +166,8 @@ void tInventory::Update() {
   }
   const bool gadgetHovered = ui::gui && ui::gui->parser.hoverGadgetType > 0;
   if (mouseOver != -1 || gadgetHovered) return;
-  mouseOver = probe(games::LAYER_CHARACTERS);
-  if (mouseOver == -1) mouseOver = probe(games::LAYER_HOTSPOTS);
+  mouseOver = pointerTag(games::LAYER_CHARACTERS);
+  if (mouseOver == -1) mouseOver = pointerTag(games::LAYER_HOTSPOTS);
 }
 
 void tInventory::Draw() const {
@@ -203,26 +177,10 @@ void tInventory::Draw() const {
   platform::setDrawColor(255, 255, 255);
   const float a = faderAlpha(fader);
   if (showBorder && imgBorder) {
-    const float left = static_cast<float>(xPos) - kCell * scale / 2;
-    const float top = static_cast<float>(yPos) - kCell * scale / 2;
-    const float w = static_cast<float>(cellsWide) * kCell * scale;
-    const float h = static_cast<float>(cellsHigh) * kCell * scale;
-    const float e = 64 * borderScale;
     platform::setDrawAlpha(a * (_ENABLED ? 1.0f : 0.35f));
-    platform::setDrawScale(borderScale, borderScale);
-    struct Corner { int cell; float hx, hy, x, y; };
-    for (const Corner& c : {Corner{0, 64, 64, left, top}, Corner{2, 0, 64, left + w, top},
-                            Corner{6, 64, 0, left, top + h}, Corner{8, 0, 0, left + w, top + h}}) {
-      platform::setImageHandle(imgBorder, c.hx, c.hy);
-      platform::drawImage(imgBorder, c.x, c.y, c.cell);
-    }
-    platform::setDrawScale(1, 1);
-    platform::setImageHandle(imgBorder, 0, 0);
-    platform::drawImageRect(imgBorder, left - e, top, e, h, 3);
-    platform::drawImageRect(imgBorder, left + w, top, e, h, 5);
-    platform::drawImageRect(imgBorder, left, top - e, w, e, 1);
-    platform::drawImageRect(imgBorder, left, top + h, w, e, 7);
-    platform::drawImageRect(imgBorder, left, top, w, h, 4);
+    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - kCell * scale / 2, static_cast<float>(yPos) - kCell * scale / 2,
+                   static_cast<float>(cellsWide) * kCell * scale, static_cast<float>(cellsHigh) * kCell * scale,
+                   borderScale);
   }
   const int cells = visibleCells();
   for (int i = 0; i < cells; ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/panel_frame.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
 
@@ -30,23 +31,14 @@ struct tInventoryItem {
 // that shows them (the cut-scene's column, the map's inventory). Held items are hit-tested on
 // LAYER_INVENTORY tagged with their id; `mouseOver` also reports the character or hotspot id
 // under the pointer from the cut-scene's layers, whose tags are object ids too.
-class tInventory {
+class tInventory : public tItemGrid {
  public:
   std::vector<std::shared_ptr<tInventoryItem>> heldItemsBackup;
   std::vector<std::shared_ptr<tInventoryItem>> heldItems;
   std::map<std::string, std::shared_ptr<tInventoryItem>> inventoryLibrary;
-  int cellsWide = 0;
-  int cellsHigh = 0;
-  float scale = 0;
-  float itemScale = 0;
-  std::uint8_t showBorder = 0;
-  float borderScale = 0;
-  int xPos = 0;
-  int yPos = 0;
   platform::ImagePtr bkImg;
   platform::ImagePtr imgBorder;
   std::uint8_t _ENABLED = 0;
-  int mouseOver = -1;
   std::shared_ptr<ui::tScreenFader> fader;
 
   // A new inventory: the item table and pictures from the pack, then app::currentPlayer's held
@@ -64,8 +56,6 @@ class tInventory {
 
   void backupInventory() { heldItemsBackup = heldItems; }
   void restoreInventory() { heldItems = heldItemsBackup; }
-  // Grid place and size; a scale of 0 keeps the current one; a border once switched on stays on.
-  void setParameters(int x, int y, int wide, int high, float cellScale, bool border, float cornerScale);
   void setFader(std::shared_ptr<ui::tScreenFader> screenFader) { fader = std::move(screenFader); }
   // Input on and the cut-scene's verb, label and "?" gadgets enabled (the "?" only when the running
   // scene has a help id); disable turns all of that off and empties LAYER_INVENTORY.
@@ -77,10 +67,6 @@ class tInventory {
   bool gotItem(int id) const;
   // Removes the last held item with this id; false when none is held.
   bool removeItem(int id);
-
-  // Cell centre of grid cell i.
-  float cellX(int i) const;
-  float cellY(int i) const;
 
   void refreshCollisionLayer() const;
   void Update();

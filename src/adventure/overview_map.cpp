@@ -5,6 +5,7 @@
 
 #include "adventure/inventory.h"
 #include "adventure/leave_fade.h"
+#include "adventure/shop_screen.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
 #include "app/player.h"
@@ -119,6 +120,8 @@ void tOverviewMap::initialise() {
     inventory->setParameters(93, 130, 9, 4, 0.6f, true, 0.75f);
     inventory->enable();
   }
+  shop = tShop::forMap(level, mapFader, sound);
+  if (shop) shop->sparkles = &sparkles;
   if (ui::gui) ui::gui->menupage[ui::PAGE_MAP].show(true, true, true, true);
   if (ui::loader) ui::loader->setProgress(100);
 }
@@ -160,6 +163,7 @@ bool tOverviewMap::loopDone() const {
 }
 
 void tOverviewMap::cleanUp() {
+  if (MODE == MAPMODE_SHOP && shop) shop->leave();  // purchases are kept when the map is left from the shop
   platform::clearHitLayers(kMapLayers);
   if (inventory) inventory->mouseOver = -1;
   if (weather) {
@@ -170,12 +174,17 @@ void tOverviewMap::cleanUp() {
 }
 
 void tOverviewMap::setMode(int mode) {
+  if (MODE == MAPMODE_SHOP && shop) shop->leave();
   MODE = mode;
-  const bool shopAllowed = false;  // the spell shop joins later
+  const bool shopAllowed = shop && shop->allowed();
   if (mode == MAPMODE_MAP) {
     refreshCollisionLayer();
     platform::clearHitLayers(games::LAYER_INVENTORY | games::LAYER_SHOP);
     level::levelParameters->general.levelName = "The Vellmark Archipelago";
+  } else if (mode == MAPMODE_SHOP && shop) {
+    shop->refreshCollisionLayer();
+    platform::clearHitLayers(games::LAYER_PLAY | games::LAYER_INVENTORY);
+    level::levelParameters->general.levelName = shop->caption;
   } else {
     if (inventory) inventory->refreshCollisionLayer();
     platform::clearHitLayers(games::LAYER_PLAY | games::LAYER_SHOP);
@@ -185,12 +194,9 @@ void tOverviewMap::setMode(int mode) {
     auto& buttons = ui::gui->button;
     mode == MAPMODE_MAP ? buttons.disable(ui::GADGET_MAP) : buttons.enable(ui::GADGET_MAP);
     mode == MAPMODE_INVENTORY ? buttons.disable(ui::GADGET_INVENTORY) : buttons.enable(ui::GADGET_INVENTORY);
-    shopAllowed ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
-    buttons.hide(ui::GADGET_BUY, true);
-    buttons.hide(ui::GADGET_SELL, true);
-    // The shop's boxes (picked item, stock-list title, groats) show only in the shop.
+    shopAllowed && mode != MAPMODE_SHOP ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
+    if (shop) shop->updateShopButtons(mode);
     auto& boxes = ui::gui->textbox;
-    for (int id : {ui::GADGET_ITEM_DESCRIPTION, ui::GADGET_STOCK_LIST, ui::GADGET_GROATS}) boxes.hide(id);
     if (mode == MAPMODE_INVENTORY) {
       const int held = inventory ? static_cast<int>(inventory->heldItems.size()) : 0;
       boxes.setText(ui::GADGET_ITEMS_HELD, held == 0   ? std::string("Carrying no items")
@@ -202,9 +208,10 @@ void tOverviewMap::setMode(int mode) {
     }
   }
   speech.set("");
+  if (shop) shop->speech.set("");
   if (help::helpSystem) {
     help::helpSystem->clearEvents();
-    help::helpSystem->fireEvent(mode == MAPMODE_MAP ? 101 : 201, 0);
+    help::helpSystem->fireEvent(mode == MAPMODE_MAP ? 101 : mode == MAPMODE_SHOP ? 301 : 201, 0);
   }
   if (mode != MAPMODE_INVENTORY) killItemParticles();
 }
@@ -233,12 +240,11 @@ void tOverviewMap::clearNewItems() {
 
 void tOverviewMap::doItemParticle(int id, bool isNew) {
   if (!inventory) return;
-  const float cell = inventory->scale * 128;
   for (std::size_t i = 0; i < inventory->heldItems.size(); ++i) {
     if (inventory->heldItems[i]->id != id || inventory->cellsWide <= 0) continue;
-    const int column = static_cast<int>(i) % inventory->cellsWide, row = static_cast<int>(i) / inventory->cellsWide;
-    sparkles.add(isNew ? "newitemhighlight" : "itemSelect", platform::truncateToInt(inventory->xPos + cell * column),
-                 platform::truncateToInt(inventory->yPos + cell * row), 1.5f);
+    const int cell = static_cast<int>(i);
+    sparkles.add(isNew ? "newitemhighlight" : "itemSelect", platform::truncateToInt(inventory->cellX(cell)),
+                 platform::truncateToInt(inventory->cellY(cell)), 1.5f);
   }
   if (!isNew) playSound("sndItemSelect");
 }
@@ -291,6 +297,11 @@ void tOverviewMap::mouseCheck() {
     switch (ui::gui->parser.hoverButton->gadgetID) {
       case ui::GADGET_INVENTORY: setMode(MAPMODE_INVENTORY); break;
       case ui::GADGET_MAP: setMode(MAPMODE_MAP); break;
+      case ui::GADGET_SPELL_SHOP: setMode(MAPMODE_SHOP); break;
+      case ui::GADGET_BUY:
+      case ui::GADGET_SELL:
+        if (shop) shop->pressed(ui::gui->parser.hoverButton->gadgetID);
+        break;
       case ui::GADGET_MAP_OPTIONS:
         if (ui::pauser) ui::pauser->pause();
         break;
@@ -306,6 +317,9 @@ void tOverviewMap::mouseCheck() {
       if (help::helpSystem) help::helpSystem->clearEvents();
       doItemParticle(mouseOverItem, false);
     }
+  }
+  if (clicked && nodeClicked == -1 && MODE == MAPMODE_SHOP && shop) {
+    shop->clickCheck(ui::gui && ui::gui->parser.hoverGadgetType == 2 && ui::gui->parser.hoverButton);
   }
   const int hovered = MODE == MAPMODE_MAP ? hoveredNode() : -1;
   const std::string key = hovered >= 0 ? platform::stringFromInt(hovered) : std::string();
@@ -348,6 +362,7 @@ void tOverviewMap::updateLogic() {
   FULLSCREENFADER->update();
   weather->Update();
   if (inventory) inventory->Update();
+  if (shop) shop->Update();
   mouseCheck();
   if (help::helpSystem) help::helpSystem->Update();
   endOfGameChecker();
@@ -385,23 +400,27 @@ void tOverviewMap::drawScreen() {
   levelCoords.Draw();
   vortex.Draw(true, false);
   weather->Draw(true, true);
-  if (MODE == MAPMODE_INVENTORY) {
+  if (MODE == MAPMODE_INVENTORY || MODE == MAPMODE_SHOP) {
     const auto state = platform::getDrawState();
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawScale(1, 1);
     platform::setDrawAlpha(mapFader->alpha * 0.5f);
     if (imgDarken) platform::drawImageRect(imgDarken, 0, 0, 800, 600);
     platform::setDrawState(state);
-    if (inventory) inventory->Draw();
-    if (avatarInventory) {
-      platform::setDrawScale(0.9f, 0.9f);
-      platform::setDrawAlpha(mapFader->alpha);
-      platform::drawImage(avatarInventory, 150, 600);
-      platform::setDrawState(state);
+    if (MODE == MAPMODE_INVENTORY) {
+      if (inventory) inventory->Draw();
+      if (avatarInventory) {
+        platform::setDrawScale(0.9f, 0.9f);
+        platform::setDrawAlpha(mapFader->alpha);
+        platform::drawImage(avatarInventory, 150, 600);
+        platform::setDrawState(state);
+      }
     }
   }
   speech.Draw(mapFader->alpha);
+  if (shop) shop->drawPanel(MODE);
   if (ui::gui) ui::gui->Draw(mapFader->alpha, ui::PAGE_PAUSED);
+  if (shop) shop->drawOverGui(MODE);
   if (MODE == MAPMODE_INVENTORY && mouseOverItem >= 0) {
     if (const auto item = heldItem(mouseOverItem)) drawHoverLabel("Look at " + item->itemName, 0.4f, 400, mapFader->alpha);
   }

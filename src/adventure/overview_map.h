@@ -24,6 +24,8 @@ class tFullScreenFader;
 
 namespace adventure {
 
+class tShop;
+
 inline constexpr int MAPMODE_MAP = 1;
 inline constexpr int MAPMODE_INVENTORY = 2;
 inline constexpr int MAPMODE_SHOP = 3;
@@ -48,6 +50,7 @@ class tOverviewMap : public app::tLevelSelectScreen {
   tLevelCoords levelCoords;
   tMapSpeech speech;
   tMapSparkles sparkles;
+  std::shared_ptr<tShop> shop;  // the spell shop of the current level
   int MODE = 0;
   int itemIDLastLookedAt = -1;       // the held item last clicked, -1 none
   int mouseOverItem = -1;            // id of the held item under the pointer in inventory mode, -1 none

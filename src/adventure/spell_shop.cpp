@@ -15,7 +15,11 @@ std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& 
   for (const std::string& line : lines) {
     const auto fields = platform::stringSplit(line, "|");
     if (line.empty() || fields.size() < 4) continue;
-    tShopItem item{ui::lenientInt(fields[0]), fields[1], fields[2], ui::lenientInt(fields[3]), 0};
+    tShopItem item;
+    item.id = ui::lenientInt(fields[0]);
+    item.itemName = fields[1];
+    item.itemDesc = fields[2];
+    item.cost = ui::lenientInt(fields[3]);
     if (item.cost < 0) continue;
     items[platform::stringFromInt(item.id)] = item;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/player.h"
+#include "platform/image.h"
 
 namespace adventure {
 
@@ -19,6 +20,11 @@ struct tShopItem {
   std::string itemDesc;
   int cost = 0;
   int numberAvailable = 0;
+  platform::ImagePtr img;  // "shop/images/<id>.png", 16 frames of 128 x 128, centred
+  float scale = 0;         // drawn size, easing towards targetScale
+  float targetScale = 0;
+  bool isAnimating = false;
+  float Frame = 0;  // 0 <= Frame < 16
 };
 
 // "shop/itemlist.bin": lines "id|name|description|cost", keyed by the id's decimal text (a later id

@@ -23,6 +23,7 @@
 #include "level/tube_pictures.h"
 #include "level/gears_pictures.h"
 #include "level/sidebar_pictures.h"
+#include "level/shop_pictures.h"
 #include "level/map_pictures.h"
 #include "level/trophy_pictures.h"
 #include "pack.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   pack::registerCursePictures(registry);
   pack::registerMapPictures(registry);
   pack::registerTrophyPictures(registry);
+  pack::registerShopPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

@@ -110,6 +110,17 @@ void paintGoldLettering(Canvas& c, const Mask& letters, float top, float bottom,
   bevel(c, letters, std::max(1.5f, outline * 0.6f), 0.7f);
 }
 
+Canvas framedWoodSheet(std::uint32_t seed) {
+  Mask frame(192, 192);
+  addRoundRect(frame, 8, 8, 176, 176, 18);
+  Canvas whole(192, 192);
+  paintFramedWood(whole, frame, 8, seed);
+  std::vector<Canvas> cells;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) cells.push_back(cropped(whole, col * 64, row * 64, 64, 64));
+  return joinedStrip(cells, 64, 64);
+}
+
 Canvas cropped(const Canvas& c, int x, int y, int w, int h) {
   Canvas out(w, h);
   out.draw(c, -x, -y);

@@ -29,6 +29,9 @@ Canvas glowFor(const Mask& shape, float radius, Color color = rgb(0xFFD27A));
 // Lettering in gold with a dark outline and shadow (titles, logos).
 void paintGoldLettering(Canvas& c, const Mask& letters, float top, float bottom, float outline);
 
+// The nine 64 x 64 cells (row by row) of a gold-rimmed wooden panel, for frames the game stretches
+// around a rectangle.
+Canvas framedWoodSheet(std::uint32_t seed);
 // A part of a canvas (transparent where it reaches past the edge).
 Canvas cropped(const Canvas& c, int x, int y, int w, int h);
 // Cells laid left to right, each cellWidth x cellHeight, into one strip.

@@ -190,19 +190,6 @@ Canvas cellBack() {
   return c;
 }
 
-Canvas inventoryBorder() {
-  Canvas whole(192, 192);
-  Mask frame(192, 192);
-  addRoundRect(frame, 8, 8, 176, 176, 18);
-  Canvas wood(192, 192);
-  paintFramedWood(wood, frame, 8, 5);
-  whole.draw(wood, 0, 0);
-  std::vector<Canvas> cells;
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) cells.push_back(cropped(whole, col * 64, row * 64, 64, 64));
-  return joinedStrip(cells, 64, 64);
-}
-
 // Item pictures, 128 x 128: the story's objects by shape, the level rewards as cut gems.
 enum class Shape { Key, Lantern, Letter, Rope, Bread, Coin, Herb, Horn, Gem };
 
@@ -447,7 +434,7 @@ void registerScenePictures(Registry& registry) {
                    [style, prop] { return sceneBackground(style, prop); });
   }
   addPngPicture(registry, "inventory/images/back.png", {}, "1", cellBack);
-  addPngPicture(registry, "inventory/images/border.png", {64, 64, 9}, "1", inventoryBorder);
+  addPngPicture(registry, "inventory/images/border.png", {64, 64, 9}, "1", [] { return framedWoodSheet(5); });
   struct Item {
     int id;
     Shape shape;

@@ -315,6 +315,8 @@ Canvas markerStar() {
 
 }  // namespace
 
+art::Color spellPotionColour(int id) { return rgb(kPotion[id]); }
+
 void registerSidebarPictures(Registry& registry) {
   addPngPicture(registry, "graphics/chest_sidebar.png", {256, 256, 8}, "1", [] {
     std::vector<Canvas> cells;

@@ -1,0 +1,248 @@
+// The spell shop of the world map: the potions for sale (turning glimmer, 16 frames), the cell
+// backdrop and grid frame, the shop's potion cabinet, and the eight shopkeepers.
+#include "level/shop_pictures.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "art/style.h"
+#include "level/sidebar_pictures.h"
+#include "pictures.h"
+
+namespace pack {
+
+namespace {
+
+using namespace art;
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kFrames = 16;
+
+// ---- Potions for sale -----------------------------------------------------------------------------
+
+// The flask of a spell in a 128 x 128 cell: round, square or cone by id, like the shelf's bottles.
+Mask flaskShape(int id) {
+  Mask m(128, 128);
+  switch (id % 3) {
+    case 0: addEllipse(m, 64, 82, 40, 38); break;
+    case 1: addRoundRect(m, 26, 44, 76, 76, 16); break;
+    default: addPolygon(m, {{64, 36}, {110, 120}, {18, 120}}); break;
+  }
+  addRoundRect(m, 52, 14, 24, 40, 5);
+  return m;
+}
+
+// Frame f of 16: the liquid sways, bubbles rise and a glint circles the flask.
+Canvas potionFrame(int id, int frame) {
+  Canvas c(128, 128);
+  const float phase = frame * 2 * kPi / kFrames;
+  const Color liquid = spellPotionColour(id);
+  const Mask shape = flaskShape(id);
+  Mask shadow(128, 128);
+  addEllipse(shadow, 64, 121, 38, 5);
+  c.fill(blurred(shadow, 3), solid(Color(0, 0, 0, 0.45f)));
+  c.fill(blurred(shape, 6), solid(liquid.withAlpha(0.35f)), Blend::Add);
+  c.fill(shape, solid(Color(0.78f, 0.88f, 0.95f, 0.35f)));
+  // The liquid's surface tilts one way and back over the loop.
+  const float level = 70, tilt = 4 * std::sin(phase);
+  Mask fill(128, 128);
+  addPolygon(fill, {{0, level - tilt}, {128, level + tilt}, {128, 128}, {0, 128}});
+  const Mask inside = intersected(shrunk(shape, 4), fill);
+  c.fill(inside, linearGradient(0, level, 0, 122, {{0, liquid.scaled(1.25f)}, {1, liquid.scaled(0.5f)}}));
+  Mask bubbles(128, 128);
+  for (int k = 0; k < 3; ++k) {
+    const float t = std::fmod(frame / static_cast<float>(kFrames) + k / 3.0f, 1.0f);
+    addEllipse(bubbles, 50 + 14 * k, 114 - 40 * t, 2.5f + k * 0.8f, 2.5f + k * 0.8f);
+  }
+  c.fill(intersected(bubbles, inside), solid(Color(1, 1, 1, 0.6f)), Blend::Add);
+  c.fill(outlineOf(shrunk(shape, 1), 2), solid(Color(1, 1, 1, 0.55f)));
+  Mask cork(128, 128);
+  addRoundRect(cork, 49, 6, 30, 16, 5);
+  c.fill(cork, linearGradient(0, 6, 0, 22, {{0, rgb(0xC89A62)}, {1, rgb(0x7A5530)}}));
+  Mask shine(128, 128);
+  addCapsule(shine, 40, 62, 34, 104, 6);
+  c.fill(blurred(intersected(shine, shape), 2), solid(Color(1, 1, 1, 0.5f)), Blend::Add);
+  sparkle(c, 64 + 34 * std::cos(phase), 78 + 30 * std::sin(phase), 12, rgb(0xFFF4C0),
+          0.55f + 0.45f * std::sin(phase * 2));
+  return c;
+}
+
+Canvas potionStrip(int id) {
+  std::vector<Canvas> cells;
+  for (int f = 0; f < kFrames; ++f) cells.push_back(potionFrame(id, f));
+  return joinedStrip(cells, 128, 128);
+}
+
+// ---- Grid cells and frame -------------------------------------------------------------------------
+
+// A rounded niche with a warm light at its back.
+Canvas cellBack() {
+  Canvas c(128, 128);
+  Mask niche(128, 128);
+  addRoundRect(niche, 6, 6, 116, 116, 22);
+  c.fill(niche, radialGradient(64, 58, 70, {{0, rgb(0x6A4424)}, {0.7f, rgb(0x3A2412)}, {1, rgb(0x24160C)}}));
+  c.fill(subtracted(niche, shrunk(niche, 4)), goldPaint(6, 122));
+  return c;
+}
+
+// ---- The cabinet ----------------------------------------------------------------------------------
+
+// 384 x 512, centred by the game; the potions stand at (±110 | 0, -144 | -4 | 136) from the centre,
+// their charge stars 64 pixels above each, so every place gets an arched niche and a board.
+Canvas cabinet() {
+  constexpr int W = 384, H = 512;
+  Canvas c(W, H);
+  Mask body(W, H);
+  addRoundRect(body, 6, 6, W - 12, H - 12, 18);
+  dropShadow(c, body, 0, 4, 6, 0.5f);
+  paintFramedWood(c, body, 7, 23);
+  for (int row = 0; row < 3; ++row) {
+    const float y = 256 - 144 + 140.0f * row;
+    for (int col = 0; col < 3; ++col) {
+      const float x = 192 - 110 + 110.0f * col;
+      Mask niche(W, H);
+      addRoundRect(niche, x - 44, y - 96, 88, 120, 34);
+      c.fill(niche, linearGradient(0, y - 96, 0, y + 24, {{0, rgb(0x140C06)}, {1, rgb(0x2C1A0E)}}));
+      c.fill(niche, radialGradient(x, y, 44, {{0, rgb(0xFFC870, 0.35f)}, {1, rgb(0xFFC870, 0)}}),
+             Blend::Add);
+      c.fill(subtracted(grown(niche, 3), niche), goldPaint(y - 99, y + 27));
+    }
+    Mask board(W, H);
+    addRoundRect(board, 18, y + 20, W - 36, 18, 4);
+    dropShadow(c, board, 0, 3, 3, 0.5f);
+    paintFramedWood(c, board, 2, 31 + row);
+  }
+  return c;
+}
+
+// ---- Shopkeepers ----------------------------------------------------------------------------------
+
+struct Keeper {
+  std::uint32_t robe, skin, hair;
+  int hat;  // 0 pointed hat, 1 hood, 2 cap, 3 bare head
+  bool beard;
+};
+
+constexpr Keeper kKeepers[8] = {
+    {0x3A3C9A, 0xF0C8A0, 0xD8D8E0, 0, true},  {0x8A2A36, 0xD9A57C, 0x3A2414, 2, false},
+    {0x2E6A4A, 0xF2D2B0, 0xC06A28, 1, false}, {0x5A2A7A, 0xB07850, 0x1A1410, 0, false},
+    {0x7A5A22, 0xF0C8A0, 0xEEEEEE, 3, true},  {0x24506E, 0xE8B890, 0x7A4A24, 2, true},
+    {0x6E2A5A, 0xF5D8BC, 0xE8C050, 1, false}, {0x40402A, 0xC89468, 0x5A3A20, 0, true},
+};
+
+// A head-and-shoulders portrait of 256 x 256 standing on its bottom edge.
+Canvas shopkeeper(const Keeper& k) {
+  Canvas c(256, 256);
+  const Color robe = rgb(k.robe), skin = rgb(k.skin), hair = rgb(k.hair);
+  if (k.hat == 1) {
+    Mask hoodBack(256, 256);
+    addEllipse(hoodBack, 128, 118, 66, 76);
+    c.fill(hoodBack, solid(robe.scaled(0.55f)));
+  }
+  Mask body(256, 256);
+  addPolygon(body, {{28, 256}, {44, 206}, {96, 178}, {160, 178}, {212, 206}, {228, 256}});
+  dropShadow(c, body, 0, -2, 6, 0.4f);
+  c.fill(body, linearGradient(0, 178, 0, 256, {{0, robe.scaled(1.15f)}, {1, robe.scaled(0.6f)}}));
+  bevel(c, body, 6, 0.4f);
+  Mask collar(256, 256);
+  addPolygon(collar, {{96, 178}, {128, 222}, {160, 178}, {150, 176}, {128, 206}, {106, 176}});
+  paintGold(c, collar, 176, 222);
+  Mask neck(256, 256);
+  addRect(neck, 112, 150, 32, 34);
+  c.fill(neck, solid(skin.scaled(0.8f)));
+  if (k.hat == 3 || k.hat == 2) {
+    Mask hairBack(256, 256);
+    addEllipse(hairBack, 128, 112, 50, 52);
+    c.fill(hairBack, solid(hair.scaled(0.8f)));
+  }
+  Mask head(256, 256);
+  addEllipse(head, 128, 122, 42, 48);
+  c.fill(head, radialGradient(116, 108, 60, {{0, skin.scaled(1.08f)}, {1, skin.scaled(0.78f)}}));
+  Mask cheeks(256, 256);
+  addEllipse(cheeks, 104, 136, 9, 6);
+  addEllipse(cheeks, 152, 136, 9, 6);
+  c.fill(blurred(cheeks, 3), solid(rgb(0xE07060, 0.35f)));
+  Mask eyes(256, 256);
+  addEllipse(eyes, 112, 120, 5, 6);
+  addEllipse(eyes, 144, 120, 5, 6);
+  c.fill(eyes, solid(palette::ink));
+  Mask glints(256, 256);
+  addEllipse(glints, 114, 118, 1.6f, 1.6f);
+  addEllipse(glints, 146, 118, 1.6f, 1.6f);
+  c.fill(glints, solid(Color(1, 1, 1, 0.9f)));
+  Mask brows(256, 256);
+  addCapsule(brows, 104, 108, 118, 106, 3);
+  addCapsule(brows, 138, 106, 152, 108, 3);
+  c.fill(brows, solid(hair.scaled(0.6f)));
+  Mask nose(256, 256);
+  addEllipse(nose, 128, 134, 6, 8);
+  c.fill(nose, solid(skin.scaled(0.88f)));
+  if (k.beard) {
+    Mask beard(256, 256);
+    addPolygon(beard, {{90, 130}, {166, 130}, {160, 170}, {128, 206}, {96, 170}});
+    c.fill(subtracted(beard, shrunk(head, 18)), linearGradient(0, 130, 0, 206, {{0, hair}, {1, hair.scaled(0.75f)}}));
+    Mask mouth(256, 256);
+    addEllipse(mouth, 128, 152, 9, 4);
+    c.fill(mouth, solid(rgb(0x7A2A20)));
+  } else {
+    Mask smile(256, 256);
+    addCapsule(smile, 116, 150, 128, 154, 3);
+    addCapsule(smile, 128, 154, 140, 150, 3);
+    c.fill(smile, solid(rgb(0x8A3A2A)));
+  }
+  Mask top(256, 256);
+  switch (k.hat) {
+    case 0:
+      addPolygon(top, {{84, 96}, {172, 96}, {148, 10}, {138, 4}});
+      c.fill(top, linearGradient(84, 0, 172, 0, {{0, robe.scaled(0.7f)}, {1, robe.scaled(1.2f)}}));
+      {
+        Mask brim(256, 256);
+        addEllipse(brim, 128, 96, 66, 12);
+        c.fill(brim, solid(robe.scaled(0.8f)));
+        Mask band(256, 256);
+        addRect(band, 88, 82, 80, 8);
+        paintGold(c, intersected(band, top), 82, 90);
+        sparkle(c, 146, 40, 10, rgb(0xFFF4C0), 0.8f);
+      }
+      break;
+    case 1: {
+      addEllipse(top, 128, 110, 58, 68);
+      c.fill(subtracted(top, head), solid(robe.scaled(0.85f)));
+      bevel(c, subtracted(top, head), 5, 0.35f);
+      break;
+    }
+    case 2:
+      addEllipse(top, 128, 84, 46, 26);
+      c.fill(top, linearGradient(0, 58, 0, 110, {{0, robe.scaled(1.2f)}, {1, robe.scaled(0.7f)}}));
+      {
+        Mask tassel(256, 256);
+        addEllipse(tassel, 128, 58, 8, 8);
+        paintGold(c, tassel, 50, 66);
+      }
+      break;
+    default:
+      addEllipse(top, 128, 86, 40, 18);
+      c.fill(top, solid(hair));
+      break;
+  }
+  return c;
+}
+
+}  // namespace
+
+void registerShopPictures(Registry& registry) {
+  addPngPicture(registry, "shop/images/back.png", {}, "1", cellBack);
+  addPngPicture(registry, "shop/images/border.png", {64, 64, 9}, "1", [] { return framedWoodSheet(17); });
+  addPngPicture(registry, "shop/images/shelf.png", {}, "1", cabinet);
+  for (int id = 0; id < 9; ++id) {
+    addPngPicture(registry, "shop/images/" + std::to_string(id) + ".png", {128, 128, kFrames}, "1",
+                  [id] { return potionStrip(id); });
+  }
+  for (int n = 0; n < 8; ++n) {
+    addPngPicture(registry, "graphics/avatars/ui-shopkeeper" + std::to_string(n + 1) + ".png", {}, "1",
+                  [n] { return shopkeeper(kKeepers[n]); });
+  }
+}
+
+}  // namespace pack
