@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "adventure/cut_scene.h"
+#include "adventure/story_show.h"
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
@@ -114,6 +115,8 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::CutScene: return true;
     case ScreenKind::Zodiac: return true;
     case ScreenKind::Curse: return true;
+    case ScreenKind::Intro:
+    case ScreenKind::Ending: return true;
     default: return false;
   }
 }
@@ -138,6 +141,8 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
     case ScreenKind::Zodiac: return std::make_shared<games::tZodiacTiles>();
     case ScreenKind::Curse: return std::make_shared<games::tCurseGame>();
+    case ScreenKind::Intro: return std::make_shared<adventure::tIntro>();
+    case ScreenKind::Ending: return std::make_shared<adventure::tEnding>();
     default: return nullptr;
   }
 }
