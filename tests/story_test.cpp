@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "app/player.h"
 #include "app/player_profiles.h"
+#include "app/screen_test_support.h"
 #include "app/screens.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
@@ -262,26 +263,8 @@ TEST_F(StoryGame, AWindowCloseDuringTheIntroEndsTheProgram) {
 class LastLevelFactory : public app::GameScreenFactory {
  public:
   template <typename Base>
-  class Instant : public Base {
-   public:
-    Instant(int result, std::function<void()> onPlay) : result_(result), onPlay_(std::move(onPlay)) {}
-    int Play() override {
-      if (onPlay_) onPlay_();
-      return result_;
-    }
-    void updateLogic() override {}
-    void drawScreen() override {}
-    bool loopDone() const override { return true; }
-
-   private:
-    int result_;
-    std::function<void()> onPlay_;
-  };
-  class InstantLevel : public Instant<app::tLevelScreen> {
-   public:
-    using Instant::Instant;
-    void abortGame() override {}
-  };
+  using Instant = app::testing_support::FakeScreen<Base>;
+  using InstantLevel = app::testing_support::FakeLevel;
 
   std::deque<int> modes{app::GAMEMODE_ADVENTURE, app::GAMEMODE_EXIT};
 

@@ -119,11 +119,12 @@ Canvas birdStrip() {
   return joinedStrip(cells, 64, 64);
 }
 
-// Dawn breaks over the opened Grimsulk gate; Torvane stands before it.
+// Dawn breaks over the opened Grimsulk gate; Torvane stands before it. The figures stand clear of
+// the captions (lower left, growing to the right) and of the Skip button (lower right).
 Canvas gateAtDawn() {
   Canvas c = sceneBackdrop("grimsulk_gate_open.jpg");
   warmLight(c, 0.5f * kW, 0.1f * kH, 700, 0xFFC080, 0.3f);
-  standing(c, "torvane", true, 230, kH - 20, false);
+  standing(c, "torvane", true, 760, kH - 40, true);
   vignette(c, 0.35f);
   return c;
 }
@@ -132,9 +133,9 @@ Canvas gateAtDawn() {
 Canvas roadInSunshine() {
   Canvas c = sceneBackdrop("vellmark_road.jpg");
   warmLight(c, 0.3f * kW, 0.2f * kH, 600, 0xFFE0A0, 0.25f);
-  standing(c, "grimsulk", true, 660, kH - 60, true);
-  standing(c, "wisp", false, 820, kH - 120, true);
-  sparkles(c, 14, 700, 380, 260, 220, 6, 16, rgb(0xFFF3D0), 91);
+  standing(c, "grimsulk", true, 850, kH - 60, true);
+  standing(c, "wisp", false, 950, kH - 130, true);
+  sparkles(c, 14, 820, 360, 200, 220, 6, 16, rgb(0xFFF3D0), 91);
   vignette(c, 0.3f);
   return c;
 }
@@ -143,8 +144,8 @@ Canvas roadInSunshine() {
 Canvas harbourFarewell() {
   Canvas c = sceneBackdrop("ostvar_harbour_ship.jpg");
   warmLight(c, 0.7f * kW, 0.35f * kH, 520, 0xFFB070, 0.2f);
-  standing(c, "torvane", false, 170, kH - 10, false);
-  standing(c, "ostvar", false, 360, kH - 30, true);
+  standing(c, "torvane", false, 570, kH - 20, true);
+  standing(c, "ostvar", false, 720, kH - 30, true);
   vignette(c, 0.35f);
   return c;
 }
@@ -176,12 +177,12 @@ Canvas newMorning() {
 Canvas theEnd() {
   LandscapeStyle s = sceneStyle();
   s.seed = 505;
-  s.castleX = 0.5f;
+  s.castleX = 0.72f;
   s.skyTop = rgb(0x06061A);
   s.skyMiddle = rgb(0x1C1640);
   s.horizon = rgb(0x6A3A5A);
-  s.moonX = 0.85f;
-  s.moonY = 0.15f;
+  s.moonX = 0.12f;
+  s.moonY = 0.5f;
   Canvas c = drawLandscape(kW, kH, s);
   vignette(c, 0.45f);
   Mask words(kW, kH);
@@ -199,11 +200,11 @@ void registerStoryPictures(Registry& registry) {
   addPngPicture(registry, "graphics/intro/intro2.png", {}, "3", longAgo);
   addPngPicture(registry, "graphics/intro/title.png", {}, "2", titlePicture);
   addPngPicture(registry, "graphics/intro/bird.png", {64, 64, 9}, "1", birdStrip);
-  addJpegPicture(registry, "graphics/end/end1.jpg", "1", gateAtDawn);
-  addJpegPicture(registry, "graphics/end/end2.jpg", "1", roadInSunshine);
-  addJpegPicture(registry, "graphics/end/end3.jpg", "1", harbourFarewell);
+  addJpegPicture(registry, "graphics/end/end1.jpg", "3", gateAtDawn);
+  addJpegPicture(registry, "graphics/end/end2.jpg", "2", roadInSunshine);
+  addJpegPicture(registry, "graphics/end/end3.jpg", "2", harbourFarewell);
   addJpegPicture(registry, "graphics/end/end4.jpg", "1", newMorning);
-  addJpegPicture(registry, "graphics/end/end5.jpg", "1", theEnd);
+  addJpegPicture(registry, "graphics/end/end5.jpg", "2", theEnd);
 }
 
 }  // namespace pack
