@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "level/best_times.h"
 #include "platform/text.h"
+#include "ui/app_terminator.h"
 
 namespace app {
 namespace {
@@ -102,11 +103,15 @@ int runGame(const RunOptions& options) {
     std::printf("level %d: outcome %d\n", options.startLevel, *outcome);
     return 0;
   }
-  GameSession session(options);
-  GameScreenFactory factory;
-  GameSequenceServices services;
-  startUp(session, factory, services);
-  return runMainSequence(factory, services).exitCode;
+  try {
+    GameSession session(options);
+    GameScreenFactory factory;
+    GameSequenceServices services;
+    startUp(session, factory, services);
+    return runMainSequence(factory, services).exitCode;
+  } catch (const ui::ProgramEndRequested&) {
+    return 0;
+  }
 }
 
 }  // namespace app

@@ -19,8 +19,8 @@ struct RunOptions {
   // When not empty, the working directory is changed to it first: data.bnk, fx/ and the icon are
   // read from there.
   std::string programFolder;
-  // The splash screens are not played: the game starts at the title screen (for tests and
-  // benchmarks of what comes after them).
+  // The splash screens and the intro are not played: the game starts at the title screen (for
+  // tests and benchmarks of what comes after them).
   bool skipSplash = false;
   // When above 0: no splash, intro or title screen; the test player (made when missing) is signed
   // in at this adventure level and plays it, then the run ends.

@@ -229,7 +229,7 @@ std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services,
   return played;
 }
 
-void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSplash) {
+void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSplash, bool playIntro) {
   if (services.fullScreen()) services.hideMousePointer();
   services.disableMaximizeBox();
   if (playSplash) {
@@ -243,7 +243,7 @@ void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSp
   }
   services.enableMinMaxBoxes();
   if (!services.fullScreen()) services.hideMousePointer();
-  if (services.showIntro()) {
+  if (playIntro && services.showIntro()) {
     if (!runScreen(factory, services, request(ScreenKind::Intro), false)) {
       reportMissing(ScreenKind::Intro, "it is skipped");
     }

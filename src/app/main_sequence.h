@@ -85,8 +85,8 @@ struct SequenceEnd {
 };
 
 // The end of start-up: the splash screens (unless `playSplash` is false), then the intro when the
-// settings ask for it. A screen that is not built is skipped with a message.
-void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSplash = true);
+// settings ask for it (and `playIntro` is true). A screen that is not built is skipped with a message.
+void playOpening(ScreenFactory& factory, SequenceServices& services, bool playSplash = true, bool playIntro = true);
 
 // One level played the way the adventure plays it, without the map or the level's scene: the kind
 // from the level table, the screen made, initialised and played with its global set. The outcome,

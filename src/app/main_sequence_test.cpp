@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "games/level_frame.h"
+#include "app/screen_test_support.h"
 
 namespace app {
 namespace {
@@ -79,28 +80,9 @@ struct FakeWorld : SequenceServices {
   void hideMousePointer() override {}
 };
 
-template <typename Base>
-class FakeScreen : public Base {
- public:
-  FakeScreen(int result, std::function<void()> onPlay) : result_(result), onPlay_(std::move(onPlay)) {}
-  int Play() override {
-    if (onPlay_) onPlay_();
-    return result_;
-  }
-  void updateLogic() override {}
-  void drawScreen() override {}
-  bool loopDone() const override { return true; }
+using testing_support::FakeLevel;
+using testing_support::FakeScreen;
 
- private:
-  int result_;
-  std::function<void()> onPlay_;
-};
-
-class FakeLevel : public FakeScreen<tLevelScreen> {
- public:
-  using FakeScreen::FakeScreen;
-  void abortGame() override {}
-};
 class FakeScene : public FakeScreen<tCutSceneScreen> {
  public:
   using FakeScreen::FakeScreen;

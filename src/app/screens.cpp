@@ -6,6 +6,7 @@
 #include "adventure/cut_scene.h"
 #include "adventure/trophy_room.h"
 #include "adventure/overview_map.h"
+#include "adventure/story_show.h"
 #include "app/main_sequence.h"
 #include "app/splash.h"
 #include "games/matchthree/match_three.h"
@@ -118,6 +119,8 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Curse: return true;
     case ScreenKind::TrophyRoom: return true;
     case ScreenKind::OverviewMap: return true;
+    case ScreenKind::Intro:
+    case ScreenKind::Ending: return true;
     default: return false;
   }
 }
@@ -144,6 +147,8 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::Curse: return std::make_shared<games::tCurseGame>();
     case ScreenKind::TrophyRoom: return std::make_shared<adventure::tTrophyRoom>();
     case ScreenKind::OverviewMap: return std::make_shared<adventure::tOverviewMap>();
+    case ScreenKind::Intro: return std::make_shared<adventure::tIntro>();
+    case ScreenKind::Ending: return std::make_shared<adventure::tEnding>();
     default: return nullptr;
   }
 }

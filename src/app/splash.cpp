@@ -1,5 +1,6 @@
 #include "app/splash.h"
 
+#include "app/black_screen.h"
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -32,13 +33,7 @@ void tSplash::loadGraphics() {
 
 int tSplash::Play() {
   // Two seconds of black before the first picture.
-  const int start = platform::millisecondsSinceStart();
-  while (platform::millisecondsSinceStart() - start < 2000) {
-    const int frameStart = platform::millisecondsSinceStart();
-    platform::clearScreen();
-    platform::presentFrame(1);
-    while (platform::millisecondsSinceStart() - frameStart < 16) platform::waitOneMillisecond();
-  }
+  presentBlackFor(2000);
   timing.resetTiming();
   frameTimer().setTicks(0);
   platform::flushMouse();

@@ -180,7 +180,8 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   level::highScoreHandler = level::tHighScoreHandler::Init();
   ui::pauser = std::make_unique<ui::tPauser>();
   // 19-22. The splash screens, then the intro when the settings ask for it.
-  if (opening) playOpening(factory, services, !session.options().skipSplash);
+  // Without the splash screens the game starts at the title screen: no intro either.
+  if (opening) playOpening(factory, services, !session.options().skipSplash, !session.options().skipSplash);
 }
 
 }  // namespace app

@@ -121,12 +121,9 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   options.programFolder = program;
   const fs::path before = fs::current_path();
 
-  // The player leaves through the title screen: a first player is made, then Esc and "Yes".
-  testing::internal::CaptureStderr();
-  const int exitCode = runScripted(options, "first_start.txt");
-  const std::string messages = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(exitCode, 0);
-  EXPECT_NE(messages.find("not built yet"), std::string::npos) << messages;
+  // The splash screens are clicked through and the story intro follows (a first start shows it);
+  // the script's Esc arrives while the intro plays, which ends the program at once.
+  EXPECT_EQ(runScripted(options, "first_start.txt"), 0);
   const std::string folder = root.str() + "Orvellan/Quillhaven/";
   EXPECT_EQ(modeOf(folder), 0700);
   EXPECT_TRUE(fs::is_directory(folder + "players"));
@@ -134,9 +131,7 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   EXPECT_EQ(platform::gameDataFolder().rfind(root.str(), 0), std::string::npos);  // the override is undone
 
   // A second run finds the folder and reads what the first left.
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(runScripted(options, "quit.txt"), 0);
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(runScripted(options, "first_start.txt"), 0);
 }
 
 }  // namespace

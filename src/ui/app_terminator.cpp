@@ -1,6 +1,5 @@
 #include "ui/app_terminator.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/screens.h"
@@ -81,7 +80,7 @@ int tAppTerminator::Update(int page) {
       if (endProgram) {
         endProgram();
       } else {
-        std::exit(0);
+        throw ProgramEndRequested();
       }
       break;
     case TerminateAnswer::Pause:

@@ -1,9 +1,17 @@
 #pragma once
 #include <functional>
+#include <stdexcept>
 
 namespace ui {
 
 class tGUI;
+
+// Thrown by the quit handling to end the program at once (a close request during the intro); the
+// game's run catches it and returns exit code 0. Everything the game holds is released on the way.
+class ProgramEndRequested : public std::runtime_error {
+ public:
+  ProgramEndRequested() : std::runtime_error("the program was closed") {}
+};
 
 // How a terminate request (the window's close request, Esc, the full-screen "X") is answered.
 enum class TerminateAnswer {
@@ -29,7 +37,7 @@ TerminateAnswer terminateAnswer(int page);
 class tAppTerminator {
  public:
   explicit tAppTerminator(tGUI& gui) : gui_(gui) {}
-  // Ends the program for the intro's case. The default ends the process with exit code 0.
+  // Ends the program for the intro's case. The default throws ProgramEndRequested.
   std::function<void()> endProgram;
 
   int Update(int page);

@@ -1,5 +1,7 @@
 #include "ui/background_image.h"
 
+#include <cmath>
+
 #include "platform/display.h"
 
 namespace ui {
@@ -50,9 +52,13 @@ tBackgroundImage::TileRect tBackgroundImage::tileRect(int index, double x, doubl
 void tBackgroundImage::drawBKGImageRect(double x, double y, double w, double h) const {
   if (!img) return;
   for (int i = 0; i < numFrames; ++i) {
+    // Edges on whole pixels: neighbouring tiles share each edge exactly, so a picture stretched to
+    // a size that is not a whole number of tiles shows no seam between them.
     const TileRect tile = tileRect(i, x, y, w, h);
-    platform::drawImageRect(img, static_cast<float>(tile.x), static_cast<float>(tile.y), static_cast<float>(tile.w),
-                            static_cast<float>(tile.h), i);
+    const double left = std::round(tile.x), top = std::round(tile.y);
+    platform::drawImageRect(img, static_cast<float>(left), static_cast<float>(top),
+                            static_cast<float>(std::round(tile.x + tile.w) - left),
+                            static_cast<float>(std::round(tile.y + tile.h) - top), i);
   }
 }
 

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   pack::registerMapPictures(registry);
   pack::registerTrophyPictures(registry);
   pack::registerShopPictures(registry);
+  pack::registerStoryPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

@@ -11,4 +11,7 @@ void registerPointerPictures(Registry& registry);     // pointer.cpp
 void registerWallpapers(Registry& registry);          // wallpapers.cpp
 void registerSplashArchive(Registry& registry);      // splash_archive.cpp
 
+// The game's title lettering, 768 x 256 (the title logo's picture), for the story's title picture.
+art::Canvas gameTitleLogo();                         // screens.cpp
+
 }  // namespace pack

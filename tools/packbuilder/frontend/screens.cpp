@@ -132,6 +132,8 @@ Canvas titleLogo() {
 
 }  // namespace
 
+Canvas gameTitleLogo() { return titleLogo(); }
+
 void registerScreenPictures(Registry& registry) {
   addJpegPicture(registry, "graphics/backgrounds/title.jpg", "2", titleBackground);
   addPngPicture(registry, "graphics/backgrounds/paused.png", {}, "1", pausedOverlay);

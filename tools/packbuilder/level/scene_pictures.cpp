@@ -396,27 +396,8 @@ LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t hori
   return s;
 }
 
-}  // namespace
-
-void registerScenePictures(Registry& registry) {
-  addPngPicture(registry, "graphics/speechbubble.png", {64, 64, 11}, "1", sceneBubble);
-  addPngPicture(registry, "graphics/clickmouse.png", {64, 64, 2}, "1", clickMouse);
-  addPngPicture(registry, "scenes/avatars/ui-fairy.png", {}, "2", [] { return portrait(true); });
-  addPngPicture(registry, "scenes/avatars/ui-info.png", {}, "2", [] { return portrait(false); });
-  struct Cast {
-    const char* name;
-    const Figure* look;
-  };
-  for (const Cast& who : {Cast{"torvane", &kTorvane}, Cast{"ostvar", &kOstvar}, Cast{"grimsulk", &kGrimsulk},
-                          Cast{"wisp", &kWisp}}) {
-    for (bool back : {false, true}) {
-      const std::string file = std::string(who.name) + (back ? "_back" : "_front") + ".png";
-      const Figure look = *who.look;
-      addPngPicture(registry, "scenes/characters/images/" + file, {256, 256, 2}, "1",
-                    [look, back] { return figure(look, back); });
-    }
-  }
-  const std::vector<SceneBackground> backgrounds = {
+const std::vector<SceneBackground>& sceneBackgrounds() {
+  static const std::vector<SceneBackground> backgrounds = {
       {"thornkeep_hall.jpg", variant(11, 0x3A2A5A, 0xC07A4A, 0x2A3A2A, true, false, 0.2f), Prop::HallWindow},
       {"thornkeep_hall_night.jpg", variant(12, 0x101030, 0x303060, 0x1A221A, true, false, 0.15f), Prop::HallWindow},
       {"vellmark_road.jpg", variant(21, 0x4A6AA0, 0xF0C080, 0x3A5A2A, false, false, 0.3f)},
@@ -426,12 +407,52 @@ void registerScenePictures(Registry& registry) {
       {"grimsulk_gate.jpg", variant(41, 0x2A1A2A, 0x8A3A2A, 0x1A1A1A, true, false, 0.12f), Prop::GateStone},
       {"grimsulk_gate_open.jpg", variant(42, 0x3A1A1A, 0xD06A2A, 0x1A1A1A, true, false, 0.5f), Prop::GateStoneLit},
   };
-  for (const SceneBackground& b : backgrounds) {
-    LandscapeStyle style = b.style;
-    if (b.prop == Prop::HallWindow) style.moonX = 0.5f;  // clear of the window
-    const Prop prop = b.prop;
-    addJpegPicture(registry, std::string("scenes/backgrounds/") + b.file, "5",
-                   [style, prop] { return sceneBackground(style, prop); });
+  return backgrounds;
+}
+
+Canvas backdropOf(const SceneBackground& b) {
+  LandscapeStyle style = b.style;
+  if (b.prop == Prop::HallWindow) style.moonX = 0.5f;  // clear of the window
+  return sceneBackground(style, b.prop);
+}
+
+const Figure* castMember(const std::string& name) {
+  if (name == "torvane") return &kTorvane;
+  if (name == "ostvar") return &kOstvar;
+  if (name == "grimsulk") return &kGrimsulk;
+  if (name == "wisp") return &kWisp;
+  return nullptr;
+}
+
+}  // namespace
+
+Canvas sceneCharacter(const std::string& name, bool back) {
+  const Figure* look = castMember(name);
+  return look ? figure(*look, back) : Canvas(256, 512);
+}
+
+Canvas sceneBackdrop(const std::string& file) {
+  for (const SceneBackground& b : sceneBackgrounds()) {
+    if (file == b.file) return backdropOf(b);
+  }
+  return Canvas(1024, 768);
+}
+
+void registerScenePictures(Registry& registry) {
+  addPngPicture(registry, "graphics/speechbubble.png", {64, 64, 11}, "1", sceneBubble);
+  addPngPicture(registry, "graphics/clickmouse.png", {64, 64, 2}, "1", clickMouse);
+  addPngPicture(registry, "scenes/avatars/ui-fairy.png", {}, "2", [] { return portrait(true); });
+  addPngPicture(registry, "scenes/avatars/ui-info.png", {}, "2", [] { return portrait(false); });
+  for (const char* name : {"torvane", "ostvar", "grimsulk", "wisp"}) {
+    for (bool back : {false, true}) {
+      const std::string who = name;
+      const std::string file = who + (back ? "_back" : "_front") + ".png";
+      addPngPicture(registry, "scenes/characters/images/" + file, {256, 256, 2}, "1",
+                    [who, back] { return sceneCharacter(who, back); });
+    }
+  }
+  for (const SceneBackground& b : sceneBackgrounds()) {
+    addJpegPicture(registry, std::string("scenes/backgrounds/") + b.file, "5", [b] { return backdropOf(b); });
   }
   addPngPicture(registry, "inventory/images/back.png", {}, "1", cellBack);
   addPngPicture(registry, "inventory/images/border.png", {64, 64, 9}, "1", [] { return framedWoodSheet(5); });

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "art/canvas.h"
 #include "pack.h"
 
 namespace pack {
@@ -6,5 +9,14 @@ namespace pack {
 // The story scenes' bubble, click icon, portraits, characters and backgrounds, and the inventory's
 // cell, frame and item pictures.
 void registerScenePictures(Registry& registry);
+
+// For the story's intro and ending pictures: a character of the scenes ("torvane", "ostvar",
+// "grimsulk", "wisp"; 256 x 512, feet at the bottom centre, facing the viewer or seen from behind),
+// and a scene background by its file name ("grimsulk_gate_open.jpg"; 1024 x 768, empty if unknown).
+art::Canvas sceneCharacter(const std::string& name, bool back);
+art::Canvas sceneBackdrop(const std::string& file);
+
+// The story intro's and ending's pictures (story_pictures.cpp).
+void registerStoryPictures(Registry& registry);
 
 }  // namespace pack

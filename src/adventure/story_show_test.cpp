@@ -1,0 +1,75 @@
+#include "adventure/story_show.h"
+
+#include <gtest/gtest.h>
+
+namespace adventure {
+namespace {
+
+// Pictures whose files do not exist: the show still runs them (they draw nothing).
+tImageHandler threePictures() {
+  tImageHandler h(0.65f);
+  h.add("missing/1.png", "one", 0, 0.1f);
+  h.add("missing/2.png", "two", 75, -0.05f);
+  h.add("missing/3.png", "", 0, 0);
+  return h;
+}
+
+TEST(StoryPictures, EachSwitchWaitsForItsTimeAndForThePictureBeforeIt) {
+  const std::vector<int> switches{7799, 13799};
+  tImageHandler h = threePictures();
+  h.flockAtPicture = 2;
+  h.showNext();
+  struct Step {
+    int clockMs;
+    int shown;  // imagePtr after the step
+  };
+  // A clock that jumps past both times still shows one picture per step, in order; the last
+  // picture stays the last.
+  for (const Step& s : {Step{0, 0}, Step{7799, 0}, Step{7800, 1}, Step{13799, 1}, Step{60000, 2}, Step{60000, 2}}) {
+    h.Update(s.clockMs, switches);
+    EXPECT_EQ(h.imagePtr, s.shown) << "at " << s.clockMs << " ms";
+  }
+  EXPECT_EQ(h.visible.size(), 3u);
+  ASSERT_TRUE(h.flock) << "the flock comes with the title picture";
+  EXPECT_EQ(h.flock->List.size(), 6u);
+  for (const tBird& b : h.flock->List) {
+    EXPECT_GE(b.x, 310);
+    EXPECT_LE(b.x, 390);
+  }
+  // Birds leave past the right edge and are gone.
+  for (int n = 0; n < 1200; ++n) h.flock->Update();
+  EXPECT_TRUE(h.flock->List.empty());
+}
+
+TEST(StoryPictures, FadeZoomAndCaption) {
+  tImageHandler h = threePictures();
+  h.showNext();
+  for (int n = 0; n < 50; ++n) h.Update(0, {});
+  h.showNext();
+  const auto& first = h.visible[0];
+  const auto& second = h.visible[1];
+  // 100 steps of 0.01 fall just short of 1 in single precision: the next step lands on 1.
+  for (int n = 0; n < 50; ++n) h.Update(0, {});
+  EXPECT_EQ(first->fadeDir, 1);
+  h.Update(0, {});
+  EXPECT_EQ(first->fadeDir, 0);
+  EXPECT_FLOAT_EQ(first->alpha, 1);
+  // The step in which a picture ends its fade, the pictures after it wait.
+  const float secondBefore = second->alpha;
+  const float captionBefore = second->captionY;
+  h.Update(0, {});
+  EXPECT_FLOAT_EQ(second->captionY, captionBefore - 0.05f);
+  EXPECT_GT(second->alpha, secondBefore);
+  for (int n = 0; n < 3000; ++n) h.Update(0, {});
+  EXPECT_FLOAT_EQ(second->alpha, 1);
+  // The first zooms in for ever; the second settles on the whole picture and stays there.
+  EXPECT_NEAR(first->cornerxOffset, 310, 1);
+  EXPECT_NEAR(first->corneryOffset, first->cornerxOffset * 0.75f, 1);
+  EXPECT_FLOAT_EQ(second->cornerxOffset, 0);
+  EXPECT_FLOAT_EQ(second->corneryOffset, 0);
+  EXPECT_FLOAT_EQ(first->captionScale, 0.8f);
+  EXPECT_LT(first->captionY, 500 - 150);
+}
+
+}  // namespace
+}  // namespace adventure
