@@ -15,6 +15,7 @@
 
 #include "games/puzzles/jigsaw/jigsaw.h"
 #include "games/puzzles/curse/curse_game.h"
+#include "games/puzzles/mirrors/mirrors.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -114,6 +115,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::CutScene: return true;
     case ScreenKind::Zodiac: return true;
     case ScreenKind::Curse: return true;
+    case ScreenKind::Mirrors: return true;
     default: return false;
   }
 }
@@ -138,6 +140,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
     case ScreenKind::Zodiac: return std::make_shared<games::tZodiacTiles>();
     case ScreenKind::Curse: return std::make_shared<games::tCurseGame>();
+    case ScreenKind::Mirrors: return std::make_shared<games::tMirrors>();
     default: return nullptr;
   }
 }
