@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   pack::registerMirrorPictures(registry);
   pack::registerCursePictures(registry);
   pack::registerMapPictures(registry);
+  pack::registerAmuletPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

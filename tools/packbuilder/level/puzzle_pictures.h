@@ -13,5 +13,7 @@ void registerZodiacPictures(Registry& registry);
 void registerMirrorPictures(Registry& registry);
 // The curse level: the blob frames and their collision disc.
 void registerCursePictures(Registry& registry);
+// The amulet lock: the lock and its key, gems, flashes, the shelf's items and tiles, the castle wall.
+void registerAmuletPictures(Registry& registry);
 
 }  // namespace pack
