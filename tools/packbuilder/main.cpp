@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   pack::registerCursePictures(registry);
   pack::registerMapPictures(registry);
   pack::registerMirrorFriendsCache(registry, content);
+  pack::registerAmuletPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

@@ -17,5 +17,7 @@ void registerMirrorPictures(Registry& registry);
 void registerCursePictures(Registry& registry);
 // The mirror level's friend-link cache "miscdata/friends.bin", from content/data/leveldata/level73.bin.
 void registerMirrorFriendsCache(Registry& registry, const std::string& contentDir);
+// The amulet lock: the lock and its key, gems, flashes, the shelf's items and tiles, the castle wall.
+void registerAmuletPictures(Registry& registry);
 
 }  // namespace pack

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/screens.h"
+#include "games/puzzles/amulets/amulets.h"
 #include "games/puzzles/mirrors/mirror_route.h"
 #include "games/puzzles/mirrors/mirrors.h"
 
@@ -15,6 +16,9 @@ constexpr int kRouteFrames = 600;  // a route not finished by then is searched a
 class tMirrorSolver : public tLevelSolver {
  public:
   void onFrame() override {
+    // The castle door's lock comes first.
+    lock_->onFrame();
+    if (tAmulets::playing()) return;
     if (release_) {
       injectPointerActions({{tPointerAction::Kind::Up, x_, y_}});
       release_ = false;
@@ -43,9 +47,10 @@ class tMirrorSolver : public tLevelSolver {
       return;
     }
   }
-  int movesPlayed() const override { return clicks_; }
+  int movesPlayed() const override { return clicks_ + lock_->movesPlayed(); }
 
  private:
+  std::unique_ptr<tLevelSolver> lock_ = makeAmuletSolver();
   std::optional<tMirrorRoute> route_;
   int room_ = -1;
   int age_ = 0;

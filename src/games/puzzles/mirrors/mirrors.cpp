@@ -132,7 +132,11 @@ void tMirrors::buildLevel() {
   tempWeatherType = p.general.weatherType;
   tempFrame = p.gameFrame;
   laserHasFire = 0;
-  initialiseAmuletLock(*this);
+}
+
+void tMirrors::initialise() {
+  tLevelFrame::initialise();
+  if (loadError.empty()) initialiseAmuletLock(*this);
 }
 
 int tMirrors::Play() {
@@ -146,6 +150,7 @@ int tMirrors::Play() {
     p.general.levelName = tempLevelName;
     p.general.weatherType = tempWeatherType;
     p.gameFrame = tempFrame;
+    if (help::helpSystem) help::helpSystem->setFader(background->fader);
   }
   return tLevelFrame::Play();
 }

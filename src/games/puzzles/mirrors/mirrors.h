@@ -76,8 +76,12 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
   int totalMachines = 0;
   int machinesDestroyed = 0;
   std::uint8_t laserHasFire = 0;
+  // The amulet lock while it is set up or playing; none once it has been played.
+  std::shared_ptr<app::tLevelScreen> amulet;
 
+  void initialise() override;
   int Play() override;
+  std::shared_ptr<app::tLevelScreen> activeStage() override { return amulet; }
   void isLevelDone() override;
   void levelComplete() override;
   void levelFailed(int reason) override;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "games/level_run_test_support.h"
+#include "games/puzzles/amulets/amulets.h"
 #include "games/puzzles/level_progress.h"
 #include "games/puzzles/mirrors/mirror_solver.h"
 #include "level/candle_timer.h"
@@ -62,9 +63,9 @@ class MirrorLevel : public testing_support::LevelRunTest {
   std::unique_ptr<tLevelSolver> solver = makeMirrorSolver();
 };
 
-// The solver clears the eight rooms one after another by clicking mirrors. Between rooms the
+// The solver opens the lock on the door and clears the eight rooms one after another by clicking mirrors. Between rooms the
 // candle stands still and the cleared room's effects go with every reference to them.
-TEST_F(MirrorLevel, SolverClearsTheEightRoomsByPointer) {
+TEST_F(MirrorLevel, SolverOpensTheLockThenClearsTheEightRoomsByPointer) {
   int lastRoom = 0, roomsEntered = 1;
   bool pausedBetweenRooms = false, effectsReleased = true, litByClick = false;
   factory.level->onStep = [&](WatchedMirrors& m) {
@@ -75,8 +76,8 @@ TEST_F(MirrorLevel, SolverClearsTheEightRoomsByPointer) {
       lastRoom = m.subLevel;
       effectsReleased = effectsReleased && m.holdsNoEffect();
     }
-    solver->onFrame();
   };
+  onFrame = [&](int) { solver->onFrame(); };
   EXPECT_EQ(play(factory, kMirrorLevel, 30000), app::LEVEL_COMPLETE);
   const WatchedMirrors& m = *factory.level;
   EXPECT_EQ(roomsEntered, kMirrorRooms);
@@ -107,7 +108,6 @@ TEST_F(MirrorLevel, TryAgainAfterALossInALaterRoomRestoresEveryRoom) {
       level::candleTimer->timeRemaining = 0;
       failed = true;
     }
-    if (!failed) solver->onFrame();
     if (m.levelStatus == app::LEVEL_FAILED && failText.empty() && m.infoScroll->scroll) failText = m.infoScroll->scroll->txt;
     if (m.retryAbortVisible == 1 && !retried && m.steps % 2 == 0) {
       EXPECT_FALSE(m.current().laser.isOn);
@@ -115,6 +115,7 @@ TEST_F(MirrorLevel, TryAgainAfterALossInALaterRoomRestoresEveryRoom) {
       retried = true;
     } else if (retried && m.playing() && !checked) {
       EXPECT_EQ(m.subLevel, 0);
+      EXPECT_FALSE(m.amulet);  // the lock is not played again
       for (std::size_t r = 0; r < m.grid.size(); ++r) {
         const tMirrorRoom& room = m.grid[r].room;
         EXPECT_EQ(room.nodesLeft, room.totalNodes);
@@ -132,9 +133,27 @@ TEST_F(MirrorLevel, TryAgainAfterALossInALaterRoomRestoresEveryRoom) {
       m.abortGame();
     }
   };
+  onFrame = [&](int) {
+    if (!failed) solver->onFrame();
+  };
   EXPECT_EQ(play(factory, kMirrorLevel, 30000), app::LEVEL_ABORTED);
   EXPECT_EQ(failText, "Out of time!");
   EXPECT_TRUE(checked);
+}
+
+// Leaving through the pause screen while the lock plays ends the level with 10; no room is played.
+TEST_F(MirrorLevel, LeavingDuringTheLockEndsTheLevelBeforeAnyRoom) {
+  bool left = false;
+  int lockFrames = 0;
+  onFrame = [&](int) {
+    if (!left && tAmulets::playing() && ++lockFrames == 60) {
+      tAmulets::playing()->abortGame();
+      left = true;
+    }
+  };
+  EXPECT_EQ(play(factory, kMirrorLevel, 3000), app::LEVEL_ABORTED);
+  EXPECT_TRUE(left);
+  EXPECT_EQ(factory.level->steps, 0);
 }
 
 }  // namespace
