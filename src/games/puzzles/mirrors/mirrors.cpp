@@ -448,7 +448,9 @@ void tMirrors::cleanUp() {
 }
 
 void tMirrors::restoreRooms(const std::array<std::map<std::string, tMirrorTile>, kMirrorRooms>& saved) {
-  laserOff();
+  // A retry follows a loss, which has switched the beam off already.
+  current().laser.isOn = false;
+  current().laser.nodeList.clear();
   for (std::size_t r = 0; r < grid.size(); ++r) {
     tMirrorGrid& g = grid[r];
     tMirrorRoom& room = g.room;
