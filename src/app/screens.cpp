@@ -18,6 +18,7 @@
 
 #include "games/puzzles/jigsaw/jigsaw.h"
 #include "games/puzzles/curse/curse_game.h"
+#include "games/puzzles/mirrors/mirrors.h"
 #include "ui/title_screen.h"
 
 namespace app {
@@ -121,6 +122,7 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::OverviewMap: return true;
     case ScreenKind::Intro:
     case ScreenKind::Ending: return true;
+    case ScreenKind::Mirrors: return true;
     default: return false;
   }
 }
@@ -149,6 +151,7 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
     case ScreenKind::OverviewMap: return std::make_shared<adventure::tOverviewMap>();
     case ScreenKind::Intro: return std::make_shared<adventure::tIntro>();
     case ScreenKind::Ending: return std::make_shared<adventure::tEnding>();
+    case ScreenKind::Mirrors: return std::make_shared<games::tMirrors>();
     default: return nullptr;
   }
 }

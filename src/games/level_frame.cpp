@@ -318,7 +318,8 @@ void tLevelFrame::parseGUI() {
   if (ui::gui->parser.hoverGadgetType != kGadgetButton) return;
   const int id = button->gadgetID;
   if (id == kind.helpGadget) {
-    if (levelStatus == app::LEVEL_PLAYING && help::helpSystem) help::helpSystem->fireEvent(helpButtonEvent(), 1);
+    const int event = helpButtonEvent();
+    if (levelStatus == app::LEVEL_PLAYING && help::helpSystem && event > 0) help::helpSystem->fireEvent(event, 1);
   } else if (id == ui::GADGET_RETRY && retryAbortVisible == 1) {
     retry();
   } else if (id == ui::GADGET_BACK_TO_MAP && retryAbortVisible == 1 && RETURN_TO_MAP == END_PLAYING) {

@@ -129,7 +129,7 @@ class tLevelFrame : public app::tLevelScreen {
   // The retry store's Reset (the kind's start state), then the common steps.
   virtual void retry();
 
-  // The help event of the "?" button (kind.helpEvent unless the kind decides).
+  // The help event of the "?" button (kind.helpEvent unless the kind decides); 0 fires nothing.
   virtual int helpButtonEvent() const;
 
  protected:

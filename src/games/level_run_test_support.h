@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,7 @@ class LevelRunTest : public ::testing::Test {
                           const std::string& script = "") {
     platform::HarnessOptions options;
     options.maxFrames = maxFrames;
+    options.onFrame = onFrame;
     std::string error;
     if (auto actions = platform::parseHarnessScript(script, &error)) {
       options.script = *actions;
@@ -70,6 +72,7 @@ class LevelRunTest : public ::testing::Test {
   app::testing_support::TempFolder root_;
   int potions = -1;  // when 0 or more, the test player carries this many potions of each spell
   int casualLevel = 0;  // when above 0, time-trial level N is played in place of the level given
+  std::function<void(int)> onFrame;  // after every presented frame, as the solvers are called
 };
 
 // A left click at (x, y): pressed now, released by `release` in a later step.

@@ -10,6 +10,7 @@
 #include "games/puzzles/solitaire/solitaire_solver.h"
 #include "games/puzzles/zodiac/zodiac_solver.h"
 #include "games/puzzles/curse/curse_solver.h"
+#include "games/puzzles/mirrors/mirror_solver.h"
 #include "platform/input.h"
 
 namespace games {
@@ -36,6 +37,7 @@ constexpr std::pair<std::string_view, SolverMaker> kSolvers[] = {
     {"GEARS", &gears::makeGearsSolver},
     {"ZODIAC", &makeZodiacSolver},
     {"CURSE", &makeCurseSolver},
+    {"MIRROR", &makeMirrorSolver},
 };
 
 }  // namespace

@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
   pack::registerTrophyPictures(registry);
   pack::registerShopPictures(registry);
   pack::registerStoryPictures(registry);
+  pack::registerMirrorFriendsCache(registry, content);
+  pack::registerAmuletPictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

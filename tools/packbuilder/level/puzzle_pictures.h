@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "pack.h"
 
 namespace pack {
@@ -13,5 +15,9 @@ void registerZodiacPictures(Registry& registry);
 void registerMirrorPictures(Registry& registry);
 // The curse level: the blob frames and their collision disc.
 void registerCursePictures(Registry& registry);
+// The mirror level's friend-link cache "miscdata/friends.bin", from content/data/leveldata/level73.bin.
+void registerMirrorFriendsCache(Registry& registry, const std::string& contentDir);
+// The amulet lock: the lock and its key, gems, flashes, the shelf's items and tiles, the castle wall.
+void registerAmuletPictures(Registry& registry);
 
 }  // namespace pack

@@ -12,7 +12,7 @@ namespace games {
 namespace {
 
 std::vector<std::string> designLines() {
-  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tools/packbuilder/level/mirror_level.txt");
+  std::ifstream in(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level73.bin");
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;

@@ -1,0 +1,254 @@
+// The amulet lock played on its own through the game's real start-up on the harness (standing in
+// for the mirror level, which plays it first), with real pointer clicks.
+#include "games/puzzles/amulets/amulets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "audio/audio.h"
+#include "games/level_run_test_support.h"
+#include "level/candle_timer.h"
+#include "level/level_parameters.h"
+#include "particles/engine.h"
+#include "platform/random.h"
+#include "ui/fader.h"
+
+namespace games {
+namespace {
+
+// The real lock, watched after each logic step, its sounds recorded with the stage they came in.
+class WatchedAmulets : public tAmulets {
+ public:
+  struct Played {
+    std::string field;
+    int index;
+    int stage;
+    int tick;
+  };
+  std::function<void(WatchedAmulets&)> onStep;
+  std::vector<Played> sounds;
+  int steps = 0;
+
+  void updateLogic() override {
+    tAmulets::updateLogic();
+    ++steps;
+    if (onStep) onStep(*this);
+  }
+  void playSound(std::string_view field, int index) override {
+    sounds.push_back({std::string(field), index, progress, app::frameTimer().ticks()});
+    tAmulets::playSound(field, index);
+  }
+  int count(std::string_view field) const {
+    return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const Played& p) { return p.field == field; }));
+  }
+  testing_support::PointerClicks clicks;
+};
+
+// The mirror level's place in the screen sequence, playing only its lock.
+class LockOnly : public app::tLevelScreen {
+ public:
+  std::shared_ptr<WatchedAmulets> lock = std::make_shared<WatchedAmulets>();
+  void initialise() override {
+    audio::tAudio::clearHandlerList();
+    level::levelParameters = level::tLevelParameters::Create(app::gameStats.levelNumber);
+    lock->initialise();
+  }
+  int Play() override { return lock->Play(); }
+  void updateLogic() override {}
+  void drawScreen() override {}
+  bool loopDone() const override { return true; }
+  void abortGame() override { lock->abortGame(); }
+  std::shared_ptr<app::tLevelScreen> activeStage() override { return lock; }
+};
+
+class Factory : public app::ScreenFactory {
+ public:
+  std::shared_ptr<LockOnly> level = std::make_shared<LockOnly>();
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == app::ScreenKind::Mirrors ? level : nullptr;
+  }
+};
+
+constexpr int kMirrorLevel = 73;
+
+class AmuletLock : public testing_support::LevelRunTest {
+ protected:
+  Factory factory;
+  WatchedAmulets& lock() { return *factory.level->lock; }
+};
+
+TEST(AmuletSequence, NamesSixDifferentSocketsAndStartsWithNoFlashDue) {
+  for (int seed : {1, 2, 3, 99, 12345}) {
+    platform::seedRandom(seed);
+    const std::vector<int> list = tGemSequence::createSequence(8);
+    ASSERT_EQ(list.size(), 6u) << seed;
+    EXPECT_EQ(std::set<int>(list.begin(), list.end()).size(), 6u) << seed;
+    EXPECT_TRUE(std::all_of(list.begin(), list.end(), [](int n) { return n >= 0 && n < 8; })) << seed;
+  }
+  EXPECT_EQ(tGemSequence{}.nextFlash, -1);
+}
+
+TEST(AmuletLabel, StandsRightOfThePointerUpToX400AndEndsLeftOfItBeyond) {
+  const auto left = tAmuletMouseHandler::labelPlace(400, 100, 32);
+  EXPECT_FLOAT_EQ(left[0], 400 + 16 + 8);
+  EXPECT_FLOAT_EQ(left[1], 116);
+  EXPECT_EQ(left[2], 0);
+  const auto right = tAmuletMouseHandler::labelPlace(401, 100, 32);
+  EXPECT_FLOAT_EQ(right[0], 393);
+  EXPECT_EQ(right[2], 2);
+}
+
+TEST_F(AmuletLock, SolverOpensItByPointerThroughEveryStageAndAWrongAnswerReplaysTheSequence) {
+  auto solver = makeAmuletSolver();
+  std::vector<int> stages;
+  int acceptedTick = -1, gemsTick = -1, turnStep = -1, openStep = -1, wonStep = -1;
+  bool wrongClicked = false, noteBeforeGems = false;
+  int clickPtrAfterWrong = -1, flashPtrAfterWrong = -1;
+  lock().onStep = [&](WatchedAmulets& a) {
+    a.clicks.release();
+    if (stages.empty() || stages.back() != a.progress) {
+      stages.push_back(a.progress);
+      const int tick = app::frameTimer().ticks();
+      if (a.progress == AMULETS_ACCEPTED) acceptedTick = tick;
+      if (a.progress == GEMS_PLACING) gemsTick = tick;
+      if (a.progress == KEY_TURNING) turnStep = a.steps;
+      if (a.progress == LOCK_OPENING) openStep = a.steps;
+    }
+    if (wonStep < 0 && a.levelStatus == app::LEVEL_COMPLETE) wonStep = a.steps;
+    for (const auto& s : a.sounds) noteBeforeGems |= s.field == "sndNote" && s.stage < GEMS_PLACING;
+    // After three right answers, one wrong one: a socket not next in the sequence.
+    if (!wrongClicked && a.progress == SEQUENCE_REPEATING && a.gemSequence.clickPtr == 3 && a.mouse->itemHeld < 0) {
+      const int next = a.gemSequence.List[3];
+      const tAmuletListItem& wrong = a.gemNodes[static_cast<std::size_t>((next + 1) % 8)];
+      a.clicks.click(static_cast<float>(wrong.coords.x), static_cast<float>(wrong.coords.y));
+      wrongClicked = true;
+      return;
+    }
+    if (wrongClicked && clickPtrAfterWrong < 0 && a.progress == SEQUENCE_PLAYING) {
+      clickPtrAfterWrong = a.gemSequence.clickPtr;
+      flashPtrAfterWrong = a.gemSequence.flashPtr;
+    }
+    solver->onFrame();
+  };
+  EXPECT_EQ(play(factory, kMirrorLevel, 8000), app::LEVEL_COMPLETE);
+  const std::vector<int> expected{0, 1, 2, 3, 4, 5, 4, 5, 6, 7};
+  EXPECT_EQ(stages, expected);
+  EXPECT_FALSE(noteBeforeGems) << "a note played before the sequence began";
+  // The glows appear 2 s after the amulets are accepted, over 20 steps.
+  EXPECT_GE(gemsTick - acceptedTick, 20);
+  EXPECT_LE(gemsTick - acceptedTick, 25);
+  EXPECT_EQ(clickPtrAfterWrong, 0);
+  EXPECT_EQ(flashPtrAfterWrong, 0);
+  EXPECT_EQ(lock().count("sndError"), 1);
+  // Each playing of the sequence sounds six notes 15 ticks apart, then the six right answers.
+  std::vector<int> playedTicks;
+  for (const auto& s : lock().sounds)
+    if (s.field == "sndNote" && s.stage == SEQUENCE_PLAYING) playedTicks.push_back(s.tick);
+  ASSERT_EQ(playedTicks.size(), 12u);
+  for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(playedTicks[i] - playedTicks[i - 1], 15);
+  // The key turns in 180 steps (the step that starts the turn turns it too); the lock opens 3 s after.
+  EXPECT_EQ(openStep - turnStep + 1, 180);
+  EXPECT_GE(wonStep - openStep, 180);
+  EXPECT_LE(wonStep - openStep, 200);
+  EXPECT_FLOAT_EQ(lock().centreAngle, 90);
+  EXPECT_FLOAT_EQ(lock().amuletNodeScale, 0);
+  // The door ends with every effect gone and nothing left pointing at one.
+  for (const auto& n : lock().gemNodes) EXPECT_FALSE(n.effect);
+  for (const auto& l : lock().hotDryNodes) EXPECT_FALSE(l.effect);
+  EXPECT_TRUE(lock().particleManager->effects().empty());
+  EXPECT_TRUE(lock().centreEffects->effects().empty());
+  EXPECT_FALSE(tAmulets::playing());
+}
+
+// Clicks one place per entry, four steps apart, then checks after the last.
+struct Script {
+  std::vector<std::function<void(WatchedAmulets&)>> actions;
+  std::size_t next = 0;
+  void step(WatchedAmulets& a) {
+    a.clicks.release();
+    if (a.steps < 30 || a.steps % 4 != 0 || next >= actions.size()) return;
+    actions[next++](a);
+  }
+};
+
+TEST_F(AmuletLock, LightsFollowTheAmuletsAndThePointerOffersOnlyTheRightPlaces) {
+  const auto slot = [](int i) { return ui::tCoords{tAmuletList::x + (i % 2) * 83, tAmuletList::y + (i / 2) * 83}; };
+  const auto at = [](ui::tCoords c) {
+    return [c](WatchedAmulets& a) { a.clicks.click(static_cast<float>(c.x), static_cast<float>(c.y)); };
+  };
+  const ui::tCoords top{308, 161}, right{461, 313}, dry{425, 196}, bottom{308, 464};
+  bool dryLitAfterPair = false, dryOutAfterPickup = false, staleSafe = false, gemRefused = false;
+  std::string hover;
+  int pickupsBeforeLight = 0;
+  Script script;
+  script.actions = {
+      at(slot(2)), at(top),     // Fire on top: no light yet
+      at(slot(0)), at(right),   // Earth right: Dry burns
+      [&](WatchedAmulets& a) {
+        dryLitAfterPair = a.hotDryNodes[0].effect != nullptr && !a.hotDryNodes[1].effect;
+        platform::injectMouseMove(static_cast<float>(slot(1).x), static_cast<float>(slot(1).y));
+      },
+      // From a hovered slot straight onto the light, clicking at once: nothing is picked up.
+      [&](WatchedAmulets& a) {
+        pickupsBeforeLight = a.count("sndPickup");
+        a.clicks.click(static_cast<float>(dry.x), static_cast<float>(dry.y));
+      },
+      [&](WatchedAmulets& a) {
+        hover = a.mouse->hoverText;
+        staleSafe = a.mouse->itemHeld == AMULET_NONE && a.count("sndPickup") == pickupsBeforeLight;
+      },
+      at(top),  // Fire out again: Dry goes out
+      [&](WatchedAmulets& a) {
+        dryOutAfterPickup = a.mouse->itemHeld == 2 && !a.hotDryNodes[0].effect && a.amuletNodes[0].id == AMULET_NONE;
+        a.clicks.click(static_cast<float>(top.x), static_cast<float>(top.y));  // back on top
+      },
+      at(slot(5)), at(bottom),  // a gem held: the empty amulet socket takes nothing
+      [&](WatchedAmulets& a) {
+        gemRefused = a.mouse->itemHeld == 5 && a.amuletNodes[2].id == AMULET_NONE;
+        a.abortGame();
+      },
+  };
+  lock().onStep = [&](WatchedAmulets& a) { script.step(a); };
+  EXPECT_EQ(play(factory, kMirrorLevel, 3000), app::LEVEL_ABORTED);
+  EXPECT_TRUE(dryLitAfterPair);
+  EXPECT_EQ(hover, "Dry");
+  EXPECT_TRUE(staleSafe) << "a click on a light picked up the item hovered before";
+  EXPECT_TRUE(dryOutAfterPickup);
+  EXPECT_TRUE(gemRefused);
+  EXPECT_EQ(lock().count("sndFireLight"), 2);
+  EXPECT_EQ(lock().count("sndFireOut"), 1);
+  EXPECT_GE(lock().count("sndNoDrop"), 1);
+  EXPECT_EQ(lock().progress, AMULETS_PLACING);
+}
+
+TEST_F(AmuletLock, LeavingThroughThePauseScreenGives10AndLeavesAnotherLevelsCandleBurning) {
+  auto otherFader = std::make_shared<ui::tScreenFader>();
+  bool candleBurningAfterAbort = false;
+  lock().onStep = [&](WatchedAmulets& a) {
+    if (a.steps == 10) {
+      // The candle of a level played before, still held by the global.
+      level::candleTimer = level::tCandleTimer::Create(1, otherFader);
+      level::candleTimer->reset(100);
+      level::candleTimer->light(1);
+    }
+    if (a.steps == 39) {
+      EXPECT_EQ(level::candleTimer->burning, 1);
+    }
+    if (a.steps == 40) a.abortGame();
+    if (a.steps == 41) candleBurningAfterAbort = level::candleTimer->burning == 1;
+  };
+  EXPECT_EQ(play(factory, kMirrorLevel, 2000), app::LEVEL_ABORTED);
+  EXPECT_TRUE(candleBurningAfterAbort);
+  EXPECT_EQ(lock().RETURN_TO_MAP, 2);
+  level::candleTimer.reset();
+}
+
+}  // namespace
+}  // namespace games
