@@ -1,6 +1,7 @@
 #include "platform/soft_canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -67,6 +68,27 @@ inline std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t f
   return rb | ag;
 }
 
+// Eight pixels or positions at once (GCC vector extensions: AVX2 in that build, SSE pairs else). The
+// lane helpers are always inlined, so no vector crosses a call and the ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Lanes = std::uint32_t __attribute__((vector_size(4 * kTurnedLanes)));
+using SignedLanes = std::int32_t __attribute__((vector_size(4 * kTurnedLanes)));
+
+// lerpPixel on every lane.
+[[gnu::always_inline]] inline Lanes lerpLanes(Lanes a, Lanes b, Lanes f) {
+  const Lanes g = 256 - f;
+  const Lanes rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const Lanes ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Each lane clamped into [0, last].
+[[gnu::always_inline]] inline SignedLanes clampLanes(SignedLanes x, std::int32_t last) {
+  x &= ~(x < 0);
+  const SignedLanes over = x > last;
+  return (x & ~over) | (last & over);
+}
+
 // Where each destination column (or row) of a scaled draw samples the source: the pixel whose
 // area holds its centre, or for filtering the two around the centre and the weight of the second.
 struct AxisMap {
@@ -118,9 +140,11 @@ QH_PIXEL_LOOPS void sampleRow(const Source& s, const AxisMap& cols, const AxisMa
   }
 }
 
+// A scratch row of `count` pixels and room for one more block of sampleTurnedRow's lanes.
 std::uint32_t* rowBuffer(int count) {
   static std::vector<std::uint32_t> buffer;
-  if (buffer.size() < static_cast<std::size_t>(count)) buffer.resize(static_cast<std::size_t>(count));
+  const auto size = static_cast<std::size_t>(count) + kTurnedLanes;
+  if (buffer.size() < size) buffer.resize(size);
   return buffer.data();
 }
 
@@ -157,7 +181,7 @@ inline std::int32_t fixed16(double v) {
 }
 
 // The whole columns x where 0 <= a + b * x < limit, within [lo, hi).
-void solveSpan(double a, double b, double limit, double& lo, double& hi) {
+[[gnu::always_inline]] inline void solveSpan(double a, double b, double limit, double& lo, double& hi) {
   if (std::fabs(b) < 1e-12) {
     if (!(a >= 0 && a < limit)) hi = lo;
     return;
@@ -175,6 +199,39 @@ void solveSpan(double a, double b, double limit, double& lo, double& hi) {
 }
 
 }  // namespace
+
+QH_PIXEL_LOOPS void sampleTurnedRow(const Source& s, FixedWalk w, int count, bool filtered, std::uint32_t* out) {
+  const std::uint32_t* base = sourceRow(s, 0);
+  const std::int32_t lastX = s.width - 1, lastY = s.height - 1, stride = s.stride;
+  // Positions in unsigned lanes (they wrap as the per-pixel sums would); a filtered sample reads the
+  // pixels around the position less half a pixel.
+  const Lanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
+  const std::uint32_t half = filtered ? 32768u : 0u;
+  Lanes u = static_cast<std::uint32_t>(w.u) - half + lane * static_cast<std::uint32_t>(w.du);
+  Lanes v = static_cast<std::uint32_t>(w.v) - half + lane * static_cast<std::uint32_t>(w.dv);
+  const std::uint32_t stepU = static_cast<std::uint32_t>(w.du) * kTurnedLanes;
+  const std::uint32_t stepV = static_cast<std::uint32_t>(w.dv) * kTurnedLanes;
+  for (int i = 0; i < count; i += kTurnedLanes, u += stepU, v += stepV, out += kTurnedLanes) {
+    const SignedLanes ix = std::bit_cast<SignedLanes>(u) >> 16, iy = std::bit_cast<SignedLanes>(v) >> 16;
+    const SignedLanes xa = clampLanes(ix, lastX), ya = clampLanes(iy, lastY) * stride;
+    Lanes p;
+    if (!filtered) {
+      for (int k = 0; k < kTurnedLanes; ++k) p[k] = base[ya[k] + xa[k]];
+    } else {
+      const SignedLanes xb = clampLanes(ix + 1, lastX), yb = clampLanes(iy + 1, lastY) * stride;
+      Lanes aa, ab, ba, bb;
+      for (int k = 0; k < kTurnedLanes; ++k) {
+        aa[k] = base[ya[k] + xa[k]];
+        ab[k] = base[ya[k] + xb[k]];
+        ba[k] = base[yb[k] + xa[k]];
+        bb[k] = base[yb[k] + xb[k]];
+      }
+      const Lanes fx = (u >> 8) & 0xFFu, fy = (v >> 8) & 0xFFu;
+      p = lerpLanes(lerpLanes(aa, ab, fx), lerpLanes(ba, bb, fx), fy);
+    }
+    std::memcpy(out, &p, sizeof p);
+  }
+}
 
 void convertPixels(const std::uint32_t* in, std::uint32_t* out, std::size_t count, SourceForm form) {
   switch (form) {
@@ -296,9 +353,16 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
   map(1, 0, u1, v1);
   map(0, 1, u2, v2);
   const double ux = u1 - u0, vx = v1 - v0, uy = u2 - u0, vy = v2 - v0;
-  const int lastX = source.width - 1, lastY = source.height - 1;
   const std::int32_t du = fixed16(ux), dv = fixed16(vx);
   std::uint32_t* buffer = rowBuffer(static_cast<int>(boxX1 - boxX0));
+  // A small sprite's canvas rows are asked for up front, so they arrive while the first rows are
+  // sampled and blended (sprites land at random on rows not in the cache).
+  if (boxY1 - boxY0 <= 64 && boxX1 - boxX0 <= 64) {
+    for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
+      __builtin_prefetch(targetRow(target, y) + static_cast<int>(boxX0), 1);
+      __builtin_prefetch(targetRow(target, y) + static_cast<int>(boxX1) - 1, 1);
+    }
+  }
   for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
     // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
     const double ua = u0 + uy * (y + 0.5) + ux * 0.5, va = v0 + vy * (y + 0.5) + vx * 0.5;
@@ -307,26 +371,10 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
     solveSpan(va, vx, source.height, lo, hi);
     if (!(lo < hi)) continue;
     const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
-    std::int32_t u = fixed16(ua + ux * x0);
-    std::int32_t v = fixed16(va + vx * x0);
-    if (!filtered) {
-      for (int i = 0; i < count; ++i, u += du, v += dv) {
-        const int ix = std::clamp(u >> 16, 0, lastX), iy = std::clamp(v >> 16, 0, lastY);
-        buffer[i] = sourceRow(source, iy)[ix];
-      }
-    } else {
-      for (int i = 0; i < count; ++i, u += du, v += dv) {
-        const std::int32_t us = u - 32768, vs = v - 32768;
-        const int ix = us >> 16, iy = vs >> 16;
-        const int xa = std::clamp(ix, 0, lastX), xb = std::clamp(ix + 1, 0, lastX);
-        const std::uint32_t* ra = sourceRow(source, std::clamp(iy, 0, lastY));
-        const std::uint32_t* rb = sourceRow(source, std::clamp(iy + 1, 0, lastY));
-        const std::uint32_t fx = (static_cast<std::uint32_t>(us) >> 8) & 0xFFu;
-        const std::uint32_t fy = (static_cast<std::uint32_t>(vs) >> 8) & 0xFFu;
-        buffer[i] = lerpPixel(lerpPixel(ra[xa], ra[xb], fx), lerpPixel(rb[xa], rb[xb], fx), fy);
-      }
-    }
-    blendRow(targetRow(target, y) + x0, buffer, count, paint);
+    const std::int32_t u = fixed16(ua + ux * x0), v = fixed16(va + vx * x0);
+    std::uint32_t* row = targetRow(target, y) + x0;
+    sampleTurnedRow(source, {u, v, du, dv}, count, filtered, buffer);
+    blendRow(row, buffer, count, paint);
   }
 }
 

@@ -79,6 +79,17 @@ struct Placement {
 void blitTransformed(const Target& target, const Source& source, const Placement& place, bool filtered,
                      const Paint& paint);
 
+// Where a row of a turned draw samples: the source position of its first pixel (16.16 fixed point,
+// in source pixels from the region's corner) and the step per canvas pixel.
+struct FixedWalk {
+  std::int32_t u = 0, v = 0, du = 0, dv = 0;
+};
+inline constexpr int kTurnedLanes = 8;
+// The `count` samples of a walk, positions clamped into the region: the pixel under each position, or
+// when filtered the bilinear blend of the four around it (a pixel's centre sits at +0.5). Writes
+// whole blocks of kTurnedLanes pixels, so `out` must have room for count rounded up to a block.
+void sampleTurnedRow(const Source& source, FixedWalk walk, int count, bool filtered, std::uint32_t* out);
+
 // The region resampled to width x height in the same form, exactly as blitRect samples it (so a
 // scaled copy drawn unscaled shows the same pixels as the scaled draw).
 Pixmap scaleRegion(const Source& source, int width, int height, bool filtered);

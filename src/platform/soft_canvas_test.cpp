@@ -228,6 +228,102 @@ TEST(SoftCanvasMapping, ScaledDrawsSampleAsFilteredOrNot) {
   EXPECT_EQ(direct.pixels, viaCopy.pixels);
 }
 
+// The lane-wise sampler of turned draws gives exactly what one pixel at a time gives, for walks in
+// every direction, running off every edge of the region, short and long, nearest and filtered.
+TEST(SoftCanvasMapping, TurnedRowSamplerMatchesThePixelAtATimeWalk) {
+  std::vector<std::uint32_t> noise(11 * 9);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint32_t>(i * 2654435761u + 12345u);
+  const Source region{noise.data(), 11, 2, 1, 7, 6};  // a region inside the picture
+  const auto one = [&](std::int32_t u, std::int32_t v, bool filtered) {
+    const int lastX = region.width - 1, lastY = region.height - 1;
+    const auto at = [&](int x, int y) {
+      return noise[static_cast<std::size_t>((region.y + std::clamp(y, 0, lastY)) * region.stride + region.x +
+                                             std::clamp(x, 0, lastX))];
+    };
+    if (!filtered) return at(u >> 16, v >> 16);
+    const std::int32_t us = u - 32768, vs = v - 32768;
+    const int ix = us >> 16, iy = vs >> 16;
+    const std::uint32_t fx = (static_cast<std::uint32_t>(us) >> 8) & 0xFF, fy = (static_cast<std::uint32_t>(vs) >> 8) & 0xFF;
+    const auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+      std::uint32_t out = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        out |= ((((a >> shift) & 0xFF) * (256 - f) + ((b >> shift) & 0xFF) * f) >> 8) << shift;
+      return out;
+    };
+    return lerp(lerp(at(ix, iy), at(ix + 1, iy), fx), lerp(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy);
+  };
+  const FixedWalk walks[] = {
+      {0, 0, 65536, 0},          {3 << 15, 5 << 15, 22000, 9000}, {-200000, 100000, 30000, -7000},
+      {460000, 390000, -41000, -33000}, {65535, 65535, 1, 1},      {200000, -90000, 0, 52000},
+      {7 << 16, 6 << 16, 65536, 65536}, {123456, 234567, -65536 * 3, 70000}};
+  for (const bool filtered : {false, true})
+    for (const FixedWalk& w : walks)
+      for (const int count : {1, 3, 8, 9, 17, 40}) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(count + kTurnedLanes));
+        sampleTurnedRow(region, w, count, filtered, out.data());
+        for (int i = 0; i < count; ++i)
+          ASSERT_EQ(out[static_cast<std::size_t>(i)], one(w.u + i * w.du, w.v + i * w.dv, filtered))
+              << (filtered ? "filtered" : "nearest") << " walk " << w.u << "," << w.v << " step " << w.du << ","
+              << w.dv << " pixel " << i << " of " << count;
+      }
+}
+
+// A small picture drawn turned and scaled, filtered, against the floating point reference of each
+// canvas pixel (bilinear at its centre), at angles from 0 to 355, scales from a tenth to four times,
+// placed over every edge of the canvas: pixels inside the turned rectangle match within rounding,
+// pixels clearly outside it are untouched.
+TEST(SoftCanvasMapping, TurnedFilteredDrawsMatchTheReferenceAtEveryAngleScaleAndEdge) {
+  const int side = 6;
+  std::vector<std::uint32_t> picture(side * side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      picture[static_cast<std::size_t>(y * side + x)] =
+          0xFF000000u | static_cast<std::uint32_t>(40 * x) << 16 | static_cast<std::uint32_t>(40 * y) << 8 | 0x80u;
+  const auto sample = [&](double u, double v) {  // bilinear, edges clamped
+    double out[3] = {};
+    const double fu = u - 0.5, fv = v - 0.5;
+    const int ix = static_cast<int>(std::floor(fu)), iy = static_cast<int>(std::floor(fv));
+    const double wx = fu - ix, wy = fv - iy;
+    for (int k = 0; k < 3; ++k)
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const int x = std::clamp(ix + dx, 0, side - 1), y = std::clamp(iy + dy, 0, side - 1);
+          out[k] += ch(picture[static_cast<std::size_t>(y * side + x)], 16 - 8 * k) * (dx ? wx : 1 - wx) *
+                    (dy ? wy : 1 - wy);
+        }
+    return 0xFF000000u | static_cast<std::uint32_t>(std::lround(out[0])) << 16 |
+           static_cast<std::uint32_t>(std::lround(out[1])) << 8 | static_cast<std::uint32_t>(std::lround(out[2]));
+  };
+  struct Where {
+    float x, y;
+  };
+  const Where places[] = {{12, 12}, {-4, 12}, {28, 12}, {12, -4}, {12, 28}, {-3, -3}};
+  for (const float scale : {0.1f, 0.4f, 1.0f, 1.7f, 4.0f})
+    for (int degrees = 0; degrees < 360; degrees += 25)
+      for (const Where at : places) {
+        Canvas canvas(32, 32);
+        const float w = side * scale, h = side * scale * 0.75f;
+        const Placement pl{at.x, at.y, w, h, w / 2, h / 2, static_cast<float>(degrees)};
+        blitTransformed(canvas.target(), {picture.data(), side, 0, 0, side, side}, pl, true, kSolid);
+        const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+        for (int y = 0; y < 32; ++y)
+          for (int x = 0; x < 32; ++x) {
+            // The pixel centre back in the unturned rectangle, in source pixels.
+            const double qx = x + 0.5 - (at.x + w / 2), qy = y + 0.5 - (at.y + h / 2);
+            const double u = (qx * c + qy * s + w / 2) * side / w, v = (-qx * s + qy * c + h / 2) * side / h;
+            const double margin = 1e-3 * side / std::min(w, h);
+            const std::uint32_t got = canvas.at(x, y);
+            if (u > margin && u < side - margin && v > margin && v < side - margin) {
+              ASSERT_TRUE(closeTo(got, sample(u, v), 3)) << "scale " << scale << " turned " << degrees << " at "
+                                                          << at.x << "," << at.y << " pixel " << x << "," << y;
+            } else if (u < -margin || u > side + margin || v < -margin || v > side + margin) {
+              ASSERT_EQ(got, Canvas::kEmpty) << "scale " << scale << " turned " << degrees << " at " << at.x << ","
+                                             << at.y << " pixel " << x << "," << y;
+            }
+          }
+      }
+}
+
 TEST(SoftCanvasShapes, PolygonsRectanglesAndLinesCoverPixelCentres) {
   Canvas canvas(8, 8);
   const Paint white{Blend::Alpha, 255, 255, 255, 255};

@@ -16,6 +16,7 @@
 #include "platform/secrets.h"
 #include "platform/text.h"
 #include "platform/zip_archive.h"
+#include "time_trial_check.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct Result {
   std::optional<int> outcome;
   int frames = 0;
   int moves = 0;
+  std::string fault;  // a time-trial win not measured, awarded or entered as it should be
 };
 
 Result play(const app::RunOptions& base, int level, int maxFrames, const std::string& shotsDir, int shotFrame,
@@ -76,10 +78,12 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
   options.shotsDir = shotsDir;
   Result result;
   platform::Harness* harnessPtr = nullptr;
+  TimeTrialCheck timeTrial(level, run.testPlayer);
   options.onFrame = [&](int frame) {
     if (frame == shotFrame && harnessPtr)
       harnessPtr->writeShot("level" + std::to_string(level) + "-frame" + std::to_string(frame));
     if (solver) solver->onFrame();
+    if (casual) timeTrial.onFrame();
   };
   platform::Harness harness(std::move(options));
   harnessPtr = &harness;
@@ -91,6 +95,7 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
   harness.writeShot("level" + std::to_string(level));
   result.frames = harness.frame();
   result.moves = solver ? solver->movesPlayed() : 0;
+  if (casual && result.outcome == 1) result.fault = timeTrial.fault();
   return result;
 }
 
@@ -160,11 +165,12 @@ int main(int argc, char** argv) {
   int passed = 0, failed = 0;
   for (int level : levels) {
     Result r = play(run, level, maxFrames, shotsDir, shotFrame, casual);
-    bool won = r.outcome && *r.outcome == 1;
+    bool won = r.outcome && *r.outcome == 1 && r.fault.empty();
     (won ? passed : failed) += 1;
+    std::string outcome = r.outcome ? "outcome " + std::to_string(*r.outcome) : "not finished";
+    if (r.outcome == 1) outcome = r.fault.empty() ? "won" : "won, but " + r.fault;
     std::printf("%s %d: %s after %d frames and %d moves (%s)\n", casual ? "time-trial level" : "level", level,
-                won ? "won" : (r.outcome ? ("outcome " + std::to_string(*r.outcome)).c_str() : "not finished"),
-                r.frames, r.moves, casual ? "MATCHTHREE" : levelKind(level).c_str());
+                outcome.c_str(), r.frames, r.moves, casual ? "MATCHTHREE" : levelKind(level).c_str());
     std::fflush(stdout);
   }
   std::printf("%d passed, %d failed\n", passed, failed);
