@@ -155,6 +155,36 @@ ImagePtr turnedImage(const ImagePtr& image, int frame, float degrees, float scal
   return copy;
 }
 
+ImagePtr trimmedImage(const ImagePtr& image) {
+  if (!image) return image;
+  const int w = image->width(), h = image->height();
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (int f = 0; f < image->frameCount(); ++f) {
+    const Pixmap& p = image->framePixels(f);
+    for (int y = 0; y < p.height(); ++y) {
+      for (int x = 0; x < p.width(); ++x) {
+        if (p.pixel(x, y) >> 24 == 0) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+    }
+  }
+  x0 = std::max(x0 - 1, 0), y0 = std::max(y0 - 1, 0), x1 = std::min(x1 + 1, w), y1 = std::min(y1 + 1, h);
+  if (x0 >= x1 || y0 >= y1 || (x0 == 0 && y0 == 0 && x1 == w && y1 == h)) return image;
+  ImagePtr cut = createImage(x1 - x0, y1 - y0, image->frameCount(), image->flags());
+  if (!cut) return image;
+  for (int f = 0; f < image->frameCount(); ++f) {
+    const Pixmap& from = image->framePixels(f);
+    Pixmap* to = cut->lockFrame(f);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) to->setPixel(x - x0, y - y0, from.pixel(x, y));
+    }
+    cut->unlockFrame(f);
+  }
+  cut->setHandle(image->handleX() - static_cast<float>(x0), image->handleY() - static_cast<float>(y0));
+  return cut;
+}
+
 void TurnedCopies::draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale) {
   if (!image) return;
   if (!hasFlag(resolveImageFlags(image->flags()), ImageFlags::Filtered)) {

@@ -15,6 +15,12 @@ namespace platform {
 // frame out of range, or when no pixel shows.
 ImagePtr turnedImage(const ImagePtr& image, int frame, float degrees, float scale);
 
+// The picture with its frames cut to the smallest rectangle holding every visible pixel of any
+// frame, and one transparent pixel round it, its handle moved with the cut: drawn, turned or
+// scaled at the same place it shows the same pixels, but a turned draw samples fewer. The image
+// itself when there is nothing to cut (or a none image, or no visible pixel).
+ImagePtr trimmedImage(const ImagePtr& image);
+
 // Turned copies of pictures drawn many frames at the same turn and scale (tubes standing at their
 // quarter turns, slowly turning fog banks): a turn and scale drawn a second time while still
 // among the recent ones gets a copy, drawn unturned from then on; other draws are ordinary turned

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/display.h"
 
@@ -110,6 +111,36 @@ TEST_F(TurnedImageTest, CopiesAreMadeOnTheSecondDrawAndTheOldestGoFirst) {
   EXPECT_EQ(copies.copies(), 2u);
   copies.clear();
   EXPECT_EQ(copies.copies(), 0u);
+}
+
+TEST_F(TurnedImageTest, ATrimmedPictureDrawsTheSamePixelsTurnedAndScaled) {
+  // Two frames, visible in different corners of a wide transparent margin.
+  Pixmap sheet(64, 32);
+  for (int y = 6; y < 14; ++y) {
+    for (int x = 5; x < 20; ++x) sheet.setPixel(x, y, 0xC0FF8040u + static_cast<std::uint32_t>(x * y));
+    for (int x = 40; x < 52; ++x) sheet.setPixel(x, y + 12, 0xFF20A0E0u);
+  }
+  const ImagePtr whole = imageStripFromPixmap(sheet, 32, 32, 0, 2, ImageFlags::Filtered);
+  midHandleImage(whole);
+  const ImagePtr cut = trimmedImage(whole);
+  ASSERT_NE(cut, whole);
+  EXPECT_EQ(cut->width(), 17);   // columns 5..19 of either frame, one more each side
+  EXPECT_EQ(cut->height(), 22);  // rows 6..13 of frame 0 to 18..25 of frame 1, one more each side
+  for (const auto& [degrees, scale] : {std::pair{0.0f, 1.0f}, std::pair{37.0f, 1.3f}}) {
+    const auto drawn = [&](const ImagePtr& img) {
+      return shot([&] {
+        setDrawRotation(degrees);
+        setDrawScale(scale, scale);
+        drawImage(img, 300, 200, 0);
+        drawImage(img, 400, 200, 1);
+        setDrawRotation(0);
+        setDrawScale(1, 1);
+      });
+    };
+    // (at most a rounding step apart where the sampling steps start from another corner)
+    EXPECT_LE(largestDifference(drawn(whole), drawn(cut)), 1) << degrees << " degrees";
+  }
+  EXPECT_EQ(trimmedImage(cut), cut);  // nothing left to cut
 }
 
 TEST(TurnedImage, NothingToShowGivesNone) {
