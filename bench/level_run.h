@@ -1,5 +1,7 @@
 #pragma once
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,9 +11,28 @@
 
 #include "app/game.h"
 #include "app/screens.h"
+#include "platform/display.h"
 #include "platform/harness.h"
 
 namespace bench {
+
+// This thread's CPU time in ms, so that time given to other processes on a shared core is not counted.
+inline double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The CPU time of `draw` with the renderer's work for it (flushed before and after).
+template <typename Draw>
+double timedDraw(Draw draw) {
+  SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
+  SDL_RenderFlush(renderer);
+  const double start = cpuMs();
+  draw();
+  SDL_RenderFlush(renderer);
+  return cpuMs() - start;
+}
 
 // A screen factory that makes only the level screen of one kind: `level`, which the benchmark reads
 // its figures from afterwards.

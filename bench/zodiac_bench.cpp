@@ -67,20 +67,11 @@ class TimedZodiac : public games::tZodiacTiles {
     }
     stepMs_ = 0;
   }
-  void drawPlayArea() override { areaMs_ = timedDraw([this] { tZodiacTiles::drawPlayArea(); }); }
-  void drawKindHud() override { hudMs_ = timedDraw([this] { tZodiacTiles::drawKindHud(); }); }
+  void drawPlayArea() override { areaMs_ = bench::timedDraw([this] { tZodiacTiles::drawPlayArea(); }); }
+  void drawKindHud() override { hudMs_ = bench::timedDraw([this] { tZodiacTiles::drawKindHud(); }); }
   bool loopDone() const override { return (frames_ > kWarmUpFrames && !playing()) || tZodiacTiles::loopDone(); }
 
  private:
-  template <typename Draw>
-  static double timedDraw(Draw draw) {
-    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
-    SDL_RenderFlush(renderer);
-    const double start = cpuMs();
-    draw();
-    SDL_RenderFlush(renderer);
-    return cpuMs() - start;
-  }
   double areaMs_ = 0;
   double hudMs_ = 0;
   int frames_ = 0;

@@ -133,6 +133,8 @@ class tLevelFrame : public app::tLevelScreen {
   virtual int helpButtonEvent() const;
 
  protected:
+  // Text scale of the "level failed" scroll; some kinds write it smaller.
+  float failedTextScale = 0.7f;
   // Hooks, in the order they run. Each may set loadError; set-up then stops, and Play returns
   // LEVEL_NOT_LOADED.
   // After the level parameters are read: the kind's checks of its values (frame checks come

@@ -10,6 +10,7 @@
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "platform/turned_image.h"
 #include "ui/fader.h"
 
 namespace level {
@@ -87,6 +88,7 @@ std::shared_ptr<tElectric> tElectric::Init(float glowScale, std::shared_ptr<ui::
   platform::setImageHandle(electric->image, 0, 16);
   electric->glow = loadGlow();
   platform::midHandleImage(electric->glow);
+  electric->glow = platform::trimmedImage(electric->glow);  // drawn large: no transparent margin
   return electric;
 }
 

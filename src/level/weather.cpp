@@ -108,10 +108,8 @@ void tWeatherFog::draw(float faderAlpha) const {
   platform::setDrawColor(255, 255, 255);
   platform::setBlendMode(platform::BlendMode::Alpha);
   for (const tFogParticle& p : list) {
-    platform::setDrawRotation(p.angle);
     platform::setDrawAlpha(p.alpha * faderAlpha);
-    platform::setDrawScale(p.scale, p.scale);
-    platform::drawImage(img, p.x, p.y, 0);
+    turned_.draw(img, p.x, p.y, 0, std::round(p.angle), p.scale);
   }
 }
 

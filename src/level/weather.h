@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/turned_image.h"
 
 namespace audio {
 class tAudio;
@@ -40,7 +41,11 @@ class tWeatherFog {
   void add(bool initial);
   void randomise();
   void update();
+  // Each bank is drawn at its turn rounded to a whole degree, from a turned copy while that holds.
   void draw(float faderAlpha) const;
+
+ private:
+  mutable platform::TurnedCopies turned_{6};
 };
 
 // A white flash over the screen with each thunder clap.

@@ -14,6 +14,7 @@
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "platform/turned_image.h"
 #include "ui/fader.h"
 
 namespace games {
@@ -42,6 +43,8 @@ std::shared_ptr<tCurseBlobs> tCurseBlobs::Init(std::shared_ptr<ui::tScreenFader>
   blobs->imgCollider = platform::loadImageStrip(url, kBlobCell, kBlobCell, 9, 1);
   platform::midHandleImage(blobs->imgCurseBlob);
   platform::midHandleImage(blobs->imgCollider);
+  // Turned every frame: without the cells' transparent margins there is less to sample.
+  blobs->imgCurseBlob = platform::trimmedImage(blobs->imgCurseBlob);
   blobs->setParameters(parameters);
   blobs->setBox(left, top, right, bottom);
   return blobs;

@@ -35,7 +35,10 @@ const level::tCurseParameters& curseValues() { return level::levelParameters->cu
 
 }  // namespace
 
-tCurseGame::tCurseGame() : tLevelFrame(levelKind("tCurseGame")) { registerCurseStore(); }
+tCurseGame::tCurseGame() : tLevelFrame(levelKind("tCurseGame")) {
+  failedTextScale = 0.6f;
+  registerCurseStore();
+}
 
 std::string tCurseGame::checkParameters(const level::tLevelParameters& parameters) const {
   return checkCurseValues(parameters.curse);

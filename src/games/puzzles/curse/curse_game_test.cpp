@@ -103,10 +103,12 @@ TEST_F(CurseLevel, SolverWinsByPointerAndTheCountersStayTrueAfterwards) {
 TEST_F(CurseLevel, ChargesSpentWithBlobsLeftLoseWithTheCurseTooPowerful) {
   int outsideClicks = 0, chargesAfterOutside = -1;
   std::string failText, wandText;
+  float failTextScale = 0;
   factory.level->onStep = [&](WatchedCurse& c) {
     c.clicks.release();
     if (c.levelStatus == app::LEVEL_FAILED && failText.empty() && c.infoScroll->scroll) {
       failText = c.scrollText();
+      failTextScale = c.infoScroll->scroll->fontScale;
       wandText = c.wandText();
       c.abortGame();
     }
@@ -124,6 +126,7 @@ TEST_F(CurseLevel, ChargesSpentWithBlobsLeftLoseWithTheCurseTooPowerful) {
   const WatchedCurse& c = *factory.level;
   EXPECT_EQ(chargesAfterOutside, 3);
   EXPECT_EQ(failText, "The curse was too powerful!");
+  EXPECT_FLOAT_EQ(failTextScale, 0.6f);  // the curse writes its failure smaller than the common 0.7
   EXPECT_EQ(c.spellsRemaining->numWands, 0);
   EXPECT_EQ(wandText, "0");
   EXPECT_FALSE(c.blobs->List.empty());

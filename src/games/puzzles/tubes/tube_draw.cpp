@@ -28,12 +28,23 @@ struct Pen {
 
   void draw(const platform::ImagePtr& img, double x, double y, int frame = 0) const {
     if (!img) return;
-    platform::setBlendMode(blend);
-    platform::setDrawColor(r, g, b);
-    platform::setDrawAlpha(alpha);
+    set();
     platform::setDrawScale(scale, scale);
     platform::setDrawRotation(rotation);
     platform::drawImage(img, static_cast<float>(x), static_cast<float>(y), frame);
+  }
+  // The same from the world's turned copies: for pictures that stand at a turn over many frames.
+  void draw(platform::TurnedCopies& copies, const platform::ImagePtr& img, double x, double y, int frame) const {
+    if (!img) return;
+    set();
+    copies.draw(img, static_cast<float>(x), static_cast<float>(y), frame, rotation, scale);
+  }
+
+ private:
+  void set() const {
+    platform::setBlendMode(blend);
+    platform::setDrawColor(r, g, b);
+    platform::setDrawAlpha(alpha);
   }
 };
 
@@ -72,6 +83,7 @@ void drawGrid(const tTubeWorld& w, float F) {
   const tTubePiece& c00 = g.at(0, 0);
   const double Lx = c00.x - 128 * s, Ly = c00.y;
   const int bottom = g.gridHeight - 1;
+  platform::TurnedCopies& turned = w.turnedPieces;
 
   // 1. Backing tiles of the tube rows.
   for (const tTubePiece& p : g.cells) {
@@ -117,12 +129,12 @@ void drawGrid(const tTubeWorld& w, float F) {
   // 8. Shadows of the tubes and the flask necks.
   for (const tTubePiece& p : g.cells) {
     if (middleRow(g, p.gridY) && p.piece != PIECE_EMPTY) {
-      pen(F * 0.5f, s, static_cast<float>(p.rotation)).draw(g.imgTubeShadow, p.x + d, p.y + d, p.piece);
+      pen(F * 0.5f, s, static_cast<float>(p.rotation)).draw(turned, g.imgTubeShadow, p.x + d, p.y + d, p.piece);
     }
   }
   for (int i = 0; i < g.gridWidth; ++i) {
     const tTubePiece& p = g.at(i, bottom);
-    if (p.piece == PIECE_FLASK) pen(F * 0.5f, s, static_cast<float>(p.rotation)).draw(g.imgTubeShadow, p.x + d, p.y + d, 3);
+    if (p.piece == PIECE_FLASK) pen(F * 0.5f, s, static_cast<float>(p.rotation)).draw(turned, g.imgTubeShadow, p.x + d, p.y + d, 3);
   }
   // 9. Splashes; 10. the vat's front.
   w.splashes.draw(F, s);
@@ -146,15 +158,15 @@ void drawGrid(const tTubeWorld& w, float F) {
   // 12. Flask necks; 13. the tubes with their highlight.
   for (int i = 0; i < g.gridWidth; ++i) {
     const tTubePiece& p = g.at(i, bottom);
-    if (p.piece == PIECE_FLASK) pen(F, s, static_cast<float>(p.rotation)).draw(g.imgTube, p.x, p.y, 3);
+    if (p.piece == PIECE_FLASK) pen(F, s, static_cast<float>(p.rotation)).draw(turned, g.imgTube, p.x, p.y, 3);
   }
   for (const tTubePiece& p : g.cells) {
     if (!middleRow(g, p.gridY) || p.piece == PIECE_EMPTY) continue;
-    pen(F, s, static_cast<float>(p.rotation)).draw(g.imgTube, p.x, p.y, p.piece);
+    pen(F, s, static_cast<float>(p.rotation)).draw(turned, g.imgTube, p.x, p.y, p.piece);
     if (p.highlightAlpha > 0) {
       Pen glow = pen(F * p.highlightAlpha, s, static_cast<float>(p.rotation));
       glow.blend = BlendMode::Light;
-      glow.draw(g.imgTube, p.x, p.y, p.piece);
+      glow.draw(turned, g.imgTube, p.x, p.y, p.piece);
     }
   }
   reset();
@@ -184,7 +196,8 @@ void drawBlobs(const tTubeWorld& w, float F) {
         x = blob.anchorX + r * std::cos(blob.anchorAngle * kPi / 180.0);
         y = blob.anchorY + r * std::sin(blob.anchorAngle * kPi / 180.0);
       }
-      tinted(pen(blob.alpha * F, s, blob.angle), blob.color.r, blob.color.g, blob.color.b).draw(b.imgBlob, x, y);
+      tinted(pen(blob.alpha * F, s, blob.angle), blob.color.r, blob.color.g, blob.color.b)
+          .draw(w.turnedBlobs, b.imgBlob, x, y, 0);
     }
   }
   reset();
@@ -193,8 +206,8 @@ void drawBlobs(const tTubeWorld& w, float F) {
 void tTubeThermometer::draw(float F, double s) const {
   const auto needle = [&](float v) { return v * 1.5f + static_cast<float>(angle) + 90.0f; };
   const float jitter = temperature == targetTemperature ? platform::randomFloatBetween(-1, 1) : 0.0f;
-  tinted(pen(F * 0.75f, s, static_cast<float>(angle)), 0, 0, 0).draw(imgThermometer, x + 8, y + 8);
-  pen(F, s, static_cast<float>(angle)).draw(imgThermometer, x, y);
+  tinted(pen(F * 0.75f, s, static_cast<float>(angle)), 0, 0, 0).draw(turnedDial, imgThermometer, x + 8, y + 8, 0);
+  pen(F, s, static_cast<float>(angle)).draw(turnedDial, imgThermometer, x, y, 0);
   tinted(pen(F * 0.25f, s, needle(targetTemperature)), 0, 0, 0).draw(imgNeedles, x + 8 * s, y + 8 * s, 1);
   tinted(pen(F * 0.25f, s, needle(temperature) + jitter), 0, 0, 0).draw(imgNeedles, x + 8 * s, y + 8 * s, 0);
   pen(F, s, needle(targetTemperature)).draw(imgNeedles, x, y, 1);

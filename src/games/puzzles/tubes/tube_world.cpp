@@ -188,7 +188,7 @@ void tTubeWorld::loadGraphics() {
   const auto centred = [&](const char* name) {
     auto img = platform::loadImage(prefix + name);
     if (img) platform::midHandleImage(img);
-    return img;
+    return platform::trimmedImage(img);  // turned and scaled each frame: no transparent margin to sample
   };
   grid.loadGraphics();
   gauges.loadPictures();

@@ -6,6 +6,7 @@
 
 #include "games/puzzles/tubes/tube_grid.h"
 #include "platform/image.h"
+#include "platform/turned_image.h"
 
 namespace level {
 struct tTubeParameters;
@@ -94,6 +95,7 @@ class tTubeThermometer {
   // Heats or cools; releases blobs once hot.
   void Update(tTubeWorld& w);
   void draw(float fade, double scale) const;
+  mutable platform::TurnedCopies turnedDial{2};  // the dial at its standing turn
 };
 
 class tTubeFlame {
@@ -175,6 +177,10 @@ class tTubeWorld {
   tTubeFlame tubeFlame;
   tTubeTimeCog timeMultiplier;
   std::uint8_t flasksBroken = 0;
+  // The tube pictures at the turns and scale they stand at, and the blobs at their whole-degree
+  // turns, drawn unturned.
+  mutable platform::TurnedCopies turnedPieces{64};
+  mutable platform::TurnedCopies turnedBlobs{400};
 
   // After the grid is loaded: scale and place it, scramble it, and set up the parts from the
   // level's values.

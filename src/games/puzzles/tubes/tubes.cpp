@@ -47,7 +47,10 @@ std::string checkTubeParameters(const level::tTubeParameters& p) {
   return {};
 }
 
-tTubes::tTubes() : tLevelFrame(games::levelKind("tTubes")) { registerTubesStore(); }
+tTubes::tTubes() : tLevelFrame(games::levelKind("tTubes")) {
+  failedTextScale = 0.6f;
+  registerTubesStore();
+}
 
 tTubes::~tTubes() = default;
 

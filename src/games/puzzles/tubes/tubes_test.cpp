@@ -97,6 +97,7 @@ TEST_F(TubesLevel, AFailedLevelOffersTryAgainWhichRestoresTheStart) {
   std::vector<int> startRotations, startPool, afterRotations, afterPool;
   float startTemperature = 0, afterTemperature = -1;
   int failedWith = -1;
+  float failTextScale = 0;
   bool retried = false, checked = false, litAfter = true, clickableAfterAbort = true;
   int turnsOfFirstPiece = 0;
   factory.level->onStep = [&](WatchedTubes& m) {
@@ -119,6 +120,7 @@ TEST_F(TubesLevel, AFailedLevelOffersTryAgainWhichRestoresTheStart) {
     }
     if (!retried && m.levelStatus == app::LEVEL_FAILED) {
       failedWith = m.infoScroll->scroll ? 1 : 0;
+      if (m.infoScroll->scroll) failTextScale = m.infoScroll->scroll->fontScale;
       if (m.retryAbortVisible == 1) {
         m.clickButton(ui::GADGET_RETRY);
         retried = true;
@@ -142,6 +144,7 @@ TEST_F(TubesLevel, AFailedLevelOffersTryAgainWhichRestoresTheStart) {
   const WatchedTubes& m = *factory.level;
   EXPECT_EQ(turnsOfFirstPiece, 90);  // the second click found it turning and turned nothing
   EXPECT_EQ(failedWith, 1);
+  EXPECT_FLOAT_EQ(failTextScale, 0.6f);  // the tubes write their failure smaller than the common 0.7
   ASSERT_TRUE(checked);
   EXPECT_EQ(afterRotations, startRotations);
   EXPECT_EQ(afterPool, startPool);

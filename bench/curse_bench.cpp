@@ -1,0 +1,99 @@
+// The curse level screen on the software renderer, headless, through the real level start: one
+// logic step plus one drawn frame as a share of the 16.7 ms frame while the solver casts by pointer
+// (blobs drifting, burning in chain reactions with their arcs and glows), from the warm-up to the
+// end of play, with the fog of the level's weather. The frame's parts are timed apart: `blobs_ms`,
+// `arcs_ms` (arcs, sparks, lens flare) and `weather_ms` (the fog). Level 19 is the first curse
+// level, 53 has the most blobs. Target: at most 15 % of the frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/screens.h"
+#include "games/level_solver.h"
+#include "games/puzzles/curse/curse_blobs.h"
+#include "games/puzzles/curse/curse_game.h"
+#include "games/puzzles/curse/curse_solver.h"
+#include "level/electric.h"
+#include "level/info_scrolls.h"
+#include "level/lens_flare.h"
+#include "level/screen_border.h"
+#include "level/weather.h"
+#include "level_run.h"
+#include "platform/display.h"
+#include "ui/background_image.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 60;
+constexpr int kMeasuredFrames = 600;
+
+class TimedCurse : public games::tCurseGame {
+ public:
+  double logicMs = 0;
+  double drawMs = 0;
+  double blobsMs = 0;  // drifting and burning blobs with the spell's glow
+  double arcsMs = 0;   // arcs, sparks and the lens flare
+  double weatherMs = 0;
+  std::vector<double> frameMs;
+
+  void updateLogic() override {
+    if (frames_ > kWarmUpFrames) solver_->onFrame();
+    const double start = bench::cpuMs();
+    tCurseGame::updateLogic();
+    stepMs_ += bench::cpuMs() - start;
+  }
+  // The level frame's order (its play area is the curse's), with the play area's parts and the
+  // weather timed apart.
+  void drawScreen() override {
+    const double start = bench::cpuMs();
+    background->draw();
+    const double blobsDrawn = bench::timedDraw([this] { blobs->Draw(electric->glow); });
+    const double arcs = bench::timedDraw([this] {
+      electric->Draw();
+      lensFlare->Draw();
+    });
+    const double fog = weather ? bench::timedDraw([this] { weather->Draw(true, true); }) : 0.0;
+    border->draw();
+    drawHud();
+    drawKindHud();
+    infoScroll->Draw();
+    drawOverlays();
+    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    const double draw = bench::cpuMs() - start;
+    if (++frames_ > kWarmUpFrames && playing()) {
+      logicMs += stepMs_;
+      drawMs += draw;
+      blobsMs += blobsDrawn;
+      arcsMs += arcs;
+      weatherMs += fog;
+      frameMs.push_back(stepMs_ + draw);
+    }
+    stepMs_ = 0;
+  }
+  bool loopDone() const override {
+    return frames_ > kWarmUpFrames + kMeasuredFrames || (frames_ > kWarmUpFrames && !playing()) ||
+           tCurseGame::loopDone();
+  }
+
+ private:
+  std::unique_ptr<games::tLevelSolver> solver_ = games::makeCurseSolver();
+  int frames_ = 0;
+  double stepMs_ = 0;
+};
+
+void BM_CurseLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::LevelFactory<TimedCurse> factory(app::ScreenKind::Curse);
+    bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-curse-bench");
+    const TimedCurse& c = *factory.level;
+    const double n = bench::reportFrameShares(state, c.logicMs, c.drawMs, c.frameMs);
+    state.counters["blobs_ms"] = c.blobsMs / n;
+    state.counters["arcs_ms"] = c.arcsMs / n;
+    state.counters["weather_ms"] = c.weatherMs / n;
+  }
+}
+BENCHMARK(BM_CurseLevel)->Arg(19)->Arg(53)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

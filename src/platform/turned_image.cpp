@@ -1,0 +1,226 @@
+#include "platform/turned_image.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/display.h"
+#include "platform/soft_canvas.h"
+
+namespace platform {
+
+namespace {
+
+// Cosine and sine of a clockwise turn, exact at quarter turns.
+void turn(float degrees, double& c, double& s) {
+  double d = std::fmod(static_cast<double>(degrees), 360.0);
+  if (d < 0) d += 360;
+  if (d == 0 || d == 90 || d == 180 || d == 270) {
+    const int q = static_cast<int>(d) / 90;
+    c = q == 0 ? 1 : q == 2 ? -1 : 0;
+    s = q == 1 ? 1 : q == 3 ? -1 : 0;
+    return;
+  }
+  c = std::cos(d * M_PI / 180);
+  s = std::sin(d * M_PI / 180);
+}
+
+// a and b mixed, all four channels, weight f of b in 0..256.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  const std::uint32_t rb = (((a & 0xFF00FFu) * (256 - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * (256 - f) + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// 255 / alpha in 16.16, for undoing the alpha weighting.
+const std::array<std::uint32_t, 256>& unweighting() {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t a = 1; a < 256; ++a) t[a] = ((255u << 16) + a / 2) / a;
+    return t;
+  }();
+  return table;
+}
+
+// An alpha-weighted pixel back to plain colour and alpha.
+std::uint32_t unweighted(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  if (a == 0) return 0;
+  const std::uint32_t k = unweighting()[a];
+  const auto channel = [&](int shift) { return std::min(255u, (((p >> shift) & 0xFFu) * k + 32768) >> 16); };
+  return a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+// 16.16 fixed point, rounded.
+std::int32_t fixed16(double v) {
+  const double scaled = v * 65536;
+  return static_cast<std::int32_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+}
+
+// Narrows [lo, hi) to the whole columns x where 0 <= a + b * x < limit.
+void solveSpan(double a, double b, double limit, double& lo, double& hi) {
+  if (std::fabs(b) < 1e-12) {
+    if (!(a >= 0 && a < limit)) hi = lo;
+    return;
+  }
+  const double from = b > 0 ? std::ceil(-a / b) : std::floor((limit - a) / b) + 1;
+  const double to = b > 0 ? std::ceil((limit - a) / b) : std::floor(-a / b) + 1;
+  lo = std::max(lo, from);
+  hi = std::min(hi, to);
+}
+
+// drawImage turned and scaled as given, the draw state's turn and scale kept.
+void drawTurned(const ImagePtr& image, float x, float y, int frame, float degrees, float scale) {
+  const float rotation = getDrawRotation();
+  const PointF drawScale = getDrawScale();
+  setDrawRotation(degrees);
+  setDrawScale(scale, scale);
+  drawImage(image, x, y, frame);
+  setDrawRotation(rotation);
+  setDrawScale(drawScale.x, drawScale.y);
+}
+
+}  // namespace
+
+ImagePtr turnedImage(const ImagePtr& image, int frame, float degrees, float scale) {
+  if (!image || frame < 0 || frame >= image->frameCount()) return nullptr;
+  if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(degrees)) return nullptr;
+  const Pixmap& from = image->framePixels(frame);
+  const int w = from.width(), h = from.height();
+  if (w <= 0 || h <= 0) return nullptr;
+  std::vector<std::uint32_t> weighted(from.pixels().size());
+  soft::convertPixels(from.data(), weighted.data(), weighted.size(), soft::SourceForm::Premultiplied);
+
+  double c, s;
+  turn(degrees, c, s);
+  const double hx = image->handleX(), hy = image->handleY();
+  // Bounding box of the turned frame about the turning point.
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const double lx : {-hx * scale, (w - hx) * scale}) {
+    for (const double ly : {-hy * scale, (h - hy) * scale}) {
+      const double X = lx * c - ly * s, Y = lx * s + ly * c;
+      minX = std::min(minX, X), maxX = std::max(maxX, X);
+      minY = std::min(minY, Y), maxY = std::max(maxY, Y);
+    }
+  }
+  if (!(maxX - minX < 1e5 && maxY - minY < 1e5)) return nullptr;
+  const int ox = static_cast<int>(std::ceil(-minX - 1e-9)), oy = static_cast<int>(std::ceil(-minY - 1e-9));
+  const int outW = ox + static_cast<int>(std::ceil(maxX - 1e-9)), outH = oy + static_cast<int>(std::ceil(maxY - 1e-9));
+  if (outW <= 0 || outH <= 0) return nullptr;
+
+  Pixmap out(outW, outH);
+  // Source position at copy column i of row j: u = ua + du * i, v = va + dv * i (pixel centres).
+  const double inv = 1.0 / scale;
+  const double du = c * inv, dv = -s * inv;
+  const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
+  const auto at = [&](int x, int y) {
+    return weighted[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * static_cast<std::size_t>(w) +
+                    static_cast<std::size_t>(std::clamp(x, 0, w - 1))];
+  };
+  for (int j = 0; j < outH; ++j) {
+    const double qy = j + 0.5 - oy, qx = 0.5 - ox;
+    const double ua = hx + (qx * c + qy * s) * inv, va = hy + (-qx * s + qy * c) * inv;
+    double lo = 0, hi = outW;
+    solveSpan(ua, du, w, lo, hi);
+    solveSpan(va, dv, h, lo, hi);
+    if (!(lo < hi)) continue;
+    const int i0 = static_cast<int>(lo), i1 = static_cast<int>(hi);
+    std::uint32_t* row = out.data() + static_cast<std::ptrdiff_t>(j) * outW;
+    std::int32_t u = fixed16(ua + du * i0) - 32768, v = fixed16(va + dv * i0) - 32768;
+    for (int i = i0; i < i1; ++i, u += fdu, v += fdv) {
+      const int ix = u >> 16, iy = v >> 16;
+      const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFFu;
+      const std::uint32_t fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFFu;
+      row[i] = unweighted(mix(mix(at(ix, iy), at(ix + 1, iy), fx), mix(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy));
+    }
+  }
+  // Cut to the pixels that show.
+  int x0 = outW, y0 = outH, x1 = 0, y1 = 0;
+  for (int j = 0; j < outH; ++j) {
+    const std::uint32_t* row = out.data() + static_cast<std::ptrdiff_t>(j) * outW;
+    for (int i = 0; i < outW; ++i) {
+      if (row[i] >> 24 == 0) continue;
+      x0 = std::min(x0, i), x1 = std::max(x1, i + 1);
+      y0 = std::min(y0, j), y1 = std::max(y1, j + 1);
+    }
+  }
+  if (x0 >= x1) return nullptr;
+  Pixmap shown(x1 - x0, y1 - y0);
+  for (int j = y0; j < y1; ++j) {
+    std::copy_n(out.data() + static_cast<std::ptrdiff_t>(j) * outW + x0, x1 - x0,
+                shown.data() + static_cast<std::ptrdiff_t>(j - y0) * (x1 - x0));
+  }
+  ImagePtr copy = imageFromPixmap(std::move(shown), image->flags());
+  if (copy) copy->setHandle(static_cast<float>(ox - x0), static_cast<float>(oy - y0));
+  return copy;
+}
+
+ImagePtr trimmedImage(const ImagePtr& image) {
+  if (!image) return image;
+  const int w = image->width(), h = image->height();
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (int f = 0; f < image->frameCount(); ++f) {
+    const Pixmap& p = image->framePixels(f);
+    for (int y = 0; y < p.height(); ++y) {
+      for (int x = 0; x < p.width(); ++x) {
+        if (p.pixel(x, y) >> 24 == 0) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+    }
+  }
+  x0 = std::max(x0 - 1, 0), y0 = std::max(y0 - 1, 0), x1 = std::min(x1 + 1, w), y1 = std::min(y1 + 1, h);
+  if (x0 >= x1 || y0 >= y1 || (x0 == 0 && y0 == 0 && x1 == w && y1 == h)) return image;
+  ImagePtr cut = createImage(x1 - x0, y1 - y0, image->frameCount(), image->flags());
+  if (!cut) return image;
+  for (int f = 0; f < image->frameCount(); ++f) {
+    const Pixmap& from = image->framePixels(f);
+    Pixmap* to = cut->lockFrame(f);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) to->setPixel(x - x0, y - y0, from.pixel(x, y));
+    }
+    cut->unlockFrame(f);
+  }
+  cut->setHandle(image->handleX() - static_cast<float>(x0), image->handleY() - static_cast<float>(y0));
+  return cut;
+}
+
+void TurnedCopies::draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale) {
+  if (!image) return;
+  if (!hasFlag(resolveImageFlags(image->flags()), ImageFlags::Filtered)) {
+    drawTurned(image, x, y, frame, degrees, scale);  // copies are sampled filtered
+    return;
+  }
+  Key key{image, frame, degrees, scale};
+  auto copy = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return c.key == key; });
+  if (copy == copies_.end()) {
+    auto seen = std::find(seen_.begin(), seen_.end(), key);
+    ImagePtr picture = seen != seen_.end() ? turnedImage(image, frame, degrees, scale) : nullptr;
+    if (!picture) {
+      if (seen == seen_.end()) {
+        seen_.push_back(std::move(key));
+        if (seen_.size() > capacity_) seen_.erase(seen_.begin());
+      }
+      drawTurned(image, x, y, frame, degrees, scale);
+      return;
+    }
+    seen_.erase(seen);
+    if (copies_.size() >= capacity_ && !copies_.empty()) {
+      const auto oldest = std::min_element(copies_.begin(), copies_.end(),
+                                           [](const Copy& a, const Copy& b) { return a.lastDrawn < b.lastDrawn; });
+      if (oldest != copies_.end() - 1) *oldest = std::move(copies_.back());
+      copies_.pop_back();
+    }
+    copies_.push_back({std::move(key), std::move(picture)});
+    copy = copies_.end() - 1;
+  }
+  copy->lastDrawn = ++draws_;
+  drawTurned(copy->picture, std::round(x), std::round(y), 0, 0, 1);
+}
+
+void TurnedCopies::clear() {
+  copies_.clear();
+  seen_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#include "platform/turned_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/display.h"
+
+namespace platform {
+namespace {
+
+// A picture with a soft, coloured, partly transparent pattern, so that filtering and alpha show.
+ImagePtr pattern(int w, int h) {
+  Pixmap p(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t a = (x + y) % 5 == 0 ? 0 : 80 + (x * 37 + y * 11) % 176;
+      p.setPixel(x, y, a << 24 | static_cast<std::uint32_t>(x * 9 % 256) << 16 | static_cast<std::uint32_t>(y * 13 % 256) << 8 | 200u);
+    }
+  }
+  ImagePtr img = imageFromPixmap(std::move(p), ImageFlags::Filtered);
+  midHandleImage(img);
+  return img;
+}
+
+int largestDifference(const Pixmap& a, const Pixmap& b) {
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      for (int shift : {0, 8, 16}) {
+        most = std::max(most, std::abs(static_cast<int>((a.pixel(x, y) >> shift) & 0xFF) -
+                                       static_cast<int>((b.pixel(x, y) >> shift) & 0xFF)));
+      }
+    }
+  }
+  return most;
+}
+
+class TurnedImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setHeadless(true);
+    ASSERT_TRUE(openDisplay(800, 600, 0, 60, 0));
+    setVirtualCanvasSize(800, 600);
+    setDrawState(DrawState{});
+    setClearColor(60, 70, 80);
+  }
+  void TearDown() override {
+    setDrawState(DrawState{});
+    setClearColor(0, 0, 0);
+    closeDisplay();
+  }
+  // The frame after `draw`, on a cleared screen.
+  template <typename Draw>
+  static Pixmap shot(Draw draw) {
+    clearScreen();
+    draw();
+    presentFrame(0);
+    return captureFrame();
+  }
+};
+
+TEST_F(TurnedImageTest, ACopyShowsWhatTheTurnedDrawShows) {
+  const ImagePtr img = pattern(37, 22);
+  struct Case {
+    float degrees, scale;
+    BlendMode blend;
+    int tolerance;  // quarter turns at scale 1 are exact
+  };
+  for (const Case c : {Case{90, 1, BlendMode::Alpha, 0}, Case{270, 1, BlendMode::Light, 0}, Case{180, 1, BlendMode::Alpha, 0},
+                       Case{33, 1, BlendMode::Alpha, 2}, Case{90, 0.5f, BlendMode::Alpha, 2},
+                       Case{-47, 1.7f, BlendMode::Light, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " degrees at " << c.scale);
+    setBlendMode(c.blend);
+    setDrawAlpha(0.8f);
+    setDrawColor(255, 200, 120);
+    const Pixmap direct = shot([&] {
+      setDrawRotation(c.degrees);
+      setDrawScale(c.scale, c.scale);
+      drawImage(img, 400, 300);
+      setDrawRotation(0);
+      setDrawScale(1, 1);
+    });
+    const ImagePtr copy = turnedImage(img, 0, c.degrees, c.scale);
+    ASSERT_TRUE(copy);
+    const Pixmap copied = shot([&] { drawImage(copy, 400, 300); });
+    EXPECT_LE(largestDifference(direct, copied), c.tolerance);
+    // Cut to what shows: every edge row and column holds a visible pixel.
+    const Pixmap& p = copy->framePixels(0);
+    bool top = false, left = false;
+    for (int x = 0; x < p.width(); ++x) top = top || p.pixel(x, 0) >> 24;
+    for (int y = 0; y < p.height(); ++y) left = left || p.pixel(0, y) >> 24;
+    EXPECT_TRUE(top && left);
+  }
+}
+
+TEST_F(TurnedImageTest, CopiesAreMadeOnTheSecondDrawAndTheOldestGoFirst) {
+  const ImagePtr img = pattern(30, 30);
+  TurnedCopies copies(2);
+  const auto drawAt = [&](float degrees) { return shot([&] { copies.draw(img, 200, 150, 0, degrees, 1.5f); }); };
+  const Pixmap first = drawAt(20);
+  EXPECT_EQ(copies.copies(), 0u);
+  const Pixmap second = drawAt(20);
+  EXPECT_EQ(copies.copies(), 1u);
+  EXPECT_LE(largestDifference(first, second), 2);
+  EXPECT_EQ(getDrawRotation(), 0);                 // the draw state's turn and scale are kept
+  EXPECT_EQ(getDrawScale().x, 1);
+  for (float degrees : {40.0f, 40.0f, 60.0f, 60.0f}) drawAt(degrees);
+  EXPECT_EQ(copies.copies(), 2u);
+  copies.clear();
+  EXPECT_EQ(copies.copies(), 0u);
+}
+
+TEST_F(TurnedImageTest, ATrimmedPictureDrawsTheSamePixelsTurnedAndScaled) {
+  // Two frames, visible in different corners of a wide transparent margin.
+  Pixmap sheet(64, 32);
+  for (int y = 6; y < 14; ++y) {
+    for (int x = 5; x < 20; ++x) sheet.setPixel(x, y, 0xC0FF8040u + static_cast<std::uint32_t>(x * y));
+    for (int x = 40; x < 52; ++x) sheet.setPixel(x, y + 12, 0xFF20A0E0u);
+  }
+  const ImagePtr whole = imageStripFromPixmap(sheet, 32, 32, 0, 2, ImageFlags::Filtered);
+  midHandleImage(whole);
+  const ImagePtr cut = trimmedImage(whole);
+  ASSERT_NE(cut, whole);
+  EXPECT_EQ(cut->width(), 17);   // columns 5..19 of either frame, one more each side
+  EXPECT_EQ(cut->height(), 22);  // rows 6..13 of frame 0 to 18..25 of frame 1, one more each side
+  for (const auto& [degrees, scale] : {std::pair{0.0f, 1.0f}, std::pair{37.0f, 1.3f}}) {
+    const auto drawn = [&](const ImagePtr& img) {
+      return shot([&] {
+        setDrawRotation(degrees);
+        setDrawScale(scale, scale);
+        drawImage(img, 300, 200, 0);
+        drawImage(img, 400, 200, 1);
+        setDrawRotation(0);
+        setDrawScale(1, 1);
+      });
+    };
+    // (at most a rounding step apart where the sampling steps start from another corner)
+    EXPECT_LE(largestDifference(drawn(whole), drawn(cut)), 1) << degrees << " degrees";
+  }
+  EXPECT_EQ(trimmedImage(cut), cut);  // nothing left to cut
+}
+
+TEST(TurnedImage, NothingToShowGivesNone) {
+  const ImagePtr img = pattern(8, 8);
+  EXPECT_FALSE(turnedImage(nullptr, 0, 10, 1));
+  EXPECT_FALSE(turnedImage(img, 1, 10, 1));  // no such frame
+  EXPECT_FALSE(turnedImage(img, 0, 10, 0));
+  EXPECT_FALSE(turnedImage(img, 0, std::nanf(""), 1));
+  EXPECT_FALSE(turnedImage(imageFromPixmap(Pixmap(8, 8, 0)), 0, 10, 1));  // all transparent
+}
+
+}  // namespace
+}  // namespace platform
