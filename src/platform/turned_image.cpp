@@ -6,24 +6,15 @@
 
 #include "platform/display.h"
 #include "platform/soft_canvas.h"
+#include "platform/soft_maths.h"
 
 namespace platform {
 
 namespace {
 
-// Cosine and sine of a clockwise turn, exact at quarter turns.
-void turn(float degrees, double& c, double& s) {
-  double d = std::fmod(static_cast<double>(degrees), 360.0);
-  if (d < 0) d += 360;
-  if (d == 0 || d == 90 || d == 180 || d == 270) {
-    const int q = static_cast<int>(d) / 90;
-    c = q == 0 ? 1 : q == 2 ? -1 : 0;
-    s = q == 1 ? 1 : q == 3 ? -1 : 0;
-    return;
-  }
-  c = std::cos(d * M_PI / 180);
-  s = std::sin(d * M_PI / 180);
-}
+using soft::fixed16;
+using soft::solveSpan;
+using soft::turn;
 
 // a and b mixed, all four channels, weight f of b in 0..256.
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
@@ -49,24 +40,6 @@ std::uint32_t unweighted(std::uint32_t p) {
   const std::uint32_t k = unweighting()[a];
   const auto channel = [&](int shift) { return std::min(255u, (((p >> shift) & 0xFFu) * k + 32768) >> 16); };
   return a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
-}
-
-// 16.16 fixed point, rounded.
-std::int32_t fixed16(double v) {
-  const double scaled = v * 65536;
-  return static_cast<std::int32_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
-}
-
-// Narrows [lo, hi) to the whole columns x where 0 <= a + b * x < limit.
-void solveSpan(double a, double b, double limit, double& lo, double& hi) {
-  if (std::fabs(b) < 1e-12) {
-    if (!(a >= 0 && a < limit)) hi = lo;
-    return;
-  }
-  const double from = b > 0 ? std::ceil(-a / b) : std::floor((limit - a) / b) + 1;
-  const double to = b > 0 ? std::ceil((limit - a) / b) : std::floor(-a / b) + 1;
-  lo = std::max(lo, from);
-  hi = std::min(hi, to);
 }
 
 // drawImage turned and scaled as given, the draw state's turn and scale kept.

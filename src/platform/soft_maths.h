@@ -1,0 +1,47 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// Small helpers of the software canvas's turned and scaled drawing.
+namespace platform::soft {
+
+// Cosine and sine of a clockwise turn, exact at quarter turns.
+inline void turn(float degrees, double& c, double& s) {
+  double d = std::fmod(static_cast<double>(degrees), 360.0);
+  if (d < 0) d += 360;
+  if (d == 0 || d == 90 || d == 180 || d == 270) {
+    const int q = static_cast<int>(d) / 90;
+    c = q == 0 ? 1 : q == 2 ? -1 : 0;
+    s = q == 1 ? 1 : q == 3 ? -1 : 0;
+    return;
+  }
+  c = std::cos(d * M_PI / 180);
+  s = std::sin(d * M_PI / 180);
+}
+
+// 16.16 fixed point, rounded (inline, unlike std::lround).
+inline std::int32_t fixed16(double v) {
+  const double scaled = v * 65536;
+  return static_cast<std::int32_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+}
+
+// The whole columns x where 0 <= a + b * x < limit, within [lo, hi).
+[[gnu::always_inline]] inline void solveSpan(double a, double b, double limit, double& lo, double& hi) {
+  if (std::fabs(b) < 1e-12) {
+    if (!(a >= 0 && a < limit)) hi = lo;
+    return;
+  }
+  double from, to;
+  if (b > 0) {
+    from = std::ceil(-a / b);
+    to = std::ceil((limit - a) / b);
+  } else {
+    from = std::floor((limit - a) / b) + 1;
+    to = std::floor(-a / b) + 1;
+  }
+  lo = std::max(lo, from);
+  hi = std::min(hi, to);
+}
+
+}  // namespace platform::soft
