@@ -15,6 +15,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "ui/gui.h"
 
 namespace games::testing_support {
 
@@ -90,6 +91,29 @@ class PointerClicks {
 
  private:
   bool pressed_ = false;
+};
+
+// A level screen under test (Self derives from it): counts its logic steps, calls `onStep` after
+// each, and clicks by pointer.
+template <class Screen, class Self>
+class WatchedLevel : public Screen {
+ public:
+  std::function<void(Self&)> onStep;
+  int steps = 0;
+  PointerClicks clicks;
+
+  void updateLogic() override {
+    Screen::updateLogic();
+    ++steps;
+    if (onStep && static_cast<const Self&>(*this).stepWatched()) onStep(static_cast<Self&>(*this));
+  }
+  // Whether this step is handed to onStep; a screen may wait for its set-up.
+  bool stepWatched() const { return true; }
+  void clickButton(int id) {
+    const auto b = ui::gui->button.find(id);
+    ASSERT_TRUE(b) << id;
+    clicks.click(b->x + b->width * b->scale / 2, b->y);
+  }
 };
 
 }  // namespace games::testing_support

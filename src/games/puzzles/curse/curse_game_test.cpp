@@ -22,22 +22,8 @@
 namespace games {
 namespace {
 
-class WatchedCurse : public tCurseGame {
+class WatchedCurse : public testing_support::WatchedLevel<tCurseGame, WatchedCurse> {
  public:
-  std::function<void(WatchedCurse&)> onStep;
-  int steps = 0;
-  testing_support::PointerClicks clicks;
-
-  void updateLogic() override {
-    tCurseGame::updateLogic();
-    ++steps;
-    if (onStep) onStep(*this);
-  }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
-  }
   std::string wandText() const {
     const auto box = ui::gui->textbox.find(71, true);
     return box ? box->text : "";

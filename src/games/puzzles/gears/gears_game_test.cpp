@@ -22,27 +22,14 @@ namespace {
 
 constexpr int kGearsLevels[] = {3, 16, 32, 51, 59};
 
-class WatchedGears : public tGearsGame {
+class WatchedGears : public testing_support::WatchedLevel<tGearsGame, WatchedGears> {
  public:
-  std::function<void(WatchedGears&)> onStep;
-  int steps = 0;
-  void updateLogic() override {
-    tGearsGame::updateLogic();
-    ++steps;
-    if (onStep) onStep(*this);
-  }
   void clickAt(const gears::spindle& s) { clicks.click(static_cast<float>(s.x), static_cast<float>(s.y)); }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
-  }
   std::vector<int> cogsOnBoard() const {
     std::vector<int> out;
     for (const auto& s : cogs.cogStates()) out.push_back(s.cog);
     return out;
   }
-  testing_support::PointerClicks clicks;
 };
 
 class Factory : public app::ScreenFactory {

@@ -23,23 +23,10 @@ namespace games {
 namespace {
 
 // The real picture puzzle screen, watched after each logic step.
-class WatchedJigsaw : public tJigsaw {
+class WatchedJigsaw : public testing_support::WatchedLevel<tJigsaw, WatchedJigsaw> {
  public:
-  std::function<void(WatchedJigsaw&)> onStep;
-  int steps = 0;
-
-  void updateLogic() override {
-    tJigsaw::updateLogic();
-    ++steps;
-    if (onStep) onStep(*this);
-  }
   void drive(jigsaw::tJigsawSolverDriver& driver) {
     games::injectPointerActions(driver.next(grid, levelStatus == app::LEVEL_PLAYING));
-  }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
   }
   // Points at a cell now and clicks it in the next step (the grid sees the pointer a step late).
   void pointAt(int cell) {

@@ -22,22 +22,8 @@ namespace {
 
 constexpr int kMirrorLevel = 73;
 
-class WatchedMirrors : public tMirrors {
+class WatchedMirrors : public testing_support::WatchedLevel<tMirrors, WatchedMirrors> {
  public:
-  std::function<void(WatchedMirrors&)> onStep;
-  int steps = 0;
-  testing_support::PointerClicks clicks;
-
-  void updateLogic() override {
-    tMirrors::updateLogic();
-    ++steps;
-    if (onStep) onStep(*this);
-  }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
-  }
   // No effect of the particle manager is still referenced by a room.
   bool holdsNoEffect() const {
     for (const tMirrorGrid& g : grid) {

@@ -21,24 +21,11 @@ namespace games {
 namespace {
 
 // The real pairs screen, watched after each logic step.
-class WatchedPairs : public tPairsGame {
+class WatchedPairs : public testing_support::WatchedLevel<tPairsGame, WatchedPairs> {
  public:
-  std::function<void(WatchedPairs&)> onStep;
-  int steps = 0;
-
-  void updateLogic() override {
-    tPairsGame::updateLogic();
-    ++steps;
-    if (onStep) onStep(*this);
-  }
   void clickTile(int index) {
     const tRune& r = runes->list[static_cast<std::size_t>(index)];
     clicks.click(static_cast<float>(r.x), static_cast<float>(r.y));
-  }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
   }
   bool anyTurning() const {
     for (const tRune& r : runes->list) {
@@ -54,7 +41,6 @@ class WatchedPairs : public tPairsGame {
     }
     return -1;
   }
-  testing_support::PointerClicks clicks;
 };
 
 class Factory : public app::ScreenFactory {

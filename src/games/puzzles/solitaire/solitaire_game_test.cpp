@@ -26,15 +26,8 @@ using solitaire::HOLE_PEG;
 
 constexpr int kFirstPegLevel = 14;  // 24 pegs, 4 may stay
 
-class WatchedSolitaire : public tSolitaireGame {
+class WatchedSolitaire : public testing_support::WatchedLevel<tSolitaireGame, WatchedSolitaire> {
  public:
-  std::function<void(WatchedSolitaire&)> onStep;
-  int steps = 0;
-  void updateLogic() override {
-    tSolitaireGame::updateLogic();
-    ++steps;
-    if (onStep) onStep(*this);
-  }
   void drive(solitaire::tSolitaireDriver& driver) {
     injectPointerActions(driver.next(board, pegsRequired()));
   }
@@ -42,11 +35,6 @@ class WatchedSolitaire : public tSolitaireGame {
     const auto* h = board.hole(x, y);
     ASSERT_TRUE(h);
     clicks.click(static_cast<float>(h->actualX), static_cast<float>(h->actualY));
-  }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
   }
   std::string counterText() const {
     const auto box = ui::gui ? ui::gui->textbox.find(91, true) : nullptr;
@@ -57,7 +45,6 @@ class WatchedSolitaire : public tSolitaireGame {
     for (int s : board.statuses()) n += s == HOLE_PEG;
     return n;
   }
-  testing_support::PointerClicks clicks;
 };
 
 class Factory : public app::ScreenFactory {

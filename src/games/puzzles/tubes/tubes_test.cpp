@@ -16,22 +16,10 @@
 namespace tubes {
 namespace {
 
-class WatchedTubes : public tTubes {
+class WatchedTubes : public games::testing_support::WatchedLevel<tTubes, WatchedTubes> {
  public:
-  std::function<void(WatchedTubes&)> onStep;
-  int steps = 0;
-  void updateLogic() override {
-    tTubes::updateLogic();
-    ++steps;
-    if (onStep && dataStore) onStep(*this);
-  }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
-  }
+  bool stepWatched() const { return dataStore != nullptr; }  // set up
   void clickPiece(const tTubePiece& p) { clicks.click(static_cast<float>(p.x), static_cast<float>(p.y)); }
-  games::testing_support::PointerClicks clicks;
 };
 
 class Factory : public app::ScreenFactory {

@@ -21,16 +21,8 @@ namespace games {
 namespace {
 
 // The real zodiac screen, watched after each logic step.
-class WatchedZodiac : public tZodiacTiles {
+class WatchedZodiac : public testing_support::WatchedLevel<tZodiacTiles, WatchedZodiac> {
  public:
-  std::function<void(WatchedZodiac&)> onStep;
-  int steps = 0;
-
-  void updateLogic() override {
-    tZodiacTiles::updateLogic();
-    ++steps;
-    if (onStep) onStep(*this);
-  }
   // Clicks the cell the solver picks; false when the current tile fits nowhere.
   bool placeBySolver() {
     const int cell = chooseZodiacMove(grid, nextPieces, static_cast<int>(imgTiles.size()), colorList);
@@ -39,17 +31,11 @@ class WatchedZodiac : public tZodiacTiles {
     clicks.click(t.x, t.y);
     return true;
   }
-  void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
-    ASSERT_TRUE(b) << id;
-    clicks.click(b->x + b->width * b->scale / 2, b->y);
-  }
   int occupied() const {
     int n = 0;
     for (const tZodiacTile& t : grid.List) n += t.Status == ZODIAC_PLACED;
     return n;
   }
-  testing_support::PointerClicks clicks;
 };
 
 class Factory : public app::ScreenFactory {
