@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "adventure/dialog.h"
+#include "app/game_stats.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
+#include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/image.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
+#include "ui/mouse_pointer.h"
 #include "ui/text_cutter.h"
 
 namespace adventure {
@@ -85,6 +90,23 @@ void tMapSparkles::Update() const {
 
 void tMapSparkles::Draw(float alpha) const {
   if (particleManager) particleManager->DrawParticles(1, alpha);
+}
+
+void drawPointerLabel(const std::string& text, float scale, float threshold, float alpha) {
+  if (!app::gameStats.display.mouseInWindow) return;
+  const auto state = platform::getDrawState();
+  platform::setBlendMode(platform::BlendMode::Light);
+  platform::setDrawScale(scale, scale);
+  platform::setDrawRotation(0);
+  platform::setDrawColor(255, 255, 255);
+  platform::setDrawAlpha(alpha);
+  const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
+  const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
+  const float wobble = static_cast<float>(std::cos(t) * 0.8);
+  const float pointerWidth = ui::mousePointer ? static_cast<float>(platform::imageWidth(ui::mousePointer->img)) : 32;
+  if (x > threshold) ui::gothFont.text(text, x - 8 + wobble, y, 2);
+  else ui::gothFont.text(text, x + pointerWidth * 0.5f + 8 + wobble, y, 0);
+  platform::setDrawState(state);
 }
 
 }  // namespace adventure

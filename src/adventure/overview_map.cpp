@@ -58,22 +58,6 @@ std::shared_ptr<tInventoryItem> heldItem(int id) {
   return nullptr;
 }
 
-// A wobbling label beside the pointer in light blending: right-aligned left of the pointer past
-// `threshold`, else left-aligned right of it.
-void drawHoverLabel(const std::string& text, float scale, float threshold, float alpha) {
-  const auto state = platform::getDrawState();
-  platform::setBlendMode(platform::BlendMode::Light);
-  platform::setDrawScale(scale, scale);
-  platform::setDrawRotation(0);
-  platform::setDrawColor(255, 255, 255);
-  platform::setDrawAlpha(alpha);
-  const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
-  const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
-  const float wobble = static_cast<float>(std::cos(t) * 0.8);
-  if (x > threshold) ui::gothFont.text(text, x - 8 + wobble, y, 2);
-  else ui::gothFont.text(text, x + 24 + wobble, y, 0);
-  platform::setDrawState(state);
-}
 
 }  // namespace
 
@@ -81,6 +65,7 @@ void tOverviewMap::initialise() {
   audio::tAudio::clearHandlerList();
   if (ui::loader) ui::loader->loaderStart();
   FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
+  platform::moveMousePointer(platform::displayWidth() / 2, platform::displayHeight() / 2);
   mapFader = std::make_shared<ui::tScreenFader>();
   level::levelParameters = std::make_shared<level::tLevelParameters>();
   level::levelParameters->general.levelName = "";
@@ -422,12 +407,12 @@ void tOverviewMap::drawScreen() {
   if (ui::gui) ui::gui->Draw(mapFader->alpha, ui::PAGE_PAUSED);
   if (shop) shop->drawOverGui(MODE);
   if (MODE == MAPMODE_INVENTORY && mouseOverItem >= 0) {
-    if (const auto item = heldItem(mouseOverItem)) drawHoverLabel("Look at " + item->itemName, 0.4f, 400, mapFader->alpha);
+    if (const auto item = heldItem(mouseOverItem)) drawPointerLabel("Look at " + item->itemName, 0.4f, 400, mapFader->alpha);
   }
   if (MODE == MAPMODE_MAP && nodeClicked < 0 && !(ui::pauser && ui::pauser->Paused)) {
     const int hovered = hoveredNode();
     const auto found = level::levelTypes.List.find(platform::stringFromInt(hovered));
-    if (hovered >= 0 && found != level::levelTypes.List.end()) drawHoverLabel(found->second.name, 0.25f, 400, mapFader->alpha);
+    if (hovered >= 0 && found != level::levelTypes.List.end()) drawPointerLabel(found->second.name, 0.25f, 400, mapFader->alpha);
   }
   sparkles.Draw(mapFader->alpha);
   border->draw();

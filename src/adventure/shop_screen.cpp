@@ -349,17 +349,7 @@ void tShop::drawOverGui(int mode) const {
   platform::setDrawAlpha(alpha());
   platform::setDrawScale(0.5f, 0.5f);
   if (imgGroat) platform::drawImage(imgGroat, 330, 400);
-  if (mouseOver >= 0 && app::gameStats.display.mouseInWindow) {
-    // The hovered potion's name floats beside the pointer, on its left past x 350.
-    platform::setBlendMode(platform::BlendMode::Light);
-    platform::setDrawScale(0.4f, 0.4f);
-    const double t = static_cast<double>(platform::millisecondsSinceStart() >> 3) * 3.14159265358979 / 180.0;
-    const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
-    const float wobble = static_cast<float>(std::cos(t) * 0.8);
-    const std::string& name = stockItems[static_cast<std::size_t>(mouseOver)].itemName;
-    if (x > 350) ui::gothFont.text(name, x - 8 + wobble, y, 2);
-    else ui::gothFont.text(name, x + 24 + wobble, y, 0);
-  }
+  if (mouseOver >= 0) drawPointerLabel(stockItems[static_cast<std::size_t>(mouseOver)].itemName, 0.4f, 350, alpha());
   platform::setDrawState(state);
 }
 
