@@ -33,10 +33,6 @@ void reportMissing(ScreenKind kind, const char* consequence) {
 // the screen is not built.
 std::optional<int> runScreen(ScreenFactory& factory, SequenceServices& services, const ScreenRequest& request,
                              bool windowBoxes = true) {
-  // Declared first, so it runs after the screen below is dropped.
-  struct ReleaseAfterScreen {
-    ~ReleaseAfterScreen() { platform::releaseFreedMemory(); }
-  } releaseAfterScreen;
   if (windowBoxes) services.disableMaximizeBox();
   std::shared_ptr<tScreen> screen = factory.create(request);
   if (!screen) {
@@ -45,6 +41,9 @@ std::optional<int> runScreen(ScreenFactory& factory, SequenceServices& services,
   }
   HeldScreen held(request.kind, screen);
   screen->initialise();
+  // Loaded: what the screens before freed and this one did not take up again goes back to the
+  // system (earlier, the load would only fault fresh pages in again).
+  platform::releaseFreedMemory();
   if (windowBoxes) services.enableMinMaxBoxes();
   return screen->Play();
 }

@@ -3,8 +3,8 @@
 
 namespace platform {
 
-// Hands pages the allocator keeps after frees back to the system: called when a screen ends, so
-// the memory a large level needed is not held through the rest of the game.
+// Hands pages the allocator keeps after frees back to the system: called once a screen has loaded,
+// so the memory a large level needed is not held through the rest of the game.
 void releaseFreedMemory();
 
 // Bytes handed out by the allocator and not yet freed (0 where the allocator cannot tell).
