@@ -100,6 +100,11 @@ int main(int argc, char** argv) {
       casual = e.bytes;
     }
     if (lower == "help/helpevents.bin") writeSeed("help_events", "helpevents.bin", e.bytes);
+    if (lower.starts_with("mapdata/")) writeSeed("map_files", baseName(e.name), e.bytes);
+    if (lower == "shop/itemlist.bin" || (lower.starts_with("miscdata/") && lower.find("shelf") != std::string::npos)) {
+      writeSeed("shop_and_shelf_files", baseName(e.name), e.bytes);
+    }
+    if (lower == "leveldata/level73.bin") writeSeed("mirror_rooms", "level73.bin", e.bytes);
     if (lower.starts_with("scenes/") && (endsWith(lower, ".scene") || endsWith(lower, ".char") ||
                                          endsWith(lower, ".bin"))) {
       writeSeed("scene_files", baseName(e.name), e.bytes);
