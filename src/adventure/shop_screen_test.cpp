@@ -136,11 +136,7 @@ class ShopRun : public games::testing_support::LevelRunTest {
     };
     platform::Harness harness(options);
     shooter = &harness;
-    app::RunOptions run;
-    run.headless = true;
-    run.virtualClock = true;
-    run.userDataRoot = root_.str();
-    run.programFolder = QH_BUILD_DIR;
+    app::RunOptions run = headlessRun();
     app::GameSession session(run);
     app::GameSequenceServices services;
     app::GameScreenFactory factory;
