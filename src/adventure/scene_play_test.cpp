@@ -3,6 +3,7 @@
 // held items, the characters and the hotspots with the injected pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "adventure/cut_scene.h"
 #include "adventure/dialog.h"
 #include "adventure/inventory.h"
+#include "adventure/scene_map.h"
+#include "adventure/scene_solver.h"
 #include "adventure/verb_sentences.h"
 #include "app/game.h"
 #include "app/player.h"
@@ -34,88 +37,7 @@
 namespace adventure {
 namespace {
 
-// One sentence: a verb button and the objects clicked after it.
-struct Sentence {
-  int button;
-  std::vector<int> objects;
-};
-
-struct Point {
-  float x, y;
-};
-
-constexpr Point kAside{340, 20};  // no object lies here: a click only advances the dialogue
-
-std::optional<Point> whereIs(const tcutScene& scene, int id) {
-  if (id < ITEM_ID_LIMIT) {
-    for (std::size_t i = 0; i < inventory->heldItems.size(); ++i) {
-      if (inventory->heldItems[i]->id == id) {
-        return Point{inventory->cellX(static_cast<int>(i)), inventory->cellY(static_cast<int>(i))};
-      }
-    }
-    return std::nullopt;
-  }
-  if (id > 1000) {
-    const auto standing = scene.viewCharacters();
-    for (int slot = 0; slot < 2; ++slot) {
-      if (standing[slot] && standing[slot]->id == id) return Point{static_cast<float>(scene.characterXPos[slot]), 420};
-    }
-    return std::nullopt;
-  }
-  const auto found = scene.hotspots->map.find(std::to_string(id));
-  if (found == scene.hotspots->map.end()) return std::nullopt;
-  const tHotSpot& h = found->second;
-  return Point{h.x + h.w / 2.0f, h.y + h.h / 2.0f};
-}
-
-// Clicks every 12 frames: through spoken lines, then the sentences in order.
-class ScenePlayer {
- public:
-  explicit ScenePlayer(std::vector<Sentence> plan) : plan_(std::move(plan)) {}
-
-  void onFrame(int frame) {
-    if (pressed_) {
-      platform::injectMouseButton(platform::MouseButton::Left, false);
-      pressed_ = false;
-      return;
-    }
-    if (frame % 12 != 0) return;
-    const auto scene = runningCutScene();
-    if (!scene || scene->levelStatus != app::LEVEL_PLAYING) return;
-    seen = true;
-    const bool puzzle = tDialog::dialogueFinished && !tDialog::currentPhrase && inventory && inventory->_ENABLED &&
-                        scene->stringBuilder && !scene->stringBuilder->correctStringFound;
-    if (!puzzle || sentence_ >= plan_.size()) return click(kAside);
-    const Sentence& s = plan_[sentence_];
-    if (step_ == 0) {
-      const auto button = ui::gui->button.find(s.button);
-      ASSERT_TRUE(button) << s.button;
-      click({button->x + button->width * button->scale / 2, button->y});
-    } else {
-      const auto at = whereIs(*scene, s.objects[step_ - 1]);
-      ASSERT_TRUE(at) << "object " << s.objects[step_ - 1] << " is not on screen";
-      click(*at);
-    }
-    if (++step_ > s.objects.size()) {
-      step_ = 0;
-      ++sentence_;
-    }
-  }
-
-  bool seen = false;
-  std::size_t sentencesDone() const { return sentence_; }
-
- private:
-  void click(Point p) {
-    platform::injectMouseMove(p.x, p.y);
-    platform::injectMouseButton(platform::MouseButton::Left, true);
-    pressed_ = true;
-  }
-  std::vector<Sentence> plan_;
-  std::size_t sentence_ = 0;
-  std::size_t step_ = 0;
-  bool pressed_ = false;
-};
+constexpr float kAsideX = 340, kAsideY = 20;  // no object lies here: a click only advances the dialogue
 
 class ScenePlay : public games::testing_support::LevelRunTest {
  protected:
@@ -128,56 +50,101 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     run.programFolder = QH_BUILD_DIR;
     return run;
   }
-  std::optional<int> play(const std::string& file, std::vector<Sentence> plan, std::vector<int>* heldAfter = nullptr) {
-    ScenePlayer player(std::move(plan));
+  // Plays the scenes by the scene solver in one session of a new player, who is given the rewards
+  // of the levels before each scene first (as the adventure would have). A scene the solver
+  // cannot win stops the run with the solver's reason.
+  struct Played {
+    std::optional<int> outcome;
+    std::string problem;
+    std::vector<int> heldAfter;
+  };
+  // No levels: the prologue and every scene of the pack's list, in level order.
+  std::vector<Played> playScenes(std::vector<int> levels, bool giveRewards) {
+    tSceneSolver solver;
     platform::HarnessOptions options;
-    options.maxFrames = 6000;
-    // The first frame of the puzzle is the scene's reference picture (tests/reference/).
+    options.maxFrames = 6000 * static_cast<int>(levels.size() + 1);
+    // The first frame of each puzzle is the scene's reference picture (tests/reference/).
     options.shotsDir = std::string(QH_BUILD_DIR) + "/reference-shots";
     std::filesystem::create_directories(options.shotsDir);
     platform::Harness* shooter = nullptr;
-    bool shot = false;
-    options.onFrame = [&](int frame) {
-      player.onFrame(frame);
+    std::string shotName;
+    options.onFrame = [&](int) {
+      solver.onFrame();
+      if (!solver.problem().empty()) throw platform::HarnessStop();
       const auto scene = runningCutScene();
-      if (!shot && shooter && scene && tDialog::dialogueFinished && !tDialog::currentPhrase &&
-          scene->FULLSCREENFADER && scene->FULLSCREENFADER->alpha <= 0) {
-        shot = shooter->writeShot("scene-" + file.substr(0, file.find('.')));
-      }
-      if (heldAfter && inventory && runningCutScene()) {
-        heldAfter->clear();
-        for (const auto& item : inventory->heldItems) heldAfter->push_back(item->id);
+      if (!shotName.empty() && shooter && scene && tDialog::dialogueFinished && !tDialog::currentPhrase &&
+          scene->FULLSCREENFADER && scene->FULLSCREENFADER->alpha <= 0 && shooter->writeShot(shotName)) {
+        shotName.clear();
       }
     };
     platform::Harness harness(options);
     shooter = &harness;
-    app::RunOptions run = runOptions();
-    run.startScene = file;
+    app::GameSession session(runOptions());
     app::GameScreenFactory factory;
-    std::optional<int> outcome;
-    try {
-      outcome = app::runScene(run, factory);
-    } catch (const platform::HarnessStop&) {
-      ADD_FAILURE() << file << " did not end within " << options.maxFrames << " frames";
+    app::GameSequenceServices services;
+    app::startUp(session, factory, services, false);
+    EXPECT_TRUE(app::playerProfiles->addPlayer("Solver"));
+    if (levels.empty()) {
+      levels.push_back(0);
+      for (const auto& [level, file] : sceneIndex) levels.push_back(std::stoi(level));
+      std::sort(levels.begin() + 1, levels.end());
     }
-    if (outcome == app::LEVEL_COMPLETE) {
-      EXPECT_TRUE(player.seen) << file;
+    playedLevels = levels;
+    std::vector<Played> played;
+    int rewardsGiven = 1;
+    for (int level : levels) {
+      for (; giveRewards && rewardsGiven < level; ++rewardsGiven) {
+        if (const auto entry = services.levelEntry(rewardsGiven); entry && entry->rewardItem > 0) {
+          services.addInventoryItem(entry->rewardItem, 0);
+        }
+      }
+      const std::string file = std::to_string(level) + ".scene";
+      shotName = "scene-" + std::to_string(level);
+      Played result;
+      try {
+        result.outcome = app::playScene(factory, services, file);
+      } catch (const platform::HarnessStop&) {
+        result.problem = solver.problem().empty() ? file + " did not end in time" : solver.problem();
+      }
+      if (inventory) {
+        for (const auto& item : inventory->heldItems) result.heldAfter.push_back(item->id);
+      }
+      played.push_back(result);
+      if (!result.outcome) break;
     }
-    return outcome;
+    return played;
   }
-
+  std::vector<int> playedLevels;
 };
 
-TEST_F(ScenePlay, EverySceneOfThePackIsWonWithRealClicks) {
-  EXPECT_EQ(play("0.scene", {}), app::LEVEL_COMPLETE);
-  std::vector<int> held;
-  EXPECT_EQ(play("2.scene", {{205, {2, 1002}}}, &held), app::LEVEL_COMPLETE);
-  EXPECT_EQ(held, (std::vector<int>{1}));  // the lantern given away, the key gained
-  EXPECT_EQ(play("4.scene", {{202, {1003}}, {203, {1003, 8}}}, &held), app::LEVEL_COMPLETE);
-  EXPECT_EQ(held, (std::vector<int>{1, 8}));
-  EXPECT_EQ(play("6.scene", {{202, {201}}, {204, {8, 201}}, {204, {1, 202}}}, &held), app::LEVEL_COMPLETE);
-  EXPECT_EQ(held, (std::vector<int>{8, 3}));
-  EXPECT_EQ(play("8.scene", {{203, {1004, 1001}}, {202, {203}}}), app::LEVEL_COMPLETE);
+TEST_F(ScenePlay, TheSceneSolverWinsThePrologueAndEverySceneOfTheListFromTheModel) {
+  const auto played = playScenes({}, true);
+  const std::vector<int>& levels = playedLevels;
+  ASSERT_GE(levels.size(), 5u);
+  ASSERT_EQ(played.size(), levels.size()) << played.back().problem;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_EQ(played[i].outcome, app::LEVEL_COMPLETE) << levels[i] << ".scene: " << played[i].problem;
+  }
+  // The items the scenes trade: the lantern given for the key, the horn kept, the key used up.
+  const std::vector<std::pair<int, std::vector<int>>> heldAfter{{2, {1}}, {4, {1, 8}}, {6, {8, 3}}};
+  for (const auto& [level, held] : heldAfter) {
+    const auto at = std::find(levels.begin(), levels.end(), level) - levels.begin();
+    ASSERT_LT(static_cast<std::size_t>(at), played.size());
+    std::vector<int> scenesOwn;  // rewards of the levels given before are left out
+    for (int id : played[static_cast<std::size_t>(at)].heldAfter) {
+      if (id == 1 || id == 3 || id == 8) scenesOwn.push_back(id);
+    }
+    EXPECT_EQ(scenesOwn, held) << level << ".scene";
+  }
+}
+
+// The harbour's chest opens with the key of Thornkeep Hall: without it the win cannot be formed, and
+// the solver says which object is missing rather than clicking on.
+TEST_F(ScenePlay, TheSceneSolverNamesTheObjectAWinNeedsWhenItIsNotOnScreen) {
+  const auto played = playScenes({6}, false);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_FALSE(played[0].outcome);
+  EXPECT_NE(played[0].problem.find("object 1 is not on screen"), std::string::npos) << played[0].problem;
 }
 
 // Taken in the scene's puzzle: the window loses the focus (the pause screen opens) and its Exit is
@@ -203,7 +170,7 @@ TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTa
       pressed = true;
     };
     const bool puzzle = tDialog::dialogueFinished && !tDialog::currentPhrase && inventory->_ENABLED;
-    if (phase == 0 && !puzzle) return click(kAside.x, kAside.y);
+    if (phase == 0 && !puzzle) return click(kAsideX, kAsideY);
     if (phase == 0) {
       for (const auto& item : inventory->heldItems) heldInPuzzle.push_back(item->id);
       platform::injectWindowEvent(platform::WindowEventKind::FocusLost);
@@ -256,7 +223,9 @@ TEST_F(ScenePlay, ALevelRewardJoinsTheInventoryAsNewAndIsSaved) {
 }
 
 TEST_F(ScenePlay, ADamagedOrMissingSceneIsRefusedWithoutPlaying) {
-  EXPECT_EQ(play("99.scene", {}), app::SCENE_NOT_LOADED);
+  const auto played = playScenes({99}, false);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].outcome, app::SCENE_NOT_LOADED);
 }
 
 }  // namespace
