@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/zip_archive.h"
 #include "time_trial_check.h"
+#include "whole_runs.h"
 
 namespace {
 
@@ -32,7 +33,12 @@ int usage() {
                "  --shot N     also write frame N of each level to DIR/level<N>-frame<N>.png\n"
                "  --potions N  the test player carries N potions of each spell, cast where they help\n"
                "  --casual N,N,... | all  play time-trial levels on the stopwatch instead (each win is\n"
-               "               entered in the best-time table)\n");
+               "               entered in the best-time table)\n"
+               "       qh-solve --userdata DIR --adventure [--restart-after N] [--frames N] [--shots DIR]\n"
+               "  the whole adventure from a new player on the title page to the ending, left and\n"
+               "  continued after level N (default 37)\n"
+               "       qh-solve --userdata DIR --trophy-room [--frames N] [--shots DIR]\n"
+               "  every time-trial level chosen in the trophy room and won on the stopwatch\n");
   return 2;
 }
 
@@ -104,7 +110,8 @@ Result play(const app::RunOptions& base, int level, int maxFrames, const std::st
 int main(int argc, char** argv) {
   std::string userData, levelList, shotsDir, casualList;
   int potions = -1;
-  bool relaxed = false, list = false;
+  bool relaxed = false, list = false, adventure = false, trophyRoom = false;
+  int restartAfter = 37;
   int maxFrames = 60000;
   int shotFrame = 0;
   for (int i = 1; i < argc; ++i) {
@@ -119,6 +126,9 @@ int main(int argc, char** argv) {
     else if (arg == "--list") list = true;
     else if (arg == "--potions" && hasValue) potions = std::atoi(argv[++i]);
     else if (arg == "--casual" && hasValue) casualList = argv[++i];
+    else if (arg == "--adventure") adventure = true;
+    else if (arg == "--trophy-room") trophyRoom = true;
+    else if (arg == "--restart-after" && hasValue) restartAfter = std::atoi(argv[++i]);
     else return usage();
   }
   if ((userData.empty() && !list) || maxFrames <= 0) return usage();
@@ -139,6 +149,14 @@ int main(int argc, char** argv) {
   }
   if (!shotsDir.empty()) std::filesystem::create_directories(shotsDir, ec);
 
+  if (adventure || trophyRoom) {
+    wholerun::Options whole;
+    whole.run = run;
+    whole.shotsDir = shotsDir;
+    whole.restartAfter = restartAfter;
+    whole.levelFrames = maxFrames;
+    return adventure ? wholerun::playWholeAdventure(whole) : wholerun::playWholeTimeTrial(whole);
+  }
   if (list) {
     for (int level : solvableLevels()) std::printf("%d\n", level);
     return 0;
