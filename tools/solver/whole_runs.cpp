@@ -211,7 +211,8 @@ class AdventureDriver : public Driver {
     if (auto scene = adventure::runningCutScene()) {
       if (scene.get() != scene_) {
         scene_ = scene.get();
-        where_ = "scene \"" + scene->sceneTitle + "\" before level " + std::to_string(app::gameStats.levelNumber);
+        const int level = app::gameStats.levelNumber;
+        where_ = "scene \"" + scene->sceneTitle + "\" " + (level > 0 ? "before level " + std::to_string(level) : "(prologue)");
         sceneWon_ = false;
       }
       if (scene->levelStatus == app::LEVEL_COMPLETE && !sceneWon_) {
