@@ -193,8 +193,8 @@ bool isRefusal(const std::string& text) {
 }
 
 TEST_F(ShopRun, BuyingAndSellingWithThePointerAsATableOfCasesAndSavedOnLeaving) {
-  // Level 1's shop buys back at 50%. Costs: Insight (0) 25, Vanishing (1) 40, Exchange (2) 60,
-  // Unbinding (3) 50, Dispelling (4) 55, Multitudes (5) 90, Shuffling (8) 45.
+  // Level 1's shop buys back at 50%. Costs: Hint (0) 25, Vanish (1) 40, Swap (2) 60,
+  // Chainbreak (3) 50, Enchantment (4) 55, Multi (5) 90, Shuffle (8) 45.
   const std::vector<Trade> trades = {
       {"enough groats", 2, 0, 100, false, Act::Buy, 1, 40, 1, 2, true, true, false},
       {"exactly the cost leaves 0", 0, 0, 25, false, Act::Buy, 1, 0, 1, 2, true, true, false},

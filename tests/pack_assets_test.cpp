@@ -1,0 +1,247 @@
+// Every asset of the pack is named by something and everything named is in the pack: the code's
+// names (content/manifest*.tsv, loaded by the manifest tests) and the names the data carries (level
+// files, the time-trial list, scene files and their characters, map files, shelf files, the item
+// table, the pictures of each effect archive), each loaded here with the reader the game uses for it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "adventure/cut_scene.h"
+#include "adventure/map_data.h"
+#include "adventure/scene_files.h"
+#include "adventure/scene_map.h"
+#include "app/globals.h"
+#include "app/player.h"
+#include "games/puzzles/jigsaw/jigsaw_grid.h"
+#include "level/level_parameters.h"
+#include "level_pack_fixture.h"
+#include "particles/effect_loader.h"
+#include "platform/audio_decode.h"
+#include "platform/files.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+#include "platform/zip_archive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How the game reads a named asset.
+enum class Reader { Manifest, Data, Level, Scene, Character, Picture, Pixmap, Strip, Tiles, Music, Sound };
+
+struct Named {
+  Reader reader = Reader::Manifest;
+  std::string by;  // what names it, for the failure message
+  int cellWidth = 0, cellHeight = 0, frames = 0;
+};
+
+class PackAssets : public LevelPackTest {
+ protected:
+  std::map<std::string, Named> named_;
+
+  void name(const std::string& path, Named n) { named_.emplace(path, std::move(n)); }
+
+  std::vector<std::string> lines(const std::string& path) {
+    return platform::readTextLines(std::string(app::assetPrefix) + path).value_or(std::vector<std::string>{});
+  }
+
+  void nameFromManifests() {
+    for (const char* file : {"/content/manifest.tsv", "/content/manifest-audio.tsv"}) {
+      std::ifstream in(std::string(QH_SOURCE_DIR) + file);
+      for (std::string text; std::getline(in, text);) {
+        if (text.empty() || text[0] == '#') continue;
+        std::stringstream ss(text);
+        std::string path, kind;
+        std::getline(ss, path, '\t');
+        std::getline(ss, kind, '\t');
+        if (kind == "font") {
+          name(path + ".png", {Reader::Manifest, file});
+          name(path + ".ini", {Reader::Manifest, file});
+        } else {
+          name(path, {Reader::Manifest, file});
+        }
+      }
+    }
+  }
+
+  void nameFromLevels() {
+    std::set<std::string> files;
+    for (const auto& [id, info] : level::levelTypes.List) files.insert("level" + id + ".bin");
+    for (const std::string& line : lines("miscdata/casual.bin")) {
+      const auto fields = platform::stringSplit(line, "|");
+      if (fields.size() > 1) files.insert(fields[1]);
+    }
+    for (const std::string& file : files) {
+      name("leveldata/" + file, {Reader::Level, "the level table or miscdata/casual.bin"});
+      const int number = platform::stringToInt(file.substr(5));
+      const auto p = level::tLevelParameters::Create(number);
+      if (!p) continue;  // reported when the level file is read below
+      const std::string by = "leveldata/" + file;
+      name("graphics/backgrounds/" + p->general.backgroundfile, {Reader::Tiles, by});
+      name("music/" + p->general.musicFile, {Reader::Music, by});
+      if (!p->gears.winAnimFile.empty()) name("graphics/" + p->gears.winAnimFile, {Reader::Strip, by, 256, 256, 6});
+      if (!p->jigsaw.jigsawFile.empty()) {
+        name("graphics/puzzlepics/" + platform::trimText(p->jigsaw.jigsawFile),
+             {Reader::Tiles, by, 128, 128, 2 * jigsaw::PIECE_COUNT});
+      }
+      if (!p->jigsaw.previewFile.empty()) {
+        name("graphics/puzzlepics/" + platform::trimText(p->jigsaw.previewFile), {Reader::Picture, by});
+      }
+    }
+  }
+
+  void nameFromScenes() {
+    adventure::tSceneMap::Load();
+    std::set<std::string> files{"0.scene"};
+    for (const auto& [level, file] : adventure::sceneIndex) files.insert(file);
+    adventure::sceneIndex.clear();
+    for (const std::string& file : files) {
+      const std::string by = "scenes/" + file;
+      name(by, {Reader::Scene, "scenes/scenemap.bin"});
+      const auto scene = adventure::parseSceneFile(lines(by), nullptr);
+      if (!scene) continue;  // reported when the scene file is read below
+      std::vector<std::string> pictures{scene->background[0], scene->background[1], scene->altBackground[0],
+                                        scene->altBackground[1]};
+      if (scene->backgroundCache) pictures.insert(pictures.end(), scene->backgroundCache->begin(), scene->backgroundCache->end());
+      for (const std::string& picture : pictures) {
+        if (!picture.empty()) name("scenes/backgrounds/" + picture, {Reader::Pixmap, by});
+      }
+      if (!scene->musicFile.empty()) name("music/" + scene->musicFile, {Reader::Music, by});
+      for (const std::string& sound : platform::stringSplit(scene->incidentalList, ",")) {
+        if (!sound.empty()) name("scenes/sounds/" + sound + ".ogg", {Reader::Sound, by});
+      }
+      for (int slot = 0; slot < 2; ++slot) {
+        for (const std::string& c : {scene->characterFront[slot], scene->characterBack[slot]}) {
+          if (c.empty()) continue;
+          name("scenes/characters/" + c + ".char", {Reader::Character, by});
+          if (const auto character = adventure::tCharacter::Init(c, nullptr)) {
+            name("scenes/characters/images/" + character->imagePath,
+                 {Reader::Strip, "scenes/characters/" + c + ".char", character->cellSize, character->cellSize,
+                  character->cellsTall * character->cellsWide});
+          }
+        }
+      }
+    }
+  }
+
+  void nameFromTables() {
+    for (const auto& [file, folder] : {std::pair{"mapdata/islands.bin", "graphics/gamemap/islands/"},
+                                       std::pair{"mapdata/features.bin", "graphics/gamemap/features/"},
+                                       std::pair{"mapdata/route.bin", "graphics/gamemap/route/"}}) {
+      for (const auto& piece : adventure::parseMapPieces(lines(file)))
+        name(folder + std::to_string(piece.id) + ".png", {Reader::Pixmap, file});
+    }
+    for (const auto& [file, folder] : {std::pair{"miscdata/shelfbottles.bin", "graphics/shelf/bottles/"},
+                                       std::pair{"miscdata/shelfshadows.bin", "graphics/shelf/shadows/"}}) {
+      for (const std::string& line : lines(file)) {
+        const auto fields = platform::stringSplit(line, "|");
+        if (fields.size() >= 3) name(folder + std::to_string(platform::stringToInt(fields[0])) + ".png", {Reader::Picture, file});
+      }
+    }
+    for (const std::string& line : lines("inventory/inventory.bin")) {
+      const auto fields = platform::stringSplit(line, "|");
+      if (fields.size() >= 3) name("inventory/images/" + fields[0] + ".png", {Reader::Pixmap, "inventory/inventory.bin"});
+    }
+  }
+
+  // Whether the asset reads with its reader; "" when it does, else what went wrong.
+  std::string load(const std::string& path, const Named& n) {
+    const std::string url = std::string(app::assetPrefix) + path;
+    switch (n.reader) {
+      case Reader::Manifest: return "";
+      case Reader::Data: return lines(path).empty() ? "cannot be read" : "";
+      case Reader::Level: {
+        if (lines(path).empty()) return "cannot be read";
+        const auto p = level::tLevelParameters::Create(platform::stringToInt(path.substr(15)));
+        return p ? "" : "is not a level file";
+      }
+      case Reader::Scene: {
+        std::string error;
+        return adventure::parseSceneFile(lines(path), &error) ? "" : error;
+      }
+      case Reader::Character: {
+        std::string error;
+        const std::string base = path.substr(18, path.size() - 18 - 5);
+        return adventure::tCharacter::Init(base, &error) ? "" : error;
+      }
+      case Reader::Picture: return platform::loadImage(url) ? "" : "is not a picture";
+      case Reader::Pixmap: return platform::loadPixmap(url) ? "" : "is not a picture";
+      case Reader::Strip: {
+        const auto image = platform::loadImageStrip(url, n.cellWidth, n.cellHeight, 0, n.frames);
+        return image && image->frameCount() == n.frames ? "" : "does not hold " + std::to_string(n.frames) + " cells";
+      }
+      case Reader::Tiles: {
+        const auto pixmap = platform::loadPixmap(url);
+        if (!pixmap) return "is not a picture";
+        const int w = pixmap->width(), h = pixmap->height();
+        if (w % 128 != 0 || h % 128 != 0 || w == 0 || h == 0) return "is not cut into tiles of 128";
+        const int tiles = (w / 128) * (h / 128);
+        if (n.frames > 0 && tiles != n.frames) return "holds " + std::to_string(tiles) + " tiles";
+        const auto strip = platform::loadImageStrip(url, 128, 128, 0, tiles);
+        return strip && strip->frameCount() == tiles ? "" : "cannot be cut";
+      }
+      case Reader::Music:
+      case Reader::Sound: {
+        const auto bytes = platform::loadFileIntoMemory(url);
+        if (!bytes) return "cannot be read";
+        const auto audio = platform::decodeVorbis(*bytes);
+        return audio && !audio->samples.empty() ? "" : "is not a sound";
+      }
+    }
+    return "unknown reader";
+  }
+};
+
+TEST_F(PackAssets, EverythingNamedLoadsAndEverythingInThePackIsNamed) {
+  nameFromManifests();
+  nameFromLevels();
+  nameFromScenes();
+  nameFromTables();
+
+  const auto entries = platform::archiveEntryNames("data.bnk");
+  ASSERT_FALSE(entries.empty());
+  const std::set<std::string> inPack(entries.begin(), entries.end());
+  for (const auto& [path, n] : named_) {
+    if (n.reader == Reader::Manifest) continue;  // the manifest tests load these
+    SCOPED_TRACE(path + " (named by " + n.by + ")");
+    ASSERT_TRUE(inPack.count(path)) << "not in the pack";
+    EXPECT_EQ(load(path, n), "");
+  }
+  for (const std::string& entry : entries) EXPECT_TRUE(named_.count(entry)) << entry << " is in the pack but nothing names it";
+  for (const auto& file : fs::directory_iterator(fs::path(QH_BUILD_DIR) / "fx"))
+    EXPECT_TRUE(named_.count("fx/" + file.path().filename().string())) << file.path() << " is named by nothing";
+}
+
+// Each effect archive loads, and its pictures are the shapes its description names, no more.
+TEST_F(PackAssets, EveryEffectArchiveHoldsTheShapesItNamesAndNoOthers) {
+  const std::regex url("URL=\"([^\"]+)\"");
+  int archives = 0;
+  for (const auto& file : fs::directory_iterator(fs::path(QH_BUILD_DIR) / "fx")) {
+    const std::string path = file.path().string();
+    SCOPED_TRACE(path);
+    ++archives;
+    particles::EffectLoadError error;
+    EXPECT_TRUE(particles::loadEffectsLibrary(path, 0, &error)) << error.message;
+    const auto xml = platform::readArchiveEntry(path, "DATA.XML");
+    ASSERT_TRUE(xml);
+    const std::string text(xml->begin(), xml->end());
+    std::set<std::string> shapes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), url); it != std::sregex_iterator(); ++it)
+      shapes.insert(platform::upperText((*it)[1].str()));
+    EXPECT_FALSE(shapes.empty());
+    for (const std::string& entry : platform::archiveEntryNames(path)) {
+      if (entry != "DATA.XML") EXPECT_TRUE(shapes.count(platform::upperText(entry))) << entry << " is no shape";
+    }
+  }
+  EXPECT_GT(archives, 0);
+}
+
+}  // namespace
