@@ -124,7 +124,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     app::RunOptions run;
     run.headless = true;
     run.virtualClock = true;
-    run.userDataRoot = root_.str();
+    run.userDataRoot = dataRoot_.empty() ? root_.str() : dataRoot_;
     run.programFolder = QH_BUILD_DIR;
     return run;
   }
@@ -166,6 +166,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     return outcome;
   }
 
+  std::string dataRoot_;  // another player's data folder, when set
 };
 
 TEST_F(ScenePlay, EverySceneOfThePackIsWonWithRealClicks) {
@@ -257,6 +258,34 @@ TEST_F(ScenePlay, ALevelRewardJoinsTheInventoryAsNewAndIsSaved) {
 
 TEST_F(ScenePlay, ADamagedOrMissingSceneIsRefusedWithoutPlaying) {
   EXPECT_EQ(play("99.scene", {}), app::SCENE_NOT_LOADED);
+}
+
+// The journey from Quillhaven harbour to the Library of Whispers, in story order with a wrong sentence
+// or a look first: what a puzzle needs is given in its own scene, and what it lends is taken back.
+TEST_F(ScenePlay, TheJourneyScenesAreWonFromTheirOwnItems) {
+  struct Case {
+    const char* file;
+    std::vector<Sentence> plan;
+    std::vector<int> held;
+  };
+  const std::vector<Case> cases = {
+      {"12.scene", {{202, {211}}, {205, {31, 1005}}, {204, {31, 210}}}, {}},  // the spyglass lent and returned
+      {"19.scene", {{202, {212}}, {204, {32, 212}}}, {33}},                 // the tongs for the splinter
+      {"23.scene", {{204, {34, 221}}, {205, {34, 220}}}, {33}},             // the fish fed to the wolves
+      {"30.scene", {{202, {225}}, {205, {33, 1004}}}, {}},                  // the splinter given to the wisp
+      {"34.scene", {{202, {231}}, {203, {230, 35}}}, {}},                   // the bell struck with the mallet
+      {"41.scene", {{202, {241}}, {204, {36, 240}}}, {37}},                 // the mirror lends moonlight
+  };
+  std::vector<int> held;
+  for (const Case& c : cases) {
+    EXPECT_EQ(play(c.file, c.plan, &held), app::LEVEL_COMPLETE) << c.file;
+    EXPECT_EQ(held, c.held) << c.file;
+  }
+  // From a save that lost the splinter, the falls give it again before asking for it.
+  const app::testing_support::TempFolder fresh;
+  dataRoot_ = fresh.str();
+  EXPECT_EQ(play("30.scene", {{205, {33, 1004}}}, &held), app::LEVEL_COMPLETE);
+  EXPECT_TRUE(held.empty());
 }
 
 }  // namespace
