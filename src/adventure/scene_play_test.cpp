@@ -46,7 +46,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     app::RunOptions run;
     run.headless = true;
     run.virtualClock = true;
-    run.userDataRoot = root_.str();
+    run.userDataRoot = dataRoot_.empty() ? root_.str() : dataRoot_;
     run.programFolder = QH_BUILD_DIR;
     return run;
   }
@@ -226,6 +226,35 @@ TEST_F(ScenePlay, ADamagedOrMissingSceneIsRefusedWithoutPlaying) {
   const auto played = playScenes({99}, false);
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].outcome, app::SCENE_NOT_LOADED);
+}
+
+// The journey from Quillhaven harbour to the Library of Whispers, in story order: what a puzzle needs
+// is given in its own scene, and what it lends is taken back.
+TEST_F(ScenePlay, TheJourneyScenesAreWonFromTheirOwnItems) {
+  const std::vector<std::pair<int, std::vector<int>>> cases = {
+      {12, {}},    // the spyglass lent and returned
+      {19, {33}},  // the tongs for the splinter
+      {23, {33}},  // the fish fed to the wolves
+      {30, {}},    // the splinter given to the wisp
+      {34, {}},    // the bell struck with the mallet
+      {41, {37}},  // the mirror lends moonlight
+  };
+  std::vector<int> levels;
+  for (const auto& c : cases) levels.push_back(c.first);
+  const auto played = playScenes(levels, false);
+  ASSERT_EQ(played.size(), cases.size()) << played.back().problem;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(played[i].outcome, app::LEVEL_COMPLETE) << cases[i].first << ".scene: " << played[i].problem;
+    EXPECT_EQ(played[i].heldAfter, cases[i].second) << cases[i].first << ".scene";
+  }
+}
+
+// From a save that lost the splinter, the falls give it again before asking for it.
+TEST_F(ScenePlay, TheFallsSceneIsWonFromAFreshSave) {
+  const auto played = playScenes({30}, false);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].outcome, app::LEVEL_COMPLETE) << played[0].problem;
+  EXPECT_TRUE(played[0].heldAfter.empty());
 }
 
 }  // namespace

@@ -8,13 +8,102 @@
 #include "art/effects.h"
 #include "art/style.h"
 #include "frontend/landscape.h"
+#include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "pictures.h"
 
 namespace pack {
-namespace {
 
 using namespace art;
+
+Canvas figure(const Figure& f, bool back) {
+  const int w = 256, h = 512;
+  Canvas c(w, h);
+  Mask robe(w, h);
+  addPolygon(robe, {{128, 150}, {70, 230}, {50, 500}, {206, 500}, {186, 230}});
+  addEllipse(robe, 128, 200, 58, 60);
+  Mask shadow(w, h);
+  addEllipse(shadow, 128, 500, 90, 10);
+  c.fill(blurred(shadow, 5), solid(rgb(0x000000, 0.5f)));
+  c.fill(robe, linearGradient(50, 0, 206, 0, {{0, f.robe.scaled(0.6f)}, {0.45f, f.robe}, {1, f.robe.scaled(0.5f)}}));
+  Mask hem(w, h);
+  addRect(hem, 50, 478, 156, 14);
+  c.fill(intersected(hem, robe), solid(f.trim));
+  Mask belt(w, h);
+  addRect(belt, 60, 300, 136, 10);
+  c.fill(intersected(belt, robe), solid(f.trim));
+  if (f.staff) {
+    Mask staff(w, h);
+    addCapsule(staff, 212, 120, 212, 500, 7);
+    Canvas wood(w, h);
+    paintWood(wood, staff, 7);
+    c.draw(wood, 0, 0);
+    paintJewel(c, 212, 112, 12, palette::sapphire);
+  }
+  if (f.longHair) {
+    // Down the back, or falling beside the face to the shoulders.
+    Mask locks(w, h);
+    if (back) {
+      addRoundRect(locks, 84, 90, 88, 180, 36);
+    } else {
+      addCapsule(locks, 96, 100, 94, 196, 14);
+      addCapsule(locks, 160, 100, 162, 196, 14);
+    }
+    c.fill(locks, solid(f.hair.scaled(0.85f)));
+  }
+  Mask head(w, h);
+  addEllipse(head, 128, 112, 38, 44);
+  c.fill(head, solid(back ? f.hair : f.skin));
+  if (f.hood) {
+    Mask hood(w, h);
+    addEllipse(hood, 128, 104, 50, 58);
+    Mask face(w, h);
+    addEllipse(face, 128, 118, 32, 38);
+    c.fill(back ? hood : subtracted(hood, face), solid(f.robe.scaled(0.8f)));
+  } else if (!back) {
+    Mask hair(w, h);
+    addEllipse(hair, 128, 84, 40, 22);
+    c.fill(hair, solid(f.hair));
+  }
+  if (!back) {
+    Mask eyes(w, h);
+    addEllipse(eyes, 114, 112, 4, 5);
+    addEllipse(eyes, 142, 112, 4, 5);
+    c.fill(eyes, solid(palette::ink));
+    if (f.beard) {
+      Mask beard(w, h);
+      addPolygon(beard, {{100, 126}, {156, 126}, {128, 196}});
+      c.fill(beard, solid(f.hair));
+    } else {
+      Mask mouth(w, h);
+      addCapsule(mouth, 118, 136, 138, 136, 2.5f);
+      c.fill(mouth, solid(rgb(0x7A2A20)));
+    }
+  }
+  bevel(c, robe, 4, 0.25f);
+  return c;
+}
+
+
+LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t horizon, std::uint32_t hills, bool castle,
+                       bool sea, float moonY) {
+  LandscapeStyle s = sceneStyle();
+  s.seed = seed;
+  s.skyTop = rgb(sky).scaled(0.6f);
+  s.skyMiddle = rgb(sky);
+  s.horizon = rgb(horizon);
+  s.farHills = rgb(hills).scaled(1.2f);
+  s.nearHills = rgb(hills);
+  s.foreground = rgb(hills).scaled(0.5f);
+  s.castle = castle;
+  s.castleX = 0.3f;
+  s.sea = sea;
+  s.moonY = moonY;
+  s.fireflies = 20;
+  return s;
+}
+
+namespace {
 
 // The bubble drawn whole on 192 x 192 and cut into corners, edges and centre; cells 1 and 2 are the
 // top edge with the tail rising at its left or right end.
@@ -61,72 +150,6 @@ Canvas clickMouse() {
     cells.push_back(c);
   }
   return joinedStrip(cells, 64, 64);
-}
-
-// A figure in a long robe, 256 x 512, its feet at the bottom centre. From behind the face is hidden
-// by the hood or hair.
-struct Figure {
-  Color robe, trim, skin, hair;
-  bool hood;
-  bool beard;
-  bool staff;
-};
-
-Canvas figure(const Figure& f, bool back) {
-  const int w = 256, h = 512;
-  Canvas c(w, h);
-  Mask robe(w, h);
-  addPolygon(robe, {{128, 150}, {70, 230}, {50, 500}, {206, 500}, {186, 230}});
-  addEllipse(robe, 128, 200, 58, 60);
-  Mask shadow(w, h);
-  addEllipse(shadow, 128, 500, 90, 10);
-  c.fill(blurred(shadow, 5), solid(rgb(0x000000, 0.5f)));
-  c.fill(robe, linearGradient(50, 0, 206, 0, {{0, f.robe.scaled(0.6f)}, {0.45f, f.robe}, {1, f.robe.scaled(0.5f)}}));
-  Mask hem(w, h);
-  addRect(hem, 50, 478, 156, 14);
-  c.fill(intersected(hem, robe), solid(f.trim));
-  Mask belt(w, h);
-  addRect(belt, 60, 300, 136, 10);
-  c.fill(intersected(belt, robe), solid(f.trim));
-  if (f.staff) {
-    Mask staff(w, h);
-    addCapsule(staff, 212, 120, 212, 500, 7);
-    Canvas wood(w, h);
-    paintWood(wood, staff, 7);
-    c.draw(wood, 0, 0);
-    paintJewel(c, 212, 112, 12, palette::sapphire);
-  }
-  Mask head(w, h);
-  addEllipse(head, 128, 112, 38, 44);
-  c.fill(head, solid(back ? f.hair : f.skin));
-  if (f.hood) {
-    Mask hood(w, h);
-    addEllipse(hood, 128, 104, 50, 58);
-    Mask face(w, h);
-    addEllipse(face, 128, 118, 32, 38);
-    c.fill(back ? hood : subtracted(hood, face), solid(f.robe.scaled(0.8f)));
-  } else if (!back) {
-    Mask hair(w, h);
-    addEllipse(hair, 128, 84, 40, 22);
-    c.fill(hair, solid(f.hair));
-  }
-  if (!back) {
-    Mask eyes(w, h);
-    addEllipse(eyes, 114, 112, 4, 5);
-    addEllipse(eyes, 142, 112, 4, 5);
-    c.fill(eyes, solid(palette::ink));
-    if (f.beard) {
-      Mask beard(w, h);
-      addPolygon(beard, {{100, 126}, {156, 126}, {128, 196}});
-      c.fill(beard, solid(f.hair));
-    } else {
-      Mask mouth(w, h);
-      addCapsule(mouth, 118, 136, 138, 136, 2.5f);
-      c.fill(mouth, solid(rgb(0x7A2A20)));
-    }
-  }
-  bevel(c, robe, 4, 0.25f);
-  return c;
 }
 
 const Figure kTorvane{rgb(0x2C4A8C), palette::gold, rgb(0xE8C09A), rgb(0xD8D8D8), false, true, true};
@@ -269,8 +292,6 @@ Canvas item(Shape shape, Color tint, int seed) {
 // hotspot table puts them (screen units x 1.28 on the 1024 x 768 picture).
 enum class Prop { None, HallWindow, Harbour, HarbourSailing, GateStone, GateStoneLit };
 
-constexpr float kPicture = 1.28f;
-
 void drawShip(Canvas& c, bool sailing) {
   const float x = 430 * kPicture, y = 230 * kPicture, w = 230 * kPicture, h = 200 * kPicture;
   Mask hull(c.width(), c.height());
@@ -377,24 +398,6 @@ struct SceneBackground {
   LandscapeStyle style;
   Prop prop = Prop::None;
 };
-
-LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t horizon, std::uint32_t hills, bool castle,
-                       bool sea, float moonY) {
-  LandscapeStyle s = sceneStyle();
-  s.seed = seed;
-  s.skyTop = rgb(sky).scaled(0.6f);
-  s.skyMiddle = rgb(sky);
-  s.horizon = rgb(horizon);
-  s.farHills = rgb(hills).scaled(1.2f);
-  s.nearHills = rgb(hills);
-  s.foreground = rgb(hills).scaled(0.5f);
-  s.castle = castle;
-  s.castleX = 0.3f;
-  s.sea = sea;
-  s.moonY = moonY;
-  s.fireflies = 20;
-  return s;
-}
 
 const std::vector<SceneBackground>& sceneBackgrounds() {
   static const std::vector<SceneBackground> backgrounds = {

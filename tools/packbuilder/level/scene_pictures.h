@@ -19,4 +19,8 @@ art::Canvas sceneBackdrop(const std::string& file);
 // The story intro's and ending's pictures (story_pictures.cpp).
 void registerStoryPictures(Registry& registry);
 
+// The journey's scenes from Quillhaven harbour to the Library of Whispers: their characters,
+// backgrounds and items (scene_pictures_journey.cpp).
+void registerJourneyScenePictures(Registry& registry);
+
 }  // namespace pack
