@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   pack::registerStoryPictures(registry);
   pack::registerMirrorFriendsCache(registry, content);
   pack::registerAmuletPictures(registry);
+  pack::registerHomewardScenePictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

@@ -63,14 +63,7 @@ Canvas clickMouse() {
   return joinedStrip(cells, 64, 64);
 }
 
-// A figure in a long robe, 256 x 512, its feet at the bottom centre. From behind the face is hidden
-// by the hood or hair.
-struct Figure {
-  Color robe, trim, skin, hair;
-  bool hood;
-  bool beard;
-  bool staff;
-};
+}  // namespace
 
 Canvas figure(const Figure& f, bool back) {
   const int w = 256, h = 512;
@@ -128,6 +121,8 @@ Canvas figure(const Figure& f, bool back) {
   bevel(c, robe, 4, 0.25f);
   return c;
 }
+
+namespace {
 
 const Figure kTorvane{rgb(0x2C4A8C), palette::gold, rgb(0xE8C09A), rgb(0xD8D8D8), false, true, true};
 const Figure kOstvar{rgb(0x6A3A1C), rgb(0xB08A50), rgb(0xD8A880), rgb(0x3A2412), false, false, false};
@@ -269,8 +264,6 @@ Canvas item(Shape shape, Color tint, int seed) {
 // hotspot table puts them (screen units x 1.28 on the 1024 x 768 picture).
 enum class Prop { None, HallWindow, Harbour, HarbourSailing, GateStone, GateStoneLit };
 
-constexpr float kPicture = 1.28f;
-
 void drawShip(Canvas& c, bool sailing) {
   const float x = 430 * kPicture, y = 230 * kPicture, w = 230 * kPicture, h = 200 * kPicture;
   Mask hull(c.width(), c.height());
@@ -378,6 +371,8 @@ struct SceneBackground {
   Prop prop = Prop::None;
 };
 
+}  // namespace
+
 LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t horizon, std::uint32_t hills, bool castle,
                        bool sea, float moonY) {
   LandscapeStyle s = sceneStyle();
@@ -395,6 +390,8 @@ LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t hori
   s.fireflies = 20;
   return s;
 }
+
+namespace {
 
 const std::vector<SceneBackground>& sceneBackgrounds() {
   static const std::vector<SceneBackground> backgrounds = {
