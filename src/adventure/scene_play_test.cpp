@@ -193,6 +193,8 @@ TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTa
   } catch (const platform::HarnessStop&) {
     FAIL() << "the scene was not left";
   }
+  // The focus comes back, so a game started next in this process is not paused at once.
+  platform::injectWindowEvent(platform::WindowEventKind::FocusGained);
   EXPECT_EQ(outcome, app::LEVEL_ABORTED);
   EXPECT_EQ(heldInPuzzle, std::vector<int>{2});  // the lantern the dialogue gave
   EXPECT_TRUE(inventory->heldItems.empty());
@@ -255,6 +257,31 @@ TEST_F(ScenePlay, TheFallsSceneIsWonFromAFreshSave) {
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].outcome, app::LEVEL_COMPLETE) << played[0].problem;
   EXPECT_TRUE(played[0].heldAfter.empty());
+}
+
+
+// The road home: each scene gives what its puzzle needs, so it is won from any save; the living
+// glimmerstone the fire spirit gives is the only item that stays, and the mirror hall gives it again.
+TEST_F(ScenePlay, TheScenesOfTheRoadHomeAreWonWithRealClicks) {
+  struct Step {
+    const char* file;
+    std::vector<Sentence> plan;
+    std::vector<int> held;
+  };
+  const std::vector<Step> story = {
+      {"45.scene", {{202, {261}}, {203, {260, 46}}}, {}},    // the torch drives the wolves off and is spent
+      {"53.scene", {{202, {262}}, {204, {47, 263}}}, {}},    // the shears cut the brambles
+      {"57.scene", {{202, {265}}, {205, {48, 1010}}}, {51}},  // the token given, the living stone gained
+      {"65.scene", {{202, {267}}, {204, {49, 266}}}, {51}},  // the last shard burned
+      {"67.scene", {{202, {269}}, {205, {50, 1003}}}, {51}},  // Grimsulk climbs with the rope
+      {"73.scene", {{202, {271}}, {204, {51, 270}}}, {51}},  // the first mirror turned to the light
+  };
+  for (const Step& step : story) {
+    SCOPED_TRACE(step.file);
+    std::vector<int> held;
+    EXPECT_EQ(play(step.file, step.plan, &held), app::LEVEL_COMPLETE);
+    EXPECT_EQ(held, step.held);
+  }
 }
 
 }  // namespace

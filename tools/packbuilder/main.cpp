@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   pack::registerMirrorFriendsCache(registry, content);
   pack::registerAmuletPictures(registry);
   pack::registerJourneyScenePictures(registry);
+  pack::registerHomewardScenePictures(registry);
 
   // Entry names match regardless of case in the game, so two that differ only in case collide.
   std::set<std::string> seen;

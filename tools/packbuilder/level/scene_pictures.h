@@ -2,6 +2,8 @@
 #include <string>
 
 #include "art/canvas.h"
+#include "frontend/landscape.h"
+#include "level/scene_art.h"
 #include "pack.h"
 
 namespace pack {
@@ -15,6 +17,9 @@ void registerScenePictures(Registry& registry);
 // and a scene background by its file name ("grimsulk_gate_open.jpg"; 1024 x 768, empty if unknown).
 art::Canvas sceneCharacter(const std::string& name, bool back);
 art::Canvas sceneBackdrop(const std::string& file);
+
+// The scenes of the road home: Thornwood, Emberfall and Thornkeep Castle (scene_pictures_homeward.cpp).
+void registerHomewardScenePictures(Registry& registry);
 
 // The story intro's and ending's pictures (story_pictures.cpp).
 void registerStoryPictures(Registry& registry);
