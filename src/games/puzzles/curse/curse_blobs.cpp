@@ -212,7 +212,11 @@ void tCurseBlobs::Draw(const platform::ImagePtr& glow) const {
     platform::setDrawScale(b.scale, b.scale);
     platform::setDrawColor(255, 255, 160);
     platform::setDrawAlpha(b.alpha * fade * (alight ? platform::randomFloatBetween(0.75f, 1) : 1.0f));
-    platform::drawImage(imgCurseBlob, b.x, b.y, b.Frame);
+    if (b.scale == blobSize) {
+      turned_.draw(imgCurseBlob, b.x, b.y, b.Frame, b.angle, b.scale);
+    } else {
+      platform::drawImage(imgCurseBlob, b.x, b.y, b.Frame);
+    }
     if (!alight) continue;
     platform::setDrawRotation(0);
     platform::setDrawAlpha(b.alpha * fade * platform::randomFloatBetween(0.75f, 1));
