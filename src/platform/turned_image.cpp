@@ -71,8 +71,11 @@ ImagePtr turnedCopy(const Image& picture, const std::uint32_t* weighted, float d
   const int outW = ox + static_cast<int>(std::ceil(maxX - 1e-9)), outH = oy + static_cast<int>(std::ceil(maxY - 1e-9));
   if (outW <= 0 || outH <= 0) return nullptr;
 
-  box.assign(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH), 0u);
+  // Rows are sampled into `box` along their spans (the rest of it is never read), then the
+  // pixels that show are copied out.
+  box.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH));
   row.resize(static_cast<std::size_t>(outW) + soft::kTurnedLanes);
+  std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(outH));
   const soft::Source source{weighted, w, 0, 0, w, h};
   // Source position at copy column i of row j: u = ua + du * i, v = va + dv * i (pixel centres).
   const double inv = 1.0 / scale;
@@ -87,12 +90,13 @@ ImagePtr turnedCopy(const Image& picture, const std::uint32_t* weighted, float d
     solveSpan(va, dv, h, lo, hi);
     if (!(lo < hi)) continue;
     const int i0 = static_cast<int>(lo), i1 = static_cast<int>(hi);
+    spans[static_cast<std::size_t>(j)] = {i0, i1};
     soft::sampleTurnedRow(source, {fixed16(ua + du * i0), fixed16(va + dv * i0), fdu, fdv}, i1 - i0, true, row.data());
     std::uint32_t* to = box.data() + static_cast<std::ptrdiff_t>(j) * outW;
     for (int i = i0; i < i1; ++i) {
       const std::uint32_t p = row[static_cast<std::size_t>(i - i0)];
-      if (p >> 24 == 0) continue;
       to[i] = unweighted(p);
+      if (p >> 24 == 0) continue;
       x0 = std::min(x0, i), x1 = std::max(x1, i + 1);
       y0 = std::min(y0, j), y1 = j + 1;
     }
@@ -100,8 +104,11 @@ ImagePtr turnedCopy(const Image& picture, const std::uint32_t* weighted, float d
   if (x0 >= x1) return nullptr;
   Pixmap shown(x1 - x0, y1 - y0);
   for (int j = y0; j < y1; ++j) {
-    std::copy_n(box.data() + static_cast<std::ptrdiff_t>(j) * outW + x0, x1 - x0,
-                shown.data() + static_cast<std::ptrdiff_t>(j - y0) * (x1 - x0));
+    const auto [i0, i1] = spans[static_cast<std::size_t>(j)];
+    const int from = std::max(i0, x0), to = std::min(i1, x1);
+    if (from >= to) continue;
+    std::copy_n(box.data() + static_cast<std::ptrdiff_t>(j) * outW + from, to - from,
+                shown.data() + static_cast<std::ptrdiff_t>(j - y0) * (x1 - x0) + (from - x0));
   }
   ImagePtr copy = imageFromPixmap(std::move(shown), picture.flags());
   if (copy) copy->setHandle(static_cast<float>(ox - x0), static_cast<float>(oy - y0));
