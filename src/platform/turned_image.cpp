@@ -208,13 +208,13 @@ float TurnCache::steppedAngle(float degrees) const {
   return static_cast<float>(step) * angleStep_;
 }
 
-void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale) {
-  if (!image) return;
-  if (!hasFlag(resolveImageFlags(image->flags()), ImageFlags::Filtered) || frame < 0 ||
-      frame >= image->frameCount() || !std::isfinite(degrees) || !(scale > 0) || !(scale < 1e4f)) {
-    drawTurned(image, x, y, frame, degrees, scale);  // copies are sampled filtered
-    return;
-  }
+bool TurnCache::cacheable(const ImagePtr& image, int frame, float degrees, float scale) const {
+  // Copies are sampled filtered.
+  return image && hasFlag(resolveImageFlags(image->flags()), ImageFlags::Filtered) && frame >= 0 &&
+         frame < image->frameCount() && std::isfinite(degrees) && scale > 0 && scale < 1e4f;
+}
+
+TurnCache::Copy& TurnCache::copyOf(const ImagePtr& image, int frame, float degrees, float scale) {
   const float turned = steppedAngle(degrees);
   const Key key{image.get(), frame, static_cast<int>(std::lround(turned / angleStep_)),
                 std::bit_cast<std::uint32_t>(scale)};
@@ -226,8 +226,27 @@ void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float d
     pixels_ += copy.picture ? static_cast<std::size_t>(copy.picture->width()) * copy.picture->height() : 1;
   }
   copy.lastDrawn = ++draws_;
-  if (copy.picture) drawTurned(copy.picture, std::round(x), std::round(y), 0, 0, 1);
+  return copy;
+}
+
+void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale) {
+  if (!image) return;
+  if (!cacheable(image, frame, degrees, scale)) {
+    drawTurned(image, x, y, frame, degrees, scale);
+    return;
+  }
+  if (const ImagePtr picture = copyOf(image, frame, degrees, scale).picture) {
+    drawTurned(picture, std::round(x), std::round(y), 0, 0, 1);
+  }
   if (pixels_ > pixelBudget_) trim();
+}
+
+void TurnCache::prepare(const ImagePtr& image, int frame, float scale) {
+  if (!cacheable(image, frame, 0, scale)) return;
+  const long steps = std::lround(360.0f / angleStep_);
+  for (long step = 0; step < steps && pixels_ < pixelBudget_; ++step) {
+    copyOf(image, frame, static_cast<float>(step) * angleStep_, scale);
+  }
 }
 
 const TurnCache::Source& TurnCache::source(const ImagePtr& image, int frame) {

@@ -68,6 +68,9 @@ class TurnCache {
   // drawImage of the frame at (x, y) turned `degrees` and scaled by `scale`, with the current blend,
   // colour and alpha.
   void draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale);
+  // Makes the copies of every step of the frame at that scale ahead of their draws (while the
+  // budget holds them), so a picture turning on screen draws no copy of its own.
+  void prepare(const ImagePtr& image, int frame, float scale);
   // `degrees` rounded to the nearest step, in [0, 360).
   float steppedAngle(float degrees) const;
   std::size_t copies() const { return copies_.size(); }
@@ -95,6 +98,9 @@ class TurnCache {
     int frame = 0;
     std::vector<std::uint32_t> weighted;  // the frame's alpha-weighted pixels
   };
+  bool cacheable(const ImagePtr& image, int frame, float degrees, float scale) const;
+  // The copy of that turn (rounded), made when missing.
+  Copy& copyOf(const ImagePtr& image, int frame, float degrees, float scale);
   const Source& source(const ImagePtr& image, int frame);
   ImagePtr make(const ImagePtr& image, int frame, float degrees, float scale);
   void trim();

@@ -230,6 +230,12 @@ TEST_F(TurnedImageTest, CachedTurnsShareAStepAndTheLeastRecentlyDrawnGoOverTheBu
   EXPECT_EQ(cache.copies(), kept);
   cache.draw(img, 100, 100, 0, 10, 0.5f);  // the oldest went
   EXPECT_EQ(cache.copies(), kept + 1);
+  // Prepared ahead: every step of the frame at that scale, none made by later draws.
+  TurnCache prepared(2, 1u << 20);
+  prepared.prepare(img, 0, 0.5f);
+  EXPECT_EQ(prepared.copies(), 180u);
+  for (float degrees : {0.4f, 93.0f, -17.0f}) prepared.draw(img, 50, 50, 0, degrees, 0.5f);
+  EXPECT_EQ(prepared.copies(), 180u);
   // An unfiltered picture is drawn turned as it stands, without a copy.
   cache.clear();
   const ImagePtr plain = imageFromPixmap(img->framePixels(0), ImageFlags::None);

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kBorderTile = 64;  // cell width of the screen border's tile picture
 constexpr int kBlobCell = 128;
+constexpr int kBlobFrames = 8;  // the frames blobs are made with
 
 int trunc(float v) { return static_cast<int>(v); }
 
@@ -47,6 +48,8 @@ std::shared_ptr<tCurseBlobs> tCurseBlobs::Init(std::shared_ptr<ui::tScreenFader>
   blobs->imgCurseBlob = platform::trimmedImage(blobs->imgCurseBlob);
   blobs->setParameters(parameters);
   blobs->setBox(left, top, right, bottom);
+  // Every turn of the frames blobs are made with, at their drifting size, made while loading.
+  for (int frame = 0; frame < kBlobFrames; ++frame) blobs->turned_.prepare(blobs->imgCurseBlob, frame, blobs->blobSize);
   return blobs;
 }
 
@@ -86,7 +89,7 @@ tCurseBlob& tCurseBlobs::add(float x, float y, bool burning, bool spell) {
   b.x = x;
   b.y = y;
   b.scale = blobSize;
-  b.Frame = trunc(platform::randomFloatBetween(0, 8));
+  b.Frame = trunc(platform::randomFloatBetween(0, kBlobFrames));
   b.angle = static_cast<float>(platform::randomIntBetween(0, 359));
   b.rotSpeed = platform::randomFloatBetween(-2, 2);
   const double d = 90.0 * platform::randomIntBetween(0, 3) + 45 + platform::randomIntBetween(-10, 10);
