@@ -143,6 +143,8 @@ void tElectric::Draw() const {
                           static_cast<float>(arc.y + platform::sinDegrees(arc.angle) * e * step), arc.firstImg + e);
     }
     platform::setDrawAlpha(cosmeticRandom().floatBetween(0.75f, 1.0f) * arc.alpha * fade);
+    // The glow is round: drawn unturned, its scaled copy is kept and blended as it stands.
+    platform::setDrawRotation(0);
     platform::setDrawScale(glowScale, glowScale);
     platform::drawImage(glow, static_cast<float>(arc.x), static_cast<float>(arc.y), 0);
     platform::drawImage(glow, static_cast<float>(arc.endX), static_cast<float>(arc.endY), 0);

@@ -109,7 +109,7 @@ void tWeatherFog::draw(float faderAlpha) const {
   platform::setBlendMode(platform::BlendMode::Alpha);
   for (const tFogParticle& p : list) {
     platform::setDrawAlpha(p.alpha * faderAlpha);
-    turned_.draw(img, p.x, p.y, 0, std::round(p.angle), p.scale);
+    turned_.draw(img, p.x, p.y, 0, p.angle, p.scale);
   }
 }
 

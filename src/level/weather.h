@@ -41,11 +41,12 @@ class tWeatherFog {
   void add(bool initial);
   void randomise();
   void update();
-  // Each bank is drawn at its turn rounded to a whole degree, from a turned copy while that holds.
+  // Each bank is drawn at its turn rounded to a whole degree, from a turned copy made the first
+  // time that turn is drawn; the copies of about two turns of each bank are kept.
   void draw(float faderAlpha) const;
 
  private:
-  mutable platform::TurnedCopies turned_{6};
+  mutable platform::TurnCache turned_{1, 1600000};
 };
 
 // A white flash over the screen with each thunder clap.

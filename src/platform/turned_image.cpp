@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "platform/display.h"
@@ -15,13 +16,6 @@ namespace {
 using soft::fixed16;
 using soft::solveSpan;
 using soft::turn;
-
-// a and b mixed, all four channels, weight f of b in 0..256.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
-  const std::uint32_t rb = (((a & 0xFF00FFu) * (256 - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
-  const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * (256 - f) + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
-  return rb | ag;
-}
 
 // 255 / alpha in 16.16, for undoing the alpha weighting.
 const std::array<std::uint32_t, 256>& unweighting() {
@@ -53,20 +47,16 @@ void drawTurned(const ImagePtr& image, float x, float y, int frame, float degree
   setDrawScale(drawScale.x, drawScale.y);
 }
 
-}  // namespace
-
-ImagePtr turnedImage(const ImagePtr& image, int frame, float degrees, float scale) {
-  if (!image || frame < 0 || frame >= image->frameCount()) return nullptr;
+// The copy of turnedImage from the frame's alpha-weighted pixels (of `picture`'s frame size), sampled
+// a row at a time as a filtered turned draw samples them; `row` and `box` are scratch.
+ImagePtr turnedCopy(const Image& picture, const std::uint32_t* weighted, float degrees, float scale,
+                    std::vector<std::uint32_t>& row, std::vector<std::uint32_t>& box) {
   if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(degrees)) return nullptr;
-  const Pixmap& from = image->framePixels(frame);
-  const int w = from.width(), h = from.height();
+  const int w = picture.width(), h = picture.height();
   if (w <= 0 || h <= 0) return nullptr;
-  std::vector<std::uint32_t> weighted(from.pixels().size());
-  soft::convertPixels(from.data(), weighted.data(), weighted.size(), soft::SourceForm::Premultiplied);
-
   double c, s;
   turn(degrees, c, s);
-  const double hx = image->handleX(), hy = image->handleY();
+  const double hx = picture.handleX(), hy = picture.handleY();
   // Bounding box of the turned frame about the turning point.
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (const double lx : {-hx * scale, (w - hx) * scale}) {
@@ -81,15 +71,17 @@ ImagePtr turnedImage(const ImagePtr& image, int frame, float degrees, float scal
   const int outW = ox + static_cast<int>(std::ceil(maxX - 1e-9)), outH = oy + static_cast<int>(std::ceil(maxY - 1e-9));
   if (outW <= 0 || outH <= 0) return nullptr;
 
-  Pixmap out(outW, outH);
+  // Rows are sampled into `box` along their spans (the rest of it is never read), then the
+  // pixels that show are copied out.
+  box.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH));
+  row.resize(static_cast<std::size_t>(outW) + soft::kTurnedLanes);
+  std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(outH));
+  const soft::Source source{weighted, w, 0, 0, w, h};
   // Source position at copy column i of row j: u = ua + du * i, v = va + dv * i (pixel centres).
   const double inv = 1.0 / scale;
   const double du = c * inv, dv = -s * inv;
   const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
-  const auto at = [&](int x, int y) {
-    return weighted[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * static_cast<std::size_t>(w) +
-                    static_cast<std::size_t>(std::clamp(x, 0, w - 1))];
-  };
+  int x0 = outW, y0 = outH, x1 = 0, y1 = 0;  // the pixels that show
   for (int j = 0; j < outH; ++j) {
     const double qy = j + 0.5 - oy, qx = 0.5 - ox;
     const double ua = hx + (qx * c + qy * s) * inv, va = hy + (-qx * s + qy * c) * inv;
@@ -98,34 +90,39 @@ ImagePtr turnedImage(const ImagePtr& image, int frame, float degrees, float scal
     solveSpan(va, dv, h, lo, hi);
     if (!(lo < hi)) continue;
     const int i0 = static_cast<int>(lo), i1 = static_cast<int>(hi);
-    std::uint32_t* row = out.data() + static_cast<std::ptrdiff_t>(j) * outW;
-    std::int32_t u = fixed16(ua + du * i0) - 32768, v = fixed16(va + dv * i0) - 32768;
-    for (int i = i0; i < i1; ++i, u += fdu, v += fdv) {
-      const int ix = u >> 16, iy = v >> 16;
-      const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFFu;
-      const std::uint32_t fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFFu;
-      row[i] = unweighted(mix(mix(at(ix, iy), at(ix + 1, iy), fx), mix(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy));
-    }
-  }
-  // Cut to the pixels that show.
-  int x0 = outW, y0 = outH, x1 = 0, y1 = 0;
-  for (int j = 0; j < outH; ++j) {
-    const std::uint32_t* row = out.data() + static_cast<std::ptrdiff_t>(j) * outW;
-    for (int i = 0; i < outW; ++i) {
-      if (row[i] >> 24 == 0) continue;
+    spans[static_cast<std::size_t>(j)] = {i0, i1};
+    soft::sampleTurnedRow(source, {fixed16(ua + du * i0), fixed16(va + dv * i0), fdu, fdv}, i1 - i0, true, row.data());
+    std::uint32_t* to = box.data() + static_cast<std::ptrdiff_t>(j) * outW;
+    for (int i = i0; i < i1; ++i) {
+      const std::uint32_t p = row[static_cast<std::size_t>(i - i0)];
+      to[i] = unweighted(p);
+      if (p >> 24 == 0) continue;
       x0 = std::min(x0, i), x1 = std::max(x1, i + 1);
-      y0 = std::min(y0, j), y1 = std::max(y1, j + 1);
+      y0 = std::min(y0, j), y1 = j + 1;
     }
   }
   if (x0 >= x1) return nullptr;
   Pixmap shown(x1 - x0, y1 - y0);
   for (int j = y0; j < y1; ++j) {
-    std::copy_n(out.data() + static_cast<std::ptrdiff_t>(j) * outW + x0, x1 - x0,
-                shown.data() + static_cast<std::ptrdiff_t>(j - y0) * (x1 - x0));
+    const auto [i0, i1] = spans[static_cast<std::size_t>(j)];
+    const int from = std::max(i0, x0), to = std::min(i1, x1);
+    if (from >= to) continue;
+    std::copy_n(box.data() + static_cast<std::ptrdiff_t>(j) * outW + from, to - from,
+                shown.data() + static_cast<std::ptrdiff_t>(j - y0) * (x1 - x0) + (from - x0));
   }
-  ImagePtr copy = imageFromPixmap(std::move(shown), image->flags());
+  ImagePtr copy = imageFromPixmap(std::move(shown), picture.flags());
   if (copy) copy->setHandle(static_cast<float>(ox - x0), static_cast<float>(oy - y0));
   return copy;
+}
+
+}  // namespace
+
+ImagePtr turnedImage(const ImagePtr& image, int frame, float degrees, float scale) {
+  if (!image || frame < 0 || frame >= image->frameCount()) return nullptr;
+  const Pixmap& from = image->framePixels(frame);
+  std::vector<std::uint32_t> weighted(from.pixels().size()), row, box;
+  soft::convertPixels(from.data(), weighted.data(), weighted.size(), soft::SourceForm::Premultiplied);
+  return turnedCopy(*image, weighted.data(), degrees, scale, row, box);
 }
 
 ImagePtr trimmedImage(const ImagePtr& image) {
@@ -194,6 +191,101 @@ void TurnedCopies::draw(const ImagePtr& image, float x, float y, int frame, floa
 void TurnedCopies::clear() {
   copies_.clear();
   seen_.clear();
+}
+
+std::size_t TurnCache::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<const Image*>{}(k.image);
+  for (const std::uint32_t v : {static_cast<std::uint32_t>(k.frame), static_cast<std::uint32_t>(k.step), k.scaleBits}) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  }
+  return h;
+}
+
+float TurnCache::steppedAngle(float degrees) const {
+  const long steps = std::lround(360.0f / angleStep_);
+  long step = std::lround(degrees / angleStep_) % steps;
+  if (step < 0) step += steps;
+  return static_cast<float>(step) * angleStep_;
+}
+
+bool TurnCache::cacheable(const ImagePtr& image, int frame, float degrees, float scale) const {
+  // Copies are sampled filtered.
+  return image && hasFlag(resolveImageFlags(image->flags()), ImageFlags::Filtered) && frame >= 0 &&
+         frame < image->frameCount() && std::isfinite(degrees) && scale > 0 && scale < 1e4f;
+}
+
+TurnCache::Copy& TurnCache::copyOf(const ImagePtr& image, int frame, float degrees, float scale) {
+  const float turned = steppedAngle(degrees);
+  const Key key{image.get(), frame, static_cast<int>(std::lround(turned / angleStep_)),
+                std::bit_cast<std::uint32_t>(scale)};
+  auto [at, made] = copies_.try_emplace(key);
+  Copy& copy = at->second;
+  if (made) {
+    copy.source = image;
+    copy.picture = make(image, frame, turned, scale);
+    pixels_ += copy.picture ? static_cast<std::size_t>(copy.picture->width()) * copy.picture->height() : 1;
+  }
+  copy.lastDrawn = ++draws_;
+  return copy;
+}
+
+void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale) {
+  if (!image) return;
+  if (!cacheable(image, frame, degrees, scale)) {
+    drawTurned(image, x, y, frame, degrees, scale);
+    return;
+  }
+  if (const ImagePtr picture = copyOf(image, frame, degrees, scale).picture) {
+    drawTurned(picture, std::round(x), std::round(y), 0, 0, 1);
+  }
+  if (pixels_ > pixelBudget_) trim();
+}
+
+void TurnCache::prepare(const ImagePtr& image, int frame, float scale) {
+  if (!cacheable(image, frame, 0, scale)) return;
+  const long steps = std::lround(360.0f / angleStep_);
+  for (long step = 0; step < steps && pixels_ < pixelBudget_; ++step) {
+    copyOf(image, frame, static_cast<float>(step) * angleStep_, scale);
+  }
+}
+
+const TurnCache::Source& TurnCache::source(const ImagePtr& image, int frame) {
+  for (const Source& s : sources_)
+    if (s.image == image.get() && s.frame == frame) return s;
+  const Pixmap& from = image->framePixels(frame);
+  Source s{image.get(), frame, std::vector<std::uint32_t>(from.pixels().size())};
+  soft::convertPixels(from.data(), s.weighted.data(), s.weighted.size(), soft::SourceForm::Premultiplied);
+  sources_.push_back(std::move(s));
+  return sources_.back();
+}
+
+ImagePtr TurnCache::make(const ImagePtr& image, int frame, float degrees, float scale) {
+  return turnedCopy(*image, source(image, frame).weighted.data(), degrees, scale, row_, box_);
+}
+
+void TurnCache::trim() {
+  // The least recently drawn go until a quarter of the budget is free again.
+  std::vector<std::pair<std::uint64_t, std::size_t>> ages;
+  ages.reserve(copies_.size());
+  for (const auto& [key, copy] : copies_) {
+    ages.emplace_back(copy.lastDrawn,
+                      copy.picture ? static_cast<std::size_t>(copy.picture->width()) * copy.picture->height() : 1);
+  }
+  std::sort(ages.begin(), ages.end());
+  const std::size_t keep = pixelBudget_ - pixelBudget_ / 4;
+  std::uint64_t cutoff = 0;
+  for (const auto& [drawn, size] : ages) {
+    if (pixels_ <= keep) break;
+    pixels_ -= size;
+    cutoff = drawn;
+  }
+  std::erase_if(copies_, [cutoff](const auto& entry) { return entry.second.lastDrawn <= cutoff; });
+}
+
+void TurnCache::clear() {
+  copies_.clear();
+  sources_.clear();
+  pixels_ = 0;
 }
 
 }  // namespace platform

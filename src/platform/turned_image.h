@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/image.h"
@@ -52,6 +53,65 @@ class TurnedCopies {
   std::uint64_t draws_ = 0;
   std::vector<Copy> copies_;
   std::vector<Key> seen_;  // turns drawn once without a copy, newest last
+};
+
+// Turned copies of pictures that turn on while they are drawn (drifting curse blobs): a draw takes
+// the copy at its turn rounded to a multiple of `angleStep` degrees, made the first time that turn,
+// frame and scale are drawn (sampled as turnedImage samples), and places it with its handle on the
+// whole pixel nearest (x, y). The
+// least recently drawn copies go once they hold more than `pixelBudget` pixels. Pictures drawn
+// unfiltered are drawn turned as they stand.
+class TurnCache {
+ public:
+  TurnCache(float angleStep, std::size_t pixelBudget) : angleStep_(angleStep), pixelBudget_(pixelBudget) {}
+
+  // drawImage of the frame at (x, y) turned `degrees` and scaled by `scale`, with the current blend,
+  // colour and alpha.
+  void draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale);
+  // Makes the copies of every step of the frame at that scale ahead of their draws (while the
+  // budget holds them), so a picture turning on screen draws no copy of its own.
+  void prepare(const ImagePtr& image, int frame, float scale);
+  // `degrees` rounded to the nearest step, in [0, 360).
+  float steppedAngle(float degrees) const;
+  std::size_t copies() const { return copies_.size(); }
+  std::size_t pixels() const { return pixels_; }
+  // Every copy and the pictures' weighted pixels go.
+  void clear();
+
+ private:
+  struct Key {
+    const Image* image = nullptr;
+    int frame = 0, step = 0;
+    std::uint32_t scaleBits = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Copy {
+    ImagePtr source;   // keeps the key's picture alive
+    ImagePtr picture;  // none when nothing shows
+    std::uint64_t lastDrawn = 0;
+  };
+  struct Source {
+    const Image* image = nullptr;
+    int frame = 0;
+    std::vector<std::uint32_t> weighted;  // the frame's alpha-weighted pixels
+  };
+  bool cacheable(const ImagePtr& image, int frame, float degrees, float scale) const;
+  // The copy of that turn (rounded), made when missing.
+  Copy& copyOf(const ImagePtr& image, int frame, float degrees, float scale);
+  const Source& source(const ImagePtr& image, int frame);
+  ImagePtr make(const ImagePtr& image, int frame, float degrees, float scale);
+  void trim();
+
+  std::vector<Source> sources_;
+  std::vector<std::uint32_t> row_, box_;  // scratch
+  float angleStep_;
+  std::size_t pixelBudget_;
+  std::size_t pixels_ = 0;
+  std::uint64_t draws_ = 0;
+  std::unordered_map<Key, Copy, KeyHash> copies_;
 };
 
 }  // namespace platform

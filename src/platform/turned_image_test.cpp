@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <utility>
 
 #include "platform/display.h"
@@ -25,17 +27,28 @@ ImagePtr pattern(int w, int h) {
   return img;
 }
 
-int largestDifference(const Pixmap& a, const Pixmap& b) {
-  int most = 0;
+// `visit` of every colour channel's difference between the two frames.
+template <typename Visit>
+void eachDifference(const Pixmap& a, const Pixmap& b, Visit visit) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       for (int shift : {0, 8, 16}) {
-        most = std::max(most, std::abs(static_cast<int>((a.pixel(x, y) >> shift) & 0xFF) -
-                                       static_cast<int>((b.pixel(x, y) >> shift) & 0xFF)));
+        visit(std::abs(static_cast<int>((a.pixel(x, y) >> shift) & 0xFF) - static_cast<int>((b.pixel(x, y) >> shift) & 0xFF)));
       }
     }
   }
+}
+
+int largestDifference(const Pixmap& a, const Pixmap& b) {
+  int most = 0;
+  eachDifference(a, b, [&](int d) { most = std::max(most, d); });
   return most;
+}
+
+double meanDifference(const Pixmap& a, const Pixmap& b) {
+  double sum = 0;
+  eachDifference(a, b, [&](int d) { sum += d; });
+  return sum / (3.0 * a.width() * a.height());
 }
 
 class TurnedImageTest : public ::testing::Test {
@@ -141,6 +154,93 @@ TEST_F(TurnedImageTest, ATrimmedPictureDrawsTheSamePixelsTurnedAndScaled) {
     EXPECT_LE(largestDifference(drawn(whole), drawn(cut)), 1) << degrees << " degrees";
   }
   EXPECT_EQ(trimmedImage(cut), cut);  // nothing left to cut
+}
+
+// A soft wisp like the curse blobs: a bright blurred core with curling arms on a transparent
+// ground, its alpha falling off over a few pixels.
+ImagePtr wisp(int side) {
+  Pixmap p(side, side);
+  const float c = side / 2.0f;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const float dx = x + 0.5f - c, dy = y + 0.5f - c, r = std::sqrt(dx * dx + dy * dy) / c;
+      const float arms = 0.5f + 0.5f * std::sin(3 * std::atan2(dy, dx) + 6 * r);
+      const float a = std::clamp((1 - r) * (0.6f + 0.8f * arms), 0.0f, 1.0f);
+      const auto level = [&](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+      p.setPixel(x, y, level(a) << 24 | level(1 - 0.4f * r) << 16 | level(0.9f - 0.6f * r) << 8 | level(0.7f + 0.3f * arms));
+    }
+  }
+  ImagePtr img = imageFromPixmap(std::move(p), ImageFlags::Filtered);
+  midHandleImage(img);
+  return img;
+}
+
+// The cached copy (turn rounded to 2 degrees, placed on a whole pixel) against the exact turned
+// draw, as the curse blobs are drawn: added to the screen, tinted, at half size, several on screen.
+// It differs from the exact draw by no more than the exact draw changes when the wisp moves half a
+// pixel each way (the most the placement moves it; a drifting blob moves 0.5 to 1.5 pixels a step).
+TEST_F(TurnedImageTest, ACachedTurnDiffersFromTheExactDrawNoMoreThanHalfAPixelOfMotion) {
+  const ImagePtr img = wisp(116);
+  TurnCache cache(2, 1u << 20);
+  setBlendMode(BlendMode::Light);
+  setDrawColor(255, 255, 160);
+  const std::vector<std::pair<float, float>> turns = {{0.9f, 0.5f}, {47.0f, 0.5f}, {133.3f, 0.4f}, {-71.8f, 0.5f},
+                                                      {359.2f, 0.4f}, {200.5f, 1.0f}};
+  const auto exact = [&](float d) {
+    return shot([&] {
+      for (std::size_t i = 0; i < turns.size(); ++i) {
+        setDrawRotation(turns[i].first);
+        setDrawScale(turns[i].second, turns[i].second);
+        drawImage(img, 80.37f + 120 * static_cast<float>(i) + d, 300.71f + d);
+      }
+      setDrawRotation(0);
+      setDrawScale(1, 1);
+    });
+  };
+  const Pixmap cached = shot([&] {
+    for (std::size_t i = 0; i < turns.size(); ++i)
+      cache.draw(img, 80.37f + 120 * static_cast<float>(i), 300.71f, 0, turns[i].first, turns[i].second);
+  });
+  const Pixmap direct = exact(0), moved = exact(0.5f);
+  const int error = largestDifference(direct, cached), motion = largestDifference(direct, moved);
+  EXPECT_LE(error, motion);
+  EXPECT_LE(meanDifference(direct, cached), meanDifference(direct, moved));
+  EXPECT_EQ(cache.copies(), turns.size());
+  EXPECT_EQ(getDrawRotation(), 0);  // the draw state's turn and scale are kept
+  EXPECT_EQ(getDrawScale().x, 1);
+}
+
+TEST_F(TurnedImageTest, CachedTurnsShareAStepAndTheLeastRecentlyDrawnGoOverTheBudget) {
+  const ImagePtr img = wisp(40);
+  TurnCache cache(2, 3000);
+  EXPECT_EQ(cache.steppedAngle(0.9f), 0);
+  EXPECT_EQ(cache.steppedAngle(1.1f), 2);
+  EXPECT_EQ(cache.steppedAngle(-0.9f), 0);
+  EXPECT_EQ(cache.steppedAngle(-3.2f), 356);
+  EXPECT_EQ(cache.steppedAngle(359.5f), 0);
+  for (float degrees : {10.2f, 9.8f, 370.0f, -350.0f}) cache.draw(img, 100, 100, 0, degrees, 1);
+  EXPECT_EQ(cache.copies(), 1u);  // one turn
+  cache.draw(img, 100, 100, 0, 10, 0.5f);
+  EXPECT_EQ(cache.copies(), 2u);  // another scale
+  for (int degrees = 20; degrees < 80; degrees += 2) cache.draw(img, 100, 100, 0, static_cast<float>(degrees), 1);
+  EXPECT_LE(cache.pixels(), 3000u);
+  const std::size_t kept = cache.copies();
+  EXPECT_LT(kept, 32u);
+  cache.draw(img, 100, 100, 0, 78, 1);  // the newest is kept
+  EXPECT_EQ(cache.copies(), kept);
+  cache.draw(img, 100, 100, 0, 10, 0.5f);  // the oldest went
+  EXPECT_EQ(cache.copies(), kept + 1);
+  // Prepared ahead: every step of the frame at that scale, none made by later draws.
+  TurnCache prepared(2, 1u << 20);
+  prepared.prepare(img, 0, 0.5f);
+  EXPECT_EQ(prepared.copies(), 180u);
+  for (float degrees : {0.4f, 93.0f, -17.0f}) prepared.draw(img, 50, 50, 0, degrees, 0.5f);
+  EXPECT_EQ(prepared.copies(), 180u);
+  // An unfiltered picture is drawn turned as it stands, without a copy.
+  cache.clear();
+  const ImagePtr plain = imageFromPixmap(img->framePixels(0), ImageFlags::None);
+  cache.draw(plain, 100, 100, 0, 30, 1);
+  EXPECT_EQ(cache.copies(), 0u);
 }
 
 TEST(TurnedImage, NothingToShowGivesNone) {

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kBorderTile = 64;  // cell width of the screen border's tile picture
 constexpr int kBlobCell = 128;
+constexpr int kBlobFrames = 8;  // the frames blobs are made with
 
 int trunc(float v) { return static_cast<int>(v); }
 
@@ -47,6 +48,8 @@ std::shared_ptr<tCurseBlobs> tCurseBlobs::Init(std::shared_ptr<ui::tScreenFader>
   blobs->imgCurseBlob = platform::trimmedImage(blobs->imgCurseBlob);
   blobs->setParameters(parameters);
   blobs->setBox(left, top, right, bottom);
+  // Every turn of the frames blobs are made with, at their drifting size, made while loading.
+  for (int frame = 0; frame < kBlobFrames; ++frame) blobs->turned_.prepare(blobs->imgCurseBlob, frame, blobs->blobSize);
   return blobs;
 }
 
@@ -86,7 +89,7 @@ tCurseBlob& tCurseBlobs::add(float x, float y, bool burning, bool spell) {
   b.x = x;
   b.y = y;
   b.scale = blobSize;
-  b.Frame = trunc(platform::randomFloatBetween(0, 8));
+  b.Frame = trunc(platform::randomFloatBetween(0, kBlobFrames));
   b.angle = static_cast<float>(platform::randomIntBetween(0, 359));
   b.rotSpeed = platform::randomFloatBetween(-2, 2);
   const double d = 90.0 * platform::randomIntBetween(0, 3) + 45 + platform::randomIntBetween(-10, 10);
@@ -212,7 +215,11 @@ void tCurseBlobs::Draw(const platform::ImagePtr& glow) const {
     platform::setDrawScale(b.scale, b.scale);
     platform::setDrawColor(255, 255, 160);
     platform::setDrawAlpha(b.alpha * fade * (alight ? platform::randomFloatBetween(0.75f, 1) : 1.0f));
-    platform::drawImage(imgCurseBlob, b.x, b.y, b.Frame);
+    if (b.scale == blobSize) {
+      turned_.draw(imgCurseBlob, b.x, b.y, b.Frame, b.angle, b.scale);
+    } else {
+      platform::drawImage(imgCurseBlob, b.x, b.y, b.Frame);
+    }
     if (!alight) continue;
     platform::setDrawRotation(0);
     platform::setDrawAlpha(b.alpha * fade * platform::randomFloatBetween(0.75f, 1));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/turned_image.h"
 
 namespace audio {
 class tAudio;
@@ -100,6 +101,13 @@ class tCurseBlobs {
 
  private:
   const tCurseBlob* blobOf(int id) const;
+
+  // Blobs at their drifting size are drawn from turned copies (burning and dying ones change size).
+  mutable platform::TurnCache turned_{kBlobAngleStep, kBlobCopyPixels};
+
+ public:
+  static constexpr float kBlobAngleStep = 2;                  // degrees
+  static constexpr std::size_t kBlobCopyPixels = 8u << 20;  // about 32 MB of copies
 };
 
 // The level file's [CUSTOM] section: it must be there and closed, and carries nothing.
