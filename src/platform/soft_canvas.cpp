@@ -328,12 +328,13 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
       __builtin_prefetch(targetRow(target, y) + static_cast<int>(boxX1) - 1, 1);
     }
   }
+  const SpanSolver spanU(ux, source.width), spanV(vx, source.height);
   for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
     // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
     const double ua = u0 + uy * (y + 0.5) + ux * 0.5, va = v0 + vy * (y + 0.5) + vx * 0.5;
     double lo = boxX0, hi = boxX1;
-    solveSpan(ua, ux, source.width, lo, hi);
-    solveSpan(va, vx, source.height, lo, hi);
+    spanU.solve(ua, lo, hi);
+    spanV.solve(va, lo, hi);
     if (!(lo < hi)) continue;
     const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
     const std::int32_t u = fixed16(ua + ux * x0), v = fixed16(va + vx * x0);
