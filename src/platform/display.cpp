@@ -57,7 +57,17 @@ DrawState st;
 Uint8 alphaByte = 255;
 SDL_BlendMode sdlBlend = SDL_BLENDMODE_BLEND;
 Uint8 tintR = 255, tintG = 255, tintB = 255;
+// The rotation's cosine and sine, worked out when a shape or text first needs them after a change
+// (sprites turn through their own mapping, so a sprite's rotation costs no trigonometry here).
 float rotCos = 1, rotSin = 0;
+float rotTrigFor = 0;
+void refreshRotationTrig() {
+  if (rotTrigFor == st.rotation) return;
+  rotTrigFor = st.rotation;
+  const double rad = st.rotation * (M_PI / 180.0);
+  rotCos = static_cast<float>(std::cos(rad));
+  rotSin = static_cast<float>(std::sin(rad));
+}
 
 ImagePtr fontImage;
 
@@ -488,6 +498,7 @@ bool prepareShape() {
 
 // (x, y) + rotation(scale(dx, dy)) + origin.
 SDL_FPoint place(float x, float y, float dx, float dy) {
+  refreshRotationTrig();
   dx *= st.scaleX;
   dy *= st.scaleY;
   return {x + st.originX + dx * rotCos - dy * rotSin, y + st.originY + dx * rotSin + dy * rotCos};
@@ -814,9 +825,6 @@ DrawColor getDrawColor() { return st.color; }
 
 void setDrawRotation(float degrees) {
   st.rotation = degrees;
-  const double rad = degrees * (M_PI / 180.0);
-  rotCos = static_cast<float>(std::cos(rad));
-  rotSin = static_cast<float>(std::sin(rad));
 }
 float getDrawRotation() { return st.rotation; }
 
@@ -911,6 +919,7 @@ void drawText(std::string_view text, float x, float y) {
   const ImagePtr& font = builtinFont();
   const Source t = prepare(font, 0);
   if (!t) return;
+  refreshRotationTrig();
   const float stepX = kBuiltinCellWidth * st.scaleX * rotCos;
   const float stepY = kBuiltinCellWidth * st.scaleX * rotSin;
   float penX = x, penY = y;
