@@ -375,6 +375,21 @@ const Pixmap* softScaledCopy(Image::Frame& f, const soft::Source& region, int fo
   return &sf.scaled.back().pixels;
 }
 
+constexpr std::size_t kSoftEdgedPerFrame = 64;
+
+// The region with its edges repeated (soft::edgedRegion), made on its first turned, filtered draw
+// and kept until the frame changes; nullptr once a frame has many.
+const std::uint32_t* softEdgedCopy(Image::Frame& f, const soft::Source& region, int form) {
+  detail::SoftFrame& sf = softFrame(f);
+  for (const detail::SoftFrame::EdgedCopy& c : sf.edged) {
+    if (c.form == form && c.x == region.x && c.y == region.y && c.width == region.width && c.height == region.height)
+      return c.pixels.data();
+  }
+  if (sf.edged.size() >= kSoftEdgedPerFrame) return nullptr;
+  sf.edged.push_back({form, region.x, region.y, region.width, region.height, soft::edgedRegion(region)});
+  return sf.edged.back().pixels.data();
+}
+
 // blit on our own canvas: dst is the placed rectangle before turning, (cx, cy) the turning centre
 // within it.
 void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, float cx, float cy, bool mirrorX,
@@ -421,6 +436,7 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
     return;
   }
   soft::Placement pl{placed.x, placed.y, placed.w, placed.h, cx, cy, st.rotation, mirrorX, mirrorY};
+  if (from.filtered) region.edged = softEdgedCopy(f, region, static_cast<int>(form));
   soft::blitTransformed(target, region, pl, from.filtered, paint);
 }
 
