@@ -23,7 +23,9 @@ struct Sprite {
   platform::BlendMode blend;
 };
 
-std::vector<Sprite> makeSprites(int count, bool rotated) {
+// Rotated sprites are drawn at half to one and a half times their size, or with `small` at 5 to 16
+// pixels (the size of sparks).
+std::vector<Sprite> makeSprites(int count, bool rotated, bool small) {
   std::mt19937 rng(12345);
   std::uniform_real_distribution<float> unit(0, 1);
   std::vector<Sprite> list;
@@ -33,7 +35,7 @@ std::vector<Sprite> makeSprites(int count, bool rotated) {
     s.x = unit(rng) * 800;
     s.y = unit(rng) * 600;
     s.rotation = rotated ? unit(rng) * 360 : 0;
-    s.scaleX = rotated ? 0.5f + unit(rng) : 1;
+    s.scaleX = !rotated ? 1 : small ? 0.15f + 0.35f * unit(rng) : 0.5f + unit(rng);
     s.scaleY = rotated ? s.scaleX * (unit(rng) < 0.2f ? -1 : 1) : 1;
     s.alpha = 0.2f + 0.8f * unit(rng);
     s.r = static_cast<int>(unit(rng) * 255);
@@ -88,6 +90,7 @@ void drawThroughSdl(SDL_Renderer* renderer, SDL_Texture* texture, const std::vec
 void BM_SpriteLayerVersusSdl(benchmark::State& state) {
   const bool rotated = state.range(0) != 0;
   const int count = static_cast<int>(state.range(1));
+  const bool small = state.range(2) != 0;
   platform::setHeadless(true);
   if (!platform::openDisplay(800, 600)) {
     state.SkipWithError("no display");
@@ -102,7 +105,7 @@ void BM_SpriteLayerVersusSdl(benchmark::State& state) {
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), 32 * 4);
-  const std::vector<Sprite> list = makeSprites(count, rotated);
+  const std::vector<Sprite> list = makeSprites(count, rotated, small);
 
   // Warm both paths (texture made, caches filled).
   drawThroughLayer(image, list);
@@ -137,8 +140,12 @@ void BM_SpriteLayerVersusSdl(benchmark::State& state) {
   platform::closeDisplay();
 }
 
-// Arguments: rotated (0/1), sprites per frame.
-BENCHMARK(BM_SpriteLayerVersusSdl)->Args({1, 2000})->Args({0, 2000})->Unit(benchmark::kMillisecond);
+// Arguments: rotated (0/1), sprites per frame, small (0/1).
+BENCHMARK(BM_SpriteLayerVersusSdl)
+    ->Args({1, 2000, 0})
+    ->Args({0, 2000, 0})
+    ->Args({1, 2000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -209,6 +209,7 @@ void tlEmitter::destroy() {
 void tlEmitter::UpdateChildren() {
   for (tlParticle* p = firstParticle; p != nullptr;) {
     tlParticle* next = p->siblingNext;
+    prefetchParticle(next);
     p->update();
     p = next;
   }

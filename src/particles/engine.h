@@ -248,6 +248,13 @@ class tlParticle final : public tlEntity {
   void removeSubEffect(const tlEffect* effect);
 };
 
+// Asks for every cache line of a particle ahead of its use (the lists visit the pool out of order).
+inline void prefetchParticle(const tlParticle* p) {
+  if (p == nullptr) return;
+  const char* bytes = reinterpret_cast<const char*>(p);
+  for (std::size_t at = 0; at < sizeof(tlParticle); at += 64) __builtin_prefetch(bytes + at);
+}
+
 class tlEmitter final : public tlEntity {
  public:
   tlEmitter();

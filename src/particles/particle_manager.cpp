@@ -189,6 +189,7 @@ void tlParticleManager::DrawParticles(float tween, float alphaMultiplier) {
   SpriteDraw draw;
   for (const List& list : inUse_) {
     for (const tlParticle* p = list.head; p != nullptr; p = p->poolNext) {
+      prefetchParticle(p->poolNext);
       const tlEmitter* e = p->emitter;
       if (e == nullptr) continue;
       if (p->age == 0 && !e->singleparticle) continue;

@@ -57,7 +57,17 @@ DrawState st;
 Uint8 alphaByte = 255;
 SDL_BlendMode sdlBlend = SDL_BLENDMODE_BLEND;
 Uint8 tintR = 255, tintG = 255, tintB = 255;
+// The rotation's cosine and sine, worked out when a shape or text first needs them after a change
+// (sprites turn through their own mapping, so a sprite's rotation costs no trigonometry here).
 float rotCos = 1, rotSin = 0;
+float rotTrigFor = 0;
+void refreshRotationTrig() {
+  if (rotTrigFor == st.rotation) return;
+  rotTrigFor = st.rotation;
+  const double rad = st.rotation * (M_PI / 180.0);
+  rotCos = static_cast<float>(std::cos(rad));
+  rotSin = static_cast<float>(std::sin(rad));
+}
 
 ImagePtr fontImage;
 
@@ -365,6 +375,21 @@ const Pixmap* softScaledCopy(Image::Frame& f, const soft::Source& region, int fo
   return &sf.scaled.back().pixels;
 }
 
+constexpr std::size_t kSoftEdgedPerFrame = 64;
+
+// The region with its edges repeated (soft::edgedRegion), made on its first turned, filtered draw
+// and kept until the frame changes; nullptr once a frame has many.
+const std::uint32_t* softEdgedCopy(Image::Frame& f, const soft::Source& region, int form) {
+  detail::SoftFrame& sf = softFrame(f);
+  for (const detail::SoftFrame::EdgedCopy& c : sf.edged) {
+    if (c.form == form && c.x == region.x && c.y == region.y && c.width == region.width && c.height == region.height)
+      return c.pixels.data();
+  }
+  if (sf.edged.size() >= kSoftEdgedPerFrame) return nullptr;
+  sf.edged.push_back({form, region.x, region.y, region.width, region.height, soft::edgedRegion(region)});
+  return sf.edged.back().pixels.data();
+}
+
 // blit on our own canvas: dst is the placed rectangle before turning, (cx, cy) the turning centre
 // within it.
 void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, float cx, float cy, bool mirrorX,
@@ -411,6 +436,7 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
     return;
   }
   soft::Placement pl{placed.x, placed.y, placed.w, placed.h, cx, cy, st.rotation, mirrorX, mirrorY};
+  if (from.filtered) region.edged = softEdgedCopy(f, region, static_cast<int>(form));
   soft::blitTransformed(target, region, pl, from.filtered, paint);
 }
 
@@ -488,6 +514,7 @@ bool prepareShape() {
 
 // (x, y) + rotation(scale(dx, dy)) + origin.
 SDL_FPoint place(float x, float y, float dx, float dy) {
+  refreshRotationTrig();
   dx *= st.scaleX;
   dy *= st.scaleY;
   return {x + st.originX + dx * rotCos - dy * rotSin, y + st.originY + dx * rotSin + dy * rotCos};
@@ -814,9 +841,6 @@ DrawColor getDrawColor() { return st.color; }
 
 void setDrawRotation(float degrees) {
   st.rotation = degrees;
-  const double rad = degrees * (M_PI / 180.0);
-  rotCos = static_cast<float>(std::cos(rad));
-  rotSin = static_cast<float>(std::sin(rad));
 }
 float getDrawRotation() { return st.rotation; }
 
@@ -911,6 +935,7 @@ void drawText(std::string_view text, float x, float y) {
   const ImagePtr& font = builtinFont();
   const Source t = prepare(font, 0);
   if (!t) return;
+  refreshRotationTrig();
   const float stepX = kBuiltinCellWidth * st.scaleX * rotCos;
   const float stepY = kBuiltinCellWidth * st.scaleX * rotSin;
   float penX = x, penY = y;

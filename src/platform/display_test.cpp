@@ -137,6 +137,27 @@ TEST_F(DisplayTest, RotationScaleAndMirrorActAboutTheHandle) {
   EXPECT_TRUE(near(rgbAt(shot, 500, 103), {100, 100, 100}));
 }
 
+// Shapes follow every rotation change, sprites drawn in between or not.
+TEST_F(DisplayTest, TurnedShapesFollowEachRotationChange) {
+  ImagePtr dot = imageFromPixmap(Pixmap(2, 2, 0xFFFFFFFFu), ImageFlags::None);
+  setDrawColor(255, 255, 255);
+  setDrawRotation(90);  // a 20 x 4 bar pointing down, its height to the left
+  drawRect(100, 200, 20, 4);
+  setDrawRotation(45);
+  drawImage(dot, 10, 10);
+  setDrawRotation(0);
+  drawRect(300, 200, 20, 4);
+  setDrawRotation(90);
+  drawRect(500, 200, 20, 4);
+  Pixmap shot = frame();
+  for (const int x : {100, 500}) {
+    EXPECT_TRUE(near(rgbAt(shot, x - 2, 215), {255, 255, 255})) << x;
+    EXPECT_TRUE(near(rgbAt(shot, x + 10, 202), {100, 100, 100})) << x;
+  }
+  EXPECT_TRUE(near(rgbAt(shot, 315, 202), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(shot, 298, 215), {100, 100, 100}));
+}
+
 TEST_F(DisplayTest, DegenerateTransformsDrawNothingAndDoNotFail) {
   ImagePtr img = imageFromPixmap(Pixmap(8, 8, 0xFFFFFFFFu), ImageFlags::None);
   const float weird[][3] = {{NAN, 1, 0}, {1, INFINITY, 0}, {0, 1, 0}, {1e6f, 1e6f, 10}, {1, 1, NAN}};

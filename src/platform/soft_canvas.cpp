@@ -176,6 +176,29 @@ QH_PIXEL_LOOPS void sampleTurnedRow(const Source& s, FixedWalk w, int count, boo
   Lanes v = static_cast<std::uint32_t>(w.v) - half + lane * static_cast<std::uint32_t>(w.dv);
   const std::uint32_t stepU = static_cast<std::uint32_t>(w.du) * kTurnedLanes;
   const std::uint32_t stepV = static_cast<std::uint32_t>(w.dv) * kTurnedLanes;
+  if (filtered && s.edged) {
+    // Positions clamped one pixel past each edge, where the border repeats the edge pixels as the
+    // clamped reads below would; each row's two neighbours are then one 64-bit read.
+    const std::int32_t edgedStride = s.width + 2;
+    for (int i = 0; i < count; i += kTurnedLanes, u += stepU, v += stepV, out += kTurnedLanes) {
+      const SignedLanes ix = std::bit_cast<SignedLanes>(u) >> 16, iy = std::bit_cast<SignedLanes>(v) >> 16;
+      const SignedLanes at = clampLanes(iy + 1, lastY + 1) * edgedStride + clampLanes(ix + 1, lastX + 1);
+      Lanes aa, ab, ba, bb;
+      for (int k = 0; k < kTurnedLanes; ++k) {
+        std::uint64_t top, bottom;
+        std::memcpy(&top, s.edged + at[k], sizeof top);
+        std::memcpy(&bottom, s.edged + at[k] + edgedStride, sizeof bottom);
+        aa[k] = static_cast<std::uint32_t>(top);
+        ab[k] = static_cast<std::uint32_t>(top >> 32);
+        ba[k] = static_cast<std::uint32_t>(bottom);
+        bb[k] = static_cast<std::uint32_t>(bottom >> 32);
+      }
+      const Lanes fx = (u >> 8) & 0xFFu, fy = (v >> 8) & 0xFFu;
+      const Lanes p = lerpLanes(lerpLanes(aa, ab, fx), lerpLanes(ba, bb, fx), fy);
+      std::memcpy(out, &p, sizeof p);
+    }
+    return;
+  }
   for (int i = 0; i < count; i += kTurnedLanes, u += stepU, v += stepV, out += kTurnedLanes) {
     const SignedLanes ix = std::bit_cast<SignedLanes>(u) >> 16, iy = std::bit_cast<SignedLanes>(v) >> 16;
     const SignedLanes xa = clampLanes(ix, lastX), ya = clampLanes(iy, lastY) * stride;
@@ -196,6 +219,19 @@ QH_PIXEL_LOOPS void sampleTurnedRow(const Source& s, FixedWalk w, int count, boo
     }
     std::memcpy(out, &p, sizeof p);
   }
+}
+
+Pixmap edgedRegion(const Source& s) {
+  if (s.width <= 0 || s.height <= 0) return Pixmap();
+  Pixmap out(s.width + 2, s.height + 2);
+  for (int y = 0; y < s.height + 2; ++y) {
+    const std::uint32_t* from = sourceRow(s, std::clamp(y - 1, 0, s.height - 1));
+    std::uint32_t* to = out.data() + static_cast<std::ptrdiff_t>(y) * out.width();
+    to[0] = from[0];
+    std::memcpy(to + 1, from, static_cast<std::size_t>(s.width) * sizeof(std::uint32_t));
+    to[s.width + 1] = from[s.width - 1];
+  }
+  return out;
 }
 
 void convertPixels(const std::uint32_t* in, std::uint32_t* out, std::size_t count, SourceForm form) {
@@ -328,12 +364,13 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
       __builtin_prefetch(targetRow(target, y) + static_cast<int>(boxX1) - 1, 1);
     }
   }
+  const SpanSolver spanU(ux, source.width), spanV(vx, source.height);
   for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
     // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
     const double ua = u0 + uy * (y + 0.5) + ux * 0.5, va = v0 + vy * (y + 0.5) + vx * 0.5;
     double lo = boxX0, hi = boxX1;
-    solveSpan(ua, ux, source.width, lo, hi);
-    solveSpan(va, vx, source.height, lo, hi);
+    spanU.solve(ua, lo, hi);
+    spanV.solve(va, lo, hi);
     if (!(lo < hi)) continue;
     const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
     const std::int32_t u = fixed16(ua + ux * x0), v = fixed16(va + vx * x0);

@@ -61,7 +61,12 @@ struct Source {
   const std::uint32_t* pixels = nullptr;
   int stride = 0;  // pixels per row
   int x = 0, y = 0, width = 0, height = 0;
+  // Optionally the same region with its edge pixels repeated one pixel all round (edgedRegion:
+  // width + 2 pixels per row); filtered turned draws then read neighbouring pixels in pairs.
+  const std::uint32_t* edged = nullptr;
 };
+// The region with a border of one pixel repeating its edge pixels, for Source::edged.
+Pixmap edgedRegion(const Source& source);
 
 // The region drawn axis-aligned into the whole-pixel rectangle `to` (the region's size unscaled:
 // rows copied; else scaled, bilinear when filtered, nearest otherwise).
@@ -124,6 +129,11 @@ struct SoftFrame {
   std::vector<ScaledCopy> scaled;  // newest last
   Scaled seen[4];                  // the last scaled sizes drawn without a copy
   int nextSeen = 0;
+  struct EdgedCopy {
+    int form = 0, x = 0, y = 0, width = 0, height = 0;
+    Pixmap pixels;
+  };
+  std::vector<EdgedCopy> edged;  // regions drawn turned and filtered
 };
 
 }  // namespace platform::detail

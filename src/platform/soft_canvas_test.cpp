@@ -256,16 +256,21 @@ TEST(SoftCanvasMapping, TurnedRowSamplerMatchesThePixelAtATimeWalk) {
       {0, 0, 65536, 0},          {3 << 15, 5 << 15, 22000, 9000}, {-200000, 100000, 30000, -7000},
       {460000, 390000, -41000, -33000}, {65535, 65535, 1, 1},      {200000, -90000, 0, 52000},
       {7 << 16, 6 << 16, 65536, 65536}, {123456, 234567, -65536 * 3, 70000}};
+  // Also read through the region's copy with repeated edges (pairs of neighbours at once).
+  const Pixmap edged = edgedRegion(region);
+  Source edgedSource = region;
+  edgedSource.edged = edged.data();
   for (const bool filtered : {false, true})
-    for (const FixedWalk& w : walks)
-      for (const int count : {1, 3, 8, 9, 17, 40}) {
-        std::vector<std::uint32_t> out(static_cast<std::size_t>(count + kTurnedLanes));
-        sampleTurnedRow(region, w, count, filtered, out.data());
-        for (int i = 0; i < count; ++i)
-          ASSERT_EQ(out[static_cast<std::size_t>(i)], one(w.u + i * w.du, w.v + i * w.dv, filtered))
-              << (filtered ? "filtered" : "nearest") << " walk " << w.u << "," << w.v << " step " << w.du << ","
-              << w.dv << " pixel " << i << " of " << count;
-      }
+    for (const Source& from : {region, edgedSource})
+      for (const FixedWalk& w : walks)
+        for (const int count : {1, 3, 8, 9, 17, 40}) {
+          std::vector<std::uint32_t> out(static_cast<std::size_t>(count + kTurnedLanes));
+          sampleTurnedRow(from, w, count, filtered, out.data());
+          for (int i = 0; i < count; ++i)
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], one(w.u + i * w.du, w.v + i * w.dv, filtered))
+                << (filtered ? "filtered" : "nearest") << (from.edged ? " edged" : "") << " walk " << w.u << ","
+                << w.v << " step " << w.du << "," << w.dv << " pixel " << i << " of " << count;
+        }
 }
 
 // A small picture drawn turned and scaled, filtered, against the floating point reference of each

@@ -44,4 +44,25 @@ inline std::int32_t fixed16(double v) {
   hi = std::min(hi, to);
 }
 
+// solveSpan for many rows of one draw: the step's reciprocal found once, so each row multiplies
+// where solveSpan divides (the ends may differ from it by a rounding at an exact pixel edge).
+struct SpanSolver {
+  double limit = 0, inverse = 0;
+  bool flat = false, rising = false;
+  SpanSolver(double b, double limitIn) : limit(limitIn), flat(std::fabs(b) < 1e-12), rising(b > 0) {
+    if (!flat) inverse = 1 / b;
+  }
+  [[gnu::always_inline]] void solve(double a, double& lo, double& hi) const {
+    if (flat) {
+      if (!(a >= 0 && a < limit)) hi = lo;
+      return;
+    }
+    const double atZero = -a * inverse, atLimit = (limit - a) * inverse;
+    const double from = rising ? std::ceil(atZero) : std::floor(atLimit) + 1;
+    const double to = rising ? std::ceil(atLimit) : std::floor(atZero) + 1;
+    lo = std::max(lo, from);
+    hi = std::min(hi, to);
+  }
+};
+
 }  // namespace platform::soft
