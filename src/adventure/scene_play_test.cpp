@@ -46,7 +46,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     app::RunOptions run;
     run.headless = true;
     run.virtualClock = true;
-    run.userDataRoot = dataRoot_.empty() ? root_.str() : dataRoot_;
+    run.userDataRoot = root_.str();
     run.programFolder = QH_BUILD_DIR;
     return run;
   }
@@ -259,28 +259,24 @@ TEST_F(ScenePlay, TheFallsSceneIsWonFromAFreshSave) {
   EXPECT_TRUE(played[0].heldAfter.empty());
 }
 
-
 // The road home: each scene gives what its puzzle needs, so it is won from any save; the living
 // glimmerstone the fire spirit gives is the only item that stays, and the mirror hall gives it again.
 TEST_F(ScenePlay, TheScenesOfTheRoadHomeAreWonWithRealClicks) {
-  struct Step {
-    const char* file;
-    std::vector<Sentence> plan;
-    std::vector<int> held;
+  const std::vector<std::pair<int, std::vector<int>>> story = {
+      {45, {}},    // the torch drives the wolves off and is spent
+      {53, {}},    // the shears cut the brambles
+      {57, {51}},  // the token given, the living stone gained
+      {65, {51}},  // the last shard burned
+      {67, {51}},  // Grimsulk climbs with the rope
+      {73, {51}},  // the first mirror turned to the light
   };
-  const std::vector<Step> story = {
-      {"45.scene", {{202, {261}}, {203, {260, 46}}}, {}},    // the torch drives the wolves off and is spent
-      {"53.scene", {{202, {262}}, {204, {47, 263}}}, {}},    // the shears cut the brambles
-      {"57.scene", {{202, {265}}, {205, {48, 1010}}}, {51}},  // the token given, the living stone gained
-      {"65.scene", {{202, {267}}, {204, {49, 266}}}, {51}},  // the last shard burned
-      {"67.scene", {{202, {269}}, {205, {50, 1003}}}, {51}},  // Grimsulk climbs with the rope
-      {"73.scene", {{202, {271}}, {204, {51, 270}}}, {51}},  // the first mirror turned to the light
-  };
-  for (const Step& step : story) {
-    SCOPED_TRACE(step.file);
-    std::vector<int> held;
-    EXPECT_EQ(play(step.file, step.plan, &held), app::LEVEL_COMPLETE);
-    EXPECT_EQ(held, step.held);
+  std::vector<int> levels;
+  for (const auto& step : story) levels.push_back(step.first);
+  const auto played = playScenes(levels, false);
+  ASSERT_EQ(played.size(), story.size()) << played.back().problem;
+  for (std::size_t i = 0; i < story.size(); ++i) {
+    EXPECT_EQ(played[i].outcome, app::LEVEL_COMPLETE) << story[i].first << ".scene: " << played[i].problem;
+    EXPECT_EQ(played[i].heldAfter, story[i].second) << story[i].first << ".scene";
   }
 }
 
