@@ -16,6 +16,57 @@ namespace pack {
 
 using namespace art;
 
+namespace {
+
+// The bubble drawn whole on 192 x 192 and cut into corners, edges and centre; cells 1 and 2 are the
+// top edge with the tail rising at its left or right end.
+Canvas sceneBubble() {
+  Canvas panel(192, 192);
+  Mask shape(192, 192);
+  addRoundRect(shape, 24, 24, 144, 144, 26);
+  panel.fill(shape, solid(palette::cream));
+  panel.fill(subtracted(shape, shrunk(shape, 5)), solid(palette::goldDark));
+  auto cell = [&](int col, int row) { return cropped(panel, col * 64, row * 64, 64, 64); };
+  auto tail = [&](bool right) {
+    Canvas c = cell(1, 0);
+    Mask t(64, 64);
+    const float x = right ? 40.0f : 24.0f;
+    addPolygon(t, {{x - 14, 40}, {x + (right ? 14.0f : -14.0f), 0}, {x + 14, 40}});
+    Mask rim = subtracted(grown(t, 4), t);
+    rim = subtracted(rim, [&] {
+      Mask below(64, 64);
+      addRect(below, 0, 34, 64, 30);
+      return below;
+    }());
+    c.fill(rim, solid(palette::goldDark));
+    c.fill(t, solid(palette::cream));
+    return c;
+  };
+  std::vector<Canvas> cells{cell(0, 0), tail(false), tail(true), cell(1, 0), cell(2, 0), cell(0, 1),
+                            cell(1, 1), cell(2, 1), cell(0, 2), cell(1, 2), cell(2, 2)};
+  return joinedStrip(cells, 64, 64);
+}
+
+// A mouse with its left button unlit and lit.
+Canvas clickMouse() {
+  std::vector<Canvas> cells;
+  for (int lit = 0; lit < 2; ++lit) {
+    Canvas c(64, 64);
+    Mask body(64, 64);
+    addRoundRect(body, 16, 6, 32, 52, 15);
+    dropShadow(c, body, 2, 3, 3, 0.5f);
+    c.fill(body, solid(palette::parchment));
+    Mask button(64, 64);
+    addRoundRect(button, 18, 8, 13, 20, 6);
+    c.fill(button, solid(lit ? palette::ruby : palette::parchmentDark));
+    c.fill(subtracted(grown(body, 2), body), solid(palette::woodDark));
+    cells.push_back(c);
+  }
+  return joinedStrip(cells, 64, 64);
+}
+
+}  // namespace
+
 Canvas figure(const Figure& f, bool back) {
   const int w = 256, h = 512;
   Canvas c(w, h);
@@ -84,73 +135,7 @@ Canvas figure(const Figure& f, bool back) {
   return c;
 }
 
-
-LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t horizon, std::uint32_t hills, bool castle,
-                       bool sea, float moonY) {
-  LandscapeStyle s = sceneStyle();
-  s.seed = seed;
-  s.skyTop = rgb(sky).scaled(0.6f);
-  s.skyMiddle = rgb(sky);
-  s.horizon = rgb(horizon);
-  s.farHills = rgb(hills).scaled(1.2f);
-  s.nearHills = rgb(hills);
-  s.foreground = rgb(hills).scaled(0.5f);
-  s.castle = castle;
-  s.castleX = 0.3f;
-  s.sea = sea;
-  s.moonY = moonY;
-  s.fireflies = 20;
-  return s;
-}
-
 namespace {
-
-// The bubble drawn whole on 192 x 192 and cut into corners, edges and centre; cells 1 and 2 are the
-// top edge with the tail rising at its left or right end.
-Canvas sceneBubble() {
-  Canvas panel(192, 192);
-  Mask shape(192, 192);
-  addRoundRect(shape, 24, 24, 144, 144, 26);
-  panel.fill(shape, solid(palette::cream));
-  panel.fill(subtracted(shape, shrunk(shape, 5)), solid(palette::goldDark));
-  auto cell = [&](int col, int row) { return cropped(panel, col * 64, row * 64, 64, 64); };
-  auto tail = [&](bool right) {
-    Canvas c = cell(1, 0);
-    Mask t(64, 64);
-    const float x = right ? 40.0f : 24.0f;
-    addPolygon(t, {{x - 14, 40}, {x + (right ? 14.0f : -14.0f), 0}, {x + 14, 40}});
-    Mask rim = subtracted(grown(t, 4), t);
-    rim = subtracted(rim, [&] {
-      Mask below(64, 64);
-      addRect(below, 0, 34, 64, 30);
-      return below;
-    }());
-    c.fill(rim, solid(palette::goldDark));
-    c.fill(t, solid(palette::cream));
-    return c;
-  };
-  std::vector<Canvas> cells{cell(0, 0), tail(false), tail(true), cell(1, 0), cell(2, 0), cell(0, 1),
-                            cell(1, 1), cell(2, 1), cell(0, 2), cell(1, 2), cell(2, 2)};
-  return joinedStrip(cells, 64, 64);
-}
-
-// A mouse with its left button unlit and lit.
-Canvas clickMouse() {
-  std::vector<Canvas> cells;
-  for (int lit = 0; lit < 2; ++lit) {
-    Canvas c(64, 64);
-    Mask body(64, 64);
-    addRoundRect(body, 16, 6, 32, 52, 15);
-    dropShadow(c, body, 2, 3, 3, 0.5f);
-    c.fill(body, solid(palette::parchment));
-    Mask button(64, 64);
-    addRoundRect(button, 18, 8, 13, 20, 6);
-    c.fill(button, solid(lit ? palette::ruby : palette::parchmentDark));
-    c.fill(subtracted(grown(body, 2), body), solid(palette::woodDark));
-    cells.push_back(c);
-  }
-  return joinedStrip(cells, 64, 64);
-}
 
 const Figure kTorvane{rgb(0x2C4A8C), palette::gold, rgb(0xE8C09A), rgb(0xD8D8D8), false, true, true};
 const Figure kOstvar{rgb(0x6A3A1C), rgb(0xB08A50), rgb(0xD8A880), rgb(0x3A2412), false, false, false};
@@ -398,6 +383,28 @@ struct SceneBackground {
   LandscapeStyle style;
   Prop prop = Prop::None;
 };
+
+}  // namespace
+
+LandscapeStyle variant(std::uint32_t seed, std::uint32_t sky, std::uint32_t horizon, std::uint32_t hills, bool castle,
+                       bool sea, float moonY) {
+  LandscapeStyle s = sceneStyle();
+  s.seed = seed;
+  s.skyTop = rgb(sky).scaled(0.6f);
+  s.skyMiddle = rgb(sky);
+  s.horizon = rgb(horizon);
+  s.farHills = rgb(hills).scaled(1.2f);
+  s.nearHills = rgb(hills);
+  s.foreground = rgb(hills).scaled(0.5f);
+  s.castle = castle;
+  s.castleX = 0.3f;
+  s.sea = sea;
+  s.moonY = moonY;
+  s.fireflies = 20;
+  return s;
+}
+
+namespace {
 
 const std::vector<SceneBackground>& sceneBackgrounds() {
   static const std::vector<SceneBackground> backgrounds = {
