@@ -244,9 +244,18 @@ void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float d
 void TurnCache::prepare(const ImagePtr& image, int frame, float scale) {
   if (!cacheable(image, frame, 0, scale)) return;
   const long steps = std::lround(360.0f / angleStep_);
+  // Each copy is also drawn once off the canvas, so the canvas makes its blend-ready form now.
+  const DrawState state = getDrawState();
+  setBlendMode(BlendMode::Light);
+  setDrawAlpha(1);
+  setDrawRotation(0);
+  setDrawScale(1, 1);
   for (long step = 0; step < steps && pixels_ < pixelBudget_; ++step) {
-    copyOf(image, frame, static_cast<float>(step) * angleStep_, scale);
+    if (const ImagePtr picture = copyOf(image, frame, static_cast<float>(step) * angleStep_, scale).picture) {
+      drawImage(picture, -1e6f, -1e6f, 0);
+    }
   }
+  setDrawState(state);
 }
 
 const TurnCache::Source& TurnCache::source(const ImagePtr& image, int frame) {

@@ -69,7 +69,8 @@ class TurnCache {
   // colour and alpha.
   void draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale);
   // Makes the copies of every step of the frame at that scale ahead of their draws (while the
-  // budget holds them), so a picture turning on screen draws no copy of its own.
+  // budget holds them), with the canvas's blend-ready forms of them, so a picture turning on
+  // screen makes nothing while it is drawn.
   void prepare(const ImagePtr& image, int frame, float scale);
   // `degrees` rounded to the nearest step, in [0, 360).
   float steppedAngle(float degrees) const;
