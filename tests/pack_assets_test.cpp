@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // How the game reads a named asset.
-enum class Reader { Manifest, Data, Level, Scene, Character, Picture, Pixmap, Strip, Tiles, Music, Sound };
+enum class Reader { Manifest, Level, Scene, Character, Picture, Pixmap, Strip, Tiles, Music, Sound };
 
 struct Named {
   Reader reader = Reader::Manifest;
@@ -157,7 +156,6 @@ class PackAssets : public LevelPackTest {
     const std::string url = std::string(app::assetPrefix) + path;
     switch (n.reader) {
       case Reader::Manifest: return "";
-      case Reader::Data: return lines(path).empty() ? "cannot be read" : "";
       case Reader::Level: {
         if (lines(path).empty()) return "cannot be read";
         const auto p = level::tLevelParameters::Create(platform::stringToInt(path.substr(15)));
@@ -222,7 +220,6 @@ TEST_F(PackAssets, EverythingNamedLoadsAndEverythingInThePackIsNamed) {
 
 // Each effect archive loads, and its pictures are the shapes its description names, no more.
 TEST_F(PackAssets, EveryEffectArchiveHoldsTheShapesItNamesAndNoOthers) {
-  const std::regex url("URL=\"([^\"]+)\"");
   int archives = 0;
   for (const auto& file : fs::directory_iterator(fs::path(QH_BUILD_DIR) / "fx")) {
     const std::string path = file.path().string();
@@ -234,11 +231,15 @@ TEST_F(PackAssets, EveryEffectArchiveHoldsTheShapesItNamesAndNoOthers) {
     ASSERT_TRUE(xml);
     const std::string text(xml->begin(), xml->end());
     std::set<std::string> shapes;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), url); it != std::sregex_iterator(); ++it)
-      shapes.insert(platform::upperText((*it)[1].str()));
+    const std::string key = "URL=\"";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      at += key.size();
+      shapes.insert(platform::upperText(text.substr(at, text.find('"', at) - at)));
+    }
     EXPECT_FALSE(shapes.empty());
     for (const std::string& entry : platform::archiveEntryNames(path)) {
-      if (entry != "DATA.XML") EXPECT_TRUE(shapes.count(platform::upperText(entry))) << entry << " is no shape";
+      if (entry == "DATA.XML") continue;
+      EXPECT_TRUE(shapes.count(platform::upperText(entry))) << entry << " is no shape";
     }
   }
   EXPECT_GT(archives, 0);
