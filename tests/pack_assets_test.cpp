@@ -4,6 +4,7 @@
 // table, the pictures of each effect archive), each loaded here with the reader the game uses for it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,7 +47,22 @@ class PackAssets : public LevelPackTest {
  protected:
   std::map<std::string, Named> named_;
 
-  void name(const std::string& path, Named n) { named_.emplace(path, std::move(n)); }
+  // A name from the data replaces one from the manifests, so the asset is loaded as the data uses it.
+  void name(const std::string& path, Named n) {
+    if (n.reader == Reader::Manifest) named_.emplace(path, std::move(n));
+    else named_.insert_or_assign(path, std::move(n));
+  }
+
+  // Assets that only the data can name: listed in a manifest but named by no data file, they are unused.
+  static bool onlyDataNames(const std::string& path) {
+    auto under = [&](std::string_view folder) { return path.rfind(folder, 0) == 0; };
+    auto endsWith = [&](std::string_view end) { return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0; };
+    const bool itemPicture = under("inventory/images/") && path.size() > 17 && std::isdigit(static_cast<unsigned char>(path[17]));
+    return under("leveldata/level") || under("scenes/backgrounds/") || under("scenes/characters/images/") ||
+           under("scenes/sounds/") || under("graphics/gamemap/islands/") || under("graphics/gamemap/features/") ||
+           under("graphics/gamemap/route/") || under("graphics/puzzlepics/") || under("graphics/shelf/bottles/") ||
+           under("graphics/shelf/shadows/") || endsWith(".scene") || endsWith(".char") || itemPicture;
+  }
 
   std::vector<std::string> lines(const std::string& path) {
     return platform::readTextLines(std::string(app::assetPrefix) + path).value_or(std::vector<std::string>{});
@@ -213,7 +229,13 @@ TEST_F(PackAssets, EverythingNamedLoadsAndEverythingInThePackIsNamed) {
     ASSERT_TRUE(inPack.count(path)) << "not in the pack";
     EXPECT_EQ(load(path, n), "");
   }
-  for (const std::string& entry : entries) EXPECT_TRUE(named_.count(entry)) << entry << " is in the pack but nothing names it";
+  for (const std::string& entry : entries) {
+    const auto found = named_.find(entry);
+    EXPECT_TRUE(found != named_.end()) << entry << " is in the pack but nothing names it";
+    if (found != named_.end() && onlyDataNames(entry)) {
+      EXPECT_NE(found->second.reader, Reader::Manifest) << entry << " is listed in a manifest but no data file names it";
+    }
+  }
   for (const auto& file : fs::directory_iterator(fs::path(QH_BUILD_DIR) / "fx"))
     EXPECT_TRUE(named_.count("fx/" + file.path().filename().string())) << file.path() << " is named by nothing";
 }
