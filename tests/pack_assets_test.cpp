@@ -1,7 +1,8 @@
 // Every asset of the pack is named by something and everything named is in the pack: the code's
 // names (content/manifest*.tsv, loaded by the manifest tests) and the names the data carries (level
-// files, the time-trial list, scene files and their characters, map files, shelf files, the item
-// table, the pictures of each effect archive), each loaded here with the reader the game uses for it.
+// table and level files with their tiles and rewards, the time-trial list, scene files and their
+// characters, map files, shelf files, the item tables of the satchel and the shop, the pictures of
+// each effect archive), each loaded here with the reader the game uses for it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -57,11 +58,15 @@ class PackAssets : public LevelPackTest {
   static bool onlyDataNames(const std::string& path) {
     auto under = [&](std::string_view folder) { return path.rfind(folder, 0) == 0; };
     auto endsWith = [&](std::string_view end) { return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0; };
-    const bool itemPicture = under("inventory/images/") && path.size() > 17 && std::isdigit(static_cast<unsigned char>(path[17]));
+    auto numbered = [&](std::string_view folder) {
+      return under(folder) && path.size() > folder.size() && std::isdigit(static_cast<unsigned char>(path[folder.size()]));
+    };
     return under("leveldata/level") || under("scenes/backgrounds/") || under("scenes/characters/images/") ||
            under("scenes/sounds/") || under("graphics/gamemap/islands/") || under("graphics/gamemap/features/") ||
            under("graphics/gamemap/route/") || under("graphics/puzzlepics/") || under("graphics/shelf/bottles/") ||
-           under("graphics/shelf/shadows/") || endsWith(".scene") || endsWith(".char") || itemPicture;
+           under("graphics/shelf/shadows/") || endsWith(".scene") || endsWith(".char") || numbered("inventory/images/") ||
+           numbered("graphics/rewarditems/") || numbered("graphics/matchthree/") ||
+           numbered("shop/images/");
   }
 
   std::vector<std::string> lines(const std::string& path) {
@@ -89,7 +94,13 @@ class PackAssets : public LevelPackTest {
 
   void nameFromLevels() {
     std::set<std::string> files;
-    for (const auto& [id, info] : level::levelTypes.List) files.insert("level" + id + ".bin");
+    for (const auto& [id, info] : level::levelTypes.List) {
+      files.insert("level" + id + ".bin");
+      if (info.rewardItem > 0) {
+        name("graphics/rewarditems/" + std::to_string(info.rewardItem) + ".png",
+             {Reader::Strip, "leveldata/types.bin", 128, 128, 32});
+      }
+    }
     for (const std::string& line : lines("miscdata/casual.bin")) {
       const auto fields = platform::stringSplit(line, "|");
       if (fields.size() > 1) files.insert(fields[1]);
@@ -102,6 +113,7 @@ class PackAssets : public LevelPackTest {
       const std::string by = "leveldata/" + file;
       name("graphics/backgrounds/" + p->general.backgroundfile, {Reader::Tiles, by});
       name("music/" + p->general.musicFile, {Reader::Music, by});
+      for (int tile : p->matchThree.items) name("graphics/matchthree/" + std::to_string(tile) + ".png", {Reader::Strip, by, 128, 128, 12});
       if (!p->gears.winAnimFile.empty()) name("graphics/" + p->gears.winAnimFile, {Reader::Strip, by, 256, 256, 6});
       if (!p->jigsaw.jigsawFile.empty()) {
         name("graphics/puzzlepics/" + platform::trimText(p->jigsaw.jigsawFile),
@@ -160,6 +172,10 @@ class PackAssets : public LevelPackTest {
         const auto fields = platform::stringSplit(line, "|");
         if (fields.size() >= 3) name(folder + std::to_string(platform::stringToInt(fields[0])) + ".png", {Reader::Picture, file});
       }
+    }
+    for (const std::string& line : lines("shop/itemlist.bin")) {
+      const auto fields = platform::stringSplit(line, "|");
+      if (fields.size() >= 4) name("shop/images/" + fields[0] + ".png", {Reader::Strip, "shop/itemlist.bin", 128, 128, 16});
     }
     for (const std::string& line : lines("inventory/inventory.bin")) {
       const auto fields = platform::stringSplit(line, "|");
