@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures (docs/pictures/*.png) from the game's own screens, shot headless on the
 # harness and scaled to 440 pixels wide: the title screen, a match-three level, a picture puzzle, a
-# story scene (qh-harness), and the world map and the spell shop (the map tests' shots). Uses the
-# test build in build-test (configured as in the README) and netpbm's pngtopnm, pamscale, pnmtopng.
+# story scene (qh-harness), the world map and the trophy room (their tests' shots). Uses the test
+# build in build-test (configured as in the README) and netpbm (pngtopnm, pamscale, pnmquant,
+# pnmtopng).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -27,12 +28,12 @@ shot title 400 --no-splash --script "$work/title.txt"
 shot match-three 420 --level 1
 shot puzzle 300 --level 10
 shot scene 400 --scene 2.scene
-# The map and the shop as their tests leave them in the build's reference shots.
-(cd "$root/$build" && ./qh-tests --gtest_filter='OverviewMapRun.*:ShopRun.*' > "$work/map.log" 2>&1) || true
+# The map and the trophy room as their tests leave them in the build's reference shots.
+(cd "$root/$build" && ./qh-tests --gtest_filter='OverviewMapRun.*:TrophyRoomRun.*' > "$work/tests.log" 2>&1) || true
 cp "$root/$build/reference-shots/map-level-12.png" "$work/map.png"
-cp "$root/$build/reference-shots/map-shop.png" "$work/shop.png"
+cp "$root/$build/reference-shots/trophy-room-selected.png" "$work/trophy-room.png"
 mkdir -p "$root/docs/pictures"
-for name in title map match-three puzzle scene shop; do
-  pngtopnm "$work/$name.png" | pamscale -width 440 | pnmtopng -compression 9 > "$root/docs/pictures/$name.png"
+for name in title map match-three puzzle scene trophy-room; do
+  pngtopnm "$work/$name.png" | pamscale -width 440 | pnmquant 256 2>/dev/null | pnmtopng -compression 9 > "$root/docs/pictures/$name.png"
   echo "docs/pictures/$name.png"
 done

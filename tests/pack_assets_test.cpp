@@ -1,13 +1,14 @@
 // Every asset of the pack is named by something and everything named is in the pack: the code's
 // names (content/manifest*.tsv, loaded by the manifest tests) and the names the data carries (level
-// files, the time-trial list, scene files and their characters, map files, shelf files, the item
-// table, the pictures of each effect archive), each loaded here with the reader the game uses for it.
+// table and level files with their tiles and rewards, the time-trial list, scene files and their
+// characters, map files, shelf files, the item tables of the satchel and the shop, the pictures of
+// each effect archive), each loaded here with the reader the game uses for it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // How the game reads a named asset.
-enum class Reader { Manifest, Data, Level, Scene, Character, Picture, Pixmap, Strip, Tiles, Music, Sound };
+enum class Reader { Manifest, Level, Scene, Character, Picture, Pixmap, Strip, Tiles, Music, Sound };
 
 struct Named {
   Reader reader = Reader::Manifest;
@@ -47,7 +48,26 @@ class PackAssets : public LevelPackTest {
  protected:
   std::map<std::string, Named> named_;
 
-  void name(const std::string& path, Named n) { named_.emplace(path, std::move(n)); }
+  // A name from the data replaces one from the manifests, so the asset is loaded as the data uses it.
+  void name(const std::string& path, Named n) {
+    if (n.reader == Reader::Manifest) named_.emplace(path, std::move(n));
+    else named_.insert_or_assign(path, std::move(n));
+  }
+
+  // Assets that only the data can name: listed in a manifest but named by no data file, they are unused.
+  static bool onlyDataNames(const std::string& path) {
+    auto under = [&](std::string_view folder) { return path.rfind(folder, 0) == 0; };
+    auto endsWith = [&](std::string_view end) { return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0; };
+    auto numbered = [&](std::string_view folder) {
+      return under(folder) && path.size() > folder.size() && std::isdigit(static_cast<unsigned char>(path[folder.size()]));
+    };
+    return under("leveldata/level") || under("scenes/backgrounds/") || under("scenes/characters/images/") ||
+           under("scenes/sounds/") || under("graphics/gamemap/islands/") || under("graphics/gamemap/features/") ||
+           under("graphics/gamemap/route/") || under("graphics/puzzlepics/") || under("graphics/shelf/bottles/") ||
+           under("graphics/shelf/shadows/") || endsWith(".scene") || endsWith(".char") || numbered("inventory/images/") ||
+           numbered("graphics/rewarditems/") || numbered("graphics/matchthree/") ||
+           numbered("shop/images/");
+  }
 
   std::vector<std::string> lines(const std::string& path) {
     return platform::readTextLines(std::string(app::assetPrefix) + path).value_or(std::vector<std::string>{});
@@ -74,7 +94,13 @@ class PackAssets : public LevelPackTest {
 
   void nameFromLevels() {
     std::set<std::string> files;
-    for (const auto& [id, info] : level::levelTypes.List) files.insert("level" + id + ".bin");
+    for (const auto& [id, info] : level::levelTypes.List) {
+      files.insert("level" + id + ".bin");
+      if (info.rewardItem > 0) {
+        name("graphics/rewarditems/" + std::to_string(info.rewardItem) + ".png",
+             {Reader::Strip, "leveldata/types.bin", 128, 128, 32});
+      }
+    }
     for (const std::string& line : lines("miscdata/casual.bin")) {
       const auto fields = platform::stringSplit(line, "|");
       if (fields.size() > 1) files.insert(fields[1]);
@@ -87,6 +113,7 @@ class PackAssets : public LevelPackTest {
       const std::string by = "leveldata/" + file;
       name("graphics/backgrounds/" + p->general.backgroundfile, {Reader::Tiles, by});
       name("music/" + p->general.musicFile, {Reader::Music, by});
+      for (int tile : p->matchThree.items) name("graphics/matchthree/" + std::to_string(tile) + ".png", {Reader::Strip, by, 128, 128, 12});
       if (!p->gears.winAnimFile.empty()) name("graphics/" + p->gears.winAnimFile, {Reader::Strip, by, 256, 256, 6});
       if (!p->jigsaw.jigsawFile.empty()) {
         name("graphics/puzzlepics/" + platform::trimText(p->jigsaw.jigsawFile),
@@ -146,6 +173,10 @@ class PackAssets : public LevelPackTest {
         if (fields.size() >= 3) name(folder + std::to_string(platform::stringToInt(fields[0])) + ".png", {Reader::Picture, file});
       }
     }
+    for (const std::string& line : lines("shop/itemlist.bin")) {
+      const auto fields = platform::stringSplit(line, "|");
+      if (fields.size() >= 4) name("shop/images/" + fields[0] + ".png", {Reader::Strip, "shop/itemlist.bin", 128, 128, 16});
+    }
     for (const std::string& line : lines("inventory/inventory.bin")) {
       const auto fields = platform::stringSplit(line, "|");
       if (fields.size() >= 3) name("inventory/images/" + fields[0] + ".png", {Reader::Pixmap, "inventory/inventory.bin"});
@@ -157,7 +188,6 @@ class PackAssets : public LevelPackTest {
     const std::string url = std::string(app::assetPrefix) + path;
     switch (n.reader) {
       case Reader::Manifest: return "";
-      case Reader::Data: return lines(path).empty() ? "cannot be read" : "";
       case Reader::Level: {
         if (lines(path).empty()) return "cannot be read";
         const auto p = level::tLevelParameters::Create(platform::stringToInt(path.substr(15)));
@@ -215,14 +245,19 @@ TEST_F(PackAssets, EverythingNamedLoadsAndEverythingInThePackIsNamed) {
     ASSERT_TRUE(inPack.count(path)) << "not in the pack";
     EXPECT_EQ(load(path, n), "");
   }
-  for (const std::string& entry : entries) EXPECT_TRUE(named_.count(entry)) << entry << " is in the pack but nothing names it";
+  for (const std::string& entry : entries) {
+    const auto found = named_.find(entry);
+    EXPECT_TRUE(found != named_.end()) << entry << " is in the pack but nothing names it";
+    if (found != named_.end() && onlyDataNames(entry)) {
+      EXPECT_NE(found->second.reader, Reader::Manifest) << entry << " is listed in a manifest but no data file names it";
+    }
+  }
   for (const auto& file : fs::directory_iterator(fs::path(QH_BUILD_DIR) / "fx"))
     EXPECT_TRUE(named_.count("fx/" + file.path().filename().string())) << file.path() << " is named by nothing";
 }
 
 // Each effect archive loads, and its pictures are the shapes its description names, no more.
 TEST_F(PackAssets, EveryEffectArchiveHoldsTheShapesItNamesAndNoOthers) {
-  const std::regex url("URL=\"([^\"]+)\"");
   int archives = 0;
   for (const auto& file : fs::directory_iterator(fs::path(QH_BUILD_DIR) / "fx")) {
     const std::string path = file.path().string();
@@ -234,11 +269,15 @@ TEST_F(PackAssets, EveryEffectArchiveHoldsTheShapesItNamesAndNoOthers) {
     ASSERT_TRUE(xml);
     const std::string text(xml->begin(), xml->end());
     std::set<std::string> shapes;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), url); it != std::sregex_iterator(); ++it)
-      shapes.insert(platform::upperText((*it)[1].str()));
+    const std::string key = "URL=\"";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      at += key.size();
+      shapes.insert(platform::upperText(text.substr(at, text.find('"', at) - at)));
+    }
     EXPECT_FALSE(shapes.empty());
     for (const std::string& entry : platform::archiveEntryNames(path)) {
-      if (entry != "DATA.XML") EXPECT_TRUE(shapes.count(platform::upperText(entry))) << entry << " is no shape";
+      if (entry == "DATA.XML") continue;
+      EXPECT_TRUE(shapes.count(platform::upperText(entry))) << entry << " is no shape";
     }
   }
   EXPECT_GT(archives, 0);

@@ -192,14 +192,6 @@ Canvas twinklePicture() {
   return c;
 }
 
-Canvas discPicture(int size, float radius) {
-  Canvas c(size, size);
-  Mask disc(size, size);
-  addEllipse(disc, static_cast<float>(size) / 2, static_cast<float>(size) / 2, radius, radius);
-  c.fill(disc, solid(rgb(0xFFFFFF)));
-  return c;
-}
-
 template <typename Draw>
 Canvas strip(int count, int w, int h, Draw draw) {
   std::vector<Canvas> cells;
@@ -229,14 +221,7 @@ void registerMirrorPictures(Registry& registry) {
   });
   addPngPicture(registry, "graphics/mirrors/cannon.png", {108, 104, kFrames}, "1",
                 [] { return strip(kFrames, 108, 104, cannonCell); });
-  addPngPicture(registry, "graphics/mirrors/mirrorcollider.png", {}, "1",
-                [] { return discPicture(81, games::kMirrorColliderRadius); });
   addPngPicture(registry, "graphics/mirrors/laser.png", {}, "1", laserPicture);
-  addPngPicture(registry, "graphics/mirrors/lasercollider.png", {}, "1", [] {
-    Canvas c(4, 4);
-    c.fillAll(solid(rgb(0xFFFFFF)));
-    return c;
-  });
   addPngPicture(registry, "graphics/mirrors/nodetwinkle.png", {}, "1", twinklePicture);
 }
 
