@@ -241,16 +241,18 @@ void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float d
   if (pixels_ > pixelBudget_) trim();
 }
 
-void TurnCache::prepare(const ImagePtr& image, int frame, float scale) {
+long TurnCache::steps() const { return std::lround(360.0f / angleStep_); }
+
+void TurnCache::prepare(const ImagePtr& image, int frame, float scale, long firstStep, long count) {
   if (!cacheable(image, frame, 0, scale)) return;
-  const long steps = std::lround(360.0f / angleStep_);
+  const long steps = count < 0 ? this->steps() : std::min(this->steps(), firstStep + count);
   // Each copy is also drawn once off the canvas, so the canvas makes its blend-ready form now.
   const DrawState state = getDrawState();
   setBlendMode(BlendMode::Light);
   setDrawAlpha(1);
   setDrawRotation(0);
   setDrawScale(1, 1);
-  for (long step = 0; step < steps && pixels_ < pixelBudget_; ++step) {
+  for (long step = std::max(0L, firstStep); step < steps && pixels_ < pixelBudget_; ++step) {
     if (const ImagePtr picture = copyOf(image, frame, static_cast<float>(step) * angleStep_, scale).picture) {
       drawImage(picture, -1e6f, -1e6f, 0);
     }

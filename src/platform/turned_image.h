@@ -70,8 +70,11 @@ class TurnCache {
   void draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale);
   // Makes the copies of every step of the frame at that scale ahead of their draws (while the
   // budget holds them), with the canvas's blend-ready forms of them, so a picture turning on
-  // screen makes nothing while it is drawn.
-  void prepare(const ImagePtr& image, int frame, float scale);
+  // screen makes nothing while it is drawn. With a range, only `count` steps from `firstStep`, so the
+  // work can be spread over several game steps.
+  void prepare(const ImagePtr& image, int frame, float scale, long firstStep = 0, long count = -1);
+  // The number of steps in a whole turn.
+  long steps() const;
   // `degrees` rounded to the nearest step, in [0, 360).
   float steppedAngle(float degrees) const;
   std::size_t copies() const { return copies_.size(); }

@@ -236,6 +236,12 @@ TEST_F(TurnedImageTest, CachedTurnsShareAStepAndTheLeastRecentlyDrawnGoOverTheBu
   EXPECT_EQ(prepared.copies(), 180u);
   for (float degrees : {0.4f, 93.0f, -17.0f}) prepared.draw(img, 50, 50, 0, degrees, 0.5f);
   EXPECT_EQ(prepared.copies(), 180u);
+  // Prepared a slice at a time: only the steps asked for, the last slice cut at the whole turn.
+  TurnCache sliced(2, 1u << 20);
+  sliced.prepare(img, 0, 0.5f, 0, 8);
+  EXPECT_EQ(sliced.copies(), 8u);
+  sliced.prepare(img, 0, 0.5f, 176, 8);
+  EXPECT_EQ(sliced.copies(), 12u);
   // An unfiltered picture is drawn turned as it stands, without a copy.
   cache.clear();
   const ImagePtr plain = imageFromPixmap(img->framePixels(0), ImageFlags::None);

@@ -1,5 +1,6 @@
 #include "games/puzzles/curse/curse_blobs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/globals.h"
@@ -48,8 +49,6 @@ std::shared_ptr<tCurseBlobs> tCurseBlobs::Init(std::shared_ptr<ui::tScreenFader>
   blobs->imgCurseBlob = platform::trimmedImage(blobs->imgCurseBlob);
   blobs->setParameters(parameters);
   blobs->setBox(left, top, right, bottom);
-  // Every turn of the frames blobs are made with, at their drifting size, made while loading.
-  for (int frame = 0; frame < kBlobFrames; ++frame) blobs->turned_.prepare(blobs->imgCurseBlob, frame, blobs->blobSize);
   return blobs;
 }
 
@@ -111,6 +110,14 @@ void tCurseBlobs::killAllBlobs() {
 }
 
 void tCurseBlobs::Update() {
+  // The turned copies of the drifting size are made a slice per step from the level's opening on,
+  // so loading stays quick and the chain reactions find them made.
+  const long steps = turned_.steps();
+  if (warmed_ < kBlobFrames * steps) {
+    const int frame = static_cast<int>(warmed_ / steps);
+    turned_.prepare(imgCurseBlob, frame, blobSize, warmed_ % steps, kBlobCopiesPerStep);
+    warmed_ = std::min(warmed_ + kBlobCopiesPerStep, (frame + 1) * steps);
+  }
   for (auto it = List.begin(); it != List.end();) {
     tCurseBlob& b = *it;
     if (b.Status == BLOB_DRIFTING) {
