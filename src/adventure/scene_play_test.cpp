@@ -114,6 +114,18 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     }
     return played;
   }
+  // Plays the scenes of these levels in order, without rewards, and expects each won with exactly
+  // the items given held after it.
+  void expectWonHolding(const std::vector<std::pair<int, std::vector<int>>>& scenes) {
+    std::vector<int> levels;
+    for (const auto& scene : scenes) levels.push_back(scene.first);
+    const auto played = playScenes(levels, false);
+    ASSERT_EQ(played.size(), scenes.size()) << played.back().problem;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+      EXPECT_EQ(played[i].outcome, app::LEVEL_COMPLETE) << scenes[i].first << ".scene: " << played[i].problem;
+      EXPECT_EQ(played[i].heldAfter, scenes[i].second) << scenes[i].first << ".scene";
+    }
+  }
   std::vector<int> playedLevels;
 };
 
@@ -233,51 +245,30 @@ TEST_F(ScenePlay, ADamagedOrMissingSceneIsRefusedWithoutPlaying) {
 // The journey from Quillhaven harbour to the Library of Whispers, in story order: what a puzzle needs
 // is given in its own scene, and what it lends is taken back.
 TEST_F(ScenePlay, TheJourneyScenesAreWonFromTheirOwnItems) {
-  const std::vector<std::pair<int, std::vector<int>>> cases = {
+  expectWonHolding({
       {12, {}},    // the spyglass lent and returned
       {19, {33}},  // the tongs for the splinter
       {23, {33}},  // the fish fed to the wolves
       {30, {}},    // the splinter given to the wisp
       {34, {}},    // the bell struck with the mallet
       {41, {37}},  // the mirror lends moonlight
-  };
-  std::vector<int> levels;
-  for (const auto& c : cases) levels.push_back(c.first);
-  const auto played = playScenes(levels, false);
-  ASSERT_EQ(played.size(), cases.size()) << played.back().problem;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(played[i].outcome, app::LEVEL_COMPLETE) << cases[i].first << ".scene: " << played[i].problem;
-    EXPECT_EQ(played[i].heldAfter, cases[i].second) << cases[i].first << ".scene";
-  }
+  });
 }
 
 // From a save that lost the splinter, the falls give it again before asking for it.
-TEST_F(ScenePlay, TheFallsSceneIsWonFromAFreshSave) {
-  const auto played = playScenes({30}, false);
-  ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0].outcome, app::LEVEL_COMPLETE) << played[0].problem;
-  EXPECT_TRUE(played[0].heldAfter.empty());
-}
+TEST_F(ScenePlay, TheFallsSceneIsWonFromAFreshSave) { expectWonHolding({{30, {}}}); }
 
 // The road home: each scene gives what its puzzle needs, so it is won from any save; the living
 // glimmerstone the fire spirit gives is the only item that stays, and the mirror hall gives it again.
 TEST_F(ScenePlay, TheScenesOfTheRoadHomeAreWonWithRealClicks) {
-  const std::vector<std::pair<int, std::vector<int>>> story = {
+  expectWonHolding({
       {45, {}},    // the torch drives the wolves off and is spent
       {53, {}},    // the shears cut the brambles
       {57, {51}},  // the token given, the living stone gained
       {65, {51}},  // the last shard burned
       {67, {51}},  // Grimsulk climbs with the rope
       {73, {51}},  // the first mirror turned to the light
-  };
-  std::vector<int> levels;
-  for (const auto& step : story) levels.push_back(step.first);
-  const auto played = playScenes(levels, false);
-  ASSERT_EQ(played.size(), story.size()) << played.back().problem;
-  for (std::size_t i = 0; i < story.size(); ++i) {
-    EXPECT_EQ(played[i].outcome, app::LEVEL_COMPLETE) << story[i].first << ".scene: " << played[i].problem;
-    EXPECT_EQ(played[i].heldAfter, story[i].second) << story[i].first << ".scene";
-  }
+  });
 }
 
 }  // namespace
