@@ -377,17 +377,19 @@ const Pixmap* softScaledCopy(Image::Frame& f, const soft::Source& region, int fo
 
 constexpr std::size_t kSoftEdgedPerFrame = 64;
 
-// The region with its edges repeated (soft::edgedRegion), made on its first turned, filtered draw
-// and kept until the frame changes; nullptr once a frame has many.
-const std::uint32_t* softEdgedCopy(Image::Frame& f, const soft::Source& region, int form) {
+// The region with its edges repeated (soft::edgedRegion) and its grey quads, made on its first
+// turned, filtered draw and kept until the frame changes; nullptr once a frame has many.
+const detail::SoftFrame::EdgedCopy* softEdgedCopy(Image::Frame& f, const soft::Source& region, int form) {
   detail::SoftFrame& sf = softFrame(f);
   for (const detail::SoftFrame::EdgedCopy& c : sf.edged) {
     if (c.form == form && c.x == region.x && c.y == region.y && c.width == region.width && c.height == region.height)
-      return c.pixels.data();
+      return &c;
   }
   if (sf.edged.size() >= kSoftEdgedPerFrame) return nullptr;
-  sf.edged.push_back({form, region.x, region.y, region.width, region.height, soft::edgedRegion(region)});
-  return sf.edged.back().pixels.data();
+  Pixmap edged = soft::edgedRegion(region);
+  Pixmap quads = soft::greyQuads(edged);
+  sf.edged.push_back({form, region.x, region.y, region.width, region.height, std::move(edged), std::move(quads)});
+  return &sf.edged.back();
 }
 
 // blit on our own canvas: dst is the placed rectangle before turning, (cx, cy) the turning centre
@@ -436,7 +438,12 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
     return;
   }
   soft::Placement pl{placed.x, placed.y, placed.w, placed.h, cx, cy, st.rotation, mirrorX, mirrorY};
-  if (from.filtered) region.edged = softEdgedCopy(f, region, static_cast<int>(form));
+  if (from.filtered) {
+    if (const detail::SoftFrame::EdgedCopy* copy = softEdgedCopy(f, region, static_cast<int>(form))) {
+      region.edged = copy->pixels.data();
+      if (!copy->quads.empty()) region.quads = copy->quads.data();
+    }
+  }
   soft::blitTransformed(target, region, pl, from.filtered, paint);
 }
 

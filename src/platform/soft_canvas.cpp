@@ -91,6 +91,67 @@ using SignedLanes = std::int32_t __attribute__((vector_size(4 * kTurnedLanes)));
   return (x & ~over) | (last & over);
 }
 
+// mul255 on every lane.
+[[gnu::always_inline]] inline Lanes mulLanes(Lanes a, Lanes b) {
+  const Lanes t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// blendLoop's pixel on every lane, from the source's channels.
+template <Blend B, bool Modulated>
+[[gnu::always_inline]] inline Lanes blendChannels(Lanes sr, Lanes sg, Lanes sb, Lanes sa, Lanes d, const Mods& m) {
+  const Lanes dr = (d >> 16) & 0xFFu, dg = (d >> 8) & 0xFFu, db = d & 0xFFu;
+  if constexpr (Modulated && B != Blend::Shade) {
+    sr = mulLanes(sr, m.mr + Lanes{});
+    sg = mulLanes(sg, m.mg + Lanes{});
+    sb = mulLanes(sb, m.mb + Lanes{});
+  }
+  Lanes r, g, b;
+  if constexpr (B == Blend::Solid) {
+    r = sr, g = sg, b = sb;
+  } else if constexpr (B == Blend::Alpha) {
+    const Lanes keep = 255 - (Modulated ? mulLanes(sa, m.ma + Lanes{}) : sa);
+    r = sr + mulLanes(dr, keep);
+    g = sg + mulLanes(dg, keep);
+    b = sb + mulLanes(db, keep);
+  } else if constexpr (B == Blend::Light) {
+    const auto atMost255 = [](Lanes x) __attribute__((always_inline)) {
+      const Lanes over = std::bit_cast<Lanes>(x > 255u);
+      return (x & ~over) | (over & 255u);
+    };
+    r = atMost255(dr + sr);
+    g = atMost255(dg + sg);
+    b = atMost255(db + sb);
+  } else {
+    const std::uint32_t base = 255 - m.ma;
+    r = mulLanes(dr, base + mulLanes(sr, m.mr + Lanes{}));
+    g = mulLanes(dg, base + mulLanes(sg, m.mg + Lanes{}));
+    b = mulLanes(db, base + mulLanes(sb, m.mb + Lanes{}));
+  }
+  return kOpaque | r << 16 | g << 8 | b;
+}
+
+// A paint as the blend loops take it.
+struct PaintPlan {
+  Blend blend;
+  bool modulated;
+  bool copy;  // solid and unmodulated: the source pixels as they stand
+  Mods m;
+};
+
+PaintPlan planPaint(const Paint& p) {
+  const std::uint32_t a = static_cast<std::uint32_t>(std::clamp(p.a, 0, 255));
+  const auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+  const bool plain = c(p.r) == 255 && c(p.g) == 255 && c(p.b) == 255 && (a == 255 || p.blend == Blend::Solid);
+  PaintPlan plan{p.blend, !plain || p.blend == Blend::Shade, false,
+                 {mul255(c(p.r), a), mul255(c(p.g), a), mul255(c(p.b), a), a}};
+  if (p.blend == Blend::Solid) {
+    plan.copy = plain;
+    plan.m = {c(p.r), c(p.g), c(p.b), 255};
+  }
+  return plan;
+}
+
 // Where each destination column (or row) of a scaled draw samples the source: the pixel whose
 // area holds its centre, or for filtering the two around the centre and the weight of the second.
 struct AxisMap {
@@ -165,47 +226,70 @@ IRect intersect(IRect a, IRect b) {
 
 }  // namespace
 
-QH_PIXEL_LOOPS void sampleTurnedRow(const Source& s, FixedWalk w, int count, bool filtered, std::uint32_t* out) {
-  const std::uint32_t* base = sourceRow(s, 0);
-  const std::int32_t lastX = s.width - 1, lastY = s.height - 1, stride = s.stride;
-  // Positions in unsigned lanes (they wrap as the per-pixel sums would); a filtered sample reads the
-  // pixels around the position less half a pixel.
-  const Lanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
-  const std::uint32_t half = filtered ? 32768u : 0u;
-  Lanes u = static_cast<std::uint32_t>(w.u) - half + lane * static_cast<std::uint32_t>(w.du);
-  Lanes v = static_cast<std::uint32_t>(w.v) - half + lane * static_cast<std::uint32_t>(w.dv);
-  const std::uint32_t stepU = static_cast<std::uint32_t>(w.du) * kTurnedLanes;
-  const std::uint32_t stepV = static_cast<std::uint32_t>(w.dv) * kTurnedLanes;
-  if (filtered && s.edged) {
-    // Positions clamped one pixel past each edge, where the border repeats the edge pixels as the
-    // clamped reads below would; each row's two neighbours are then one 64-bit read.
-    const std::int32_t edgedStride = s.width + 2;
-    for (int i = 0; i < count; i += kTurnedLanes, u += stepU, v += stepV, out += kTurnedLanes) {
-      const SignedLanes ix = std::bit_cast<SignedLanes>(u) >> 16, iy = std::bit_cast<SignedLanes>(v) >> 16;
-      const SignedLanes at = clampLanes(iy + 1, lastY + 1) * edgedStride + clampLanes(ix + 1, lastX + 1);
+namespace {
+
+// How a turned draw reads its source: the pixel under each position, the four around it with
+// reads clamped into the region, the four around it read in pairs from the edged copy, or the
+// four coverage bytes around it read at once from a grey picture's quads (its samples are then
+// one grey value per lane: the pixel with that value in every channel).
+enum class Sampling { Nearest, Filtered, Edged, Quads };
+
+// Samples along a walk, one block of kTurnedLanes positions at a time. Positions are unsigned lanes
+// (they wrap as the per-pixel sums would); a filtered sample reads the pixels around the position
+// less half a pixel.
+template <Sampling S>
+struct TurnedSampler {
+  const std::uint32_t* base;
+  std::int32_t lastX, lastY, stride;
+  Lanes u, v;
+  std::uint32_t stepU, stepV;
+
+  [[gnu::always_inline]] TurnedSampler(const Source& s, FixedWalk w)
+      : base(S == Sampling::Edged ? s.edged : S == Sampling::Quads ? s.quads : sourceRow(s, 0)),
+        lastX(s.width - 1), lastY(s.height - 1),
+        stride(S == Sampling::Edged || S == Sampling::Quads ? s.width + 2 : s.stride),
+        stepU(static_cast<std::uint32_t>(w.du) * kTurnedLanes),
+        stepV(static_cast<std::uint32_t>(w.dv) * kTurnedLanes) {
+    const Lanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const std::uint32_t half = S == Sampling::Nearest ? 0u : 32768u;
+    u = static_cast<std::uint32_t>(w.u) - half + lane * static_cast<std::uint32_t>(w.du);
+    v = static_cast<std::uint32_t>(w.v) - half + lane * static_cast<std::uint32_t>(w.dv);
+  }
+
+  // The next block's samples.
+  [[gnu::always_inline]] Lanes next() {
+    const SignedLanes ix = std::bit_cast<SignedLanes>(u) >> 16, iy = std::bit_cast<SignedLanes>(v) >> 16;
+    Lanes p;
+    if constexpr (S == Sampling::Quads) {
+      // The lerps of lerpLanes on one channel (exact: no channel's sum reaches the next).
+      const SignedLanes at = clampLanes(iy + 1, lastY + 1) * stride + clampLanes(ix + 1, lastX + 1);
+      Lanes q;
+      for (int k = 0; k < kTurnedLanes; ++k) q[k] = base[at[k]];
+      const Lanes fx = (u >> 8) & 0xFFu, fy = (v >> 8) & 0xFFu, gx = 256 - fx;
+      const Lanes top = ((q & 0xFFu) * gx + ((q >> 8) & 0xFFu) * fx) >> 8;
+      const Lanes bottom = (((q >> 16) & 0xFFu) * gx + (q >> 24) * fx) >> 8;
+      p = (top * (256 - fy) + bottom * fy) >> 8;
+    } else if constexpr (S == Sampling::Edged) {
+      // Positions clamped one pixel past each edge, where the border repeats the edge pixels as the
+      // clamped reads would; each row's two neighbours are then one 64-bit read.
+      const SignedLanes at = clampLanes(iy + 1, lastY + 1) * stride + clampLanes(ix + 1, lastX + 1);
       Lanes aa, ab, ba, bb;
       for (int k = 0; k < kTurnedLanes; ++k) {
         std::uint64_t top, bottom;
-        std::memcpy(&top, s.edged + at[k], sizeof top);
-        std::memcpy(&bottom, s.edged + at[k] + edgedStride, sizeof bottom);
+        std::memcpy(&top, base + at[k], sizeof top);
+        std::memcpy(&bottom, base + at[k] + stride, sizeof bottom);
         aa[k] = static_cast<std::uint32_t>(top);
         ab[k] = static_cast<std::uint32_t>(top >> 32);
         ba[k] = static_cast<std::uint32_t>(bottom);
         bb[k] = static_cast<std::uint32_t>(bottom >> 32);
       }
       const Lanes fx = (u >> 8) & 0xFFu, fy = (v >> 8) & 0xFFu;
-      const Lanes p = lerpLanes(lerpLanes(aa, ab, fx), lerpLanes(ba, bb, fx), fy);
-      std::memcpy(out, &p, sizeof p);
-    }
-    return;
-  }
-  for (int i = 0; i < count; i += kTurnedLanes, u += stepU, v += stepV, out += kTurnedLanes) {
-    const SignedLanes ix = std::bit_cast<SignedLanes>(u) >> 16, iy = std::bit_cast<SignedLanes>(v) >> 16;
-    const SignedLanes xa = clampLanes(ix, lastX), ya = clampLanes(iy, lastY) * stride;
-    Lanes p;
-    if (!filtered) {
+      p = lerpLanes(lerpLanes(aa, ab, fx), lerpLanes(ba, bb, fx), fy);
+    } else if constexpr (S == Sampling::Nearest) {
+      const SignedLanes xa = clampLanes(ix, lastX), ya = clampLanes(iy, lastY) * stride;
       for (int k = 0; k < kTurnedLanes; ++k) p[k] = base[ya[k] + xa[k]];
     } else {
+      const SignedLanes xa = clampLanes(ix, lastX), ya = clampLanes(iy, lastY) * stride;
       const SignedLanes xb = clampLanes(ix + 1, lastX), yb = clampLanes(iy + 1, lastY) * stride;
       Lanes aa, ab, ba, bb;
       for (int k = 0; k < kTurnedLanes; ++k) {
@@ -217,8 +301,108 @@ QH_PIXEL_LOOPS void sampleTurnedRow(const Source& s, FixedWalk w, int count, boo
       const Lanes fx = (u >> 8) & 0xFFu, fy = (v >> 8) & 0xFFu;
       p = lerpLanes(lerpLanes(aa, ab, fx), lerpLanes(ba, bb, fx), fy);
     }
+    u += stepU;
+    v += stepV;
+    return p;
+  }
+};
+
+template <Sampling S>
+[[gnu::always_inline]] inline void sampleWalk(const Source& s, FixedWalk w, int count, std::uint32_t* out) {
+  TurnedSampler<S> sampler(s, w);
+  for (int i = 0; i < count; i += kTurnedLanes, out += kTurnedLanes) {
+    const Lanes p = sampler.next();
     std::memcpy(out, &p, sizeof p);
   }
+}
+
+// A walk's samples blended straight onto the canvas row, a block of lanes at a time. Where the
+// canvas has a whole block of pixels from the row's last block on (before `end`), that block is read
+// and written whole, its pixels past the row's end written back as they were.
+template <Sampling S, Blend B, bool Modulated, bool Copy>
+[[gnu::always_inline]] inline void blendWalk(std::uint32_t* row, const std::uint32_t* end, const Source& s,
+                                             FixedWalk w, int count, const Mods& m) {
+  TurnedSampler<S> sampler(s, w);
+  const auto blend = [&m](Lanes p, Lanes d) __attribute__((always_inline)) {
+    if constexpr (S == Sampling::Quads) {
+      if constexpr (Copy) return p * 0x01010101u;
+      return blendChannels<B, Modulated>(p, p, p, p, d, m);
+    } else {
+      if constexpr (Copy) return p;
+      return blendChannels<B, Modulated>((p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, p >> 24, d, m);
+    }
+  };
+  const SignedLanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (int i = 0; i < count; i += kTurnedLanes) {
+    const Lanes p = sampler.next();
+    std::uint32_t* at = row + i;
+    if (end - at >= kTurnedLanes) {
+      Lanes d;
+      std::memcpy(&d, at, sizeof d);
+      const Lanes inside = std::bit_cast<Lanes>(lane < count - i);
+      const Lanes out = (blend(p, d) & inside) | (d & ~inside);
+      std::memcpy(at, &out, sizeof out);
+      continue;
+    }
+    const int rest = std::min(count - i, kTurnedLanes);
+    Lanes d{};
+    for (int k = 0; k < rest; ++k) d[k] = at[k];
+    const Lanes out = blend(p, d);
+    for (int k = 0; k < rest; ++k) at[k] = out[k];
+  }
+}
+
+// One blendWalk, its sampling and paint fixed at compile time.
+template <Sampling S, Blend B, bool Modulated, bool Copy = false>
+struct Walk {
+  [[gnu::always_inline]] void operator()(std::uint32_t* row, const std::uint32_t* end, const Source& s, FixedWalk w,
+                                         int count, const Mods& m) const {
+    blendWalk<S, B, Modulated, Copy>(row, end, s, w, count, m);
+  }
+};
+
+// Calls rows(walk) with the Walk for the sampling and the paint: the draw's rows are then blended
+// without a branch or call per row (rows must be always inlined too, to keep the build's target).
+template <Sampling S, class Rows>
+[[gnu::always_inline]] inline void withPaintWalk(const PaintPlan& plan, Rows&& rows) {
+  switch (plan.blend) {
+    case Blend::Solid:
+      if (plan.copy) return rows(Walk<S, Blend::Solid, false, true>{});
+      return rows(Walk<S, Blend::Solid, true>{});
+    case Blend::Alpha:
+      if (plan.modulated) return rows(Walk<S, Blend::Alpha, true>{});
+      return rows(Walk<S, Blend::Alpha, false>{});
+    case Blend::Light:
+      if (plan.modulated) return rows(Walk<S, Blend::Light, true>{});
+      return rows(Walk<S, Blend::Light, false>{});
+    case Blend::Shade:
+      return rows(Walk<S, Blend::Shade, true>{});
+  }
+}
+
+template <class Rows>
+[[gnu::always_inline]] inline void withWalk(const Source& s, bool filtered, const PaintPlan& plan, Rows&& rows) {
+  if (!filtered) return withPaintWalk<Sampling::Nearest>(plan, rows);
+  if (s.quads) return withPaintWalk<Sampling::Quads>(plan, rows);
+  if (s.edged) return withPaintWalk<Sampling::Edged>(plan, rows);
+  withPaintWalk<Sampling::Filtered>(plan, rows);
+}
+
+}  // namespace
+
+QH_PIXEL_LOOPS void sampleTurnedRow(const Source& s, FixedWalk w, int count, bool filtered, std::uint32_t* out) {
+  if (!filtered) return sampleWalk<Sampling::Nearest>(s, w, count, out);
+  if (s.edged) return sampleWalk<Sampling::Edged>(s, w, count, out);
+  sampleWalk<Sampling::Filtered>(s, w, count, out);
+}
+
+QH_PIXEL_LOOPS void blendTurnedRow(std::uint32_t* row, int room, const Source& s, FixedWalk w, int count,
+                                   bool filtered, const Paint& paint) {
+  if (count <= 0) return;
+  const PaintPlan plan = planPaint(paint);
+  const std::uint32_t* end = row + std::max(room, count);
+  withWalk(s, filtered, plan,
+           [&](auto walk) __attribute__((always_inline)) { walk(row, end, s, w, count, plan.m); });
 }
 
 Pixmap edgedRegion(const Source& s) {
@@ -230,6 +414,25 @@ Pixmap edgedRegion(const Source& s) {
     to[0] = from[0];
     std::memcpy(to + 1, from, static_cast<std::size_t>(s.width) * sizeof(std::uint32_t));
     to[s.width + 1] = from[s.width - 1];
+  }
+  return out;
+}
+
+Pixmap greyQuads(const Pixmap& edged) {
+  const int w = edged.width(), h = edged.height();
+  if (w < 2 || h < 2) return Pixmap();
+  const std::uint32_t* e = edged.data();
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
+    if (e[i] != (e[i] & 0xFFu) * 0x01010101u) return Pixmap();
+  }
+  Pixmap out(w, h - 1, 0);
+  for (int y = 0; y + 1 < h; ++y) {
+    const std::uint32_t* top = e + static_cast<std::ptrdiff_t>(y) * w;
+    const std::uint32_t* bottom = top + w;
+    std::uint32_t* to = out.data() + static_cast<std::ptrdiff_t>(y) * w;
+    for (int x = 0; x + 1 < w; ++x) {
+      to[x] = (top[x] & 0xFFu) | (top[x + 1] & 0xFFu) << 8 | (bottom[x] & 0xFFu) << 16 | (bottom[x + 1] & 0xFFu) << 24;
+    }
   }
   return out;
 }
@@ -260,26 +463,22 @@ void convertPixels(const std::uint32_t* in, std::uint32_t* out, std::size_t coun
 
 QH_PIXEL_LOOPS void blendRow(std::uint32_t* dst, const std::uint32_t* src, int count, const Paint& p) {
   if (count <= 0) return;
-  const std::uint32_t a = static_cast<std::uint32_t>(std::clamp(p.a, 0, 255));
-  const auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
-  const bool plain = c(p.r) == 255 && c(p.g) == 255 && c(p.b) == 255 && (a == 255 || p.blend == Blend::Solid);
-  Mods m{mul255(c(p.r), a), mul255(c(p.g), a), mul255(c(p.b), a), a};
-  switch (p.blend) {
+  const PaintPlan plan = planPaint(p);
+  switch (plan.blend) {
     case Blend::Solid:
-      if (plain) {
+      if (plan.copy) {
         std::memmove(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
         return;
       }
-      m = {c(p.r), c(p.g), c(p.b), 255};
-      return blendLoop<Blend::Solid, true>(dst, src, count, m);
+      return blendLoop<Blend::Solid, true>(dst, src, count, plan.m);
     case Blend::Alpha:
-      return plain ? blendLoop<Blend::Alpha, false>(dst, src, count, m)
-                   : blendLoop<Blend::Alpha, true>(dst, src, count, m);
+      return plan.modulated ? blendLoop<Blend::Alpha, true>(dst, src, count, plan.m)
+                            : blendLoop<Blend::Alpha, false>(dst, src, count, plan.m);
     case Blend::Light:
-      return plain ? blendLoop<Blend::Light, false>(dst, src, count, m)
-                   : blendLoop<Blend::Light, true>(dst, src, count, m);
+      return plan.modulated ? blendLoop<Blend::Light, true>(dst, src, count, plan.m)
+                            : blendLoop<Blend::Light, false>(dst, src, count, plan.m);
     case Blend::Shade:
-      return blendLoop<Blend::Shade, true>(dst, src, count, m);
+      return blendLoop<Blend::Shade, true>(dst, src, count, plan.m);
   }
 }
 
@@ -355,7 +554,6 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
   map(0, 1, u2, v2);
   const double ux = u1 - u0, vx = v1 - v0, uy = u2 - u0, vy = v2 - v0;
   const std::int32_t du = fixed16(ux), dv = fixed16(vx);
-  std::uint32_t* buffer = rowBuffer(static_cast<int>(boxX1 - boxX0));
   // A small sprite's canvas rows are asked for up front, so they arrive while the first rows are
   // sampled and blended (sprites land at random on rows not in the cache).
   if (boxY1 - boxY0 <= 64 && boxX1 - boxX0 <= 64) {
@@ -365,19 +563,21 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
     }
   }
   const SpanSolver spanU(ux, source.width), spanV(vx, source.height);
-  for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
-    // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
-    const double ua = u0 + uy * (y + 0.5) + ux * 0.5, va = v0 + vy * (y + 0.5) + vx * 0.5;
-    double lo = boxX0, hi = boxX1;
-    spanU.solve(ua, lo, hi);
-    spanV.solve(va, lo, hi);
-    if (!(lo < hi)) continue;
-    const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
-    const std::int32_t u = fixed16(ua + ux * x0), v = fixed16(va + vx * x0);
-    std::uint32_t* row = targetRow(target, y) + x0;
-    sampleTurnedRow(source, {u, v, du, dv}, count, filtered, buffer);
-    blendRow(row, buffer, count, paint);
-  }
+  const PaintPlan plan = planPaint(paint);
+  const std::uint32_t* canvasEnd = target.pixels + static_cast<std::ptrdiff_t>(target.width) * target.height;
+  withWalk(source, filtered, plan, [&](auto walk) __attribute__((always_inline)) {
+    for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
+      // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
+      const double ua = u0 + uy * (y + 0.5) + ux * 0.5, va = v0 + vy * (y + 0.5) + vx * 0.5;
+      double lo = boxX0, hi = boxX1;
+      spanU.solve(ua, lo, hi);
+      spanV.solve(va, lo, hi);
+      if (!(lo < hi)) continue;
+      const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
+      const FixedWalk w{fixed16(ua + ux * x0), fixed16(va + vx * x0), du, dv};
+      walk(targetRow(target, y) + x0, canvasEnd, source, w, count, plan.m);
+    }
+  });
 }
 
 void fillRect(const Target& target, IRect rect, const Paint& paint) {

@@ -64,9 +64,16 @@ struct Source {
   // Optionally the same region with its edge pixels repeated one pixel all round (edgedRegion:
   // width + 2 pixels per row); filtered turned draws then read neighbouring pixels in pairs.
   const std::uint32_t* edged = nullptr;
+  // Optionally, for a grey region (every channel of each pixel equal, as a white shape's
+  // premultiplied form), the coverage of each edged position's 2 x 2 neighbours in one word
+  // (greyQuads); filtered turned draws then read one word a sample.
+  const std::uint32_t* quads = nullptr;
 };
 // The region with a border of one pixel repeating its edge pixels, for Source::edged.
 Pixmap edgedRegion(const Source& source);
+// The quads of an edgedRegion copy (its width, one row less), or an empty pixmap when the region is
+// not grey.
+Pixmap greyQuads(const Pixmap& edged);
 
 // The region drawn axis-aligned into the whole-pixel rectangle `to` (the region's size unscaled:
 // rows copied; else scaled, bilinear when filtered, nearest otherwise).
@@ -94,6 +101,10 @@ inline constexpr int kTurnedLanes = 8;
 // when filtered the bilinear blend of the four around it (a pixel's centre sits at +0.5). Writes
 // whole blocks of kTurnedLanes pixels, so `out` must have room for count rounded up to a block.
 void sampleTurnedRow(const Source& source, FixedWalk walk, int count, bool filtered, std::uint32_t* out);
+// The same samples blended onto the `count` pixels of `row` under the paint, as blendRow would.
+// `room` (at least `count`) is how many pixels from `row` on may be read and written back unchanged.
+void blendTurnedRow(std::uint32_t* row, int room, const Source& source, FixedWalk walk, int count, bool filtered,
+                    const Paint& paint);
 
 // The region resampled to width x height in the same form, exactly as blitRect samples it (so a
 // scaled copy drawn unscaled shows the same pixels as the scaled draw).
@@ -132,6 +143,7 @@ struct SoftFrame {
   struct EdgedCopy {
     int form = 0, x = 0, y = 0, width = 0, height = 0;
     Pixmap pixels;
+    Pixmap quads;  // greyQuads(pixels); empty when the region is not grey
   };
   std::vector<EdgedCopy> edged;  // regions drawn turned and filtered
 };

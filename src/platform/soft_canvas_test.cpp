@@ -273,6 +273,55 @@ TEST(SoftCanvasMapping, TurnedRowSamplerMatchesThePixelAtATimeWalk) {
         }
 }
 
+// The fused turned row (samples blended straight onto the canvas) gives exactly the pixels of the
+// sampled row blended by blendRow, in every mode, plain and modulated, for each way of reading the
+// source, whether the row has room for whole blocks or not; a grey picture read through its quads
+// gives the same pixels as through its edged copy.
+TEST(SoftCanvasMapping, FusedTurnedRowsMatchSampleThenBlend) {
+  std::vector<std::uint32_t> noise(11 * 9), grey(11 * 9);
+  for (std::size_t i = 0; i < noise.size(); ++i) {
+    noise[i] = static_cast<std::uint32_t>(i * 2654435761u + 12345u);
+    grey[i] = ((noise[i] >> 13) & 0xFFu) * 0x01010101u;
+  }
+  const Source region{noise.data(), 11, 2, 1, 7, 6}, greyRegion{grey.data(), 11, 2, 1, 7, 6};
+  const Pixmap edged = edgedRegion(region), greyEdged = edgedRegion(greyRegion);
+  EXPECT_TRUE(greyQuads(edged).empty());
+  const Pixmap quads = greyQuads(greyEdged);
+  ASSERT_FALSE(quads.empty());
+  Source edgedSource = region, greyEdgedSource = greyRegion, quadSource = greyRegion;
+  edgedSource.edged = edged.data();
+  greyEdgedSource.edged = quadSource.edged = greyEdged.data();
+  quadSource.quads = quads.data();
+  struct Reading {
+    Source source;
+    bool filtered;
+  };
+  const Reading readings[] = {{region, false},        {region, true},         {edgedSource, true},
+                              {greyEdgedSource, true}, {quadSource, true}};
+  const FixedWalk walks[] = {{3 << 15, 5 << 15, 22000, 9000}, {-200000, 100000, 30000, -7000},
+                             {460000, 390000, -41000, -33000}, {123456, 234567, -65536 * 3, 70000}};
+  std::vector<Paint> paints;
+  for (const Blend blend : {Blend::Solid, Blend::Alpha, Blend::Light, Blend::Shade}) {
+    paints.push_back({blend, 255, 255, 255, 255});
+    paints.push_back({blend, 200, 90, 30, 170});
+  }
+  for (const Reading& reading : readings)
+    for (const FixedWalk& w : walks)
+      for (const Paint& paint : paints)
+        for (const int count : {1, 7, 8, 9, 23})
+          for (const int room : {count, count + kTurnedLanes}) {
+            std::vector<std::uint32_t> canvas(static_cast<std::size_t>(room) + 2);
+            for (std::size_t i = 0; i < canvas.size(); ++i) canvas[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 40503u);
+            std::vector<std::uint32_t> want = canvas, samples(static_cast<std::size_t>(count + kTurnedLanes));
+            sampleTurnedRow(reading.source, w, count, reading.filtered, samples.data());
+            blendRow(want.data() + 1, samples.data(), count, paint);
+            blendTurnedRow(canvas.data() + 1, room, reading.source, w, count, reading.filtered, paint);
+            ASSERT_EQ(canvas, want) << "mode " << static_cast<int>(paint.blend) << " alpha " << paint.a << " count "
+                                    << count << " room " << room << (reading.source.quads ? " quads" : "")
+                                    << (reading.source.edged ? " edged" : "") << (reading.filtered ? " filtered" : "");
+          }
+}
+
 // A small picture drawn turned and scaled, filtered, against the floating point reference of each
 // canvas pixel (bilinear at its centre), at angles from 0 to 355, scales from a tenth to four times,
 // placed over every edge of the canvas: pixels inside the turned rectangle match within rounding,
