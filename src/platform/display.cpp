@@ -342,26 +342,41 @@ detail::SoftFrame& softFrame(Image::Frame& f) {
   return *f.soft;
 }
 
+// Forms whose transparent pixels are 0 keep their runs (soft::RowRuns).
+bool hasRuns(soft::SourceForm form) {
+  return form == soft::SourceForm::Premultiplied || form == soft::SourceForm::Masked;
+}
+
 // The frame's pixels in the form the current blend reads.
 const Pixmap& softPixels(Image::Frame& f, soft::SourceForm form) {
   if (form == soft::SourceForm::Plain) return f.pixels;
-  Pixmap& p = softFrame(f).forms[static_cast<int>(form)];
+  detail::SoftFrame& sf = softFrame(f);
+  Pixmap& p = sf.forms[static_cast<int>(form)];
   if (p.empty() && !f.pixels.empty()) {
     p = Pixmap(f.pixels.width(), f.pixels.height());
     soft::convertPixels(f.pixels.data(), p.data(), f.pixels.pixels().size(), form);
+    if (hasRuns(form)) sf.runs[static_cast<int>(form)] = soft::RowRuns(p);
   }
   return p;
+}
+
+// The runs of softPixels(f, form), or nullptr for a form without them.
+const soft::RowRuns* softRuns(Image::Frame& f, soft::SourceForm form) {
+  if (!hasRuns(form)) return nullptr;
+  const soft::RowRuns& runs = softFrame(f).runs[static_cast<int>(form)];
+  return runs.empty() ? nullptr : &runs;
 }
 
 constexpr std::size_t kSoftCopiesPerFrame = 6;
 
 // A filtered region scaled to width x height, made on the second draw at that size among the last
 // few and kept until the frame changes (the same pixels a scaled draw samples). nullptr when no copy is made.
-const Pixmap* softScaledCopy(Image::Frame& f, const soft::Source& region, int form, int width, int height) {
+const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft::Source& region, int form, int width,
+                                                    int height) {
   detail::SoftFrame& sf = softFrame(f);
   const detail::SoftFrame::Scaled key{form, region.x, region.y, region.width, region.height, width, height, true};
   for (const detail::SoftFrame::ScaledCopy& c : sf.scaled) {
-    if (c.key == key) return &c.pixels;
+    if (c.key == key) return &c;
   }
   detail::SoftFrame::Scaled* seen = std::find(std::begin(sf.seen), std::end(sf.seen), key);
   if (seen == std::end(sf.seen)) {
@@ -371,8 +386,10 @@ const Pixmap* softScaledCopy(Image::Frame& f, const soft::Source& region, int fo
   }
   *seen = {};
   if (sf.scaled.size() >= kSoftCopiesPerFrame) sf.scaled.erase(sf.scaled.begin());
-  sf.scaled.push_back({key, soft::scaleRegion(region, width, height, true)});
-  return &sf.scaled.back().pixels;
+  Pixmap pixels = soft::scaleRegion(region, width, height, true);
+  soft::RowRuns runs = hasRuns(static_cast<soft::SourceForm>(form)) ? soft::RowRuns(pixels) : soft::RowRuns();
+  sf.scaled.push_back({key, std::move(pixels), std::move(runs)});
+  return &sf.scaled.back();
 }
 
 constexpr std::size_t kSoftEdgedPerFrame = 64;
@@ -429,11 +446,14 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
     if (to.empty()) return;
     const int w = to.x1 - to.x0, h = to.y1 - to.y0;
     if (from.filtered && (w != region.width || h != region.height)) {
-      if (const Pixmap* copy = softScaledCopy(f, region, static_cast<int>(form), w, h)) {
-        soft::blitRect(target, {copy->data(), w, 0, 0, w, h}, to, true, paint);
+      if (const detail::SoftFrame::ScaledCopy* copy = softScaledCopy(f, region, static_cast<int>(form), w, h)) {
+        soft::Source scaled{copy->pixels.data(), w, 0, 0, w, h};
+        if (!copy->runs.empty()) scaled.runs = &copy->runs;
+        soft::blitRect(target, scaled, to, true, paint);
         return;
       }
     }
+    region.runs = softRuns(f, form);
     soft::blitRect(target, region, to, from.filtered, paint);
     return;
   }

@@ -461,9 +461,11 @@ void convertPixels(const std::uint32_t* in, std::uint32_t* out, std::size_t coun
   }
 }
 
-QH_PIXEL_LOOPS void blendRow(std::uint32_t* dst, const std::uint32_t* src, int count, const Paint& p) {
-  if (count <= 0) return;
-  const PaintPlan plan = planPaint(p);
+namespace {
+
+// blendRow under a planned paint.
+[[gnu::always_inline]] inline void blendPlanned(std::uint32_t* dst, const std::uint32_t* src, int count,
+                                                const PaintPlan& plan) {
   switch (plan.blend) {
     case Blend::Solid:
       if (plan.copy) {
@@ -482,15 +484,51 @@ QH_PIXEL_LOOPS void blendRow(std::uint32_t* dst, const std::uint32_t* src, int c
   }
 }
 
-void blitRect(const Target& target, const Source& source, IRect to, bool filtered, const Paint& paint) {
+// One row of an unscaled draw through the source row's runs: columns [from, from + count) of
+// the source row `src` onto `dst`. Transparent pixels leave the canvas as it is under Alpha and
+// Light; opaque ones under a plain Alpha paint are copies.
+[[gnu::always_inline]] inline void blendThroughRuns(std::uint32_t* dst, const std::uint32_t* src, int from, int count,
+                                                    std::span<const PixelRun> runs, const PaintPlan& plan) {
+  const bool copyOpaque = plan.blend == Blend::Alpha && !plan.modulated;
+  const int to = from + count;
+  for (const PixelRun& run : runs) {
+    const int x0 = std::max<int>(run.x0, from), x1 = std::min<int>(run.x1, to);
+    if (x0 >= x1) continue;
+    if (run.opaque && copyOpaque) {
+      std::memcpy(dst + (x0 - from), src + x0, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+    } else {
+      blendPlanned(dst + (x0 - from), src + x0, x1 - x0, plan);
+    }
+  }
+}
+
+}  // namespace
+
+QH_PIXEL_LOOPS void blendRow(std::uint32_t* dst, const std::uint32_t* src, int count, const Paint& p) {
+  if (count <= 0) return;
+  blendPlanned(dst, src, count, planPaint(p));
+}
+
+QH_PIXEL_LOOPS void blitRect(const Target& target, const Source& source, IRect to, bool filtered, const Paint& paint) {
   if (source.width <= 0 || source.height <= 0 || to.empty()) return;
   const IRect area = intersect(to, target.clip);
   if (area.empty()) return;
   const int count = area.x1 - area.x0;
   const int dstW = to.x1 - to.x0, dstH = to.y1 - to.y0;
+  const PaintPlan plan = planPaint(paint);
   if (dstW == source.width && dstH == source.height) {
+    const int from = area.x0 - to.x0;
+    if (source.runs && (plan.blend == Blend::Alpha || plan.blend == Blend::Light)) {
+      // The runs are in the picture's own rows and columns.
+      for (int y = area.y0; y < area.y1; ++y) {
+        const int row = source.y + y - to.y0;
+        blendThroughRuns(targetRow(target, y) + area.x0, sourceRow(source, y - to.y0) - source.x, source.x + from,
+                         count, source.runs->row(row), plan);
+      }
+      return;
+    }
     for (int y = area.y0; y < area.y1; ++y) {
-      blendRow(targetRow(target, y) + area.x0, sourceRow(source, y - to.y0) + (area.x0 - to.x0), count, paint);
+      blendPlanned(targetRow(target, y) + area.x0, sourceRow(source, y - to.y0) + from, count, plan);
     }
     return;
   }
@@ -500,8 +538,63 @@ void blitRect(const Target& target, const Source& source, IRect to, bool filtere
   std::uint32_t* buffer = rowBuffer(count);
   for (int y = area.y0; y < area.y1; ++y) {
     sampleRow(source, cols, rows, y - area.y0, count, filtered, buffer);
-    blendRow(targetRow(target, y) + area.x0, buffer, count, paint);
+    blendPlanned(targetRow(target, y) + area.x0, buffer, count, plan);
   }
+}
+
+RowRuns::RowRuns(const Pixmap& pixels) {
+  const int w = pixels.width(), h = pixels.height();
+  if (w <= 0 || h <= 0 || w > 0xFFFF) return;
+  starts_.reserve(static_cast<std::size_t>(h) + 1);
+  // Opaque stretches shorter than this are blended with their neighbours, and transparent gaps
+  // shorter than this inside a run are blended over: a run costs more than a few pixels.
+  constexpr int kShortest = 8;
+  for (int y = 0; y < h; ++y) {
+    starts_.push_back(static_cast<std::uint32_t>(runs_.size()));
+    const std::uint32_t* p = pixels.data() + static_cast<std::ptrdiff_t>(y) * w;
+    const auto add = [&](int x0, int x1, bool opaque) {
+      // A blended run after a blended run of this row across a short gap extends it.
+      if (!opaque && runs_.size() > starts_.back() && !runs_.back().opaque && x0 - runs_.back().x1 < kShortest) {
+        runs_.back().x1 = static_cast<std::uint16_t>(x1);
+        return;
+      }
+      runs_.push_back({static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(x1), opaque});
+    };
+    int x = 0;
+    while (x < w) {
+      if (p[x] == 0) {
+        ++x;
+        continue;
+      }
+      // A stretch of pixels that are not transparent: opaque stretches long enough become runs of
+      // their own, the rest are blended.
+      int end = x;
+      while (end < w && p[end] != 0) ++end;
+      int blendFrom = x;
+      for (int i = x; i < end;) {
+        if ((p[i] >> 24) != 0xFF) {
+          ++i;
+          continue;
+        }
+        int j = i;
+        while (j < end && (p[j] >> 24) == 0xFF) ++j;
+        if (j - i >= kShortest) {
+          if (blendFrom < i) add(blendFrom, i, false);
+          add(i, j, true);
+          blendFrom = j;
+        }
+        i = j;
+      }
+      if (blendFrom < end) add(blendFrom, end, false);
+      x = end;
+    }
+  }
+  starts_.push_back(static_cast<std::uint32_t>(runs_.size()));
+}
+
+std::span<const PixelRun> RowRuns::row(int y) const {
+  if (y < 0 || static_cast<std::size_t>(y) + 1 >= starts_.size()) return {};
+  return {runs_.data() + starts_[static_cast<std::size_t>(y)], runs_.data() + starts_[static_cast<std::size_t>(y) + 1]};
 }
 
 Pixmap scaleRegion(const Source& source, int width, int height, bool filtered) {
@@ -580,12 +673,13 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
   });
 }
 
-void fillRect(const Target& target, IRect rect, const Paint& paint) {
+QH_PIXEL_LOOPS void fillRect(const Target& target, IRect rect, const Paint& paint) {
   const IRect area = intersect(rect, target.clip);
   if (area.empty()) return;
   const int count = area.x1 - area.x0;
   const std::uint32_t* white = whiteRow(count);
-  for (int y = area.y0; y < area.y1; ++y) blendRow(targetRow(target, y) + area.x0, white, count, paint);
+  const PaintPlan plan = planPaint(paint);
+  for (int y = area.y0; y < area.y1; ++y) blendPlanned(targetRow(target, y) + area.x0, white, count, plan);
 }
 
 void fillPolygon(const Target& target, const PointF2* pts, int n, const Paint& paint) {

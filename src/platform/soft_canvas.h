@@ -3,6 +3,7 @@
 // canvas's own alpha is never read). Free of SDL, so it can be tested on plain buffers.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/pixmap.h"
@@ -56,6 +57,27 @@ struct Target {
   IRect clip;  // already inside the canvas
 };
 
+// Pixels [x0, x1) of a row that are not transparent (the premultiplied pixel 0), all opaque or not.
+struct PixelRun {
+  std::uint16_t x0 = 0, x1 = 0;
+  bool opaque = false;
+};
+
+// A picture's rows as runs of pixels that are not transparent, for draws that skip the rest (a
+// transparent pixel changes nothing under Alpha and Light) and copy the opaque runs (under a plain
+// Alpha paint). Short opaque stretches and short transparent gaps are folded into blended runs.
+class RowRuns {
+ public:
+  RowRuns() = default;
+  explicit RowRuns(const Pixmap& pixels);
+  bool empty() const { return starts_.empty(); }
+  std::span<const PixelRun> row(int y) const;  // empty outside the picture
+
+ private:
+  std::vector<PixelRun> runs_;
+  std::vector<std::uint32_t> starts_;  // where each row's runs begin, and the end
+};
+
 // A region of a picture.
 struct Source {
   const std::uint32_t* pixels = nullptr;
@@ -68,6 +90,9 @@ struct Source {
   // premultiplied form), the coverage of each edged position's 2 x 2 neighbours in one word
   // (greyQuads); filtered turned draws then read one word a sample.
   const std::uint32_t* quads = nullptr;
+  // Optionally the picture's runs (rows and columns of the whole picture, not the region), for
+  // unscaled blitRect draws.
+  const RowRuns* runs = nullptr;
 };
 // The region with a border of one pixel repeating its edge pixels, for Source::edged.
 Pixmap edgedRegion(const Source& source);
@@ -127,6 +152,7 @@ namespace platform::detail {
 // needed after the frame changes.
 struct SoftFrame {
   Pixmap forms[4];  // by SourceForm; Plain stays empty (the frame's own pixels are used)
+  soft::RowRuns runs[4];  // of the premultiplied and masked forms
   bool opaque = false;
   struct Scaled {
     int form = 0, srcX = 0, srcY = 0, srcW = 0, srcH = 0, width = 0, height = 0;
@@ -136,6 +162,7 @@ struct SoftFrame {
   struct ScaledCopy {
     Scaled key;
     Pixmap pixels;
+    soft::RowRuns runs;  // of a premultiplied or masked copy
   };
   std::vector<ScaledCopy> scaled;  // newest last
   Scaled seen[4];                  // the last scaled sizes drawn without a copy

@@ -202,6 +202,57 @@ TEST(SoftCanvasMapping, DrawsAreClippedToTheCanvasAndTheClipRectangle) {
 
 // Scaled draws: unfiltered picks the pixel under each centre; filtered interpolates between the
 // neighbours and keeps a flat colour flat; a copy scaled once shows the very pixels of the draw.
+// A picture's runs: transparent pixels left out, long opaque stretches apart, short ones and short
+// transparent gaps folded into blended runs. Unscaled draws through the runs give exactly the
+// pixels of draws without them, in every mode, for sub-regions and clipped placements.
+TEST(SoftCanvasBlend, DrawsThroughRowRunsMatchDrawsWithoutThem) {
+  const int w = 40, h = 3;
+  Pixmap picture(w, h, 0);
+  // Row 0: transparent 0-1, partial 2-4, opaque 5-13 (9), partial 14-16, gap 17-19 (3), partial
+  // 20-22, opaque 23-27 (5), transparent 28-39. Rows 1 and 2: noise with transparent and opaque pixels.
+  std::uint32_t* p = picture.data();
+  for (int x = 2; x < 5; ++x) p[x] = 0x80402010u;
+  for (int x = 5; x < 14; ++x) p[x] = 0xFF336699u;
+  for (int x = 14; x < 17; ++x) p[x] = 0xC0336699u;
+  for (int x = 20; x < 23; ++x) p[x] = 0x40201008u;
+  for (int x = 23; x < 28; ++x) p[x] = 0xFFAABBCCu;
+  for (int i = w; i < w * h; ++i) {
+    const std::uint32_t n = static_cast<std::uint32_t>(i) * 2654435761u;
+    const std::uint32_t a = (n >> 24) < 80 ? 0 : (n >> 24) > 160 ? 255 : n >> 24;
+    p[i] = a == 0 ? 0 : a << 24 | (((n >> 8) & 0xFF) * a / 255) << 16 | (((n >> 16) & 0xFF) * a / 255);
+  }
+  const RowRuns runs(picture);
+  const auto row0 = runs.row(0);
+  ASSERT_EQ(row0.size(), 3u);
+  EXPECT_EQ(row0[0].x0, 2);
+  EXPECT_EQ(row0[0].x1, 5);
+  EXPECT_FALSE(row0[0].opaque);
+  EXPECT_EQ(row0[1].x0, 5);
+  EXPECT_EQ(row0[1].x1, 14);
+  EXPECT_TRUE(row0[1].opaque);
+  EXPECT_EQ(row0[2].x0, 14);  // the short gap and the short opaque stretch folded in
+  EXPECT_EQ(row0[2].x1, 28);
+  EXPECT_FALSE(row0[2].opaque);
+  EXPECT_TRUE(runs.row(h).empty());
+
+  const Source whole{picture.data(), w, 0, 0, w, h}, part{picture.data(), w, 3, 1, 30, 2};
+  for (const Source& region : {whole, part})
+    for (const Blend blend : {Blend::Alpha, Blend::Light})
+      for (const Paint paint : {Paint{blend, 255, 255, 255, 255}, Paint{blend, 180, 255, 60, 200}})
+        for (const IRect clip : {IRect{0, 0, 64, 8}, IRect{9, 0, 27, 8}}) {
+          std::vector<std::uint32_t> plain(64 * 8), through;
+          for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 977u);
+          through = plain;
+          Source withRuns = region;
+          withRuns.runs = &runs;
+          const IRect to{5, 2, 5 + region.width, 2 + region.height};
+          blitRect({plain.data(), 64, 8, clip}, region, to, false, paint);
+          blitRect({through.data(), 64, 8, clip}, withRuns, to, false, paint);
+          ASSERT_EQ(through, plain) << "mode " << static_cast<int>(blend) << " alpha " << paint.a << " region x "
+                                    << region.x << " clip " << clip.x0;
+        }
+}
+
 TEST(SoftCanvasMapping, ScaledDrawsSampleAsFilteredOrNot) {
   const std::vector<std::uint32_t> ramp = {0xFF000000u, 0xFFFFFFFFu};
   const Source src{ramp.data(), 2, 0, 0, 2, 1};
