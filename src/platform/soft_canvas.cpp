@@ -131,6 +131,33 @@ template <Blend B, bool Modulated>
   return kOpaque | r << 16 | g << 8 | b;
 }
 
+// mul255 of both 16-bit halves of each lane (each 0..255) by b, exact: no half's sum reaches the
+// other half.
+[[gnu::always_inline]] inline Lanes mulPairs(Lanes pairs, Lanes b) {
+  const Lanes t = pairs * b + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// blendChannels for a grey sample v (the pixel with v in every channel) under Alpha or Light, red
+// and blue worked as one pair of halves.
+template <Blend B, bool Modulated>
+[[gnu::always_inline]] inline Lanes blendGrey(Lanes v, Lanes d, const Mods& m) {
+  static_assert(B == Blend::Alpha || B == Blend::Light);
+  // mul255(v, mr) << 16 | mul255(v, mb): v times both factors at once (each product fits a half).
+  const Lanes srb = Modulated ? mulPairs(v, (m.mr << 16 | m.mb) + Lanes{}) : v * 0x00010001u;
+  const Lanes sg = Modulated ? mulLanes(v, m.mg + Lanes{}) : v;
+  const Lanes drb = d & 0x00FF00FFu, dg = (d >> 8) & 0xFFu;
+  if constexpr (B == Blend::Alpha) {
+    const Lanes keep = 255 - (Modulated ? mulLanes(v, m.ma + Lanes{}) : v);
+    return kOpaque | (srb + mulPairs(drb, keep)) | (sg + mulLanes(dg, keep)) << 8;
+  } else {
+    // Each half of the sum at most 510: bit 8 of a half marks it over 255.
+    const Lanes rb = drb + srb, over = rb & 0x01000100u;
+    const Lanes g = dg + sg;
+    return kOpaque | ((rb | (over - (over >> 8))) & 0x00FF00FFu) | ((g | (0 - (g >> 8))) & 0xFFu) << 8;
+  }
+}
+
 // A paint as the blend loops take it.
 struct PaintPlan {
   Blend blend;
@@ -265,9 +292,10 @@ struct TurnedSampler {
       const SignedLanes at = clampLanes(iy + 1, lastY + 1) * stride + clampLanes(ix + 1, lastX + 1);
       Lanes q;
       for (int k = 0; k < kTurnedLanes; ++k) q[k] = base[at[k]];
-      const Lanes fx = (u >> 8) & 0xFFu, fy = (v >> 8) & 0xFFu, gx = 256 - fx;
-      const Lanes top = ((q & 0xFFu) * gx + ((q >> 8) & 0xFFu) * fx) >> 8;
-      const Lanes bottom = (((q >> 16) & 0xFFu) * gx + (q >> 24) * fx) >> 8;
+      // Left pair (top, bottom) and right pair in 16-bit halves, both rows lerped at once.
+      const Lanes fx = (u >> 8) & 0xFFu, fy = (v >> 8) & 0xFFu;
+      const Lanes rows = (q & 0x00FF00FFu) * (256 - fx) + ((q >> 8) & 0x00FF00FFu) * fx;
+      const Lanes top = (rows >> 8) & 0xFFu, bottom = rows >> 24;
       p = (top * (256 - fy) + bottom * fy) >> 8;
     } else if constexpr (S == Sampling::Edged) {
       // Positions clamped one pixel past each edge, where the border repeats the edge pixels as the
@@ -326,6 +354,7 @@ template <Sampling S, Blend B, bool Modulated, bool Copy>
   const auto blend = [&m](Lanes p, Lanes d) __attribute__((always_inline)) {
     if constexpr (S == Sampling::Quads) {
       if constexpr (Copy) return p * 0x01010101u;
+      if constexpr (B == Blend::Alpha || B == Blend::Light) return blendGrey<B, Modulated>(p, d, m);
       return blendChannels<B, Modulated>(p, p, p, p, d, m);
     } else {
       if constexpr (Copy) return p;
