@@ -513,20 +513,60 @@ namespace {
   }
 }
 
+// A short span blended a whole block of lanes at a time, the lanes past its end written back
+// unchanged: both rows must have room for whole blocks.
+template <Blend B, bool Modulated>
+[[gnu::always_inline]] inline void blendBlocks(std::uint32_t* dst, const std::uint32_t* src, int count, const Mods& m) {
+  const SignedLanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (int i = 0; i < count; i += kTurnedLanes) {
+    Lanes sp, d;
+    std::memcpy(&sp, src + i, sizeof sp);
+    std::memcpy(&d, dst + i, sizeof d);
+    const Lanes inside = std::bit_cast<Lanes>(lane < count - i);
+    const Lanes blended =
+        blendChannels<B, Modulated>((sp >> 16) & 0xFFu, (sp >> 8) & 0xFFu, sp & 0xFFu, sp >> 24, d, m);
+    const Lanes out = (blended & inside) | (d & ~inside);
+    std::memcpy(dst + i, &out, sizeof out);
+  }
+}
+
+// blendPlanned for Alpha and Light spans shorter than two blocks where both rows have room for
+// them (the vector loops would do them a pixel at a time).
+[[gnu::always_inline]] inline void blendShortPlanned(std::uint32_t* dst, const std::uint32_t* src, int count,
+                                                     const PaintPlan& plan) {
+  switch (plan.blend) {
+    case Blend::Alpha:
+      return plan.modulated ? blendBlocks<Blend::Alpha, true>(dst, src, count, plan.m)
+                            : blendBlocks<Blend::Alpha, false>(dst, src, count, plan.m);
+    case Blend::Light:
+      return plan.modulated ? blendBlocks<Blend::Light, true>(dst, src, count, plan.m)
+                            : blendBlocks<Blend::Light, false>(dst, src, count, plan.m);
+    default:
+      return blendPlanned(dst, src, count, plan);
+  }
+}
+
 // One row of an unscaled draw through the source row's runs: columns [from, from + count) of
 // the source row `src` onto `dst`. Transparent pixels leave the canvas as it is under Alpha and
-// Light; opaque ones under a plain Alpha paint are copies.
+// Light; opaque ones under a plain Alpha paint are copies. Reads stay before `srcEnd` and writes
+// before `dstEnd`.
 [[gnu::always_inline]] inline void blendThroughRuns(std::uint32_t* dst, const std::uint32_t* src, int from, int count,
-                                                    std::span<const PixelRun> runs, const PaintPlan& plan) {
+                                                    std::span<const PixelRun> runs, const PaintPlan& plan,
+                                                    const std::uint32_t* dstEnd, const std::uint32_t* srcEnd) {
   const bool copyOpaque = plan.blend == Blend::Alpha && !plan.modulated;
   const int to = from + count;
   for (const PixelRun& run : runs) {
     const int x0 = std::max<int>(run.x0, from), x1 = std::min<int>(run.x1, to);
     if (x0 >= x1) continue;
+    std::uint32_t* d = dst + (x0 - from);
+    const std::uint32_t* s = src + x0;
+    const int n = x1 - x0;
     if (run.opaque && copyOpaque) {
-      std::memcpy(dst + (x0 - from), src + x0, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+      std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+    } else if (n < 2 * kTurnedLanes && dstEnd - d >= 2 * kTurnedLanes && srcEnd - s >= 2 * kTurnedLanes) {
+      blendShortPlanned(d, s, n, plan);
     } else {
-      blendPlanned(dst + (x0 - from), src + x0, x1 - x0, plan);
+      blendPlanned(d, s, n, plan);
     }
   }
 }
@@ -549,10 +589,12 @@ QH_PIXEL_LOOPS void blitRect(const Target& target, const Source& source, IRect t
     const int from = area.x0 - to.x0;
     if (source.runs && (plan.blend == Blend::Alpha || plan.blend == Blend::Light)) {
       // The runs are in the picture's own rows and columns.
+      const std::uint32_t* canvasEnd = target.pixels + static_cast<std::ptrdiff_t>(target.width) * target.height;
+      const std::uint32_t* sourceEnd = sourceRow(source, source.height - 1) + source.width;
       for (int y = area.y0; y < area.y1; ++y) {
         const int row = source.y + y - to.y0;
         blendThroughRuns(targetRow(target, y) + area.x0, sourceRow(source, y - to.y0) - source.x, source.x + from,
-                         count, source.runs->row(row), plan);
+                         count, source.runs->row(row), plan, canvasEnd, sourceEnd);
       }
       return;
     }
