@@ -179,6 +179,28 @@ PaintPlan planPaint(const Paint& p) {
   return plan;
 }
 
+// A blend mode and whether the paint modulates, as types.
+template <Blend B, bool Modulated>
+struct BlendKind {
+  static constexpr Blend blend = B;
+  static constexpr bool modulated = Modulated;
+};
+
+// Calls f(BlendKind) for the plan's blend (a plain solid plan is a copy, which callers take first).
+template <class F>
+[[gnu::always_inline]] inline void withBlend(const PaintPlan& plan, F&& f) {
+  switch (plan.blend) {
+    case Blend::Solid:
+      return f(BlendKind<Blend::Solid, true>{});
+    case Blend::Alpha:
+      return plan.modulated ? f(BlendKind<Blend::Alpha, true>{}) : f(BlendKind<Blend::Alpha, false>{});
+    case Blend::Light:
+      return plan.modulated ? f(BlendKind<Blend::Light, true>{}) : f(BlendKind<Blend::Light, false>{});
+    case Blend::Shade:
+      return f(BlendKind<Blend::Shade, true>{});
+  }
+}
+
 // Where each destination column (or row) of a scaled draw samples the source: the pixel whose
 // area holds its centre, or for filtering the two around the centre and the weight of the second.
 struct AxisMap {
@@ -394,19 +416,10 @@ struct Walk {
 // without a branch or call per row (rows must be always inlined too, to keep the build's target).
 template <Sampling S, class Rows>
 [[gnu::always_inline]] inline void withPaintWalk(const PaintPlan& plan, Rows&& rows) {
-  switch (plan.blend) {
-    case Blend::Solid:
-      if (plan.copy) return rows(Walk<S, Blend::Solid, false, true>{});
-      return rows(Walk<S, Blend::Solid, true>{});
-    case Blend::Alpha:
-      if (plan.modulated) return rows(Walk<S, Blend::Alpha, true>{});
-      return rows(Walk<S, Blend::Alpha, false>{});
-    case Blend::Light:
-      if (plan.modulated) return rows(Walk<S, Blend::Light, true>{});
-      return rows(Walk<S, Blend::Light, false>{});
-    case Blend::Shade:
-      return rows(Walk<S, Blend::Shade, true>{});
-  }
+  if (plan.copy) return rows(Walk<S, Blend::Solid, false, true>{});
+  withBlend(plan, [&](auto kind) __attribute__((always_inline)) {
+    rows(Walk<S, decltype(kind)::blend, decltype(kind)::modulated>{});
+  });
 }
 
 template <class Rows>
@@ -495,22 +508,13 @@ namespace {
 // blendRow under a planned paint.
 [[gnu::always_inline]] inline void blendPlanned(std::uint32_t* dst, const std::uint32_t* src, int count,
                                                 const PaintPlan& plan) {
-  switch (plan.blend) {
-    case Blend::Solid:
-      if (plan.copy) {
-        std::memmove(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
-        return;
-      }
-      return blendLoop<Blend::Solid, true>(dst, src, count, plan.m);
-    case Blend::Alpha:
-      return plan.modulated ? blendLoop<Blend::Alpha, true>(dst, src, count, plan.m)
-                            : blendLoop<Blend::Alpha, false>(dst, src, count, plan.m);
-    case Blend::Light:
-      return plan.modulated ? blendLoop<Blend::Light, true>(dst, src, count, plan.m)
-                            : blendLoop<Blend::Light, false>(dst, src, count, plan.m);
-    case Blend::Shade:
-      return blendLoop<Blend::Shade, true>(dst, src, count, plan.m);
+  if (plan.copy) {
+    std::memmove(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    return;
   }
+  withBlend(plan, [&](auto kind) __attribute__((always_inline)) {
+    blendLoop<decltype(kind)::blend, decltype(kind)::modulated>(dst, src, count, plan.m);
+  });
 }
 
 // A short span blended a whole block of lanes at a time, the lanes past its end written back
@@ -534,16 +538,10 @@ template <Blend B, bool Modulated>
 // them (the vector loops would do them a pixel at a time).
 [[gnu::always_inline]] inline void blendShortPlanned(std::uint32_t* dst, const std::uint32_t* src, int count,
                                                      const PaintPlan& plan) {
-  switch (plan.blend) {
-    case Blend::Alpha:
-      return plan.modulated ? blendBlocks<Blend::Alpha, true>(dst, src, count, plan.m)
-                            : blendBlocks<Blend::Alpha, false>(dst, src, count, plan.m);
-    case Blend::Light:
-      return plan.modulated ? blendBlocks<Blend::Light, true>(dst, src, count, plan.m)
-                            : blendBlocks<Blend::Light, false>(dst, src, count, plan.m);
-    default:
-      return blendPlanned(dst, src, count, plan);
-  }
+  if (plan.blend != Blend::Alpha && plan.blend != Blend::Light) return blendPlanned(dst, src, count, plan);
+  withBlend(plan, [&](auto kind) __attribute__((always_inline)) {
+    blendBlocks<decltype(kind)::blend, decltype(kind)::modulated>(dst, src, count, plan.m);
+  });
 }
 
 // One row of an unscaled draw through the source row's runs: columns [from, from + count) of
