@@ -8,6 +8,16 @@ namespace particles {
 namespace {
 constexpr const GraphFamily& family(EmitterGraph g) { return kEmitterGraphFamilies[static_cast<std::size_t>(g)]; }
 
+// The graphs a particle reads over its life (the only ones with table views).
+constexpr auto kOverLifeGraphs = [] {
+  std::array<std::size_t, 13> list{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
+    if (kEmitterGraphFamilies[i].kind == GraphKind::OverLife) list[n++] = i;
+  }
+  return list;
+}();
+
 }  // namespace
 
 tlEmitter::tlEmitter() = default;
@@ -238,8 +248,10 @@ void tlEmitter::update() {
   dying = parentEffect->dying;
   UpdateBoundingBox();
   if (Radius_Calculate) UpdateEntityRadius();
-  refreshTableViews();
-  UpdateChildren();
+  if (firstParticle != nullptr) {
+    refreshTableViews();
+    UpdateChildren();
+  }
   if (!dead && !dying) {
     tlParticleManager* pm = parentEffect->PM;
     if (visible && pm != nullptr && pm->spawningallowed) updatespawns(nullptr);
@@ -254,7 +266,7 @@ void tlEmitter::update() {
 
 void tlEmitter::refreshTableViews() {
   static const float kZero = 0;
-  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
+  for (std::size_t i : kOverLifeGraphs) {
     const tlEmitterArray* t = graphs[i].table.get();
     TableView& v = views_[i];
     if (t == nullptr || t->changes.empty()) {

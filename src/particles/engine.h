@@ -56,7 +56,6 @@ class tlEntity {
   tlMatrix2 matrix;
   tlVector2 rotvec;
   tlVector2 speedvec;
-  std::string name;
   int red = 255, green = 255, blue = 255;
   float width = 0, height = 0;
   float weight = 0, gravity = 0, baseweight = 0, oldweight = 0;
@@ -93,6 +92,7 @@ class tlEntity {
   float pixelspersecond = 0;
   // sin and cos of the direction they were last worked out for (motion reuses them while it holds).
   float trigDirection = 0, trigSin = 0, trigCos = 1;
+  std::string name;
 
   // One fixed step: motion, gravity, world position through the parent, animation, box, radius, children.
   void Update();
@@ -248,12 +248,20 @@ class tlParticle final : public tlEntity {
   void removeSubEffect(const tlEffect* effect);
 };
 
-// Asks for every cache line of a particle ahead of its use (the lists visit the pool out of order).
-inline void prefetchParticle(const tlParticle* p) {
-  if (p == nullptr) return;
-  const char* bytes = reinterpret_cast<const char*>(p);
-  for (std::size_t at = 0; at < sizeof(tlParticle); at += 64) __builtin_prefetch(bytes + at);
+namespace detail {
+// Asks for the cache lines of the first `size` bytes of an object ahead of their use.
+inline void prefetchBytes(const void* object, std::size_t size) {
+  if (object == nullptr) return;
+  const char* bytes = static_cast<const char*>(object);
+  for (std::size_t at = 0; at < size; at += 64) {
+    __builtin_prefetch(bytes + at);
+    asm volatile("" ::: "memory");  // keeps the optimiser from dropping a loop that only prefetches
+  }
 }
+}  // namespace detail
+
+// Asks for every cache line of a particle ahead of its use (the lists visit the pool out of order).
+inline void prefetchParticle(const tlParticle* p) { detail::prefetchBytes(p, sizeof(tlParticle)); }
 
 class tlEmitter final : public tlEntity {
  public:
@@ -291,7 +299,6 @@ class tlEmitter final : public tlEntity {
   int once = 0;
   std::string path;
   int dying = 0;
-  std::array<Graph, kEmitterGraphCount> graphs;
 
   int bypass_weight = 0, bypass_speed = 0, bypass_spin = 0, bypass_directionvariation = 0, bypass_colour = 0;
   int b_red = 0, b_green = 0, b_blue = 0;
@@ -307,6 +314,8 @@ class tlEmitter final : public tlEntity {
   // The particles this emitter spawned that are alive, in spawn order.
   tlParticle* firstParticle = nullptr;
   tlParticle* lastParticle = nullptr;
+  // Last: an update reads few of them.
+  std::array<Graph, kEmitterGraphCount> graphs;
 
   Graph& graph(EmitterGraph g) { return graphs[static_cast<std::size_t>(g)]; }
   const Graph& graph(EmitterGraph g) const { return graphs[static_cast<std::size_t>(g)]; }
@@ -402,7 +411,8 @@ class tlEmitter final : public tlEntity {
   void removeParticle(tlParticle& p);
 
  private:
-  // Flat views of the compiled tables, refreshed at each update so the per-particle reads are one step.
+  // Flat views of the over-life tables (the others stay empty), refreshed at each update that has
+  // particles to control so the per-particle reads are one step.
   struct TableView {
     const float* data = nullptr;
     int last = 0;
@@ -449,7 +459,6 @@ class tlEffect final : public tlEntity {
   int frames = 32, animwidth = 128, animheight = 128, looped = 0, animx = 0, animy = 0, seed = 0;
   float zoom = 1;
   int frameoffset = 0;
-  std::array<Graph, kEffectGraphCount> graphs;
   float currentlife = 0, currentamount = 0, currentsizex = 0, currentsizey = 0, currentvelocity = 0,
         currentspin = 0, currentweight = 0, currentwidth = 0, currentheight = 0, currentalpha = 0,
         currentemissionangle = 0, currentemissionrange = 0, currentstretch = 0, currentglobalz = 0;
@@ -458,6 +467,7 @@ class tlEffect final : public tlEntity {
       OverrideSizey = 0, OverrideWeight = 0, OverrideAlpha = 0, OverrideStretch = 0, OverrideGlobalz = 0;
   int bypass_weight = 0;
   std::vector<std::shared_ptr<tlEmitter>> emitters;  // the effect's children
+  std::array<Graph, kEffectGraphCount> graphs;
 
   Graph& graph(EffectGraph g) { return graphs[static_cast<std::size_t>(g)]; }
   const Graph& graph(EffectGraph g) const { return graphs[static_cast<std::size_t>(g)]; }

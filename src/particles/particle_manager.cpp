@@ -146,10 +146,32 @@ void tlParticleManager::ReleaseParticle(tlParticle& particle) {
   --inusecount_;
 }
 
+namespace {
+// The fields an update reads come before the graphs (which it mostly leaves alone).
+template <class Entity>
+void prefetchUpdatedFields(const Entity& entity) {
+  const auto* start = reinterpret_cast<const char*>(&entity);
+  detail::prefetchBytes(start, static_cast<std::size_t>(reinterpret_cast<const char*>(&entity.graphs) - start));
+}
+
+// An effect's update reaches its emitters through two hops and their particles through a third: the
+// memory of the effects just ahead is asked for a hop per effect, so each level has arrived by its turn.
+void prefetchEffectsAhead(const std::vector<std::shared_ptr<tlEffect>>& effects, std::size_t i) {
+  const std::size_t n = effects.size();
+  if (i + 3 < n) prefetchUpdatedFields(*effects[i + 3]);
+  if (i + 2 < n) __builtin_prefetch(effects[i + 2]->emitters.data());
+  if (i + 1 < n) {
+    for (const auto& emitter : effects[i + 1]->emitters) prefetchUpdatedFields(*emitter);
+  }
+  for (const auto& emitter : effects[i]->emitters) __builtin_prefetch(emitter->firstParticle);
+}
+}  // namespace
+
 void tlParticleManager::Update() {
   if (paused) return;
   CURRENT_TIME += particleUpdateTime;
   for (std::size_t i = 0; i < effects_.size();) {
+    prefetchEffectsAhead(effects_, i);
     std::shared_ptr<tlEffect> effect = effects_[i];
     effect->update();
     bool stillHere = i < effects_.size() && effects_[i] == effect;
