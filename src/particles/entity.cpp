@@ -4,6 +4,13 @@
 
 namespace particles {
 
+namespace {
+// The candidate when it beats the current value, else the current value (kept as well when either is
+// NaN). Written without a branch: the per-particle bounds would mispredict it half the time.
+inline float largerOf(float candidate, float current) { return candidate > current ? candidate : current; }
+inline float smallerOf(float candidate, float current) { return candidate < current ? candidate : current; }
+}  // namespace
+
 void SetUpdateFrequency(float hertz) {
   if (!(hertz > 0)) return;
   particleUpdateFrequency = hertz;
@@ -101,10 +108,10 @@ void tlEntity::UpdateParentBoundingBox() {
   for (tlEntity* p = parent; p != nullptr; child = p, p = p->parent) {
     float dx = child->wx - p->wx;
     float dy = child->wy - p->wy;
-    if (dx + child->AABB_xmax > p->AABB_xmax) p->AABB_xmax = dx + child->AABB_xmax;
-    if (dy + child->AABB_ymax > p->AABB_ymax) p->AABB_ymax = dy + child->AABB_ymax;
-    if (dx + child->AABB_xmin < p->AABB_xmin) p->AABB_xmin = dx + child->AABB_xmin;
-    if (dy + child->AABB_ymin < p->AABB_ymin) p->AABB_ymin = dy + child->AABB_ymin;
+    p->AABB_xmax = largerOf(dx + child->AABB_xmax, p->AABB_xmax);
+    p->AABB_ymax = largerOf(dy + child->AABB_ymax, p->AABB_ymax);
+    p->AABB_xmin = smallerOf(dx + child->AABB_xmin, p->AABB_xmin);
+    p->AABB_ymin = smallerOf(dy + child->AABB_ymin, p->AABB_ymin);
   }
 }
 
@@ -137,7 +144,7 @@ void tlEntity::UpdateEntityRadius() {
 void tlEntity::UpdateRootParentEntityRadius() {
   if (rootparent == nullptr || alpha == 0) return;
   float d = GetDistance(wx, wy, rootparent->wx, rootparent->wy) + Image_Radius;
-  if (d > rootparent->Entity_Radius) rootparent->Entity_Radius = d;
+  rootparent->Entity_Radius = largerOf(d, rootparent->Entity_Radius);
 }
 
 void tlEntity::UpdateParentEntityRadius() {
