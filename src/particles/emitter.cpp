@@ -228,7 +228,7 @@ void tlEmitter::UpdateChildren() {
 void tlEmitter::update() {
   if (destroyed || parentEffect == nullptr) return;
   Capture();
-  matrix = tlMatrix2::rotation(angle);
+  matrix = rotationByAngle();
   if (parent != nullptr && relative) {
     SetZ(parent->z);
     matrix = matrix.transform(parent->matrix);

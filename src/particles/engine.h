@@ -92,12 +92,16 @@ class tlEntity {
   float pixelspersecond = 0;
   // sin and cos of the direction they were last worked out for (motion reuses them while it holds).
   float trigDirection = 0, trigSin = 0, trigCos = 1;
+  // sin and cos of the angle they were last worked out for (an effect's or emitter's angle seldom moves).
+  float rotationAngle = 0, rotationSin = 0, rotationCos = 1;
   std::string name;
 
   // One fixed step: motion, gravity, world position through the parent, animation, box, radius, children.
   void Update();
   // Places a freshly spawned entity: matrix and world position only.
   void MiniUpdate();
+  // tlMatrix2::rotation (angle), its sin and cos worked out again only when the angle has changed.
+  tlMatrix2 rotationByAngle();
   virtual void UpdateChildren() {}
   void Capture();
   void UpdateBoundingBox();

@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "particles/engine.h"
 
@@ -37,7 +39,7 @@ void tlEntity::Update() {
     gravity += weight / stepRate;
     y += gravity / stepRate * (relative ? 1 : z);
   }
-  if (relative) matrix = tlMatrix2::rotation(angle);
+  if (relative) matrix = rotationByAngle();
   if (parent != nullptr && relative) {
     SetZ(parent->z);
     matrix = matrix.transform(parent->matrix);
@@ -63,8 +65,19 @@ void tlEntity::Update() {
   UpdateChildren();
 }
 
+tlMatrix2 tlEntity::rotationByAngle() {
+  // Compared bit for bit: -0 has another sin than +0.
+  if (std::bit_cast<std::uint32_t>(angle) != std::bit_cast<std::uint32_t>(rotationAngle)) {
+    const tlMatrix2 turn = tlMatrix2::rotation(angle);
+    rotationAngle = angle;
+    rotationSin = turn.ab;
+    rotationCos = turn.aa;
+  }
+  return {rotationCos, rotationSin, -rotationSin, rotationCos};
+}
+
 void tlEntity::MiniUpdate() {
-  matrix = tlMatrix2::rotation(angle);
+  matrix = rotationByAngle();
   if (parent != nullptr && relative) {
     SetZ(parent->z);
     matrix = matrix.transform(parent->matrix);
