@@ -279,6 +279,13 @@ void tlEmitter::refreshTableViews() {
   }
 }
 
+void tlEmitter::prefetchTableViews() const {
+  for (std::size_t i : kOverLifeGraphs) {
+    __builtin_prefetch(&graphs[i].table);
+    __builtin_prefetch(&views_[i]);
+  }
+}
+
 void tlEmitter::controlparticle(tlParticle& p) {
   refreshTableViews();
   controlParticleInUpdate(p);

@@ -413,6 +413,8 @@ class tlEmitter final : public tlEntity {
   void destroy() override;
   void addParticle(tlParticle& p);
   void removeParticle(tlParticle& p);
+  // Asks for the memory the next refresh of the table views reads and writes.
+  void prefetchTableViews() const;
 
  private:
   // Flat views of the over-life tables (the others stay empty), refreshed at each update that has

@@ -158,12 +158,20 @@ void prefetchUpdatedFields(const Entity& entity) {
 // memory of the effects just ahead is asked for a hop per effect, so each level has arrived by its turn.
 void prefetchEffectsAhead(const std::vector<std::shared_ptr<tlEffect>>& effects, std::size_t i) {
   const std::size_t n = effects.size();
-  if (i + 3 < n) prefetchUpdatedFields(*effects[i + 3]);
+  if (i + 3 < n) detail::prefetchBytes(effects[i + 3].get(), sizeof(tlEffect));  // its graphs are all read
   if (i + 2 < n) __builtin_prefetch(effects[i + 2]->emitters.data());
   if (i + 1 < n) {
-    for (const auto& emitter : effects[i + 1]->emitters) prefetchUpdatedFields(*emitter);
+    for (const auto& emitter : effects[i + 1]->emitters) {
+      prefetchUpdatedFields(*emitter);
+      __builtin_prefetch(&emitter->graph(EmitterGraph::Amount).table);
+      __builtin_prefetch(&emitter->graph(EmitterGraph::AmountVariation).table);
+    }
   }
-  for (const auto& emitter : effects[i]->emitters) __builtin_prefetch(emitter->firstParticle);
+  for (const auto& emitter : effects[i]->emitters) {
+    if (emitter->firstParticle == nullptr) continue;
+    emitter->prefetchTableViews();
+    prefetchParticle(emitter->firstParticle);
+  }
 }
 }  // namespace
 
