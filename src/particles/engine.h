@@ -208,7 +208,9 @@ class tlEntity {
   void GetEntityScale(float& sx, float& sy) const { sx = scalex; sy = scaley; }
 };
 
-class tlParticle final : public tlEntity {
+// Aligned to cache lines: a particle then spans the fewest lines, all of which prefetchParticle asks
+// for (the lists visit the pool out of order).
+class alignas(64) tlParticle final : public tlEntity {
  public:
   tlEmitter* emitter = nullptr;
   float weightvariation = 0;
