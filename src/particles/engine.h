@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -255,12 +256,12 @@ class alignas(64) tlParticle final : public tlEntity {
 };
 
 namespace detail {
-// Asks for the cache lines of the first `size` bytes of an object ahead of their use.
+// Asks for every cache line holding one of the first `size` bytes of an object ahead of their use.
 inline void prefetchBytes(const void* object, std::size_t size) {
-  if (object == nullptr) return;
-  const char* bytes = static_cast<const char*>(object);
-  for (std::size_t at = 0; at < size; at += 64) {
-    __builtin_prefetch(bytes + at);
+  if (object == nullptr || size == 0) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(object);
+  for (std::uintptr_t line = start & ~std::uintptr_t{63}; line < start + size; line += 64) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
     asm volatile("" ::: "memory");  // keeps the optimiser from dropping a loop that only prefetches
   }
 }

@@ -147,10 +147,14 @@ void tlParticleManager::ReleaseParticle(tlParticle& particle) {
 }
 
 namespace {
+// Entities are made by make_shared, which keeps the use counts (touched by each copy of the pointer
+// the updates hold) in the bytes just before the object.
+constexpr std::size_t kCountsBefore = 16;
+
 // The fields an update reads come before the graphs (which it mostly leaves alone).
 template <class Entity>
 void prefetchUpdatedFields(const Entity& entity) {
-  const auto* start = reinterpret_cast<const char*>(&entity);
+  const auto* start = reinterpret_cast<const char*>(&entity) - kCountsBefore;
   detail::prefetchBytes(start, static_cast<std::size_t>(reinterpret_cast<const char*>(&entity.graphs) - start));
 }
 
@@ -158,7 +162,10 @@ void prefetchUpdatedFields(const Entity& entity) {
 // memory of the effects just ahead is asked for a hop per effect, so each level has arrived by its turn.
 void prefetchEffectsAhead(const std::vector<std::shared_ptr<tlEffect>>& effects, std::size_t i) {
   const std::size_t n = effects.size();
-  if (i + 3 < n) detail::prefetchBytes(effects[i + 3].get(), sizeof(tlEffect));  // its graphs are all read
+  if (i + 3 < n) {  // all of it: an update reads every graph
+    detail::prefetchBytes(reinterpret_cast<const char*>(effects[i + 3].get()) - kCountsBefore,
+                          kCountsBefore + sizeof(tlEffect));
+  }
   if (i + 2 < n) __builtin_prefetch(effects[i + 2]->emitters.data());
   if (i + 1 < n) {
     for (const auto& emitter : effects[i + 1]->emitters) {
