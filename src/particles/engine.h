@@ -44,6 +44,17 @@ void destroyChildren(std::vector<std::shared_ptr<Child>>& list) {
     child->destroy();
   }
 }
+
+// Updates every entity of an owning child list, each held while it runs: a child may leave the list
+// during its own update. Kept out of line so that a caller's test for an empty list stays cheap.
+template <class Child>
+[[gnu::noinline]] void updateEach(std::vector<std::shared_ptr<Child>>& list) {
+  for (std::size_t i = 0; i < list.size();) {
+    std::shared_ptr<Child> child = list[i];
+    child->update();
+    if (i < list.size() && list[i] == child) ++i;
+  }
+}
 }  // namespace detail
 
 class tlEntity {

@@ -31,11 +31,7 @@ void tlParticle::update() {
 }
 
 void tlParticle::UpdateChildren() {
-  for (std::size_t i = 0; i < effects.size();) {
-    std::shared_ptr<tlEffect> effect = effects[i];
-    effect->update();
-    if (i < effects.size() && effects[i] == effect) ++i;
-  }
+  if (!effects.empty()) detail::updateEach(effects);  // most particles carry none
 }
 
 void tlParticle::KillChildren() {
