@@ -277,6 +277,15 @@ void tlEmitter::refreshTableViews() {
       v.lastAsFloat = static_cast<float>(v.last);
     }
   }
+  // The same for every particle of this update.
+  const tlEffect& fx = *parentEffect;
+  step_.direct = fx.PM != nullptr && fx.PM->updatemode == 1;
+  step_.imageW = image && image->width > 0 ? static_cast<float>(image->width) : 0;
+  step_.imageH = image && image->height > 0 ? static_cast<float>(image->height) : 0;
+  if (!bypass_speed) {
+    step_.globalVelocity = step_.direct ? interpolate(EmitterGraph::GlobalVelocity, truncateToIntSafe(fx.age))
+                                        : get(EmitterGraph::GlobalVelocity, fx.tableIndex);
+  }
 }
 
 void tlEmitter::prefetchTableViews() const {
@@ -297,7 +306,7 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   const float life = static_cast<float>(p.lifetime);
   const float fraction = life > 0 ? p.age / life : 0;
   // Update mode 1 evaluates the graphs directly; mode 0 (the game's) reads the tables.
-  const bool direct = fx.PM != nullptr && fx.PM->updatemode == 1;
+  const bool direct = step_.direct;
   auto overLife = [&](G g) {
     if (direct) return interpolate(g, truncateToIntSafe(p.age), life);
     const TableView& v = views_[static_cast<std::size_t>(g)];
@@ -373,8 +382,8 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
     }
   }
 
-  const float imageW = image && image->width > 0 ? static_cast<float>(image->width) : 0;
-  const float imageH = image && image->height > 0 ? static_cast<float>(image->height) : 0;
+  const float imageW = step_.imageW;
+  const float imageH = step_.imageH;
   if (imageW > 0 && imageH > 0) {
     if (!uniform) {
       if (!bypass_scalex) p.scalex = overLife(G::ScaleX) * p.gsizex * p.width / imageW;
@@ -405,9 +414,7 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   if (!bypass_framerate) p.framerate = static_cast<float>(animationdirection) * overLife(G::FrameRate);
 
   if (!bypass_speed) {
-    const float globalVelocity = direct ? interpolate(G::GlobalVelocity, truncateToIntSafe(fx.age))
-                                      : get(G::GlobalVelocity, fx.tableIndex);
-    p.speed = overLife(G::Velocity) * p.basespeed * globalVelocity + p.randomspeed;
+    p.speed = overLife(G::Velocity) * p.basespeed * step_.globalVelocity + p.randomspeed;
   } else {
     p.speed = p.randomspeed;
   }

@@ -417,7 +417,7 @@ class tlEmitter final : public tlEntity {
   void UpdateChildren() override;
   void updatespawns(tlParticle* given);
   void controlparticle(tlParticle& p);
-  // controlparticle for the emitter's own update, which has refreshed the table views.
+  // controlparticle for the emitter's own update, which has refreshed the table views and step values.
   void controlParticleInUpdate(tlParticle& p);
   bool hasChildren() const override { return firstParticle != nullptr; }
   std::vector<tlEntity*> GetChildren() const override;
@@ -439,8 +439,15 @@ class tlEmitter final : public tlEntity {
     float life = 0;
     float lastAsFloat = 0;  // last, converted once per update
   };
+  // Refreshes the views and the values below, all fixed for the particles of one update.
   void refreshTableViews();
   std::array<TableView, kEmitterGraphCount> views_{};
+  struct StepValues {
+    bool direct = false;  // update mode 1
+    float imageW = 0, imageH = 0;  // 0 without an image
+    float globalVelocity = 0;  // of the effect's age (read only without bypass_speed)
+  };
+  StepValues step_;
 };
 
 class tlEffect final : public tlEntity {
