@@ -273,7 +273,7 @@ inline void prefetchBytes(const void* object, std::size_t size) {
   const auto start = reinterpret_cast<std::uintptr_t>(object);
   for (std::uintptr_t line = start & ~std::uintptr_t{63}; line < start + size; line += 64) {
     __builtin_prefetch(reinterpret_cast<const void*>(line));
-    asm volatile("" ::: "memory");  // keeps the optimiser from dropping a loop that only prefetches
+    asm volatile("" : : "r"(line));  // keeps the optimiser from dropping a loop that only prefetches
   }
 }
 }  // namespace detail
