@@ -149,13 +149,7 @@ void tlEffect::update() {
   }
 }
 
-void tlEffect::UpdateChildren() {
-  for (std::size_t i = 0; i < emitters.size();) {
-    std::shared_ptr<tlEmitter> emitter = emitters[i];
-    emitter->update();
-    if (i < emitters.size() && emitters[i] == emitter) ++i;
-  }
-}
+void tlEffect::UpdateChildren() { detail::updateEach(emitters); }
 
 void tlEffect::KillChildren() {
   for (auto& emitter : emitters) {

@@ -8,6 +8,16 @@ namespace particles {
 namespace {
 constexpr const GraphFamily& family(EmitterGraph g) { return kEmitterGraphFamilies[static_cast<std::size_t>(g)]; }
 
+// The graphs a particle reads over its life (the only ones with table views).
+constexpr auto kOverLifeGraphs = [] {
+  std::array<std::size_t, 13> list{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
+    if (kEmitterGraphFamilies[i].kind == GraphKind::OverLife) list[n++] = i;
+  }
+  return list;
+}();
+
 }  // namespace
 
 tlEmitter::tlEmitter() = default;
@@ -218,7 +228,7 @@ void tlEmitter::UpdateChildren() {
 void tlEmitter::update() {
   if (destroyed || parentEffect == nullptr) return;
   Capture();
-  matrix = tlMatrix2::rotation(angle);
+  matrix = rotationByAngle();
   if (parent != nullptr && relative) {
     SetZ(parent->z);
     matrix = matrix.transform(parent->matrix);
@@ -238,8 +248,10 @@ void tlEmitter::update() {
   dying = parentEffect->dying;
   UpdateBoundingBox();
   if (Radius_Calculate) UpdateEntityRadius();
-  refreshTableViews();
-  UpdateChildren();
+  if (firstParticle != nullptr) {
+    refreshTableViews();
+    UpdateChildren();
+  }
   if (!dead && !dying) {
     tlParticleManager* pm = parentEffect->PM;
     if (visible && pm != nullptr && pm->spawningallowed) updatespawns(nullptr);
@@ -254,7 +266,7 @@ void tlEmitter::update() {
 
 void tlEmitter::refreshTableViews() {
   static const float kZero = 0;
-  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
+  for (std::size_t i : kOverLifeGraphs) {
     const tlEmitterArray* t = graphs[i].table.get();
     TableView& v = views_[i];
     if (t == nullptr || t->changes.empty()) {
@@ -264,6 +276,22 @@ void tlEmitter::refreshTableViews() {
       if (lookupFrequencyOvertime() != 1) v.life /= lookupFrequencyOvertime();
       v.lastAsFloat = static_cast<float>(v.last);
     }
+  }
+  // The same for every particle of this update.
+  const tlEffect& fx = *parentEffect;
+  step_.direct = fx.PM != nullptr && fx.PM->updatemode == 1;
+  step_.imageW = image && image->width > 0 ? static_cast<float>(image->width) : 0;
+  step_.imageH = image && image->height > 0 ? static_cast<float>(image->height) : 0;
+  if (!bypass_speed) {
+    step_.globalVelocity = step_.direct ? interpolate(EmitterGraph::GlobalVelocity, truncateToIntSafe(fx.age))
+                                        : get(EmitterGraph::GlobalVelocity, fx.tableIndex);
+  }
+}
+
+void tlEmitter::prefetchTableViews() const {
+  for (std::size_t i : kOverLifeGraphs) {
+    __builtin_prefetch(&graphs[i].table);
+    __builtin_prefetch(&views_[i]);
   }
 }
 
@@ -278,7 +306,7 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   const float life = static_cast<float>(p.lifetime);
   const float fraction = life > 0 ? p.age / life : 0;
   // Update mode 1 evaluates the graphs directly; mode 0 (the game's) reads the tables.
-  const bool direct = fx.PM != nullptr && fx.PM->updatemode == 1;
+  const bool direct = step_.direct;
   auto overLife = [&](G g) {
     if (direct) return interpolate(g, truncateToIntSafe(p.age), life);
     const TableView& v = views_[static_cast<std::size_t>(g)];
@@ -354,8 +382,8 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
     }
   }
 
-  const float imageW = image && image->width > 0 ? static_cast<float>(image->width) : 0;
-  const float imageH = image && image->height > 0 ? static_cast<float>(image->height) : 0;
+  const float imageW = step_.imageW;
+  const float imageH = step_.imageH;
   if (imageW > 0 && imageH > 0) {
     if (!uniform) {
       if (!bypass_scalex) p.scalex = overLife(G::ScaleX) * p.gsizex * p.width / imageW;
@@ -386,9 +414,7 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   if (!bypass_framerate) p.framerate = static_cast<float>(animationdirection) * overLife(G::FrameRate);
 
   if (!bypass_speed) {
-    const float globalVelocity = direct ? interpolate(G::GlobalVelocity, truncateToIntSafe(fx.age))
-                                      : get(G::GlobalVelocity, fx.tableIndex);
-    p.speed = overLife(G::Velocity) * p.basespeed * globalVelocity + p.randomspeed;
+    p.speed = overLife(G::Velocity) * p.basespeed * step_.globalVelocity + p.randomspeed;
   } else {
     p.speed = p.randomspeed;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,17 @@ void destroyChildren(std::vector<std::shared_ptr<Child>>& list) {
     child->destroy();
   }
 }
+
+// Updates every entity of an owning child list, each held while it runs: a child may leave the list
+// during its own update. Kept out of line so that a caller's test for an empty list stays cheap.
+template <class Child>
+[[gnu::noinline]] void updateEach(std::vector<std::shared_ptr<Child>>& list) {
+  for (std::size_t i = 0; i < list.size();) {
+    std::shared_ptr<Child> child = list[i];
+    child->update();
+    if (i < list.size() && list[i] == child) ++i;
+  }
+}
 }  // namespace detail
 
 class tlEntity {
@@ -56,7 +68,6 @@ class tlEntity {
   tlMatrix2 matrix;
   tlVector2 rotvec;
   tlVector2 speedvec;
-  std::string name;
   int red = 255, green = 255, blue = 255;
   float width = 0, height = 0;
   float weight = 0, gravity = 0, baseweight = 0, oldweight = 0;
@@ -93,11 +104,16 @@ class tlEntity {
   float pixelspersecond = 0;
   // sin and cos of the direction they were last worked out for (motion reuses them while it holds).
   float trigDirection = 0, trigSin = 0, trigCos = 1;
+  // sin and cos of the angle they were last worked out for (an effect's or emitter's angle seldom moves).
+  float rotationAngle = 0, rotationSin = 0, rotationCos = 1;
+  std::string name;
 
   // One fixed step: motion, gravity, world position through the parent, animation, box, radius, children.
   void Update();
   // Places a freshly spawned entity: matrix and world position only.
   void MiniUpdate();
+  // tlMatrix2::rotation (angle), its sin and cos worked out again only when the angle has changed.
+  tlMatrix2 rotationByAngle();
   virtual void UpdateChildren() {}
   void Capture();
   void UpdateBoundingBox();
@@ -204,7 +220,9 @@ class tlEntity {
   void GetEntityScale(float& sx, float& sy) const { sx = scalex; sy = scaley; }
 };
 
-class tlParticle final : public tlEntity {
+// Aligned to cache lines: a particle then spans the fewest lines, all of which prefetchParticle asks
+// for (the lists visit the pool out of order).
+class alignas(64) tlParticle final : public tlEntity {
  public:
   tlEmitter* emitter = nullptr;
   float weightvariation = 0;
@@ -248,12 +266,20 @@ class tlParticle final : public tlEntity {
   void removeSubEffect(const tlEffect* effect);
 };
 
-// Asks for every cache line of a particle ahead of its use (the lists visit the pool out of order).
-inline void prefetchParticle(const tlParticle* p) {
-  if (p == nullptr) return;
-  const char* bytes = reinterpret_cast<const char*>(p);
-  for (std::size_t at = 0; at < sizeof(tlParticle); at += 64) __builtin_prefetch(bytes + at);
+namespace detail {
+// Asks for every cache line holding one of the first `size` bytes of an object ahead of their use.
+inline void prefetchBytes(const void* object, std::size_t size) {
+  if (object == nullptr || size == 0) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(object);
+  for (std::uintptr_t line = start & ~std::uintptr_t{63}; line < start + size; line += 64) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+    asm volatile("" : : "r"(line));  // keeps the optimiser from dropping a loop that only prefetches
+  }
 }
+}  // namespace detail
+
+// Asks for every cache line of a particle ahead of its use (the lists visit the pool out of order).
+inline void prefetchParticle(const tlParticle* p) { detail::prefetchBytes(p, sizeof(tlParticle)); }
 
 class tlEmitter final : public tlEntity {
  public:
@@ -291,7 +317,6 @@ class tlEmitter final : public tlEntity {
   int once = 0;
   std::string path;
   int dying = 0;
-  std::array<Graph, kEmitterGraphCount> graphs;
 
   int bypass_weight = 0, bypass_speed = 0, bypass_spin = 0, bypass_directionvariation = 0, bypass_colour = 0;
   int b_red = 0, b_green = 0, b_blue = 0;
@@ -307,6 +332,8 @@ class tlEmitter final : public tlEntity {
   // The particles this emitter spawned that are alive, in spawn order.
   tlParticle* firstParticle = nullptr;
   tlParticle* lastParticle = nullptr;
+  // Last: an update reads few of them.
+  std::array<Graph, kEmitterGraphCount> graphs;
 
   Graph& graph(EmitterGraph g) { return graphs[static_cast<std::size_t>(g)]; }
   const Graph& graph(EmitterGraph g) const { return graphs[static_cast<std::size_t>(g)]; }
@@ -390,7 +417,7 @@ class tlEmitter final : public tlEntity {
   void UpdateChildren() override;
   void updatespawns(tlParticle* given);
   void controlparticle(tlParticle& p);
-  // controlparticle for the emitter's own update, which has refreshed the table views.
+  // controlparticle for the emitter's own update, which has refreshed the table views and step values.
   void controlParticleInUpdate(tlParticle& p);
   bool hasChildren() const override { return firstParticle != nullptr; }
   std::vector<tlEntity*> GetChildren() const override;
@@ -400,17 +427,27 @@ class tlEmitter final : public tlEntity {
   void destroy() override;
   void addParticle(tlParticle& p);
   void removeParticle(tlParticle& p);
+  // Asks for the memory the next refresh of the table views reads and writes.
+  void prefetchTableViews() const;
 
  private:
-  // Flat views of the compiled tables, refreshed at each update so the per-particle reads are one step.
+  // Flat views of the over-life tables (the others stay empty), refreshed at each update that has
+  // particles to control so the per-particle reads are one step.
   struct TableView {
     const float* data = nullptr;
     int last = 0;
     float life = 0;
     float lastAsFloat = 0;  // last, converted once per update
   };
+  // Refreshes the views and the values below, all fixed for the particles of one update.
   void refreshTableViews();
   std::array<TableView, kEmitterGraphCount> views_{};
+  struct StepValues {
+    bool direct = false;  // update mode 1
+    float imageW = 0, imageH = 0;  // 0 without an image
+    float globalVelocity = 0;  // of the effect's age (read only without bypass_speed)
+  };
+  StepValues step_;
 };
 
 class tlEffect final : public tlEntity {
@@ -449,7 +486,6 @@ class tlEffect final : public tlEntity {
   int frames = 32, animwidth = 128, animheight = 128, looped = 0, animx = 0, animy = 0, seed = 0;
   float zoom = 1;
   int frameoffset = 0;
-  std::array<Graph, kEffectGraphCount> graphs;
   float currentlife = 0, currentamount = 0, currentsizex = 0, currentsizey = 0, currentvelocity = 0,
         currentspin = 0, currentweight = 0, currentwidth = 0, currentheight = 0, currentalpha = 0,
         currentemissionangle = 0, currentemissionrange = 0, currentstretch = 0, currentglobalz = 0;
@@ -458,6 +494,7 @@ class tlEffect final : public tlEntity {
       OverrideSizey = 0, OverrideWeight = 0, OverrideAlpha = 0, OverrideStretch = 0, OverrideGlobalz = 0;
   int bypass_weight = 0;
   std::vector<std::shared_ptr<tlEmitter>> emitters;  // the effect's children
+  std::array<Graph, kEffectGraphCount> graphs;
 
   Graph& graph(EffectGraph g) { return graphs[static_cast<std::size_t>(g)]; }
   const Graph& graph(EffectGraph g) const { return graphs[static_cast<std::size_t>(g)]; }

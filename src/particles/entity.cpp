@@ -1,8 +1,17 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "particles/engine.h"
 
 namespace particles {
+
+namespace {
+// The candidate when it beats the current value, else the current value (kept as well when either is
+// NaN). Written without a branch: the per-particle bounds would mispredict it half the time.
+inline float largerOf(float candidate, float current) { return candidate > current ? candidate : current; }
+inline float smallerOf(float candidate, float current) { return candidate < current ? candidate : current; }
+}  // namespace
 
 void SetUpdateFrequency(float hertz) {
   if (!(hertz > 0)) return;
@@ -30,7 +39,7 @@ void tlEntity::Update() {
     gravity += weight / stepRate;
     y += gravity / stepRate * (relative ? 1 : z);
   }
-  if (relative) matrix = tlMatrix2::rotation(angle);
+  if (relative) matrix = rotationByAngle();
   if (parent != nullptr && relative) {
     SetZ(parent->z);
     matrix = matrix.transform(parent->matrix);
@@ -56,8 +65,19 @@ void tlEntity::Update() {
   UpdateChildren();
 }
 
+tlMatrix2 tlEntity::rotationByAngle() {
+  // Compared bit for bit: -0 has another sin than +0.
+  if (std::bit_cast<std::uint32_t>(angle) != std::bit_cast<std::uint32_t>(rotationAngle)) {
+    const tlMatrix2 turn = tlMatrix2::rotation(angle);
+    rotationAngle = angle;
+    rotationSin = turn.ab;
+    rotationCos = turn.aa;
+  }
+  return {rotationCos, rotationSin, -rotationSin, rotationCos};
+}
+
 void tlEntity::MiniUpdate() {
-  matrix = tlMatrix2::rotation(angle);
+  matrix = rotationByAngle();
   if (parent != nullptr && relative) {
     SetZ(parent->z);
     matrix = matrix.transform(parent->matrix);
@@ -101,10 +121,10 @@ void tlEntity::UpdateParentBoundingBox() {
   for (tlEntity* p = parent; p != nullptr; child = p, p = p->parent) {
     float dx = child->wx - p->wx;
     float dy = child->wy - p->wy;
-    if (dx + child->AABB_xmax > p->AABB_xmax) p->AABB_xmax = dx + child->AABB_xmax;
-    if (dy + child->AABB_ymax > p->AABB_ymax) p->AABB_ymax = dy + child->AABB_ymax;
-    if (dx + child->AABB_xmin < p->AABB_xmin) p->AABB_xmin = dx + child->AABB_xmin;
-    if (dy + child->AABB_ymin < p->AABB_ymin) p->AABB_ymin = dy + child->AABB_ymin;
+    p->AABB_xmax = largerOf(dx + child->AABB_xmax, p->AABB_xmax);
+    p->AABB_ymax = largerOf(dy + child->AABB_ymax, p->AABB_ymax);
+    p->AABB_xmin = smallerOf(dx + child->AABB_xmin, p->AABB_xmin);
+    p->AABB_ymin = smallerOf(dy + child->AABB_ymin, p->AABB_ymin);
   }
 }
 
@@ -137,7 +157,7 @@ void tlEntity::UpdateEntityRadius() {
 void tlEntity::UpdateRootParentEntityRadius() {
   if (rootparent == nullptr || alpha == 0) return;
   float d = GetDistance(wx, wy, rootparent->wx, rootparent->wy) + Image_Radius;
-  if (d > rootparent->Entity_Radius) rootparent->Entity_Radius = d;
+  rootparent->Entity_Radius = largerOf(d, rootparent->Entity_Radius);
 }
 
 void tlEntity::UpdateParentEntityRadius() {

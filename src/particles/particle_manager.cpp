@@ -31,11 +31,7 @@ void tlParticle::update() {
 }
 
 void tlParticle::UpdateChildren() {
-  for (std::size_t i = 0; i < effects.size();) {
-    std::shared_ptr<tlEffect> effect = effects[i];
-    effect->update();
-    if (i < effects.size() && effects[i] == effect) ++i;
-  }
+  if (!effects.empty()) detail::updateEach(effects);  // most particles carry none
 }
 
 void tlParticle::KillChildren() {
@@ -146,10 +142,47 @@ void tlParticleManager::ReleaseParticle(tlParticle& particle) {
   --inusecount_;
 }
 
+namespace {
+// Entities are made by make_shared, which keeps the use counts (touched by each copy of the pointer
+// the updates hold) in the bytes just before the object.
+constexpr std::size_t kCountsBefore = 16;
+
+// The fields an update reads come before the graphs (which it mostly leaves alone).
+template <class Entity>
+void prefetchUpdatedFields(const Entity& entity) {
+  const auto* start = reinterpret_cast<const char*>(&entity) - kCountsBefore;
+  detail::prefetchBytes(start, static_cast<std::size_t>(reinterpret_cast<const char*>(&entity.graphs) - start));
+}
+
+// An effect's update reaches its emitters through two hops and their particles through a third: the
+// memory of the effects just ahead is asked for a hop per effect, so each level has arrived by its turn.
+void prefetchEffectsAhead(const std::vector<std::shared_ptr<tlEffect>>& effects, std::size_t i) {
+  const std::size_t n = effects.size();
+  if (i + 3 < n) {  // all of it: an update reads every graph
+    detail::prefetchBytes(reinterpret_cast<const char*>(effects[i + 3].get()) - kCountsBefore,
+                          kCountsBefore + sizeof(tlEffect));
+  }
+  if (i + 2 < n) __builtin_prefetch(effects[i + 2]->emitters.data());
+  if (i + 1 < n) {
+    for (const auto& emitter : effects[i + 1]->emitters) {
+      prefetchUpdatedFields(*emitter);
+      __builtin_prefetch(&emitter->graph(EmitterGraph::Amount).table);
+      __builtin_prefetch(&emitter->graph(EmitterGraph::AmountVariation).table);
+    }
+  }
+  for (const auto& emitter : effects[i]->emitters) {
+    if (emitter->firstParticle == nullptr) continue;
+    emitter->prefetchTableViews();
+    prefetchParticle(emitter->firstParticle);
+  }
+}
+}  // namespace
+
 void tlParticleManager::Update() {
   if (paused) return;
   CURRENT_TIME += particleUpdateTime;
   for (std::size_t i = 0; i < effects_.size();) {
+    prefetchEffectsAhead(effects_, i);
     std::shared_ptr<tlEffect> effect = effects_[i];
     effect->update();
     bool stillHere = i < effects_.size() && effects_[i] == effect;
