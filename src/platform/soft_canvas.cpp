@@ -97,7 +97,8 @@ using SignedLanes = std::int32_t __attribute__((vector_size(4 * kTurnedLanes)));
   return (t + (t >> 8)) >> 8;
 }
 
-// blendLoop's pixel on every lane, from the source's channels.
+// blendLoop's pixel on every lane, from the source's channels (the same arithmetic: blendLoop
+// stays scalar so that the vectoriser can narrow it to 16-bit lanes on long rows).
 template <Blend B, bool Modulated>
 [[gnu::always_inline]] inline Lanes blendChannels(Lanes sr, Lanes sg, Lanes sb, Lanes sa, Lanes d, const Mods& m) {
   const Lanes dr = (d >> 16) & 0xFFu, dg = (d >> 8) & 0xFFu, db = d & 0xFFu;
@@ -129,6 +130,33 @@ template <Blend B, bool Modulated>
     b = mulLanes(db, base + mulLanes(sb, m.mb + Lanes{}));
   }
   return kOpaque | r << 16 | g << 8 | b;
+}
+
+// blendChannels of packed source pixels.
+template <Blend B, bool Modulated>
+[[gnu::always_inline]] inline Lanes blendPixels(Lanes s, Lanes d, const Mods& m) {
+  return blendChannels<B, Modulated>((s >> 16) & 0xFFu, (s >> 8) & 0xFFu, s & 0xFFu, s >> 24, d, m);
+}
+
+// The canvas pixels at `at` replaced by f(their lanes) for the first `count`: a whole block read and
+// written, the pixels past `count` written back as they were (the canvas must have a block's room).
+template <class F>
+[[gnu::always_inline]] inline void blendWholeBlock(std::uint32_t* at, int count, F&& f) {
+  const SignedLanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
+  Lanes d;
+  std::memcpy(&d, at, sizeof d);
+  const Lanes inside = std::bit_cast<Lanes>(lane < count);
+  const Lanes out = (f(d) & inside) | (d & ~inside);
+  std::memcpy(at, &out, sizeof out);
+}
+
+// The same for `count` pixels (at most a block) read and written one at a time.
+template <class F>
+[[gnu::always_inline]] inline void blendPartBlock(std::uint32_t* at, int count, F&& f) {
+  Lanes d{};
+  for (int k = 0; k < count; ++k) d[k] = at[k];
+  const Lanes out = f(d);
+  for (int k = 0; k < count; ++k) at[k] = out[k];
 }
 
 // mul255 of both 16-bit halves of each lane (each 0..255) by b, exact: no half's sum reaches the
@@ -380,26 +408,17 @@ template <Sampling S, Blend B, bool Modulated, bool Copy>
       return blendChannels<B, Modulated>(p, p, p, p, d, m);
     } else {
       if constexpr (Copy) return p;
-      return blendChannels<B, Modulated>((p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, p >> 24, d, m);
+      return blendPixels<B, Modulated>(p, d, m);
     }
   };
-  const SignedLanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
   for (int i = 0; i < count; i += kTurnedLanes) {
     const Lanes p = sampler.next();
-    std::uint32_t* at = row + i;
-    if (end - at >= kTurnedLanes) {
-      Lanes d;
-      std::memcpy(&d, at, sizeof d);
-      const Lanes inside = std::bit_cast<Lanes>(lane < count - i);
-      const Lanes out = (blend(p, d) & inside) | (d & ~inside);
-      std::memcpy(at, &out, sizeof out);
-      continue;
+    const auto withSample = [&](Lanes d) __attribute__((always_inline)) { return blend(p, d); };
+    if (end - (row + i) >= kTurnedLanes) {
+      blendWholeBlock(row + i, count - i, withSample);
+    } else {
+      blendPartBlock(row + i, std::min(count - i, kTurnedLanes), withSample);
     }
-    const int rest = std::min(count - i, kTurnedLanes);
-    Lanes d{};
-    for (int k = 0; k < rest; ++k) d[k] = at[k];
-    const Lanes out = blend(p, d);
-    for (int k = 0; k < rest; ++k) at[k] = out[k];
   }
 }
 
@@ -521,16 +540,11 @@ namespace {
 // unchanged: both rows must have room for whole blocks.
 template <Blend B, bool Modulated>
 [[gnu::always_inline]] inline void blendBlocks(std::uint32_t* dst, const std::uint32_t* src, int count, const Mods& m) {
-  const SignedLanes lane = {0, 1, 2, 3, 4, 5, 6, 7};
   for (int i = 0; i < count; i += kTurnedLanes) {
-    Lanes sp, d;
+    Lanes sp;
     std::memcpy(&sp, src + i, sizeof sp);
-    std::memcpy(&d, dst + i, sizeof d);
-    const Lanes inside = std::bit_cast<Lanes>(lane < count - i);
-    const Lanes blended =
-        blendChannels<B, Modulated>((sp >> 16) & 0xFFu, (sp >> 8) & 0xFFu, sp & 0xFFu, sp >> 24, d, m);
-    const Lanes out = (blended & inside) | (d & ~inside);
-    std::memcpy(dst + i, &out, sizeof out);
+    blendWholeBlock(dst + i, count - i,
+                    [&](Lanes d) __attribute__((always_inline)) { return blendPixels<B, Modulated>(sp, d, m); });
   }
 }
 
