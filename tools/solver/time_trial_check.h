@@ -1,7 +1,7 @@
 #pragma once
 // qh-solve's check of a time-trial win: the time the stopwatch measured must earn the award its place
 // in the level's best-time table gives (gold, silver, bronze for places 1 to 3), and after the run
-// the table saved in the data folder must hold the player's time at that place.
+// the table saved in the data folder must hold the player's name and that time at that place.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include "level/best_times.h"
 #include "level/casual_timer.h"
 #include "level/info_scrolls.h"
+#include "run_checks.h"
 
 class TimeTrialCheck {
  public:
@@ -44,12 +45,7 @@ class TimeTrialCheck {
       return "award " + std::to_string(award_) + " for place " + std::to_string(place_) + ", expected " +
              std::to_string(expectedAward_);
     const auto saved = level::tHighScoreHandler::Init(cache_, tablePath_);
-    const int entered = saved->getPositionInList(player_, level_);
-    const int expected = place_ <= level::HIGH_SCORES_PER_LEVEL ? place_ : -1;
-    if (entered != expected)
-      return "best-time table has the time at place " + std::to_string(entered) + ", expected " +
-             std::to_string(expected);
-    return {};
+    return solver::bestTimeEntryFault(*saved, level_, player_, place_, tenths_);
   }
   int place() const { return place_; }
   int award() const { return award_; }

@@ -16,13 +16,18 @@
 #include "adventure/shop_screen.h"
 #include "adventure/trophy_room.h"
 #include "app/game_stats.h"
+#include "app/globals.h"
 #include "app/player.h"
 #include "app/screens.h"
+#include "games/level_frame.h"
 #include "games/level_solver.h"
 #include "level/best_times.h"
+#include "level/candle_timer.h"
 #include "level/level_types.h"
 #include "platform/harness.h"
 #include "platform/input.h"
+#include "platform/stream.h"
+#include "run_checks.h"
 #include "time_trial_check.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
@@ -97,6 +102,7 @@ class Driver {
     };
     platform::Harness harness(h);
     bool finished = false;
+    quitConfirmed_ = false;
     try {
       exitCode_ = app::runGame(options.run);
       finished = true;
@@ -112,6 +118,8 @@ class Driver {
 
   const std::string& stopped() const { return stopped_; }
   int exitCode() const { return exitCode_; }
+  // The last run of the game was left by the title page's Exit and the question's Yes.
+  bool quitConfirmed() const { return quitConfirmed_; }
   int totalFrames() const { return totalFrames_; }
 
  protected:
@@ -150,7 +158,10 @@ class Driver {
       return;
     }
     if (quit && page == ui::PAGE_TITLE) return void(clickButton(ui::GADGET_EXIT));
-    if (quit && page == ui::PAGE_QUIT) return void(clickButton(ui::GADGET_QUIT_YES));
+    if (quit && page == ui::PAGE_QUIT) {
+      if (clickButton(ui::GADGET_QUIT_YES)) quitConfirmed_ = true;
+      return;
+    }
     for (const auto& [onPage, id] : wanted) {
       if (page == onPage) return void(clickButton(id));
     }
@@ -161,7 +172,7 @@ class Driver {
   int frame_ = 0;
 
  private:
-  bool pressed_ = false;
+  bool pressed_ = false, quitConfirmed_ = false;
   int pageMark_ = 0, lastPage_ = -1;
   std::string stopped_;
   int exitCode_ = -1;
@@ -189,6 +200,13 @@ class AdventureDriver : public Driver {
     if (!sawEnding_) return fail("the game ended without the ending (" + where_ + ")");
     if (!titleAfterEnding_) return fail("the title screen did not follow the ending");
     if (!shopChecked_) return fail("no potion was bought in a shop on the way");
+    if (expectedScenes_.empty()) return fail("the scene list was never read");
+    if (const std::string fault = solver::sceneOrderFault(expectedScenes_, wonScenes_, app::LEVEL_COUNT); !fault.empty())
+      return fail(fault);
+    std::string scenes;
+    for (int scene : wonScenes_) scenes.append(scenes.empty() ? "" : ", ").append(std::to_string(scene));
+    std::printf("scenes won in the scene list's order: %s (0 the prologue)\n", scenes.c_str());
+    if (!quitConfirmed()) return fail("the game ended without the title page's Exit and Yes (" + where_ + ")");
     std::printf("ending seen after level %d; title screen shown; game left with exit code %d\n",
                 app::LEVEL_COUNT, exitCode());
     if (exitCode() != 0) return fail("exit code " + std::to_string(exitCode()));
@@ -206,17 +224,21 @@ class AdventureDriver : public Driver {
   void onFrame() override {
     auto& screens = app::runningScreens();
     if (!screens.overviewMap) mapSettled_ = false;
-    if (auto level = screens.runningLevel()) return onLevel();
+    if (auto level = screens.runningLevel()) return onLevel(*level);
     if (levelSolver_) levelSolver_.reset();
     if (auto scene = adventure::runningCutScene()) {
-      if (scene.get() != scene_) {
-        scene_ = scene.get();
-        const int level = app::gameStats.levelNumber;
-        where_ = "scene \"" + scene->sceneTitle + "\" " + (level > 0 ? "before level " + std::to_string(level) : "(prologue)");
+      if (scene != scene_.lock()) {
+        scene_ = scene;
+        sceneId_ = scene->isProlog ? solver::kPrologue : app::gameStats.levelNumber;
+        where_ = "scene \"" + scene->sceneTitle + "\" " +
+                 (sceneId_ > 0 ? "before level " + std::to_string(sceneId_) : "(prologue)");
         sceneWon_ = false;
       }
       if (scene->levelStatus == app::LEVEL_COMPLETE && !sceneWon_) {
         sceneWon_ = true;
+        wonScenes_.push_back(sceneId_);
+        if (const std::string fault = solver::sceneOrderFault(expectedScenes(), wonScenes_, sceneId_); !fault.empty())
+          throw Stopped{where_ + ": " + fault};
         std::printf("%s: won with %d clicks\n", where_.c_str(), sceneSolver_.clicks());
         std::fflush(stdout);
       }
@@ -251,17 +273,48 @@ class AdventureDriver : public Driver {
             (leftHalfWay_ && !restarted_) || sawEnding_);
   }
 
-  void onLevel() {
+  // The scenes a new adventure must win, in order, from the game's scene list.
+  const std::vector<int>& expectedScenes() {
+    if (expectedScenes_.empty()) {
+      const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "scenes/scenemap.bin");
+      if (!lines) throw Stopped{"the scene list scenes/scenemap.bin cannot be read"};
+      expectedScenes_ = solver::expectedScenes(*lines, app::LEVEL_COUNT);
+      if (expectedScenes_.size() < 2) throw Stopped{"the scene list names no level's scene"};
+    }
+    return expectedScenes_;
+  }
+
+  // Plays the running level; it must be played timed, after the scenes due before it, and a level
+  // with a candle must be won with the candle lit and time left on it.
+  void onLevel(const app::tLevelScreen& screen) {
     const int level = app::gameStats.levelNumber;
     if (!levelSolver_) {
       where_ = "level " + std::to_string(level) + " (" + kindOf(level) + ")";
+      if (!app::currentPlayer || app::currentPlayer->isTimed != 1) throw Stopped{where_ + ": played relaxed, not timed"};
+      if (const std::string fault = solver::sceneOrderFault(expectedScenes(), wonScenes_, level); !fault.empty())
+        throw Stopped{where_ + " started, but " + fault};
       levelSolver_ = games::makeLevelSolver(kindOf(level));
       if (!levelSolver_) throw Stopped{where_ + ": its kind has no solver"};
       levelStart_ = frame_;
       playing_ = level;
+      candleLit_ = wonSeen_ = false;
+      candleLeft_ = candleFull_ = -1;
     }
     if (frame_ - levelStart_ > options_.levelFrames) {
       throw Stopped{where_ + ": not won after " + std::to_string(options_.levelFrames) + " frames"};
+    }
+    const auto* frame = dynamic_cast<const games::tLevelFrame*>(&screen);
+    const level::tCandleTimer* candle = frame && frame->kind.candle ? level::candleTimer.get() : nullptr;
+    if (screen.levelStatus == app::LEVEL_PLAYING) {
+      if (candle && candle->burning) candleLit_ = true;
+    } else if (screen.levelStatus == app::LEVEL_COMPLETE && !wonSeen_) {
+      wonSeen_ = true;
+      if (frame && frame->kind.candle) {
+        if (!candle || !candleLit_) throw Stopped{where_ + ": won without its candle burning"};
+        candleLeft_ = candle->timeRemaining;
+        candleFull_ = candle->maxTime;
+        if (candleLeft_ <= 0) throw Stopped{where_ + ": won with no time left on the candle"};
+      }
     }
     levelSolver_->onFrame();
   }
@@ -328,8 +381,12 @@ class AdventureDriver : public Driver {
     }
     ++wins_;
     const std::string reward = info && info->rewardItem > 0 ? ", reward " + std::to_string(info->rewardItem) + " held" : "";
-    std::printf("level %d: won (%s) after %d frames%s, %lld groats\n", playing_, kindOf(playing_).c_str(),
-                frame_ - levelStart_, reward.c_str(), static_cast<long long>(now.groats));
+    char candle[64] = "";
+    if (candleLeft_ >= 0)
+      std::snprintf(candle, sizeof candle, ", %d.%d s of its %d s candle left", candleLeft_ / 10, candleLeft_ % 10,
+                    candleFull_ / 10);
+    std::printf("level %d: won timed (%s) after %d frames%s%s, %lld groats\n", playing_, kindOf(playing_).c_str(),
+                frame_ - levelStart_, candle, reward.c_str(), static_cast<long long>(now.groats));
     std::fflush(stdout);
     playing_ = 0;
   }
@@ -394,8 +451,14 @@ class AdventureDriver : public Driver {
   bool shopChecked_ = false;
   int shopStep_ = 0, shopItem_ = -1;
 
-  const void* scene_ = nullptr;
+  bool candleLit_ = false, wonSeen_ = false;
+  int candleLeft_ = -1, candleFull_ = -1;  // tenths, at the win of a level with a candle
+
+  // Weak, so that a new scene at a freed one's address is still told apart.
+  std::weak_ptr<adventure::tcutScene> scene_;
+  int sceneId_ = 0;
   bool sceneWon_ = false;
+  std::vector<int> expectedScenes_, wonScenes_;
   int introMark_ = 0, introKey_ = -1;
   bool introSkipped_ = false;
 };
@@ -408,24 +471,37 @@ class TimeTrialDriver : public Driver {
   explicit TimeTrialDriver(const Options& options) : Driver("Racer"), options_(options) {}
 
   int run() {
-    const bool finished = runGame(options_, 2'000'000);
-    const int failed = kCards - passed_;
-    if (!finished || passed_ < kCards) {
-      std::printf("time trial stopped: %s\n", finished ? ("the game ended at " + where_).c_str() : stopped().c_str());
-    } else if (exitCode() != 0) {
-      std::printf("time trial stopped: exit code %d\n", exitCode());
-      std::printf("%d passed, 1 failed\n", passed_);
+    solver::TimeTrialRun seen;
+    seen.cards = kCards;
+    seen.finished = runGame(options_, 2'000'000);
+    seen.passed = passed_;
+    seen.stopped = stopped();
+    seen.where = where_;
+    seen.backToTitle = backToTitle_;
+    seen.quitConfirmed = quitConfirmed();
+    seen.exitCode = exitCode();
+    if (const std::string fault = solver::timeTrialRunFault(seen); !fault.empty()) {
+      std::printf("time trial stopped: %s\n", fault.c_str());
+      std::printf("%d passed, %d failed\n", passed_, std::max(1, kCards - passed_));
       return 1;
     }
-    std::printf("%d passed, %d failed\n", passed_, failed);
-    return failed == 0 ? 0 : 1;
+    std::printf("trophy room left by Back to the title page; game left by Exit and Yes with exit code 0\n");
+    std::printf("%d passed, 0 failed\n", passed_);
+    return 0;
   }
 
  private:
   static constexpr int kCards = 40;
+  static constexpr int kLeaveFrames = 6000;  // from the last card's win to the game's end
 
   void onFrame() override {
     auto& screens = app::runningScreens();
+    if (card_ > kCards) {
+      if (doneAt_ < 0) doneAt_ = frame_;
+      if (frame_ - doneAt_ > kLeaveFrames)
+        throw Stopped{"the game was still running " + std::to_string(kLeaveFrames) + " frames after the last card (" +
+                      where_ + ")"};
+    }
     if (screens.matchThree) {
       if (!solver_) {
         where_ = "time-trial level " + std::to_string(card_) + " (adventure level " +
@@ -442,16 +518,21 @@ class TimeTrialDriver : public Driver {
       return;
     }
     solver_.reset();
-    if (const auto* room = dynamic_cast<const adventure::tTrophyRoom*>(screens.trophyRoom.get())) return onRoom(*room);
+    if (const auto* room = dynamic_cast<const adventure::tTrophyRoom*>(screens.trophyRoom.get())) {
+      return onRoom(*room, screens.trophyRoom);
+    }
     if (!screens.frontEnd || !ui::gui) return;
-    onTitle({{ui::PAGE_TITLE, ui::GADGET_PLAY}, {ui::PAGE_GAMEMODE, ui::GADGET_MODE_TIMETRIAL}}, card_ > kCards);
+    where_ = "title screen, page " + std::to_string(ui::gui->CURRENTPAGE);
+    if (card_ <= kCards) return onTitle({{ui::PAGE_TITLE, ui::GADGET_PLAY}, {ui::PAGE_GAMEMODE, ui::GADGET_MODE_TIMETRIAL}}, false);
+    if (backClicked_ && ui::gui->CURRENTPAGE == ui::PAGE_TITLE) backToTitle_ = true;
+    if (backToTitle_) onTitle({}, true);
   }
 
-  void onRoom(const adventure::tTrophyRoom& room) {
+  void onRoom(const adventure::tTrophyRoom& room, const std::shared_ptr<app::tTrophyRoomScreen>& screen) {
     if (!room.particleManager) return;  // still loading
     where_ = "trophy room, card " + std::to_string(card_);
-    if (&room != lastRoom_) {
-      lastRoom_ = &room;
+    if (screen != lastRoom_.lock()) {
+      lastRoom_ = screen;
       roomMark_ = frame_;
     }
     const int t = frame_ - roomMark_;
@@ -472,7 +553,11 @@ class TimeTrialDriver : public Driver {
       ++passed_;
       ++card_;
     }
-    if (card_ > kCards) return void(clickButton(kTrophyBack) || (click(700, 560), true));
+    if (card_ > kCards) {
+      if (!clickButton(kTrophyBack)) click(700, 560);
+      backClicked_ = true;
+      return;
+    }
     if (room.selectedLevel != card_) {
       const level::tCasualLevel* card = level::highScoreHandler ? level::highScoreHandler->levelCache->find(card_) : nullptr;
       if (!card) throw Stopped{"time-trial card " + std::to_string(card_) + " is not in the room"};
@@ -490,8 +575,9 @@ class TimeTrialDriver : public Driver {
   std::unique_ptr<games::tLevelSolver> solver_;
   std::unique_ptr<TimeTrialCheck> check_;
   int card_ = 1, passed_ = 0, cardClicks_ = 0;
-  int levelStart_ = 0, roomMark_ = 0;
-  const adventure::tTrophyRoom* lastRoom_ = nullptr;
+  int levelStart_ = 0, roomMark_ = 0, doneAt_ = -1;
+  bool backClicked_ = false, backToTitle_ = false;
+  std::weak_ptr<app::tTrophyRoomScreen> lastRoom_;  // weak: a new room may take a freed one's address
 };
 
 }  // namespace

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -145,38 +142,6 @@ TEST_F(MatchThreeLevel, BoardWhereNoMoveCanExistEndsInsteadOfShufflingForEver) {
   EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_FAILED);
   EXPECT_EQ(failText, "No moves remaining!");
   EXPECT_EQ(factory.level->shuffles, 0);
-}
-
-// Every match-three level of the adventure, won by the solver through the real screen in timed
-// play within its candle. Slow (every frame is drawn), so it runs only when QH_SLOW_TESTS is set;
-// CI plays the same levels on the optimised build with scripts/solve.sh, one process per core.
-TEST_F(MatchThreeLevel, EveryAdventureLevelIsWonWithinItsCandle) {
-  if (!std::getenv("QH_SLOW_TESTS")) GTEST_SKIP() << "set QH_SLOW_TESTS=1 to play every level";
-  std::vector<int> levels;
-  std::ifstream table(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin");
-  for (std::string line; std::getline(table, line);) {
-    if (line.find("|MATCHTHREE|") != std::string::npos) levels.push_back(std::stoi(line));
-  }
-  ASSERT_FALSE(levels.empty());
-  for (int n : levels) {
-    WatchedFactory levelFactory;
-    matchthree::tSolverDriver driver;
-    int candleLeft = -1;
-    bool leaving = false;
-    levelFactory.level->onStep = [&](WatchedMatchThree& m) {
-      m.clicks.release();
-      if (m.levelStatus == app::LEVEL_PLAYING) {
-        m.drive(driver);
-        candleLeft = level::candleTimer->timeRemaining;
-      } else if (!leaving && m.infoScroll->stinger && m.infoScroll->stinger->soundPlayed == 1) {
-        m.clicks.click(300, 300);
-        leaving = true;
-      }
-    };
-    EXPECT_EQ(play(levelFactory, n, 60000), app::LEVEL_COMPLETE) << "level " << n;
-    EXPECT_GT(candleLeft, 0) << "level " << n;
-    std::printf("level %d won with %d moves, %d tenths of the candle left\n", n, driver.movesPlayed(), candleLeft);
-  }
 }
 
 TEST(MatchThreeDrawing, BorderFramesBySideAndCornerBits) {

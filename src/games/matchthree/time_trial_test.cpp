@@ -2,7 +2,6 @@
 // Restart, the award and the time entered in the best-time table.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -140,33 +139,6 @@ TEST_F(TimeTrial, AWinWithoutTheClockRunningEarnsNoAwardAndNoPlace) {
   EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_COMPLETE);
   EXPECT_EQ(award, -1);
   EXPECT_EQ(savedTables()->getPositionInList("Tester", 1), -1);
-}
-
-// Every time-trial level of the list, won by the solver on the stopwatch with its time entered and
-// its award given. Slow, so it runs only when QH_SLOW_TESTS is set; `qh-solve --casual all` plays
-// the same on the optimised build.
-TEST_F(TimeTrial, EveryTimeTrialLevelIsWonOnTheStopwatch) {
-  if (!std::getenv("QH_SLOW_TESTS")) GTEST_SKIP() << "set QH_SLOW_TESTS=1 to play every time-trial level";
-  for (int n = 1; n <= level::CASUAL_LEVEL_COUNT; ++n) {
-    WatchedFactory levelFactory;
-    casualLevel = n;
-    matchthree::tSolverDriver driver;
-    int expectedPlace = -1, award = -2;
-    bool leaving = false;
-    levelFactory.level->onStep = [&](WatchedMatchThree& m) {
-      m.clicks.release();
-      if (m.levelStatus == app::LEVEL_PLAYING) {
-        m.drive(driver);
-      } else if (expectedPlace < 0) {
-        expectedPlace = level::highScoreHandler->checkTime(static_cast<int>(level::casualTimer->timeElapsed / 10), n);
-        award = m.infoScroll->casualRewardItem ? m.infoScroll->casualRewardItem->awardType : -3;
-      }
-      if (m.levelStatus != app::LEVEL_PLAYING) leaveScroll(m, leaving);
-    };
-    EXPECT_EQ(play(levelFactory, 1, 60000), app::LEVEL_COMPLETE) << "time-trial level " << n;
-    EXPECT_EQ(award, expectedPlace >= 1 && expectedPlace <= 3 ? expectedPlace : -1) << "time-trial level " << n;
-    EXPECT_EQ(savedTables()->getPositionInList("Tester", n), expectedPlace <= 5 ? expectedPlace : -1) << n;
-  }
 }
 
 }  // namespace

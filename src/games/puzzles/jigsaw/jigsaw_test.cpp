@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -80,40 +79,36 @@ std::vector<int> jigsawLevels() {
   return levels;
 }
 
-// The first picture puzzle of the adventure (every one with QH_SLOW_TESTS set; CI plays them all
-// with scripts/solve.sh), won by the solver's clicks within its candle, the candle lit by the first
-// tile home.
-TEST_F(JigsawLevel, SolverWinsTheAdventurePicturesByPointerWithinTheirCandles) {
-  std::vector<int> levels = jigsawLevels();
+// The first picture puzzle of the adventure, won by the solver's clicks within its candle, the
+// candle lit by the first tile home. The whole adventure run (scripts/whole-runs.sh) wins every one.
+TEST_F(JigsawLevel, SolverWinsTheFirstAdventurePictureByPointerWithinItsCandle) {
+  const std::vector<int> levels = jigsawLevels();
   ASSERT_EQ(levels.size(), 5u);
-  if (!std::getenv("QH_SLOW_TESTS")) levels.resize(1);
-  for (int n : levels) {
-    Factory levelFactory;
-    jigsaw::tJigsawSolverDriver driver;
-    int candleLeft = -1;
-    bool dealtWithNoneHome = false;
-    bool leaving = false;
-    levelFactory.level->onStep = [&](WatchedJigsaw& m) {
-      if (m.steps == 1) dealtWithNoneHome = m.grid.numberCorrect() == 0 && level::candleTimer->burning == 0;
-      m.drive(driver);  // after the end it only lets go of the button
-      if (m.levelStatus == app::LEVEL_PLAYING) {
-        candleLeft = level::candleTimer->timeRemaining;
-        if (m.grid.numberCorrect() > 0 && !m.anyMoving()) {
-          EXPECT_EQ(level::candleTimer->burning, 1);
-        }
-      } else if (!leaving && m.infoScroll->stinger && m.infoScroll->stinger->soundPlayed == 1) {
-        m.clicks.click(300, 300);
-        leaving = true;
-      } else {
-        m.clicks.release();
+  const int n = levels.front();
+  jigsaw::tJigsawSolverDriver driver;
+  int candleLeft = -1;
+  bool dealtWithNoneHome = false;
+  bool leaving = false;
+  factory.level->onStep = [&](WatchedJigsaw& m) {
+    if (m.steps == 1) dealtWithNoneHome = m.grid.numberCorrect() == 0 && level::candleTimer->burning == 0;
+    m.drive(driver);  // after the end it only lets go of the button
+    if (m.levelStatus == app::LEVEL_PLAYING) {
+      candleLeft = level::candleTimer->timeRemaining;
+      if (m.grid.numberCorrect() > 0 && !m.anyMoving()) {
+        EXPECT_EQ(level::candleTimer->burning, 1);
       }
-    };
-    EXPECT_EQ(play(levelFactory, n, 5000), app::LEVEL_COMPLETE) << "level " << n;
-    EXPECT_TRUE(dealtWithNoneHome) << "level " << n;
-    EXPECT_GT(candleLeft, 0) << "level " << n;
-    EXPECT_GE(driver.swapsPlayed(), 10) << "level " << n;
-    EXPECT_LE(driver.swapsPlayed(), 19) << "level " << n;
-  }
+    } else if (!leaving && m.infoScroll->stinger && m.infoScroll->stinger->soundPlayed == 1) {
+      m.clicks.click(300, 300);
+      leaving = true;
+    } else {
+      m.clicks.release();
+    }
+  };
+  EXPECT_EQ(play(factory, n, 5000), app::LEVEL_COMPLETE);
+  EXPECT_TRUE(dealtWithNoneHome);
+  EXPECT_GT(candleLeft, 0);
+  EXPECT_GE(driver.swapsPlayed(), 10);
+  EXPECT_LE(driver.swapsPlayed(), 19);
 }
 
 // Clicking a tile marks it, clicking it again clears the mark; two marked tiles are exchanged at once.
