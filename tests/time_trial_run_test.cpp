@@ -39,9 +39,11 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
   ASSERT_TRUE(solver);
   games::testing_support::PointerClicks pointer;
   Return seen;
-  const adventure::tTrophyRoom* lastRoom = nullptr;
+  // The room last seen, held weakly: a room made after the last one ended may take its address,
+  // so a visit is told by the last room having ended, not by the address.
+  std::weak_ptr<app::tTrophyRoomScreen> lastRoom;
   int roomStart = 0, lastPage = -1, pageStart = 0;
-  bool typed = false, escape = false;
+  bool typed = false, escape = false, playClicked = false;
   platform::Harness* shooter = nullptr;
 
   platform::HarnessOptions options;
@@ -55,8 +57,8 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
     const app::RunningScreens& screens = app::runningScreens();
     if (const auto* room = dynamic_cast<const adventure::tTrophyRoom*>(screens.trophyRoom.get())) {
       if (!room->particleManager) return;  // still loading
-      if (room != lastRoom) {
-        lastRoom = room;
+      if (lastRoom.lock() != screens.trophyRoom) {
+        lastRoom = screens.trophyRoom;
         roomStart = frame;
         ++seen.visits;
       }
@@ -64,7 +66,8 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
       if (seen.visits == 1 && t == 80) {
         const level::tCasualLevel* card = level::highScoreHandler->levelCache->find(kCard);
         pointer.click(static_cast<float>(card->x), static_cast<float>(card->y));
-      } else if (seen.visits == 1 && t == 100) {
+      } else if (seen.visits == 1 && t >= 100 && !playClicked && room->selectedLevel == kCard) {
+        playClicked = true;
         pointer.click(700, 280);  // "Play Level 3"
       } else if (seen.visits == 2 && t < 30 && !room->particleManager->effects().empty()) {
         seen.sparkled = true;
