@@ -15,6 +15,7 @@
 #include "fuzz_support.h"
 #include "app/player_profiles.h"
 #include "level/best_times.h"
+#include "level/level_types.h"
 #include "platform/secrets.h"
 #include "platform/text.h"
 #include "platform/zip_archive.h"
@@ -85,6 +86,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The level table, for the kind of each level file.
+  level::tLevelTypes levels;
+  for (const Entry& e : entries) {
+    if (platform::lowerText(e.name) == "leveldata/types.bin") levels.addLines(fuzz::linesOf(e.bytes.data(), e.bytes.size()));
+  }
+
   // Data files of the pack.
   std::vector<std::uint8_t> casual;
   for (const Entry& e : entries) {
@@ -94,6 +101,14 @@ int main(int argc, char** argv) {
       writeSeed("level_file", baseName(e.name), e.bytes);
       writeSeed("match_three_board", baseName(e.name), e.bytes);
       writeSeed("pairs_board", baseName(e.name), e.bytes);
+      const std::string number = lower.substr(15, lower.size() - 15 - 4);  // "leveldata/level<N>.bin"
+      if (const level::tLevelInfo* info = levels.ValueForKey(platform::stringToInt(number))) {
+        writeSeed("level_" + platform::lowerText(info->levelType), baseName(e.name), e.bytes);
+      }
+    }
+    if (lower == "shop/shopnames.bin") writeSeed("shop_names", "shopnames.bin", e.bytes);
+    if (lower == "scenes/characters/characters.bin" || lower == "scenes/hotspots.bin") {
+      writeSeed("verb_sentence_tables", baseName(e.name), e.bytes);
     }
     if (lower == "miscdata/casual.bin") {
       writeSeed("time_trial_list", "casual.bin", e.bytes);

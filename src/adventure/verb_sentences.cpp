@@ -71,8 +71,14 @@ constexpr int kHero = PLAYER_CHARACTER_ID;
 void readTable(const char* path, int nameField, int descriptionField, std::map<std::string, std::string>& names,
                std::map<std::string, std::string>& descriptions) {
   const auto lines = platform::readTextLines(std::string(app::assetPrefix) + path);
-  if (!lines) return;
-  for (const std::string& line : *lines) {
+  if (lines) readNameLines(*lines, nameField, descriptionField, names, descriptions);
+}
+
+}  // namespace
+
+void readNameLines(const std::vector<std::string>& lines, int nameField, int descriptionField,
+                   std::map<std::string, std::string>& names, std::map<std::string, std::string>& descriptions) {
+  for (const std::string& line : lines) {
     if (line.empty()) continue;
     const auto f = platform::stringSplit(line, "|");
     const std::string key = platform::stringFromInt(platform::stringToInt(f[0]));
@@ -80,8 +86,6 @@ void readTable(const char* path, int nameField, int descriptionField, std::map<s
     descriptions[key] = f.size() > static_cast<std::size_t>(descriptionField) ? f[descriptionField] : "";
   }
 }
-
-}  // namespace
 
 std::span<const std::string_view> refusalList(int list) {
   if (list < 1 || list > static_cast<int>(kRefusals.size())) return {};

@@ -19,6 +19,12 @@ std::span<const std::string_view> refusalList(int list);
 // both apply, so one list is returned).
 int refusalListFor(int verb, int a, int b);
 
+// Adds the names and descriptions of a table's lines "id|...|...": fields `nameField` and
+// `descriptionField` ("" past a line's end), keyed by the id as decimal text; empty lines are
+// skipped and a later line replaces an earlier one of the same id.
+void readNameLines(const std::vector<std::string>& lines, int nameField, int descriptionField,
+                   std::map<std::string, std::string>& names, std::map<std::string, std::string>& descriptions);
+
 // The verb sentence being built from the verb buttons and the objects clicked, checked against the
 // scene's win actions when complete; a wrong one gets the hero's answer.
 class tStringBuilder {
