@@ -498,10 +498,21 @@ Pixmap greyQuads(const Pixmap& edged) {
   return out;
 }
 
+namespace {
+// A row of pixels copied; rows of one pixmap may overlap. memcpy where they cannot: the sanitizers'
+// memmove copies a byte at a time.
+inline void copyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+  const std::size_t bytes = count * sizeof(std::uint32_t);
+  const auto a = reinterpret_cast<std::uintptr_t>(to), b = reinterpret_cast<std::uintptr_t>(from);
+  if (a + bytes <= b || b + bytes <= a) std::memcpy(to, from, bytes);
+  else std::memmove(to, from, bytes);
+}
+}  // namespace
+
 void convertPixels(const std::uint32_t* in, std::uint32_t* out, std::size_t count, SourceForm form) {
   switch (form) {
     case SourceForm::Plain:
-      std::memmove(out, in, count * sizeof(std::uint32_t));
+      copyPixels(out, in, count);
       return;
     case SourceForm::Premultiplied:
       for (std::size_t i = 0; i < count; ++i) {
@@ -528,7 +539,7 @@ namespace {
 [[gnu::always_inline]] inline void blendPlanned(std::uint32_t* dst, const std::uint32_t* src, int count,
                                                 const PaintPlan& plan) {
   if (plan.copy) {
-    std::memmove(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    copyPixels(dst, src, static_cast<std::size_t>(count));
     return;
   }
   withBlend(plan, [&](auto kind) __attribute__((always_inline)) {
