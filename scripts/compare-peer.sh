@@ -21,17 +21,10 @@ gameSettle=${GAME_SETTLE:-14}
 peerSettle=${PEER_SETTLE:-3}
 peer=/usr/games/hex-a-hop
 
-missing=()
-command -v Xvfb >/dev/null || missing+=(xvfb)
-[ -x "$peer" ] || missing+=(hex-a-hop)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash scripts/install-deps.sh xvfb hex-a-hop libx11-dev
 
 if [ ! -x "$build/quillhaven" ] || [ ! -x "$build/qh-harness" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_BUILD_TESTS=OFF >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" --target quillhaven qh-harness >/dev/null
 cc -O2 -o "$build/window-watch" bench/window_watch.c -lX11

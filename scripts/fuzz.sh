@@ -4,7 +4,8 @@
 # a bounded time. Fails on a crash, a sanitizer report or a hang.
 #   bash scripts/fuzz.sh [seconds per target, default 15] [target names...]
 # FUZZ_JOBS sets how many targets run at once (default: the number of cores); FUZZ_SEED fixes
-# libFuzzer's seed (default 0: a new one each run).
+# libFuzzer's seed (default 0: a new one each run); QH_PACK_DIR names a folder whose content pack the
+# build uses instead of making its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
@@ -16,7 +17,7 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQH_FUZZ=ON -DQH_BUILD_TESTS=OFF \
-  -DQH_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DQH_BUILD_BENCH=OFF -DQH_PACK_DIR="${QH_PACK_DIR:-}" "${launcher[@]}" >/dev/null
 cmake --build build-fuzz --target qh-fuzz
 
 targets=("$@")

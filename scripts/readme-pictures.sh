@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 build="${BUILD:-build-test}"
+bash scripts/install-deps.sh netpbm
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DQH_SANITIZE=ON >/dev/null
 cmake --build "$build" --target qh-harness qh-tests
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -6,7 +6,8 @@
 # each qh-solve run (for example --relaxed or --shots DIR); QH_SOLVE_JOBS sets how many run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF >/dev/null
+bash scripts/install-deps.sh
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-rel --target qh-solve
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -7,7 +7,8 @@
 # level or scene and keeps its last frame in build-rel/whole-runs/<run>/shots/last-frame.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF >/dev/null
+bash scripts/install-deps.sh
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-rel --target qh-solve
 cd build-rel
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null

@@ -204,8 +204,10 @@ TEST(PackBuilder, RebuildIsIdenticalAndWritesNothingWhenNothingChanged) {
   fs::path out = fs::temp_directory_path() / ("qh-pack-rerun-" + std::to_string(::getpid()));
   fs::remove_all(out);
   fs::create_directories(out);
-  std::string command = kBuildDir + "/qh-packbuilder --content " + std::string(QH_SOURCE_DIR) + "/content --out " +
-                        out.string() + " --cache " + kBuildDir + "/pack-cache > " + (out / "log.txt").string() + " 2>&1";
+  // The builder and cache of the build that made the pack (this one, or the one it shares the pack of).
+  const std::string packBuild = QH_PACK_BUILD_DIR;
+  std::string command = packBuild + "/qh-packbuilder --content " + std::string(QH_SOURCE_DIR) + "/content --out " +
+                        out.string() + " --cache " + packBuild + "/pack-cache > " + (out / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto fresh = platform::loadFileIntoMemory((out / "data.bnk").string());
   auto built = platform::loadFileIntoMemory(kArchive);

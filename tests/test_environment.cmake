@@ -6,4 +6,16 @@
 if(qh-tests_TESTS)
   set_tests_properties(${qh-tests_TESTS} PROPERTIES ENVIRONMENT
     "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:fast_unwind_on_malloc=0")
+  # Solver play-throughs of many levels, rooms or scenes: minutes each under the sanitizers, where
+  # they repeat the paths that the one-level tests already check. CI runs them in the optimised
+  # build's suite and leaves them out of the sanitizer run (ctest -LE playthrough).
+  set_tests_properties(
+    ZodiacSolver.WinsEveryAdventureZodiacBoardWithAnyDeal
+    GearsLevel.SolverWinsEveryAdventureGearsLevelByPointerAndTheTrainTurns
+    MirrorLevel.SolverOpensTheLockThenClearsTheEightRoomsByPointer
+    MirrorLevel.TryAgainAfterALossInALaterRoomRestoresEveryRoom
+    ScenePlay.TheSceneSolverWinsThePrologueAndEverySceneOfTheListFromTheModel
+    ScenePlay.TheJourneyScenesAreWonFromTheirOwnItems
+    ScenePlay.TheScenesOfTheRoadHomeAreWonWithRealClicks
+    PROPERTIES LABELS playthrough)
 endif()
