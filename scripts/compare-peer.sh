@@ -47,9 +47,9 @@ xvfbPid=$!
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
 export DISPLAY=":$display"
 
-# The game's data folder: a player and windowed settings, made by the harness.
+# The game's data folder: a player, the intro off and windowed settings, made by the harness.
 mkdir -p "$work/game"
-for script in first_start options; do
+for script in first_start_no_intro options; do
   "$build/qh-harness" --userdata "$work/game" --script "tests/scripts/$script.txt" --frames 1400 >/dev/null 2>&1
 done
 

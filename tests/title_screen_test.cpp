@@ -57,13 +57,16 @@ class TitleScreenGame : public ::testing::Test {
     if (!std::filesystem::exists(std::string(QH_BUILD_DIR) + "/data.bnk")) GTEST_SKIP() << "no content pack";
   }
 
-  GameRun play(const std::string& scriptName, int maxFrames, const std::string& shotsDir = {}) {
+  // From the title screen, the script's splash clicks dropped; or `fromLaunch`, the whole script
+  // from the splash screens and the intro on, as qh-harness plays it.
+  GameRun play(const std::string& scriptName, int maxFrames, const std::string& shotsDir = {},
+               bool fromLaunch = false) {
     std::string error;
     auto script = platform::parseHarnessScript(scriptText(scriptName), &error);
     EXPECT_TRUE(script) << scriptName << ": " << error;
     platform::HarnessOptions options;
-    if (script) options.script = withoutSplash(*script);
-    options.maxFrames = maxFrames - kSplashFrames;
+    if (script) options.script = fromLaunch ? *script : withoutSplash(*script);
+    options.maxFrames = fromLaunch ? maxFrames : maxFrames - kSplashFrames;
     options.shotsDir = shotsDir;
     GameRun run;
     const bool autoCentre = platform::autoCentreHandle();
@@ -75,7 +78,7 @@ class TitleScreenGame : public ::testing::Test {
       game.virtualClock = true;
       game.userDataRoot = root_.str();
       game.programFolder = QH_BUILD_DIR;
-      game.skipSplash = true;
+      game.skipSplash = !fromLaunch;
       try {
         run.exitCode = app::runGame(game);
         run.endedByItself = true;
@@ -144,6 +147,19 @@ TEST_F(TitleScreenGame, OptionsSurviveARestart) {
   // The next start reads them back, and leaving saves what it read.
   expectLeftTheGame(play("quit.txt", 1000));
   check(settings());
+}
+
+// scripts/compare-peer.sh prepares its data folder so from a first launch: the intro is switched
+// off on the way through it, a player made, then the options set; the game then opens on the title.
+TEST_F(TitleScreenGame, FromAFirstLaunchThePeerComparisonsScriptsTurnTheIntroOffAndMakeAPlayer) {
+  expectLeftTheGame(play("first_start_no_intro.txt", 1400, {}, true));
+  ASSERT_EQ(index().size(), 1u);
+  EXPECT_EQ(settings().general.showIntro, 0);
+  expectLeftTheGame(play("options.txt", 1400, {}, true));
+  const app::tGameStats s = settings();
+  EXPECT_EQ(s.display.fullScreen, 0);
+  EXPECT_EQ(s.sound.musicVolume, 10);
+  EXPECT_EQ(s.lastPlayerUsed.name, "Ann");
 }
 
 TEST_F(TitleScreenGame, DeletingAPlayerRemovesItsFileItsIndexEntryAndItsBestTimes) {
