@@ -16,8 +16,8 @@ root=$PWD
 build=${BUILD:-build-rel}
 runs=${RUNS:-5}
 sample=${SAMPLE:-5}
-# The game's splash screens run about nine seconds before the title screen.
-gameSettle=${GAME_SETTLE:-14}
+# The game's splash screens and the title screen's fade-in take about 17 seconds (1,050 frames).
+gameSettle=${GAME_SETTLE:-20}
 peerSettle=${PEER_SETTLE:-3}
 peer=/usr/games/hex-a-hop
 
@@ -49,9 +49,7 @@ export DISPLAY=":$display"
 
 # The game's data folder: a player, the intro off and windowed settings, made by the harness.
 mkdir -p "$work/game"
-for script in first_start_no_intro options; do
-  "$build/qh-harness" --userdata "$work/game" --script "tests/scripts/$script.txt" --frames 1400 >/dev/null 2>&1
-done
+"$build/qh-harness" --userdata "$work/game" --script tests/scripts/peer_setup.txt --frames 1600 >/dev/null 2>&1
 
 runGame() { XDG_DATA_HOME="$work/game" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "$root/$build/window-watch" "$@" "$root/$build/quillhaven" 2>/dev/null; }
 runPeer() { HOME="$work/peer" SDL_AUDIODRIVER=dummy "$root/$build/window-watch" "$@" "$peer" 2>/dev/null; }

@@ -149,15 +149,15 @@ TEST_F(TitleScreenGame, OptionsSurviveARestart) {
   check(settings());
 }
 
-// scripts/compare-peer.sh prepares its data folder so from a first launch: the intro is switched
-// off on the way through it, a player made, then the options set; the game then opens on the title.
-TEST_F(TitleScreenGame, FromAFirstLaunchThePeerComparisonsScriptsTurnTheIntroOffAndMakeAPlayer) {
-  expectLeftTheGame(play("first_start_no_intro.txt", 1400, {}, true));
+// scripts/compare-peer.sh prepares its data folder from a first launch: the intro switched off on
+// the way through it, a player made, the options set; the next start opens on the title screen.
+TEST_F(TitleScreenGame, FromAFirstLaunchThePeerComparisonsSetUpTurnsTheIntroOffAndMakesAPlayer) {
+  expectLeftTheGame(play("peer_setup.txt", 1600, {}, true));
   ASSERT_EQ(index().size(), 1u);
-  EXPECT_EQ(settings().general.showIntro, 0);
-  expectLeftTheGame(play("options.txt", 1400, {}, true));
   const app::tGameStats s = settings();
+  EXPECT_EQ(s.general.showIntro, 0);
   EXPECT_EQ(s.display.fullScreen, 0);
+  EXPECT_EQ(s.sound.effectsVolume, 2);
   EXPECT_EQ(s.sound.musicVolume, 10);
   EXPECT_EQ(s.lastPlayerUsed.name, "Ann");
 }
