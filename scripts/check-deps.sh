@@ -17,6 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 used="$work/used"
 : > "$used"
+linked=()
 
 for build in "$@"; do
   build=$(cd "$build" && pwd)
@@ -41,6 +42,10 @@ for build in "$@"; do
   # Every file the linker opens, for one executable of each kind the build makes.
   for target in qh-tests qh-packbuilder qh-bench qh-fuzz-level_file; do
     [ -x "$build/$target" ] || continue
+    # One build's link of a target shows its libraries; the instrumented builds' runtimes come with
+    # their compilers.
+    [[ " ${linked[*]} " == *" $target "* ]] && continue
+    linked+=("$target")
     link=$(ninja -C "$build" -t commands "$target" | tail -n 1)
     link=${link% && :}
     link=${link#: && }
