@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/player.h"
 #include "games/level_frame.h"
+#include "level/level_types.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/input.h"
@@ -115,6 +116,44 @@ void tInventory::disable() {
   for (int id : kVerbButtons) ui::gui->button.disable(id);
   for (int id : kSceneTextBoxes) ui::gui->textbox.disable(id);
   ui::gui->button.disable(kHelpButton);
+}
+
+std::map<int, int> holdableItems(const std::vector<std::string>& itemTable, const level::tLevelTypes& levels,
+                                 const std::map<int, std::vector<std::string>>& sceneLinesByLevel) {
+  std::map<int, int> given;
+  const auto give = [&](int id, int level) {
+    auto [at, added] = given.try_emplace(id, level);
+    if (!added) at->second = std::min(at->second, level);
+  };
+  for (const auto& [key, row] : levels.List) {
+    if (row.rewardItem <= 0 || row.id < 1 || row.id > app::LEVEL_COUNT) continue;
+    give(row.rewardItem, std::min(row.id + 1, app::LEVEL_COUNT));
+  }
+  for (const auto& [level, lines] : sceneLinesByLevel) {
+    for (const std::string& line : lines) {
+      const KeyLine k = splitKeyLine(line);
+      if (k.key == "ADDITEM" && k.hasValue) give(platform::stringToInt(k.value), std::max(level, 1));
+    }
+  }
+  const auto table = parseNameTable(itemTable, 1, ITEM_ID_LIMIT - 1);
+  std::erase_if(given, [&](const auto& entry) { return !table.contains(platform::stringFromInt(entry.first)); });
+  return given;
+}
+
+std::optional<std::map<int, int>> holdableItemsInPack() {
+  const auto items = platform::readTextLines(asset("inventory/inventory.bin"));
+  const auto sceneList = platform::readTextLines(asset("scenes/scenemap.bin"));
+  level::tLevelTypes levels;
+  if (!items || !sceneList || !levels.populateFrom(asset("leveldata/types.bin"))) return std::nullopt;
+  std::map<int, std::vector<std::string>> scenes;
+  std::vector<int> sceneLevels = parseSceneList(*sceneList, app::LEVEL_COUNT);
+  sceneLevels.push_back(0);  // the prologue
+  for (int level : sceneLevels) {
+    auto lines = platform::readTextLines(asset("scenes/" + platform::stringFromInt(level) + ".scene"));
+    if (!lines) return std::nullopt;
+    scenes[level] = std::move(*lines);
+  }
+  return holdableItems(*items, levels, scenes);
 }
 
 bool tInventory::addItem(int id, std::uint8_t isNew) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 
+namespace level {
+class tLevelTypes;
+}
 namespace ui {
 class tScreenFader;
 }
@@ -76,6 +80,16 @@ class tInventory : public tItemGrid {
   void takeItem(const std::shared_ptr<tInventoryItem>& item);
   int visibleCells() const { return cellsWide * cellsHigh; }
 };
+
+// The items a player can hold, by id, each with the first adventure level at which the game can
+// have given it: a scene's gift (an "ADDITEM" line) from the scene's level, the prologue's from
+// level 1; a level's reward from the level after it, the last level's at the last level (a
+// finished adventure stays there). Only ids of the item table count.
+std::map<int, int> holdableItems(const std::vector<std::string>& itemTable, const level::tLevelTypes& levels,
+                                 const std::map<int, std::vector<std::string>>& sceneLinesByLevel);
+// The same from the pack's item table, level table, scene list and scenes; nothing when any of
+// them cannot be read, as then no item can be judged.
+std::optional<std::map<int, int>> holdableItemsInPack();
 
 // The signed-in player's inventory; empty while nobody is signed in.
 extern std::shared_ptr<tInventory> inventory;

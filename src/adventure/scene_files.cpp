@@ -1,7 +1,9 @@
 #include "adventure/scene_files.h"
 
 #include <cstddef>
+#include <span>
 
+#include "level/level_parameters.h"
 #include "platform/text.h"
 
 namespace adventure {
@@ -16,6 +18,8 @@ class LineCursor {
   explicit LineCursor(const std::vector<std::string>& lines) : lines_(lines) {}
   bool atEnd() const { return next_ >= lines_.size(); }
   const std::string& take() { return lines_[next_++]; }
+  // The 1-based number of the line taken last.
+  std::size_t lineNumber() const { return next_; }
   void rewind() { next_ = 0; }
   // Moves past the tag; false when the file ends first.
   bool skipPast(std::string_view tag) {
@@ -88,14 +92,48 @@ bool readWinActions(LineCursor& in, tSceneFile& scene, std::string* error) {
   return fail(error, "the file ends before [/WINACTION]");
 }
 
-void applyHeaderKey(const std::string& line, tSceneFile& scene) {
+// The numeric keys of scene headers and character files with their ranges; a scene's WEATHERTYPE
+// has the level files' range.
+struct NumberKey {
+  std::string_view key;
+  double lo;
+  double hi;
+  bool whole;
+};
+
+constexpr NumberKey kSceneNumbers[] = {
+    {"HELPID", 0, 99999, true},
+    {"XPOS1", 0, 800, true},
+    {"XPOS2", 0, 800, true},
+};
+
+constexpr NumberKey kCharacterNumbers[] = {
+    {"ID", 1001, 99999, true},    {"CELLSTALL", 1, 64, true}, {"CELLSWIDE", 1, 64, true},
+    {"CELLSIZE", 1, 2048, true},  {"SCALE", 0.1, 4, false},   {"TRANSPARENT", 0, 1, true},
+};
+
+// "line N: KEY is ..." when the line's key is numeric and its value not a number within range.
+std::string numberProblem(std::span<const NumberKey> keys, const KeyLine& k, std::size_t lineNumber) {
+  std::string why;
+  if (k.key == "WEATHERTYPE") {
+    if (const level::tKeyRange* range = level::keyRange(k.key)) why = level::checkValue(*range, k.value);
+  }
+  for (const NumberKey& n : keys) {
+    if (n.key == k.key) why = level::checkNumber(k.value, n.lo, n.hi, n.whole);
+  }
+  return why.empty() ? why : "line " + std::to_string(lineNumber) + ": " + k.key + " " + why;
+}
+
+// Applies one header line; returns why its value cannot be used, or "".
+std::string applyHeaderKey(const std::string& line, std::size_t lineNumber, tSceneFile& scene) {
   const KeyLine k = splitKeyLine(line);
   if (k.key == "HIDEINVENTORY") {
     scene.hideInventory = 1;
   } else if (k.key == "ISPROLOG") {
     scene.isProlog = 1;
   }
-  if (!k.hasValue) return;
+  if (!k.hasValue) return {};
+  if (std::string problem = numberProblem(kSceneNumbers, k, lineNumber); !problem.empty()) return problem;
   const std::string& v = k.value;
   if (k.key == "HELPID") scene.helpID = platform::stringToInt(v);
   else if (k.key == "AVATAR") scene.fairyAvatar = platform::upperText(v) == "FAIRY" ? 1 : 0;
@@ -113,6 +151,7 @@ void applyHeaderKey(const std::string& line, tSceneFile& scene) {
   else if (k.key == "WEATHERTYPE") scene.weatherType = platform::stringToInt(v);
   else if (k.key == "MUSICFILE") scene.musicFile = v;
   else if (k.key == "CACHESOUNDS") scene.incidentalList = v;
+  return {};
 }
 
 // The records of a bar-separated table, empty lines skipped.
@@ -153,12 +192,12 @@ std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, 
       headerDone = true;
       break;
     }
-    if (!line.empty()) applyHeaderKey(line, scene);
+    if (line.empty()) continue;
+    if (std::string problem = applyHeaderKey(line, in.lineNumber(), scene); !problem.empty()) {
+      return fail(error, problem), std::nullopt;
+    }
   }
   if (!headerDone) return fail(error, "the file ends before [DIALOG]"), std::nullopt;
-  if (scene.weatherType < 0 || scene.weatherType > 15) {
-    return fail(error, "WEATHERTYPE is not 0 to 15"), std::nullopt;
-  }
   if (!readPhrases(in, "[/DIALOG]", scene.dialogue, error)) return std::nullopt;
   if (!in.skipPast("[POSTDIALOG]")) return fail(error, "the file ends before [POSTDIALOG]"), std::nullopt;
   if (!readPhrases(in, "[/POSTDIALOG]", scene.postDialogue, error)) return std::nullopt;
@@ -172,10 +211,14 @@ std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, 
 
 std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error) {
   tCharacterParams c;
-  for (const std::string& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     if (line.empty()) continue;
     const KeyLine k = splitKeyLine(line);
     if (!k.hasValue) continue;
+    if (std::string problem = numberProblem(kCharacterNumbers, k, i + 1); !problem.empty()) {
+      return fail(error, problem), std::nullopt;
+    }
     if (k.key == "ID") c.id = platform::stringToInt(k.value);
     else if (k.key == "IMAGE") c.imagePath = k.value;
     else if (k.key == "CELLSTALL") c.cellsTall = platform::stringToInt(k.value);
@@ -184,11 +227,11 @@ std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string
     else if (k.key == "SCALE") c.scale = platform::stringToFloat(k.value);
     else if (k.key == "TRANSPARENT") c.transparent = static_cast<std::uint8_t>(platform::stringToInt(k.value));
   }
-  if (c.id <= 1000) return fail(error, "ID is not above 1000"), std::nullopt;
+  // Given values are within their ranges: what is left out of range was not given.
+  if (c.id == 0) return fail(error, "ID is missing"), std::nullopt;
   if (c.imagePath.empty()) return fail(error, "IMAGE is missing"), std::nullopt;
-  if (c.cellsTall < 1 || c.cellsTall > 64 || c.cellsWide < 1 || c.cellsWide > 64 || c.cellSize < 1 ||
-      c.cellSize > 2048) {
-    return fail(error, "CELLSTALL, CELLSWIDE or CELLSIZE is outside its range"), std::nullopt;
+  if (c.cellsTall == 0 || c.cellsWide == 0 || c.cellSize == 0) {
+    return fail(error, "CELLSTALL, CELLSWIDE or CELLSIZE is missing"), std::nullopt;
   }
   return c;
 }
@@ -201,6 +244,18 @@ std::map<std::string, tHotSpot> parseHotspotTable(const std::vector<std::string>
     h.id = platform::stringToInt(f[0]);
     if (f.size() < 5 || h.id < HOTSPOT_ID_FIRST || h.id > HOTSPOT_ID_LAST) {
       note(problems, "hotspot record \"" + f[0] + "\" has no id from 200 to 999 or no rectangle");
+      continue;
+    }
+    // The rectangle lies on the 800 x 600 screen.
+    const NumberKey rect[] = {{"x", 0, 800, true}, {"y", 0, 600, true}, {"width", 1, 800, true}, {"height", 1, 600, true}};
+    std::string why;
+    for (std::size_t i = 0; i < 4 && why.empty(); ++i) {
+      if (std::string w = level::checkNumber(f[i + 1], rect[i].lo, rect[i].hi, true); !w.empty()) {
+        why = std::string(rect[i].key) + " " + w;
+      }
+    }
+    if (!why.empty()) {
+      note(problems, "hotspot record \"" + f[0] + "\": its " + why);
       continue;
     }
     h.x = platform::stringToInt(f[1]);

@@ -75,8 +75,9 @@ struct tSceneFile {
 };
 
 // Reads a scene file's lines. A file that ends before a section's closing tag (or before
-// "[DIALOG]"), a dialogue line without a colon, a weather value outside 0..15 or a win action with
-// a verb outside 0..4 is refused: nothing, with the reason in `error`.
+// "[DIALOG]"), a dialogue line without a colon, a header number outside its range (WEATHERTYPE 0..15,
+// XPOS1 and XPOS2 0..800, HELPID 0..99999; the line and key named) or a win action with a verb
+// outside 0..4 is refused: nothing, with the reason in `error`.
 std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, std::string* error);
 
 // The keys of a character file.
@@ -90,8 +91,9 @@ struct tCharacterParams {
   std::uint8_t transparent = 0;
 };
 
-// Reads a character file's lines. An id not above 1000, no picture, or a cell grid that is empty
-// or larger than 64 x 64 cells of at most 2048 pixels is refused with the reason in `error`.
+// Reads a character file's lines. An id not above 1000, no picture, a cell grid that is empty or
+// larger than 64 x 64 cells of at most 2048 pixels, a SCALE outside 0.1 to 4 or a TRANSPARENT other
+// than 0 or 1 is refused with the reason (and the line) in `error`.
 std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error);
 
 // One clickable rectangle of the hotspot table.
@@ -107,8 +109,9 @@ struct tHotSpot {
 };
 
 // Reads the hotspot table "id|x|y|w|h|name|description" into a map by decimal id; a later record
-// with the same id replaces the earlier one. Records with an id outside 200..999 or fewer than
-// five fields are skipped, each named in `problems` (when given).
+// with the same id replaces the earlier one. Records with an id outside 200..999, fewer than five
+// fields or a rectangle not on the 800 x 600 screen are skipped, each named in `problems` (when
+// given).
 std::map<std::string, tHotSpot> parseHotspotTable(const std::vector<std::string>& lines,
                                                   std::vector<std::string>* problems = nullptr);
 

@@ -119,7 +119,10 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
       {tail + "[WINACTION]\nACTION:7\n:2\n:3\n[/WINACTION]\n", "verb"},
       {tail + "[HOTSPOTS]\n201\n", "[/HOTSPOTS]"},
       {tail + "[BACKGROUNDCACHE]\na.png\n", "[/BACKGROUNDCACHE]"},
-      {"WEATHERTYPE:16\n" + tail, "WEATHERTYPE"},
+      {"WEATHERTYPE:16\n" + tail, "line 1: WEATHERTYPE is 16; it must be 0 to 15"},
+      {"SCENETITLE:x\nXPOS1:-2000\n" + tail, "line 2: XPOS1 is -2000; it must be 0 to 800"},
+      {"XPOS2:801\n" + tail, "XPOS2 is 801"},
+      {"HELPID:help\n" + tail, "line 1: HELPID is \"help\", not a whole number"},
   };
   for (const auto& [text, reason] : cases) {
     std::string error;
@@ -131,7 +134,7 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
 TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
   std::string error;
   const auto c = parseCharacterFile(
-      lines("id:1002\nIMAGE:warden.png\n\nCELLSTALL:2\ncellswide:1\nCELLSIZE:256\nSCALE:0.75\nTRANSPARENT:257\nX:1\n"),
+      lines("id:1002\nIMAGE:warden.png\n\nCELLSTALL:2\ncellswide:1\nCELLSIZE:256\nSCALE:0.75\nTRANSPARENT:1\nX:1\n"),
       &error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->id, 1002);
@@ -139,7 +142,7 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
   EXPECT_EQ(c->cellsTall, 2);
   EXPECT_EQ(c->cellsWide, 1);
   EXPECT_FLOAT_EQ(c->scale, 0.75f);
-  EXPECT_EQ(c->transparent, 1);  // low 8 bits
+  EXPECT_EQ(c->transparent, 1);
 
   for (const char* bad : {"ID:1000\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n",
                           "ID:1002\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n",
@@ -148,13 +151,24 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
                           "ID:1002\nIMAGE:a\nCELLSTALL:1000\nCELLSWIDE:1000\nCELLSIZE:8\n"}) {
     EXPECT_FALSE(parseCharacterFile(lines(bad), &error)) << bad;
   }
+  const std::string good = "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\nSCALE:1\n";
+  for (const auto& [extra, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"TRANSPARENT:257", "line 7: TRANSPARENT is 257; it must be 0 to 1"},
+           {"SCALE:0", "SCALE is 0"},
+           {"SCALE:40", "SCALE is 40; it must be 0.1 to 4"},
+           {"CELLSIZE:2049", "CELLSIZE is 2049"},
+           {"ID:abc", "ID is \"abc\", not a whole number"}}) {
+    EXPECT_FALSE(parseCharacterFile(lines(good + extra + "\n"), &error)) << extra;
+    EXPECT_NE(error.find(reason), std::string::npos) << extra << " -> " << error;
+  }
+  EXPECT_TRUE(parseCharacterFile(lines(good + "SCALE:4\nTRANSPARENT:0\n"), &error)) << error;
 }
 
 TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {
   std::vector<std::string> problems;
   const auto hotspots =
       parseHotspotTable(lines("201|10|20|30|40|Gate|An old gate.\n\n199|0|0|1|1|x|y\n1000|0|0|1|1|x|y\n201|1|2|3|4|Door|"
-                              "A door.\n202|5\n"),
+                              "A door.\n202|5\n203|-2000|0|10|10|x|y\n204|0|0|0|10|x|y\n205|0|0|10|ten|x|y\n"),
                         &problems);
   ASSERT_EQ(hotspots.size(), 1u);
   const tHotSpot& door = hotspots.at("201");  // the later record wins
@@ -162,7 +176,10 @@ TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {
   EXPECT_EQ(door.h, 4);
   EXPECT_EQ(door.name, "Door");
   EXPECT_EQ(door.descriptionText, "A door.");
-  EXPECT_EQ(problems.size(), 3u);
+  ASSERT_EQ(problems.size(), 6u);
+  EXPECT_NE(problems[3].find("its x is -2000; it must be 0 to 800"), std::string::npos) << problems[3];
+  EXPECT_NE(problems[4].find("its width is 0"), std::string::npos) << problems[4];
+  EXPECT_NE(problems[5].find("its height is \"ten\""), std::string::npos) << problems[5];
 
   const auto items = parseNameTable(lines("4|Lantern|A brass lantern.\n0|Nothing|\n200|Too far|\n7|Key\n"), 1, 199);
   ASSERT_EQ(items.size(), 2u);

@@ -200,7 +200,7 @@ TEST_F(ShopRun, BuyingAndSellingWithThePointerAsATableOfCasesAndSavedOnLeaving) 
       {"exactly the cost leaves 0", 0, 0, 25, false, Act::Buy, 1, 0, 1, 2, true, true, false},
       {"one groat short is refused in words", 3, 0, 49, false, Act::Buy, 1, 49, 0, 3, true, false, true},
       {"buying up to a full shelf, then no stock", 8, 1, 100, false, Act::Buy, 3, 10, 3, 0, false, true, false},
-      {"more carried than the stock allows", 1, 5, 500, false, Act::Buy, 1, 500, 5, -2, false, true, false},
+      {"a full carry is offered no stock", 1, 3, 500, false, Act::Buy, 1, 500, 3, 0, false, true, false},
       {"selling pays the truncated half, picked on the shelf", 4, 1, 0, true, Act::Sell, 1, 27, 0, 3, true, false, false},
       {"nothing to sell", 5, 0, 7, false, Act::Sell, 2, 7, 0, 3, true, false, false},
   };

@@ -66,9 +66,9 @@ bool canSell(const tShopItem& item, const app::tPlayer& player) {
 }
 
 tTrade buyItem(tShopItem& item, app::tPlayer& player) {
-  if (!canBuy(item)) return tTrade::Refused;
+  if (!canBuy(item) || player.spellcasts[static_cast<std::size_t>(item.id)] >= SHOP_STOCK_LIMIT) return tTrade::Refused;
   if (player.groats < item.cost) return tTrade::NotEnoughGroats;
-  player.groats -= item.cost;
+  player.addGroats(-static_cast<std::int64_t>(item.cost));
   ++player.spellcasts[static_cast<std::size_t>(item.id)];
   --item.numberAvailable;
   return tTrade::Done;
@@ -76,7 +76,7 @@ tTrade buyItem(tShopItem& item, app::tPlayer& player) {
 
 tTrade sellItem(tShopItem& item, app::tPlayer& player, float buyingFraction) {
   if (!canSell(item, player)) return tTrade::Refused;
-  player.groats += sellPrice(item, buyingFraction);
+  player.addGroats(sellPrice(item, buyingFraction));
   --player.spellcasts[static_cast<std::size_t>(item.id)];
   ++item.numberAvailable;
   return tTrade::Done;

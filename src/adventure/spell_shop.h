@@ -11,7 +11,7 @@
 namespace adventure {
 
 inline constexpr int SHOP_SPELLS = 9;       // spell ids 0..8 are for sale
-inline constexpr int SHOP_STOCK_LIMIT = 3;  // carried + in stock of one spell
+inline constexpr int SHOP_STOCK_LIMIT = app::MAX_SPELL_CHARGES;  // carried + in stock of one spell
 
 // One spell for sale.
 struct tShopItem {
@@ -47,7 +47,9 @@ std::int64_t sellPrice(const tShopItem& item, float buyingFraction);
 bool canBuy(const tShopItem& item);
 // Selling needs a potion of that spell carried.
 bool canSell(const tShopItem& item, const app::tPlayer& player);
+// A player already carrying SHOP_STOCK_LIMIT of the spell is refused whatever the stock says.
 tTrade buyItem(tShopItem& item, app::tPlayer& player);
+// The price is added with the player's groat bound (app::MAX_GROATS).
 tTrade sellItem(tShopItem& item, app::tPlayer& player, float buyingFraction);
 
 }  // namespace adventure

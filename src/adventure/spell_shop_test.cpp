@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace adventure {
 namespace {
 
@@ -42,6 +44,13 @@ TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
       {"nothing carried cannot be sold", Sell, 0, 7, 25, 0.5f, tTrade::Refused, 7, 0, 3},
       {"a shop without a rate pays nothing", Sell, 2, 7, 25, 0.0f, tTrade::Done, 7, 1, 2},
       {"a negative rate pays nothing", Sell, 2, 7, 25, -1.0f, tTrade::Done, 7, 1, 2},
+      {"selling at the groat bound keeps the bound", Sell, 1, app::MAX_GROATS, 25, 0.5f, tTrade::Done,
+       app::MAX_GROATS, 0, 3},
+      {"selling near the bound stops at it", Sell, 1, app::MAX_GROATS - 5, 25, 0.5f, tTrade::Done, app::MAX_GROATS, 0,
+       3},
+      {"groats past any bound never wrap", Sell, 1, std::numeric_limits<std::int64_t>::max(), 25, 1.0f, tTrade::Done,
+       app::MAX_GROATS, 0, 3},
+      {"buying at the bound", Buy, 0, app::MAX_GROATS, 25, 0.5f, tTrade::Done, app::MAX_GROATS - 25, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -59,6 +68,18 @@ TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
     EXPECT_EQ(buyItem(missing, player), tTrade::Refused);
     EXPECT_EQ(sellItem(missing, player, 1), tTrade::Refused);
   }
+
+  // Stock left over from before the player's carry filled up buys nothing more.
+  app::tPlayer full;
+  full.groats = 500;
+  full.spellcasts[4] = SHOP_STOCK_LIMIT;
+  tShopItem stale;
+  stale.id = 4;
+  stale.cost = 25;
+  stale.numberAvailable = 1;
+  EXPECT_EQ(buyItem(stale, full), tTrade::Refused);
+  EXPECT_EQ(full.spellcasts[4], SHOP_STOCK_LIMIT);
+  EXPECT_EQ(full.groats, 500);
 }
 
 }  // namespace

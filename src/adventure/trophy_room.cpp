@@ -186,7 +186,6 @@ void tTrophyRoom::initialise() {
   }
   if (level::highScoreHandler && app::currentPlayer) level::highScoreHandler->findMyTimes(app::currentPlayer->name);
   ranking = tRankHandler();
-  rankBadge = ranking.rankIndex(app::currentPlayer ? awardPointsTotal(app::currentPlayer->casualHighScorePosition) : 0);
 
   if (ui::gui) {
     highScoreText = ui::gui->textbox.find(GADGET_BEST_TIMES_TEXT, true);
@@ -218,8 +217,6 @@ void tTrophyRoom::loadGraphics() {
     imgAward[i] = platform::loadImageStrip(asset(kStatues[i]), 128, 128, 0, 24);
     platform::midHandleImage(imgAward[i]);
   }
-  imgRankBadge = platform::loadImageStrip(asset("graphics/rankbadges.png"), 64, 64, 0, 10);
-  platform::midHandleImage(imgRankBadge);
 }
 
 int tTrophyRoom::Play() {
@@ -396,19 +393,6 @@ void tTrophyRoom::drawAward() const {
   platform::setDrawState(state);
 }
 
-// The rank's badge sits at the left end of the rank's text box.
-void tTrophyRoom::drawRankBadge() const {
-  if (rankBadge < 0) return;
-  const auto state = platform::getDrawState();
-  platform::setDrawAlpha(1);
-  platform::setDrawScale(0.55f, 0.55f);
-  platform::setDrawRotation(0);
-  platform::setBlendMode(platform::BlendMode::Alpha);
-  platform::setDrawColor(255, 255, 255);
-  platform::drawImage(imgRankBadge, 150, 60, rankBadge);
-  platform::setDrawState(state);
-}
-
 void tTrophyRoom::drawScreen() {
   drawBackground();
   Draw();
@@ -418,7 +402,6 @@ void tTrophyRoom::drawScreen() {
   if (level::highScoreHandler) level::highScoreHandler->drawHighScores(selectedLevel);
   drawAward();
   if (ui::gui) ui::gui->Draw(fader->alpha, ui::PAGE_PAUSED);
-  drawRankBadge();
   if (help::helpSystem) {
     help::helpSystem->highlight->Draw(fader);
     help::helpSystem->Draw();

@@ -83,7 +83,6 @@ class tTrophyRoom : public app::tTrophyRoomScreen {
   platform::ImagePtr bkgImage;
   platform::ImagePtr imgScoreBorder;
   std::array<platform::ImagePtr, 3> imgAward;
-  platform::ImagePtr imgRankBadge;  // one frame per rank title
   float awardFrame = 0;
   std::shared_ptr<ui::tFullScreenFader> FULLSCREENFADER;
   tTrophyMouseHandler mouse;
@@ -93,7 +92,6 @@ class tTrophyRoom : public app::tTrophyRoomScreen {
   std::shared_ptr<particles::tlParticleManager> particleManager;
   std::shared_ptr<particles::tlEffectsLibrary> library;
   tRankHandler ranking;
-  int rankBadge = -1;  // frame of imgRankBadge, -1 for none
 
   void initialise() override;
   int Play() override;
@@ -110,7 +108,6 @@ class tTrophyRoom : public app::tTrophyRoomScreen {
   void drawAward() const;
   void drawBackground() const;
   void Draw() const;
-  void drawRankBadge() const;
   void parseGUI();
   void selectLevel(const level::tCasualLevel& card);
   void doLevelSelectParticles(int x, int y);

@@ -16,6 +16,8 @@
 #include "games/level_run_test_support.h"
 #include "level/best_times.h"
 #include "particles/engine.h"
+#include "platform/display.h"
+#include "platform/pixmap.h"
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
 
@@ -119,6 +121,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
         const level::tCasualLevel* first = level::highScoreHandler->levelCache->find(1);
         firstCardTarget_ = first->highlightTargetAlpha;
       }
+      if (frame == start + 75) frame75_ = platform::captureFrame();
       if (frame == start + 75 && shooter) shooter->writeShot(shotName_);
       if (frame == start + 115 && shooter) shooter->writeShot(shotName_ + "-selected");
       pointer.release();
@@ -169,6 +172,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
   std::string bestTimesTitle_;
   std::string awardTitle_;
   std::string shotName_ = "trophy-room";
+  platform::Pixmap frame75_;  // the room as shot 75 frames in
 };
 
 TEST_F(TrophyRoomRun, ANewPlayerSeesLevelOneAndPlayingACardReturnsItsLevelAndLevelFile) {
@@ -183,6 +187,32 @@ TEST_F(TrophyRoomRun, ANewPlayerSeesLevelOneAndPlayingACardReturnsItsLevelAndLev
   EXPECT_EQ(awardTitle_, "Gold Award!");
   EXPECT_EQ(lastPlayed_, 3);
   EXPECT_EQ(levelNumber_, 4);
+}
+
+TEST_F(TrophyRoomRun, TheRankShowsOnlyAsTextAndNoLevelNumberIsWritten) {
+  // A new Novice on level 1, then a High Sorcerer (gold everywhere) on level 2: beside the rank's
+  // text and in the top-left corner the two rooms look the same.
+  EXPECT_EQ(runRoom({at(700, 560)}, 600), app::RESULT_BACK);
+  const platform::Pixmap novice = frame75_;
+  const auto sorcerer = [](app::tPlayer& p) {
+    for (int level = 1; level <= 40; ++level) level::highScoreHandler->addScore(level, p.name, 1);
+    p.highestCasualLevel = 40;
+    p.lastCasualLevelPlayed = 2;
+  };
+  EXPECT_EQ(runRoom({at(700, 560)}, 600, sorcerer), app::RESULT_BACK);
+  EXPECT_EQ(rank_, "Your Ranking: High Sorcerer");
+  EXPECT_EQ(selected_, 2);
+  ASSERT_FALSE(novice.empty());
+  ASSERT_EQ(frame75_.width(), novice.width());
+  const struct {
+    int x0, y0, x1, y1;
+  } areas[] = {{138, 50, 158, 70}, {4, 4, 60, 40}};  // left of the rank's text; the corner
+  for (const auto& a : areas) {
+    int differing = 0;
+    for (int y = a.y0; y < a.y1; ++y)
+      for (int x = a.x0; x < a.x1; ++x) differing += frame75_.pixel(x, y) != novice.pixel(x, y);
+    EXPECT_EQ(differing, 0) << a.x0 << "," << a.y0;
+  }
 }
 
 TEST_F(TrophyRoomRun, BackLeavesWithoutALevelAndADamagedLastLevelOpensOnLevelOne) {

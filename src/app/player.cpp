@@ -1,5 +1,7 @@
 #include "app/player.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace app {
@@ -8,8 +10,15 @@ std::shared_ptr<tPlayer> currentPlayer;
 std::uint8_t spellCheatMode = 0;
 std::function<bool(const std::string& key)> tPlayer::isCasualOnlyHelpEvent;
 
+std::int64_t addBoundedGroats(std::int64_t held, std::int64_t amount) {
+  // Both terms are bounded first, so the sum cannot overflow.
+  return std::clamp<std::int64_t>(
+      std::clamp<std::int64_t>(held, 0, MAX_GROATS) + std::clamp<std::int64_t>(amount, -MAX_GROATS, MAX_GROATS), 0,
+      MAX_GROATS);
+}
+
 void tPlayer::resetSpells() {
-  for (int i = 1; i <= 8; ++i) spellcasts[i] = spellCheatMode == 1 ? 3 : 0;
+  for (int i = 1; i <= 8; ++i) spellcasts[i] = spellCheatMode == 1 ? MAX_SPELL_CHARGES : 0;
   spellcasts[0] = 3;
   spellcasts[1] = 3;
   spellcasts[9] = 1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "adventure/inventory.h"
+#include "adventure/scene_files.h"
 #include "adventure/shop_names.h"
 #include "app/game_stats.h"
 #include "app/notices.h"
@@ -49,6 +50,47 @@ std::optional<std::string> readCountedText(platform::ReadStream& in) {
   if (in.failed()) return std::nullopt;
   if (count < 1) return std::string();
   return readScrambledChars(in, count);
+}
+
+// The held-item ids of a save: "" or decimal ids of 1..199 joined by "|", each once (as the
+// inventory writes them); nothing for any other text.
+std::optional<std::vector<int>> heldItemIds(std::string_view text) {
+  std::vector<int> ids;
+  if (text.empty()) return ids;
+  for (const std::string& piece : platform::stringSplit(text, "|")) {
+    int id = 0;
+    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+    if (piece.empty() || ec != std::errc{} || end != piece.data() + piece.size() || id < 1 ||
+        id >= adventure::ITEM_ID_LIMIT || std::find(ids.begin(), ids.end(), id) != ids.end())
+      return std::nullopt;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// A save holds only items the game can have given by its level. When the pack's tables cannot be
+// read nothing is judged: the inventory then keeps every id so that saving loses none.
+bool itemsPossibleAtLevel(const tPlayer& player, std::string& why) {
+  const std::optional<std::map<int, int>> holdable = adventure::holdableItemsInPack();
+  if (!holdable) return true;
+  for (int id : heldItemIds(player.heldItems).value_or(std::vector<int>{})) {
+    const auto found = holdable->find(id);
+    if (found == holdable->end() || found->second > player.level) {
+      why = "it holds item " + std::to_string(id) + ", which no player has at level " + std::to_string(player.level);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The name inside a save must be the one it was chosen by, and the index's name for its file.
+bool namedAsListed(const tPlayer& player, const std::string& name, const std::string& filename,
+                   const std::vector<tCachedPlayer>& list, std::string& why) {
+  const auto listed =
+      std::find_if(list.begin(), list.end(), [&](const tCachedPlayer& e) { return e.filename == filename; });
+  if (player.name == name && (listed == list.end() || listed->name == player.name)) return true;
+  why = "it holds the name of another player";
+  return false;
 }
 
 void updateCheatMode(const std::string& name) {
@@ -224,9 +266,17 @@ std::optional<tPlayer> tPlayerProfiles::decodePlayer(std::span<const std::uint8_
   if (in.failed()) return std::nullopt;
   player.isTimed = in.atEnd() ? 1 : in.readByte();
 
+  if (player.name.empty()) {
+    why = "it names no player";
+    return std::nullopt;
+  }
   std::optional<std::int64_t> groats = parseGroats(*groatsText);
   if (!groats) {
     why = "its coin count is not a number";
+    return std::nullopt;
+  }
+  if (*groats < 0 || *groats > MAX_GROATS) {
+    why = "its coin count is out of range";
     return std::nullopt;
   }
   player.groats = *groats;
@@ -239,7 +289,7 @@ std::optional<tPlayer> tPlayerProfiles::decodePlayer(std::span<const std::uint8_
     return std::nullopt;
   }
   for (int i = 0; i < kSpellsStored; ++i) {
-    if (player.spellcasts[i] < 0) {
+    if (player.spellcasts[i] < 0 || player.spellcasts[i] > MAX_SPELL_CHARGES) {
       why = "a potion count is out of range";
       return std::nullopt;
     }
@@ -255,6 +305,10 @@ std::optional<tPlayer> tPlayerProfiles::decodePlayer(std::span<const std::uint8_
     why = "a yes-or-no byte is neither 0 nor 1";
     return std::nullopt;
   }
+  if (!heldItemIds(player.heldItems)) {
+    why = "its item list is damaged";
+    return std::nullopt;
+  }
   player.spellcasts[9] = 1;
   return player;
 }
@@ -267,6 +321,8 @@ bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::stri
   std::optional<std::vector<std::uint8_t>> bytes;
   if (isSaveFileName(filename)) bytes = readUserFile(path, maxSaveFileBytes, why, missing);
   std::optional<tPlayer> loaded = bytes ? decodePlayer(*bytes, why) : std::nullopt;
+  if (loaded && !(namedAsListed(*loaded, name, filename, list, why) && itemsPossibleAtLevel(*loaded, why)))
+    loaded.reset();
   if (!loaded) {
     std::fprintf(stderr, "Player save file %s refused: %s. Nobody new is signed in.\n", path.c_str(), why.c_str());
     tellPlayer("Player Not Loaded", "The saved game of '" + name + "' " +

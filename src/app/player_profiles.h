@@ -78,7 +78,9 @@ class tPlayerProfiles {
   // Signs in the profile: reads its save file into a new currentPlayer, remembers it in the settings
   // (and saves them), makes the inventory and sets the unlimited-spells mode. Does nothing for "|".
   // A missing, unreadable or damaged save file, or a file name the game never makes, is refused and
-  // the player told: currentPlayer and the settings stay as they were. True when signed in.
+  // the player told: currentPlayer and the settings stay as they were. So is a save whose name is
+  // not `name` or not the index's name for its file, or that holds an item the game cannot have
+  // given by the save's level (adventure::holdableItemsInPack). True when signed in.
   bool loadCurrentPlayer(const std::string& name, const std::string& filename);
   // A fresh adventure for the player; time-trial progress, canGetExtras and isTimed are kept.
   void resetPlayer(tPlayer& player);
@@ -108,7 +110,9 @@ class tPlayerProfiles {
   std::string playersFolder() const { return folder_ + "players/"; }
 
   // The file formats, for tests and tools. The decoders return nothing and set `why` for a file
-  // they refuse.
+  // they refuse. A save holds what the game itself can make: a name, level 1..LEVEL_COUNT, groats
+  // 0..MAX_GROATS, 0..MAX_SPELL_CHARGES potions of each spell, held items as distinct ids 1..199,
+  // time-trial level 1..40, seed 1..16384 and flags of 0 or 1.
   static std::vector<std::uint8_t> encodePlayer(const tPlayer& player);
   static std::optional<tPlayer> decodePlayer(std::span<const std::uint8_t> bytes, std::string& why);
   static std::vector<std::uint8_t> encodeIndex(const std::vector<tCachedPlayer>& entries);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "adventure/inventory.h"
 #include "app/game_stats.h"
@@ -23,14 +25,14 @@ const std::string kAnnFile = "0A1B-2C3D4E5F6071-8293A4B5";
 const std::string kBoFile = "FFFF-000000000000-12345678";
 
 // Key 0xA5: "Ann" at level 5 with 1234567 groats, potions 3,3,0,2,0,0,0,0,1, isNew 1, seed 77,
-// time-trial level 4, a saved game, no extras, items 12 and 7, help events 10, 2 and 300 shown,
+// time-trial level 4, a saved game, no extras, items 11 and 2, help events 10, 2 and 300 shown,
 // scenes 1 and 5 seen, timed play.
 const std::vector<std::uint8_t> kGoldenSave = {
     0x03, 0x00, 0x00, 0x00, 0xE4, 0xCB, 0xCB, 0x80, 0x1A, 0x4F, 0x2C, 0x07, 0x00, 0x00, 0x00, 0x94,
     0x97, 0x96, 0x91, 0x90, 0x93, 0x92, 0x6C, 0xD8, 0xE3, 0x51, 0x6C, 0xD8, 0xE3, 0x51, 0x69, 0xD8,
     0xE3, 0x51, 0x6B, 0xD8, 0xE3, 0x51, 0x69, 0xD8, 0xE3, 0x51, 0x69, 0xD8, 0xE3, 0x51, 0x69, 0xD8,
     0xE3, 0x51, 0x69, 0xD8, 0xE3, 0x51, 0x6A, 0xD8, 0xE3, 0x51, 0x01, 0x4D, 0x00, 0x00, 0x00, 0x04,
-    0x00, 0x00, 0x00, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x94, 0x97, 0xD9, 0x92, 0x08, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x94, 0x94, 0xD9, 0x97, 0x08, 0x00, 0x00,
     0x00, 0x94, 0x95, 0xD9, 0x97, 0xD9, 0x96, 0x95, 0x95, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -67,7 +69,7 @@ tPlayer annAsSaved() {
   p.randomSeed = 77;
   p.highestCasualLevel = 4;
   p.hasSavedGame = 1;
-  p.heldItems = "12|7";
+  p.heldItems = "11|2";
   p.helpItemsShown = {{"10", "10"}, {"2", "2"}, {"300", "300"}};
   p.scenesCompleted[1] = 1;
   p.scenesCompleted[5] = 1;
@@ -117,7 +119,7 @@ TEST_F(PlayerProfiles, SaveFileGoldenBytesAndRoundTrip) {
   ann->heldItems = "stale";  // the signed-in player's items come from the inventory
   currentPlayer = ann;
   adventure::inventory = std::make_shared<adventure::tInventory>();
-  adventure::inventory->addHeldItems("12|7");
+  adventure::inventory->addHeldItems("11|2");
   ASSERT_TRUE(profiles.savePlayer(*ann));
   EXPECT_EQ(readBytes(players() + kAnnFile), kGoldenSave);
 
@@ -154,7 +156,7 @@ TEST_F(PlayerProfiles, ReadsTheOptionalAndEmptyFields) {
     RecordWriter out;
     out.scrambledString("Bo");
     out.int32(static_cast<std::int32_t>(1 + levelSaveMask));
-    out.scrambledString("-20");
+    out.scrambledString("20");
     for (int i = 0; i < 9; ++i) out.int32(static_cast<std::int32_t>(spellSaveMask));
     out.byte(0);
     out.int32(1);
@@ -170,7 +172,7 @@ TEST_F(PlayerProfiles, ReadsTheOptionalAndEmptyFields) {
     ASSERT_TRUE(player.has_value()) << why;
     EXPECT_EQ(player->heldItems, "");
     EXPECT_TRUE(player->helpItemsShown.empty());
-    EXPECT_EQ(player->groats, -20);
+    EXPECT_EQ(player->groats, 20);
     EXPECT_EQ(player->canGetExtras, 1);
     EXPECT_EQ(player->isTimed, 0);
     EXPECT_EQ(player->spellcasts[9], 1);
@@ -217,7 +219,7 @@ TEST_F(PlayerProfiles, ARefusedSaveFileKeepsThePreviousPlayer) {
   EXPECT_EQ(ann->filename, kAnnFile);
   EXPECT_EQ(stats.lastPlayerUsed.filename, kAnnFile);
   ASSERT_NE(adventure::inventory, nullptr);
-  EXPECT_EQ(profiles.updateHeldItemString(), "12|7");
+  EXPECT_EQ(profiles.updateHeldItemString(), "11|2");
 
   writeBytes(players() + kBoFile, withInt(kGoldenSave, kLevelAt, 80 + levelSaveMask));
   const std::vector<std::pair<std::string, std::string>> refused = {
@@ -246,7 +248,92 @@ TEST_F(PlayerProfiles, ARefusedSaveFileKeepsThePreviousPlayer) {
   EXPECT_EQ(currentPlayer, ann);
   huge.resize(maxSaveFileBytes);
   writeBytes(players() + kBoFile, huge);
-  EXPECT_TRUE(profiles.loadCurrentPlayer("Bo", kBoFile));
+  EXPECT_TRUE(profiles.loadCurrentPlayer("Ann", kBoFile));
+}
+
+// Hand-edited copies of one save, each with one field changed, through the real loader (with the
+// pack's item and level tables): what the game itself cannot make is refused as damaged, the
+// player signed in before stays, and the file is left as it was.
+TEST_F(PlayerProfiles, HandEditedSavesAreHeldToWhatTheGameMakes) {
+  struct Case {
+    std::string label;
+    std::function<void(tPlayer&)> edit;
+    bool loads;
+  };
+  std::string everyId;
+  for (int id = 1; id <= 51; ++id) everyId += (id > 1 ? "|" : "") + std::to_string(id);
+  const auto items = [](int level, std::string held) {
+    return [level, held](tPlayer& p) {
+      p.level = level;
+      p.heldItems = held;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"as saved", [](tPlayer&) {}, true},
+      {"no groats", [](tPlayer& p) { p.groats = 0; }, true},
+      {"groats at the bound", [](tPlayer& p) { p.groats = MAX_GROATS; }, true},
+      {"groats past the bound", [](tPlayer& p) { p.groats = MAX_GROATS + 1; }, false},
+      {"groats at the 64-bit limit", [](tPlayer& p) { p.groats = std::numeric_limits<std::int64_t>::max(); }, false},
+      {"negative groats", [](tPlayer& p) { p.groats = -5000; }, false},
+      {"groats of -1", [](tPlayer& p) { p.groats = -1; }, false},
+      {"every potion full", [](tPlayer& p) { p.spellcasts = {3, 3, 3, 3, 3, 3, 3, 3, 3, 1}; }, true},
+      {"4 potions", [](tPlayer& p) { p.spellcasts[3] = 4; }, false},
+      {"255 potions", [](tPlayer& p) { p.spellcasts[8] = 255; }, false},
+      {"2^31-1 potions", [](tPlayer& p) { p.spellcasts[0] = std::numeric_limits<std::int32_t>::max(); }, false},
+      {"no name", [](tPlayer& p) { p.name = ""; }, false},
+      {"another player's name", [](tPlayer& p) { p.name = "Bo"; }, false},
+      {"the name in other case", [](tPlayer& p) { p.name = "ann"; }, false},
+      {"no items", items(5, ""), true},
+      {"a reward from the level after it", items(4, "11"), true},
+      {"a reward before its level is won", items(3, "11"), false},
+      {"a scene's gift at its level", items(12, "31|1"), true},
+      {"a scene's gift before its level", items(11, "31"), false},
+      {"the last level's reward once finished", items(73, "30|51|11"), true},
+      {"an item nothing gives", items(73, "7"), false},
+      {"an id the item table lacks", items(73, "99"), false},
+      {"every id at level 17", items(17, everyId), false},
+      {"an item twice", items(5, "11|11"), false},
+      {"an empty piece", items(5, "11||2"), false},
+      {"id 0", items(5, "0"), false},
+      {"id 200", items(73, "200"), false},
+      {"a negative id", items(5, "-11"), false},
+      {"not a number", items(5, "11|x"), false},
+  };
+
+  tPlayerProfiles profiles(folder.str(), stats);
+  profiles.addToIndex("Ann", kAnnFile);
+  profiles.addToIndex("Bo", kBoFile);
+  tPlayer bo = annAsSaved();
+  bo.name = "Bo";
+  writeBytes(players() + kBoFile, tPlayerProfiles::encodePlayer(bo));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(profiles.loadCurrentPlayer("Bo", kBoFile));
+    const std::shared_ptr<tPlayer> before = currentPlayer;
+    clearNotices();
+    tPlayer edited = annAsSaved();
+    c.edit(edited);
+    const std::vector<std::uint8_t> bytes = tPlayerProfiles::encodePlayer(edited);
+    writeBytes(players() + kAnnFile, bytes);
+
+    ASSERT_EQ(profiles.loadCurrentPlayer("Ann", kAnnFile), c.loads);
+    if (c.loads) {
+      expectSamePlayer(*currentPlayer, edited);
+      EXPECT_EQ(profiles.updateHeldItemString(), edited.heldItems);
+      continue;
+    }
+    EXPECT_EQ(currentPlayer, before);
+    EXPECT_EQ(stats.lastPlayerUsed.filename, kBoFile);
+    EXPECT_EQ(readBytes(players() + kAnnFile), bytes);
+    std::optional<tNotice> notice = takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->text, "The saved game of 'Ann' is damaged and cannot be read.");
+  }
+
+  // The index's name for the file counts too, not only the name the player was chosen by.
+  writeBytes(players() + kAnnFile, tPlayerProfiles::encodePlayer(bo));
+  EXPECT_FALSE(profiles.loadCurrentPlayer("Bo", kAnnFile));
+  EXPECT_EQ(currentPlayer->filename, kBoFile);
 }
 
 TEST_F(PlayerProfiles, IndexDropsEmptyAndForeignEntries) {

@@ -1,6 +1,7 @@
 #include "games/level_frame.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/game_stats.h"
@@ -94,13 +95,17 @@ const LevelKind& levelKind(std::string_view controller) {
 std::string checkCommonParameters(const level::tLevelParameters& p, const LevelKind& kind) {
   if (!p.fileFound) return "the level file is missing";
   if (p.general.levelName.empty()) return "the level is not in the level table";
+  if (!p.problem.empty()) return p.problem;
+  if (std::string missing = p.missingKey(kind.candle); !missing.empty()) return missing;
   const level::tFrameParameters& f = p.gameFrame;
-  if (f.Width <= 0 || f.Height <= 0 || f.xOrigin < 0 || f.yOrigin < 0 || f.xOrigin + f.Width > 800 ||
-      f.yOrigin + f.Height > 600) {
-    return "the play area (FRAMEX, FRAMEY, FRAMEWIDTH, FRAMEHEIGHT) lies outside the screen";
+  if (f.xOrigin + f.Width > 800) {
+    return p.where("FRAMEWIDTH") + ": the play area reaches beyond the screen (FRAMEX + FRAMEWIDTH is " +
+           std::to_string(f.xOrigin + f.Width) + ", above 800)";
   }
-  if (kind.candle && p.candleTimer.candleTime <= 0) return "CANDLETIME is missing or not above 0";
-  if (p.general.weatherType < 0 || p.general.weatherType > 15) return "WEATHERTYPE is not 0 to 15";
+  if (f.yOrigin + f.Height > 600) {
+    return p.where("FRAMEHEIGHT") + ": the play area reaches beyond the screen (FRAMEY + FRAMEHEIGHT is " +
+           std::to_string(f.yOrigin + f.Height) + ", above 600)";
+  }
   return {};
 }
 
@@ -128,7 +133,7 @@ void tLevelFrame::setUpCommon() {
   level::levelParameters = level::tLevelParameters::Create(levelNumber);
   const level::tLevelParameters& p = *level::levelParameters;
   if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) return refuseLevel(problem);
-  if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(problem);
+  if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(p.located(problem));
   if (std::string problem = Load(levelNumber); !problem.empty()) return refuseLevel(problem);
   if (ui::loader) ui::loader->setProgress(10);
 
@@ -159,9 +164,11 @@ void tLevelFrame::setUpCommon() {
 void tLevelFrame::initialise() {
   setUpCommon();
   if (loadError.empty()) buildLevel();
-  if (loadError.empty() && help::helpSystem) help::helpSystem->setFader(background->fader);
+  if (loadError.empty() && help::helpSystem) help::helpSystem->setFader(helpFader());
   if (ui::loader) ui::loader->setProgress(100);
 }
+
+std::shared_ptr<ui::tScreenFader> tLevelFrame::helpFader() const { return background->fader; }
 
 int tLevelFrame::Play() {
   if (!loadError.empty()) {
@@ -221,7 +228,7 @@ void tLevelFrame::updateLogic() {
   updateFaders();
   updateLevelServices();
   updateKind();
-  if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
+  if (levelStatus == app::LEVEL_PLAYING && !endTestInKindUpdates) isLevelDone();
   endOfGameChecker();
   if (help::helpSystem) help::helpSystem->Update();
 }

@@ -18,6 +18,7 @@ class tTimerDisplay;
 namespace ui {
 class tBackgroundImage;
 class tFullScreenFader;
+class tScreenFader;
 }  // namespace ui
 
 namespace games {
@@ -160,6 +161,10 @@ class tLevelFrame : public app::tLevelScreen {
   virtual void refreshHitLayers() {}
   // After the loop, before cleanUp.
   virtual void afterLoop() {}
+  // The fader the help system draws with, bound at the end of set-up (the background's).
+  virtual std::shared_ptr<ui::tScreenFader> helpFader() const;
+  // Set by a kind that runs isLevelDone within its own updates: the step then runs it only there.
+  bool endTestInKindUpdates = false;
 
   // Building blocks of a logic step. updateAlways runs the services that run even while paused
   // (pointer, music, pause screen, GUI, weather sounds); false when the step ends there.
@@ -179,8 +184,9 @@ class tLevelFrame : public app::tLevelScreen {
   void endLevel(std::uint8_t outcome, int reason);
 };
 
-// The frame's own checks of a level's parameters (file found, in the level table, play area inside
-// the screen, a candle time when the kind has a candle); "" when they pass.
+// The frame's own checks of a level's parameters (file found, in the level table, every value within
+// its key's range, the keys the kind needs given, the candle's only when it has one, the play area
+// inside the screen); "" when they pass.
 std::string checkCommonParameters(const level::tLevelParameters& parameters, const LevelKind& kind);
 
 }  // namespace games

@@ -245,14 +245,23 @@ TEST(LevelFrameChecks, CommonParametersTable) {
     const LevelKind* kind;
     std::string problem;  // "" passes
   };
-  const std::vector<std::string> good{"CANDLETIME:100", "FRAMEWIDTH:620", "FRAMEHEIGHT:600"};
+  const std::vector<std::string> good{"CANDLETYPE:1", "CANDLETIME:100", "FRAMEWIDTH:620", "FRAMEHEIGHT:600",
+                                      "WINANIMSPEED:0.02"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> lines = good;
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    return lines;
+  };
   const std::vector<Case> cases{
       {good, &gears, ""},
-      {{"FRAMEWIDTH:620"}, &gears, "CANDLETIME"},
-      {{"FRAMEWIDTH:620"}, &tubes, ""},  // no candle, no candle time needed
-      {{"CANDLETIME:100", "FRAMEX:200", "FRAMEWIDTH:620"}, &gears, "play area"},
-      {{"CANDLETIME:100", "FRAMEHEIGHT:0"}, &gears, "play area"},
-      {{"CANDLETIME:100", "WEATHERTYPE:99"}, &gears, "WEATHERTYPE"},
+      {{"CANDLETYPE:1", "FRAMEWIDTH:620", "WINANIMSPEED:0.02"}, &gears, "CANDLETIME is missing"},
+      {{"FRAMEWIDTH:620", "WINANIMSPEED:0.02"}, &tubes, ""},  // no candle, no candle keys needed
+      {{"CANDLETYPE:1", "CANDLETIME:100", "FRAMEWIDTH:620"}, &gears, "WINANIMSPEED is missing"},
+      {with({"FRAMEX:200"}), &gears, "line 3: FRAMEWIDTH: the play area reaches beyond the screen"},
+      {with({"FRAMEHEIGHT:0"}), &gears, "line 6: FRAMEHEIGHT is 0; it must be 240 to 600"},
+      {with({"WEATHERTYPE:99"}), &gears, "line 6: WEATHERTYPE is 99; it must be 0 to 15"},
+      // One bad line refuses the level even when a later line would give a good value.
+      {with({"CANDLETIME:300000000", "CANDLETIME:100"}), &gears, "line 6: CANDLETIME is 300000000"},
   };
   for (const Case& c : cases) {
     const auto p = level::tLevelParameters::createFrom(c.lines, &info);

@@ -1,6 +1,10 @@
 #include "level/level_parameters.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -15,6 +19,129 @@ namespace level {
 std::shared_ptr<tLevelParameters> levelParameters = std::make_shared<tLevelParameters>();
 
 namespace {
+
+using F = tValueForm;
+
+// Seconds are kept in tenths (times ten) or milliseconds (times a thousand) by the screens, so a
+// time stays far below the int limit. Screen positions lie on the 800 x 600 screen.
+constexpr std::array<tKeyRange, 57> kKeyRanges{{
+    {"CANDLETYPE", F::Integer, 1, 3, true},
+    {"CANDLEX", F::Integer, 0, 800},
+    {"CANDLEY", F::Integer, 0, 600},
+    {"CANDLETIME", F::Integer, 30, 3600, true},
+    {"BACKGROUNDFILE", F::Text},
+    {"WEATHERTYPE", F::Integer, 0, 15},
+    {"MUSICFILE", F::Text},
+    {"ELECTRICRED", F::Integer, 0, 255},
+    {"ELECTRICGREEN", F::Integer, 0, 255},
+    {"ELECTRICBLUE", F::Integer, 0, 255},
+    {"FRAMEX", F::Integer, 0, 560},
+    {"FRAMEY", F::Integer, 0, 360},
+    {"FRAMEWIDTH", F::Integer, 240, 800},
+    {"FRAMEHEIGHT", F::Integer, 240, 600},
+    // Match three: ITEMS lists the tile pictures 1..10 of the level, at least five kinds.
+    {"ITEMS", F::IntegerList, 1, 10, true, 5, 10},
+    {"FILLATTEMPTS", F::Integer, 0, 1000},
+    {"TIPDELAY", F::Integer, 1, 600},
+    {"GROATPERCENT", F::Real, 0, 1},
+    {"GROATBIAS", F::Integer, 1, 10},
+    // Gears.
+    {"WINANIM", F::Text},
+    {"WINANIMPLAYONCE", F::Integer, 0, 1},
+    {"WINANIMSPEED", F::Real, 0.001, 1, true},
+    // Tubes: temperatures on the thermometer's 0..100 scale.
+    {"TEMPSTART", F::Integer, 0, 100},
+    {"TEMPEND", F::Integer, 0, 100},
+    {"TEMPSPEED", F::Real, 0, 10},
+    {"BLOBSPEED", F::Real, 0.1, 10, true},
+    {"EMITTERSPEED", F::Integer, 0, 1000},
+    {"THERMOMETERX", F::Integer, 0, 800},
+    {"THERMOMETERY", F::Integer, 0, 600},
+    {"THERMOMETERANGLE", F::Integer, -360, 360},
+    // Peg solitaire.
+    {"BOARDX", F::Integer, 0, 800, true},
+    {"BOARDY", F::Integer, 0, 600, true},
+    {"BOARDSCALE", F::Real, 0.25, 2, true},
+    {"PEGSREQUIRED", F::Integer, 1, 399, true},
+    {"BOARDWIDTH", F::Integer, 1, 20, true},
+    {"BOARDHEIGHT", F::Integer, 1, 20, true},
+    {"BOARDTYPE", F::Integer, 0, 1},
+    // Pairs: 26 symbols.
+    {"RUNECOUNT", F::Integer, 1, 26, true},
+    {"RUNESIZE", F::Real, 0.1, 2, true},
+    {"PAIRSMODE", F::Integer, 1, 3, true},
+    // Jigsaw.
+    {"FILE", F::Text, 0, 0, true},
+    {"PREVIEWFILE", F::Text, 0, 0, true},
+    // Curse; PERCENTREQUIRED is also the zodiac's share of the board.
+    {"NUMBLOBS", F::Integer, 1, 200, true},
+    {"PERCENTREQUIRED", F::Real, 0.05, 1, true},
+    {"SPELLCASTS", F::Integer, 1, 50, true},
+    {"MINSPEED", F::Real, 0, 20},
+    {"MAXSPEED", F::Real, 0, 20},
+    {"DEATHTIME", F::Integer, 1, 60, true},
+    {"BLOBSIZE", F::Real, 0.1, 1, true},
+    // Zodiac tiles.
+    {"WIDTH", F::Integer, 1, 16, true},
+    {"HEIGHT", F::Integer, 1, 16, true},
+    {"STARTX", F::Integer, 0, 15},
+    {"STARTY", F::Integer, 0, 15},
+    {"NUMBEROFIMAGES", F::Integer, 1, 12, true},
+    {"MATRED", F::Integer, 0, 255},
+    {"MATGREEN", F::Integer, 0, 255},
+    {"MATBLUE", F::Integer, 0, 255},
+}};
+
+std::string_view trimmedValue(std::string_view v) {
+  while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') v.remove_prefix(1);
+  while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') v.remove_suffix(1);
+  return v;
+}
+
+// The whole of `text` as a number (a whole number when `whole`, decimal, "$" hexadecimal or "%"
+// binary); nothing when it is not one.
+std::optional<double> parseNumber(std::string_view text, bool whole) {
+  text = trimmedValue(text);
+  if (whole) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+      negative = text.front() == '-';
+      text.remove_prefix(1);
+    }
+    int base = 10;
+    if (!text.empty() && (text.front() == '$' || text.front() == '%')) {
+      base = text.front() == '$' ? 16 : 2;
+      text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+    const char* end = text.data() + text.size();
+    long long v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, base);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return static_cast<double>(negative ? -v : v);
+  }
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  const char* end = text.data() + text.size();
+  double v = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string numberText(double v) {
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  char buffer[32];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc() ? std::string(buffer, ptr) : std::string("?");
+}
+
+std::string quoted(std::string_view v) {
+  std::string out = "\"";
+  for (char c : v.substr(0, 40)) out += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+  if (v.size() > 40) out += "...";
+  return out + "\"";
+}
 
 using Apply = void (*)(tLevelParameters&, const std::string&);
 
@@ -147,29 +274,143 @@ void applyMatching(tLevelParameters& p, std::span<const KeyRule> rules, const st
   }
 }
 
+bool matches(std::span<const KeyRule> rules, std::string_view key) {
+  for (const KeyRule& rule : rules) {
+    if (rule.key == key) return true;
+  }
+  return false;
+}
+
+std::span<const KeyRule> kindRules(std::string_view kind) {
+  for (const KindKeys& k : kKindKeys) {
+    if (k.kind == kind) return k.keys;
+  }
+  return {};
+}
+
+bool isCandleKey(std::string_view key) { return key.starts_with("CANDLE"); }
+
 }  // namespace
 
-void tLevelParameters::applyLine(std::string_view line, std::string_view kind) {
+const tKeyRange* keyRange(std::string_view key) {
+  for (const tKeyRange& r : kKeyRanges) {
+    if (r.key == key) return &r;
+  }
+  return nullptr;
+}
+
+std::vector<std::string_view> keysOfKind(std::string_view kind) {
+  std::vector<std::string_view> keys;
+  for (const KeyRule& rule : kCommonKeys) keys.push_back(rule.key);
+  for (const KeyRule& rule : kindRules(kind)) keys.push_back(rule.key);
+  return keys;
+}
+
+std::string checkNumber(std::string_view value, double lo, double hi, bool whole) {
+  const std::string bounds = numberText(lo) + " to " + numberText(hi);
+  const std::optional<double> v = parseNumber(value, whole);
+  if (!v) return "is " + quoted(value) + ", not " + (whole ? "a whole number" : "a number") + " from " + bounds;
+  if (*v < lo || *v > hi) return "is " + numberText(*v) + "; it must be " + bounds;
+  return {};
+}
+
+std::string rangeProblem(std::string_view key, double value) {
+  const tKeyRange* range = keyRange(key);
+  if (!range || (value >= range->lo && value <= range->hi)) return {};
+  return std::string(key) + " is " + numberText(value) + "; it must be " + numberText(range->lo) + " to " +
+         numberText(range->hi);
+}
+
+std::string checkValue(const tKeyRange& range, std::string_view value) {
+  switch (range.form) {
+    case F::Text:
+      if (range.required && trimmedValue(value).empty()) return "is empty";
+      return {};
+    case F::Integer:
+    case F::Real:
+      return checkNumber(value, range.lo, range.hi, range.form == F::Integer);
+    case F::IntegerList: {
+      const std::vector<std::string> pieces = platform::stringSplit(std::string(value), ",");
+      const int count = static_cast<int>(pieces.size());
+      if (count < range.minCount || count > range.maxCount) {
+        return "lists " + std::to_string(count) + " entries; it must list " + std::to_string(range.minCount) + " to " +
+               std::to_string(range.maxCount);
+      }
+      for (const std::string& piece : pieces) {
+        if (std::string why = checkNumber(piece, range.lo, range.hi, true); !why.empty()) return "holds an entry that " + why;
+      }
+      return {};
+    }
+  }
+  return {};
+}
+
+void tLevelParameters::applyLine(std::string_view line, std::string_view kind, int lineNumber) {
   if (!line.empty() && line.front() == '\'') return;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;  // an empty key matches nothing
   const std::string key = platform::upperText(line.substr(0, colon));
   const std::string value(line.substr(colon + 1));
+  const std::span<const KeyRule> own = kindRules(kind);
+  if (!matches(kCommonKeys, key) && !matches(own, key)) return;
   applyMatching(*this, kCommonKeys, key, value);
-  for (const KindKeys& k : kKindKeys) {
-    if (k.kind == kind) applyMatching(*this, k.keys, key, value);
+  applyMatching(*this, own, key, value);
+  bool seen = false;
+  for (auto& [k, n] : keyLines_) {
+    if (k == key) n = lineNumber, seen = true;
   }
+  if (!seen) keyLines_.emplace_back(key, lineNumber);
+  if (!problem.empty()) return;
+  if (const tKeyRange* range = keyRange(key)) {
+    if (std::string why = checkValue(*range, value); !why.empty()) {
+      problem = "line " + std::to_string(lineNumber) + ": " + key + " " + why;
+    }
+  }
+}
+
+std::string tLevelParameters::located(std::string_view problem) const {
+  if (const std::size_t file = problem.find(".bin: "); file != std::string_view::npos && problem.find(' ') > file) {
+    problem.remove_prefix(file + 6);
+  }
+  std::size_t end = 0;
+  while (end < problem.size() && (std::isupper(static_cast<unsigned char>(problem[end])) != 0)) ++end;
+  const int line = end > 0 ? lineOf(problem.substr(0, end)) : 0;
+  return line > 0 ? "line " + std::to_string(line) + ": " + std::string(problem) : std::string(problem);
+}
+
+int tLevelParameters::lineOf(std::string_view key) const {
+  for (const auto& [k, n] : keyLines_) {
+    if (k == key) return n;
+  }
+  return 0;
+}
+
+std::string tLevelParameters::where(std::string_view key) const {
+  const int line = lineOf(key);
+  return line > 0 ? "line " + std::to_string(line) + ": " + std::string(key) : std::string(key);
+}
+
+std::string tLevelParameters::missingKey(bool candle) const {
+  for (std::string_view key : keysOfKind(kind_)) {
+    if (!candle && isCandleKey(key)) continue;
+    const tKeyRange* range = keyRange(key);
+    const bool given = std::any_of(keyLines_.begin(), keyLines_.end(), [&](const auto& kl) { return kl.first == key; });
+    if (range && range->required && !given) return std::string(key) + " is missing";
+  }
+  return {};
 }
 
 std::shared_ptr<tLevelParameters> tLevelParameters::createFrom(const std::optional<std::vector<std::string>>& lines,
                                                                const tLevelInfo* info) {
   auto p = std::make_shared<tLevelParameters>();
   const std::string kind = info ? platform::upperText(info->levelType) : std::string();
+  p->kind_ = kind;
   if (lines) {
     p->fileFound = true;
     std::string open;
+    int lineNumber = 0;
     for (const std::string& line : *lines) {
-      p->applyLine(line, kind);
+      p->applyLine(line, kind, ++lineNumber);
       const std::string tag = platform::upperText(platform::trimText(line));
       if (tag.size() < 3 || tag.front() != '[' || tag.back() != ']') continue;
       if (tag[1] == '/') {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/color.h"
@@ -106,6 +107,31 @@ struct tElectricParameters {
   int Blue = 0;
 };
 
+// How a key's value is written and which values keep a level loadable, playable and winnable. One
+// row per key, used by every kind that reads the key.
+enum class tValueForm { Text, Integer, Real, IntegerList };
+
+struct tKeyRange {
+  std::string_view key;
+  tValueForm form;
+  double lo = 0;  // inclusive bounds of the value (of each entry of a list)
+  double hi = 0;
+  bool required = false;  // a level of a kind that reads the key must give it
+  int minCount = 0;       // entries of a list
+  int maxCount = 0;
+};
+
+// The row of `key` (upper case), or nullptr for a key without a range.
+const tKeyRange* keyRange(std::string_view key);
+// The keys a level of `kind` (upper case) reads: the common keys, then the kind's own.
+std::vector<std::string_view> keysOfKind(std::string_view kind);
+// Why `value` does not fit `range` ("is 20; it must be 0.1 to 1"), or "".
+std::string checkValue(const tKeyRange& range, std::string_view value);
+// Why a value already read lies outside `key`'s range ("RUNECOUNT is 0; it must be 1 to 26"), or "".
+std::string rangeProblem(std::string_view key, double value);
+// The same for a number read from a section: a whole number when `whole`. "" when it fits.
+std::string checkNumber(std::string_view value, double lo, double hi, bool whole);
+
 struct tFrameParameters {
   int xOrigin = 0;
   int yOrigin = 0;
@@ -136,8 +162,21 @@ class tLevelParameters {
   // ("[CUSTOM]" ... "[/CUSTOM]" gives "CUSTOM"), upper-cased, in file order.
   bool fileFound = false;
   std::vector<std::string> sections;
+  // The first value of the file that is not a number or lies outside its key's range
+  // ("line 12: RUNECOUNT is 0; it must be 1 to 26"), or "".
+  std::string problem;
 
   bool hasSection(std::string_view name) const;
+  // The 1-based line of the key's occurrence that applied, 0 when the file does not give it.
+  int lineOf(std::string_view key) const;
+  // "line N: KEY", or "KEY" when the file does not give it: the start of a message about the key.
+  std::string where(std::string_view key) const;
+  // `problem` (a kind's message about its values, opening with the key's name, possibly after the
+  // file's name) with the line of that key put first: "line 9: BOARDX is ...".
+  std::string located(std::string_view problem) const;
+  // The first key the level's kind needs that the file does not give ("CANDLETIME is missing"),
+  // the candle's keys only when `candle`; "" when none is missing.
+  std::string missingKey(bool candle) const;
 
   // Reads level `levelNumber`'s file through the level table `levelTypes`. A missing file gives the
   // defaults; a level missing from the table gives the defaults with no kind keys and no name, and
@@ -147,8 +186,13 @@ class tLevelParameters {
   static std::shared_ptr<tLevelParameters> createFrom(const std::optional<std::vector<std::string>>& lines,
                                                       const tLevelInfo* info);
 
-  // Applies one line of a level file for the level kind `kind` (upper case).
-  void applyLine(std::string_view line, std::string_view kind);
+  // Applies one line of a level file for the level kind `kind` (upper case); `lineNumber` (1-based)
+  // names the line in a problem.
+  void applyLine(std::string_view line, std::string_view kind, int lineNumber = 0);
+
+ private:
+  std::string kind_;
+  std::vector<std::pair<std::string, int>> keyLines_;
 };
 
 // The running screen's level parameters; each screen's initialise replaces them.

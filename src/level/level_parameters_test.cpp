@@ -165,6 +165,60 @@ TEST(LevelParameters, EveryKindKeyFillsItsField) {
   EXPECT_EQ(m3->gameFrame.Height, 480);
 }
 
+TEST(LevelParameters, FirstValueOutsideItsRangeIsKeptWithItsLineAndKey) {
+  // The quirks file: CANDLETYPE:258 on line 7 is the first value outside its range.
+  auto quirks = read(kFile, "GEARS");
+  EXPECT_EQ(quirks->problem, "line 7: CANDLETYPE is 258; it must be 1 to 3");
+  EXPECT_EQ(quirks->candleTimer.candleType, 2);  // still read as before
+  EXPECT_EQ(quirks->where("CANDLETIME"), "line 3: CANDLETIME");
+  EXPECT_EQ(quirks->where("CANDLEY"), "CANDLEY");  // "CANDLEY :40" is no key
+  EXPECT_EQ(quirks->located("leveldata/level7.bin: FRAMEY is -5"), "line 11: FRAMEY is -5");
+  EXPECT_EQ(quirks->located("the board is too small"), "the board is too small");
+
+  EXPECT_EQ(read({"' RUNECOUNT:0", "RUNECOUNT:0", "RUNESIZE:big"}, "PAIRS")->problem,
+            "line 2: RUNECOUNT is 0; it must be 1 to 26");
+  EXPECT_EQ(read({"RUNECOUNT:0"}, "GEARS")->problem, "");  // not a key of gears levels
+  EXPECT_EQ(read({"RUNESIZE:big"}, "PAIRS")->problem,
+            "line 1: RUNESIZE is \"big\", not a number from 0.1 to 2");
+  EXPECT_EQ(read({"CANDLETIME:120", "RUNECOUNT:6"}, "PAIRS")->missingKey(true), "CANDLETYPE is missing");
+  EXPECT_EQ(read({"RUNECOUNT:6", "RUNESIZE:1", "PAIRSMODE:1"}, "PAIRS")->missingKey(false), "");
+}
+
+TEST(LevelParameters, NumbersAreWholeTextsWithinTheirBounds) {
+  const struct {
+    const char* text;
+    bool whole;
+    const char* problem;  // "" fits 0 to 10
+  } cases[] = {
+      {"5", true, ""},
+      {" +5\t", true, ""},
+      {"10", true, ""},
+      {"0.5", false, ""},
+      {"1e1", false, ""},
+      {"11", true, "is 11; it must be 0 to 10"},
+      {"-1", false, "is -1; it must be 0 to 10"},
+      {"5.0", true, "is \"5.0\", not a whole number from 0 to 10"},
+      {"5 5", true, "not a whole number"},
+      {"$A", true, ""},
+      {"%101", true, ""},
+      {"$B", true, "is 11"},
+      {"$G", true, "not a whole number"},
+      {"%2", true, "not a whole number"},
+      {"99999999999999999999", true, "not a whole number"},
+      {"1e400", false, "not a number"},
+      {"nan", false, "not a number"},
+      {"", false, "not a number"},
+  };
+  for (const auto& c : cases) {
+    const std::string problem = checkNumber(c.text, 0, 10, c.whole);
+    if (*c.problem == 0) {
+      EXPECT_EQ(problem, "") << c.text;
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text << ": " << problem;
+    }
+  }
+}
+
 TEST(LevelParameters, MissingFileOrTableEntryGivesDefaults) {
   tLevelInfo info{3, "Old Mill", "GEARS", 1, 0};
   auto p = tLevelParameters::createFrom(std::nullopt, &info);

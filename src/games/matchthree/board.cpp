@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/globals.h"
 #include "level/level_parameters.h"
@@ -61,15 +62,18 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
   auto fail = [&](const std::string& what) {
     throw tLevelFileError(std::string(source) + ": " + what);
   };
-  if (parameters.items.size() < 5)
-    fail("ITEMS lists " + std::to_string(parameters.items.size()) + " tile kinds; a level needs at least 5");
+  const level::tKeyRange& items = *level::keyRange("ITEMS");
+  const int count = static_cast<int>(parameters.items.size());
+  if (count < items.minCount || count > items.maxCount)
+    fail("ITEMS lists " + std::to_string(count) + " tile kinds; it must list " + std::to_string(items.minCount) +
+         " to " + std::to_string(items.maxCount));
   for (int item : parameters.items)
-    if (item < 0) fail("ITEMS holds the image number " + std::to_string(item) + "; image numbers are 0 or more");
-  if (parameters.fillAttempts < 0 || parameters.fillAttempts > 1000)
-    fail("FILLATTEMPTS is " + std::to_string(parameters.fillAttempts) + "; it must be 0 to 1000");
-  // A share above 1 and a bias outside 1..10 are clamped when the groats are hidden.
-  if (!(parameters.groatpercent >= 0 && std::isfinite(parameters.groatpercent)))
-    fail("GROATPERCENT is " + std::to_string(parameters.groatpercent) + "; it must be 0 or more");
+    if (std::string problem = level::rangeProblem("ITEMS", item); !problem.empty()) fail(problem);
+  // A bias outside 1..10 (none given) is clamped when the groats are hidden.
+  for (const auto& [key, value] : {std::pair<std::string_view, double>{"FILLATTEMPTS", parameters.fillAttempts},
+                                   {"GROATPERCENT", parameters.groatpercent}}) {
+    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(problem);
+  }
 }
 
 // ---- The level section
@@ -352,15 +356,7 @@ void tMatchThreeBoard::Build(int patterns, int maxTries, int allowOnLocked, int 
   recountTiles();
 }
 
-void tMatchThreeBoard::buildLevel() {
-  levelBuildState = platform::gameRandom().state();
-  Build(fillAttempts, 1000, 1, 1);
-}
-
-void tMatchThreeBoard::rebuildLevel() {
-  platform::seedRandom(levelBuildState);
-  Build(fillAttempts, 1000, 1, 1);
-}
+void tMatchThreeBoard::buildLevel() { Build(fillAttempts, 1000, 1, 1); }
 
 // ---- Groats
 

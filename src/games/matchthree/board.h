@@ -210,8 +210,6 @@ class tMatchThreeBoard {
   int fillAttempts = 0;
   float groatpercent = 0;
   int groatbias = 0;
-  // The generator's state when the level's board was first built (retry builds it again).
-  std::int32_t levelBuildState = 1;
 
   // The board made last that still exists (the running level's), or none: for tools that watch
   // the game, such as the solver.
@@ -241,10 +239,9 @@ class tMatchThreeBoard {
   // Fills the empty board cells with a random, playable arrangement: `patterns` near-match
   // patterns first (giving up after `maxTries` tries), then kinds that make no run.
   void Build(int patterns, int maxTries, int allowOnLocked, int refreshHits);
-  // The level-start build: remembers the generator's state, then Build(fillAttempts, 1000, 1, 1).
+  // The build of the level's start and of every retry: Build(fillAttempts, 1000, 1, 1), a new
+  // random board each time.
   void buildLevel();
-  // Builds the level's board again from the remembered state (the retry).
-  void rebuildLevel();
   bool addPattern(int x, int y, int patternIndex, int kind, int allowOnLocked);
   int anyMatches() const;
   bool canTileGoAt(int x, int y, int kind) const;

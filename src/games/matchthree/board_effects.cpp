@@ -287,16 +287,14 @@ void tTipStars::Update() {
     }
   }
   removeExpired(List, [](const Star& s) { return s.fadeDir == 2 && s.alpha <= 0; });
+  // An emitter whose time has come fades the stars out and goes once none is left.
   const int now = app::frameTimer().ticks();
-  for (const Emitter& e : emitterList) {
-    if (now >= e.stopTime) Flush();
-  }
-  if (List.empty() && !emitterList.empty()) {
-    const bool due = std::any_of(emitterList.begin(), emitterList.end(), [now](const Emitter& e) { return now >= e.stopTime; });
-    if (due) {
-      emitterList.clear();
-      resetTipTimer(false);
-    }
+  const auto due = [now](const Emitter& e) { return now >= e.stopTime; };
+  if (!std::any_of(emitterList.begin(), emitterList.end(), due)) return;
+  for (Star& s : List) s.fadeDir = 2;
+  if (List.empty()) {
+    std::erase_if(emitterList, due);
+    resetTipTimer(false);
   }
 }
 

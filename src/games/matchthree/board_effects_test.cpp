@@ -83,9 +83,20 @@ TEST_F(BoardEffects, HintStarsShowOnceUntilTheirTimeThenFadeAndAllowANewHint) {
   for (int step = 0; step < 10; ++step) stars.Update();
   EXPECT_FLOAT_EQ(stars.List[0].alpha, 1.0f);
   tick(50);
-  for (int step = 0; step < 40 && !stars.List.empty(); ++step) stars.Update();
-  EXPECT_TRUE(stars.List.empty());
   stars.Update();
+  // Time is up: the stars fade, and the emitter stays until they have gone.
+  ASSERT_EQ(stars.List.size(), 2u);
+  for (const tTipStars::Star& s : stars.List) EXPECT_EQ(s.fadeDir, 2);
+  EXPECT_EQ(stars.emitterList.size(), 1u);
+  stars.AddEmitter(90, 90, 32, 5, 2.5f);
+  EXPECT_EQ(stars.List[0].x, 50);
+  int steps = 1;
+  while (!stars.List.empty() && steps < 100) {
+    EXPECT_EQ(stars.emitterList.size(), 1u);
+    stars.Update();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 1 + 34);  // then 1.0 falls by 0.03 a step
   EXPECT_TRUE(stars.emitterList.empty());
   stars.AddEmitter(90, 90, 32, 5, 2.5f);
   EXPECT_EQ(stars.List.size(), 2u);

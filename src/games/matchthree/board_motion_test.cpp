@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "games/matchthree/board.h"
 #include "games/matchthree/board_store.h"
@@ -159,7 +161,7 @@ TEST(MatchThreeMotion, SwapSpeedsFollowTheBoardScaleAndAFailedSwapComesBack) {
   EXPECT_EQ(events.landings, 1);
 }
 
-TEST(MatchThreeRetry, TheStartingBoardComesBackWithNothingLeftInMotion) {
+TEST(MatchThreeRetry, TheStartStatusesComeBackUnderANewBoardWithNothingLeftInMotion) {
   platform::seedRandom(2024);
   RecordingEvents events;
   tMatchThreeBoard board(&events);
@@ -196,11 +198,18 @@ TEST(MatchThreeRetry, TheStartingBoardComesBackWithNothingLeftInMotion) {
   platform::randomIntBetween(0, 100);  // the generator has moved on
 
   store.Reset();
-  EXPECT_EQ(kindsOf(board), startKinds);
+  // The blocks and chains of the start, under new random tiles and newly hidden groats.
   EXPECT_EQ(board.statuses(), startStatuses);
+  const auto retryKinds = kindsOf(board);
+  EXPECT_NE(retryKinds, startKinds);
+  for (const std::string& row : retryKinds) EXPECT_EQ(row.find('.'), std::string::npos) << row;
+  EXPECT_EQ(board.anyMatches(), 0);
+  EXPECT_FALSE(board.validMoves.list.empty());
   std::vector<int> groats;
   for (const tTile* t : board.tileList) groats.push_back(t->groatColor);
-  EXPECT_EQ(groats, startGroats);
+  EXPECT_NE(groats, startGroats);
+  EXPECT_EQ(std::count(groats.begin(), groats.end(), GROAT_NONE),
+            std::count(startGroats.begin(), startGroats.end(), GROAT_NONE));
   EXPECT_FALSE(board.anyTilesMoving());
   EXPECT_EQ(board.refreshNeeded, 0);
   EXPECT_EQ(board.mouse.selectedX, -1);
@@ -217,7 +226,7 @@ TEST(MatchThreeRetry, TheStartingBoardComesBackWithNothingLeftInMotion) {
     board.fillBlanks(0);
     board.update();
   }
-  EXPECT_EQ(kindsOf(board), startKinds);
+  EXPECT_EQ(kindsOf(board), retryKinds);
   EXPECT_EQ(board.remainingTiles, 6);
 }
 

@@ -14,7 +14,7 @@ void tStore_MatchThree::backup() { grid = board_.statuses(); }
 void tStore_MatchThree::Reset() {
   board_.resetForRetry(grid);
   if (hooks_) hooks_->beforeBuild();
-  board_.rebuildLevel();
+  board_.buildLevel();
   if (hooks_) hooks_->afterBuild();
   board_.lastMoveTime = -1;
 }

@@ -18,9 +18,9 @@ class tMatchThreeRetryHooks {
 };
 
 // The retry snapshot of a match-three level: the statuses of the board-area cells when play
-// starts. Reset puts them back, clears every tile, motion, flag and selection, and builds the
-// board from the same generator state as at the level's start, so the player gets the starting
-// board back exactly (with the same hidden groats when the hooks add them right after the build).
+// starts. Reset puts them back, clears every tile, motion, flag and selection, and builds a new
+// random board on them (new kinds; the hooks hide new groats after the build), so no attempt can
+// be learnt by heart.
 class tStore_MatchThree : public tStore {
  public:
   tStore_MatchThree(tMatchThreeBoard& board, tMatchThreeRetryHooks* hooks);

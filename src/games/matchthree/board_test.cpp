@@ -130,8 +130,7 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
     return p;
   };
   EXPECT_NO_THROW(checkMatchThreeParameters(good(), "l.bin"));
-  auto clamped = good();  // clamped when the groats are hidden
-  clamped.groatpercent = 4;
+  auto clamped = good();  // a level without GROATBIAS: clamped when the groats are hidden
   clamped.groatbias = 0;
   EXPECT_NO_THROW(checkMatchThreeParameters(clamped, "l.bin"));
 
@@ -148,6 +147,12 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
   p = good();
   p.groatpercent = -0.5f;
   bad.push_back({p, "GROATPERCENT"});
+  p = good();
+  p.groatpercent = 4;
+  bad.push_back({p, "GROATPERCENT"});
+  p = good();
+  p.items[0] = 11;  // no such tile picture
+  bad.push_back({p, "ITEMS"});
   p = good();
   p.fillAttempts = -1;
   bad.push_back({p, "FILLATTEMPTS"});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/player.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
 #include "platform/display.h"
@@ -54,6 +55,10 @@ std::unique_ptr<tGroats> tGroats::Init(std::shared_ptr<ui::tScreenFader> fader, 
 }
 
 void tGroats::add(int color) { groatsThisLevel += groatWorth(color); }
+
+std::int64_t tGroats::target(std::int64_t playerGroats) const {
+  return app::addBoundedGroats(playerGroats, groatsThisLevel);
+}
 
 void tGroats::Update(std::int64_t playerGroats) {
   const std::int64_t goal = target(playerGroats);

@@ -37,7 +37,8 @@ class tGroats {
   void add(int color);
   // `playerGroats` is the player's groats before this level.
   void Update(std::int64_t playerGroats);
-  std::int64_t target(std::int64_t playerGroats) const { return playerGroats + groatsThisLevel; }
+  // What the player will hold once the takings are paid, within the groat bound.
+  std::int64_t target(std::int64_t playerGroats) const;
   void Draw(const tGoldChest& chest);
 };
 

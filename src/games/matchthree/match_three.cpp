@@ -110,8 +110,11 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
     play(statusBefore == matchthree::STATUS_ENCHANTED ? "sndGlassBreak" : "sndChain", 0, randomIn(0.75f, 1),
          randomIn(0.8f, 1.2f));
   }
-  void tilesLanded() override { play("sndDrop", 0, randomIn(0.5f, 0.7f), randomIn(0.9f, 1.1f)); }
-  void swapStarted() override { play("sndSwap", 0, 0.8f, 1); }
+  void tilesLanded() override { play("sndDrop", 0, randomIn(0.7f, 1), 1); }
+  void swapStarted() override {
+    const float volume = randomIn(0.5f, 0.75f);
+    play("sndSwap", 0, volume, randomIn(0.8f, 1.2f));
+  }
   void tileSelected() override { play("sndSelect", 0, 0.75f, 1); }
   void tileDeselected() override { play("sndDeselect", 0, 0.75f, 1); }
   void hintsFlushed() override {
@@ -379,10 +382,11 @@ void tMatchThree::parseGUI() {
 }
 
 // Once the level has ended (won, failed or left through the pause screen) the takings and the
-// coins still in flight are the player's; each coin is credited once, here or on arrival.
+// coins still in flight are the player's (up to the groat bound); each coin is credited once, here
+// or on arrival.
 void tMatchThree::makeGroatsPermanent() {
   if (levelStatus == app::LEVEL_PLAYING || !app::currentPlayer || !chest) return;
-  app::currentPlayer->groats += chest->groats->groatsThisLevel + chest->coins.takeValueInFlight();
+  app::currentPlayer->addGroats(chest->groats->groatsThisLevel + chest->coins.takeValueInFlight());
   chest->groats->groatsThisLevel = 0;
 }
 
@@ -430,7 +434,9 @@ void tMatchThree::updateBoard() {
     levelFailed(FAIL_NO_MOVES);
     return;
   }
+  board.SELECTION_MODE = matchthree::tMatchThreeBoard::SELECTION_SPELL;
   board.deselectAll();
+  if (shelf) shelf->clearHighlights();
   if (!spells->Cast(SPELL_AUTOSHUFFLE)) return;
   ++shuffles;
   fireHelp(help::HELP_NOMOVES_FIRST + platform::randomIntBetween(0, 2), 1);

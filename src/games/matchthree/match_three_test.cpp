@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/player.h"
+#include "audio/audio_channel.h"
+#include "audio/audio_test_support.h"
 #include "games/level_run_test_support.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "games/matchthree/solver_driver.h"
@@ -67,7 +70,7 @@ TEST_F(MatchThreeLevel, SolverWinsTheFirstLevelByPointerAndTheGroatsUnderItsBloc
   EXPECT_EQ(m.playerGroatsAtEnd, hiddenUnderBlocks);
 }
 
-TEST_F(MatchThreeLevel, CandleBurningOutLosesAndTryAgainGivesBackTheStartingBoardExactly) {
+TEST_F(MatchThreeLevel, CandleBurningOutLosesAndTryAgainDealsANewBoardOnTheStartStatuses) {
   matchthree::tSolverDriver driver;
   std::vector<std::tuple<int, int, int>> start, beforeRetry, afterRetry;
   std::string failText;
@@ -107,7 +110,19 @@ TEST_F(MatchThreeLevel, CandleBurningOutLosesAndTryAgainGivesBackTheStartingBoar
   EXPECT_EQ(failText, "Out of time!");
   ASSERT_FALSE(start.empty());
   EXPECT_NE(beforeRetry, start);  // three moves changed the board
-  EXPECT_EQ(afterRetry, start);
+  ASSERT_EQ(afterRetry.size(), start.size());
+  // The start's blocks and chains come back under new tiles and newly hidden groats: a board the
+  // player has seen cannot be replayed from memory.
+  bool newKinds = false, newGroats = false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    const auto& [kind, status, groat] = afterRetry[i];
+    EXPECT_EQ(status, std::get<1>(start[i])) << i;
+    if (status != 0) EXPECT_GE(kind, 0) << i;
+    newKinds = newKinds || kind != std::get<0>(start[i]);
+    newGroats = newGroats || groat != std::get<2>(start[i]);
+  }
+  EXPECT_TRUE(newKinds);
+  EXPECT_TRUE(newGroats);
   EXPECT_EQ(candleAfter, candleFull);
   EXPECT_TRUE(savedGame);
 }
@@ -142,6 +157,52 @@ TEST_F(MatchThreeLevel, BoardWhereNoMoveCanExistEndsInsteadOfShufflingForEver) {
   EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_FAILED);
   EXPECT_EQ(failText, "No moves remaining!");
   EXPECT_EQ(factory.level->shuffles, 0);
+}
+
+TEST_F(MatchThreeLevel, SwapAndLandingSoundsVaryWithinTheirRanges) {
+  audio::testing::FakeAudio audio;
+  matchthree::tSolverDriver driver;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    m.clicks.release();
+    if (driver.movesPlayed() < 6) {
+      m.drive(driver);
+    } else if (!m.board.anyTilesMoving() && m.levelStatus == app::LEVEL_PLAYING) {
+      m.abortGame();
+    }
+  };
+  EXPECT_EQ(play(factory, 1, 6000), app::LEVEL_ABORTED);
+  const float master = audio::effectsMasterVolume();
+  ASSERT_GT(master, 0);
+  std::vector<float> swapVolumes, swapRates, dropVolumes, dropRates;
+  const auto endsWith = [](const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  for (const auto& c : audio.channels) {
+    if (endsWith(c->soundPath, "sounds/matchthree/swap.ogg")) {
+      swapVolumes.push_back(c->volume / master);
+      swapRates.push_back(c->rate);
+    } else if (endsWith(c->soundPath, "sounds/matchthree/drop.ogg")) {
+      dropVolumes.push_back(c->volume / master);
+      dropRates.push_back(c->rate);
+    }
+  }
+  ASSERT_GE(swapVolumes.size(), 3u);
+  ASSERT_GE(dropVolumes.size(), 3u);
+  for (std::size_t i = 0; i < swapVolumes.size(); ++i) {
+    EXPECT_GE(swapVolumes[i], 0.5f - 1e-4f);
+    EXPECT_LE(swapVolumes[i], 0.75f + 1e-4f);
+    EXPECT_GE(swapRates[i], 0.8f);
+    EXPECT_LE(swapRates[i], 1.2f);
+  }
+  for (std::size_t i = 0; i < dropVolumes.size(); ++i) {
+    EXPECT_GE(dropVolumes[i], 0.7f - 1e-4f);
+    EXPECT_LE(dropVolumes[i], 1.0f + 1e-4f);
+    EXPECT_EQ(dropRates[i], 1.0f);
+  }
+  // Drawn afresh for every swap and landing.
+  EXPECT_NE(*std::min_element(swapRates.begin(), swapRates.end()), *std::max_element(swapRates.begin(), swapRates.end()));
+  EXPECT_NE(*std::min_element(dropVolumes.begin(), dropVolumes.end()),
+            *std::max_element(dropVolumes.begin(), dropVolumes.end()));
 }
 
 TEST(MatchThreeDrawing, BorderFramesBySideAndCornerBits) {

@@ -2,6 +2,7 @@
 
 #include "app/player.h"
 #include "games/matchthree/match_three.h"
+#include "particles/engine.h"
 #include "ui/fader.h"
 
 namespace games {
@@ -86,6 +87,23 @@ bool tSpellCaster::next(const tMatchThree& level, std::vector<tPointerAction>& a
     ++waiting_;
     return true;  // a cast is on its way: the move player waits
   }
+  if (waiting_ > 0 && level.shelf && level.shelf->SELECTEDID < 0 &&
+      board.SELECTION_MODE == tMatchThreeBoard::SELECTION_SPELL) {
+    // The cast was dropped (cast effects still ran): pick a potion and put it back, which gives
+    // the board back to swapping, and cast no more.
+    disabled_ = true;
+    waiting_ = 0;
+    for (int id = 0; id < PLAYER_SPELLS; ++id) {
+      const tShelfPotion* p = level.shelf->potion(id);
+      if (!p || !p->visible || !app::currentPlayer || app::currentPlayer->spellcasts[static_cast<std::size_t>(id)] <= 0)
+        continue;
+      const float px = static_cast<float>(p->x), py = static_cast<float>(p->y);
+      script_ = {{{Kind::Move, px, py}, {Kind::Down, px, py}}, {{Kind::Up, px, py}},
+                 {{Kind::Move, px, py}, {Kind::Down, px, py}}, {{Kind::Up, px, py}}};
+      return next(level, actions);
+    }
+    return false;
+  }
   if (waiting_ > 0 && level.shelf && level.shelf->SELECTEDID >= 0) {
     // The cast did not start: cancel the potion by clicking it again and cast no more.
     const tShelfPotion* p = level.shelf->potion(level.shelf->SELECTEDID);
@@ -98,8 +116,11 @@ bool tSpellCaster::next(const tMatchThree& level, std::vector<tPointerAction>& a
   }
   waiting_ = 0;
   if (disabled_) return false;
+  // A cast made while cast effects still run would be dropped: the solver waits for them.
+  const bool effectsRunning = level.spellcastManager && !level.spellcastManager->effects().empty();
   if (level.levelStatus != 0 || !level.shelf || !app::currentPlayer || board.anyTilesMoving() ||
-      board.SELECTION_MODE != tMatchThreeBoard::SELECTION_SWAP || (level.fader && level.fader->status != 0))
+      board.SELECTION_MODE != tMatchThreeBoard::SELECTION_SWAP || (level.fader && level.fader->status != 0) ||
+      effectsRunning)
     return false;
   std::array<int, PLAYER_SPELLS> charges{};
   for (int i = 0; i < PLAYER_SPELLS; ++i) {

@@ -115,7 +115,10 @@ void tSpells::dropCast() {
 bool tSpells::Cast(int id) {
   if (id < 0 || id > SPELL_AUTOSHUFFLE || charges(id) <= 0) return false;
   // Waits (the selection stays, so the next step tries again) while the board or a cast is busy.
-  if (level_.board.anyTilesMoving() || SPELL_IN_PROGRESS != -1 || managerBusy(level_.spellcastManager)) return false;
+  // The auto-shuffle also waits for the cast effects to end: dropped, it would be asked for again,
+  // with its help message, in every step until they had.
+  if (level_.board.anyTilesMoving() || SPELL_IN_PROGRESS != -1) return false;
+  if (id == SPELL_AUTOSHUFFLE && managerBusy(level_.spellcastManager)) return false;
   tMatchThreeBoard& board = level_.board;
   if (id == SPELL_HINT) {
     const bool hintShowing = level_.tip && (!level_.tip->List.empty() || !level_.tip->emitterList.empty());
@@ -148,6 +151,8 @@ bool tSpells::Cast(int id) {
 }
 
 void tSpells::startSpellcastEffect(int id, int x, int y) {
+  // While effects of an earlier cast still run the cast is dropped: no build-up, nothing spent.
+  if (managerBusy(level_.spellcastManager)) return;
   const tSpellInfo& info = kSpellTable[static_cast<std::size_t>(id)];
   if (sound && sound->bank) sound->playSnd(sound->bank->snd(info.buildSound), 1, 1);
   const std::vector<ui::tCoords> none;

@@ -23,10 +23,12 @@ class tMatchThree;
 
 // Casting the shelf's spells and the board's automatic shuffle on the running match-three level.
 // A cast starts when the shelf's selection holds the spell's tiles and the spell has a charge (the
-// auto-shuffle needs none); it waits while tiles move, another cast runs or the spell-cast
-// manager still runs effects. Its build-up effect then plays; once the manager has no effect left
-// (or after kMaxBuildUpSteps, should an effect never end) the spell is applied and only then is
-// its charge spent. A cast that cannot start at all (a Hint with no move to show) gives the board
+// auto-shuffle needs none); it waits while tiles move or another cast runs. A potion's cast made
+// while the spell-cast manager still runs effects is dropped: no build-up, nothing spent, the
+// potion deselected (the picked tiles stay until a potion is picked again); the auto-shuffle
+// waits for them instead. The build-up effect then plays; once the manager has no effect left (or
+// after kMaxBuildUpSteps, should an effect never end) the spell is applied and only then is its
+// charge spent. A cast that cannot start at all (a Hint with no move to show) gives the board
 // back to normal play and costs nothing.
 class tSpells {
  public:
@@ -43,7 +45,8 @@ class tSpells {
 
   static std::unique_ptr<tSpells> Init(tMatchThree& level, std::shared_ptr<ui::tScreenFader> fader);
   void Update();
-  // Starts a cast of `id`; true when its build-up started.
+  // Starts a cast of `id`; true when it went through to its build-up (which a potion's cast made
+  // while cast effects still run drops), false when it waits or cannot start.
   bool Cast(int id);
   void startSpellcastEffect(int id, int x, int y);
   void checkSpellsEnded();

@@ -2,10 +2,13 @@
 // harness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/player.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
+#include "particles/engine.h"
 #include "games/level_solver.h"
 
 namespace games {
@@ -136,6 +139,78 @@ TEST_F(SpellsOnTheLevel, TheAutoShuffleRunsWithNoStoredChargeAndTheCandleWaitsFo
   EXPECT_EQ(storedCharge, 1);
 }
 
+TEST_F(SpellsOnTheLevel, ACastWhileCastEffectsStillRunIsDroppedAndThePotionPutBack) {
+  potions = 2;
+  int stage = 0, until = 0;
+  int blocksBefore = -1, chargeAfter = -1;
+  bool built = false;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    m.clicks.release();
+    built = built || m.spells->SPELL_IN_PROGRESS != -1;
+    if (stage == 0 && atRest(m) && m.steps > 30) {
+      clickPotion(m, SPELL_VANISH);
+      stage = 1;
+    } else if (stage == 1) {
+      ASSERT_EQ(m.shelf->SELECTEDID, SPELL_VANISH);
+      const tTile* target = cellWithStatus(m, matchthree::STATUS_BLOCK);
+      ASSERT_TRUE(target);
+      blocksBefore = m.board.remainingTiles;
+      clickCell(m, target->x, target->y);
+      stage = 2;
+    } else if (stage == 2) {
+      // The effects of an earlier cast (a shuffle's, say) are still running.
+      if (m.spellcastManager->effects().empty()) m.startEffect(m.spellcastManager, "shuffle", 400, 300, 0);
+      if (m.shelf->SELECTEDID == -1) {
+        EXPECT_EQ(m.spells->SPELL_IN_PROGRESS, -1);
+        EXPECT_EQ(m.shelf->selectionList.size(), 1u);  // the picked tile stays picked
+        EXPECT_EQ(m.board.SELECTION_MODE, tMatchThreeBoard::SELECTION_SPELL);
+        until = m.steps + 120;
+        stage = 3;
+      }
+    } else if (stage == 3 && m.steps >= until) {
+      chargeAfter = app::currentPlayer->spellcasts[SPELL_VANISH];
+      m.abortGame();
+      stage = 4;
+    }
+  };
+  EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_ABORTED);
+  EXPECT_EQ(stage, 4);
+  EXPECT_FALSE(built);  // no build-up ever started
+  EXPECT_EQ(chargeAfter, 2);
+  EXPECT_EQ(factory.level->board.remainingTiles, blocksBefore);
+}
+
+TEST_F(SpellsOnTheLevel, TheAutoShuffleClearsTheShelfsTileHighlightsBeforeItCasts) {
+  potions = 1;
+  int stage = 0;
+  bool highlightsGone = false;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    m.clicks.release();
+    if (stage == 0 && atRest(m) && m.steps > 30) {
+      clickPotion(m, SPELL_SWAP);
+      stage = 1;
+    } else if (stage == 1 && m.shelf->SELECTEDID == SPELL_SWAP) {
+      const tTile* t = cellWithStatus(m, matchthree::STATUS_PLAIN);
+      ASSERT_TRUE(t);
+      clickCell(m, t->x, t->y);
+      stage = 2;
+    } else if (stage == 2 && m.shelf->selectionList.size() == 1) {
+      // One of the two tiles picked and highlighted when the board runs out of moves.
+      ASSERT_FALSE(m.shelf->particleManager->effects().empty());
+      m.board.validMoves.list.clear();
+      stage = 3;
+    } else if (stage == 3 && m.spells->SPELL_IN_PROGRESS == SPELL_AUTOSHUFFLE) {
+      const auto& effects = m.shelf->particleManager->effects();
+      highlightsGone = std::all_of(effects.begin(), effects.end(), [](const auto& e) { return !e || e->dying == 1; });
+      m.abortGame();
+      stage = 4;
+    }
+  };
+  EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_ABORTED);
+  EXPECT_EQ(stage, 4);
+  EXPECT_TRUE(highlightsGone);
+}
+
 TEST_F(SpellsOnTheLevel, LeavingTheLevelPaysTheTakingsAndTheCoinsStillFlyingOnce) {
   std::int64_t before = -1;
   factory.level->onStep = [&](WatchedMatchThree& m) {
@@ -149,6 +224,23 @@ TEST_F(SpellsOnTheLevel, LeavingTheLevelPaysTheTakingsAndTheCoinsStillFlyingOnce
   };
   EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_ABORTED);
   EXPECT_EQ(factory.level->playerGroatsAtEnd, before + 7 + 15);
+}
+
+TEST_F(SpellsOnTheLevel, TakingsStopAtTheGroatBound) {
+  std::int64_t shown = -1;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    if (m.steps == 5) {
+      app::currentPlayer->groats = app::MAX_GROATS - 10;
+      m.chest->groats->groatsThisLevel = 30;  // the counter would climb 20 past the bound
+      m.chest->coins.add(100, 100, m.chest->x, m.chest->y, 0);
+    } else if (m.steps == 40) {
+      shown = m.chest->groats->groatsDisplayValue;
+      m.abortGame();
+    }
+  };
+  EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_ABORTED);
+  EXPECT_EQ(factory.level->playerGroatsAtEnd, app::MAX_GROATS);
+  EXPECT_EQ(shown, app::MAX_GROATS);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The trophy room's pictures: a frosty night over the card table with a framed wooden side panel,
-// the nine-part frame of the best-time panel, and one badge per rank title.
+// and the nine-part frame of the best-time panel.
 #include "level/trophy_pictures.h"
 
 #include <algorithm>
@@ -83,39 +83,11 @@ Canvas scoreBorder() {
   return joinedStrip(cells, 64, 64);
 }
 
-// One medal per rank title, from a pewter novice's to an amethyst high sorcerer's; the star grows
-// points with the rank.
-Canvas rankBadge(int rank) {
-  static constexpr std::uint32_t kFace[10] = {0x8A8F98, 0xA8744A, 0xC08A4E, 0xC9D0DA, 0xDDE4EE,
-                                              0xE2B548, 0xF2C14E, 0x5E9BD8, 0x8A5CD0, 0xB070F0};
-  Canvas c(64, 64);
-  const Color face = rgb(kFace[rank]);
-  Mask medal(64, 64);
-  addEllipse(medal, 32, 32, 24, 24);
-  dropShadow(c, medal, 1, 2, 2, 0.6f);
-  Mask rim = subtracted(medal, shrunk(medal, 3));
-  c.fill(medal, radialGradient(26, 24, 32, {{0, face.scaled(1.25f)}, {1, face.scaled(0.6f)}}));
-  paintGold(c, rim, 8, 56);
-  Mask star(64, 64);
-  addPolygon(star, starPoints(32, 33, 4 + rank / 2, 15, 7, -90));
-  Canvas s(64, 64);
-  s.fill(star, radialGradient(30, 28, 16, {{0, rgb(0xFFF8E0)}, {1, face.scaled(1.1f)}}));
-  bevel(s, star, 1.5f, 0.5f);
-  c.draw(s, 0, 0);
-  if (rank >= 5) sparkles(c, rank - 4, 12, 10, 40, 20, 2, 4, rgb(0xFFFFFF), 90 + rank);
-  return c;
-}
-
 }  // namespace
 
 void registerTrophyPictures(Registry& registry) {
   addJpegPicture(registry, "graphics/backgrounds/casualselect.jpg", "1", trophyBackground);
   addPngPicture(registry, "graphics/hiscoreborder.png", {64, 64, 9}, "2", scoreBorder);
-  addPngPicture(registry, "graphics/rankbadges.png", {64, 64, 10}, "1", [] {
-    std::vector<Canvas> cells;
-    for (int i = 0; i < 10; ++i) cells.push_back(rankBadge(i));
-    return joinedStrip(cells, 64, 64);
-  });
 }
 
 }  // namespace pack

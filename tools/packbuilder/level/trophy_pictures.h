@@ -3,8 +3,7 @@
 
 namespace pack {
 
-// The trophy room: its background with the side panel, the best-time panel's frame and the rank
-// badges.
+// The trophy room: its background with the side panel and the best-time panel's frame.
 void registerTrophyPictures(Registry& registry);
 
 }  // namespace pack

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/globals.h"
 #include "audio/audio.h"
@@ -254,15 +255,15 @@ std::string checkCurseSection(const std::vector<std::string>& lines) {
 }
 
 std::string checkCurseValues(const level::tCurseParameters& p) {
-  auto finite = [](float v) { return std::isfinite(v); };
-  if (p.numCurseBlobs < 1) return "NUMBLOBS is " + std::to_string(p.numCurseBlobs) + "; a level needs 1 or more blobs";
-  if (!(p.percentRequired >= 0 && p.percentRequired <= 1)) return "PERCENTREQUIRED must be a fraction from 0 to 1";
-  if (p.spellCastsRemaining < 0) return "SPELLCASTS must be 0 or more";
-  if (!finite(p.minSpeed) || !finite(p.maxSpeed) || p.minSpeed < 0 || p.maxSpeed < p.minSpeed) {
-    return "MINSPEED and MAXSPEED must be 0 or more, MINSPEED no more than MAXSPEED";
+  const std::pair<std::string_view, double> values[] = {
+      {"NUMBLOBS", p.numCurseBlobs}, {"PERCENTREQUIRED", p.percentRequired}, {"SPELLCASTS", p.spellCastsRemaining},
+      {"MINSPEED", p.minSpeed},      {"MAXSPEED", p.maxSpeed},               {"DEATHTIME", p.deathTime / 10.0},
+      {"BLOBSIZE", p.blobsize},
+  };
+  for (const auto& [key, value] : values) {
+    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  if (p.deathTime < 0) return "DEATHTIME must be 0 or more";
-  if (!(p.blobsize > 0 && finite(p.blobsize))) return "BLOBSIZE is missing or not above 0";
+  if (p.maxSpeed < p.minSpeed) return "MAXSPEED is below MINSPEED";
   return {};
 }
 

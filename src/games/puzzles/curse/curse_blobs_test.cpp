@@ -225,7 +225,9 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
   EXPECT_NE(with([](P& p) { p.spellCastsRemaining = -1; }), "");
   EXPECT_NE(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");
   EXPECT_NE(with([](P& p) { p.blobsize = 0; }), "");
-  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");
+  EXPECT_NE(with([](P& p) { p.spellCastsRemaining = 0; }), "");  // fails on the first step
+  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                // seconds a frame
+  EXPECT_EQ(with([](P& p) { p.minSpeed = 0.5f, p.maxSpeed = 1.8f; }), "");
 }
 
 }  // namespace

@@ -120,9 +120,7 @@ tGearsGame::tGearsGame() : tLevelFrame(levelKind("tGearsGame")) {
 tGearsGame::~tGearsGame() { cogs.events = nullptr; }
 
 std::string tGearsGame::checkParameters(const level::tLevelParameters& parameters) const {
-  if (parameters.gears.winAnimSpeed < 0 || parameters.gears.winAnimSpeed > 1)
-    return "WINANIMSPEED is not between 0 and 1";
-  return {};
+  return level::rangeProblem("WINANIMSPEED", parameters.gears.winAnimSpeed);
 }
 
 std::string tGearsGame::Load(int levelNumber) {

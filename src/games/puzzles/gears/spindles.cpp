@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/level_parameters.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -74,6 +75,14 @@ tGearsSection readGearsSection(const std::vector<std::string>& lines) {
     }
     if (line.x < 0 || line.x > 800 || line.y < 0 || line.y > 600) {
       section.error = where + " places a spindle outside the 800 x 600 screen";
+      return section;
+    }
+    const std::string_view fieldsOf[] = {std::string_view(bare).substr(0, comma),
+                                         std::string_view(bare).substr(comma + 1, colon - comma - 1),
+                                         std::string_view(bare).substr(colon + 1)};
+    if (std::any_of(std::begin(fieldsOf), std::end(fieldsOf),
+                    [](std::string_view f) { return !level::checkNumber(f, -1e6, 1e6, true).empty(); })) {
+      section.error = where + " is not a spindle \"x,y:cog\" of whole numbers";
       return section;
     }
     section.spindles.push_back(line);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "level/level_parameters.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -105,11 +106,26 @@ std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMir
   if (std::string error = findSection(lines, blockStart, blockEnd, "PARAMS", span); !error.empty()) {
     return error + inBlock;
   }
+  struct ParamRange {
+    const char* key;
+    int lo, hi;
+  };
+  constexpr ParamRange kParamRanges[] = {{"STARTX", 0, kMaxRoomSide - 1},
+                                         {"STARTY", 0, kMaxRoomSide - 1},
+                                         {"STARTDIR", 0, kBeamDirections - 1},
+                                         {"GRIDWIDTH", 1, kMaxRoomSide},
+                                         {"GRIDHEIGHT", 1, kMaxRoomSide}};
   for (std::size_t i : sectionLines(lines, span)) {
     const std::vector<std::string> parts = platform::stringSplit(lines[i], ":");
     if (parts.size() < 2) continue;
     const std::string key = upperText(parts[0]);
     const std::string& value = parts[1];
+    for (const ParamRange& r : kParamRanges) {
+      if (key != r.key) continue;
+      if (std::string why = level::checkNumber(value, r.lo, r.hi, true); !why.empty()) {
+        return lineRef(i, lines[i]) + ": " + key + " " + why;
+      }
+    }
     if (key == "NAME") out.levelName = value;
     if (key == "STARTX") out.startX = stringToInt(value);
     if (key == "STARTY") out.startY = stringToInt(value);
@@ -150,6 +166,11 @@ std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMir
     for (std::size_t i : sectionLines(lines, span)) {
       const std::vector<std::string> parts = platform::stringSplit(trimText(lines[i]), "|");
       if (parts.size() < fields) return lineRef(i, lines[i]) + " has fewer than " + std::to_string(fields) + " fields";
+      for (std::size_t f = 0; f < 2; ++f) {
+        if (std::string why = level::checkNumber(parts[f], 0, kMaxRoomSide - 1, true); !why.empty()) {
+          return lineRef(i, lines[i]) + ": the " + (f == 0 ? "column " : "row ") + why;
+        }
+      }
       const int x = stringToInt(parts[0]);
       const int y = stringToInt(parts[1]);
       if (!out.inside(x, y)) return lineRef(i, lines[i]) + " lies outside the " + size + " grid";
@@ -187,16 +208,18 @@ std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMir
               }),
       readPlacements("MIRRORS", 3,
                      [](tMirrorTile& t, const Parts& p) {
+                       if (std::string why = level::checkNumber(p[2], 0, kBeamDirections - 1, true); !why.empty())
+                         return ": the angle " + why;
                        const int angle = stringToInt(p[2]);
-                       if (angle < 0 || angle >= kBeamDirections) return std::string(": the angle is not 0 to 15");
                        t.tileType = MIRRORTILE_MIRROR;
                        t.mirrorAngle = angle;
                        return std::string();
                      }),
       readPlacements("TELEPORTERS", 3,
                      [](tMirrorTile& t, const Parts& p) {
+                       if (std::string why = level::checkNumber(p[2], 0, 3, true); !why.empty())
+                         return ": the teleporter type " + why;
                        const int type = stringToInt(p[2]);
-                       if (type < 0 || type > 3) return std::string(": the teleporter type is not 0 to 3");
                        t.tileType = MIRRORTILE_TELEPORTER;
                        t.teleporterFrame = randomFrame();
                        t.teleporterType = type;
@@ -210,8 +233,10 @@ std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMir
                      }),
       readPlacements("MINES", 3,
                      [&out](tMirrorTile& t, const Parts& p) {
+                       // Below 0.01 a beam needs minutes to blow a machine up.
+                       if (std::string why = level::checkNumber(p[2], 0.01, 1, false); !why.empty())
+                         return ": the damage " + why;
                        const float damage = platform::stringToFloat(p[2]);
-                       if (!(damage > 0 && damage <= 1)) return std::string(": the damage is not above 0 and at most 1");
                        if (t.tileType != MIRRORTILE_MINE) ++out.totalNodes;
                        t.tileType = MIRRORTILE_MINE;
                        t.mineFrame = randomFrame();

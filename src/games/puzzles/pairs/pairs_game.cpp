@@ -1,6 +1,7 @@
 #include "games/puzzles/pairs/pairs_game.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/game_stats.h"
 #include "app/globals.h"
@@ -25,11 +26,11 @@ tPairsGame::tPairsGame() : tLevelFrame(levelKind("tPairsGame")) { registerPairsS
 
 std::string checkPairsParameters(const level::tLevelParameters& parameters) {
   const level::tPairsParameters& p = parameters.pairs;
-  if (p.pairsmode < 1 || p.pairsmode > 3) {
-    return "PAIRSMODE is " + std::to_string(p.pairsmode) + "; it must be 1 (gravestones), 2 (cards) or 3 (stones)";
+  const std::pair<std::string_view, double> values[] = {
+      {"PAIRSMODE", p.pairsmode}, {"RUNECOUNT", p.numRunes}, {"RUNESIZE", p.runeSize}};
+  for (const auto& [key, value] : values) {
+    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  if (p.numRunes < 1) return "RUNECOUNT is " + std::to_string(p.numRunes) + "; a level needs 1 or more symbols";
-  if (!(p.runeSize > 0 && std::isfinite(p.runeSize))) return "RUNESIZE is missing or not above 0";
   return {};
 }
 

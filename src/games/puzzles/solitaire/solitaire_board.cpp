@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/globals.h"
 #include "games/level_frame.h"
@@ -74,15 +75,23 @@ void tDeadSolitairePegs::draw(const platform::ImagePtr& imgPeg, float alpha) con
 
 void checkSolitaireParameters(const level::tSolitaireParameters& p, std::string_view source) {
   auto fail = [&](const std::string& what) { throw tLevelFileError(std::string(source) + ": " + what); };
-  auto side = [&](const char* key, int value) {
-    if (value < 1 || value > kMaxBoardSide)
-      fail(std::string(key) + " is " + std::to_string(value) + "; it must be 1 to " + std::to_string(kMaxBoardSide));
-  };
-  side("BOARDWIDTH", p.boardWidth);
-  side("BOARDHEIGHT", p.boardHeight);
-  if (!(p.boardScale > 0 && std::isfinite(p.boardScale)))
-    fail("BOARDSCALE is " + std::to_string(p.boardScale) + "; it must be above 0");
-  if (p.pegsRequired < 0) fail("PEGSREQUIRED is " + std::to_string(p.pegsRequired) + "; it must be 0 or more");
+  const std::pair<std::string_view, double> values[] = {
+      {"BOARDWIDTH", p.boardWidth},     {"BOARDHEIGHT", p.boardHeight}, {"BOARDSCALE", p.boardScale},
+      {"PEGSREQUIRED", p.pegsRequired}, {"BOARDX", p.boardX},           {"BOARDY", p.boardY},
+      {"BOARDTYPE", p.boardType}};
+  for (const auto& [key, value] : values) {
+    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(problem);
+  }
+  // The holes span at most 300 x BOARDSCALE around the board's centre: all of them on the screen.
+  const double half = 150.0 * p.boardScale;
+  if (p.boardX - half < 0 || p.boardX + half > 800)
+    fail("BOARDX is " + std::to_string(p.boardX) + ": the holes reach off the screen; with BOARDSCALE " +
+         std::to_string(p.boardScale) + " it must be " + std::to_string(static_cast<int>(std::ceil(half))) + " to " +
+         std::to_string(static_cast<int>(800 - half)));
+  if (p.boardY - half < 0 || p.boardY + half > 600)
+    fail("BOARDY is " + std::to_string(p.boardY) + ": the holes reach off the screen; with BOARDSCALE " +
+         std::to_string(p.boardScale) + " it must be " + std::to_string(static_cast<int>(std::ceil(half))) + " to " +
+         std::to_string(static_cast<int>(600 - half)));
 }
 
 tSolitaireBoard::tSolitaireBoard(tSolitaireEvents* events) : events_(events ? events : &neutralEvents()) {}

@@ -211,12 +211,9 @@ void tTubeBlobs::moveBlob(std::list<tTubeBlob>::iterator& it) {
       it = moveToFallingList(it);
       return;
     } else if (cell.piece == PIECE_STOPPER && near(b, cell, speed)) {
+      // It rests there for good, still a moving blob: the level cannot end while it does.
       centreOn(b, cell);
       b.xSpeed = b.ySpeed = 0;
-      auto next = std::next(it);
-      restingBlobList.splice(restingBlobList.end(), list, it);
-      it = next;
-      return;
     }
   }
 

@@ -189,16 +189,14 @@ void drawBlobs(const tTubeWorld& w, float F) {
     tinted(pen(blob.alpha * F, s * blob.height, blob.angle), blob.color.r, blob.color.g, blob.color.b)
         .draw(b.imgBlob, blob.x, blob.y);
   }
-  for (const auto* blobs : {&b.restingBlobList, &b.list}) {
-    for (const tTubeBlob& blob : *blobs) {
-      double x = blob.x, y = blob.y;
-      if (blob.anchored) {
-        x = blob.anchorX + r * std::cos(blob.anchorAngle * kPi / 180.0);
-        y = blob.anchorY + r * std::sin(blob.anchorAngle * kPi / 180.0);
-      }
-      tinted(pen(blob.alpha * F, s, blob.angle), blob.color.r, blob.color.g, blob.color.b)
-          .draw(w.turnedBlobs, b.imgBlob, x, y, 0);
+  for (const tTubeBlob& blob : b.list) {
+    double x = blob.x, y = blob.y;
+    if (blob.anchored) {
+      x = blob.anchorX + r * std::cos(blob.anchorAngle * kPi / 180.0);
+      y = blob.anchorY + r * std::sin(blob.anchorAngle * kPi / 180.0);
     }
+    tinted(pen(blob.alpha * F, s, blob.angle), blob.color.r, blob.color.g, blob.color.b)
+        .draw(w.turnedBlobs, b.imgBlob, x, y, 0);
   }
   reset();
 }

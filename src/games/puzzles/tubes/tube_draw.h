@@ -5,7 +5,7 @@ namespace tubes {
 
 // The layers of the tubes play, each at the screen fader's alpha F.
 void drawGrid(const tTubeWorld& w, float F);   // vats, flasks, gauges, burner, splashes, tubes
-void drawBlobs(const tTubeWorld& w, float F);  // falling, resting and moving blobs
+void drawBlobs(const tTubeWorld& w, float F);  // falling, then moving blobs
 void drawLocks(const tTubeWorld& w, float F);
 
 }  // namespace tubes

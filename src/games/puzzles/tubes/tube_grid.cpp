@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "games/level_frame.h"
+#include "level/level_parameters.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
@@ -64,7 +65,13 @@ std::vector<int> fields(std::string_view line, std::size_t count, std::string_vi
                           "\" needs " + std::to_string(count) + " numbers separated by commas");
   }
   std::vector<int> out;
-  for (std::size_t i = 0; i < count; ++i) out.push_back(platform::stringToInt(parts[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::string why = level::checkNumber(parts[i], -1e6, 1e6, true); !why.empty()) {
+      throw tTubeLevelError(std::string(source) + ": the " + std::string(what) + " line \"" + std::string(line) +
+                            "\": field " + std::to_string(i + 1) + " " + why);
+    }
+    out.push_back(platform::stringToInt(parts[i]));
+  }
   return out;
 }
 
@@ -261,7 +268,8 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
   for (const std::string& line : dataLines(flaskColours)) {
     flaskEntries.push_back(fields(line, 4, "[FLASKCOLORS]", source));
     checkColour(flaskEntries.back(), "[FLASKCOLORS]", source);
-    if (flaskEntries.back()[3] < 0) fail("a flask requires " + std::to_string(flaskEntries.back()[3]) + " blobs");
+    if (flaskEntries.back()[3] < 0 || flaskEntries.back()[3] > 500)
+      fail("a flask requires " + std::to_string(flaskEntries.back()[3]) + " blobs; 0 to 500 are allowed");
   }
   for (const std::string& line : dataLines(vatColours)) {
     vatEntries.push_back(fields(line, 3, "[VATCOLORS]", source));

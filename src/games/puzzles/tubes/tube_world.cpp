@@ -245,7 +245,6 @@ void tTubeWorld::resetPlay(const std::vector<tBlobPool>& pool) {
   grid.blobList.clear();
   blobs.fallingBlobList.clear();
   blobs.list.clear();
-  blobs.restingBlobList.clear();
   grid.stopFlaskEmitters();
   timeMultiplier.runSpeed = 1;
   grid.blobSpeed = grid.rootBlobSpeed;

@@ -48,8 +48,8 @@ struct tTubeBlob {
   float height = 1.0f;
 };
 
-// The moving and falling blobs. A blob that comes to rest at a stopper leaves the moving list for
-// the resting list: it stays on show but no longer keeps the level from ending.
+// The moving and falling blobs. A blob that comes to rest at a stopper stays in the moving list,
+// so the level does not end by itself while it is there (the pause screen still leaves it).
 class tTubeBlobs {
  public:
   explicit tTubeBlobs(tTubeWorld& world) : w_(world) {}
@@ -58,7 +58,6 @@ class tTubeBlobs {
   int emitterSpeed = 0;
   std::list<tTubeBlob> list;
   std::list<tTubeBlob> fallingBlobList;
-  std::list<tTubeBlob> restingBlobList;
   float topEdge = 0, leftEdge = 0, gridSize = 0;
 
   void findEdges();

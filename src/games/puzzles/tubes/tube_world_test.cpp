@@ -71,8 +71,11 @@ class Rig {
   int release(int r, int g, int b, int maxSteps = 2000) {
     w.grid.blobList.insert(w.grid.blobList.begin(), {r, g, b, 0});
     w.blobs.add();
+    // Until every blob has landed or rests at a stopper.
+    const auto resting = [](const tTubeBlob& b) { return b.xSpeed == 0 && b.ySpeed == 0 && !b.anchored; };
     int steps = 0;
-    while ((!w.blobs.list.empty() || !w.blobs.fallingBlobList.empty()) && steps < maxSteps) {
+    while ((!std::all_of(w.blobs.list.begin(), w.blobs.list.end(), resting) || !w.blobs.fallingBlobList.empty()) &&
+           steps < maxSteps) {
       w.blobs.update();
       ++steps;
     }
@@ -264,9 +267,13 @@ TEST_F(Flow, ABlobEndsWhereTheTubesLeadIt) {
     auto& events = rig.events;
     rig.load(section(c.layout, {c.flaskColour}));
     rig.release(c.r, c.g, c.b);
-    EXPECT_TRUE(w.blobs.list.empty());
     EXPECT_TRUE(w.blobs.fallingBlobList.empty());
-    EXPECT_EQ(w.blobs.restingBlobList.size(), c.rests ? 1u : 0u);
+    ASSERT_EQ(w.blobs.list.size(), c.rests ? 1u : 0u);
+    if (c.rests) {  // on the stopper's centre, still in the moving list
+      const tTubePiece& stopper = w.grid.at(2, 0);
+      EXPECT_FLOAT_EQ(w.blobs.list.front().x, static_cast<float>(stopper.x));
+      EXPECT_FLOAT_EQ(w.blobs.list.front().y, static_cast<float>(stopper.y));
+    }
     EXPECT_EQ(rig.puffs(), c.puffs);
     int counted = 0;
     for (const auto& f : w.grid.flaskList) counted += f->blobsIn;
@@ -355,11 +362,14 @@ TEST_F(Flow, TheLevelCanEndOnlyWhenTheVatIsEmptyAndNothingMovesOrFalls) {
   w.grid.blobList.clear();
   EXPECT_TRUE(w.flowFinished());
   EXPECT_FALSE(w.flasksFullEnough());
-  release(0, 0, 255);  // rests at the stopper: no longer holds the level open
-  EXPECT_TRUE(w.flowFinished());
+  release(0, 0, 255);  // rests at the stopper, where it holds the level open for good
+  EXPECT_FALSE(w.flowFinished());
   release(255, 0, 0);
   release(255, 0, 0);
   EXPECT_TRUE(w.flasksFullEnough());
+  EXPECT_FALSE(w.flowFinished());
+  w.blobs.list.clear();
+  EXPECT_TRUE(w.flowFinished());
   w.grid.blobList.push_back({255, 0, 0, 5});
   EXPECT_FALSE(w.flowFinished());
   w.grid.blobList.clear();

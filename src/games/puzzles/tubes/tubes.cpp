@@ -1,6 +1,7 @@
 #include "games/puzzles/tubes/tubes.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/game_stats.h"
 #include "app/globals.h"
@@ -38,9 +39,12 @@ float fadeOf(const games::tLevelFrame& f) { return f.background ? f.background->
 }  // namespace
 
 std::string checkTubeParameters(const level::tTubeParameters& p) {
-  if (!(p.blobSpeed > 0 && p.blobSpeed <= 10)) return "BLOBSPEED must be above 0 and at most 10";
-  if (p.emitterSpeed < 0) return "EMITTERSPEED must not be below 0";
-  if (p.tempSpeed < 0) return "TEMPSPEED must not be below 0";
+  const std::pair<std::string_view, double> values[] = {{"BLOBSPEED", p.blobSpeed}, {"EMITTERSPEED", p.emitterSpeed},
+                                                        {"TEMPSPEED", p.tempSpeed}, {"TEMPSTART", p.tempStart},
+                                                        {"TEMPEND", p.tempEnd}};
+  for (const auto& [key, value] : values) {
+    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
+  }
   if (p.tempSpeed == 0 && p.tempStart < 0.99f * p.tempEnd) {
     return "TEMPSPEED is 0, so the thermometer never reaches TEMPEND and no blob would leave the vat";
   }

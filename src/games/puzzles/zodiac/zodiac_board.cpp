@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "level/level_parameters.h"
 #include "platform/random.h"
@@ -28,6 +29,12 @@ tZodiacColors readZodiacColors(const std::vector<std::string>& lines) {
       out.error = "the [COLORS] line \"" + *line + "\" is not r,g,b";
       return out;
     }
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (std::string why = level::checkNumber(pieces[i], 0, 255, true); !why.empty()) {
+        out.error = "the [COLORS] line \"" + *line + "\": " + (i == 0 ? "red " : i == 1 ? "green " : "blue ") + why;
+        return out;
+      }
+    }
     out.colors.push_back(
         {platform::stringToInt(pieces[0]), platform::stringToInt(pieces[1]), platform::stringToInt(pieces[2])});
   }
@@ -38,15 +45,25 @@ tZodiacColors readZodiacColors(const std::vector<std::string>& lines) {
 std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
   const level::tZodiacTilesParameters& p = parameters.zodiac;
   if (p.gridWidth < 1 || p.gridHeight < 1 || p.gridWidth * p.gridHeight < 2) {
-    return "the board is " + std::to_string(p.gridWidth) + " x " + std::to_string(p.gridHeight) +
-           "; WIDTH and HEIGHT must give 2 or more cells";
+    return "WIDTH and HEIGHT give a board of " + std::to_string(p.gridWidth) + " x " + std::to_string(p.gridHeight) +
+           "; it must have 2 or more cells";
   }
-  if (p.gridWidth > 64 || p.gridHeight > 64) return "WIDTH and HEIGHT must be 64 or less";
-  if (p.numberOfImages < 1 || p.numberOfImages > kZodiacSigns) {
-    return "NUMBEROFIMAGES is " + std::to_string(p.numberOfImages) + "; it must be 1 to 12";
+  const std::pair<std::string_view, double> values[] = {{"WIDTH", p.gridWidth},
+                                                        {"HEIGHT", p.gridHeight},
+                                                        {"NUMBEROFIMAGES", p.numberOfImages},
+                                                        {"PERCENTREQUIRED", p.percentRequired}};
+  for (const auto& [key, value] : values) {
+    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  if (p.startX < 0 || p.startY < 0 || p.startX >= p.gridWidth || p.startY >= p.gridHeight) {
-    return "the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) + " is not on the board";
+  if (p.startX < 0 || p.startX >= p.gridWidth) {
+    return "STARTX: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) + " is not on the board";
+  }
+  if (p.startY < 0 || p.startY >= p.gridHeight) {
+    return "STARTY: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) + " is not on the board";
+  }
+  // Won before the first tile otherwise.
+  if (platform::truncateToInt(p.gridWidth * p.gridHeight * p.percentRequired) < 1) {
+    return "PERCENTREQUIRED of the " + std::to_string(p.gridWidth * p.gridHeight) + " cells is less than one tile";
   }
   return {};
 }

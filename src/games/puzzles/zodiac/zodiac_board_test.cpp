@@ -45,6 +45,7 @@ TEST(ZodiacParameters, BoardSignsAndStartCellAreChecked) {
       {6, 4, 2, 2, 13, "NUMBEROFIMAGES is 13"},  // more than the sheet has: the sign draw never ends
       {6, 4, 6, 0, 4, "not on the board"},     {6, 4, 0, -1, 4, "not on the board"},
       {1, 1, 0, 0, 4, "2 or more cells"},      {0, 4, 0, 0, 4, "2 or more cells"},
+      {17, 4, 0, 0, 4, "WIDTH is 17"},
   };
   for (const auto& c : cases) {
     level::tLevelParameters p;
@@ -53,6 +54,7 @@ TEST(ZodiacParameters, BoardSignsAndStartCellAreChecked) {
     p.zodiac.startX = c.sx;
     p.zodiac.startY = c.sy;
     p.zodiac.numberOfImages = c.signs;
+    p.zodiac.percentRequired = 0.5;
     const std::string error = checkZodiacParameters(p);
     if (c.error.empty()) {
       EXPECT_EQ(error, "") << c.w << "x" << c.h;

@@ -43,7 +43,12 @@ void resetDraw(float alpha) {
 
 }  // namespace
 
-tZodiacTiles::tZodiacTiles() : tLevelFrame(levelKind("tZodiacTiles")) { registerZodiacStore(); }
+tZodiacTiles::tZodiacTiles() : tLevelFrame(levelKind("tZodiacTiles")) {
+  // The end test runs before the pointer places a tile: a tile that leaves the next fitting
+  // nowhere ends the level in the following step.
+  endTestInKindUpdates = true;
+  registerZodiacStore();
+}
 
 std::string tZodiacTiles::checkParameters(const level::tLevelParameters& parameters) const {
   return checkZodiacParameters(parameters);
@@ -89,8 +94,10 @@ void tZodiacTiles::buildLevel() {
   for (const auto& img : {imgSlot_, imgGlow_, imgSpark_, imgHighlight_}) platform::midHandleImage(img);
   refreshCollisionLayer();
   countPossibleMoves();
-  if (help::helpSystem) help::helpSystem->setFader(boardFader);
 }
+
+// The help bubble fades with the board when the level is won.
+std::shared_ptr<ui::tScreenFader> tZodiacTiles::helpFader() const { return boardFader; }
 
 void tZodiacTiles::startPlay() {
   boardFader->setFadeValue(1.0f);

@@ -67,6 +67,7 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
   void drawKindHud() override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
+  std::shared_ptr<ui::tScreenFader> helpFader() const override;
 
  private:
   void updateMouse();

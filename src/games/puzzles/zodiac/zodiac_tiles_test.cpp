@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/globals.h"
@@ -12,8 +13,10 @@
 #include "games/level_run_test_support.h"
 #include "games/puzzles/level_progress.h"
 #include "games/puzzles/zodiac/zodiac_solver.h"
+#include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
+#include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
 
@@ -57,9 +60,12 @@ TEST_F(ZodiacLevel, SolverWinsByPointerAndTheCandleWaitsForTheSecondTile) {
   std::vector<int> targets;
   std::vector<bool> litAfter;  // the candle after each placement
   int firstTrigger = -1;
+  bool helpFadedWithTheBoard = false;
   factory.level->onStep = [&](WatchedZodiac& z) {
     z.clicks.release();
     if (firstTrigger < 0) firstTrigger = z.sweep.nextTrigger;
+    if (z.levelStatus == app::LEVEL_COMPLETE && help::helpSystem->fader && help::helpSystem->fader->alpha < 0.5f)
+      helpFadedWithTheBoard = true;
     if (targets.empty() || targets.back() != z.progress->targetProgress) {
       targets.push_back(z.progress->targetProgress);
       if (targets.size() > 1) litAfter.push_back(level::candleTimer->burning == 1);
@@ -78,6 +84,7 @@ TEST_F(ZodiacLevel, SolverWinsByPointerAndTheCandleWaitsForTheSecondTile) {
   EXPECT_GE(firstTrigger, 150);
   EXPECT_LE(firstTrigger, 300);
   EXPECT_EQ(z.nextPieces.List.size(), 3u);
+  EXPECT_TRUE(helpFadedWithTheBoard);  // the help bubble goes with the board on a win
 }
 
 TEST_F(ZodiacLevel, CandleBurningOutLosesAndTryAgainRestoresTheStartKeepingTheQueue) {
@@ -150,6 +157,45 @@ TEST_F(ZodiacLevel, ATileThatFitsNowherePutsTheCandleOutAndLoses) {
   };
   EXPECT_EQ(play(factory, kFirstZodiacLevel, 3000), app::LEVEL_ABORTED);
   EXPECT_TRUE(candleOut);
+  EXPECT_EQ(failText, "No moves remaining!");
+}
+
+TEST_F(ZodiacLevel, APlacementThatLeavesTheNextTileNowhereLosesInTheFollowingStep) {
+  int placedStep = -1, failedStep = -1;
+  std::string failText;
+  factory.level->onStep = [&](WatchedZodiac& z) {
+    z.clicks.release();
+    if (z.steps == 5) {
+      // Every cell is filled with sign 0 in the first colour but the start cell and one beside it,
+      // where the current tile (sign 0) fits; once it is there no cell is left for the next.
+      const int freeX = z.grid.startX + 1 < z.grid.Width ? z.grid.startX + 1 : z.grid.startX - 1;
+      for (tZodiacTile& t : z.grid.List) {
+        if (t.Status == ZODIAC_START || (t.gridx == freeX && t.gridy == z.grid.startY)) continue;
+        t.Status = ZODIAC_PLACED;
+        t.scale = t.targetScale = 1;
+        t.image = 0;
+        t.color = z.colorList[0];
+      }
+      z.nextPieces.List[0] = {0, z.colorList[1]};
+      z.refreshCollisionLayer();
+      z.countPossibleMoves();
+      ASSERT_EQ(z.validMoves.size(), 1u);
+      const tZodiacTile& free = z.grid.at(freeX, z.grid.startY);
+      z.clicks.click(free.x, free.y);
+    }
+    if (placedStep < 0 && z.grid.piecesAdded == 1) {
+      placedStep = z.steps;
+      EXPECT_TRUE(z.playing());  // the test of this step ran before the tile went down
+    }
+    if (failedStep < 0 && z.levelStatus == app::LEVEL_FAILED) failedStep = z.steps;
+    if (z.levelStatus == app::LEVEL_FAILED && failText.empty() && z.infoScroll->scroll) {
+      failText = z.infoScroll->scroll->txt;
+    }
+    if (z.retryAbortVisible == 1) z.abortGame();
+  };
+  EXPECT_EQ(play(factory, kFirstZodiacLevel, 3000), app::LEVEL_ABORTED);
+  ASSERT_GT(placedStep, 0);
+  EXPECT_EQ(failedStep, placedStep + 1);
   EXPECT_EQ(failText, "No moves remaining!");
 }
 

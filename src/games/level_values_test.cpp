@@ -1,0 +1,561 @@
+// Level values through each kind's own reading, as the level screens read them up to and including
+// their Load, without a display: every shipped level passes; each key's edges load, values outside
+// them are refused with the line and the key. The fixtures are shipped levels of each kind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/game_stats.h"
+#include "app/globals.h"
+#include "app/main_sequence.h"
+#include "games/level_frame.h"
+#include "games/matchthree/board.h"
+#include "games/matchthree/match_three.h"
+#include "games/puzzles/curse/curse_blobs.h"
+#include "games/puzzles/curse/curse_game.h"
+#include "games/puzzles/gears/gears_game.h"
+#include "games/puzzles/gears/spindles.h"
+#include "games/puzzles/jigsaw/jigsaw.h"
+#include "games/puzzles/mirrors/mirror_room.h"
+#include "games/puzzles/mirrors/mirrors.h"
+#include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/pairs/runes.h"
+#include "games/puzzles/solitaire/solitaire_board.h"
+#include "games/puzzles/solitaire/solitaire_game.h"
+#include "games/puzzles/tubes/tube_grid.h"
+#include "games/puzzles/tubes/tubes.h"
+#include "games/puzzles/zodiac/zodiac_board.h"
+#include "games/puzzles/zodiac/zodiac_tiles.h"
+#include "level/level_parameters.h"
+#include "level/level_types.h"
+#include "platform/stream.h"
+
+namespace games {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr std::string_view kFileName = "leveldata/level1.bin";
+
+template <class Screen>
+struct Opened : Screen {
+  using Screen::checkParameters;
+};
+
+// The frame's checks and the kind's, as set-up runs them: the first problem, or "".
+template <class Screen>
+std::string checked(const Opened<Screen>& screen, const Lines& lines) {
+  level::tLevelInfo info;
+  info.id = 1;
+  info.name = "Values";
+  info.levelType = std::string(screen.kind.keyword);
+  app::gameStats.levelNumber = 1;
+  level::levelParameters = level::tLevelParameters::createFrom(lines, &info);
+  const level::tLevelParameters& p = *level::levelParameters;
+  if (std::string problem = checkCommonParameters(p, screen.kind); !problem.empty()) return problem;
+  return p.located(screen.checkParameters(p));
+}
+
+std::string readMatchThree(const Lines& lines) {
+  app::globals().gameMode = app::GAMEMODE_ADVENTURE;
+  Opened<tMatchThree> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  const level::tLevelParameters& p = *level::levelParameters;
+  screen.board.setParameters(p.matchThree);
+  try {
+    screen.board.loadSection(lines, kFileName, p.gameFrame.xOrigin + p.gameFrame.Width / 2, 2);
+  } catch (const matchthree::tLevelFileError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::string readGears(const Lines& lines) {
+  Opened<tGearsGame> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  return gears::readGearsSection(lines).error;
+}
+
+std::string readTubes(const Lines& lines) {
+  Opened<tubes::tTubes> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  try {
+    screen.world.grid.loadSection(lines, kFileName, screen.world.gauges);
+  } catch (const tubes::tTubeLevelError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::string readSolitaire(const Lines& lines) {
+  Opened<tSolitaireGame> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  screen.board.setParameters(level::levelParameters->solitaire);
+  try {
+    screen.board.loadSection(lines, kFileName);
+  } catch (const solitaire::tLevelFileError& e) {
+    return e.what();
+  }
+  return checkPegsRequired(*level::levelParameters, screen.board.startingPegs);
+}
+
+std::string readPairs(const Lines& lines) {
+  Opened<tPairsGame> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  return readPairsLayout(lines).error;
+}
+
+std::string readJigsaw(const Lines& lines) {
+  Opened<tJigsaw> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  return checkJigsawSection(lines);
+}
+
+std::string readCurse(const Lines& lines) {
+  Opened<tCurseGame> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  return checkCurseSection(lines);
+}
+
+std::string readZodiac(const Lines& lines) {
+  Opened<tZodiacTiles> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  return readZodiacColors(lines).error;
+}
+
+std::string readMirror(const Lines& lines) {
+  Opened<tMirrors> screen;
+  if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
+  std::vector<tMirrorRoom> rooms;
+  return loadMirrorRooms(lines, rooms);
+}
+
+const std::map<std::string, std::function<std::string(const Lines&)>, std::less<>> kReaders{
+    {"MATCHTHREE", readMatchThree}, {"GEARS", readGears}, {"TUBES", readTubes},
+    {"SOLITAIRE", readSolitaire},   {"PAIRS", readPairs}, {"JIGSAW", readJigsaw},
+    {"CURSE", readCurse},           {"ZODIAC", readZodiac}, {"MIRROR", readMirror},
+};
+
+const std::string kLevelFolder = std::string(QH_SOURCE_DIR) + "/content/data/leveldata/";
+
+Lines shippedLevel(int number) {
+  auto lines = platform::readTextLines(kLevelFolder + "level" + std::to_string(number) + ".bin");
+  if (!lines) ADD_FAILURE() << "no shipped level " << number;
+  return lines.value_or(Lines{});
+}
+
+std::string kindOf(int number) {
+  level::tLevelTypes table;
+  table.addLines(platform::readTextLines(kLevelFolder + "types.bin").value_or(Lines{}));
+  const level::tLevelInfo* info = table.ValueForKey(number);
+  return info ? info->levelType : std::string();
+}
+
+// One line added to the end of a shipped level. `refusal` is "" when the level must still load,
+// else a piece of the message; a refused value is named with its own line unless `elsewhere` (a
+// value that clashes with another key, which the message may name instead).
+struct ValueCase {
+  std::string line;
+  std::string refusal;
+  bool elsewhere = false;
+};
+
+void expectCases(int levelNumber, const std::vector<ValueCase>& cases) {
+  const Lines base = shippedLevel(levelNumber);
+  const auto reader = kReaders.find(kindOf(levelNumber));
+  ASSERT_NE(reader, kReaders.end()) << levelNumber;
+  ASSERT_EQ(reader->second(base), "") << "the fixture itself";
+  const std::string at = "line " + std::to_string(base.size() + 1) + ": ";
+  for (const ValueCase& c : cases) {
+    Lines lines = base;
+    lines.push_back(c.line);
+    const std::string problem = reader->second(lines);
+    SCOPED_TRACE(reader->first + " " + c.line);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(problem, "");
+      continue;
+    }
+    EXPECT_NE(problem.find(c.refusal), std::string::npos) << problem;
+    if (!c.elsewhere) {
+      EXPECT_EQ(problem.rfind(at + c.line.substr(0, c.line.find(':')), 0), 0u) << problem;
+    }
+  }
+}
+
+// Values nothing numeric accepts.
+std::vector<ValueCase> hostile(const std::string& key) {
+  std::vector<ValueCase> out;
+  for (const char* v : {"2000000000", "-2000000000", "99999999999999999999", "abc", "", "12abc", "nan", "inf"}) {
+    out.push_back({key + ":" + v, key + " is"});
+  }
+  return out;
+}
+
+std::vector<ValueCase> operator+(std::vector<ValueCase> a, const std::vector<ValueCase>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(LevelValues, EveryShippedLevelLoads) {
+  level::tLevelTypes table;
+  table.addLines(platform::readTextLines(kLevelFolder + "types.bin").value_or(Lines{}));
+  ASSERT_FALSE(table.List.empty());
+  for (const auto& [key, info] : table.List) {
+    const auto reader = kReaders.find(info.levelType);
+    ASSERT_NE(reader, kReaders.end()) << info.levelType;
+    EXPECT_EQ(reader->second(shippedLevel(info.id)), "") << "level " << info.id;
+  }
+}
+
+TEST(LevelValues, CommonKeys) {
+  // Pairs 8: a candle level.
+  expectCases(8, std::vector<ValueCase>{
+                     {"CANDLETYPE:1", ""},
+                     {"CANDLETYPE:3", ""},
+                     {"CANDLETYPE:0", "CANDLETYPE is 0; it must be 1 to 3"},
+                     {"CANDLETYPE:258", "CANDLETYPE is 258"},
+                     {"CANDLEX:0", ""},
+                     {"CANDLEX:800", ""},
+                     {"CANDLEX:-1", "CANDLEX is -1"},
+                     {"CANDLEY:600", ""},
+                     {"CANDLEY:601", "CANDLEY is 601"},
+                     {"CANDLETIME:30", ""},
+                     {"CANDLETIME:3600", ""},
+                     {"CANDLETIME: 120 ", ""},
+                     {"candletime:+120", ""},
+                     {"CANDLETIME:29", "CANDLETIME is 29; it must be 30 to 3600"},
+                     {"CANDLETIME:3601", "CANDLETIME is 3601"},
+                     {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
+                     {"CANDLETIME:1e3", "not a whole number"},
+                     {"CANDLETIME:$FF", ""},  // 255
+                     {"CANDLETIME:$FG", "not a whole number"},
+                     {"WEATHERTYPE:15", ""},
+                     {"WEATHERTYPE:16", "WEATHERTYPE is 16"},
+                     {"WEATHERTYPE:-1", "WEATHERTYPE is -1"},
+                     {"ELECTRICRED:0", ""},
+                     {"ELECTRICGREEN:255", ""},
+                     {"ELECTRICBLUE:256", "ELECTRICBLUE is 256"},
+                     {"FRAMEX:140", ""},  // with the level's width of 660, the screen's edge
+                     {"FRAMEX:141", "the play area reaches beyond the screen", true},
+                     {"FRAMEX:561", "FRAMEX is 561"},
+                     {"FRAMEY:1", "the play area reaches beyond the screen", true},
+                     {"FRAMEY:-1", "FRAMEY is -1"},
+                     {"FRAMEWIDTH:800", ""},
+                     {"FRAMEWIDTH:240", ""},
+                     {"FRAMEWIDTH:239", "FRAMEWIDTH is 239"},
+                     {"FRAMEHEIGHT:240", ""},
+                     {"FRAMEHEIGHT:0", "FRAMEHEIGHT is 0"},
+                     {"MUSICFILE:12abc", ""},
+                 } + hostile("CANDLETIME") +
+                     hostile("FRAMEWIDTH"));
+}
+
+TEST(LevelValues, MatchThree) {
+  expectCases(1, std::vector<ValueCase>{
+                     {"ITEMS:10,9,8,7,6,5,4,3,2,1", ""},
+                     {"ITEMS: 1, 2, 3, 4, 5", ""},
+                     {"ITEMS:1,2,3,4", "ITEMS lists 4 entries; it must list 5 to 10"},
+                     {"ITEMS:1,2,3,4,5,6,7,8,9,10,1", "ITEMS lists 11 entries"},
+                     {"ITEMS:", "ITEMS lists 1 entries"},
+                     {"ITEMS:0,1,2,3,4", "ITEMS holds an entry that is 0; it must be 1 to 10"},
+                     {"ITEMS:1,2,3,4,11", "is 11"},
+                     {"ITEMS:1,2,x,4,5", "not a whole number"},
+                     {"ITEMS:1,2,3,4,2000000000", "is 2000000000"},
+                     {"FILLATTEMPTS:0", ""},
+                     {"FILLATTEMPTS:1000", ""},
+                     {"FILLATTEMPTS:1001", "FILLATTEMPTS is 1001"},
+                     {"TIPDELAY:1", ""},
+                     {"TIPDELAY:600", ""},
+                     {"TIPDELAY:0", "TIPDELAY is 0"},
+                     {"TIPDELAY:601", "TIPDELAY is 601"},
+                     {"GROATPERCENT:0", ""},
+                     {"GROATPERCENT:1", ""},
+                     {"GROATPERCENT:1.5", "GROATPERCENT is 1.5"},
+                     {"GROATBIAS:1", ""},
+                     {"GROATBIAS:10", ""},
+                     {"GROATBIAS:0", "GROATBIAS is 0"},
+                     {"GROATBIAS:11", "GROATBIAS is 11"},
+                 } + hostile("FILLATTEMPTS") +
+                     hostile("GROATPERCENT"));
+}
+
+TEST(LevelValues, Gears) {
+  expectCases(3, std::vector<ValueCase>{
+                     {"WINANIMSPEED:0.001", ""},
+                     {"WINANIMSPEED:1", ""},
+                     {"WINANIMSPEED:0", "WINANIMSPEED is 0; it must be 0.001 to 1"},
+                     {"WINANIMSPEED:1.5", "WINANIMSPEED is 1.5"},
+                     {"WINANIMPLAYONCE:1", ""},
+                     {"WINANIMPLAYONCE:257", "WINANIMPLAYONCE is 257"},
+                     {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
+                 } + hostile("WINANIMSPEED"));
+}
+
+TEST(LevelValues, Tubes) {
+  expectCases(6, std::vector<ValueCase>{
+                     {"TEMPSTART:0", ""},
+                     {"TEMPSTART:100", ""},
+                     {"TEMPSTART:101", "TEMPSTART is 101"},
+                     {"TEMPEND:0", ""},
+                     {"TEMPEND:-1", "TEMPEND is -1"},
+                     {"TEMPSPEED:10", ""},
+                     {"TEMPSPEED:0", "no blob would leave the vat", true},  // the vat never heats
+                     {"TEMPSPEED:10.5", "TEMPSPEED is 10.5"},
+                     {"BLOBSPEED:0.1", ""},
+                     {"BLOBSPEED:10", ""},
+                     {"BLOBSPEED:0", "BLOBSPEED is 0"},
+                     {"BLOBSPEED:11", "BLOBSPEED is 11"},
+                     {"EMITTERSPEED:0", ""},
+                     {"EMITTERSPEED:1000", ""},
+                     {"EMITTERSPEED:1001", "EMITTERSPEED is 1001"},
+                     {"THERMOMETERX:800", ""},
+                     {"THERMOMETERY:601", "THERMOMETERY is 601"},
+                     {"THERMOMETERANGLE:-360", ""},
+                     {"THERMOMETERANGLE:361", "THERMOMETERANGLE is 361"},
+                     {"CANDLETIME:300000000", "CANDLETIME is 300000000"},  // read by no tube, refused alike
+                 } + hostile("BLOBSPEED") +
+                     hostile("EMITTERSPEED"));
+}
+
+TEST(LevelValues, PegSolitaire) {
+  // Level 14: a 5 x 5 board at scale 1.1 centred on 330, 305; its holes span 330 x 330.
+  expectCases(14, std::vector<ValueCase>{
+                      {"BOARDX:200", ""},
+                      {"BOARDX:600", ""},
+                      {"BOARDX:-2000", "BOARDX is -2000; it must be 0 to 800"},
+                      {"BOARDX:100", "the holes reach off the screen"},
+                      {"BOARDX:700", "the holes reach off the screen"},
+                      {"BOARDY:200", ""},
+                      {"BOARDY:601", "BOARDY is 601"},
+                      {"BOARDY:100", "the holes reach off the screen"},
+                      {"BOARDSCALE:0.25", ""},
+                      {"BOARDSCALE:1.5", ""},
+                      {"BOARDSCALE:2", "the holes reach off the screen", true},  // 600 high around 305
+                      {"BOARDSCALE:0.2", "BOARDSCALE is 0.2"},
+                      {"BOARDSCALE:2.5", "BOARDSCALE is 2.5"},
+                      {"PEGSREQUIRED:1", ""},
+                      {"PEGSREQUIRED:0", "PEGSREQUIRED is 0"},
+                      {"PEGSREQUIRED:399", "the board starts with"},
+                      {"BOARDWIDTH:0", "BOARDWIDTH is 0"},
+                      {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
+                      {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
+                      {"BOARDTYPE:0", ""},
+                      {"BOARDTYPE:2", "BOARDTYPE is 2"},
+                  } + hostile("BOARDX") +
+                      hostile("BOARDSCALE") + hostile("PEGSREQUIRED"));
+}
+
+TEST(LevelValues, Pairs) {
+  expectCases(8, std::vector<ValueCase>{
+                     {"RUNECOUNT:1", ""},
+                     {"RUNECOUNT:26", ""},
+                     {"RUNECOUNT:0", "RUNECOUNT is 0; it must be 1 to 26"},
+                     {"RUNECOUNT:27", "RUNECOUNT is 27"},
+                     {"RUNECOUNT:6.5", "not a whole number"},
+                     {"RUNESIZE:0.1", ""},
+                     {"RUNESIZE:2", ""},
+                     {"RUNESIZE:0.09", "RUNESIZE is 0.09"},
+                     {"RUNESIZE:2.01", "RUNESIZE is 2.01"},
+                     {"PAIRSMODE:1", ""},
+                     {"PAIRSMODE:3", ""},
+                     {"PAIRSMODE:0", "PAIRSMODE is 0"},
+                     {"PAIRSMODE:4", "PAIRSMODE is 4"},
+                 } + hostile("RUNECOUNT") +
+                     hostile("RUNESIZE"));
+}
+
+TEST(LevelValues, Jigsaw) {
+  expectCases(10, std::vector<ValueCase>{
+                      {"FILE:winterloom.png", ""},
+                      {"FILE:  ", "FILE is empty"},
+                      {"PREVIEWFILE:", "PREVIEWFILE is empty"},
+                  });
+}
+
+TEST(LevelValues, Curse) {
+  expectCases(19, std::vector<ValueCase>{
+                      {"NUMBLOBS:1", ""},
+                      {"NUMBLOBS:200", ""},
+                      {"NUMBLOBS:0", "NUMBLOBS is 0"},
+                      {"NUMBLOBS:201", "NUMBLOBS is 201"},
+                      {"PERCENTREQUIRED:0.05", ""},
+                      {"PERCENTREQUIRED:1", ""},
+                      {"PERCENTREQUIRED:0.04", "PERCENTREQUIRED is 0.04"},
+                      {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
+                      {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
+                      {"SPELLCASTS:1", ""},
+                      {"SPELLCASTS:50", ""},
+                      {"SPELLCASTS:0", "SPELLCASTS is 0"},
+                      {"MINSPEED:0", ""},
+                      {"MINSPEED:1.0", ""},  // the level's MAXSPEED
+                      {"MINSPEED:1.5", "MAXSPEED is below MINSPEED", true},
+                      {"MAXSPEED:20", ""},
+                      {"MAXSPEED:20.5", "MAXSPEED is 20.5"},
+                      {"DEATHTIME:1", ""},
+                      {"DEATHTIME:60", ""},
+                      {"DEATHTIME:0", "DEATHTIME is 0"},
+                      {"DEATHTIME:300000000", "DEATHTIME is 300000000"},
+                      {"BLOBSIZE:0.1", ""},
+                      {"BLOBSIZE:1", ""},
+                      {"BLOBSIZE:20", "BLOBSIZE is 20; it must be 0.1 to 1"},
+                      {"BLOBSIZE:0", "BLOBSIZE is 0"},
+                  } + hostile("NUMBLOBS") +
+                      hostile("BLOBSIZE") + hostile("DEATHTIME"));
+}
+
+TEST(LevelValues, Zodiac) {
+  // Level 21: a 6 x 4 board started at 2, 1.
+  expectCases(21, std::vector<ValueCase>{
+                      {"WIDTH:16", ""},
+                      {"WIDTH:17", "WIDTH is 17"},
+                      {"WIDTH:0", "WIDTH", true},
+                      {"HEIGHT:16", ""},
+                      {"STARTX:5", ""},
+                      {"STARTX:6", "STARTX: the start cell 6,1 is not on the board"},
+                      {"STARTX:16", "STARTX is 16"},
+                      {"STARTY:3", ""},
+                      {"STARTY:4", "not on the board"},
+                      {"NUMBEROFIMAGES:1", ""},
+                      {"NUMBEROFIMAGES:12", ""},
+                      {"NUMBEROFIMAGES:0", "NUMBEROFIMAGES is 0"},
+                      {"NUMBEROFIMAGES:13", "NUMBEROFIMAGES is 13"},
+                      {"MATRED:0", ""},
+                      {"MATBLUE:256", "MATBLUE is 256"},
+                      {"PERCENTREQUIRED:0.05", ""},  // one tile of the 24
+                      {"PERCENTREQUIRED:1", ""},
+                      {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
+                      {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
+                      {"TIPDELAY:0", "TIPDELAY is 0"},
+                      {"TIPDELAY:600", ""},
+                  } + hostile("WIDTH") +
+                      hostile("PERCENTREQUIRED"));
+}
+
+// A key read by several kinds is refused alike by each, whatever its kind does with it.
+TEST(LevelValues, SameKeySameRangeInEveryKind) {
+  struct Shared {
+    std::string line;
+    std::vector<int> levels;
+  };
+  const Shared shared[] = {
+      {"PERCENTREQUIRED:-1", {19, 21}},
+      {"PERCENTREQUIRED:1.5", {19, 21}},
+      {"TIPDELAY:0", {1, 21}},
+      {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
+      {"WEATHERTYPE:16", {1, 3, 6, 8, 73}},
+  };
+  for (const Shared& s : shared) {
+    std::string first;
+    for (int number : s.levels) {
+      Lines lines = shippedLevel(number);
+      lines.push_back(s.line);
+      std::string problem = kReaders.find(kindOf(number))->second(lines);
+      ASSERT_NE(problem, "") << s.line << " on level " << number;
+      problem = problem.substr(problem.find(": ") + 2);  // without the line's number
+      if (first.empty()) first = problem;
+      EXPECT_EQ(problem, first) << s.line << " on level " << number;
+    }
+  }
+}
+
+TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
+  struct Dropped {
+    int level;
+    std::string key;
+  };
+  for (const Dropped& d : {Dropped{8, "RUNECOUNT"}, Dropped{19, "BLOBSIZE"}, Dropped{14, "BOARDX"},
+                           Dropped{21, "CANDLETIME"}, Dropped{1, "ITEMS"}, Dropped{3, "WINANIMSPEED"}}) {
+    Lines lines = shippedLevel(d.level);
+    std::erase_if(lines, [&](const std::string& l) { return l.rfind(d.key + ":", 0) == 0; });
+    EXPECT_EQ(kReaders.find(kindOf(d.level))->second(lines), d.key + " is missing") << d.level;
+  }
+  // Tubes burn no candle.
+  Lines tubes = shippedLevel(6);
+  EXPECT_TRUE(std::none_of(tubes.begin(), tubes.end(), [](const std::string& l) { return l.rfind("CANDLE", 0) == 0; }));
+}
+
+// The mirror rooms' own section: a machine's damage and the rooms' sizes and cannon.
+TEST(LevelValues, MirrorRoomSections) {
+  const Lines base = shippedLevel(73);
+  ASSERT_EQ(readMirror(base), "");
+  // The first line of `section` in the first room, replaced by `text`.
+  auto with = [&](const std::string& section, const std::string& key, const std::string& text) {
+    Lines lines = base;
+    auto open = std::find(lines.begin(), lines.end(), section);
+    EXPECT_NE(open, lines.end()) << section;
+    auto at = std::find_if(open, lines.end(), [&](const std::string& l) { return l.rfind(key, 0) == 0; });
+    if (key.empty()) at = open + 1;
+    EXPECT_NE(at, lines.end());
+    if (at != lines.end()) *at = text;
+    return readMirror(lines);
+  };
+  struct Case {
+    std::string section, key, text, refusal;
+  };
+  const std::vector<Case> cases{
+      {"[MINES]", "", "1|2|0.01", ""},
+      {"[MINES]", "", "1|2|1", ""},
+      {"[MINES]", "", "1|2|0.000001", "the damage is 1e-06; it must be 0.01 to 1"},
+      {"[MINES]", "", "1|2|0", "the damage is 0"},
+      {"[MINES]", "", "1|2|-1", "the damage is -1"},
+      {"[MINES]", "", "1|2|1.5", "the damage is 1.5"},
+      {"[MINES]", "", "1|2|lots", "not a number"},
+      {"[MINES]", "", "1|2|inf", "not a number"},
+      {"[MINES]", "", "-1|2|0.2", "the column is -1"},
+      {"[MINES]", "", "x|2|0.2", "the column is \"x\""},
+      {"[PARAMS]", "STARTDIR", "STARTDIR:15", ""},
+      {"[PARAMS]", "STARTDIR", "STARTDIR:16", "STARTDIR is 16; it must be 0 to 15"},
+      {"[PARAMS]", "STARTDIR", "STARTDIR:east", "STARTDIR is \"east\""},
+      {"[PARAMS]", "GRIDWIDTH", "GRIDWIDTH:2000000000", "GRIDWIDTH is 2000000000; it must be 1 to 32"},
+      {"[PARAMS]", "GRIDHEIGHT", "GRIDHEIGHT:0", "GRIDHEIGHT is 0"},
+      {"[PARAMS]", "STARTX", "STARTX:-5", "STARTX is -5"},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = with(c.section, c.key, c.text);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(problem, "") << c.text;
+    } else {
+      EXPECT_NE(problem.find(c.refusal), std::string::npos) << c.text << ": " << problem;
+      EXPECT_NE(problem.find("room 1: line "), std::string::npos) << problem;
+    }
+  }
+}
+
+TEST(LevelValues, ZodiacColoursAndSpindlesAreNumbers) {
+  const Lines zodiac = shippedLevel(21);
+  auto colours = std::find(zodiac.begin(), zodiac.end(), "[COLORS]");
+  ASSERT_NE(colours, zodiac.end());
+  for (const auto& [text, refusal] : std::vector<std::pair<std::string, std::string>>{
+           {"0,0,255", ""}, {"256,0,0", "red is 256"}, {"0,-1,0", "green is -1"}, {"0,0,blue", "blue is \"blue\""}}) {
+    Lines lines = zodiac;
+    lines[static_cast<std::size_t>(colours - zodiac.begin()) + 1] = text;
+    const std::string problem = readZodiac(lines);
+    if (refusal.empty()) {
+      EXPECT_EQ(problem, "") << text;
+    } else {
+      EXPECT_NE(problem.find(refusal), std::string::npos) << problem;
+    }
+  }
+  const Lines gears = shippedLevel(3);
+  auto spindles = std::find(gears.begin(), gears.end(), "[CUSTOM]");
+  ASSERT_NE(spindles, gears.end());
+  for (const auto& [text, refusal] : std::vector<std::pair<std::string, std::string>>{
+           {"90,304:1", ""}, {"90,304:1x", "of whole numbers"}, {"9o,304:1", "of whole numbers"},
+           {"90,304:9", "a cog other than 0 to 5"}, {"90,-4:1", "outside the 800 x 600 screen"}}) {
+    Lines lines = gears;
+    lines[static_cast<std::size_t>(spindles - gears.begin()) + 1] = text;
+    const std::string problem = readGears(lines);
+    if (refusal.empty()) {
+      EXPECT_EQ(problem, "") << text;
+    } else {
+      EXPECT_NE(problem.find(refusal), std::string::npos) << problem;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace games
