@@ -12,6 +12,8 @@
 #include "app/string_encryptor.h"
 #include "app/user_files_test_support.h"
 #include "platform/random.h"
+#include "platform/secrets.h"
+#include "platform/zip_archive.h"
 
 namespace app {
 namespace {
@@ -255,6 +257,7 @@ TEST_F(PlayerProfiles, ARefusedSaveFileKeepsThePreviousPlayer) {
 // pack's item and level tables): what the game itself cannot make is refused as damaged, the
 // player signed in before stays, and the file is left as it was.
 TEST_F(PlayerProfiles, HandEditedSavesAreHeldToWhatTheGameMakes) {
+  platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
   struct Case {
     std::string label;
     std::function<void(tPlayer&)> edit;
