@@ -41,7 +41,7 @@ constexpr int kHelpSceneHint = 2017;
 constexpr int kGadgetButton = 2;
 constexpr std::uint32_t kSceneLayers = games::LAYER_INVENTORY | games::LAYER_CHARACTERS | games::LAYER_HOTSPOTS;
 
-std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 
 std::shared_ptr<platform::Pixmap> loadBackground(const std::string& name) {
   if (name.empty()) return nullptr;

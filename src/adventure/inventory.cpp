@@ -31,9 +31,9 @@ constexpr int kHelpButton = 207;
 constexpr int kVerbButtons[] = {203, 202, 205, 204};
 constexpr int kSceneTextBoxes[] = {201, 206};
 
-std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 
-float faderAlpha(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+using ui::faderAlpha;
 
 }  // namespace
 

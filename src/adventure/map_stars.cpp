@@ -11,8 +11,8 @@
 namespace adventure {
 namespace {
 
-float faderAlpha(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
-std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+using ui::faderAlpha;
+using app::asset;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 }  // namespace

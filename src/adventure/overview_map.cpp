@@ -35,7 +35,7 @@
 namespace adventure {
 namespace {
 
-std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::LAYER_SHOP;
 
 bool clickThisStep() { return ui::gui && ui::gui->mouseStatus[1] == 1; }

@@ -10,7 +10,7 @@
 namespace adventure {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> textLines(const std::string& text) {
   std::vector<std::string> out = platform::stringSplit(text, "\n");
   if (!out.empty() && out.back().empty()) out.pop_back();
   return out;
@@ -55,7 +55,7 @@ const char* const kScene =
 
 TEST(SceneFile, ReadsHeaderDialogueAndSectionsFromAnywhereInTheFile) {
   std::string error;
-  const auto scene = parseSceneFile(lines(kScene), &error);
+  const auto scene = parseSceneFile(textLines(kScene), &error);
   ASSERT_TRUE(scene) << error;
   EXPECT_EQ(scene->sceneTitle, "The Gate");  // text after a second colon is lost
   EXPECT_EQ(scene->hideInventory, 1);        // bare and lower-case
@@ -87,7 +87,7 @@ TEST(SceneFile, ReadsHeaderDialogueAndSectionsFromAnywhereInTheFile) {
 }
 
 TEST(SceneFile, MissingOptionalSectionsStayNone) {
-  const auto scene = parseSceneFile(lines("ISPROLOG\n[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n"), nullptr);
+  const auto scene = parseSceneFile(textLines("ISPROLOG\n[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n"), nullptr);
   ASSERT_TRUE(scene);
   EXPECT_EQ(scene->isProlog, 1);
   EXPECT_FALSE(scene->winAction);
@@ -99,7 +99,7 @@ TEST(SceneFile, MissingOptionalSectionsStayNone) {
 // A win action's parameter lines are taken whatever they hold, even a tag.
 TEST(SceneFile, ParameterLinesAreNeverTakenForTheEndTag) {
   const auto scene = parseSceneFile(
-      lines("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[WINACTION]\nACTION:0\n[/WINACTION]\n:0\n[/WINACTION]\n"),
+      textLines("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[WINACTION]\nACTION:0\n[/WINACTION]\n:0\n[/WINACTION]\n"),
       nullptr);
   ASSERT_TRUE(scene);
   ASSERT_EQ(scene->winAction->size(), 1u);
@@ -126,7 +126,7 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
   };
   for (const auto& [text, reason] : cases) {
     std::string error;
-    EXPECT_FALSE(parseSceneFile(lines(text), &error)) << text;
+    EXPECT_FALSE(parseSceneFile(textLines(text), &error)) << text;
     EXPECT_NE(error.find(reason), std::string::npos) << text << " -> " << error;
   }
 }
@@ -134,7 +134,7 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
 TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
   std::string error;
   const auto c = parseCharacterFile(
-      lines("id:1002\nIMAGE:warden.png\n\nCELLSTALL:2\ncellswide:1\nCELLSIZE:256\nSCALE:0.75\nTRANSPARENT:1\nX:1\n"),
+      textLines("id:1002\nIMAGE:warden.png\n\nCELLSTALL:2\ncellswide:1\nCELLSIZE:256\nSCALE:0.75\nTRANSPARENT:1\nX:1\n"),
       &error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->id, 1002);
@@ -149,7 +149,7 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
                           "ID:1002\nIMAGE:a\nCELLSTALL:0\nCELLSWIDE:1\nCELLSIZE:8\n",
                           "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:-8\n",
                           "ID:1002\nIMAGE:a\nCELLSTALL:1000\nCELLSWIDE:1000\nCELLSIZE:8\n"}) {
-    EXPECT_FALSE(parseCharacterFile(lines(bad), &error)) << bad;
+    EXPECT_FALSE(parseCharacterFile(textLines(bad), &error)) << bad;
   }
   const std::string good = "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\nSCALE:1\n";
   for (const auto& [extra, reason] : std::vector<std::pair<std::string, std::string>>{
@@ -158,16 +158,16 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
            {"SCALE:40", "SCALE is 40; it must be 0.1 to 4"},
            {"CELLSIZE:2049", "CELLSIZE is 2049"},
            {"ID:abc", "ID is \"abc\", not a whole number"}}) {
-    EXPECT_FALSE(parseCharacterFile(lines(good + extra + "\n"), &error)) << extra;
+    EXPECT_FALSE(parseCharacterFile(textLines(good + extra + "\n"), &error)) << extra;
     EXPECT_NE(error.find(reason), std::string::npos) << extra << " -> " << error;
   }
-  EXPECT_TRUE(parseCharacterFile(lines(good + "SCALE:4\nTRANSPARENT:0\n"), &error)) << error;
+  EXPECT_TRUE(parseCharacterFile(textLines(good + "SCALE:4\nTRANSPARENT:0\n"), &error)) << error;
 }
 
 TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {
   std::vector<std::string> problems;
   const auto hotspots =
-      parseHotspotTable(lines("201|10|20|30|40|Gate|An old gate.\n\n199|0|0|1|1|x|y\n1000|0|0|1|1|x|y\n201|1|2|3|4|Door|"
+      parseHotspotTable(textLines("201|10|20|30|40|Gate|An old gate.\n\n199|0|0|1|1|x|y\n1000|0|0|1|1|x|y\n201|1|2|3|4|Door|"
                               "A door.\n202|5\n203|-2000|0|10|10|x|y\n204|0|0|0|10|x|y\n205|0|0|10|ten|x|y\n"),
                         &problems);
   ASSERT_EQ(hotspots.size(), 1u);
@@ -181,12 +181,12 @@ TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {
   EXPECT_NE(problems[4].find("its width is 0"), std::string::npos) << problems[4];
   EXPECT_NE(problems[5].find("its height is \"ten\""), std::string::npos) << problems[5];
 
-  const auto items = parseNameTable(lines("4|Lantern|A brass lantern.\n0|Nothing|\n200|Too far|\n7|Key\n"), 1, 199);
+  const auto items = parseNameTable(textLines("4|Lantern|A brass lantern.\n0|Nothing|\n200|Too far|\n7|Key\n"), 1, 199);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items.at("4").name, "Lantern");
   EXPECT_EQ(items.at("7").description, "");
 
-  EXPECT_EQ(parseSceneList(lines("3|7|12|x||-1|74|0012\n5|6\n"), 73), (std::vector<int>{3, 7, 12}));
+  EXPECT_EQ(parseSceneList(textLines("3|7|12|x||-1|74|0012\n5|6\n"), 73), (std::vector<int>{3, 7, 12}));
   EXPECT_TRUE(parseSceneList({}, 73).empty());
 }
 

@@ -36,7 +36,7 @@ namespace {
 constexpr float kCell = 128;
 constexpr int kFrames = 16;
 
-std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 
 const char* const kRefusals[] = {"You don't have enough groats for that.", "You don't have enough money.",
                                  "Sorry, that item is too expensive.", "You cannot afford it.",

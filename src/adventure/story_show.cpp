@@ -28,7 +28,7 @@ constexpr int kGadgetButton = 2;
 constexpr int kGadgetCheckBox = 3;
 constexpr int kStepsPerSecond = 60;
 
-std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 
 }  // namespace
 

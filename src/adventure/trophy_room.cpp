@@ -42,7 +42,7 @@ constexpr int GADGET_PLAY_LEVEL = 733;
 constexpr int GADGET_TROPHY_BACK = 734;
 constexpr int HELP_TROPHY_ROOM = 2016;
 
-std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 
 level::tCasualLevelCache* cache() {
   return level::highScoreHandler ? level::highScoreHandler->levelCache.get() : nullptr;

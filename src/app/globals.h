@@ -13,6 +13,7 @@ inline constexpr std::string_view versionString = "1.05";
 // Every asset in the data archive is read through this prefix plus its path inside the archive.
 inline constexpr std::string_view assetPrefix = "zip::data.bnk//";
 inline constexpr std::string_view dataArchiveName = "data.bnk";
+inline std::string asset(std::string_view path) { return std::string(assetPrefix).append(path); }
 
 // The six player-name buttons of the choose-player page and their delete buttons.
 inline constexpr std::array<int, 6> playerButtonIds{104, 105, 106, 107, 108, 109};

@@ -10,6 +10,7 @@
 
 #include "app/game.h"
 #include "app/os_services.h"
+#include "app/user_files_test_support.h"
 #include "platform/folders.h"
 #include "platform/display.h"
 #include "platform/harness.h"
@@ -21,19 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() : path_(fs::temp_directory_path() / ("qh-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  std::string str() const { return path_.string() + "/"; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
+using testing_support::TempFolder;
 
 int modeOf(const std::string& path) {
   struct stat info {};

@@ -19,6 +19,16 @@
 
 namespace games::testing_support {
 
+// Hands the game one prepared level screen for its kind, and no screen for any other.
+template <class Level, app::ScreenKind Kind>
+class OneLevelFactory : public app::ScreenFactory {
+ public:
+  std::shared_ptr<Level> level = std::make_shared<Level>();
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    return request.kind == Kind ? level : nullptr;
+  }
+};
+
 // Runs one adventure level through the game's real start-up on the harness (headless, virtual
 // clock) with the screens of a test factory, in a data folder of its own. Tests steer and watch
 // the level from its logic steps and click with the platform's injected pointer.

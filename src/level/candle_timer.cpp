@@ -19,7 +19,6 @@ std::function<void(int id, int force)> candleHelpEvent;
 
 namespace {
 
-bool relaxedPlayer() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
 bool timedPlayer() { return app::currentPlayer && app::currentPlayer->isTimed == 1; }
 bool timeTrial() { return app::globals().gameMode == 1; }
 bool adventure() { return app::globals().gameMode == 2; }

@@ -16,10 +16,11 @@ namespace level {
 namespace {
 
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-bool relaxedPlayer() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
 int now() { return platform::millisecondsSinceStart(); }
 
 }  // namespace
+
+bool relaxedPlayer() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
 
 void tCandleFlame::update(const tCandleTimer& candle, float frameStep) {
   if (candle.burning == 0) {

@@ -106,4 +106,7 @@ class tCandleSparks {
   void draw(const tCandleTimer& candle) const;
 };
 
+// True when the signed-in player plays untimed.
+bool relaxedPlayer();
+
 }  // namespace level

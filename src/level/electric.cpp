@@ -22,7 +22,7 @@ constexpr int kSegment = 32;
 
 // The flicker drawn while drawing comes from a generator of its own, so the game's random sequence
 // does not depend on how many frames were drawn.
-platform::MinStdRandom& cosmeticRandom() {
+platform::MinStdRandom& sparkRandom() {
   static platform::MinStdRandom generator(104729);
   return generator;
 }
@@ -38,7 +38,7 @@ void setElectricColour() {
   platform::setDrawColor(colour.RED, colour.Green, colour.Blue);
 }
 
-float faderAlpha(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+using ui::faderAlpha;
 
 }  // namespace
 
@@ -136,13 +136,13 @@ void tElectric::Draw() const {
   for (const tElectricArc& arc : List) {
     platform::setDrawRotation(arc.angle);
     platform::setDrawScale(arc.scale * arc.shrink, arc.scale);
-    platform::setDrawAlpha(cosmeticRandom().floatBetween(0.75f, 1.0f) * arc.alpha * fade);
+    platform::setDrawAlpha(sparkRandom().floatBetween(0.75f, 1.0f) * arc.alpha * fade);
     const double step = kSegment * static_cast<double>(arc.scale) * arc.shrink;
     for (int e = 0; e < arc.imgCount; ++e) {
       platform::drawImage(image, static_cast<float>(arc.x + platform::cosDegrees(arc.angle) * e * step),
                           static_cast<float>(arc.y + platform::sinDegrees(arc.angle) * e * step), arc.firstImg + e);
     }
-    platform::setDrawAlpha(cosmeticRandom().floatBetween(0.75f, 1.0f) * arc.alpha * fade);
+    platform::setDrawAlpha(sparkRandom().floatBetween(0.75f, 1.0f) * arc.alpha * fade);
     // The glow is round: drawn unturned, its scaled copy is kept and blended as it stands.
     platform::setDrawRotation(0);
     platform::setDrawScale(glowScale, glowScale);

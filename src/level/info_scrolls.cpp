@@ -19,7 +19,7 @@ namespace {
 
 std::string asset(std::string_view path) { return std::string(app::assetPrefix) + std::string(path); }
 
-float faderAlphaOf(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+using ui::faderAlpha;
 
 std::int64_t nowTicks() { return app::frameTimer().ticks(); }
 
@@ -254,7 +254,7 @@ void tInfoScrolls::Draw() const {
   if (particleManager) particleManager->DrawParticles(1);
   if (!scroll) return;
   const tInfoScroll& s = *scroll;
-  const float fa = faderAlphaOf(fader);
+  const float fa = faderAlpha(fader);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);

@@ -18,7 +18,7 @@ namespace {
 
 // The flicker drawn while drawing comes from a generator of its own, so the game's random sequence
 // does not depend on how many frames were drawn.
-platform::MinStdRandom& cosmeticRandom() {
+platform::MinStdRandom& flareRandom() {
   static platform::MinStdRandom generator(7919);
   return generator;
 }
@@ -84,7 +84,7 @@ std::array<tLensFlare::Sprite, 10> tLensFlare::layout(int centreX, int centreY, 
 
 void tLensFlare::Draw() const {
   // The flicker comes from the cosmetic generator, so drawing never moves the game's sequence.
-  const float f = cosmeticRandom().floatBetween(0.6f, 1.0f);
+  const float f = flareRandom().floatBetween(0.6f, 1.0f);
   if (visible != 1 || app::gameStats.display.mouseInWindow != 1) return;
   const float fade = fader ? fader->alpha : 1.0f;
   const double a = platform::atan2Degrees(y - centreY, x - centreX);

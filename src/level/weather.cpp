@@ -19,7 +19,7 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 float sinDegrees(float a) { return std::sin(a * kDegrees); }
 float cosDegrees(float a) { return std::cos(a * kDegrees); }
-float rnd(float a, float b) { return platform::randomFloatBetween(a, b); }
+using platform::randomFloatBetween;
 std::string asset(const char* path) { return std::string(app::assetPrefix) + path; }
 
 }  // namespace
@@ -56,20 +56,20 @@ void tWeatherFog::loadPicture(bool filtered) {
 
 void tWeatherFog::add(bool initial) {
   tFogParticle p;
-  p.scale = rnd(1, 2);
-  p.angle = rnd(0, 359);
+  p.scale = randomFloatBetween(1, 2);
+  p.angle = randomFloatBetween(0, 359);
   p.alpha = 0;
-  p.rotSpeed = rnd(-0.1f, 0.1f);
-  p.windSpeed = rnd(globalWindSpeed * 0.75f, globalWindSpeed * 1.5f);
+  p.rotSpeed = randomFloatBetween(-0.1f, 0.1f);
+  p.windSpeed = randomFloatBetween(globalWindSpeed * 0.75f, globalWindSpeed * 1.5f);
   if (initial) {
-    p.x = rnd(0, kWidth);
+    p.x = randomFloatBetween(0, kWidth);
     p.alpha = maxAlpha;
   } else if (globalWindDirection == 180) {
     p.x = kWidth + 128 * p.scale;
   } else if (globalWindDirection == 0) {
     p.x = 0 - 128 * p.scale;
   }
-  p.y = rnd(0, kHeight);
+  p.y = randomFloatBetween(0, kHeight);
   list.push_back(p);
 }
 
@@ -121,11 +121,11 @@ tWeatherRain::tWeatherRain() {
 
 void tWeatherRain::add(bool initial) {
   tRainParticle p;
-  p.scale = rnd(0.5f, 1);
+  p.scale = randomFloatBetween(0.5f, 1);
   p.angle = static_cast<float>(rainAngle);
   p.alpha = 1;
-  p.x = rnd(0, kWidth);
-  p.y = initial ? rnd(0, kHeight) : 0;
+  p.x = randomFloatBetween(0, kWidth);
+  p.y = initial ? randomFloatBetween(0, kHeight) : 0;
   (p.scale >= 0.75f ? listFront : listBack).push_back(p);
 }
 
@@ -181,18 +181,18 @@ tWeatherSnow::tWeatherSnow() {
 void tWeatherSnow::add(bool initial) {
   tSnowParticle p;
   p.xSpeed = 0;
-  p.ySpeed = rnd(1, 3);
+  p.ySpeed = randomFloatBetween(1, 3);
   p.scale = p.ySpeed / 3 / 2;
   p.alpha = 1;
-  p.rotSpeed = rnd(1, 3);
+  p.rotSpeed = randomFloatBetween(1, 3);
   if (platform::randomIntBetween(0, 1) == 1) p.rotSpeed = -p.rotSpeed;
-  p.x = rnd(0, kWidth);
-  p.y = initial ? rnd(0, kHeight) : 0;
-  p.flipAmt = rnd(-1, 1);
-  p.flipSpeed = rnd(0.001f, 0.01f);
+  p.x = randomFloatBetween(0, kWidth);
+  p.y = initial ? randomFloatBetween(0, kHeight) : 0;
+  p.flipAmt = randomFloatBetween(-1, 1);
+  p.flipSpeed = randomFloatBetween(0.001f, 0.01f);
   p.oscillateAmt = 25 * p.scale;
   p.oscillateSpeed = 10 * p.scale;
-  p.oscillate = rnd(0, 360);
+  p.oscillate = randomFloatBetween(0, 360);
   (p.scale > 0.35f ? listFront : listBack).push_back(p);
 }
 
@@ -304,11 +304,11 @@ void tWeather::Update() {
     const int ticks = app::frameTimer().ticks();
     if (ticks >= thunder->nextThunder) {
       thunder->nextThunder = ticks + platform::randomIntBetween(20, 40) * 10;
-      const float rate = rnd(0.8f, 1.1f);
-      const float volume = rnd(0.8f, 1);
+      const float rate = randomFloatBetween(0.8f, 1.1f);
+      const float volume = randomFloatBetween(0.8f, 1);
       const int k = platform::randomIntBetween(0, 2);
       if (sound && sound->weather()) sound->playSnd(sound->weather()->snd("sndThunder", static_cast<std::size_t>(k)), volume, rate);
-      thunder->alpha = rnd(0.05f, 0.2f);
+      thunder->alpha = randomFloatBetween(0.05f, 0.2f);
     }
   }
   if (snow) snow->update();

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/image_codec.h"
+#include "platform/text.h"
 #include "platform/zip_writer.h"
 
 namespace particles {
@@ -78,10 +79,7 @@ void writeEffect(std::ostringstream& out, const EffectDescription& effect, const
   out << indent << "</EFFECT>\n";
 }
 
-std::string fileNamePart(const std::string& url) {
-  std::size_t cut = url.find_last_of("/\\");
-  return cut == std::string::npos ? url : url.substr(cut + 1);
-}
+using platform::fileNamePart;
 
 }  // namespace
 

@@ -98,10 +98,7 @@ namespace {
 using platform::XmlElement;
 using Shapes = std::vector<std::shared_ptr<TAnimImage>>;
 
-std::string fileNamePart(const std::string& url) {
-  std::size_t cut = url.find_last_of("/\\");
-  return cut == std::string::npos ? url : url.substr(cut + 1);
-}
+using platform::fileNamePart;
 
 int readInt(const XmlElement& e, const char* name) { return effectInt(e.attribute(name)); }
 float readFloat(const XmlElement& e, const char* name) { return effectFloat(e.attribute(name)); }

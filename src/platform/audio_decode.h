@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,5 +56,11 @@ class VorbisStream {
 // (-0.1..1). Empty on failure. Used by tools and tests to make sound files.
 std::vector<std::uint8_t> encodeVorbis(std::span<const float> interleaved, int channels, int sampleRate,
                                        float quality = 0.4f);
+
+// A volume held to 0..1; NaN is silence.
+inline float clampVolume(float v) {
+  if (!(v >= 0.0f)) return 0.0f;
+  return std::min(v, 1.0f);
+}
 
 }  // namespace platform

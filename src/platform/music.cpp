@@ -22,10 +22,6 @@ constexpr long kBlockFrames = 2048;      // frames decoded at a time
 constexpr unsigned kScratchFrames = 4096;  // frames mixed at a time on the audio thread
 constexpr int kDefaultRate = 44100;
 
-float clampVolume(float v) {
-  if (!(v >= 0.0f)) return 0.0f;  // NaN too
-  return std::min(v, 1.0f);
-}
 }  // namespace
 
 // The shared state of one track. Atomics carry what the game thread and the audio thread both

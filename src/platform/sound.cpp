@@ -71,10 +71,6 @@ std::shared_ptr<SoundOutput> currentOutput() {
   return st.output;
 }
 
-float clampVolume(float v) {
-  if (!(v >= 0.0f)) return 0.0f;  // NaN too
-  return std::min(v, 1.0f);
-}
 
 }  // namespace
 

@@ -53,4 +53,7 @@ class tFullScreenFader {
 // nothing waiting for the end of a fade waits for ever.
 void stepFade(float& alpha, float targetAlpha, float fadeSpeed, std::uint8_t& status);
 
+// A fader's alpha, or 1 (fully shown) without one.
+inline float faderAlpha(const std::shared_ptr<tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+
 }  // namespace ui

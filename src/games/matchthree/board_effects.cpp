@@ -13,7 +13,7 @@
 namespace games {
 namespace {
 
-float faderAlphaOf(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+using ui::faderAlpha;
 
 template <typename List, typename Expired>
 void removeExpired(List& list, Expired expired) {
@@ -226,7 +226,7 @@ void tMatchThreeHighlights::Draw() const {
   platform::setBlendMode(platform::BlendMode::Light);
   platform::setDrawColor(255, 255, 255);
   for (const Item& g : List) {
-    platform::setDrawAlpha(g.alpha * faderAlphaOf(fader) * (g.Status < 2 ? 0.1f : 1.0f));
+    platform::setDrawAlpha(g.alpha * faderAlpha(fader) * (g.Status < 2 ? 0.1f : 1.0f));
     platform::drawImage(img, g.x, g.y);
   }
   resetDrawing();
@@ -305,7 +305,7 @@ void tTipStars::Draw() const {
   for (const Star& s : List) {
     const float size = s.scale * s.alpha * 0.5f;
     platform::setDrawScale(size, size);
-    platform::setDrawAlpha(s.alpha * faderAlphaOf(fader));
+    platform::setDrawAlpha(s.alpha * faderAlpha(fader));
     platform::setDrawRotation(s.angle);
     platform::drawImage(img, s.x, s.y, s.Frame);
   }

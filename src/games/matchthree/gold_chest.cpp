@@ -21,8 +21,8 @@ namespace {
 
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 
-float rnd(float lo, float hi) { return platform::randomFloatBetween(lo, hi); }
-float alphaOf(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+using platform::randomFloatBetween;
+using ui::faderAlpha;
 
 platform::ImagePtr centred(const std::string& path, int cell, int frames) {
   platform::ImagePtr img = platform::loadImageStrip(std::string(app::assetPrefix) + path, cell, cell, 0, frames);
@@ -76,10 +76,10 @@ void tGroats::Draw(const tGoldChest& chest) {
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(0, 0, 0);
-  platform::setDrawAlpha(alphaOf(fader) * 0.75f);
+  platform::setDrawAlpha(faderAlpha(fader) * 0.75f);
   platform::drawImage(img, x - 4, y + 4);
   platform::setDrawColor(255, 255, 255);
-  platform::setDrawAlpha(alphaOf(fader));
+  platform::setDrawAlpha(faderAlpha(fader));
   platform::drawImage(img, x, y);
 }
 
@@ -97,14 +97,14 @@ void tChestCoins::add(int fromX, int fromY, int toX, int toY, int color) {
   c.x = toX;
   c.y = toY;
   c.Frame = static_cast<float>(platform::randomIntBetween(0, 15));
-  c.animSpeed = rnd(0.3f, 0.75f);
+  c.animSpeed = randomFloatBetween(0.3f, 0.75f);
   c.angle = std::atan2(static_cast<float>(fromY - toY), static_cast<float>(fromX - toX)) * kDegrees;
-  c.angleSpeed = rnd(-0.5f, 0.5f);
+  c.angleSpeed = randomFloatBetween(-0.5f, 0.5f);
   c.dist = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
-  c.speed = rnd(-2, 2);
-  c.speedAdjust = rnd(-0.15f, -0.05f);
+  c.speed = randomFloatBetween(-2, 2);
+  c.speedAdjust = randomFloatBetween(-0.15f, -0.05f);
   c.drawAngle = static_cast<float>(platform::randomIntBetween(0, 359));
-  c.rotSpeed = rnd(-5, 5);
+  c.rotSpeed = randomFloatBetween(-5, 5);
   c.color = color;
   List.push_back(c);
 }
@@ -129,7 +129,7 @@ void tChestCoins::Update(tGoldChest& chest) {
     }
     addGlow(static_cast<float>(c.x), static_cast<float>(c.y));
     if (c.hasValue == 1 && chest.groats) chest.groats->add(c.color);
-    chest.playSound("sndCoin", rnd(0.75f, 1), rnd(0.8f, 1));
+    chest.playSound("sndCoin", randomFloatBetween(0.75f, 1), randomFloatBetween(0.8f, 1));
     chest.closeAt = app::frameTimer().ticks() + 30;
     it = List.erase(it);
   }
@@ -149,7 +149,7 @@ std::int64_t tChestCoins::takeValueInFlight() {
 void tChestCoins::Draw() const {
   platform::setDrawColor(255, 255, 255);
   platform::setBlendMode(platform::BlendMode::Alpha);
-  platform::setDrawAlpha(alphaOf(fader));
+  platform::setDrawAlpha(faderAlpha(fader));
   static constexpr float kSizes[3] = {1.0f, 0.5f, 0.75f};
   for (const Coin& c : List) {
     if (c.color < 0 || c.color >= static_cast<int>(img.size()) || !img[static_cast<std::size_t>(c.color)]) continue;
@@ -171,12 +171,12 @@ void tChestCoins::addGlow(float x, float y) {
   g.x = x;
   g.y = y;
   g.angle = static_cast<float>(platform::randomIntBetween(0, 359));
-  g.angleSpeed = rnd(-3, 3);
-  g.scale = rnd(0.3f, 0.5f);
+  g.angleSpeed = randomFloatBetween(-3, 3);
+  g.scale = randomFloatBetween(0.3f, 0.5f);
   g.targetAlpha = 1;
-  g.xSpeed = rnd(-0.5f, 0.5f);
-  g.ySpeed = rnd(-2, -1);
-  g.alpha = rnd(0, 0.5f);
+  g.xSpeed = randomFloatBetween(-0.5f, 0.5f);
+  g.ySpeed = randomFloatBetween(-2, -1);
+  g.alpha = randomFloatBetween(0, 0.5f);
   glowList.push_back(g);
 }
 
@@ -206,7 +206,7 @@ void tChestCoins::drawGlows() const {
   for (const Glow& g : glowList) {
     platform::setDrawRotation(g.angle);
     platform::setDrawScale(g.scale * g.alpha, g.scale * g.alpha);
-    platform::setDrawAlpha(alphaOf(fader) * g.alpha);
+    platform::setDrawAlpha(faderAlpha(fader) * g.alpha);
     platform::drawImage(imgGlow, g.x, g.y);
   }
 }
@@ -266,13 +266,13 @@ void tGoldChest::Update() {
     currentSeq = List.front();
     List.erase(List.begin());
     Frame = static_cast<float>(currentSeq->startFrame);
-    playSound(currentSeq->animType == 1 ? "sndCreakOpen" : "sndCreakClose", rnd(0.8f, 1), rnd(0.8f, 1.1f));
+    playSound(currentSeq->animType == 1 ? "sndCreakOpen" : "sndCreakClose", randomFloatBetween(0.8f, 1), randomFloatBetween(0.8f, 1.1f));
   }
   if (!currentSeq) return;
   const auto end = static_cast<float>(currentSeq->endFrame);
   Frame = Frame < end ? std::min(Frame + currentSeq->speed, end) : std::max(Frame - currentSeq->speed, end);
   if (Frame == end) {
-    if (currentSeq->animType == 2) playSound("sndSlam", rnd(0.8f, 1), rnd(0.9f, 1.1f));
+    if (currentSeq->animType == 2) playSound("sndSlam", randomFloatBetween(0.8f, 1), randomFloatBetween(0.9f, 1.1f));
     currentSeq.reset();
   }
 }
@@ -290,10 +290,10 @@ void tGoldChest::Draw() const {
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(0, 0, 0);
-  platform::setDrawAlpha(alphaOf(fader) * 0.25f);
+  platform::setDrawAlpha(faderAlpha(fader) * 0.25f);
   platform::drawImage(img, x - 15 * scale, y + 15 * scale, frame);
   platform::setDrawColor(255, 255, 255);
-  platform::setDrawAlpha(alphaOf(fader));
+  platform::setDrawAlpha(faderAlpha(fader));
   platform::drawImage(img, static_cast<float>(x), static_cast<float>(y), frame);
   platform::setDrawScale(1, 1);
   platform::setDrawAlpha(1);

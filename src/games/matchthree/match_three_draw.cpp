@@ -35,7 +35,7 @@ constexpr int kCornerBits[4] = {matchthree::BORDER_UPLEFT, matchthree::BORDER_UP
 
 platform::ImageFlags flags(int value) { return static_cast<platform::ImageFlags>(value); }
 
-std::string asset(const std::string& path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 
 }  // namespace
 

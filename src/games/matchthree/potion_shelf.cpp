@@ -36,7 +36,7 @@ using matchthree::tMatchThreeBoard;
 
 inline constexpr int HELP_SPELL_SELECTED = 4;
 
-float alphaOf(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+using ui::faderAlpha;
 
 platform::ImagePtr loadPicture(const std::string& path, bool centred) {
   platform::ImagePtr img = platform::loadImage(std::string(app::assetPrefix) + path);
@@ -267,7 +267,7 @@ void tPotionShelf::deselect() {
 
 void tPotionShelf::Draw() const {
   if (!img) return;
-  const float a = alphaOf(fader);
+  const float a = faderAlpha(fader);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawScale(scale, scale);

@@ -11,8 +11,8 @@ namespace {
 using matchthree::tMatchThreeBoard;
 using matchthree::tTile;
 
-float rnd(float lo, float hi) { return platform::randomFloatBetween(lo, hi); }
-float sizeFactor() { return rnd(1.3f, 1.5f); }
+using platform::randomFloatBetween;
+float sizeFactor() { return randomFloatBetween(1.3f, 1.5f); }
 
 // The picked cell `index` (0 first, -1 last), or none when it is not a cell of the board.
 tTile* picked(tSpellTarget& t, int index) {
@@ -32,7 +32,7 @@ void removeFlagged(tMatchThreeBoard& board) {
   board.removeFlaggedTiles();
 }
 
-void playSound(tSpellTarget& t, const char* field) { t.fx.sound(field, rnd(0.8f, 1), rnd(0.9f, 1)); }
+void playSound(tSpellTarget& t, const char* field) { t.fx.sound(field, randomFloatBetween(0.8f, 1), randomFloatBetween(0.9f, 1)); }
 
 void finish(tSpellTarget& t) {
   t.selection.clear();
@@ -70,7 +70,7 @@ bool shuffle(tSpellTarget& t, bool keepGroats) {
   for (tTile* tile : b.tileList) {
     if (!keepGroats || tile->available) t.fx.effect("shuffle", tile->targetX, tile->targetY, 0, true);
   }
-  t.fx.sound("sndShuffleSpark", rnd(0.8f, 1), rnd(0.9f, 1));
+  t.fx.sound("sndShuffleSpark", randomFloatBetween(0.8f, 1), randomFloatBetween(0.9f, 1));
   b.SELECTION_MODE = tMatchThreeBoard::SELECTION_SWAP;
   return true;
 }

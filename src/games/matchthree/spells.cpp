@@ -31,7 +31,7 @@ using matchthree::tTile;
 
 inline constexpr int HELP_SPELL_CAST = 5;
 
-float rnd(float lo, float hi) { return platform::randomFloatBetween(lo, hi); }
+using platform::randomFloatBetween;
 
 void setPointer(int status, int effects) {
   if (ui::mousePointer) ui::mousePointer->SetStatus(status, effects);
@@ -173,7 +173,7 @@ void tSpells::startSpellcastEffect(int id, int x, int y) {
     clockWasRunning = level::casualTimer && level::casualTimer->isRunning;
     if (level::casualTimer) level::casualTimer->pauseTimer();
   } else {
-    if (sound && sound->bank) sound->playSnd(sound->bank->snd("sndSpellCast"), rnd(0.8f, 1), rnd(0.8f, 1));
+    if (sound && sound->bank) sound->playSnd(sound->bank->snd("sndSpellCast"), randomFloatBetween(0.8f, 1), randomFloatBetween(0.8f, 1));
     level_.startEffect(level_.particleManager, "spellcast", platform::mouseX(), platform::mouseY(), 0);
   }
   if (x == -1 && y == -1) {

@@ -68,19 +68,13 @@ class LockOnly : public app::tLevelScreen {
   std::shared_ptr<app::tLevelScreen> activeStage() override { return lock; }
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<LockOnly> level = std::make_shared<LockOnly>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Mirrors ? level : nullptr;
-  }
-};
+using LockFactory = games::testing_support::OneLevelFactory<LockOnly, app::ScreenKind::Mirrors>;
 
 constexpr int kMirrorLevel = 73;
 
 class AmuletLock : public testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  LockFactory factory;
   WatchedAmulets& lock() { return *factory.level->lock; }
 };
 

@@ -44,17 +44,11 @@ class WatchedCurse : public testing_support::WatchedLevel<tCurseGame, WatchedCur
   }
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedCurse> level = std::make_shared<WatchedCurse>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Curse ? level : nullptr;
-  }
-};
+using CurseFactory = games::testing_support::OneLevelFactory<WatchedCurse, app::ScreenKind::Curse>;
 
 class CurseLevel : public testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  CurseFactory factory;
 };
 
 constexpr int kFirstCurseLevel = 19;

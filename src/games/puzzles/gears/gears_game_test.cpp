@@ -32,19 +32,13 @@ class WatchedGears : public testing_support::WatchedLevel<tGearsGame, WatchedGea
   }
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedGears> level = std::make_shared<WatchedGears>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::GearsGame ? level : nullptr;
-  }
-};
+using GearsFactory = games::testing_support::OneLevelFactory<WatchedGears, app::ScreenKind::GearsGame>;
 
 class GearsLevel : public testing_support::LevelRunTest {};
 
 TEST_F(GearsLevel, SolverWinsEveryAdventureGearsLevelByPointerAndTheTrainTurns) {
   for (int levelNumber : kGearsLevels) {
-    Factory factory;
+    GearsFactory factory;
     auto solver = gears::makeGearsSolver();
     float speedAtEnd = 0;
     bool animating = false;
@@ -61,7 +55,7 @@ TEST_F(GearsLevel, SolverWinsEveryAdventureGearsLevelByPointerAndTheTrainTurns) 
 }
 
 TEST_F(GearsLevel, TheCandleFailsTheLevelDropsTheHeldCogAndTryAgainRestoresTheStart) {
-  Factory factory;
+  GearsFactory factory;
   std::vector<int> start, afterRetry;
   int phase = 0, matchedAfterRetry = -1;
   bool heldAfterFail = true;

@@ -57,17 +57,11 @@ class WatchedJigsaw : public testing_support::WatchedLevel<tJigsaw, WatchedJigsa
   } clicks;
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedJigsaw> level = std::make_shared<WatchedJigsaw>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Jigsaw ? level : nullptr;
-  }
-};
+using JigsawFactory = games::testing_support::OneLevelFactory<WatchedJigsaw, app::ScreenKind::Jigsaw>;
 
 class JigsawLevel : public testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  JigsawFactory factory;
 };
 
 std::vector<int> jigsawLevels() {

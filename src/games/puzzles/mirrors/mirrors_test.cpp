@@ -35,17 +35,11 @@ class WatchedMirrors : public testing_support::WatchedLevel<tMirrors, WatchedMir
   }
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedMirrors> level = std::make_shared<WatchedMirrors>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Mirrors ? level : nullptr;
-  }
-};
+using MirrorsFactory = games::testing_support::OneLevelFactory<WatchedMirrors, app::ScreenKind::Mirrors>;
 
 class MirrorLevel : public testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  MirrorsFactory factory;
   std::unique_ptr<tLevelSolver> solver = makeMirrorSolver();
 };
 

@@ -43,13 +43,7 @@ class WatchedPairs : public testing_support::WatchedLevel<tPairsGame, WatchedPai
   }
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedPairs> level = std::make_shared<WatchedPairs>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Pairs ? level : nullptr;
-  }
-};
+using PairsFactory = games::testing_support::OneLevelFactory<WatchedPairs, app::ScreenKind::Pairs>;
 
 struct TileState {
   int x, y, rune;
@@ -65,7 +59,7 @@ std::vector<TileState> tiles(const tRunes& runes) {
 
 class PairsLevel : public testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  PairsFactory factory;
 };
 
 constexpr int kFirstPairsLevel = 8;

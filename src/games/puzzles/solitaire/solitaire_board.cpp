@@ -36,7 +36,7 @@ void ease(float& value, float target, float up, float down) {
   }
 }
 
-float faderAlpha(const std::shared_ptr<ui::tScreenFader>& fader) { return fader ? fader->alpha : 1.0f; }
+using ui::faderAlpha;
 
 // Distance between hole centres at peg scale 1.
 constexpr float kHoleSpacing = 64 * 1.25f;

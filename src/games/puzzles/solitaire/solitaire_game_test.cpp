@@ -47,17 +47,11 @@ class WatchedSolitaire : public testing_support::WatchedLevel<tSolitaireGame, Wa
   }
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedSolitaire> level = std::make_shared<WatchedSolitaire>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Solitaire ? level : nullptr;
-  }
-};
+using SolitaireFactory = games::testing_support::OneLevelFactory<WatchedSolitaire, app::ScreenKind::Solitaire>;
 
 class SolitaireLevel : public testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  SolitaireFactory factory;
 };
 
 TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
@@ -187,7 +181,7 @@ TEST_F(SolitaireLevel, APositionWithoutJumpsWinsWhenItMeetsTheTargetElseFails) {
   };
   for (const Case c : {Case{4, app::LEVEL_COMPLETE, "Level complete!"}, Case{5, app::LEVEL_FAILED, "No moves remaining!"}}) {
     SCOPED_TRACE(c.pegsLeft);
-    Factory levelFactory;
+    SolitaireFactory levelFactory;
     std::string text;
     bool leaving = false;
     levelFactory.level->onStep = [&](WatchedSolitaire& m) {

@@ -1,3 +1,4 @@
+#include <numbers>
 #include <cmath>
 
 #include "games/puzzles/tubes/tube_world.h"
@@ -10,7 +11,6 @@ namespace tubes {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kHelpFlaskBroken = 412;
 
 bool near(const tTubeBlob& b, const tTubePiece& cell, double k) {
@@ -103,8 +103,8 @@ int tTubeBlobs::checkNewTile(int direction, int x, int y) const {
 std::list<tTubeBlob>::iterator tTubeBlobs::moveToFallingList(std::list<tTubeBlob>::iterator blob) {
   if (blob->anchored) {
     const double r = 128 * w_.xScale * 0.5;
-    blob->x = static_cast<float>(blob->anchorX + r * std::cos(blob->anchorAngle * kPi / 180.0));
-    blob->y = static_cast<float>(blob->anchorY + r * std::sin(blob->anchorAngle * kPi / 180.0));
+    blob->x = static_cast<float>(blob->anchorX + r * std::cos(blob->anchorAngle * std::numbers::pi / 180.0));
+    blob->y = static_cast<float>(blob->anchorY + r * std::sin(blob->anchorAngle * std::numbers::pi / 180.0));
   }
   auto next = std::next(blob);
   fallingBlobList.splice(fallingBlobList.end(), list, blob);

@@ -1,4 +1,5 @@
 // Drawing of the tubes play: the grid with its vats, flasks and gauges, the blobs, and the parts.
+#include <numbers>
 #include <cmath>
 #include <string>
 
@@ -13,7 +14,6 @@ namespace {
 
 using platform::BlendMode;
 
-constexpr double kPi = 3.14159265358979323846;
 // Flask bars are drawn a little smaller than the vat's, so that the bars of flasks side by side
 // stay apart (the bar is 104 units wide inside its 128-unit picture, a cell 128).
 constexpr double kFlaskGaugeScale = 1.1;
@@ -192,8 +192,8 @@ void drawBlobs(const tTubeWorld& w, float F) {
   for (const tTubeBlob& blob : b.list) {
     double x = blob.x, y = blob.y;
     if (blob.anchored) {
-      x = blob.anchorX + r * std::cos(blob.anchorAngle * kPi / 180.0);
-      y = blob.anchorY + r * std::sin(blob.anchorAngle * kPi / 180.0);
+      x = blob.anchorX + r * std::cos(blob.anchorAngle * std::numbers::pi / 180.0);
+      y = blob.anchorY + r * std::sin(blob.anchorAngle * std::numbers::pi / 180.0);
     }
     tinted(pen(blob.alpha * F, s, blob.angle), blob.color.r, blob.color.g, blob.color.b)
         .draw(w.turnedBlobs, b.imgBlob, x, y, 0);
@@ -226,7 +226,7 @@ void tTubeTimeCog::Draw(float F, std::int64_t milliseconds) const {
   Pen glow = pen(F, scale, angle);
   glow.blend = BlendMode::Light;
   if (runSpeed == 2) {
-    glow.alpha = static_cast<float>((std::cos(static_cast<double>(milliseconds) * kPi / 180.0) + 1) * 0.5 * F);
+    glow.alpha = static_cast<float>((std::cos(static_cast<double>(milliseconds) * std::numbers::pi / 180.0) + 1) * 0.5 * F);
     glow.draw(img, x, y, 1);
   }
   if (mouseOver) {

@@ -22,13 +22,7 @@ class WatchedTubes : public games::testing_support::WatchedLevel<tTubes, Watched
   void clickPiece(const tTubePiece& p) { clicks.click(static_cast<float>(p.x), static_cast<float>(p.y)); }
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedTubes> level = std::make_shared<WatchedTubes>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Tubes ? level : nullptr;
-  }
-};
+using TubesFactory = games::testing_support::OneLevelFactory<WatchedTubes, app::ScreenKind::Tubes>;
 
 std::vector<int> rotations(const tTubeWorld& w) {
   std::vector<int> r;
@@ -54,7 +48,7 @@ bool hitAnywhere(const tTubeWorld& w) {
 
 class TubesLevel : public games::testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  TubesFactory factory;
 };
 
 TEST_F(TubesLevel, SolverWinsByPointerInTimedAndRelaxedPlay) {

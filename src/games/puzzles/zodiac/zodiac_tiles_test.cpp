@@ -41,17 +41,11 @@ class WatchedZodiac : public testing_support::WatchedLevel<tZodiacTiles, Watched
   }
 };
 
-class Factory : public app::ScreenFactory {
- public:
-  std::shared_ptr<WatchedZodiac> level = std::make_shared<WatchedZodiac>();
-  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::Zodiac ? level : nullptr;
-  }
-};
+using ZodiacFactory = games::testing_support::OneLevelFactory<WatchedZodiac, app::ScreenKind::Zodiac>;
 
 class ZodiacLevel : public testing_support::LevelRunTest {
  protected:
-  Factory factory;
+  ZodiacFactory factory;
 };
 
 constexpr int kFirstZodiacLevel = 21;
