@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 60;
-constexpr int kMeasuredFrames = 600;
+constexpr int kCurseWarmUpFrames = 60;
+constexpr int kCurseMeasuredFrames = 600;
 
 class TimedCurse : public games::tCurseGame {
  public:
@@ -39,7 +39,7 @@ class TimedCurse : public games::tCurseGame {
   std::vector<double> frameMs;
 
   void updateLogic() override {
-    if (frames_ > kWarmUpFrames) solver_->onFrame();
+    if (frames_ > kCurseWarmUpFrames) solver_->onFrame();
     const double start = bench::cpuMs();
     tCurseGame::updateLogic();
     stepMs_ += bench::cpuMs() - start;
@@ -62,7 +62,7 @@ class TimedCurse : public games::tCurseGame {
     drawOverlays();
     SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
     const double draw = bench::cpuMs() - start;
-    if (++frames_ > kWarmUpFrames && playing()) {
+    if (++frames_ > kCurseWarmUpFrames && playing()) {
       logicMs += stepMs_;
       drawMs += draw;
       blobsMs += blobsDrawn;
@@ -73,7 +73,7 @@ class TimedCurse : public games::tCurseGame {
     stepMs_ = 0;
   }
   bool loopDone() const override {
-    return frames_ > kWarmUpFrames + kMeasuredFrames || (frames_ > kWarmUpFrames && !playing()) ||
+    return frames_ > kCurseWarmUpFrames + kCurseMeasuredFrames || (frames_ > kCurseWarmUpFrames && !playing()) ||
            tCurseGame::loopDone();
   }
 

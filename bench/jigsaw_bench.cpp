@@ -24,14 +24,9 @@
 
 namespace {
 
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::cpuMs;
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kWarmUpFrames = 60;
+constexpr int kJigsawWarmUpFrames = 60;
 
 class TimedJigsaw : public games::tJigsaw {
  public:
@@ -51,7 +46,7 @@ class TimedJigsaw : public games::tJigsaw {
     tJigsaw::drawScreen();
     SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
     const double draw = cpuMs() - start;
-    if (++frames_ > kWarmUpFrames && levelStatus == app::LEVEL_PLAYING) {
+    if (++frames_ > kJigsawWarmUpFrames && levelStatus == app::LEVEL_PLAYING) {
       logicMs += stepMs_;
       drawMs += draw;
       playAreaMs += areaMs_;

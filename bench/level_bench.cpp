@@ -52,7 +52,7 @@ struct WallClock {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
 };
-struct Clock {
+struct CpuClock {
   using time_point = double;
   static double now() {
     timespec t{};
@@ -61,23 +61,17 @@ struct Clock {
   }
 };
 
-double msSince(Clock::time_point start) { return Clock::now() - start; }
+double msSince(CpuClock::time_point start) { return CpuClock::now() - start; }
 double wallMsSince(WallClock::time_point start) { return WallClock::now() - start; }
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kWarmUpFrames = 120;
-constexpr int kMeasuredFrames = 600;
+constexpr int kLevelWarmUpFrames = 120;
+constexpr int kLevelMeasuredFrames = 600;
 constexpr int kLiveParticles = 2000;
 constexpr int kSparksPerStep = 6;  // enough new sparks bursts to keep the crowd's pool full
 
-double sharePct(double ms) { return ms / kFrameMs * 100; }
+using bench::sharePct;
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[i];
-}
+using bench::percentile;
 
 class BusyMatchThree : public games::tMatchThree {
  public:
@@ -118,14 +112,14 @@ class BusyMatchThree : public games::tMatchThree {
   }
   void updateLogic() override {
     matchthree::injectPointerActions(driver_.next(board));
-    const auto start = Clock::now();
+    const auto start = CpuClock::now();
     if (spellEffects_ && spellcastManager->effects().empty()) {
       const auto x = static_cast<float>(board.boardCentreX), y = static_cast<float>(board.boardCentreY);
       startEffect(spellcastManager, "spellcast 3", x, y, 0);
       startEffect(particleManager, "Explosion Large", x, y, 1.4f);
     }
     tMatchThree::updateLogic();
-    const auto crowdStart = Clock::now();
+    const auto crowdStart = CpuClock::now();
     keepCrowd();
     crowd_->Update();
     stepMs_ += msSince(start);
@@ -133,10 +127,10 @@ class BusyMatchThree : public games::tMatchThree {
   }
   void drawScreen() override {
     SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
-    const auto start = Clock::now();
+    const auto start = CpuClock::now();
     tMatchThree::drawScreen();
     SDL_RenderFlush(renderer);
-    const auto crowdStart = Clock::now();
+    const auto crowdStart = CpuClock::now();
     crowd_->DrawParticles(1.0f, fader->alpha);
     SDL_RenderFlush(renderer);
     const double draw = msSince(start);
@@ -151,12 +145,12 @@ class BusyMatchThree : public games::tMatchThree {
     }
     stepMs_ = crowdStepMs_ = 0;
     ++frames_;
-    presentStart_ = Clock::now();
+    presentStart_ = CpuClock::now();
   }
   // Called right after the frame is presented.
   bool loopDone() const override {
     if (measuring()) presentMs += msSince(presentStart_);
-    const int last = framesWanted_ > 0 ? kWarmUpFrames + framesWanted_ : 1;
+    const int last = framesWanted_ > 0 ? kLevelWarmUpFrames + framesWanted_ : 1;
     if (frames_ >= last || tMatchThree::loopDone()) {
       movesPlayed = driver_.movesPlayed();
       return true;
@@ -166,7 +160,7 @@ class BusyMatchThree : public games::tMatchThree {
   int measuredFrames() const { return static_cast<int>(frameMs.size()); }
 
  private:
-  bool measuring() const { return frames_ > kWarmUpFrames; }
+  bool measuring() const { return frames_ > kLevelWarmUpFrames; }
   // New sparks bursts over the board while fewer than 2,000 particles live.
   void keepCrowd() {
     const auto source = library ? library->GetEffect("sparks") : nullptr;
@@ -182,7 +176,7 @@ class BusyMatchThree : public games::tMatchThree {
   int frames_ = 0;
   double stepMs_ = 0;
   double crowdStepMs_ = 0;
-  Clock::time_point presentStart_;
+  CpuClock::time_point presentStart_;
   matchthree::tSolverDriver driver_;
   std::shared_ptr<particles::tlParticleManager> crowd_;
 };
@@ -212,7 +206,7 @@ BENCHMARK(BM_MatchThreeLevelLoad)->Arg(1)->Arg(72)->Iterations(5)->Unit(benchmar
 
 void busyBoard(benchmark::State& state, bool spellEffects) {
   for (auto _ : state) {
-    const auto m = playLevel(static_cast<int>(state.range(0)), kMeasuredFrames, spellEffects);
+    const auto m = playLevel(static_cast<int>(state.range(0)), kLevelMeasuredFrames, spellEffects);
     const int n = std::max(1, m->measuredFrames());
     double moving = 0;
     for (double ms : m->movingMs) moving += ms;

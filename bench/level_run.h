@@ -16,11 +16,23 @@
 
 namespace bench {
 
+inline constexpr double kFrameMs = 1000.0 / 60.0;  // one frame at 60 Hz
+// A time as a percentage of the frame.
+inline double sharePct(double ms) { return ms / kFrameMs * 100; }
+
 // This thread's CPU time in ms, so that time given to other processes on a shared core is not counted.
 inline double cpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The value at fraction p (0..1) of the sorted values, or 0 for none.
+inline double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[i];
 }
 
 // The CPU time of `draw` with the renderer's work for it (flushed before and after).

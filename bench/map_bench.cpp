@@ -37,14 +37,10 @@ namespace {
 
 // Times on this thread's CPU clock, so time given to other processes on a shared core is not counted
 // (as qh-bench-table counts them).
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::cpuMs;
 
-constexpr int kWarmUpFrames = 120;
-constexpr int kMeasuredFrames = 600;
+constexpr int kMapWarmUpFrames = 120;
+constexpr int kMapMeasuredFrames = 600;
 
 class MeasuredMap : public adventure::tOverviewMap {
  public:
@@ -87,7 +83,7 @@ class MeasuredMap : public adventure::tOverviewMap {
     tOverviewMap::drawScreen();
     SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
     const double draw = cpuMs() - start;
-    if (frames_ > kWarmUpFrames) {
+    if (frames_ > kMapWarmUpFrames) {
       logicMs += stepMs_;
       drawMs += draw;
       frameMs.push_back(stepMs_ + draw);
@@ -95,7 +91,7 @@ class MeasuredMap : public adventure::tOverviewMap {
     stepMs_ = 0;
     ++frames_;
   }
-  bool loopDone() const override { return frames_ >= kWarmUpFrames + framesWanted_ || tOverviewMap::loopDone(); }
+  bool loopDone() const override { return frames_ >= kMapWarmUpFrames + framesWanted_ || tOverviewMap::loopDone(); }
 
  private:
   int framesWanted_;
@@ -154,7 +150,7 @@ BENCHMARK(BM_MapLoad)->Arg(1)->Arg(73)->Iterations(3)->Unit(benchmark::kMillisec
 
 void BM_MapFrame(benchmark::State& state) {
   for (auto _ : state) {
-    const auto m = playMap(static_cast<int>(state.range(0)), kMeasuredFrames);
+    const auto m = playMap(static_cast<int>(state.range(0)), kMapMeasuredFrames);
     bench::reportFrameShares(state, m->logicMs, m->drawMs, m->frameMs);
   }
 }

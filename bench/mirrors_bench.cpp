@@ -18,13 +18,9 @@
 
 namespace {
 
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::cpuMs;
 
-constexpr int kWarmUpFrames = 60;
+constexpr int kMirrorsWarmUpFrames = 60;
 
 class TimedMirrors : public games::tMirrors {
  public:
@@ -54,7 +50,7 @@ class TimedMirrors : public games::tMirrors {
     tMirrors::drawScreen();
     SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
     const double draw = cpuMs() - start;
-    if (++frames_ > kWarmUpFrames && playing()) {
+    if (++frames_ > kMirrorsWarmUpFrames && playing()) {
       logicMs += stepMs_;
       drawMs += draw;
       kindMs += stepKindMs_;
@@ -72,7 +68,7 @@ class TimedMirrors : public games::tMirrors {
     SDL_RenderFlush(renderer);
     areaMs_ = cpuMs() - start;
   }
-  bool loopDone() const override { return (frames_ > kWarmUpFrames && !playing()) || tMirrors::loopDone(); }
+  bool loopDone() const override { return (frames_ > kMirrorsWarmUpFrames && !playing()) || tMirrors::loopDone(); }
 
  private:
   std::unique_ptr<games::tLevelSolver> solver_ = games::makeMirrorSolver();

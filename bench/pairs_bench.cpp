@@ -23,15 +23,10 @@
 namespace {
 
 // This thread's CPU time in ms, so time given to other processes is not counted.
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::cpuMs;
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kWarmUpFrames = 60;
-constexpr int kMeasuredFrames = 600;
+constexpr int kPairsWarmUpFrames = 60;
+constexpr int kPairsMeasuredFrames = 600;
 
 class BusyPairs : public games::tPairsGame {
  public:
@@ -50,7 +45,7 @@ class BusyPairs : public games::tPairsGame {
     tPairsGame::drawScreen();
     SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
     const double draw = cpuMs() - start;
-    if (++frames_ > kWarmUpFrames) {
+    if (++frames_ > kPairsWarmUpFrames) {
       logicMs += stepMs_;
       drawMs += draw;
       frameMs.push_back(stepMs_ + draw);
@@ -58,7 +53,7 @@ class BusyPairs : public games::tPairsGame {
     stepMs_ = 0;
   }
   bool loopDone() const override {
-    return frames_ >= kWarmUpFrames + kMeasuredFrames || tPairsGame::loopDone();
+    return frames_ >= kPairsWarmUpFrames + kPairsMeasuredFrames || tPairsGame::loopDone();
   }
 
  private:

@@ -28,16 +28,11 @@
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kWarmUpFrames = 90;
-constexpr int kMeasuredFrames = 400;
+constexpr int kSolitaireWarmUpFrames = 90;
+constexpr int kSolitaireMeasuredFrames = 400;
 constexpr int kFramesPerAction = 4;  // the driver's four actions of a jump, spread over 16 frames
 
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::cpuMs;
 
 class BusySolitaire : public games::tSolitaireGame {
  public:
@@ -58,7 +53,7 @@ class BusySolitaire : public games::tSolitaireGame {
     tSolitaireGame::drawScreen();
     SDL_RenderFlush(renderer);
     const double draw = cpuMs() - start;
-    if (++frames_ > kWarmUpFrames) {
+    if (++frames_ > kSolitaireWarmUpFrames) {
       logicMs += stepMs_;
       drawMs += draw;
       frameMs.push_back(stepMs_ + draw);
@@ -72,7 +67,7 @@ class BusySolitaire : public games::tSolitaireGame {
   }
   bool loopDone() const override {
     jumps = driver_.movesPlayed();
-    return frames_ >= kWarmUpFrames + kMeasuredFrames || tSolitaireGame::loopDone();
+    return frames_ >= kSolitaireWarmUpFrames + kSolitaireMeasuredFrames || tSolitaireGame::loopDone();
   }
 
  private:

@@ -44,12 +44,11 @@ double nowMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kWarmUpFrames = 600;
-constexpr int kMeasuredFrames = 600;
+constexpr int kTubesWarmUpFrames = 600;
+constexpr int kTubesMeasuredFrames = 600;
 constexpr int kReleaseEvery = 4;  // steps between two blobs let out of the vat
 
-double sharePct(double ms) { return ms / kFrameMs * 100; }
+using bench::sharePct;
 
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
@@ -87,7 +86,7 @@ class BusyTubes : public tubes::tTubes {
     const auto lap = [&](double& total) {
       SDL_RenderFlush(renderer);
       const double now = nowMs();
-      if (frames_ > kWarmUpFrames) total += now - mark;
+      if (frames_ > kTubesWarmUpFrames) total += now - mark;
       mark = now;
     };
     const float F = background->fader->alpha;
@@ -109,7 +108,7 @@ class BusyTubes : public tubes::tTubes {
     drawOverlays();
     lap(hudMs);
     const double draw = nowMs() - start;
-    if (frames_ > kWarmUpFrames) {
+    if (frames_ > kTubesWarmUpFrames) {
       logicMs += stepMs_;
       drawMs += draw;
       frameMs.push_back(stepMs_ + draw);
@@ -118,7 +117,7 @@ class BusyTubes : public tubes::tTubes {
     stepMs_ = 0;
     ++frames_;
   }
-  bool loopDone() const override { return frames_ >= kWarmUpFrames + kMeasuredFrames || tTubes::loopDone(); }
+  bool loopDone() const override { return frames_ >= kTubesWarmUpFrames + kTubesMeasuredFrames || tTubes::loopDone(); }
   int measuredFrames() const { return static_cast<int>(frameMs.size()); }
 
  private:

@@ -19,14 +19,9 @@
 
 namespace {
 
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::cpuMs;
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kWarmUpFrames = 60;
+constexpr int kZodiacWarmUpFrames = 60;
 
 class TimedZodiac : public games::tZodiacTiles {
  public:
@@ -58,7 +53,7 @@ class TimedZodiac : public games::tZodiacTiles {
     tZodiacTiles::drawScreen();
     SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
     const double draw = cpuMs() - start;
-    if (++frames_ > kWarmUpFrames && playing()) {
+    if (++frames_ > kZodiacWarmUpFrames && playing()) {
       logicMs += stepMs_;
       drawMs += draw;
       playAreaMs += areaMs_;
@@ -69,7 +64,7 @@ class TimedZodiac : public games::tZodiacTiles {
   }
   void drawPlayArea() override { areaMs_ = bench::timedDraw([this] { tZodiacTiles::drawPlayArea(); }); }
   void drawKindHud() override { hudMs_ = bench::timedDraw([this] { tZodiacTiles::drawKindHud(); }); }
-  bool loopDone() const override { return (frames_ > kWarmUpFrames && !playing()) || tZodiacTiles::loopDone(); }
+  bool loopDone() const override { return (frames_ > kZodiacWarmUpFrames && !playing()) || tZodiacTiles::loopDone(); }
 
  private:
   double areaMs_ = 0;

@@ -142,7 +142,7 @@ TEST(PackAudioEncoder, WritesTheSameBytesAndDecodesToTheSameLength) {
 
 // The built pack ------------------------------------------------------------------------------------
 
-const std::string kArchive = std::string(QH_BUILD_DIR) + "/data.bnk";
+const std::string kPackArchive = std::string(QH_BUILD_DIR) + "/data.bnk";
 
 struct AudioLine {
   std::string path, kind;
@@ -173,9 +173,9 @@ const std::set<std::string> kLooping = {
 
 class PackAudio : public ::testing::Test {
  protected:
-  void SetUp() override { platform::setArchivePassword(kArchive, platform::dataArchivePassword()); }
+  void SetUp() override { platform::setArchivePassword(kPackArchive, platform::dataArchivePassword()); }
   static std::optional<platform::DecodedAudio> load(const std::string& path) {
-    auto bytes = platform::loadFileIntoMemory("zip::" + kArchive + "//" + path);
+    auto bytes = platform::loadFileIntoMemory("zip::" + kPackArchive + "//" + path);
     if (!bytes) return std::nullopt;
     return platform::decodeVorbis(*bytes);
   }
