@@ -34,10 +34,11 @@ for build in "$@"; do
         done >> "$used" ;;
     esac
   done
-  # Compilers and build tools.
-  for key in CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_MAKE_PROGRAM CMAKE_COMMAND PKG_CONFIG_EXECUTABLE; do
+  # Compilers and build tools, and the packaging's tools (packaging/CMakeLists.txt).
+  for key in CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_MAKE_PROGRAM CMAKE_COMMAND PKG_CONFIG_EXECUTABLE \
+             QH_DESKTOP_FILE_VALIDATE QH_APPSTREAMCLI QH_FILE_COMMAND; do
     tool=$(sed -n "s/^$key:[A-Z]*=//p" "$build/CMakeCache.txt")
-    [ -n "$tool" ] && command -v "$tool" >> "$used"
+    [ -n "$tool" ] && { command -v "$tool" || true; } >> "$used"
   done
   # Every file the linker opens, for one executable of each kind the build makes.
   for target in qh-tests qh-packbuilder qh-bench qh-fuzz-level_file; do

@@ -1,13 +1,15 @@
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "app/game.h"
+#include "app/globals.h"
+#include "platform/fatal.h"
+#include "platform/program_folder.h"
 
 int main() {
-  // data.bnk, fx/ and the icon are read from the program's own folder, wherever it is started from.
+  // data.bnk, fx/ and the icon are read from beside the executable (a build folder), else from the
+  // installed data folder, wherever the game is started from.
+  platform::setErrorBoxTitle(std::string(app::gameTitle));
   app::RunOptions options;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) options.programFolder = program.parent_path().string();
+  options.programFolder = platform::requireGameDataFolder();
   return app::runGame(options);
 }

@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "adventure/scene_solver.h"
+#include "app/game.h"
+#include "app/player.h"
+#include "app/player_profiles.h"
+#include "app/screens.h"
+#include "app/sequence_services.h"
+#include "app/startup.h"
+#include "games/level_run_test_support.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -125,4 +133,94 @@ TEST(Harness, ShotsGoWhereTheCallerMeantAndFailuresAreReported) {
   EXPECT_NE(said.find((base / "missing/last.png").string() + " could not be written"), std::string::npos) << said;
   fs::current_path(before);
   fs::remove_all(base);
+}
+
+// Options the game cannot honour are refused before anything starts, with what they should be.
+TEST(HarnessOptions, OptionsTheGameCannotHonourAreRefused) {
+  const auto said = [](auto change) {
+    app::RunOptions run;
+    change(run);
+    return app::checkRunOptions(run);
+  };
+  EXPECT_EQ(said([](app::RunOptions& r) {
+    r.potions = 3;
+    r.startScene = "0.scene";
+  }), "");
+  EXPECT_EQ(said([](app::RunOptions& r) {
+    r.startLevel = 73;
+    r.casualLevel = 40;
+    r.startScene = "73.scene";
+  }), "");
+  EXPECT_EQ(said([](app::RunOptions& r) { r.potions = 4; }), "a player carries 0 to 3 potions of a spell, not 4");
+  EXPECT_NE(said([](app::RunOptions& r) { r.potions = -2; }), "");
+  EXPECT_EQ(said([](app::RunOptions& r) { r.startLevel = 74; }), "there is no adventure level 74; the levels are 1 to 73");
+  EXPECT_NE(said([](app::RunOptions& r) { r.casualLevel = 41; }), "");
+  for (const char* scene : {"74.scene", "012.scene", "-1.scene", "12", "prologue.scene", "12.scene.bak"}) {
+    EXPECT_NE(said([scene](app::RunOptions& r) { r.startScene = scene; }).find("is not a scene file of the adventure"),
+              std::string::npos)
+        << scene;
+  }
+  app::RunOptions run;
+  run.potions = 255;
+  app::GameScreenFactory factory;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(app::runScene(run, factory));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("not 255"), std::string::npos);
+}
+
+// A scene run signs the test player in at the scene's level, holding only what a player there could
+// hold, so that the save it leaves loads again: the scene before level 2 gives the key of
+// Thornkeep Hall, which a player at level 1 never holds; the prologue then takes it back.
+class HarnessTestPlayer : public games::testing_support::LevelRunTest {
+ protected:
+  std::optional<int> play(const std::string& scene, int maxFrames) {
+    adventure::tSceneSolver solver;
+    platform::HarnessOptions options;
+    options.maxFrames = maxFrames;
+    options.onFrame = [&solver](int) { solver.onFrame(); };
+    platform::Harness harness(options);
+    app::RunOptions run = headlessRun();
+    run.startScene = scene;
+    run.potions = 3;
+    app::GameScreenFactory factory;
+    try {
+      return app::runScene(run, factory);
+    } catch (const platform::HarnessStop&) {
+      return std::nullopt;
+    }
+  }
+  // The test player as the game loads them again, and how many profiles bear the name.
+  std::pair<std::shared_ptr<app::tPlayer>, int> reload() {
+    platform::HarnessOptions options;
+    options.maxFrames = 100;
+    platform::Harness harness(options);
+    app::GameSession session(headlessRun());
+    app::GameScreenFactory factory;
+    app::GameSequenceServices services;
+    app::startUp(session, factory, services, false);
+    std::shared_ptr<app::tPlayer> loaded;
+    int named = 0;
+    for (const app::tCachedPlayer& entry : app::playerProfiles->list) {
+      if (entry.name != "Tester") continue;
+      ++named;
+      if (app::playerProfiles->loadCurrentPlayer(entry.name, entry.filename)) loaded = app::currentPlayer;
+    }
+    return {loaded, named};
+  }
+};
+
+TEST_F(HarnessTestPlayer, ASceneRunLeavesASaveThatLoadsAgain) {
+  EXPECT_EQ(play("2.scene", 6000), app::LEVEL_COMPLETE);
+  auto [player, named] = reload();
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->level, 2);
+  EXPECT_EQ(player->heldItems, "1");
+  EXPECT_EQ(player->spellcasts[0], 3);
+
+  play("0.scene", 6000);
+  std::tie(player, named) = reload();
+  ASSERT_TRUE(player);
+  EXPECT_EQ(named, 1);  // signed in each time, never made again
+  EXPECT_EQ(player->level, 1);
+  EXPECT_EQ(player->heldItems, "");
 }

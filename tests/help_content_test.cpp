@@ -23,6 +23,7 @@
 #include "level/candle_timer.h"
 #include "level_pack_fixture.h"
 #include "platform/stream.h"
+#include "platform/text.h"
 #include "platform/zip_archive.h"
 #include "ui/bitmap_font.h"
 
@@ -88,9 +89,9 @@ class HelpContent : public LevelPackTest {
   help::tHelpSystem help_;
 };
 
-// The HELPID of every scene file in the pack.
-std::set<int> firedByScenes() {
-  std::set<int> ids;
+// Every scene file in the pack, by its entry name.
+std::map<std::string, adventure::tSceneFile> packScenes() {
+  std::map<std::string, adventure::tSceneFile> scenes;
   for (const std::string& entry : platform::archiveEntryNames("data.bnk")) {
     if (entry.rfind("scenes/", 0) != 0 || entry.size() < 6 || entry.substr(entry.size() - 6) != ".scene") continue;
     const auto lines = platform::readTextLines(std::string(app::assetPrefix) + entry);
@@ -99,8 +100,16 @@ std::set<int> firedByScenes() {
     std::string error;
     const auto scene = adventure::parseSceneFile(*lines, &error);
     EXPECT_TRUE(scene) << entry << ": " << error;
-    if (scene && scene->helpID != 0) ids.insert(scene->helpID);
+    if (scene) scenes.emplace(entry, *scene);
   }
+  return scenes;
+}
+
+// The HELPID of every scene file in the pack.
+std::set<int> firedByScenes() {
+  std::set<int> ids;
+  for (const auto& [entry, scene] : packScenes())
+    if (scene.helpID != 0) ids.insert(scene.helpID);
   return ids;
 }
 
@@ -134,6 +143,98 @@ TEST_F(HelpContent, EveryFiredEventHasAMessageThatFitsTheBubble) {
   }
   // Nothing in the file that no screen and no scene fires.
   for (const auto& [key, message] : help_.help) EXPECT_TRUE(fired.count(std::stoi(key))) << key << " is never fired";
+}
+
+// A message is true whenever its event fires: the first cast of a potion (event 5) may leave more
+// of that potion on the shelf, so its message does not say the potion is gone.
+TEST_F(HelpContent, TheFirstCastsMessageHoldsWhateverPotionsAreLeft) {
+  const auto found = help_.help.find("5");
+  ASSERT_NE(found, help_.help.end());
+  for (const char* gone : {"potion is used up", "empty", "no more", "none left", "run out"}) {
+    EXPECT_EQ(found->second->rawText.find(gone), std::string::npos) << found->second->rawText;
+  }
+}
+
+// The faerie's face (her picture's frame, the message's mood) matches what she says: praise with
+// her delighted face, warnings with her worried one, and plain instructions never worried.
+TEST_F(HelpContent, TheFaeriesFaceSuitsTheKindOfMessage) {
+  constexpr int kDelighted = 1, kWorried = 3;
+  const std::vector<std::string> praise = {"Good match!", "Well placed!", "They match!", "Lovely!",
+                                           "One piece is home!", "You have hit a machine!",
+                                           "The amulets are in place!", "All the gems are in place.",
+                                           "The lock is turning.", "Welcome to the map!"};
+  const std::vector<std::string> warnings = {"Oh no", "Quickly!", "Hurry", "Not much time", "The candle will soon",
+                                             "The flame is flickering", "That cog is stuck", "That sign does not",
+                                             "A sign must touch", "That place is already", "This peg has nowhere",
+                                             "That was the wrong", "Watch the thermoscope!", "The gold time has slipped"};
+  const auto startsWithAny = [](const std::string& text, const std::vector<std::string>& openings) {
+    for (const std::string& o : openings)
+      if (text.rfind(o, 0) == 0) return true;
+    return false;
+  };
+  int praised = 0, warned = 0;
+  for (const auto& [key, m] : help_.help) {
+    SCOPED_TRACE("help event " + key + ": " + m->rawText);
+    if (startsWithAny(m->rawText, praise)) {
+      EXPECT_EQ(m->faerie_mood, kDelighted);
+      ++praised;
+    } else if (startsWithAny(m->rawText, warnings)) {
+      EXPECT_EQ(m->faerie_mood, kWorried);
+      ++warned;
+    } else {
+      EXPECT_NE(m->faerie_mood, kWorried);
+    }
+  }
+  EXPECT_GE(praised, 10);
+  EXPECT_GE(warned, 10);
+}
+
+// A scene the player has to solve (its dialogue hands over the satchel) answers its "?" button with
+// a hint of its own: an event that no screen and no other scene fires, whose message says what the
+// scene is for without naming the item that solves it, in a bubble that stays on the scene's
+// picture, left of the verb panel (x 680) and above the screen's bottom edge.
+TEST_F(HelpContent, EveryScenesQuestionMarkHintsAtItsOwnGoal) {
+  std::map<int, std::string> itemNames;
+  const auto table = platform::readTextLines(std::string(app::assetPrefix) + "inventory/inventory.bin");
+  ASSERT_TRUE(table);
+  for (const std::string& line : *table) {
+    const auto f = platform::stringSplit(line, "|");
+    if (f.size() >= 2) itemNames[std::stoi(f[0])] = platform::lowerText(f[1]);
+  }
+  std::set<int> byCode;
+  for (const Fired& f : firedByCode()) byCode.insert(f.id);
+  std::map<int, std::string> owner;
+  int solvable = 0;
+  for (const auto& [entry, scene] : packScenes()) {
+    SCOPED_TRACE(entry);
+    const bool handsOverTheSatchel = std::any_of(scene.dialogue.begin(), scene.dialogue.end(), [](const auto& p) {
+      return platform::upperText(p.speaker) == "INVENTORY" && platform::upperText(p.text) == "ENABLE";
+    });
+    if (!handsOverTheSatchel) continue;
+    ++solvable;
+    ASSERT_NE(scene.helpID, 0) << "no \"?\" button";
+    EXPECT_EQ(byCode.count(scene.helpID), 0u) << scene.helpID << " is a screen's event";
+    const auto [other, fresh] = owner.emplace(scene.helpID, entry);
+    EXPECT_TRUE(fresh) << scene.helpID << " is also " << other->second << "'s";
+    const auto found = help_.help.find(std::to_string(scene.helpID));
+    ASSERT_NE(found, help_.help.end()) << "no message for " << scene.helpID;
+    const help::tHelpText& m = *found->second;
+    ASSERT_TRUE(scene.winAction && !scene.winAction->empty());
+    const adventure::tWinAction& win = scene.winAction->front();
+    const std::string text = platform::lowerText(m.rawText);
+    for (int object : {win.param1, win.param2}) {
+      if (itemNames.count(object)) {
+        EXPECT_EQ(text.find(itemNames[object]), std::string::npos) << m.rawText;
+      }
+    }
+    const help::tHelpRect box = help::bubbleBox(help::tHelpStance{}, m.text.size(), m.Width);
+    EXPECT_LE(m.text.size(), 3u) << m.rawText;
+    EXPECT_GE(box.x, 10);
+    EXPECT_LE(box.x + box.w, 680);
+    EXPECT_GE(box.y, 60);
+    EXPECT_LE(box.y + box.h, 600);
+  }
+  EXPECT_GT(solvable, 0);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Every asset of the pack is named by something and everything named is in the pack: the code's
-// names (content/manifest*.tsv, loaded by the manifest tests) and the names the data carries (level
-// table and level files with their tiles and rewards, the time-trial list, scene files and their
-// characters, map files, shelf files, the item tables of the satchel and the shop, the pictures of
-// each effect archive), each loaded here with the reader the game uses for it.
+// names (content/manifest*.tsv, loaded by the manifest tests, and every asset path the code spells
+// out whole, listed there or not) and the names the data carries (level table and level files with
+// their tiles and rewards, the time-trial list, scene files and their characters, map files, shelf
+// files, the item tables of the satchel and the shop, the pictures of each effect archive), each
+// loaded here with the reader the game uses for it.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,8 +38,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How the game reads a named asset.
-enum class Reader { Manifest, Level, Scene, Character, Picture, Pixmap, Strip, Tiles, Music, Sound };
+// How the game reads a named asset. Code: a path the game's code spells out whole, which must be
+// there whatever reads it.
+enum class Reader { Manifest, Code, Level, Scene, Character, Picture, Pixmap, Strip, Tiles, Music, Sound };
 
 struct Named {
   Reader reader = Reader::Manifest;
@@ -88,6 +92,24 @@ class PackAssets : public LevelPackTest {
         } else {
           name(path, {Reader::Manifest, file});
         }
+      }
+    }
+  }
+
+  // Every asset path the game's code spells out whole ("graphics/darken.png"), so a picture the code
+  // loads is checked even when no manifest lists it.
+  void nameFromCode() {
+    const std::regex literal(
+        R"re("((?:fonts|graphics|help|inventory|leveldata|mapdata|miscdata|music|scenes|shop|sounds|fx)/)re"
+        R"re([A-Za-z0-9_./-]+\.(?:png|jpg|bin|ogg|ini|scene|char|fx))")re");
+    const fs::path src = fs::path(QH_SOURCE_DIR) / "src";
+    for (const auto& file : fs::recursive_directory_iterator(src)) {
+      const std::string fileName = file.path().filename().string();
+      if (!file.is_regular_file() || fileName.find("_test") != std::string::npos) continue;
+      std::ifstream in(file.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (auto at = std::sregex_iterator(text.begin(), text.end(), literal); at != std::sregex_iterator(); ++at) {
+        name((*at)[1].str(), {Reader::Code, fs::relative(file.path(), src).string()});
       }
     }
   }
@@ -150,9 +172,12 @@ class PackAssets : public LevelPackTest {
           if (c.empty()) continue;
           name("scenes/characters/" + c + ".char", {Reader::Character, by});
           if (const auto character = adventure::tCharacter::Init(c, nullptr)) {
-            name("scenes/characters/images/" + character->imagePath,
-                 {Reader::Strip, "scenes/characters/" + c + ".char", character->cellSize, character->cellSize,
-                  character->cellsTall * character->cellsWide});
+            for (const std::string& picture : {character->imagePath, character->talkImagePath}) {
+              if (picture.empty()) continue;
+              name("scenes/characters/images/" + picture,
+                   {Reader::Strip, "scenes/characters/" + c + ".char", character->cellSize, character->cellSize,
+                    character->cellsTall * character->cellsWide});
+            }
           }
         }
       }
@@ -187,7 +212,8 @@ class PackAssets : public LevelPackTest {
   std::string load(const std::string& path, const Named& n) {
     const std::string url = std::string(app::assetPrefix) + path;
     switch (n.reader) {
-      case Reader::Manifest: return "";
+      case Reader::Manifest:
+      case Reader::Code: return "";
       case Reader::Level: {
         if (lines(path).empty()) return "cannot be read";
         const auto p = level::tLevelParameters::Create(platform::stringToInt(path.substr(15)));
@@ -232,6 +258,7 @@ class PackAssets : public LevelPackTest {
 
 TEST_F(PackAssets, EverythingNamedLoadsAndEverythingInThePackIsNamed) {
   nameFromManifests();
+  nameFromCode();
   nameFromLevels();
   nameFromScenes();
   nameFromTables();
@@ -239,12 +266,19 @@ TEST_F(PackAssets, EverythingNamedLoadsAndEverythingInThePackIsNamed) {
   const auto entries = platform::archiveEntryNames("data.bnk");
   ASSERT_FALSE(entries.empty());
   const std::set<std::string> inPack(entries.begin(), entries.end());
+  int spelledOut = 0;
   for (const auto& [path, n] : named_) {
     if (n.reader == Reader::Manifest) continue;  // the manifest tests load these
     SCOPED_TRACE(path + " (named by " + n.by + ")");
+    spelledOut += n.reader == Reader::Code;
+    if (path.rfind("fx/", 0) == 0) {
+      EXPECT_TRUE(fs::exists(fs::path(QH_BUILD_DIR) / path)) << "no such effect archive";
+      continue;
+    }
     ASSERT_TRUE(inPack.count(path)) << "not in the pack";
     EXPECT_EQ(load(path, n), "");
   }
+  EXPECT_GT(spelledOut, 100);  // the code's paths were found
   for (const std::string& entry : entries) {
     const auto found = named_.find(entry);
     EXPECT_TRUE(found != named_.end()) << entry << " is in the pack but nothing names it";

@@ -14,6 +14,7 @@
 
 #include "../tools/packbuilder/audio/ogg_vorbis_writer.h"
 #include "../tools/packbuilder/audio/synth.h"
+#include "../tools/audio_measures/audio_measures.h"
 #include "platform/audio_decode.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
@@ -140,12 +141,86 @@ TEST(PackAudioEncoder, WritesTheSameBytesAndDecodesToTheSameLength) {
   EXPECT_TRUE(encodeOggVorbis({0.0f}, 1, 0).empty());
 }
 
+// The pack's audio measures (tools/audio_measures) ------------------------------------------------------
+
+TEST(PackAudioMeasures, LoudnessWeighsFrequenciesAsTheEarAndSmallSpeakersDo) {
+  const int rate = 44100;
+  struct Case {
+    double hz;
+    double aWeighted, speaker;  // expected dB for a sine of amplitude 0.5 (-9 dB unweighted)
+  };
+  // A-weighting: 0 dB at 1 kHz, -19.1 at 100 Hz, -30.2 at 50 Hz, +1.2 at 2.5 kHz; the speaker stand-in
+  // takes a further 9 dB at 300 Hz and more below.
+  for (const Case& c : {Case{1000, -9.0, -9.8}, Case{100, -28.1, -48.0}, Case{50, -39.2, -71.0},
+                        Case{2500, -7.7, -7.8}}) {
+    SCOPED_TRACE(c.hz);
+    auto tone = sine(rate, c.hz, rate);
+    for (int i = 0; i < rate / 20; ++i) tone[i] *= static_cast<float>(i) / (rate / 20);  // no onset click
+    EXPECT_NEAR(audio_measures::loudnessDb(tone, 1, rate, false), c.aWeighted, 1.0);
+    EXPECT_NEAR(audio_measures::loudnessDb(tone, 1, rate, true), c.speaker, 2.0);
+  }
+  // A click shorter than the window reads quieter than the same level held; silence reads as -120.
+  auto held = sine(rate, 1000, rate), click = sine(rate, 1000, rate / 50);
+  EXPECT_LT(audio_measures::loudnessDb(click, 1, rate, false), audio_measures::loudnessDb(held, 1, rate, false) - 9.0);
+  EXPECT_EQ(audio_measures::loudnessDb(std::vector<float>(1000, 0.0f), 1, rate, false), -120.0);
+}
+
+TEST(PackAudioMeasures, SeamFindsJumpsAndKinksButPassesAWholeCycleLoop) {
+  const int rate = 8000;
+  auto cosine = [&](double cycles) {
+    std::vector<float> s(8000);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * static_cast<float>(std::cos(2.0 * kPi * cycles * i / s.size()));
+    return s;
+  };
+  // 40 whole cycles over the loop: the join is like any other step.
+  auto whole = cosine(40.0);
+  EXPECT_TRUE(audio_measures::seamOf(whole, 1, 0).smooth());
+  // 40.37 cycles: the join jumps.
+  auto cut = cosine(40.37);
+  auto seam = audio_measures::seamOf(cut, 1, 0);
+  EXPECT_GT(seam.step, seam.stepP999);
+  EXPECT_FALSE(seam.smooth());
+  // A slow tone folded back on itself meets at the same value but with its slope reversed: a kink.
+  std::vector<float> kink = sine(rate, 2.0, 2000);
+  std::vector<float> mirrored(kink.rbegin(), kink.rend());
+  kink.insert(kink.end(), mirrored.begin() + 1, mirrored.end() - 1);
+  auto bent = audio_measures::seamOf(kink, 1, 0);
+  EXPECT_LE(bent.step, bent.stepP999 * 1.01);
+  EXPECT_GT(bent.bend, bent.bendP999);
+  // Stereo channels are measured apart: a jump in the right channel only.
+  std::vector<float> stereo;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    stereo.push_back(whole[i]);
+    stereo.push_back(cut[i]);
+  }
+  EXPECT_TRUE(audio_measures::seamOf(stereo, 2, 0).smooth());
+  EXPECT_FALSE(audio_measures::seamOf(stereo, 2, 1).smooth());
+  // A loop that fades in at its start pumps on every repeat.
+  auto faded = whole;
+  for (size_t i = 0; i < 400; ++i) faded[i] *= static_cast<float>(i) / 400;
+  EXPECT_GT(audio_measures::seamLevelRatio(whole, 1, rate), 0.9);
+  EXPECT_LT(audio_measures::seamLevelRatio(faded, 1, rate), 0.3);
+}
+
+TEST(PackAudioMeasures, FingerprintTellsIdenticalAudioApart) {
+  std::vector<std::int16_t> a(5000);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<std::int16_t>((i * 37) % 2001 - 1000);
+  auto b = a;
+  EXPECT_EQ(audio_measures::fingerprint(a, 1, 44100), audio_measures::fingerprint(b, 1, 44100));
+  b[4321] += 1;
+  EXPECT_NE(audio_measures::fingerprint(a, 1, 44100), audio_measures::fingerprint(b, 1, 44100));
+  // The same samples as stereo or at another rate are other audio.
+  EXPECT_NE(audio_measures::fingerprint(a, 1, 44100), audio_measures::fingerprint(a, 2, 44100));
+  EXPECT_NE(audio_measures::fingerprint(a, 1, 44100), audio_measures::fingerprint(a, 1, 22050));
+}
+
 // The built pack ------------------------------------------------------------------------------------
 
 const std::string kPackArchive = std::string(QH_BUILD_DIR) + "/data.bnk";
 
 struct AudioLine {
   std::string path, kind;
+  bool loop = false;  // played with the loop flag by the game
 };
 
 std::vector<AudioLine> readAudioManifest() {
@@ -155,21 +230,15 @@ std::vector<AudioLine> readAudioManifest() {
     if (text.empty() || text[0] == '#') continue;
     std::stringstream ss(text);
     AudioLine line;
+    std::string flags;
     std::getline(ss, line.path, '\t');
     std::getline(ss, line.kind, '\t');
+    std::getline(ss, flags, '\t');
+    line.loop = flags == "loop";
     out.push_back(line);
   }
   return out;
 }
-
-// Played with the loop flag by the game: the sound banks' looping sounds and the screens' music.
-const std::set<std::string> kLooping = {
-    "sounds/weather/rain.ogg",  "sounds/weather/wind.ogg",      "sounds/alchemy/boil.ogg",
-    "sounds/alchemy/gas_hiss.ogg", "sounds/gears/gear_turn.ogg", "sounds/curse/elecloop.ogg",
-    "sounds/mirrors/laser.ogg", "sounds/mirrors/laserend.ogg",  "sounds/amulets/centre_turn.ogg",
-    "music/arcadia.ogg",        "music/pause.ogg",              "music/frostwa.ogg",
-    "music/frozen.ogg",         "music/witch.ogg",              "music/glade.ogg",
-    "music/mystery.ogg",        "music/harbour.ogg",            "music/story.ogg"};
 
 class PackAudio : public ::testing::Test {
  protected:
@@ -215,7 +284,9 @@ TEST_F(PackAudio, StoryMusicLastsThroughItsPictures) {
 }
 
 TEST_F(PackAudio, LoopingFilesJoinEndToStartWithoutAJump) {
-  for (const std::string& path : kLooping) {
+  for (const AudioLine& line : readAudioManifest()) {
+    if (!line.loop) continue;
+    const std::string& path = line.path;
     SCOPED_TRACE(path);
     auto audio = load(path);
     ASSERT_TRUE(audio);

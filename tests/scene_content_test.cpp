@@ -3,6 +3,7 @@
 // dialogue command and every verb; and every level reward is an item of the item table.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -25,6 +26,15 @@ std::vector<std::string> packLines(const std::string& path) {
 }
 
 class SceneContent : public LevelPackTest {};
+
+// The prologue and every scene of the pack's scene list.
+std::vector<std::string> storyScenes() {
+  tSceneMap::Load();
+  std::vector<std::string> files{"0.scene"};
+  for (const auto& [level, file] : sceneIndex) files.push_back(file);
+  sceneIndex.clear();
+  return files;
+}
 
 TEST_F(SceneContent, EveryScenePlaysFromItsOwnDataAndTheStoryUsesEveryCommandAndVerb) {
   tSceneMap::Load();
@@ -97,6 +107,65 @@ TEST_F(SceneContent, EveryScenePlaysFromItsOwnDataAndTheStoryUsesEveryCommandAnd
   EXPECT_EQ(verbs, (std::set<int>{0, VERB_ATTACK, VERB_LOOKAT, VERB_GIVE, VERB_USE}));
   sceneIndex.clear();
   inventory.reset();
+}
+
+// A place the story changes (the brambles cut, the lamp lit) stays changed: once one view of a scene
+// shows its changed picture, no line is spoken in a view that still shows the old one, and a view is
+// changed only when the scene names a changed picture for it.
+TEST_F(SceneContent, AChangedPlaceStaysChangedInEveryView) {
+  for (const std::string& file : storyScenes()) {
+    SCOPED_TRACE(file);
+    const auto scene = parseSceneFile(packLines("scenes/" + file), nullptr);
+    ASSERT_TRUE(scene);
+    enum class Shows { Normal, Changed, Other };
+    std::array<Shows, 2> view{Shows::Normal, Shows::Normal};
+    int facing = 0;
+    const auto slot = [](const std::string& text) { return platform::stringToInt(text) - 1; };
+    for (const auto& lines : {scene->dialogue, scene->postDialogue}) {
+      for (const tPhraseLine& p : lines) {
+        const std::string word = platform::upperText(p.speaker);
+        const int n = slot(p.text);
+        if (word == "SETCHAR" && (n == 0 || n == 1)) facing = n;
+        if (word == "SHOWNORMALBACKGROUND" && (n == 0 || n == 1)) view[static_cast<std::size_t>(n)] = Shows::Normal;
+        if (word == "SHOWCACHEDBACKGROUND") view[static_cast<std::size_t>(facing)] = Shows::Other;
+        if (word == "SHOWALTBACKGROUND" && (n == 0 || n == 1)) {
+          EXPECT_FALSE(scene->altBackground[static_cast<std::size_t>(n)].empty()) << "view " << n + 1 << " has no changed picture";
+          view[static_cast<std::size_t>(n)] = Shows::Changed;
+        }
+        if (word == "1" || word == "2") {
+          const bool changedElsewhere = view[0] == Shows::Changed || view[1] == Shows::Changed;
+          EXPECT_FALSE(changedElsewhere && view[static_cast<std::size_t>(facing)] == Shows::Normal)
+              << "\"" << p.text << "\" is spoken in view " << facing + 1 << ", which still shows the place unchanged";
+        }
+      }
+    }
+  }
+}
+
+// A scene with two characters shows each line's speaker facing the player (the view of its slot),
+// in a talking picture of its own.
+TEST_F(SceneContent, EverySpeakerFacesThePlayerInATalkingPicture) {
+  for (const std::string& file : storyScenes()) {
+    SCOPED_TRACE(file);
+    const auto scene = parseSceneFile(packLines("scenes/" + file), nullptr);
+    ASSERT_TRUE(scene);
+    for (int slot = 0; slot < 2; ++slot) {
+      if (scene->characterFront[slot].empty()) continue;
+      const auto c = tCharacter::Init(scene->characterFront[slot], nullptr);
+      ASSERT_TRUE(c);
+      EXPECT_TRUE(c->talkImg) << scene->characterFront[slot] << " has no talking picture";
+    }
+    if (!scene->charExists(0) || !scene->charExists(1)) continue;
+    std::string facing = "1";
+    for (const auto& lines : {scene->dialogue, scene->postDialogue}) {
+      for (const tPhraseLine& p : lines) {
+        if (platform::upperText(p.speaker) == "SETCHAR") facing = p.text;
+        if (p.speaker == "1" || p.speaker == "2") {
+          EXPECT_EQ(facing, p.speaker) << "\"" << p.text << "\" is spoken with its speaker's back turned";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(SceneContent, EveryItemHasAPictureAndEveryLevelRewardIsAnItem) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -20,6 +21,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/secrets.h"
+#include "screen_layout.h"
 
 namespace {
 
@@ -58,16 +60,25 @@ class TitleScreenGame : public ::testing::Test {
   }
 
   // From the title screen, the script's splash clicks dropped; or `fromLaunch`, the whole script
-  // from the splash screens and the intro on, as qh-harness plays it.
-  GameRun play(const std::string& scriptName, int maxFrames, const std::string& shotsDir = {},
-               bool fromLaunch = false) {
+  // from the splash screens and the intro on, as qh-harness plays it. With `pictures`, each of
+  // the script's shots is checked against its reference picture instead of being written.
+  GameRun play(const std::string& scriptName, int maxFrames, bool pictures = false, bool fromLaunch = false) {
     std::string error;
     auto script = platform::parseHarnessScript(scriptText(scriptName), &error);
     EXPECT_TRUE(script) << scriptName << ": " << error;
     platform::HarnessOptions options;
     if (script) options.script = fromLaunch ? *script : withoutSplash(*script);
     options.maxFrames = fromLaunch ? maxFrames : maxFrames - kSplashFrames;
-    options.shotsDir = shotsDir;
+    std::multimap<int, std::string> shots;
+    if (pictures) {
+      for (const platform::ScriptAction& a : options.script) {
+        if (a.kind == platform::ScriptAction::Kind::Shot) shots.emplace(a.frame, a.text);
+      }
+      std::erase_if(options.script, [](const platform::ScriptAction& a) { return a.kind == platform::ScriptAction::Kind::Shot; });
+      options.onFrame = [&shots](int frame) {
+        for (auto [at, end] = shots.equal_range(frame); at != end; ++at) testing_support::expectScreen(at->second);
+      };
+    }
     GameRun run;
     const bool autoCentre = platform::autoCentreHandle();
     const platform::DrawState drawState = platform::getDrawState();
@@ -152,7 +163,7 @@ TEST_F(TitleScreenGame, OptionsSurviveARestart) {
 // scripts/compare-peer.sh prepares its data folder from a first launch: the intro switched off on
 // the way through it, a player made, the options set; the next start opens on the title screen.
 TEST_F(TitleScreenGame, FromAFirstLaunchThePeerComparisonsSetUpTurnsTheIntroOffAndMakesAPlayer) {
-  expectLeftTheGame(play("peer_setup.txt", 1600, {}, true));
+  expectLeftTheGame(play("peer_setup.txt", 1600, false, true));
   ASSERT_EQ(index().size(), 1u);
   const app::tGameStats s = settings();
   EXPECT_EQ(s.general.showIntro, 0);
@@ -215,10 +226,9 @@ TEST_F(TitleScreenGame, APlayerWithProgressReachesTheExtrasAndTheRestartPage) {
     if (const char* v = std::getenv(desktopVariables[i])) saved[i] = v;
     unsetenv(desktopVariables[i]);
   }
-  // The shots are the reference pictures of the two pages (tests/reference/).
-  const std::string shots = std::string(QH_BUILD_DIR) + "/reference-shots";
-  std::filesystem::create_directories(shots);
-  const GameRun run = play("progress_pages.txt", 1600, shots);
+  // The extras page, the background's message and the restart page are checked against their
+  // reference pictures on the way.
+  const GameRun run = play("progress_pages.txt", 1600, true);
   for (std::size_t i = 0; i < desktopVariables.size(); ++i) {
     if (saved[i]) setenv(desktopVariables[i], saved[i]->c_str(), 1);
   }
@@ -228,14 +238,17 @@ TEST_F(TitleScreenGame, APlayerWithProgressReachesTheExtrasAndTheRestartPage) {
   ASSERT_GT(wallpaper.size(), 2u);
   EXPECT_EQ(wallpaper[0], 'B');
   EXPECT_EQ(wallpaper[1], 'M');
-  for (const char* page : {"page125-extras", "page109-restart-adventure"}) {
-    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/" + page + ".png")) << page;
-  }
   // Backing out of the restart page leaves the saved adventure alone.
   auto after = app::tPlayerProfiles::decodePlayer(readBytes(annFile), why);
   ASSERT_TRUE(after) << why;
   EXPECT_EQ(after->hasSavedGame, 1);
   EXPECT_EQ(after->canGetExtras, 1);
+}
+
+// Every title page a new player can reach, each checked against its reference picture once it
+// has faded in.
+TEST_F(TitleScreenGame, EveryTitlePageMatchesItsReferencePictureAndLayout) {
+  expectLeftTheGame(play("title_pages.txt", 2200, true));
 }
 
 }  // namespace

@@ -96,6 +96,11 @@ std::shared_ptr<tCharacter> tCharacter::Init(const std::string& name, std::strin
   c->img = platform::loadImageStrip(asset("scenes/characters/images/" + c->imagePath), c->cellSize, c->cellSize, 0,
                                     c->cellsTall * c->cellsWide);
   if (c->img) platform::setImageHandle(c->img, 0, 0);
+  if (!c->talkImagePath.empty()) {
+    c->talkImg = platform::loadImageStrip(asset("scenes/characters/images/" + c->talkImagePath), c->cellSize,
+                                          c->cellSize, 0, c->cellsTall * c->cellsWide);
+    if (c->talkImg) platform::setImageHandle(c->talkImg, 0, 0);
+  }
   return c;
 }
 
@@ -110,8 +115,9 @@ void tCharacter::refreshCollisionLayer(int x, int y) const {
   platform::setDrawState(state);
 }
 
-void tCharacter::Draw(int x, int y, float faderAlpha) const {
-  if (!img) return;
+void tCharacter::Draw(int x, int y, float faderAlpha, bool talking) const {
+  const platform::ImagePtr& shown = talking && talkImg ? talkImg : img;
+  if (!shown) return;
   const auto state = platform::getDrawState();
   platform::setDrawScale(scale, scale);
   platform::setDrawRotation(0);
@@ -122,7 +128,7 @@ void tCharacter::Draw(int x, int y, float faderAlpha) const {
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawAlpha(faderAlpha * alpha);
   }
-  forEachCell(*this, x, y, [&](float cx, float cy, int frame) { platform::drawImage(img, cx, cy, frame); });
+  forEachCell(*this, x, y, [&](float cx, float cy, int frame) { platform::drawImage(shown, cx, cy, frame); });
   platform::setDrawState(state);
 }
 
@@ -225,6 +231,19 @@ std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& 
       s.charExists[slot] = 1;
     }
   }
+  tSceneObjects objects;
+  if (inventory) {
+    objects.items.emplace();
+    for (const auto& [key, item] : inventory->inventoryLibrary) objects.items->push_back(item->id);
+  }
+  for (const auto& [key, hotspot] : s.hotspots->map) objects.hotspots.push_back(hotspot.id);
+  for (const auto& c : {s.charsFront[0], s.charsBack[0], s.charsFront[1], s.charsBack[1]}) {
+    if (c) objects.characters.push_back(c->id);
+  }
+  if (std::string why = checkSceneObjects(*file, objects); !why.empty()) {
+    s.refuse(fileName, why);
+    return scene;
+  }
   for (const tPhraseLine& p : file->dialogue) tDialog::addPhrase(p.speaker, p.text, 1);
   for (const tPhraseLine& p : file->postDialogue) tDialog::storePostDialogPhrase(p.speaker, p.text, 1);
   if (file->backgroundCache) {
@@ -292,7 +311,6 @@ int tcutScene::Play() {
   audio::musicHandler->start(0.01f, 1);
   if (help::helpSystem) help::helpSystem->setFader(fader);
   showHelp();
-  platform::flushKeys();
   if (ui::gui) ui::gui->mouseFlush();
   app::runScreenLoop(*this);
   cleanUp();
@@ -366,8 +384,13 @@ void tcutScene::Draw() const {
   }
   weather->Draw(true, false);
   const auto standing = viewCharacters();
+  // The character whose line is on screen shows its talking picture.
+  const std::string speaker = tDialog::currentPhrase ? tDialog::currentPhrase->characterID : "";
+  const int facing = charFacing == 0 ? 0 : 1;
   for (int slot = 0; slot < 2; ++slot) {
-    if (standing[slot]) standing[slot]->Draw(characterXPos[slot], 600, fader->alpha);
+    const int character = slot == 0 ? facing : 1 - facing;
+    const bool talking = speaker == std::to_string(character + 1);
+    if (standing[slot]) standing[slot]->Draw(characterXPos[slot], 600, fader->alpha, talking);
   }
   weather->Draw(false, true);
 }

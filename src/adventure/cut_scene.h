@@ -11,6 +11,7 @@
 #include "app/screens.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
+#include "ui/parchment_text.h"
 
 class tScreenBorder;
 namespace audio {
@@ -39,6 +40,7 @@ class tStringBuilder;
 class tCharacter : public tCharacterParams {
  public:
   platform::ImagePtr img;
+  platform::ImagePtr talkImg;  // drawn in place of img while the character speaks; may be none
   float alpha = 1;
   float targetAlpha = 1;
 
@@ -47,7 +49,7 @@ class tCharacter : public tCharacterParams {
   static std::shared_ptr<tCharacter> Init(const std::string& name, std::string* error);
   static std::shared_ptr<tCharacter> fromParams(const tCharacterParams& params);
   void refreshCollisionLayer(int x, int y) const;
-  void Draw(int x, int y, float faderAlpha) const;
+  void Draw(int x, int y, float faderAlpha, bool talking = false) const;
 };
 
 // Every hotspot of the hotspot table; the scene's list picks the clickable ones (LAYER_HOTSPOTS,
@@ -55,7 +57,7 @@ class tCharacter : public tCharacterParams {
 class tHotspots {
  public:
   std::map<std::string, tHotSpot> map;
-  float textScale = 0.35f;
+  float textScale = ui::kParchmentTextScale;
   void Load();
   void refreshCollisionLayer(const std::optional<std::vector<std::string>>& list) const;
 };
@@ -117,9 +119,10 @@ class tcutScene : public app::tCutSceneScreen {
   std::shared_ptr<tSceneClick> clickIcon;
   std::string loadError;  // empty unless the scene file could not be used
 
-  // Reads "scenes/" + fileName and what it names. A scene that cannot be used comes back with
-  // loadError set (also written to the standard error stream); its Play then returns
-  // SCENE_NOT_LOADED at once.
+  // Reads "scenes/" + fileName and what it names. A scene that cannot be used (a refused scene or
+  // character file, or an item, hotspot or character named that is not there: checkSceneObjects)
+  // comes back with loadError set (also written to the standard error stream); its Play then
+  // returns SCENE_NOT_LOADED at once.
   static std::shared_ptr<tcutScene> Init(const std::string& fileName);
   // The same from the file's lines (tests); `fileName` is for messages.
   static std::shared_ptr<tcutScene> fromLines(const std::vector<std::string>& lines, const std::string& fileName);

@@ -27,7 +27,7 @@ std::shared_ptr<tSpeechBubble> tDialog::dialogueBubble;
 namespace {
 
 constexpr int kWrapWidth = 550;
-constexpr int kLineHeight = 24;
+constexpr int kLineHeight = ui::kParchmentLinePitch;
 
 // A view or slot number of a command (1 or 2) as a slot index, or -1.
 int slotOf(const std::string& argument) {
@@ -231,6 +231,14 @@ int tDialog::findLongestLine(const tDialog& phrase) {
   return longest;
 }
 
+bool tDialog::bubbleOnRight(const tcutScene& scene, int speaker) {
+  // The facing character stands on the first slot's x, the other on the second's.
+  const bool facing = speaker == scene.charFacing;
+  const int here = scene.characterXPos[facing ? 0 : 1], there = scene.characterXPos[facing ? 1 : 0];
+  if (scene.charExists[0] && scene.charExists[1] && here != there) return here > there;
+  return !facing;
+}
+
 void tDialog::Draw(const tcutScene& scene) {
   if (!currentPhrase) return;
   const float faderAlpha = dialogueFader ? dialogueFader->alpha : 1.0f;
@@ -263,7 +271,7 @@ void tDialog::Draw(const tcutScene& scene) {
                                 !currentPhrase->characterID.empty()
                             ? platform::stringToInt(currentPhrase->characterID) - 1
                             : -1;
-    if (speaker != scene.charFacing) {
+    if (bubbleOnRight(scene, speaker)) {
       flipped = true;
       bx = 600 - bw;
       tx = bx + ui::gothFont.spaceSize / 2;
@@ -272,7 +280,7 @@ void tDialog::Draw(const tcutScene& scene) {
   if (dialogueBubble) dialogueBubble->Draw(bx, by, bw, bh, 0.75f, faderAlpha * 0.8f, flipped);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(dialogueTextScale, dialogueTextScale);
-  platform::setDrawColor(180, 0, 0);
+  platform::setDrawColor(ui::kParchmentInk.r, ui::kParchmentInk.g, ui::kParchmentInk.b);
   platform::setDrawAlpha(faderAlpha);
   for (std::size_t i = 0; i < currentPhrase->text.size(); ++i) {
     ui::gothFont.text(currentPhrase->text[i].txt, static_cast<float>(tx),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "ui/parchment_text.h"
 #include "ui/text_cutter.h"
 
 namespace ui {
@@ -42,7 +43,7 @@ class tDialog {
   static std::shared_ptr<tDialog> currentPhrase;
   static std::uint8_t dialogueFinished;
   static std::uint8_t sceneCanEnd;
-  static constexpr float dialogueTextScale = 0.35f;
+  static constexpr float dialogueTextScale = ui::kParchmentTextScale;
   static std::shared_ptr<ui::tScreenFader> dialogueFader;
   static std::shared_ptr<tSpeechBubble> dialogueBubble;
 
@@ -60,6 +61,10 @@ class tDialog {
   // view or slot (anything but 1 and 2) change nothing.
   bool doAction(tcutScene& scene) const;
   static void Draw(const tcutScene& scene);
+  // The bubble of a line by `speaker` (its character slot, -1 for none) opens at the right edge:
+  // when the speaker stands right of the other character, or, with one character or both slots at
+  // one x, when it is not the character facing the camera.
+  static bool bubbleOnRight(const tcutScene& scene, int speaker);
   static int findLongestLine(const tDialog& phrase);
 
  private:

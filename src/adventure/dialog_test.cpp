@@ -48,7 +48,7 @@ class SceneLogic : public ::testing::Test {
 };
 
 TEST_F(SceneLogic, CommandsRunUnseenBeforeTheNextSpokenLineAndAClickAdvances) {
-  auto s = scene("ADDITEM:4\n1:Hello\nSCENE:END\nADDITEM:77\nSCENE:Later\nINVENTORY:enable\n");
+  auto s = scene("ADDITEM:4\n1:Hello\nSCENE:END\nSCENE:Later\nINVENTORY:enable\n");
   tDialog::Update(*s, false);
   EXPECT_EQ(shown(), "Hello");
   EXPECT_EQ(held(), std::vector<int>{4});
@@ -57,7 +57,7 @@ TEST_F(SceneLogic, CommandsRunUnseenBeforeTheNextSpokenLineAndAClickAdvances) {
   tDialog::Update(*s, true);
   EXPECT_EQ(shown(), "Later");  // "SCENE" with another argument is spoken
   EXPECT_EQ(tDialog::currentPhrase->characterID, "SCENE");
-  EXPECT_EQ(held(), std::vector<int>{4});  // 77 is not in the table
+  EXPECT_EQ(held(), std::vector<int>{4});
   tDialog::Update(*s, true);  // the trailing command runs
   EXPECT_EQ(shown(), "<none>");
   tDialog::Update(*s, false);  // and the dialogue ends without another click
@@ -86,7 +86,7 @@ TEST_F(SceneLogic, EachCommandChangesWhatItNamesAndOutOfRangeArgumentsChangeNoth
   for (const Case& c : std::vector<Case>{{"SETCHAR", "0"}, {"SETCHAR", "3"}, {"SHOWALTBACKGROUND", "0"},
                                          {"SHOWNORMALBACKGROUND", "-1"}, {"SHOWCACHEDBACKGROUND", "none.png"},
                                          {"FADECHAR", "0"}, {"FADECHAR", "9"}, {"PLAYSOUND", "owl"},
-                                         {"WEATHER", "ON"}, {"REMOVEITEM", "4"}}) {
+                                         {"WEATHER", "ON"}, {"REMOVEITEM", "4"}, {"ADDITEM", "77"}}) {
     EXPECT_TRUE(run(c.speaker, c.argument)) << c.speaker << ":" << c.argument;
   }
   EXPECT_EQ(s->charFacing, 0);
@@ -139,7 +139,8 @@ TEST(VerbSentences, AnswerListsFollowTheObjectClasses) {
 }
 
 TEST_F(SceneLogic, SentencesAreBuiltFromClicksAndOnlyTheWinningOrderWins) {
-  auto s = scene("", "[WINACTION]\nACTION:3\n:4\n:1002\nACTION:3\n:9\n:1002\n[/WINACTION]\n");
+  auto s = scene("");
+  s->winAction = std::vector<tWinAction>{{VERB_GIVE, 4, 1002}, {VERB_GIVE, 9, 1002}};  // the file cannot name an undrawn warden
   tStringBuilder& b = *s->stringBuilder;
   inventory->addItem(4, 0);
   b.setMode(VERB_GIVE);

@@ -156,6 +156,11 @@ std::optional<std::map<int, int>> holdableItemsInPack() {
   return holdableItems(*items, levels, scenes);
 }
 
+bool holdableAt(const std::map<int, int>& holdable, int id, int level) {
+  const auto found = holdable.find(id);
+  return found != holdable.end() && found->second <= level;
+}
+
 bool tInventory::addItem(int id, std::uint8_t isNew) {
   const auto found = inventoryLibrary.find(platform::stringFromInt(id));
   if (found == inventoryLibrary.end() || gotItem(id)) return false;

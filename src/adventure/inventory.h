@@ -90,6 +90,8 @@ std::map<int, int> holdableItems(const std::vector<std::string>& itemTable, cons
 // The same from the pack's item table, level table, scene list and scenes; nothing when any of
 // them cannot be read, as then no item can be judged.
 std::optional<std::map<int, int>> holdableItemsInPack();
+// Whether a player at adventure `level` can hold item `id`, by a table of holdableItems.
+bool holdableAt(const std::map<int, int>& holdable, int id, int level);
 
 // The signed-in player's inventory; empty while nobody is signed in.
 extern std::shared_ptr<tInventory> inventory;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,25 +14,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MapNodes, LaterIdReplacesEarlierAndShortLinesAreSkipped) {
-  const auto nodes = parseMapNodes({"1|10|20", "", "2|30", "x|5|6", "01|11|21|extra", "-3|1|2"});
-  ASSERT_EQ(nodes.size(), 3u);
-  EXPECT_EQ(nodes.at("1").x, 11);  // "01" is id 1
+TEST(MapNodes, ALaterLineForALevelReplacesTheEarlierAndExtraFieldsAreIgnored) {
+  std::string problem;
+  const auto nodes = parseMapNodes({"1|10|20", "", "2|30|40", "01|11|21|extra"}, &problem);
+  EXPECT_EQ(problem, "");
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes.at("1").x, 11);  // "01" is level 1
   EXPECT_EQ(nodes.at("1").y, 21);
-  EXPECT_EQ(nodes.at("0").x, 5);  // no digits give 0
-  EXPECT_EQ(nodes.at("-3").y, 2);
+  EXPECT_EQ(nodes.at("2").y, 40);
 }
 
 TEST(MapVisibility, RowsAreMatchedAsExactTextAndTheFirstCounts) {
-  const std::vector<std::string> rows = {"", "07|9|9|9", " 7|8|8|8", "7|2|3|6", "7|5|5|5", "8|-1|1", "9|-1|0|4"};
+  const std::vector<std::string> rows = {"", "07|9|9|9", " 7|8|8|8", "7|2|3|6", "7|5|5|5", "8|-1|1|0", "9|-1|0|4"};
   struct Case {
     int level;
     int id, island, feature, route;
-  } cases[] = {{7, 7, 2, 3, 6}, {8, 0, 0, 0, 0}, {9, 9, -1, 0, 4}, {10, 0, 0, 0, 0}};
+  } cases[] = {{7, 7, 2, 3, 6}, {8, 8, -1, 1, 0}, {9, 9, -1, 0, 4}, {10, 0, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     tVisibility v;
-    v.readLines(rows, c.level);
+    EXPECT_EQ(v.readLines(rows, c.level), "");
     EXPECT_EQ(v.id, c.id);
     EXPECT_EQ(v.maxIsland, c.island);
     EXPECT_EQ(v.maxFeature, c.feature);
@@ -44,8 +46,8 @@ TEST(MapVisibility, RowsAreMatchedAsExactTextAndTheFirstCounts) {
   EXPECT_FALSE(nothingListed.showsRoute(1));
 }
 
-TEST(MapPieces, FileOrderIsKeptAndShortLinesSkipped) {
-  const auto pieces = parseMapPieces({"3,10,20", "1,5", "", "2,-4,7,junk"});
+TEST(MapPieces, FileOrderIsKeptAndExtraFieldsIgnored) {
+  const auto pieces = parseMapPieces({"3,10,20", "", "2,-4,7,junk"});
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_EQ(pieces[0].id, 3);
   EXPECT_EQ(pieces[1].x, -4);
@@ -124,6 +126,78 @@ TEST_F(MapBake, TheStarStandsOnTheLevelsNodeAndALevelWithoutANodeGetsNone) {
   EXPECT_TRUE(tLevelCoords::Init(nullptr, 73, root()).mapStars.List.empty());
   fs::remove(root_ / "mapdata/nodes.bin");
   EXPECT_TRUE(tLevelCoords::Init(nullptr, 1, root()).List.empty());
+}
+
+// Each field of the map files at its edges, past them and with hostile values, through the readers
+// that the map screen uses: a value outside its field's range refuses the whole file, naming the
+// file, the line and the field.
+TEST_F(MapBake, EveryFieldIsRefusedOutsideItsRangeNamingFileLineAndField) {
+  struct Field {
+    const char* file;
+    const char* first;  // a good first line
+    const char* row;    // the second line, "%" standing for the field under test
+    const char* key;
+    long long lo, hi;
+  };
+  const Field fields[] = {
+      {"mapdata/nodes.bin", "1|100|100", "%|400|300", "LEVEL", 1, 73},
+      {"mapdata/nodes.bin", "1|100|100", "5|%|300", "X", 0, 800},
+      {"mapdata/nodes.bin", "1|100|100", "5|400|%", "Y", 0, 600},
+      {"mapdata/visibility.bin", "1|0|0|0", "%|1|1|1", "LEVEL", 1, 73},
+      {"mapdata/visibility.bin", "1|0|0|0", "5|%|1|1", "MAXISLAND", -1, 255},
+      {"mapdata/visibility.bin", "1|0|0|0", "5|1|%|1", "MAXFEATURE", -1, 255},
+      {"mapdata/visibility.bin", "1|0|0|0", "5|1|1|%", "MAXROUTE", -1, 255},
+      {"mapdata/islands.bin", "1,0,0", "%,0,0", "ID", 0, 255},
+      {"mapdata/features.bin", "1,0,0", "1,%,0", "X", -1536, 1536},
+      {"mapdata/route.bin", "1,0,0", "1,0,%", "Y", -1152, 1152},
+  };
+  // The problem the readers report for the map folder as it stands.
+  const auto read = [this](const std::string& file) {
+    std::string problem;
+    if (file == "mapdata/nodes.bin") return tLevelCoords::Init(nullptr, 5, root()).problem;
+    if (file == "mapdata/visibility.bin") {
+      tVisibility::Init(5, root(), &problem);
+    } else if (bakeMapPixmap(tVisibility{5, -1, -1, -1}, root(), &problem).empty() == problem.empty()) {
+      ADD_FAILURE() << "a map baked from a refused file, or none from good ones";
+    }
+    return problem;
+  };
+  for (const Field& f : fields) {
+    std::vector<std::string> values;
+    for (long long v : {f.lo, f.hi, f.lo - 1, f.hi + 1, 0LL, -2147483648LL, 99999999999LL}) values.push_back(std::to_string(v));
+    for (const char* hostile : {"abc", "", "1.5", "7x"}) values.push_back(hostile);
+    for (const std::string& value : values) {
+      SCOPED_TRACE(std::string(f.file) + " " + f.key + " = \"" + value + "\"");
+      std::string row = f.row;
+      row.replace(row.find('%'), 1, value);
+      text(f.file, std::string(f.first) + "\n" + row + "\n");
+      const std::string bounds = std::to_string(f.lo) + " to " + std::to_string(f.hi);
+      std::string expected = std::string(f.file) + ": line 2: " + f.key + " is ";
+      char* end = nullptr;
+      const long long number = std::strtoll(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0') {
+        expected += "\"" + value + "\", not a whole number from " + bounds;
+      } else if (number >= f.lo && number <= f.hi) {
+        expected.clear();
+      } else {
+        expected += value + "; it must be " + bounds;
+      }
+      EXPECT_EQ(read(f.file), expected);
+      fs::remove(root_ / f.file);
+    }
+  }
+
+  // A line short of a field, and a file of more rows than the map can use.
+  text("mapdata/nodes.bin", "5|400\n");
+  const tLevelCoords coords = tLevelCoords::Init(nullptr, 5, root());
+  EXPECT_EQ(coords.problem, "mapdata/nodes.bin: line 1: Y is missing");
+  EXPECT_TRUE(coords.mapStars.List.empty());
+  std::string rows;
+  for (int n = 0; n < MAP_ROWS_MAX; ++n) rows += "1,0,0\n";
+  text("mapdata/route.bin", rows);
+  EXPECT_EQ(read("mapdata/route.bin"), "");
+  text("mapdata/route.bin", rows + "\n1,0,0\n");
+  EXPECT_EQ(read("mapdata/route.bin"), "mapdata/route.bin: line 258: the file has more than 256 rows");
 }
 
 TEST(MapStars, AStarHopsWithAPeriodOf39StepsAndItsFrameWraps) {

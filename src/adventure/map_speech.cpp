@@ -1,6 +1,7 @@
 #include "adventure/map_speech.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "adventure/dialog.h"
 #include "app/game_stats.h"
@@ -17,6 +18,12 @@
 #include "ui/text_cutter.h"
 
 namespace adventure {
+namespace {
+
+// The hover label's plate margin left and right of the text.
+constexpr float kLabelPlateMargin = 6;
+
+}  // namespace
 
 tMapSpeech::tMapSpeech() : speechBubble(std::make_shared<tSpeechBubble>()) {}
 
@@ -48,7 +55,7 @@ void tMapSpeech::Draw(float alpha) const {
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(tDialog::dialogueTextScale, tDialog::dialogueTextScale);
-  platform::setDrawColor(180, 0, 0);
+  platform::setDrawColor(ui::kParchmentInk.r, ui::kParchmentInk.g, ui::kParchmentInk.b);
   platform::setDrawAlpha(alpha);
   for (std::size_t i = 0; i < currentParagraph->text.size(); ++i) {
     ui::gothFont.text(currentParagraph->text[i].txt, 50, static_cast<float>(top + kLineHeight * static_cast<int>(i)), 0);
@@ -95,17 +102,27 @@ void tMapSparkles::Draw(float alpha) const {
 void drawPointerLabel(const std::string& text, float scale, float threshold, float alpha) {
   if (!app::gameStats.display.mouseInWindow) return;
   const auto state = platform::getDrawState();
-  platform::setBlendMode(platform::BlendMode::Light);
-  platform::setDrawScale(scale, scale);
-  platform::setDrawRotation(0);
-  platform::setDrawColor(255, 255, 255);
-  platform::setDrawAlpha(alpha);
   const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
   const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
   const float wobble = static_cast<float>(std::cos(t) * 0.8);
   const float pointerWidth = ui::mousePointer ? static_cast<float>(platform::imageWidth(ui::mousePointer->img)) : 32;
-  if (x > threshold) ui::gothFont.text(text, x - 8 + wobble, y, 2);
-  else ui::gothFont.text(text, x + pointerWidth * 0.5f + 8 + wobble, y, 0);
+  // The plate under the text: the label floats over the map, the shop's grid and the scenes, and
+  // must read over whatever lies there (stock counts, frames, captions). It spans the font's line,
+  // whose glyphs are centred on y, so no letter hangs off it.
+  const float width = ui::gothFont.StringWidth(text) * scale;
+  const float height = static_cast<float>(ui::gothFont.blockSize) * scale;
+  const float left = x > threshold ? x - 8 + wobble - width : x + pointerWidth * 0.5f + 8 + wobble;
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  platform::setDrawScale(1, 1);
+  platform::setDrawRotation(0);
+  platform::setDrawColor(18, 10, 4);
+  platform::setDrawAlpha(alpha * 0.8f);
+  platform::drawRect(left - kLabelPlateMargin, y - height / 2, width + 2 * kLabelPlateMargin, height);
+  platform::setBlendMode(platform::BlendMode::Light);
+  platform::setDrawScale(scale, scale);
+  platform::setDrawColor(255, 255, 255);
+  platform::setDrawAlpha(alpha);
+  ui::gothFont.text(text, left, y, 0);
   platform::setDrawState(state);
 }
 

@@ -47,9 +47,10 @@ class tMapSparkles {
   void Draw(float alpha) const;
 };
 
-// A label beside the pointer in the map's hover style: additive white text at `scale`, gently
-// wobbling, right-aligned left of the pointer past x `threshold`, else left-aligned right of it.
-// Nothing while the pointer is outside the window.
+// A label beside the pointer (the map's and the shop's hover labels, the scene's verb sentence):
+// additive white text at `scale` on a dark plate, gently wobbling, right-aligned left of the
+// pointer past x `threshold`, else left-aligned right of it. Nothing while the pointer is outside
+// the window.
 void drawPointerLabel(const std::string& text, float scale, float threshold, float alpha);
 
 }  // namespace adventure

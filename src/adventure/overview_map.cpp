@@ -74,7 +74,8 @@ void tOverviewMap::initialise() {
   if (level < 1 || level > app::LEVEL_COUNT) level = 1;
   border = tScreenBorder::Init(mapFader, 1, 0, 0, 800, 600);
   levelCoords = tLevelCoords::Init(mapFader, level, root);
-  visibility = tVisibility::Init(level, root);
+  std::string refused = levelCoords.problem;
+  visibility = tVisibility::Init(level, root, refused.empty() ? &refused : nullptr);
   if (ui::loader) ui::loader->setProgress(10);
   imgDarken = platform::loadImage(asset("graphics/darken.png"));
   platform::setImageHandle(imgDarken, 0, 0);
@@ -84,8 +85,10 @@ void tOverviewMap::initialise() {
   platform::setImageHandle(avatarInventory, 128, 256);
   clearNewInventoryItemsAt = -1;
   if (ui::loader) ui::loader->setProgress(20);
-  imgBackground = bakeToMap(visibility, root);
-  if (!imgBackground) {
+  if (refused.empty()) imgBackground = bakeToMap(visibility, root, &refused);
+  if (!refused.empty()) {
+    unusable = refused;
+  } else if (!imgBackground) {
     unusable = "its picture could not be made";
   } else if (!levelCoords.node(level)) {
     unusable = "mapdata/nodes.bin has no node for level " + platform::stringFromInt(level);
@@ -133,7 +136,6 @@ int tOverviewMap::Play() {
   mapFader->setFadeValue(1);
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);
-  platform::flushKeys();
   if (ui::gui) ui::gui->mouseFlush();
   app::runScreenLoop(*this);
   if (nodeClicked >= 0) return nodeClicked;
@@ -196,6 +198,13 @@ void tOverviewMap::setMode(int mode) {
   if (shop) shop->speech.set("");
   if (help::helpSystem) {
     help::helpSystem->clearEvents();
+    // In the shop and the satchel the shopkeeper and the owl speak from the bottom-left corner: the
+    // faerie stands in the free space right of them, her messages wrapped to fit before the buttons.
+    const help::tHelpStance shopStance{360, 600, 395, 580, 260};
+    const help::tHelpStance satchelStance{450, 600, 485, 580, 170};
+    help::helpSystem->setStance(mode == MAPMODE_MAP    ? help::tHelpStance{}
+                                : mode == MAPMODE_SHOP ? shopStance
+                                                       : satchelStance);
     help::helpSystem->fireEvent(mode == MAPMODE_MAP ? 101 : mode == MAPMODE_SHOP ? 301 : 201, 0);
   }
   if (mode != MAPMODE_INVENTORY) killItemParticles();

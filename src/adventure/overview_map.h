@@ -58,7 +58,8 @@ class tOverviewMap : public app::tLevelSelectScreen {
   int level = 1;  // the player's current level, checked against the level count
   // Where the map's data files and pictures are read: the pack (tests point it elsewhere).
   std::string root = std::string(app::assetPrefix);
-  // Why the map cannot be played (no map picture, no node for the level), empty when it can.
+  // Why the map cannot be played (a refused map file, no map picture, no node for the level), empty
+  // when it can.
   std::string unusable;
 
   void initialise() override;

@@ -22,6 +22,7 @@
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
+#include "screen_layout.h"
 #include "ui/fader.h"
 
 namespace adventure {
@@ -30,11 +31,12 @@ namespace {
 class OverviewMapRun : public games::testing_support::LevelRunTest {
  protected:
   // Runs the map for a new player at `level` holding `items` (gained as new); once it has faded in
-  // (and been shot: map-level-12 is a reference picture in tests/reference/), clicks just above the node of `target` every 20 frames, or hands each frame to
-  // `steer_` when it is set.
+  // (and been checked against its reference picture when `picture_` names one), clicks just above
+  // the node of `target` every 20 frames, or hands each frame to `steer_` when it is set.
   std::optional<int> runMap(int level, int target, int maxFrames, const std::vector<int>& items = {}) {
     platform::HarnessOptions options;
     options.maxFrames = maxFrames;
+    // scripts/readme-pictures.sh takes its map picture from here.
     options.shotsDir = std::string(QH_BUILD_DIR) + "/reference-shots";
     std::filesystem::create_directories(options.shotsDir);
     platform::Harness* shooter = nullptr;
@@ -45,6 +47,7 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
       const auto* running = static_cast<const tOverviewMap*>(app::runningScreens().overviewMap.get());
       if (!shot && shooter && running && running->FULLSCREENFADER && running->FULLSCREENFADER->alpha <= 0 &&
           running->mapFader->alpha >= 1) {
+        if (!picture_.empty()) testing_support::expectScreen(picture_);
         shot = shooter->writeShot("map-level-" + std::to_string(level));
         shown_ = true;
       }
@@ -63,7 +66,6 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
     };
     platform::Harness harness(options);
     shooter = &harness;
-    shooter_ = &harness;
     app::RunOptions run = headlessRun();
     app::GameSession session(run);
     app::GameSequenceServices services;
@@ -91,8 +93,8 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
   }
   std::optional<std::string> mapRoot_;
   std::function<void(tOverviewMap&, int frame)> steer_;
+  std::string picture_;  // the reference picture of the map once faded in, or none
   bool shown_ = false;  // the map faded in
-  platform::Harness* shooter_ = nullptr;  // while runMap runs
   int lastStar_ = -1;
   float lastFader_ = 1;
   int levelNumber_ = 0;
@@ -100,6 +102,7 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
 };
 
 TEST_F(OverviewMapRun, ClickingTheStarStartsTheCurrentLevelAndAFinishedNodeStartsNothing) {
+  picture_ = "map-level-12";
   EXPECT_EQ(runMap(12, 12, 600), 12);
   EXPECT_EQ(levelNumber_, 12);
   EXPECT_EQ(lastStar_, 12);
@@ -126,6 +129,16 @@ TEST_F(OverviewMapRun, ADamagedMapLeavesAtOnceForTheTitleScreen) {
   app::testing_support::writeBytes(damaged.str() + "mapdata/nodes.bin", {'2', '|', '5', '|', '5', '\n'});
   EXPECT_EQ(runMap(1, 1, 200), app::RESULT_BACK);
   EXPECT_FALSE(shown_);
+
+  // A node of the level off the screen: the file is refused, named with the line and the field.
+  app::testing_support::writeBytes(damaged.str() + "mapdata/nodes.bin", {'1', '|', '9', '0', '0', '|', '5', '\n'});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runMap(1, 1, 200), app::RESULT_BACK);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(shown_);
+  EXPECT_NE(said.find("the world map cannot be shown: mapdata/nodes.bin: line 1: X is 900; it must be 0 to 800"),
+            std::string::npos)
+      << said;
 }
 
 // New items open the inventory and are announced a second later; a click on an item has the keeper
@@ -161,7 +174,7 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
     if (step == 130) click(cx, cy, true);
     if (step == 131) click(cx, cy, false);
     if (step == 200) {
-      shooter_->writeShot("map-inventory-speech");  // a reference picture (tests/reference/)
+      testing_support::expectScreen("map-inventory-speech");
       seen.spoken = spoken();
       seen.speechTop = map.speech.topLine();
       seen.speechLines = map.speech.lineCount();
@@ -204,6 +217,13 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
   };
   runMap(4, 4, 600);
   EXPECT_EQ(seen.mode, MAPMODE_MAP);
+}
+
+// Late in the adventure most of the map is revealed and finished nodes lie near its top edge.
+TEST_F(OverviewMapRun, LateInTheAdventureTheMapMatchesItsPictureAndTheStarStartsTheLevel) {
+  picture_ = "map-level-70";
+  EXPECT_EQ(runMap(70, 70, 600), 70);
+  EXPECT_EQ(lastStar_, 70);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #include "adventure/scene_files.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
 #include "level/level_parameters.h"
 #include "platform/text.h"
+#include "ui/parchment_text.h"
 
 namespace adventure {
 namespace {
 
-constexpr float kDescriptionScale = 0.35f;
+constexpr float kDescriptionScale = ui::kParchmentTextScale;  // shown as dialogue
 constexpr int kDescriptionWidth = 550;
 
 // Reads forward through the lines; every loop that waits for a tag also stops at the end.
@@ -39,6 +41,39 @@ bool fail(std::string* error, std::string text) {
   return false;
 }
 
+constexpr int kObjectIdLast = 99999;
+
+std::string lineAt(std::size_t lineNumber) { return "line " + std::to_string(lineNumber) + ": "; }
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "line N: KEY is ..." when `value` is not a whole number from lo to hi, else "".
+std::string wholeProblem(std::string_view key, std::string_view value, int lo, int hi, std::size_t lineNumber) {
+  const std::string why = level::checkNumber(value, lo, hi, true);
+  return why.empty() ? why : lineAt(lineNumber) + std::string(key) + " " + why;
+}
+
+bool isObjectId(int id) { return (id >= 1 && id <= HOTSPOT_ID_LAST) || (id > 1000 && id <= kObjectIdLast); }
+bool isHotspotId(int id) { return id >= HOTSPOT_ID_FIRST && id <= HOTSPOT_ID_LAST; }
+bool takesTwoObjects(int verb) { return verb == VERB_ATTACK || verb == VERB_GIVE || verb == VERB_USE; }
+
+// The objects a win action's verb compares, with their keys and lines.
+struct UsedObject {
+  const char* key;
+  int id;
+  int line;
+};
+std::vector<UsedObject> usedObjects(const tWinAction& w) {
+  if (w.action == VERB_NONE) return {};
+  std::vector<UsedObject> used{{"PARAM1", w.param1, w.line + 1}};
+  if (takesTwoObjects(w.action)) used.push_back({"PARAM2", w.param2, w.line + 2});
+  return used;
+}
+
+template <typename List, typename Value>
+bool listHolds(const List& list, const Value& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
 // Phrase lines up to the closing tag; false (with the reason) when a line has no colon or the file
 // ends first.
 bool readPhrases(LineCursor& in, std::string_view endTag, std::vector<tPhraseLine>& out, std::string* error) {
@@ -47,24 +82,54 @@ bool readPhrases(LineCursor& in, std::string_view endTag, std::vector<tPhraseLin
     if (isTag(line, endTag)) return true;
     const std::vector<std::string> pieces = platform::stringSplit(line, ":");
     if (pieces.size() < 2) return fail(error, "the dialogue line \"" + line + "\" has no colon");
-    out.push_back({pieces[0], pieces[1]});
+    out.push_back({pieces[0], pieces[1], static_cast<int>(in.lineNumber())});
   }
   return fail(error, "the file ends before " + std::string(endTag));
 }
 
-// Non-empty lines of an optional section searched from the start of the file: nothing when the
-// opening tag is missing; false when the closing tag is.
+// Non-empty lines of an optional section searched from the start of the file, with their line
+// numbers when asked: nothing when the opening tag is missing; false when the closing tag is.
 bool readListSection(LineCursor& in, std::string_view tag, std::string_view endTag,
-                     std::optional<std::vector<std::string>>& out, std::string* error) {
+                     std::optional<std::vector<std::string>>& out, std::string* error,
+                     std::vector<int>* lineNumbers = nullptr) {
   in.rewind();
   if (!in.skipPast(tag)) return true;
   out.emplace();
   while (!in.atEnd()) {
     const std::string& line = in.take();
     if (isTag(line, endTag)) return true;
-    if (!line.empty()) out->push_back(line);
+    if (line.empty()) continue;
+    out->push_back(line);
+    if (lineNumbers) lineNumbers->push_back(static_cast<int>(in.lineNumber()));
   }
   return fail(error, "the file ends before " + std::string(endTag));
+}
+
+// An entry's verb is 0..4 and its two parameters whole numbers; the objects its verb compares are
+// object ids, and an ACTION 0 entry (won by AUTOSTART alone) names none.
+std::string winActionProblem(const KeyLine& head, LineCursor& in, tWinAction& entry) {
+  entry.line = static_cast<int>(in.lineNumber());
+  if (std::string why = wholeProblem("ACTION", head.value, VERB_NONE, VERB_USE, in.lineNumber()); !why.empty()) return why;
+  entry.action = platform::stringToInt(head.value);
+  // The two parameter lines are taken whatever they hold, so never as the end tag.
+  for (int* param : {&entry.param1, &entry.param2}) {
+    if (in.atEnd()) return "the file ends before [/WINACTION]";
+    const std::string value = splitKeyLine(in.take()).value;
+    const char* key = param == &entry.param1 ? "PARAM1" : "PARAM2";
+    if (std::string why = wholeProblem(key, value, 0, kObjectIdLast, in.lineNumber()); !why.empty()) return why;
+    *param = platform::stringToInt(value);
+    if (entry.action == VERB_NONE && *param != 0) {
+      return lineAt(in.lineNumber()) + key + " is " + std::to_string(*param) +
+             "; an ACTION 0 entry is won by AUTOSTART and names no object (0)";
+    }
+  }
+  for (const UsedObject& o : usedObjects(entry)) {
+    if (!isObjectId(o.id)) {
+      return lineAt(o.line) + o.key + " is " + std::to_string(o.id) +
+             "; it must name an object: an item (1 to 199), a hotspot (200 to 999) or a character (above 1000)";
+    }
+  }
+  return {};
 }
 
 bool readWinActions(LineCursor& in, tSceneFile& scene, std::string* error) {
@@ -78,18 +143,91 @@ bool readWinActions(LineCursor& in, tSceneFile& scene, std::string* error) {
     const KeyLine head = splitKeyLine(line);
     if (head.key != "ACTION") continue;
     tWinAction entry;
-    entry.action = platform::stringToInt(head.value);
-    if (entry.action < VERB_NONE || entry.action > VERB_USE) {
-      return fail(error, "the win action \"" + line + "\" names no verb (0 to 4)");
-    }
-    // The two parameter lines are taken whatever they hold, so never as the end tag.
-    if (in.atEnd()) break;
-    entry.param1 = platform::stringToInt(splitKeyLine(in.take()).value);
-    if (in.atEnd()) break;
-    entry.param2 = platform::stringToInt(splitKeyLine(in.take()).value);
+    if (std::string why = winActionProblem(head, in, entry); !why.empty()) return fail(error, why);
     scene.winAction->push_back(entry);
   }
   return fail(error, "the file ends before [/WINACTION]");
+}
+
+// A hotspot list entry is a hotspot id, kept as its plain decimal text (the hotspot table's key).
+std::string normaliseHotspotList(tSceneFile& scene) {
+  if (!scene.hotspotList) return {};
+  for (std::size_t i = 0; i < scene.hotspotList->size(); ++i) {
+    std::string& entry = (*scene.hotspotList)[i];
+    if (std::string why = wholeProblem("HOTSPOTS", entry, HOTSPOT_ID_FIRST, HOTSPOT_ID_LAST, scene.hotspotLines[i]);
+        !why.empty()) {
+      return why;
+    }
+    entry = platform::stringFromInt(platform::stringToInt(entry));
+  }
+  return {};
+}
+
+// The commands that take a view or slot, 1 or 2, and what the scene must have there.
+struct SlotCommand {
+  std::string_view word;
+  const char* needs;  // the header key, without its slot number
+  bool (*has)(const tSceneFile&, int slot);
+};
+constexpr SlotCommand kSlotCommands[] = {
+    {"SETCHAR", "BACKGROUND", [](const tSceneFile& s, int slot) { return !s.background[slot].empty(); }},
+    {"SHOWNORMALBACKGROUND", "BACKGROUND", [](const tSceneFile& s, int slot) { return !s.background[slot].empty(); }},
+    {"SHOWALTBACKGROUND", "ALTBACKGROUND", [](const tSceneFile& s, int slot) { return !s.altBackground[slot].empty(); }},
+    {"FADECHAR", "CHARACTER", [](const tSceneFile& s, int slot) { return s.charExists(slot); }},
+};
+
+// Why a dialogue line cannot be played as written, or "".
+std::string phraseProblem(const tPhraseLine& p, const tSceneFile& scene) {
+  const std::string word = platform::upperText(p.speaker);
+  const std::string where = lineAt(p.line) + word;
+  // Spoken lines, and commands whose every argument does something.
+  if (word == "1" || word == "2" || word == "SCENE" || word == "AUTOSTART" || word == "WEATHER") return {};
+  if (word == "ADDITEM") return wholeProblem(word, p.text, 1, ITEM_ID_LIMIT - 1, p.line);
+  if (word == "REMOVEITEM") {
+    if (std::string why = wholeProblem(word, p.text, -1, ITEM_ID_LIMIT - 1, p.line); !why.empty()) return why;
+    return platform::stringToInt(p.text) != 0 ? "" : where + " is 0; it must be -1 (the item just used) or 1 to 199";
+  }
+  if (word == "INVENTORY") {
+    const std::string argument = platform::upperText(p.text);
+    return argument == "ENABLE" || argument == "DISABLE" ? "" : where + " is " + quoted(p.text) + "; it must be ENABLE or DISABLE";
+  }
+  if (word == "PLAYSOUND") {
+    return listHolds(platform::stringSplit(scene.incidentalList, ","), p.text)
+               ? ""
+               : where + " is " + quoted(p.text) + ", which CACHESOUNDS does not list";
+  }
+  if (word == "SHOWCACHEDBACKGROUND") {
+    const std::string name = platform::lowerText(p.text);
+    const bool cached = scene.backgroundCache && std::any_of(scene.backgroundCache->begin(), scene.backgroundCache->end(),
+                                                             [&](const std::string& c) { return platform::lowerText(c) == name; });
+    return cached ? "" : where + " is " + quoted(p.text) + ", which [BACKGROUNDCACHE] does not list";
+  }
+  for (const SlotCommand& c : kSlotCommands) {
+    if (c.word != word) continue;
+    if (std::string why = wholeProblem(word, p.text, 1, 2, p.line); !why.empty()) return why;
+    const int slot = platform::stringToInt(p.text);
+    return c.has(scene, slot - 1) ? "" : where + " is " + std::to_string(slot) + ", but the scene has no " + c.needs + std::to_string(slot);
+  }
+  return lineAt(p.line) + quoted(p.speaker) + " is neither a speaker (1 or 2) nor a command";
+}
+
+// What the read file names of itself: the commands' arguments and the win actions' hotspots.
+std::string sceneProblem(const tSceneFile& scene) {
+  for (const auto* phrases : {&scene.dialogue, &scene.postDialogue}) {
+    for (const tPhraseLine& p : *phrases) {
+      if (std::string why = phraseProblem(p, scene); !why.empty()) return why;
+    }
+  }
+  if (!scene.winAction) return {};
+  for (const tWinAction& w : *scene.winAction) {
+    for (const UsedObject& o : usedObjects(w)) {
+      const bool listed = scene.hotspotList && listHolds(*scene.hotspotList, platform::stringFromInt(o.id));
+      if (isHotspotId(o.id) && !listed) {
+        return lineAt(o.line) + o.key + " is " + std::to_string(o.id) + ", a hotspot that [HOTSPOTS] does not list";
+      }
+    }
+  }
+  return {};
 }
 
 // The numeric keys of scene headers and character files with their ranges; a scene's WEATHERTYPE
@@ -121,7 +259,7 @@ std::string numberProblem(std::span<const NumberKey> keys, const KeyLine& k, std
   for (const NumberKey& n : keys) {
     if (n.key == k.key) why = level::checkNumber(k.value, n.lo, n.hi, n.whole);
   }
-  return why.empty() ? why : "line " + std::to_string(lineNumber) + ": " + k.key + " " + why;
+  return why.empty() ? why : lineAt(lineNumber) + k.key + " " + why;
 }
 
 // Applies one header line; returns why its value cannot be used, or "".
@@ -205,8 +343,42 @@ std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, 
   if (!readListSection(in, "[BACKGROUNDCACHE]", "[/BACKGROUNDCACHE]", scene.backgroundCache, error)) {
     return std::nullopt;
   }
-  if (!readListSection(in, "[HOTSPOTS]", "[/HOTSPOTS]", scene.hotspotList, error)) return std::nullopt;
+  if (!readListSection(in, "[HOTSPOTS]", "[/HOTSPOTS]", scene.hotspotList, error, &scene.hotspotLines)) {
+    return std::nullopt;
+  }
+  for (const std::string& problem : {normaliseHotspotList(scene), sceneProblem(scene)}) {
+    if (!problem.empty()) return fail(error, problem), std::nullopt;
+  }
   return scene;
+}
+
+std::string checkSceneObjects(const tSceneFile& scene, const tSceneObjects& objects) {
+  const auto isItem = [&](int id) { return !objects.items || listHolds(*objects.items, id); };
+  for (const auto* phrases : {&scene.dialogue, &scene.postDialogue}) {
+    for (const tPhraseLine& p : *phrases) {
+      const std::string word = platform::upperText(p.speaker);
+      if (word != "ADDITEM" && word != "REMOVEITEM") continue;
+      const int id = platform::stringToInt(p.text);
+      if (id != -1 && !isItem(id)) return lineAt(p.line) + word + " is " + std::to_string(id) + ", which is not in the item table";
+    }
+  }
+  if (scene.hotspotList) {
+    for (std::size_t i = 0; i < scene.hotspotList->size(); ++i) {
+      const int id = platform::stringToInt((*scene.hotspotList)[i]);
+      if (!listHolds(objects.hotspots, id)) {
+        return lineAt(scene.hotspotLines[i]) + "HOTSPOTS is " + std::to_string(id) + ", which is not in the hotspot table";
+      }
+    }
+  }
+  if (!scene.winAction) return {};
+  for (const tWinAction& w : *scene.winAction) {
+    for (const UsedObject& o : usedObjects(w)) {
+      const std::string where = lineAt(o.line) + o.key + " is " + std::to_string(o.id);
+      if (o.id < ITEM_ID_LIMIT && !isItem(o.id)) return where + ", which is not in the item table";
+      if (o.id > 1000 && !listHolds(objects.characters, o.id)) return where + ", which is not a character of this scene";
+    }
+  }
+  return {};
 }
 
 std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error) {
@@ -221,6 +393,7 @@ std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string
     }
     if (k.key == "ID") c.id = platform::stringToInt(k.value);
     else if (k.key == "IMAGE") c.imagePath = k.value;
+    else if (k.key == "TALKIMAGE") c.talkImagePath = k.value;
     else if (k.key == "CELLSTALL") c.cellsTall = platform::stringToInt(k.value);
     else if (k.key == "CELLSWIDE") c.cellsWide = platform::stringToInt(k.value);
     else if (k.key == "CELLSIZE") c.cellSize = platform::stringToInt(k.value);
@@ -288,13 +461,19 @@ std::map<std::string, tNamedObject> parseNameTable(const std::vector<std::string
   return table;
 }
 
-std::vector<int> parseSceneList(const std::vector<std::string>& lines, int lastLevel) {
+std::vector<int> parseSceneList(const std::vector<std::string>& lines, int lastLevel,
+                                std::vector<std::string>* problems) {
   std::vector<int> levels;
   if (lines.empty()) return levels;
   for (const std::string& piece : platform::stringSplit(lines[0], "|")) {
-    if (piece.empty() || piece.size() > 4 || piece[0] == '0' || piece.find_first_not_of("0123456789") != std::string::npos) continue;
-    const int level = platform::stringToInt(piece);
-    if (level >= 1 && level <= lastLevel) levels.push_back(level);
+    if (piece.empty()) continue;
+    const bool plain = piece.size() <= 4 && piece[0] != '0' && piece.find_first_not_of("0123456789") == std::string::npos;
+    const int level = plain ? platform::stringToInt(piece) : 0;
+    if (level >= 1 && level <= lastLevel) {
+      levels.push_back(level);
+    } else {
+      note(problems, "line 1: " + quoted(piece) + " is not a level from 1 to " + platform::stringFromInt(lastLevel));
+    }
   }
   return levels;
 }

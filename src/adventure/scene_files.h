@@ -41,12 +41,14 @@ struct tWinAction {
   int action = -1;
   int param1 = -1;
   int param2 = -1;
+  int line = 0;  // the file line of its ACTION
 };
 
 // One phrase line of a dialogue section: speaker (character number or command word) and text.
 struct tPhraseLine {
   std::string speaker;
   std::string text;
+  int line = 0;
 };
 
 // What a scene file says, before anything is loaded from it. The optional sections are empty
@@ -69,18 +71,42 @@ struct tSceneFile {
   std::vector<tPhraseLine> postDialogue;
   std::optional<std::vector<tWinAction>> winAction;
   std::optional<std::vector<std::string>> backgroundCache;  // picture names as written
-  std::optional<std::vector<std::string>> hotspotList;      // hotspot id texts
+  std::optional<std::vector<std::string>> hotspotList;      // hotspot ids as decimal text
+  std::vector<int> hotspotLines;                            // the file line of each
 
   bool charExists(int slot) const { return !characterFront[slot].empty() || !characterBack[slot].empty(); }
 };
 
-// Reads a scene file's lines. A file that ends before a section's closing tag (or before
-// "[DIALOG]"), a dialogue line without a colon, a header number outside its range (WEATHERTYPE 0..15,
-// XPOS1 and XPOS2 0..800, HELPID 0..99999; the line and key named) or a win action with a verb
-// outside 0..4 is refused: nothing, with the reason in `error`.
+// Reads a scene file's lines. Refused (nothing, with the reason in `error`) are a file that ends
+// before a section's closing tag (or before "[DIALOG]") and a dialogue line without a colon; and,
+// naming the line and key: a header number outside its range (WEATHERTYPE 0..15, XPOS1 and XPOS2
+// 0..800, HELPID 0..99999); a win action whose ACTION is not a verb 0..4, whose PARAM1 or PARAM2 is
+// not a whole number 0..99999, whose verb's objects are not object ids (1..999 or above 1000) or a
+// hotspot the scene does not list, or whose ACTION 0 (won by AUTOSTART) names an object; a hotspot
+// list entry outside 200..999 (entries are kept as plain decimal text); and a
+// dialogue line whose speaker is neither 1, 2 nor a command, or whose command names what the scene
+// lacks: ADDITEM not an item id 1..199, REMOVEITEM not one or -1, INVENTORY neither ENABLE nor
+// DISABLE, SETCHAR, SHOWNORMALBACKGROUND, SHOWALTBACKGROUND or FADECHAR not a view or slot 1 or 2
+// that has its BACKGROUND, ALTBACKGROUND or character, PLAYSOUND a sound CACHESOUNDS does not list,
+// SHOWCACHEDBACKGROUND a picture the background cache does not hold.
 std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, std::string* error);
 
-// The keys of a character file.
+// What a scene's item commands and win actions may name besides itself: the item table's ids (not
+// judged when unknown), the hotspot table's ids and the ids of the scene's characters.
+struct tSceneObjects {
+  std::optional<std::vector<int>> items;
+  std::vector<int> hotspots;
+  std::vector<int> characters;
+};
+
+// Why a read scene names something that is not there to give, take or click, or "": an ADDITEM or
+// REMOVEITEM item missing from the item table, a hotspot list entry missing from the hotspot table,
+// or a win action's object that is not an item of the table, a hotspot of the scene's list or one
+// of its characters ("line 40: PARAM2 is 1003, which is not a character of this scene").
+std::string checkSceneObjects(const tSceneFile& scene, const tSceneObjects& objects);
+
+// The keys of a character file. TALKIMAGE (ours) names a picture with the same cell grid shown
+// while the character speaks; without it the character speaks in its usual picture.
 struct tCharacterParams {
   int id = 0;
   std::string imagePath;
@@ -89,6 +115,7 @@ struct tCharacterParams {
   int cellSize = 0;
   float scale = 0;
   std::uint8_t transparent = 0;
+  std::string talkImagePath;
 };
 
 // Reads a character file's lines. An id not above 1000, no picture, a cell grid that is empty or
@@ -128,7 +155,9 @@ std::map<std::string, tNamedObject> parseNameTable(const std::vector<std::string
                                                    std::vector<std::string>* problems = nullptr);
 
 // The level numbers of the scene list: the first line's "|"-separated pieces that are plain
-// decimal numbers from 1 to `lastLevel`; other pieces are skipped.
-std::vector<int> parseSceneList(const std::vector<std::string>& lines, int lastLevel);
+// decimal numbers from 1 to `lastLevel`; other non-empty pieces are skipped, each named in
+// `problems` (when given).
+std::vector<int> parseSceneList(const std::vector<std::string>& lines, int lastLevel,
+                                std::vector<std::string>* problems = nullptr);
 
 }  // namespace adventure

@@ -44,6 +44,13 @@ const char* const kScene =
     "ignored line\n"
     "[POSTDIALOG]\n"
     "2:Farewell\n"
+    "SETCHAR:1\n"
+    "inventory:enable\n"
+    "PLAYSOUND:owl\n"
+    "SHOWCACHEDBACKGROUND:night.png\n"
+    "FADECHAR:2\n"
+    "REMOVEITEM:-1\n"
+    "WEATHER:maybe\n"
     "[/POSTDIALOG]\n"
     "[BACKGROUNDCACHE]\n"
     "Night.PNG\n"
@@ -51,6 +58,7 @@ const char* const kScene =
     "[/BACKGROUNDCACHE]\n"
     "[HOTSPOTS]\n"
     "205\n"
+    "0206\n"
     "[/HOTSPOTS]\n";
 
 TEST(SceneFile, ReadsHeaderDialogueAndSectionsFromAnywhereInTheFile) {
@@ -72,18 +80,20 @@ TEST(SceneFile, ReadsHeaderDialogueAndSectionsFromAnywhereInTheFile) {
   EXPECT_EQ(scene->dialogue[0].speaker, "1");
   EXPECT_EQ(scene->dialogue[0].text, "Hello");
   EXPECT_EQ(scene->dialogue[1].speaker, "ADDITEM");
-  ASSERT_EQ(scene->postDialogue.size(), 1u);
+  ASSERT_EQ(scene->postDialogue.size(), 8u);  // commands whose arguments name what the scene has
   EXPECT_EQ(scene->postDialogue[0].text, "Farewell");
+  EXPECT_EQ(scene->postDialogue[0].line, 27);
   ASSERT_TRUE(scene->winAction);
   ASSERT_EQ(scene->winAction->size(), 2u);
   EXPECT_EQ((*scene->winAction)[0].action, 3);
   EXPECT_EQ((*scene->winAction)[0].param1, 12);
   EXPECT_EQ((*scene->winAction)[0].param2, 1002);
   EXPECT_EQ((*scene->winAction)[1].param1, 205);
+  EXPECT_EQ((*scene->winAction)[1].line, 5);
   ASSERT_TRUE(scene->backgroundCache);
   EXPECT_EQ(*scene->backgroundCache, std::vector<std::string>{"Night.PNG"});
   ASSERT_TRUE(scene->hotspotList);
-  EXPECT_EQ(*scene->hotspotList, std::vector<std::string>{"205"});
+  EXPECT_EQ(*scene->hotspotList, (std::vector<std::string>{"205", "206"}));  // as the hotspot table keys them
 }
 
 TEST(SceneFile, MissingOptionalSectionsStayNone) {
@@ -96,38 +106,94 @@ TEST(SceneFile, MissingOptionalSectionsStayNone) {
   EXPECT_FALSE(scene->charExists(0));
 }
 
-// A win action's parameter lines are taken whatever they hold, even a tag.
-TEST(SceneFile, ParameterLinesAreNeverTakenForTheEndTag) {
-  const auto scene = parseSceneFile(
-      textLines("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[WINACTION]\nACTION:0\n[/WINACTION]\n:0\n[/WINACTION]\n"),
-      nullptr);
-  ASSERT_TRUE(scene);
-  ASSERT_EQ(scene->winAction->size(), 1u);
-  EXPECT_EQ((*scene->winAction)[0].param1, 0);
-}
-
 TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
   const std::string tail = "[DIALOG]\n1:a\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n";
+  // A file of a header and one dialogue line.
+  const auto said = [](const std::string& header, const std::string& line) {
+    return header + "[DIALOG]\n" + line + "\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n";
+  };
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"TITLE:x\n", "[DIALOG]"},
       {"[DIALOG]\n1:a\n", "[/DIALOG]"},
       {"[DIALOG]\n[/DIALOG]\n", "[POSTDIALOG]"},
       {"[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n2:b\n", "[/POSTDIALOG]"},
-      {"[DIALOG]\nno colon here\n[/DIALOG]\n", "colon"},
-      {"[DIALOG]\n\n[/DIALOG]\n", "colon"},
+      {said("", "no colon here"), "colon"},
+      {said("", ""), "colon"},
       {tail + "[WINACTION]\nACTION:1\n:2\n", "[/WINACTION]"},
-      {tail + "[WINACTION]\nACTION:7\n:2\n:3\n[/WINACTION]\n", "verb"},
       {tail + "[HOTSPOTS]\n201\n", "[/HOTSPOTS]"},
       {tail + "[BACKGROUNDCACHE]\na.png\n", "[/BACKGROUNDCACHE]"},
       {"WEATHERTYPE:16\n" + tail, "line 1: WEATHERTYPE is 16; it must be 0 to 15"},
       {"SCENETITLE:x\nXPOS1:-2000\n" + tail, "line 2: XPOS1 is -2000; it must be 0 to 800"},
       {"XPOS2:801\n" + tail, "XPOS2 is 801"},
       {"HELPID:help\n" + tail, "line 1: HELPID is \"help\", not a whole number"},
+      // Win actions: a verb and the objects it compares, which the scene must offer.
+      {tail + "[WINACTION]\nACTION:7\n:2\n:3\n[/WINACTION]\n", "line 7: ACTION is 7; it must be 0 to 4"},
+      {tail + "[WINACTION]\nACTION:give\n:2\n:3\n[/WINACTION]\n", "line 7: ACTION is \"give\", not a whole number"},
+      {tail + "[WINACTION]\nACTION:4\nPARAM1:12\nPARAM2:lots\n[/WINACTION]\n", "line 9: PARAM2 is \"lots\", not a whole"},
+      {tail + "[WINACTION]\nACTION:3\nPARAM1:12\nPARAM2:-1\n[/WINACTION]\n", "line 9: PARAM2 is -1; it must be 0 to 99999"},
+      {tail + "[WINACTION]\nACTION:3\nPARAM1:12\nPARAM2:100000\n[/WINACTION]\n", "line 9: PARAM2 is 100000"},
+      {tail + "[WINACTION]\nACTION:4\nPARAM1:12\nPARAM2:1000\n[/WINACTION]\n", "line 9: PARAM2 is 1000; it must name an object"},
+      {tail + "[WINACTION]\nACTION:2\nPARAM1:0\nPARAM2:0\n[/WINACTION]\n", "line 8: PARAM1 is 0; it must name an object"},
+      {tail + "[WINACTION]\nACTION:0\nPARAM1:0\nPARAM2:5\n[/WINACTION]\n", "line 9: PARAM2 is 5; an ACTION 0 entry"},
+      // The parameter lines are taken whatever they hold, even the end tag.
+      {tail + "[WINACTION]\nACTION:0\n[/WINACTION]\n:0\n[/WINACTION]\n", "line 8: PARAM1 is \"\", not a whole number"},
+      {tail + "[WINACTION]\nACTION:2\nPARAM1:205\nPARAM2:0\n[/WINACTION]\n[HOTSPOTS]\n206\n[/HOTSPOTS]\n",
+       "line 8: PARAM1 is 205, a hotspot that [HOTSPOTS] does not list"},
+      {tail + "[HOTSPOTS]\n205\n199\n[/HOTSPOTS]\n", "line 8: HOTSPOTS is 199; it must be 200 to 999"},
+      {tail + "[HOTSPOTS]\nGate\n[/HOTSPOTS]\n", "line 7: HOTSPOTS is \"Gate\", not a whole number"},
+      // Dialogue lines: a speaker, or a command whose argument names what the scene has.
+      {said("", "ADDITME:4"), "line 2: \"ADDITME\" is neither a speaker (1 or 2) nor a command"},
+      {said("", "3:Hello"), "line 2: \"3\" is neither a speaker"},
+      {said("", "ADDITEM:0"), "line 2: ADDITEM is 0; it must be 1 to 199"},
+      {said("", "ADDITEM:$FFFFFFFF"), "line 2: ADDITEM is 4294967295; it must be 1 to 199"},
+      {said("", "ADDITEM:key"), "line 2: ADDITEM is \"key\", not a whole number"},
+      {said("", "REMOVEITEM:0"), "line 2: REMOVEITEM is 0; it must be -1 (the item just used) or 1 to 199"},
+      {said("", "REMOVEITEM:-2"), "line 2: REMOVEITEM is -2; it must be -1 to 199"},
+      {said("", "INVENTORY:open"), "line 2: INVENTORY is \"open\"; it must be ENABLE or DISABLE"},
+      {said("BACKGROUND1:a.png\nBACKGROUND2:b.png\n", "SETCHAR:3"), "line 4: SETCHAR is 3; it must be 1 to 2"},
+      {said("BACKGROUND1:a.png\n", "SETCHAR:2"), "line 3: SETCHAR is 2, but the scene has no BACKGROUND2"},
+      {said("BACKGROUND1:a.png\n", "SHOWNORMALBACKGROUND:2"), "SHOWNORMALBACKGROUND is 2, but the scene has no BACKGROUND2"},
+      {said("BACKGROUND1:a.png\n", "SHOWALTBACKGROUND:1"), "SHOWALTBACKGROUND is 1, but the scene has no ALTBACKGROUND1"},
+      {said("CHARACTER1FRONT:a\n", "FADECHAR:2"), "line 3: FADECHAR is 2, but the scene has no CHARACTER2"},
+      {said("CACHESOUNDS:door,owl\n", "PLAYSOUND:Owl"), "line 3: PLAYSOUND is \"Owl\", which CACHESOUNDS does not list"},
+      {"[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n1:ok\nSHOWCACHEDBACKGROUND:night.png\n[/POSTDIALOG]\n",
+       "line 5: SHOWCACHEDBACKGROUND is \"night.png\", which [BACKGROUNDCACHE] does not list"},
   };
   for (const auto& [text, reason] : cases) {
     std::string error;
     EXPECT_FALSE(parseSceneFile(textLines(text), &error)) << text;
     EXPECT_NE(error.find(reason), std::string::npos) << text << " -> " << error;
+  }
+}
+
+// What a scene gives, takes and needs clicked must be there: items of the item table, hotspots of
+// the hotspot table, the scene's own characters.
+TEST(SceneFile, ItemsHotspotsAndCharactersItNamesMustBeThere) {
+  std::string error;
+  const auto scene = parseSceneFile(textLines("[DIALOG]\nADDITEM:4\nREMOVEITEM:-1\n[/DIALOG]\n"
+                                          "[POSTDIALOG]\nREMOVEITEM:9\n[/POSTDIALOG]\n"
+                                          "[WINACTION]\nACTION:3\n:4\n:1002\nACTION:4\n:12\n:205\n[/WINACTION]\n"
+                                          "[HOTSPOTS]\n205\n[/HOTSPOTS]\n"),
+                                    &error);
+  ASSERT_TRUE(scene) << error;
+  const tSceneObjects all{std::vector<int>{4, 9, 12}, {205, 206}, {1001, 1002}};
+  EXPECT_EQ(checkSceneObjects(*scene, all), "");
+  struct Case {
+    void (*take)(tSceneObjects&);
+    const char* said;
+  };
+  const Case cases[] = {
+      {[](tSceneObjects& o) { o.items = std::vector<int>{9, 12}; }, "line 2: ADDITEM is 4, which is not in the item table"},
+      {[](tSceneObjects& o) { o.items = std::vector<int>{4, 12}; }, "line 6: REMOVEITEM is 9, which is not in the item table"},
+      {[](tSceneObjects& o) { o.items = std::vector<int>{4, 9}; }, "line 13: PARAM1 is 12, which is not in the item table"},
+      {[](tSceneObjects& o) { o.hotspots = {206}; }, "line 17: HOTSPOTS is 205, which is not in the hotspot table"},
+      {[](tSceneObjects& o) { o.characters = {1001}; }, "line 11: PARAM2 is 1002, which is not a character of this scene"},
+      {[](tSceneObjects& o) { o.items.reset(); }, ""},  // an unknown item table judges no item
+  };
+  for (const Case& c : cases) {
+    tSceneObjects objects = all;
+    c.take(objects);
+    EXPECT_EQ(checkSceneObjects(*scene, objects), c.said);
   }
 }
 
@@ -186,7 +252,11 @@ TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {
   EXPECT_EQ(items.at("4").name, "Lantern");
   EXPECT_EQ(items.at("7").description, "");
 
-  EXPECT_EQ(parseSceneList(textLines("3|7|12|x||-1|74|0012\n5|6\n"), 73), (std::vector<int>{3, 7, 12}));
+  problems.clear();
+  EXPECT_EQ(parseSceneList(textLines("3|7|12|x||-1|74|0012\n5|6\n"), 73, &problems), (std::vector<int>{3, 7, 12}));
+  EXPECT_EQ(problems, (std::vector<std::string>{"line 1: \"x\" is not a level from 1 to 73", "line 1: \"-1\" is not a level from 1 to 73",
+                                                "line 1: \"74\" is not a level from 1 to 73",
+                                                "line 1: \"0012\" is not a level from 1 to 73"}));
   EXPECT_TRUE(parseSceneList({}, 73).empty());
 }
 

@@ -19,9 +19,13 @@ void tSceneMap::Load() {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/scenemap.bin cannot be read; no level has a scene.\n");
     return;
   }
-  for (int level : parseSceneList(*lines, app::LEVEL_COUNT)) {
+  std::vector<std::string> problems;
+  for (int level : parseSceneList(*lines, app::LEVEL_COUNT, &problems)) {
     const std::string key = platform::stringFromInt(level);
     sceneIndex[key] = key + ".scene";
+  }
+  for (const std::string& p : problems) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/scenemap.bin: %s; skipped.\n", p.c_str());
   }
 }
 

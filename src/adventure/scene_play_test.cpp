@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "screen_layout.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
@@ -58,27 +58,25 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     std::string problem;
     std::vector<int> heldAfter;
   };
-  // No levels: the prologue and every scene of the pack's list, in level order.
-  std::vector<Played> playScenes(std::vector<int> levels, bool giveRewards) {
+  // No levels: the prologue and every scene of the pack's list, in level order. With `pictures`,
+  // the first frame of each puzzle is checked against the scene's reference picture
+  // (tests/reference/scene-N.png, taken with the rewards of the levels before it held).
+  std::vector<Played> playScenes(std::vector<int> levels, bool giveRewards, bool pictures = false) {
     tSceneSolver solver;
     platform::HarnessOptions options;
     options.maxFrames = 6000 * static_cast<int>(levels.size() + 1);
-    // The first frame of each puzzle is the scene's reference picture (tests/reference/).
-    options.shotsDir = std::string(QH_BUILD_DIR) + "/reference-shots";
-    std::filesystem::create_directories(options.shotsDir);
-    platform::Harness* shooter = nullptr;
     std::string shotName;
     options.onFrame = [&](int) {
       solver.onFrame();
       if (!solver.problem().empty()) throw platform::HarnessStop();
       const auto scene = runningCutScene();
-      if (!shotName.empty() && shooter && scene && tDialog::dialogueFinished && !tDialog::currentPhrase &&
-          scene->FULLSCREENFADER && scene->FULLSCREENFADER->alpha <= 0 && shooter->writeShot(shotName)) {
+      if (!shotName.empty() && scene && tDialog::dialogueFinished && !tDialog::currentPhrase &&
+          scene->FULLSCREENFADER && scene->FULLSCREENFADER->alpha <= 0) {
+        testing_support::expectScreen(shotName);
         shotName.clear();
       }
     };
     platform::Harness harness(options);
-    shooter = &harness;
     app::GameSession session(runOptions());
     app::GameScreenFactory factory;
     app::GameSequenceServices services;
@@ -99,7 +97,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
         }
       }
       const std::string file = std::to_string(level) + ".scene";
-      shotName = "scene-" + std::to_string(level);
+      if (pictures) shotName = "scene-" + std::to_string(level);
       Played result;
       try {
         result.outcome = app::playScene(factory, services, file);
@@ -130,7 +128,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
 };
 
 TEST_F(ScenePlay, TheSceneSolverWinsThePrologueAndEverySceneOfTheListFromTheModel) {
-  const auto played = playScenes({}, true);
+  const auto played = playScenes({}, true, true);
   const std::vector<int>& levels = playedLevels;
   ASSERT_GE(levels.size(), 5u);
   ASSERT_EQ(played.size(), levels.size()) << played.back().problem;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "adventure/overview_map.h"
@@ -22,6 +23,7 @@
 #include "app/startup.h"
 #include "level/level_parameters.h"
 #include "games/level_run_test_support.h"
+#include "help/help_layout_test_support.h"
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "ui/fader.h"
@@ -68,6 +70,11 @@ struct Visit {
   int modeAfterMap = 0;
   std::optional<app::tPlayer> savedOnMap;   // after the Map button
   std::optional<app::tPlayer> savedOnExit;  // after leaving the map from shop mode
+  // As the shop's first message shows: the shop's hit shapes the faerie and her bubble touch, and
+  // her boxes.
+  std::set<platform::HitTag> underFaerie;
+  std::vector<help::tHelpRect> faerie;
+  int message = 0;
 };
 
 class ShopRun : public games::testing_support::LevelRunTest {
@@ -84,10 +91,21 @@ class ShopRun : public games::testing_support::LevelRunTest {
     Visit visit;
     games::testing_support::PointerClicks pointer;
     std::vector<std::function<void(tShop&)>> steps;
+    // Where the page puts a button, shown or not.
+    const auto press = [&](int id) {
+      const auto b = ui::gui->button.find(id);
+      ASSERT_TRUE(b) << id;
+      pointer.click(b->x + b->width * b->scale / 2, b->y);
+    };
     steps.push_back([&](tShop&) { pointer.click(720, 490); });  // Spell Shop
     // Buy and Sell are hidden until a potion is picked: clicking where they stand trades nothing.
-    steps.push_back([&](tShop&) { pointer.click(377, 275); });
-    steps.push_back([&](tShop&) { pointer.click(377, 315); });
+    steps.push_back([&](tShop&) {
+      visit.underFaerie = help::testing_support::tagsUnderFaerie(games::LAYER_SHOP);
+      visit.faerie = help::testing_support::faerieBoxes();
+      if (!help::helpSystem->currentHelp.empty()) visit.message = help::helpSystem->currentHelp.front()->id;
+      press(ui::GADGET_BUY);
+    });
+    steps.push_back([&](tShop&) { press(ui::GADGET_SELL); });
     steps.push_back([&](tShop& shop) { visit.unpicked = record(shop); });
     for (const Trade& t : trades) {
       steps.push_back([&](tShop& shop) {
@@ -97,7 +115,7 @@ class ShopRun : public games::testing_support::LevelRunTest {
         else pointer.click(shop.cellX(t.spell), shop.cellY(t.spell));
       });
       for (int i = 0; i < t.presses; ++i) {
-        steps.push_back([&](tShop&) { pointer.click(377, t.act == Act::Buy ? 275 : 315); });
+        steps.push_back([&](tShop&) { press(t.act == Act::Buy ? ui::GADGET_BUY : ui::GADGET_SELL); });
       }
       steps.push_back([&](tShop& shop) {
         visit.seen.push_back(record(shop));
@@ -120,7 +138,7 @@ class ShopRun : public games::testing_support::LevelRunTest {
       app::currentPlayer->groats = 80;
       pointer.click(shop.cellX(6), shop.cellY(6));
     });
-    steps.push_back([&](tShop&) { pointer.click(377, 275); });
+    steps.push_back([&](tShop&) { press(ui::GADGET_BUY); });
     steps.push_back([&](tShop&) { map->RETURN_TO_FRONTEND = 1; });
     std::size_t next = 0;
     int start = -1;
@@ -206,6 +224,16 @@ TEST_F(ShopRun, BuyingAndSellingWithThePointerAsATableOfCasesAndSavedOnLeaving) 
   };
   const Visit visit = runShop(trades);
   ASSERT_EQ(visit.seen.size(), trades.size());
+  // The faerie greets the shop beside the shopkeeper (drawn from x 35 to 265 over the bottom-left
+  // corner), clear of her, of the potions and of the buttons at the right.
+  EXPECT_EQ(visit.message, 301);
+  EXPECT_TRUE(visit.underFaerie.empty());
+  ASSERT_EQ(visit.faerie.size(), 2u);
+  for (const help::tHelpRect& r : visit.faerie) {
+    EXPECT_GE(r.x, 265);
+    EXPECT_LE(r.x + r.w, 670);
+    EXPECT_LE(r.y + r.h, 600);
+  }
   EXPECT_EQ(visit.unpicked.picked, -1);
   EXPECT_EQ(visit.unpicked.groats, 0);
   const int costs[] = {25, 40, 60, 50, 55, 90, 80, 100, 45};

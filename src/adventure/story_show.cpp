@@ -11,6 +11,7 @@
 #include "audio/music_handler.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/memory.h"
 #include "platform/text.h"
 #include "platform/random.h"
 #include "ui/background_image.h"
@@ -79,21 +80,43 @@ void tBirdFlock::Draw(float alpha) const {
 
 void tImageHandler::add(const std::string& path, const std::string& caption, float cornerOffset, float cornerSpeed) {
   auto picture = std::make_shared<tDynamicImage>();
-  picture->image = ui::tBackgroundImage::loadBKG(path, platform::ImageFlags::Default);
+  picture->path = path;
   picture->cornerSpeed = cornerSpeed;
   picture->cornerxOffset = cornerOffset;
   picture->corneryOffset = cornerOffset * 0.75f;
   picture->caption = caption;
   picture->captionScale = captionStartScale_;
   cache.push_back(std::move(picture));
+  if (cache.size() == 1) load(0);
+}
+
+void tImageHandler::load(int index) {
+  if (index < 0 || index >= static_cast<int>(cache.size())) return;
+  tDynamicImage& picture = *cache[static_cast<std::size_t>(index)];
+  if (picture.image || picture.path.empty()) return;
+  picture.image = ui::tBackgroundImage::loadBKG(picture.path, platform::ImageFlags::Default);
+  picture.opaque = picture.image->coversItsRect();
+  picture.path.clear();
 }
 
 void tImageHandler::showNext() {
   if (imagePtr + 1 >= static_cast<int>(cache.size())) return;
   imagePtr += 1;
+  load(imagePtr);
   const auto& picture = cache[static_cast<std::size_t>(imagePtr)];
   picture->fadeDir = 1;
   visible.push_back(picture);
+}
+
+void tImageHandler::pictureFadedIn(std::size_t visibleIndex) {
+  if (visible[visibleIndex]->opaque) {
+    // The pictures under it are never seen again (corner offsets stay at 0 or above, so it covers
+    // the screen): their pixels and scaled copies go.
+    for (std::size_t i = 0; i < visibleIndex; ++i) visible[i]->image.reset();
+    visible.erase(visible.begin(), visible.begin() + static_cast<std::ptrdiff_t>(visibleIndex));
+    if (visibleIndex > 0) platform::releaseFreedMemory();
+  }
+  load(imagePtr + 1);
 }
 
 void tImageHandler::Update(int clockMs, const std::vector<int>& switchAtMs) {
@@ -103,16 +126,18 @@ void tImageHandler::Update(int clockMs, const std::vector<int>& switchAtMs) {
     if (imagePtr + 1 == flockAtPicture && !flock) flock = tBirdFlock::Init(350, 250, 6);
     showNext();
   }
-  for (const auto& p : visible) {
-    p->captionScale = std::min(p->captionScale + 0.0001f, 0.8f);
-    p->captionY -= 0.05f;
-    p->cornerxOffset = std::max(p->cornerxOffset + p->cornerSpeed, 0.0f);
-    p->corneryOffset = std::max(p->corneryOffset + p->cornerSpeed * 0.75f, 0.0f);
-    if (p->fadeDir == 1) {
-      p->alpha += 0.01f;
-      if (p->alpha >= 1) {
-        p->alpha = 1;
-        p->fadeDir = 0;
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    tDynamicImage& p = *visible[i];
+    p.captionScale = std::min(p.captionScale + 0.0001f, 0.8f);
+    p.captionY -= 0.05f;
+    p.cornerxOffset = std::max(p.cornerxOffset + p.cornerSpeed, 0.0f);
+    p.corneryOffset = std::max(p.corneryOffset + p.cornerSpeed * 0.75f, 0.0f);
+    if (p.fadeDir == 1) {
+      p.alpha += 0.01f;
+      if (p.alpha >= 1) {
+        p.alpha = 1;
+        p.fadeDir = 0;
+        pictureFadedIn(i);
         break;
       }
     }

@@ -24,7 +24,9 @@ inline constexpr int SHOW_DONE = 3;
 // One picture of a show: it fades in over the pictures before it, zooms by moving its corners, and
 // carries a caption that grows and drifts upwards.
 struct tDynamicImage {
+  std::string path;  // loaded shortly before it is shown, and let go once a picture covers it
   std::shared_ptr<ui::tBackgroundImage> image;
+  bool opaque = false;  // the loaded picture hides all that is drawn before it once fully faded in
   std::string caption;
   float captionScale = 0.65f;
   float captionY = 500;
@@ -68,18 +70,24 @@ class tImageHandler {
   std::shared_ptr<tBirdFlock> flock;
   int flockAtPicture = -1;  // the flock starts with this picture (the intro's title)
 
+  // Only the first picture is loaded here; each later one is loaded once the picture before it has
+  // faded in (or when it is shown, at the latest).
   void add(const std::string& path, const std::string& caption, float cornerOffset, float cornerSpeed);
   // The next picture starts fading in; nothing once every picture is shown.
   void showNext();
   // Shows the next picture when the show's clock has passed `switchAtMs[k]` while picture k is the
   // last shown; then one step of every shown picture (in the step in which a picture ends its fade,
-  // the pictures after it wait).
+  // the pictures after it wait). A picture that ends its fade opaque lets go of the pictures under
+  // it, which it hides for good, and the picture after it is loaded.
   void Update(int clockMs, const std::vector<int>& switchAtMs);
   // Drops every shown picture but `keep`.
   void flushImages(const std::shared_ptr<tDynamicImage>& keep);
   void Draw() const;
 
  private:
+  void load(int index);
+  void pictureFadedIn(std::size_t visibleIndex);
+
   float captionStartScale_;
 };
 

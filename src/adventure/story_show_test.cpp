@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "platform/pixmap.h"
+#include "ui/background_image.h"
+
 namespace adventure {
 namespace {
 
@@ -69,6 +75,51 @@ TEST(StoryPictures, FadeZoomAndCaption) {
   EXPECT_FLOAT_EQ(second->corneryOffset, 0);
   EXPECT_FLOAT_EQ(first->captionScale, 0.8f);
   EXPECT_LT(first->captionY, 500 - 150);
+}
+
+// A 128 x 128 picture of one colour, with `odd` at its centre, saved in the temporary folder.
+std::string savedPicture(const std::string& name, std::uint32_t fill, std::uint32_t odd) {
+  platform::Pixmap p(128, 128, fill);
+  p.setPixel(64, 64, odd);
+  const std::string path = (std::filesystem::temp_directory_path() / ("qh_story_" + name + ".png")).string();
+  EXPECT_TRUE(platform::savePixmapPng(p, path));
+  return path;
+}
+
+// Runs steps until the newest shown picture has faded in.
+void fadeIn(tImageHandler& h) {
+  for (int n = 0; n < 200 && h.visible.back()->fadeDir == 1; ++n) h.Update(0, {});
+}
+
+TEST(StoryPictures, PicturesLoadOneAheadAndGoOnceAnOpaquePictureCoversThem) {
+  struct Case {
+    const char* name;
+    std::uint32_t odd;  // one pixel of the second picture
+    bool firstGoes;
+  };
+  // A black pixel of an opaque picture is masked to transparent: the first picture shows through it.
+  platform::setMaskColor(0, 0, 0);
+  for (const Case& c : {Case{"opaque", 0xFF806040u, true}, Case{"transparent pixel", 0x00000000u, false},
+                        Case{"masked black", 0xFF000000u, false}}) {
+    SCOPED_TRACE(c.name);
+    tImageHandler h(0.65f);
+    h.add(savedPicture("a", 0xFF204080u, 0xFF204080u), "one", 0, 0.1f);
+    h.add(savedPicture("b", 0xFF806040u, c.odd), "two", 0, 0);
+    h.add(savedPicture("c", 0xFF408020u, 0xFF408020u), "", 0, 0);
+    const auto first = h.cache[0], second = h.cache[1], third = h.cache[2];
+    EXPECT_TRUE(first->image && first->image->img);
+    EXPECT_FALSE(second->image);
+    h.showNext();
+    fadeIn(h);
+    EXPECT_TRUE(second->image && second->image->img) << "loaded once the picture before it is in";
+    EXPECT_FALSE(third->image);
+    h.showNext();
+    fadeIn(h);
+    EXPECT_TRUE(third->image);
+    EXPECT_EQ(first->image == nullptr, c.firstGoes);
+    EXPECT_EQ(h.visible.size(), c.firstGoes ? 1u : 2u);
+    EXPECT_EQ(h.visible.back(), second);
+  }
 }
 
 }  // namespace

@@ -222,12 +222,16 @@ void tTrophyRoom::loadGraphics() {
 int tTrophyRoom::Play() {
   if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
   app::frameTimer().setTicks(0);
-  if (help::helpSystem) help::helpSystem->setFader(fader);
+  if (help::helpSystem) {
+    help::helpSystem->setFader(fader);
+    // The cards fill the left down to the bottom edge: the faerie stands in the side panel between
+    // "Play Level" and "Back", her bubble above her, from beside the cards to the panel's edge.
+    help::helpSystem->setStance({650, 532, 580, 408, 200});
+  }
   fader->setFadeValue(1);
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);
   doNewLevelParticles();
-  platform::flushKeys();
   if (ui::gui) ui::gui->mouseFlush();
   if (help::helpSystem) help::helpSystem->fireEvent(HELP_TROPHY_ROOM, 0);
   app::runScreenLoop(*this);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "app/game_stats.h"
@@ -14,6 +15,7 @@
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "games/level_run_test_support.h"
+#include "help/help_layout_test_support.h"
 #include "level/best_times.h"
 #include "particles/engine.h"
 #include "platform/display.h"
@@ -121,7 +123,11 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
         const level::tCasualLevel* first = level::highScoreHandler->levelCache->find(1);
         firstCardTarget_ = first->highlightTargetAlpha;
       }
-      if (frame == start + 75) frame75_ = platform::captureFrame();
+      if (frame == start + 75) {
+        frame75_ = platform::captureFrame();
+        cardsUnderFaerie_ = help::testing_support::tagsUnderFaerie(games::LAYER_PLAY);
+        faerie_ = help::testing_support::faerieBoxes();
+      }
       if (frame == start + 75 && shooter) shooter->writeShot(shotName_);
       if (frame == start + 115 && shooter) shooter->writeShot(shotName_ + "-selected");
       pointer.release();
@@ -173,6 +179,8 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
   std::string awardTitle_;
   std::string shotName_ = "trophy-room";
   platform::Pixmap frame75_;  // the room as shot 75 frames in
+  std::set<platform::HitTag> cardsUnderFaerie_;  // 75 frames in, with the room's message showing
+  std::vector<help::tHelpRect> faerie_;
 };
 
 TEST_F(TrophyRoomRun, ANewPlayerSeesLevelOneAndPlayingACardReturnsItsLevelAndLevelFile) {
@@ -212,6 +220,18 @@ TEST_F(TrophyRoomRun, TheRankShowsOnlyAsTextAndNoLevelNumberIsWritten) {
     for (int y = a.y0; y < a.y1; ++y)
       for (int x = a.x0; x < a.x1; ++x) differing += frame75_.pixel(x, y) != novice.pixel(x, y);
     EXPECT_EQ(differing, 0) << a.x0 << "," << a.y0;
+  }
+}
+
+TEST_F(TrophyRoomRun, TheFaerieGreetsFromTheSidePanelCoveringNoCardAndNoButton) {
+  EXPECT_EQ(runRoom({at(700, 560)}, 600), app::RESULT_BACK);
+  EXPECT_TRUE(cardsUnderFaerie_.empty());
+  ASSERT_EQ(faerie_.size(), 2u) << "her message shows";
+  for (const help::tHelpRect& r : faerie_) {
+    // Between "Play Level" (down to 300) and "Back" (from 540), inside the screen.
+    EXPECT_GE(r.y, 305);
+    EXPECT_LE(r.y + r.h, 538);
+    EXPECT_LE(r.x + r.w, 800);
   }
 }
 

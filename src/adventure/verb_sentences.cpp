@@ -1,23 +1,16 @@
 #include "adventure/verb_sentences.h"
 
-#include <cmath>
-
 #include "adventure/cut_scene.h"
 #include "adventure/dialog.h"
 #include "adventure/inventory.h"
+#include "adventure/map_speech.h"
 #include "adventure/scene_files.h"
 #include "app/globals.h"
-#include "app/game_stats.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/text.h"
-#include "ui/bitmap_font.h"
 #include "ui/fader.h"
 #include "ui/gui_widgets.h"
-#include "ui/mouse_pointer.h"
 
 namespace adventure {
 namespace {
@@ -232,23 +225,7 @@ void tStringBuilder::doItemParticle(int id) const {
 
 void tStringBuilder::drawString(const tcutScene& scene) const {
   if (!scene.actionTextGadget || scene.actionTextGadget->text.empty()) return;
-  const auto state = platform::getDrawState();
-  platform::setDrawScale(0.4f, 0.4f);
-  platform::setDrawRotation(0);
-  platform::setDrawAlpha(scene.fader ? scene.fader->alpha : 1.0f);
-  platform::setBlendMode(platform::BlendMode::Light);
-  platform::setDrawColor(255, 255, 255);
-  const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
-  const float px = platform::mouseX(), py = platform::mouseY();
-  const float y = py + 16 + static_cast<float>(std::sin(t) * 1.5);
-  if (px > 350) {
-    ui::gothFont.text(scene.actionTextGadget->text, px - 8 + static_cast<float>(std::cos(t) * 0.8), y, 2);
-  } else {
-    const float pointerWidth = ui::mousePointer ? static_cast<float>(platform::imageWidth(ui::mousePointer->img)) : 32.0f;
-    ui::gothFont.text(scene.actionTextGadget->text, px + pointerWidth * 0.5f + 8 + static_cast<float>(std::cos(t) * 0.8),
-                      y, 0);
-  }
-  platform::setDrawState(state);
+  drawPointerLabel(scene.actionTextGadget->text, 0.4f, 350, scene.fader ? scene.fader->alpha : 1.0f);
 }
 
 }  // namespace adventure

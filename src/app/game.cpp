@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "adventure/inventory.h"
 #include "app/game_stats.h"
 #include "app/globals.h"
 #include "app/main_sequence.h"
@@ -18,7 +23,33 @@
 namespace app {
 namespace {
 
-// Signs in the named player (made when missing) at `level` of the adventure.
+// The level before which scene file `name` plays: "0.scene" (the prologue) 0, "<N>.scene" N for a
+// level of the adventure; nothing for any other name.
+std::optional<int> sceneLevel(std::string_view name) {
+  constexpr std::string_view suffix = ".scene";
+  if (!name.ends_with(suffix)) return std::nullopt;
+  const std::string_view digits = name.substr(0, name.size() - suffix.size());
+  if (digits.empty() || digits.size() > 2 || (digits.size() > 1 && digits.front() == '0') ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const int level = platform::stringToInt(digits);
+  return level <= LEVEL_COUNT ? std::optional<int>(level) : std::nullopt;
+}
+
+// Takes from the signed-in player's inventory what no player at their level could hold.
+void dropItemsBeyondLevel() {
+  const std::optional<std::map<int, int>> holdable = adventure::holdableItemsInPack();
+  if (!holdable || !adventure::inventory) return;
+  std::vector<int> beyond;
+  for (const auto& item : adventure::inventory->heldItems) {
+    if (!adventure::holdableAt(*holdable, item->id, currentPlayer->level)) beyond.push_back(item->id);
+  }
+  for (int id : beyond) adventure::inventory->removeItem(id);
+}
+
+// Signs in the named player (made when missing) at the level of the run's start, holding only
+// what a player there could hold.
 bool signInTestPlayer(const RunOptions& options) {
   bool signedIn = false;
   for (const tCachedPlayer& entry : playerProfiles->list) {
@@ -30,7 +61,12 @@ bool signInTestPlayer(const RunOptions& options) {
                  options.testPlayer.c_str());
     return false;
   }
-  if (options.startLevel > 0) currentPlayer->level = options.startLevel;
+  if (options.startLevel > 0) {
+    currentPlayer->level = options.startLevel;
+  } else if (const std::optional<int> scene = sceneLevel(options.startScene)) {
+    currentPlayer->level = std::max(*scene, 1);
+  }
+  dropItemsBeyondLevel();
   currentPlayer->isTimed = options.relaxedPlay ? 0 : 1;
   if (options.potions >= 0)
     for (int i = 0; i < 9; ++i) currentPlayer->spellcasts[static_cast<std::size_t>(i)] = options.potions;
@@ -53,9 +89,37 @@ int casualLevelFile(int casualLevel) {
   return platform::stringToInt(entry->filename.substr(5));
 }
 
+// The options' refusal on the standard error stream; false when there is one.
+bool acceptedOptions(const RunOptions& options) {
+  const std::string why = checkRunOptions(options);
+  if (!why.empty()) std::fprintf(stderr, "Quillhaven: Glimmerlore: %s.\n", why.c_str());
+  return why.empty();
+}
+
 }  // namespace
 
+std::string checkRunOptions(const RunOptions& options) {
+  if (options.potions < -1 || options.potions > MAX_SPELL_CHARGES) {
+    return "a player carries 0 to " + std::to_string(MAX_SPELL_CHARGES) + " potions of a spell, not " +
+           std::to_string(options.potions);
+  }
+  if (options.startLevel < 0 || options.startLevel > LEVEL_COUNT) {
+    return "there is no adventure level " + std::to_string(options.startLevel) + "; the levels are 1 to " +
+           std::to_string(LEVEL_COUNT);
+  }
+  if (options.casualLevel < 0 || options.casualLevel > CASUAL_LEVEL_COUNT) {
+    return "there is no time-trial level " + std::to_string(options.casualLevel) + "; the time-trial levels are 1 to " +
+           std::to_string(CASUAL_LEVEL_COUNT);
+  }
+  if (!options.startScene.empty() && !sceneLevel(options.startScene)) {
+    return "\"" + options.startScene + "\" is not a scene file of the adventure: \"0.scene\" (the prologue) or \"<N>.scene\" "
+           "(the scene before level N, 1 to " + std::to_string(LEVEL_COUNT) + ")";
+  }
+  return {};
+}
+
 std::optional<int> runLevel(const RunOptions& given, ScreenFactory& factory) {
+  if (!acceptedOptions(given)) return std::nullopt;
   GameSession session(given);
   GameSequenceServices services;
   startUp(session, factory, services, false);
@@ -78,9 +142,15 @@ std::optional<int> runLevel(const RunOptions& given, ScreenFactory& factory) {
 }
 
 std::optional<int> runScene(const RunOptions& options, ScreenFactory& factory) {
+  if (!acceptedOptions(options)) return std::nullopt;
   GameSession session(options);
   GameSequenceServices services;
   startUp(session, factory, services, false);
+  // Only the scenes a player meets: what an unlisted scene gives, no save may hold.
+  if (const int level = sceneLevel(options.startScene).value_or(0); level > 0 && !services.sceneIndexContains(level)) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/scenemap.bin does not list the scene of level %d.\n", level);
+    return std::nullopt;
+  }
   if (!signInTestPlayer(options)) return std::nullopt;
   const std::optional<int> outcome = playScene(factory, services, options.startScene);
   // A finished scene keeps what it gave and took, as the adventure keeps it.

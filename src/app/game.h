@@ -26,7 +26,8 @@ struct RunOptions {
   // in at this adventure level and plays it, then the run ends.
   int startLevel = 0;
   // When not empty (and startLevel is 0): no splash, intro or title screen; the test player plays
-  // this scene file ("0.scene", "5.scene"), then the run ends.
+  // this scene file ("0.scene", "5.scene") at the scene's level (1 for the prologue), then the run
+  // ends.
   std::string startScene;
   std::string testPlayer = "Tester";
   bool relaxedPlay = false;  // the test player plays relaxed (no burning candle)
@@ -36,6 +37,14 @@ struct RunOptions {
   // When 0 or more, the test player carries this many potions of each of the nine spells.
   int potions = -1;
 };
+
+// Why the options ask for a start the game does not have or a test player it would not load again,
+// or "": potions other than 0..MAX_SPELL_CHARGES (or -1, not given), a start level outside the
+// adventure, a time-trial level outside 1..CASUAL_LEVEL_COUNT, a scene file not named as the
+// game names them ("0.scene", "<level>.scene"). A run with such options is refused with this
+// message; a test player is signed in at the start's level holding only what a player there could
+// hold, so that every save the run makes loads again.
+std::string checkRunOptions(const RunOptions& options);
 
 // The program's body: start-up, then the screen sequence. Returns the process exit code. Nothing
 // is caught on the way: an exception thrown from a screen or a present hook leaves through here

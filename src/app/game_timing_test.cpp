@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/screen.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/events.h"
+#include "platform/input.h"
 
 namespace app {
 namespace {
@@ -98,6 +101,49 @@ TEST_F(VirtualClock, DisplayPresentPacesOneStepPerFrame) {
   platform::setPresentHook(nullptr);
   EXPECT_EQ(frames, 10);
   EXPECT_EQ(screen.steps, 10);
+}
+
+// The loop drops the input given before it, whether already taken from the window or still queued
+// there, and answers what comes while it runs.
+TEST_F(VirtualClock, LoopAnswersOnlyInputGivenWhileItRuns) {
+  using platform::Key;
+  using platform::MouseButton;
+  const auto press = [] {
+    platform::injectKey(Key::Escape, true);
+    platform::injectKey(Key::Escape, false);
+    platform::injectMouseButton(MouseButton::Left, true);
+    platform::injectMouseButton(MouseButton::Left, false);
+    platform::injectText("a");
+  };
+  press();
+  platform::pollSystem();  // taken from the window
+  press();                 // still queued
+
+  struct InputScreen : CountingScreen {
+    using CountingScreen::CountingScreen;
+    void updateLogic() override {
+      CountingScreen::updateLogic();
+      escapes += platform::keyHit(Key::Escape);
+      clicks += platform::mouseHit(MouseButton::Left);
+      while (const int c = platform::getChar()) typed += static_cast<char>(c);
+    }
+    int escapes = 0, clicks = 0;
+    std::string typed;
+  } screen(3);
+  std::vector<int> stepsBefore;  // the input the steps had seen when each frame was presented
+  FrameOps ops;
+  ops.presentFrame = [&] {
+    stepsBefore.push_back(screen.escapes + screen.clicks + static_cast<int>(screen.typed.size()));
+    if (stepsBefore.size() == 1) press();  // while the loop runs, as the harness gives it
+    platform::pollSystem();
+    screen.framePresented();
+    platform::advanceVirtualClock(16);
+  };
+  runScreenLoop(screen, ops);
+  EXPECT_EQ(stepsBefore, (std::vector<int>{0, 4, 4}));
+  EXPECT_EQ(screen.escapes, 1);
+  EXPECT_EQ(screen.clicks, 1);
+  EXPECT_EQ(screen.typed, "\x1b" "a");
 }
 
 }  // namespace

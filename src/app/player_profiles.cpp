@@ -74,8 +74,7 @@ bool itemsPossibleAtLevel(const tPlayer& player, std::string& why) {
   const std::optional<std::map<int, int>> holdable = adventure::holdableItemsInPack();
   if (!holdable) return true;
   for (int id : heldItemIds(player.heldItems).value_or(std::vector<int>{})) {
-    const auto found = holdable->find(id);
-    if (found == holdable->end() || found->second > player.level) {
+    if (!adventure::holdableAt(*holdable, id, player.level)) {
       why = "it holds item " + std::to_string(id) + ", which no player has at level " + std::to_string(player.level);
       return false;
     }

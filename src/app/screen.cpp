@@ -2,10 +2,35 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/input.h"
 
 namespace app {
+namespace {
+
+const tScreen* loopScreen = nullptr;
+
+// Marks `screen` as the one in its loop for the loop's life, however the loop ends.
+class LoopMark {
+ public:
+  explicit LoopMark(const tScreen& screen) : outer_(loopScreen) { loopScreen = &screen; }
+  ~LoopMark() { loopScreen = outer_; }
+  LoopMark(const LoopMark&) = delete;
+  LoopMark& operator=(const LoopMark&) = delete;
+
+ private:
+  const tScreen* outer_;
+};
+
+}  // namespace
+
+const tScreen* screenInLoop() { return loopScreen; }
 
 void runScreenLoop(tScreen& screen, const FrameOps& frame) {
+  const LoopMark mark(screen);
+  // A screen answers only what is given while it runs: input still pending from the screen before
+  // (its last clicks, a key pressed during the splash screens or while this screen loaded) is
+  // dropped here, once for every screen.
+  platform::dropPendingInput();
   tGameTiming& timing = screen.timing;
   timing.resetTiming();
   for (;;) {

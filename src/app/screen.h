@@ -36,11 +36,15 @@ struct FrameOps {
 };
 FrameOps displayFrameOps();
 
-// The loop of every screen's Play: resets the screen's timing, then runs passes: the due logic
-// steps, one drawn and presented frame, and the end condition. Waiting for the clock to move sleeps
-// a millisecond at a time. A pass with no step due draws again only when the present waits for the
+// The loop of every screen's Play: drops the input given before it (platform::dropPendingInput),
+// resets the screen's timing, then runs passes: the due logic steps, one drawn and presented frame,
+// and the end condition. Waiting for the clock to move sleeps a millisecond at a time. A pass with no step due draws again only when the present waits for the
 // vertical blank; otherwise the loop sleeps until the next step is due. Exceptions from the
 // screen or the frame operations pass through unchanged.
 void runScreenLoop(tScreen& screen, const FrameOps& frame = displayFrameOps());
+
+// The screen whose loop is running (the innermost one: the loading screen's loop runs inside a
+// screen's initialise), or nullptr between loops. Frame observers use it to tell who presented.
+const tScreen* screenInLoop();
 
 }  // namespace app

@@ -36,7 +36,6 @@ int tSplash::Play() {
   presentBlackFor(2000);
   timing.resetTiming();
   frameTimer().setTicks(0);
-  platform::flushMouse();
   runScreenLoop(*this);
   return 0;
 }

@@ -45,8 +45,6 @@ class tLevelErrorScreen : public app::tScreen {
   explicit tLevelErrorScreen(const std::string& problem) : lines_(ui::tTextCutter::chopText(problem, 640, 0.4f)) {}
   int Play() override {
     if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
-    platform::flushKeys();
-    platform::flushMouse();
     app::runScreenLoop(*this);
     return 0;
   }
@@ -164,7 +162,10 @@ void tLevelFrame::setUpCommon() {
 void tLevelFrame::initialise() {
   setUpCommon();
   if (loadError.empty()) buildLevel();
-  if (loadError.empty() && help::helpSystem) help::helpSystem->setFader(helpFader());
+  if (loadError.empty() && help::helpSystem) {
+    help::helpSystem->setFader(helpFader());
+    help::helpSystem->setStance(help::stanceClearOf(helpKeepClear()));
+  }
   if (ui::loader) ui::loader->setProgress(100);
 }
 
@@ -185,7 +186,6 @@ int tLevelFrame::Play() {
   startPlay();
   audio::musicHandler->start(0.01f, 1);
   if (kind.startEvent > 0 && help::helpSystem) help::helpSystem->fireEvent(kind.startEvent, 0);
-  platform::flushKeys();
   if (ui::gui) ui::gui->mouseFlush();
   app::runScreenLoop(*this);
   afterLoop();
@@ -296,7 +296,7 @@ void tLevelFrame::endOfGameChecker() {
     if (levelStatus == app::LEVEL_ABORTED && RETURN_TO_MAP == END_PLAYING) RETURN_TO_MAP = END_LEAVING;
     const auto& stinger = infoScroll->stinger;
     if (stinger && stinger->soundPlayed == 1 && RETURN_TO_MAP == END_PLAYING) {
-      const bool jinglePlaying = stinger->chan && stinger->chan->isPlaying();
+      const bool jinglePlaying = stinger->isPlaying();
       if (!jinglePlaying && levelStatus != app::LEVEL_FAILED) {
         RETURN_TO_MAP = END_LEAVING;
       } else if (ui::gui && ui::gui->mouseStatus[1] == 1 && levelStatus == app::LEVEL_COMPLETE) {

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/screens.h"
+#include "help/help_system.h"
 
 namespace audio {
 class tAudio;
@@ -163,6 +165,8 @@ class tLevelFrame : public app::tLevelScreen {
   virtual void afterLoop() {}
   // The fader the help system draws with, bound at the end of set-up (the background's).
   virtual std::shared_ptr<ui::tScreenFader> helpFader() const;
+  // What the faerie must not cover (the kind's cells); she stands clear of it from set-up on.
+  virtual std::vector<help::tHelpRect> helpKeepClear() const { return {}; }
   // Set by a kind that runs isLevelDone within its own updates: the step then runs it only there.
   bool endTestInKindUpdates = false;
 

@@ -219,6 +219,25 @@ TEST_F(LevelFrame, WonLevelIgnoresClicksBeforeItsJingleAndLeavesAtTheFirstClickA
   EXPECT_GT(clickedAfterJingleAt, 10 + 150);
 }
 
+TEST_F(LevelFrame, WithoutSoundAWonLevelShowsItsScrollForTheWinJinglesLength) {
+  int jingleAt = -1, leftAt = -1, jingleMs = 0;
+  factory.level->onStep = [&](TestLevel& l) {
+    if (l.steps == 10) l.levelComplete();
+    const auto& stinger = l.infoScroll->stinger;
+    if (jingleAt < 0 && stinger && stinger->soundPlayed == 1) {
+      jingleAt = l.steps;
+      jingleMs = stinger->sndWin ? stinger->sndWin->lengthMs() : 0;
+    }
+    if (leftAt < 0 && l.RETURN_TO_MAP != END_PLAYING) leftAt = l.steps;
+  };
+  EXPECT_EQ(play(), app::LEVEL_COMPLETE);
+  ASSERT_GT(jingleAt, 0);
+  ASSERT_GT(jingleMs, 1000) << "the pack's win jingle";
+  ASSERT_GT(leftAt, jingleAt);
+  // 16 ms a step: the scroll stays up as long as the jingle would play, not a few frames.
+  EXPECT_NEAR((leftAt - jingleAt) * 16, jingleMs, 3 * 16);
+}
+
 TEST_F(LevelFrame, UnusableLevelFileReturnsToTheStarterWithAMessage) {
   factory.level->problem = "ITEMS names 3 tile kinds; at least 5 are needed";
   // The message stays until a click (or about five seconds).

@@ -8,6 +8,8 @@
 
 #include "app/game.h"
 #include "app/screens.h"
+#include "app/sequence_services.h"
+#include "app/startup.h"
 #include "app/user_files_test_support.h"
 #include "platform/display.h"
 #include "platform/harness.h"
@@ -84,6 +86,15 @@ class LevelRunTest : public ::testing::Test {
   int potions = -1;  // when 0 or more, the test player carries this many potions of each spell
   int casualLevel = 0;  // when above 0, time-trial level N is played in place of the level given
   std::function<void(int)> onFrame;  // after every presented frame, as the solvers are called
+};
+
+// The game's start-up (settings, players, pack, screens' services), for tests that run screens
+// from its factory and services.
+struct StartedGame {
+  explicit StartedGame(const app::RunOptions& run) : session(run) { app::startUp(session, factory, services, false); }
+  app::GameSession session;
+  app::GameScreenFactory factory;
+  app::GameSequenceServices services;
 };
 
 // A left click at (x, y): pressed now, released by `release` in a later step.

@@ -71,7 +71,8 @@ TEST(HelpDrawTest, FaerieBubbleTextHighlightAndScrollShowOnScreen) {
     platform::presentFrame(0);
     const platform::Pixmap frame = platform::captureFrame();
     const tHelpText& m = *helpSystem->currentHelp.front();
-    const int top = static_cast<int>(580 - m.text.size() * 12.5f - 6.25f);
+    const float lh = helpSystem->lineSpacing * helpSystem->scale;
+    const int top = static_cast<int>(580 - static_cast<float>(m.text.size()) * lh - lh / 2);
     const Counts bubble = countIn(frame, 85, top, 85 + m.Width, top + m.Height);
     EXPECT_GT(bubble.cream, m.Width * m.Height / 3);
     EXPECT_GT(bubble.red, 20);  // the text

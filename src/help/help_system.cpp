@@ -42,6 +42,40 @@ std::vector<tFramePiece> bubblePieces(float x, float y, float w, float h) {
   return pieces;
 }
 
+tHelpRect faerieBox(const tHelpStance& stance) {
+  // The picture's wings, hair, wand and feet span x 48..224 and y 56..250 of its 256 x 256 frame.
+  return {stance.avatarX - 40, stance.avatarY - 100, 88, 97};
+}
+
+tHelpRect bubbleBox(const tHelpStance& stance, std::size_t lines, int width) {
+  const float lh = HELP_LINE_SPACING * stance.textScale;
+  const float n = static_cast<float>(lines);
+  const float top = stance.bubbleBase - n * lh - lh * 0.5f;
+  const float height = static_cast<float>(platform::truncateToInt(n * lh));
+  return {stance.bubbleX - kBorder, top - kBorder, static_cast<float>(width) + 2 * kBorder, height + 2 * kBorder};
+}
+
+tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear) {
+  tHelpStance stance;
+  // Her picture, and a bubble of two lines as wide as she wraps.
+  const tHelpRect boxes[] = {faerieBox(stance), bubbleBox(stance, 2, stance.wrapWidth)};
+  float lowest = -1;
+  for (const tHelpRect& r : keepClear) {
+    for (const tHelpRect& box : boxes) {
+      const bool overlaps = r.x < box.x + box.w && box.x < r.x + r.w && r.y < box.y + box.h && box.y < r.y + r.h;
+      if (overlaps) lowest = std::max(lowest, r.y + r.h);
+    }
+  }
+  if (lowest < 0) return stance;
+  // At least her head stays in sight. Her messages take the bottom strip, down over the screen's
+  // lower edge, wrapped so that two lines are the most any needs: in the strip's smaller text.
+  stance.avatarY = std::min(lowest + 102, 660.0f);
+  stance.bubbleBase = 588;
+  stance.wrapWidth = 560;
+  stance.textScale = 0.25f;
+  return stance;
+}
+
 tHelpSystem::tHelpSystem() = default;
 
 tHelpSystem::~tHelpSystem() {
@@ -89,14 +123,33 @@ void tHelpSystem::addHelpLines(const std::vector<std::string>& lines) {
     std::vector<std::string> f = platform::stringSplit(line, "|");
     if (f.size() < 5) continue;
     auto t = std::make_shared<tHelpText>();
-    t->text = ui::tTextCutter::chopText(f[1], 500, scale);
+    t->rawText = f[1];
+    wrapMessages(*t);
     // Seconds to tenths, held inside the int range.
     t->expiryTime = static_cast<int>(std::clamp<long long>(platform::stringToInt(f[2]) * 10LL, INT_MIN, INT_MAX));
-    t->Width = findMaxWidth(t->text, scale);
-    t->Height = findHeight(t->text, scale);
     t->faerie_mood = platform::stringToInt(f[3]);
     t->casualOnly = platform::stringToInt(f[4]);
     help[f[0]] = t;
+  }
+}
+
+void tHelpSystem::wrapMessages(tHelpText& message) const {
+  message.text = ui::tTextCutter::chopText(message.rawText, stance_.wrapWidth, scale);
+  message.Width = findMaxWidth(message.text, scale);
+  message.Height = findHeight(message.text, scale);
+}
+
+void tHelpSystem::setStance(const tHelpStance& where) {
+  const bool rewrap = where.wrapWidth != stance_.wrapWidth || where.textScale != scale;
+  stance_ = where;
+  scale = where.textScale;
+  x = where.bubbleX;
+  y = where.bubbleBase;
+  if (rewrap)
+    for (const auto& [key, message] : help) wrapMessages(*message);
+  if (avatarGlow) {
+    avatarGlow->hardkill();
+    avatarGlow.reset();
   }
 }
 
@@ -117,6 +170,7 @@ bool tHelpSystem::isCasualOnly(const std::string& key) const {
 
 void tHelpSystem::setFader(std::shared_ptr<ui::tScreenFader> screenFader) {
   fader = std::move(screenFader);
+  setStance(tHelpStance{});
   avatarAlpha = 0;
   avatarFrame = 0;
   currentHelp.clear();
@@ -188,7 +242,7 @@ void tHelpSystem::Update() {
     avatarGlow = source ? particles::CopyEffect(source, particleManager.get(), 0) : nullptr;
     if (avatarGlow) {
       const float avatarHeight = imgAvatar ? static_cast<float>(imgAvatar->height()) : 256.0f;
-      avatarGlow->SetPosition(55, 600 - avatarHeight * 0.5f * 0.25f);
+      avatarGlow->SetPosition(stance_.avatarX, stance_.avatarY - avatarHeight * 0.5f * 0.25f);
       avatarGlow->SetSizex(3);
       avatarGlow->SetEffectAlpha(0);
       particleManager->AddPreLoadedEffect(avatarGlow, 80);
@@ -205,7 +259,7 @@ void tHelpSystem::drawAvatar() const {
   platform::setDrawColor(255, 255, 255);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawAlpha(avatarAlpha * (fader ? fader->alpha : 1.0f));
-  platform::drawImage(imgAvatar, 55, 600, avatarFrame);
+  platform::drawImage(imgAvatar, stance_.avatarX, stance_.avatarY, avatarFrame);
 }
 
 void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) const {
@@ -228,9 +282,9 @@ void tHelpSystem::Draw() {
     const tHelpText& m = *currentHelp.front();
     const float a = m.alpha < 0 ? 0 : m.alpha;
     const float lh = lineSpacing * scale;
-    const float top = 580 - static_cast<float>(m.text.size()) * lh;
+    const float top = y - static_cast<float>(m.text.size()) * lh;
     drawBubble(x, top - lh * 0.5f, static_cast<float>(m.Width), static_cast<float>(m.Height), fa * a * 0.8f);
-    platform::setDrawColor(180, 0, 0);
+    platform::setDrawColor(ui::kParchmentInk.r, ui::kParchmentInk.g, ui::kParchmentInk.b);
     platform::setDrawAlpha(fa * a);
     platform::setDrawRotation(0);
     platform::setBlendMode(platform::BlendMode::Alpha);

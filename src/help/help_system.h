@@ -8,6 +8,7 @@
 
 #include "help/help_highlight.h"
 #include "platform/image.h"
+#include "ui/parchment_text.h"
 #include "ui/text_cutter.h"
 
 namespace audio {
@@ -34,6 +35,7 @@ inline constexpr int HELP_SCENE_HINT = 2017;
 class tHelpText {
  public:
   int id = 0;
+  std::string rawText;  // as in the file, before wrapping
   std::vector<ui::tTextLine> text;
   int casualOnly = 0;
   int Width = 0;
@@ -46,15 +48,40 @@ class tHelpText {
   std::uint8_t fadeDir = 0;  // 0 steady, 1 fading in, 2 fading out
 };
 
-// The bubble's layout: the text's left edge, the base line of the last line and the line pitch.
+// The bubble's layout: the text's left edge, the base line of the last line, the line pitch before
+// scaling and the text scale: the parchment prose of ui/parchment_text.h.
 inline constexpr float HELP_X = 85;
 inline constexpr float HELP_Y = 580;
-inline constexpr float HELP_LINE_SPACING = 50;
-inline constexpr float HELP_SCALE = 0.25f;
+inline constexpr float HELP_SCALE = ui::kParchmentTextScale;
+inline constexpr float HELP_LINE_SPACING = 60;
+static_assert(HELP_LINE_SPACING * HELP_SCALE == ui::kParchmentLinePitch, "the parchment prose's line pitch");
 
 // The nine-slice bubble around (x, y, w, h) with its tail: each piece a frame of the bubble picture
 // stretched over a rectangle. The left edge is left out when h is below the border size.
 std::vector<tFramePiece> bubblePieces(float x, float y, float w, float h);
+
+struct tHelpRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where a screen has the faerie stand: her feet (drawn at scale 0.5 with the bottom-centre handle),
+// the bubble's left edge and the base line of its last text line, and the width its messages wrap
+// at. The default is the bottom-left corner of the screen.
+struct tHelpStance {
+  float avatarX = 55, avatarY = 600;
+  float bubbleX = HELP_X, bubbleBase = HELP_Y;
+  int wrapWidth = 500;
+  float textScale = HELP_SCALE;  // smaller only where the strip under a board allows no more
+};
+
+// The part of the faerie's frame that her picture covers for a stance.
+tHelpRect faerieBox(const tHelpStance& stance);
+// The bubble of a message of `lines` lines, `width` wide, border and tail included.
+tHelpRect bubbleBox(const tHelpStance& stance, std::size_t lines, int width);
+// The default stance unless the faerie would cover something in `keepClear`; then she stands lower,
+// her head peeking over the bottom edge below the lowest of them, and her bubble sits lower with
+// its messages wrapped wider, so that it fits the strip under them.
+tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear);
 
 // The faerie's hints: one message per help event id from "help/helpevents.bin", shown once per
 // player (unless forced) in a bubble beside the faerie, with the highlight boxes of the event.
@@ -65,7 +92,7 @@ class tHelpSystem {
   tHelpSystem(const tHelpSystem&) = delete;
   tHelpSystem& operator=(const tHelpSystem&) = delete;
 
-  float x = HELP_X;
+  float x = HELP_X;  // the bubble's left edge and last base line: the stance's
   float y = HELP_Y;
   float lineSpacing = HELP_LINE_SPACING;
   std::map<std::string, std::shared_ptr<tHelpText>> help;
@@ -86,7 +113,11 @@ class tHelpSystem {
   static std::unique_ptr<tHelpSystem> Init();
   // The glow's particle manager and effects; once the display is open.
   void initParticles();
+  // Binds a screen: its fader; the faerie back to the default stance.
   void setFader(std::shared_ptr<ui::tScreenFader> screenFader);
+  // The screen's stance for the faerie; messages are wrapped again when its width differs.
+  void setStance(const tHelpStance& where);
+  const tHelpStance& stance() const { return stance_; }
   int fireEvent(int id, int force);
   void clearEvents();
   void Update();
@@ -105,6 +136,10 @@ class tHelpSystem {
 
   // Whether the message of an id is a time-trial message (false for an id without message).
   bool isCasualOnly(const std::string& key) const;
+
+ private:
+  void wrapMessages(tHelpText& message) const;
+  tHelpStance stance_;
 };
 
 // The help system of the run, made by start-up.

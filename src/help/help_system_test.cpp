@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/player.h"
@@ -47,7 +48,7 @@ TEST_F(HelpSystemTest, ReadsFiveFieldLinesAndSkipsEmptyAndShortOnes) {
   EXPECT_EQ(two.text.size(), 3u);  // "%" breaks the line and adds an empty one
   EXPECT_EQ(two.expiryTime, 100);
   EXPECT_EQ(two.faerie_mood, 3);
-  EXPECT_EQ(h_.findHeight(h_.help.at("501")->text, HELP_SCALE), 12);
+  EXPECT_EQ(h_.findHeight(h_.help.at("501")->text, HELP_SCALE), ui::kParchmentLinePitch);
   EXPECT_TRUE(h_.isCasualOnly("18"));
   EXPECT_FALSE(h_.isCasualOnly("501"));
   EXPECT_FALSE(h_.isCasualOnly("12345"));
@@ -186,8 +187,9 @@ TEST_F(HelpSystemTest, BubbleGeometryForOneAndTwoLines) {
   EXPECT_FLOAT_EQ(find(two, 8)->x, 285);
   EXPECT_FLOAT_EQ(find(two, 4)->w, 200);
   EXPECT_FLOAT_EQ(find(two, 4)->h, 25);
-  EXPECT_EQ(h_.findHeight(std::vector<ui::tTextLine>(2), HELP_SCALE), 25);
-  EXPECT_EQ(h_.findHeight(std::vector<ui::tTextLine>(3), HELP_SCALE), 37);
+  // The height is truncated: 12.6 a line at scale 0.21.
+  EXPECT_EQ(h_.findHeight(std::vector<ui::tTextLine>(2), 0.21f), 25);
+  EXPECT_EQ(h_.findHeight(std::vector<ui::tTextLine>(3), 0.21f), 37);
 }
 
 // Expiry times are seconds in the file and tenths in memory; a huge one stays inside the int range.
@@ -215,6 +217,59 @@ TEST(HelpSystemWiring, CandleWarningAndCasualRecordReachTheHelpSystem) {
   app::currentPlayer.reset();
   destroyHelpSystem();
   EXPECT_FALSE(level::candleHelpEvent);
+}
+
+}  // namespace
+}  // namespace help
+
+namespace help {
+namespace {
+
+TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeUnlessSheWouldCoverSomethingThenPeeksBelowIt) {
+  const tHelpStance standard{};
+  const struct Case {
+    const char* what;
+    std::vector<tHelpRect> keepClear;
+    float avatarY;
+    float bubbleBase;
+    int wrapWidth;
+  } cases[] = {
+      {"nothing to keep clear", {}, 600, 580, 500},
+      {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 600, 580, 500},
+      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 660, 588, 560},
+      {"a cell behind her", {{50, 485, 55, 55}, {50, 430, 55, 55}}, 642, 588, 560},
+      {"a cell at the very bottom: her head stays in sight", {{0, 550, 60, 50}}, 660, 588, 560},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const tHelpStance s = stanceClearOf(c.keepClear);
+    EXPECT_EQ(s.avatarX, standard.avatarX);
+    EXPECT_EQ(s.avatarY, c.avatarY);
+    EXPECT_EQ(s.wrapWidth, c.wrapWidth);
+    EXPECT_EQ(s.bubbleX, standard.bubbleX);
+    EXPECT_EQ(s.bubbleBase, c.bubbleBase);
+    const tHelpRect her = faerieBox(s);
+    EXPECT_LT(her.y, 600);  // something of her shows
+  }
+  // The bubble's box: border and tail around the text, the last line's base at bubbleBase.
+  const tHelpRect bubble = bubbleBox(standard, 2, 300);
+  EXPECT_FLOAT_EQ(bubble.x, HELP_X - 16);
+  EXPECT_FLOAT_EQ(bubble.w, 332);
+  const float pitch = ui::kParchmentLinePitch;
+  EXPECT_FLOAT_EQ(bubble.y, HELP_Y - 2 * pitch - pitch / 2 - 16);
+  EXPECT_FLOAT_EQ(bubble.h, 2 * pitch + 32);
+}
+
+TEST(HelpStance, BindingAScreenPutsTheFaerieBackInTheCorner) {
+  tHelpSystem h;
+  h.setStance({650, 532, 620, 400, 160});
+  EXPECT_EQ(h.x, 620);
+  EXPECT_EQ(h.y, 400);
+  h.setFader(nullptr);
+  EXPECT_EQ(h.stance().avatarX, 55);
+  EXPECT_EQ(h.stance().wrapWidth, 500);
+  EXPECT_EQ(h.x, HELP_X);
+  EXPECT_EQ(h.y, HELP_Y);
 }
 
 }  // namespace

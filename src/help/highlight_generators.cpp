@@ -331,8 +331,10 @@ ListPtr curse_gameAreaWands(int owner) {
   const auto* view = viewOf<tCurseHelpView>(app::runningScreens().curse);
   if (!view) return nullptr;
   const tCurseHelpState s = view->helpState();
-  return fixed(owner, {{trunc(s.borderX + 30), trunc(s.borderY + 70), trunc(s.borderWidth - 60),
-                        trunc(s.borderHeight - 100)},
+  // The play area starts below the header's "?" button (centred 60 units down), so the frame drawn
+  // around it leaves the button clear.
+  return fixed(owner, {{trunc(s.borderX + 30), trunc(s.borderY + 100), trunc(s.borderWidth - 60),
+                        trunc(s.borderHeight - 130)},
                        {689, 69, 92, 19}});
 }
 

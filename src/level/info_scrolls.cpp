@@ -1,5 +1,6 @@
 #include "level/info_scrolls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -91,10 +92,19 @@ void tStinger::Play(int which) {
   if (!backend.prepareChannel) return;
   chan = backend.prepareChannel(sound);
   soundPlayed = 1;
-  if (!chan) return;
-  chan->setVolume(static_cast<float>(app::gameStats.sound.musicVolume) / 10.0f);
-  chan->resume();
+  if (chan) {
+    chan->setVolume(static_cast<float>(app::gameStats.sound.musicVolume) / 10.0f);
+    chan->resume();
+  }
+  silentMsLeft = chan && chan->isPlaying() ? 0 : sound->lengthMs();
 }
+
+void tStinger::step() {
+  constexpr int kStepMs = 16;
+  silentMsLeft = std::max(0, silentMsLeft - kStepMs);
+}
+
+bool tStinger::isPlaying() const { return silentMsLeft > 0 || (chan && chan->isPlaying()); }
 
 std::shared_ptr<tRewardItem> tRewardItem::Init(int item, std::shared_ptr<ui::tScreenFader> fader) {
   if (item == 0) return nullptr;
@@ -238,6 +248,7 @@ void tInfoScrolls::Update() {
           if (effect) effect->softkill();
     }
   }
+  if (stinger) stinger->step();
   if (particleManager) particleManager->Update();
 }
 
@@ -282,9 +293,10 @@ void tInfoScrolls::Draw() const {
 }
 
 void tInfoScrolls::stopStinger() {
-  if (!stinger || !stinger->chan) return;
-  if (stinger->chan->isPlaying()) stinger->chan->stop();
+  if (!stinger) return;
+  if (stinger->chan && stinger->chan->isPlaying()) stinger->chan->stop();
   stinger->chan.reset();
+  stinger->silentMsLeft = 0;
   stinger->soundPlayed = 0;
 }
 

@@ -48,7 +48,9 @@ class tInfoScroll {
   void drawTxt(int x, int y) const;
 };
 
-// The two jingles.
+// The two jingles. A jingle that cannot be heard (no audio device, or a channel that does not play)
+// is timed on the logic steps instead, for its length, so the screens that wait for it show the
+// same things for the same time as with sound.
 class tStinger {
  public:
   tStinger();  // loads the sounds
@@ -56,10 +58,15 @@ class tStinger {
   audio::SoundPtr sndWin;
   std::uint8_t soundPlayed = 0;
   audio::ChannelPtr chan;
+  int silentMsLeft = 0;  // what is left of a jingle timed on the steps
 
   void loadSounds();
   // 0 the failure jingle, 1 the win jingle, at the music volume; nothing without that sound.
   void Play(int which);
+  // One logic step of 16 ms.
+  void step();
+  // The jingle is heard, or its timed length has not run out.
+  bool isPlaying() const;
 };
 
 // An adventure level's reward: a 32-frame item between two turning stars.

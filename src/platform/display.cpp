@@ -160,6 +160,9 @@ bool initVideo() {
   // SIGINT and SIGTERM end the process as usual instead of arriving as a window close request,
   // which some pages answer only with an error sound.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click that gives the window the focus is a click too: SDL drops it otherwise, so the first
+  // click on an unfocused window (the splash pictures, a button) would do nothing.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "video: %s\n", SDL_GetError());
     return false;
@@ -368,6 +371,10 @@ const soft::RowRuns* softRuns(Image::Frame& f, soft::SourceForm form) {
 }
 
 constexpr std::size_t kSoftCopiesPerFrame = 6;
+// A copy not drawn in this many presents goes when its frame makes a new one (a picture that zooms
+// slowly leaves a trail of sizes it will not be drawn at again).
+constexpr std::uint32_t kSoftCopyIdlePresents = 2;
+std::uint32_t presentCount = 0;
 
 // A filtered region scaled to width x height, made on the second draw at that size among the last
 // few and kept until the frame changes (the same pixels a scaled draw samples). nullptr when no copy is made.
@@ -375,8 +382,11 @@ const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft:
                                                     int height) {
   detail::SoftFrame& sf = softFrame(f);
   const detail::SoftFrame::Scaled key{form, region.x, region.y, region.width, region.height, width, height, true};
-  for (const detail::SoftFrame::ScaledCopy& c : sf.scaled) {
-    if (c.key == key) return &c;
+  for (detail::SoftFrame::ScaledCopy& c : sf.scaled) {
+    if (c.key == key) {
+      c.lastDrawn = presentCount;
+      return &c;
+    }
   }
   detail::SoftFrame::Scaled* seen = std::find(std::begin(sf.seen), std::end(sf.seen), key);
   if (seen == std::end(sf.seen)) {
@@ -385,10 +395,11 @@ const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft:
     return nullptr;
   }
   *seen = {};
+  std::erase_if(sf.scaled, [](const auto& c) { return presentCount - c.lastDrawn > kSoftCopyIdlePresents; });
   if (sf.scaled.size() >= kSoftCopiesPerFrame) sf.scaled.erase(sf.scaled.begin());
   Pixmap pixels = soft::scaleRegion(region, width, height, true);
   soft::RowRuns runs = hasRuns(static_cast<soft::SourceForm>(form)) ? soft::RowRuns(pixels) : soft::RowRuns();
-  sf.scaled.push_back({key, std::move(pixels), std::move(runs)});
+  sf.scaled.push_back({key, std::move(pixels), std::move(runs), presentCount});
   return &sf.scaled.back();
 }
 
@@ -793,6 +804,7 @@ void showLetterboxed(SDL_Texture* canvas) {
 }  // namespace
 
 void presentFrame(int sync) {
+  ++presentCount;
   if (ctx.renderer && ctx.ownCanvas) {
     if (snapshotEachFrame()) readCanvas(lastFrame);
     updateViewport();
@@ -843,6 +855,8 @@ Pixmap captureFrame() {
 }
 
 void setFrameCapture(bool on) { captureOn = on; }
+
+Pixmap captureCanvas() { return ctx.renderer ? readCanvas() : Pixmap(); }
 
 void setBlendMode(BlendMode mode) {
   const int m = static_cast<int>(mode);

@@ -92,6 +92,9 @@ void flushDrawing();
 // present). Empty while no display is open.
 Pixmap captureFrame();
 void setFrameCapture(bool on);
+// The canvas as drawn so far, alpha 255 (tests measure what one piece draws on a cleared canvas).
+// Empty while no display is open.
+Pixmap captureCanvas();
 
 // Drawing state. It persists until changed and applies to every later draw.
 enum class BlendMode : int {

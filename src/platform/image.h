@@ -97,6 +97,19 @@ using ImagePtr = std::shared_ptr<Image>;
 void setAutoCentreHandle(bool on);
 bool autoCentreHandle();
 
+// Sets the switch for the life of the scope, then puts back what it was, so a loader's choice does
+// not reach the loaders after it.
+class AutoCentreScope {
+ public:
+  explicit AutoCentreScope(bool on) : before_(autoCentreHandle()) { setAutoCentreHandle(on); }
+  ~AutoCentreScope() { setAutoCentreHandle(before_); }
+  AutoCentreScope(const AutoCentreScope&) = delete;
+  AutoCentreScope& operator=(const AutoCentreScope&) = delete;
+
+ private:
+  bool before_;
+};
+
 // The mask colour of masked loads (black until set). It applies to every later image made with the
 // Masked flag (the default flags included) from a fully opaque picture (JPEG, RGB PNG, an opaque
 // pixmap): pixels of exactly that colour become transparent. Pictures with transparency of their

@@ -9,6 +9,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/events.h"
 #include "platform/viewport.h"
 
 namespace platform {
@@ -331,6 +332,12 @@ void flushMouse() {
   auto& s = state();
   s.buttonHits.fill(0);
   s.buttonsDown.fill(false);
+}
+
+void dropPendingInput() {
+  pollSystem();
+  flushKeys();
+  flushMouse();
 }
 
 float mouseX() { return state().virtualX; }

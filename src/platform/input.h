@@ -60,6 +60,11 @@ bool mouseDown(MouseButton button);
 // Clears the held buttons and every button's click count.
 void flushMouse();
 
+// Drops the input given up to now: takes what the window has sent (as pollSystem does), then
+// clears the keys, the typed characters and the mouse buttons with their counts. The pointer's
+// position and the window's events (focus, close, the pointer entering or leaving) are kept.
+void dropPendingInput();
+
 // The pointer in virtual canvas units (it may lie outside the canvas, also below 0).
 float mouseX();
 float mouseY();

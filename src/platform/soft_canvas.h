@@ -163,6 +163,7 @@ struct SoftFrame {
     Scaled key;
     Pixmap pixels;
     soft::RowRuns runs;  // of a premultiplied or masked copy
+    std::uint32_t lastDrawn = 0;  // the present count when last drawn
   };
   std::vector<ScaledCopy> scaled;  // newest last
   Scaled seen[4];                  // the last scaled sizes drawn without a copy

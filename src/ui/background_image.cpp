@@ -43,6 +43,14 @@ void tBackgroundImage::draw() const {
   platform::setDrawScale(1, 1);
 }
 
+bool tBackgroundImage::coversItsRect() const {
+  if (!img || framesWidth * kTile != width || framesHeight * kTile != Height) return false;
+  for (int i = 0; i < img->frameCount(); ++i) {
+    if (!platform::pixmapIsOpaque(img->framePixels(i))) return false;
+  }
+  return true;
+}
+
 tBackgroundImage::TileRect tBackgroundImage::tileRect(int index, double x, double y, double w, double h) const {
   const double cw = w / width * kTile;
   const double ch = h / Height * kTile;

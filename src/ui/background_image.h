@@ -36,6 +36,10 @@ class tBackgroundImage {
   // The whole picture stretched to the rectangle with whatever drawing state the caller set.
   void drawBKGImageRect(double x, double y, double w, double h) const;
 
+  // True when a draw leaves no pixel of its rectangle uncovered: the tiles span the whole picture
+  // and none has a transparent pixel (after masking).
+  bool coversItsRect() const;
+
   // Where tile `index` lands when the picture is stretched to (x, y, w, h).
   struct TileRect {
     double x, y, w, h;

@@ -137,11 +137,14 @@ void BitmapFont::parseDescription(std::string_view description) {
 }
 
 void BitmapFont::cutGlyphs(std::string_view source) {
+  // The sheet is needed only to cut the glyphs from: it is let go here, not kept beside them.
+  const platform::Pixmap picture = std::exchange(picture_, platform::Pixmap());
+  const bool havePicture = std::exchange(havePicture_, false);
   bool anyGlyph = false;
   for (const auto& entry : char_) anyGlyph = anyGlyph || entry != nullptr;
   if (!anyGlyph) return;
-  if (!havePicture_) platform::fatalError("Font picture missing for " + std::string(source));
-  if (blockSize < 1 || blockSize > picture_.height()) {
+  if (!havePicture) platform::fatalError("Font picture missing for " + std::string(source));
+  if (blockSize < 1 || blockSize > picture.height()) {
     std::fprintf(stderr, "%.*s: blocksize %d out of range; the font has no glyphs.\n",
                  static_cast<int>(source.size()), source.data(), blockSize);
     return;
@@ -150,7 +153,7 @@ void BitmapFont::cutGlyphs(std::string_view source) {
     tempChar* entry = char_[code].get();
     if (!entry) continue;
     // Parts of the cell outside the picture stay transparent.
-    Frame[code] = platform::imageFromPixmap(platform::pixmapRegion(picture_, entry->x, entry->y, kCellWidth, blockSize),
+    Frame[code] = platform::imageFromPixmap(platform::pixmapRegion(picture, entry->x, entry->y, kCellWidth, blockSize),
                                             kGlyphFlags);
     platform::setImageHandle(Frame[code], kCellWidth / 2 - static_cast<float>(entry->width) * 0.5f,
                              static_cast<float>(blockSize) * 0.5f);

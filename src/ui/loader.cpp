@@ -36,6 +36,8 @@ tLoader::~tLoader() = default;
 
 app::tGameTiming& tLoader::timing() { return loop_->timing; }
 
+const app::tScreen& tLoader::barLoop() const { return *loop_; }
+
 void tLoader::runUntil(std::function<bool()> done) {
   loop_->done = std::move(done);
   app::runScreenLoop(*loop_, frameOps);

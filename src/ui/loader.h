@@ -48,6 +48,8 @@ class tLoader {
   static void flushSystemEvents();
 
   app::tGameTiming& timing();
+  // The screen whose loop draws the bar (app::screenInLoop() is it while the bar is drawn).
+  const app::tScreen& barLoop() const;
   // How each loop frame is cleared and presented (the display by default; tests count frames).
   app::FrameOps frameOps = app::displayFrameOps();
 

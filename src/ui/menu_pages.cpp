@@ -66,6 +66,9 @@ constexpr WidgetRow preview(int page, int id, std::string_view file, float x, fl
 
 constexpr int L = 0, C = 1, R = 2;  // justification
 
+// The line under a choice that says what it is: body-text size (capitals of about 11 pixels).
+constexpr float kSubtitle = 0.9f;
+
 // The level HUD pages' shared widgets.
 constexpr WidgetRow help(int page, int id) { return button(page, id, "?", 30, 60, 10, 0.5f); }
 constexpr WidgetRow backToMap(int page) { return button(page, 121, "Back to Map", 250, 400, 100, 0.75f); }
@@ -87,8 +90,9 @@ constexpr std::array kTable = {
     button(1, 21, "Spell Shop", 720, 490, 120, 0.6f),
     button(1, 22, "Inventory", 720, 525, 120, 0.6f),
     button(1, 19, "Options", 720, 565, 80, 0.6f),
-    button(1, 24, "Buy for 9999", 377, 275, 140, 0.7f),
-    button(1, 25, "Sell for 9999", 377, 315, 140, 0.6f),
+    // Buy and Sell stand under the picked potion's panel (it reaches down to y 280).
+    button(1, 24, "Buy for 9999", 377, 305, 140, 0.7f),
+    button(1, 25, "Sell for 9999", 377, 345, 140, 0.6f),
     textBox(1, 26, "", 377, 140, 175, 0.6f, C),
     textBox(1, 27, "Items for Sale", 170, 80, 300, 0.6f, C),
     textBox(1, 28, "", 377, 400, 100, 0.8f, R),
@@ -109,7 +113,8 @@ constexpr std::array kTable = {
     clock(9), textBox(9, 91, "", 735, 80, 100, 0.75f, R), help(9, 92), backToMap(9), tryAgain(9),
     clock(10), help(10, 101), backToMap(10), tryAgain(10),
     // 11: cut-scene verbs; 206 (the verb sentence) is hidden once added.
-    textBox(11, 201, "Inventory", 737, 115, 150, 0.6f, C),
+    // The satchel's caption fits the side panel (x 680 to 800) with both ends.
+    textBox(11, 201, "Inventory", 737, 115, 110, 0.6f, C),
     button(11, 202, "Look at", 707, 40, 50, 0.6f),
     button(11, 203, "Attack", 768, 40, 50, 0.6f),
     button(11, 204, "Use", 707, 75, 50, 0.6f),
@@ -122,9 +127,9 @@ constexpr std::array kTable = {
     // 15: adventure mode.
     header(15, 690, "Select Adventure Mode", 340, 60),
     button(15, 691, "Timed Mode", 340, 200, 200, 1),
-    textOnly(15, 693, "Regular game mode with time limits", 340, 240, 200, 0.6f, C),
+    textOnly(15, 693, "Regular game mode with time limits", 340, 240, 200, kSubtitle, C),
     button(15, 692, "Relaxed Mode", 340, 300, 200, 1),
-    textOnly(15, 694, "Play without time limits", 340, 340, 200, 0.6f, C),
+    textOnly(15, 694, "Play without time limits", 340, 340, 200, kSubtitle, C),
     button(15, 695, "Cancel", 340, 420, 60, 1),
     // 20: the intro; 21: the end sequence.
     button(20, 701, "Skip", 740, 550, 75, 0.8f),
@@ -218,9 +223,9 @@ constexpr std::array kTable = {
     // 120: game mode.
     header(120, 720, "Select Game Mode", 340, 60),
     button(120, 723, "Adventure", 340, 200, 280, 1),
-    textOnly(120, 724, "Journey to save the land of Vellmark from the forces of evil", 340, 240, 100, 0.6f, C),
+    textOnly(120, 724, "Journey to save the land of Vellmark from the forces of evil", 340, 240, 100, kSubtitle, C),
     button(120, 721, "Time Trial", 340, 300, 280, 1),
-    textOnly(120, 722, "Play against the clock to improve your ranking", 340, 340, 100, 0.6f, C),
+    textOnly(120, 722, "Play against the clock to improve your ranking", 340, 340, 100, kSubtitle, C),
     button(120, 725, "Cancel", 340, 420, 60, 1),
     // 121: the trophy room's panel.
     textBox(121, 730, "", 700, 65, 180, 0.8f, C),

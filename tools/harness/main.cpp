@@ -1,15 +1,19 @@
 // qh-harness: runs the game's real start-up and screens headless, on the virtual clock, with
 // scripted input, writing captured frames. See the README for the script format.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
+#include "app/screen_changes.h"
 #include "platform/file_system.h"
 #include "platform/harness.h"
+#include "platform/program_folder.h"
 #include "monkey_soak.h"
 
 namespace {
@@ -26,10 +30,14 @@ int usage() {
                "  --no-splash     start at the title screen, without the splash screens\n"
                "  --level N       play adventure level N at once (no title screen) as a test player\n"
                "  --scene FILE    play the scene scenes/FILE at once (\"0.scene\" is the prologue) as a test player\n"
+               "                  at the scene's level, holding only what a player there could hold\n"
                "  --player NAME   the test player's name (made when missing; default Tester)\n"
                "  --relaxed       the test player plays relaxed instead of timed\n"
-               "  --potions N     the test player carries N potions of each spell\n"
+               "  --potions N     the test player carries N potions (0-3) of each spell\n"
                "  --casual N      play time-trial level N (1-40) on the stopwatch instead of --level\n"
+               "       qh-harness --userdata DIR --changes\n"
+               "  --changes       a first launch (DIR fresh) driven through the main changes of screen; prints\n"
+               "                  each change's time from the click to the new screen's first lit frame, split\n"
                "       qh-harness --userdata DIR --monkey SEED [--frames N] [--run-frames N] [--level N]\n"
                "  --monkey SEED   random input from SEED through the title pages and the levels, the game\n"
                "                  started again whenever it ends, for N frames in all (default 10000);\n"
@@ -49,28 +57,41 @@ int main(int argc, char** argv) {
   int potions = -1;
   int casual = 0;
   bool monkey = false;
+  bool changes = false;
   MonkeySoak soak;
+  bool badNumber = false;
+  const auto number = [&badNumber](const char* text) {
+    const std::string_view digits(text);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+      std::fprintf(stderr, "qh-harness: \"%s\" is not a whole number\n", text);
+      badNumber = true;
+    }
+    return value;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
     if (arg == "--userdata" && hasValue) userData = argv[++i];
     else if (arg == "--script" && hasValue) scriptPath = argv[++i];
     else if (arg == "--shots" && hasValue) shotsDir = argv[++i];
-    else if (arg == "--frames" && hasValue) frames = std::atoi(argv[++i]);
+    else if (arg == "--frames" && hasValue) frames = number(argv[++i]);
     else if (arg == "--no-splash") noSplash = true;
-    else if (arg == "--level" && hasValue) level = std::atoi(argv[++i]);
+    else if (arg == "--level" && hasValue) level = number(argv[++i]);
     else if (arg == "--scene" && hasValue) scene = argv[++i];
     else if (arg == "--player" && hasValue) player = argv[++i];
     else if (arg == "--relaxed") relaxed = true;
-    else if (arg == "--potions" && hasValue) potions = std::atoi(argv[++i]);
-    else if (arg == "--casual" && hasValue) casual = std::atoi(argv[++i]);
+    else if (arg == "--potions" && hasValue) potions = number(argv[++i]);
+    else if (arg == "--casual" && hasValue) casual = number(argv[++i]);
+    else if (arg == "--changes") changes = true;
     else if (arg == "--monkey" && hasValue) {
       monkey = true;
       soak.seed = std::strtoull(argv[++i], nullptr, 10);
-    } else if (arg == "--run-frames" && hasValue) soak.runFrames = std::atoi(argv[++i]);
+    } else if (arg == "--run-frames" && hasValue) soak.runFrames = number(argv[++i]);
     else return usage();
   }
-  if (userData.empty() || frames < 0 || level < 0 || player.empty()) return usage();
+  if (badNumber || userData.empty() || frames < 0 || level < 0 || player.empty()) return usage();
   // The game runs in the build folder; the folders given are the caller's, relative to where it is.
   for (std::string* folder : {&userData, &shotsDir}) {
     std::error_code error;
@@ -116,10 +137,13 @@ int main(int argc, char** argv) {
   run.relaxedPlay = relaxed;
   run.potions = potions;
   run.casualLevel = casual;
-  // data.bnk and fx/ sit beside the executables of the build folder.
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) run.programFolder = exe.parent_path().string();
+  if (const std::string why = app::checkRunOptions(run); !why.empty()) {
+    std::fprintf(stderr, "qh-harness: %s\n", why.c_str());
+    return 2;
+  }
+  // The game's data where the game finds it: beside the executable (the build folder), else in the
+  // installed data folder.
+  run.programFolder = platform::requireGameDataFolder();
 
   if (monkey) {
     if (frames > 0) soak.frames = frames;
@@ -128,6 +152,16 @@ int main(int argc, char** argv) {
     return runMonkeySoak(run, soak);
   }
 
+  app::ScreenChangeTrace trace;
+  app::ScreenChangeTour tour(trace);
+  if (changes) {
+    if (!scriptPath.empty() || noSplash || level > 0 || !scene.empty() || casual > 0) return usage();
+    if (options.maxFrames == 0) options.maxFrames = 8000;
+    options.onFrame = [&tour](int frame) {
+      tour.onFrame(frame);
+      if (tour.done()) throw platform::HarnessStop();
+    };
+  }
   platform::Harness harness(std::move(options));
   int code = 0;
   try {
@@ -135,6 +169,10 @@ int main(int argc, char** argv) {
     harness.writeShot("last");
   } catch (const platform::HarnessStop&) {
     code = 0;
+  }
+  if (changes) {
+    std::printf("%s", app::formatScreenChanges(trace.changes()).c_str());
+    if (!tour.done()) std::fprintf(stderr, "qh-harness: the tour did not reach the adventure\n");
   }
   std::printf("qh-harness: %d frames, %zu shots\n", harness.frame(), harness.shotsWritten().size());
   return code;

@@ -15,6 +15,7 @@
 #include "level/help_pictures.h"
 #include "level/jigsaw_pictures.h"
 #include "level/level_backgrounds.h"
+#include "level/scene_people.h"
 #include "level/scene_pictures.h"
 #include "level/level_services.h"
 #include "level/screen_effects.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   pack::registerLevelBackgrounds(registry);
   pack::registerJigsawPictures(registry);
   pack::registerScenePictures(registry);
+  pack::registerSceneCharacters(registry);
   pack::registerContentFiles(registry, content);
   pack::registerAudioAssets(registry);
   pack::registerEffectArchives(registry);

@@ -296,6 +296,8 @@ class AdventureDriver : public Driver {
       levelSolver_ = games::makeLevelSolver(kindOf(level));
       if (!levelSolver_) throw Stopped{where_ + ": its kind has no solver"};
       levelStart_ = frame_;
+      if (level != triedLevel_) tries_ = 0;
+      triedLevel_ = level;
       playing_ = level;
       candleLit_ = wonSeen_ = false;
       candleLeft_ = candleFull_ = -1;
@@ -305,6 +307,18 @@ class AdventureDriver : public Driver {
     }
     const auto* frame = dynamic_cast<const games::tLevelFrame*>(&screen);
     const level::tCandleTimer* candle = frame && frame->kind.candle ? level::candleTimer.get() : nullptr;
+    if (screen.levelStatus == app::LEVEL_FAILED) {
+      // A board dealt by chance can end with no move left, as it can for a player, who tries again
+      // on a new board; a level that keeps failing stops the run.
+      if (frame_ % kActEvery != 0 || !clickButton(ui::GADGET_RETRY)) return;
+      if (++tries_ > kMaxTries) throw Stopped{where_ + ": failed " + std::to_string(kMaxTries) + " times"};
+      std::printf("%s: failed, tried again on a new board\n", where_.c_str());
+      std::fflush(stdout);
+      levelSolver_ = games::makeLevelSolver(kindOf(level));
+      levelStart_ = frame_;
+      candleLit_ = false;
+      return;
+    }
     if (screen.levelStatus == app::LEVEL_PLAYING) {
       if (candle && candle->burning) candleLit_ = true;
     } else if (screen.levelStatus == app::LEVEL_COMPLETE && !wonSeen_) {
@@ -444,6 +458,8 @@ class AdventureDriver : public Driver {
   int levelStart_ = 0;
   int playing_ = 0;  // the level played since the map was last seen, 0 none
   int wins_ = 0;
+  static constexpr int kMaxTries = 3;
+  int tries_ = 0, triedLevel_ = 0;  // Try Again clicks on the level being played
   bool mapSettled_ = false;
   bool leaving_ = false, leftHalfWay_ = false, restarted_ = false, continuedChecked_ = false;
   bool sawEnding_ = false, titleAfterEnding_ = false;

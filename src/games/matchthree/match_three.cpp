@@ -1,5 +1,6 @@
 #include "games/matchthree/match_three.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -168,6 +169,37 @@ tMatchThree::~tMatchThree() { board.setEvents(nullptr); }
 bool tMatchThree::timeTrial() const { return app::globals().gameMode == app::GAMEMODE_CASUAL; }
 
 int tMatchThree::helpButtonEvent() const { return timeTrial() ? HELP_M3_TT_BUTTON : HELP_M3_BUTTON; }
+
+std::vector<help::tHelpRect> tMatchThree::helpKeepClear() const {
+  std::vector<help::tHelpRect> cells;
+  const float w = static_cast<float>(64 * board.xScale), h = static_cast<float>(64 * board.yScale);
+  for (const tTile* t : board.tileList)
+    if (t && t->available == 1) cells.push_back({t->targetX - w / 2, t->targetY - h / 2, w, h});
+  return cells;
+}
+
+help::tMatchThreeHelpState tMatchThree::helpState() const {
+  help::tMatchThreeHelpState s;
+  for (const matchthree::tValidMoveData& m : board.validMoves.list) s.validMoves.push_back({m.startX, m.startY, m.endX, m.endY});
+  const int columns = std::min(board.Width, board.grid.width());
+  const int rows = std::min(board.Height, board.grid.rows());
+  s.grid.resize(static_cast<std::size_t>(std::max(columns, 0)));
+  for (int x = 0; x < columns; ++x) {
+    for (int y = 0; y < rows; ++y) {
+      const tTile& t = board.grid(x, y);
+      s.grid[static_cast<std::size_t>(x)].push_back({t.targetX, t.targetY, t.status});
+    }
+  }
+  for (const tTile* t : board.tileList)
+    if (t) s.tileList.push_back({t->targetX, t->targetY, t->status});
+  s.xPos = board.xPos;
+  s.yPos = board.yPos;
+  s.Width = board.Width;
+  s.Height = board.Height;
+  s.xScale = board.xScale;
+  s.yScale = board.yScale;
+  return s;
+}
 
 std::string tMatchThree::checkParameters(const level::tLevelParameters& parameters) const {
   try {

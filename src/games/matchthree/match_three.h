@@ -13,6 +13,7 @@
 #include "games/matchthree/gold_chest.h"
 #include "games/matchthree/potion_shelf.h"
 #include "games/matchthree/spells.h"
+#include "help/help_views.h"
 #include "platform/image.h"
 
 namespace level {
@@ -51,7 +52,7 @@ inline constexpr int HUD_BEST_TIME_FIRST = 14;
 //
 // A board on which no move can ever exist (too few free tiles of a kind) is not shuffled for ever:
 // the level ends as failed with "No moves remaining!".
-class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks {
+class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks, public help::tMatchThreeHelpView {
  public:
   tMatchThree();
   ~tMatchThree() override;
@@ -98,6 +99,10 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   void drawScreen() override;
   void cleanUp() override;
   int helpButtonEvent() const override;
+  // The board as the faerie's highlight boxes read it (the swaps, the cells, the tile statuses).
+  help::tMatchThreeHelpState helpState() const override;
+  // The board's cells.
+  std::vector<help::tHelpRect> helpKeepClear() const override;
 
   // Own methods.
   void fireOptionalEvents();

@@ -52,9 +52,8 @@ std::vector<int> borderFrames(int border, bool sidesAndCorners) {
 }
 
 void tMatchThree::loadGraphics() {
-  const bool centred = platform::autoCentreHandle();
   const std::uint32_t mask = platform::maskColor();
-  platform::setAutoCentreHandle(true);
+  const platform::AutoCentreScope centred(true);
   imgBlocks = platform::loadImageStrip(asset("graphics/block_tiles.png"), 64, 64, 0, 4, flags(-1));
   imgBlockParts = platform::loadImageStrip(asset("graphics/block_parts.png"), 32, 32, 0, 8, flags(-1));
   imgHighlight = platform::loadImage(asset("graphics/highlight.png"));
@@ -65,7 +64,6 @@ void tMatchThree::loadGraphics() {
   // The handle and mask switches are left as they were for whatever loads next.
   platform::setMaskColor(static_cast<int>((mask >> 16) & 0xFF), static_cast<int>((mask >> 8) & 0xFF),
                          static_cast<int>(mask & 0xFF));
-  platform::setAutoCentreHandle(centred);
 }
 
 void tMatchThree::loadAnimatedTiles() {

@@ -124,6 +124,9 @@ void tPotionShelf::bake() {
   if (!img) return;
   platform::Pixmap* pixels = platform::lockImage(img, 0);
   if (!pixels) return;
+  // The layout files place each piece by its top-left corner, whatever loaded before (the candle
+  // leaves centring on).
+  const platform::AutoCentreScope topLeft(false);
   for (const char* kind : {"shadows", "bottles"}) {
     const std::string file = std::string(kind) == "shadows" ? "shelfshadows.bin" : "shelfbottles.bin";
     for (const tShelfRecord& r : readShelfLayout(file)) {

@@ -110,6 +110,15 @@ void paintGoldLettering(Canvas& c, const Mask& letters, float top, float bottom,
   bevel(c, letters, std::max(1.5f, outline * 0.6f), 0.7f);
 }
 
+void paintCarved(Canvas& c, const Mask& groove, Color floor, float depth, float strength) {
+  const int d = std::max(1, static_cast<int>(std::lround(depth)));
+  c.fill(groove, solid(floor), Blend::Over, 0.85f * strength);
+  c.fill(subtracted(groove, shifted(groove, d, d)), solid(Color(0, 0, 0)), Blend::Over, 0.55f * strength);
+  c.fill(subtracted(groove, shifted(groove, -d, -d)), solid(Color(1, 0.96f, 0.86f)), Blend::Over, 0.35f * strength);
+  c.fill(subtracted(shifted(groove, d, d), grown(groove, 0.5f)), solid(Color(1, 0.97f, 0.9f)), Blend::Over,
+         0.25f * strength);
+}
+
 Canvas framedWoodSheet(std::uint32_t seed) {
   Mask frame(192, 192);
   addRoundRect(frame, 8, 8, 176, 176, 18);

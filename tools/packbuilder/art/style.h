@@ -29,6 +29,10 @@ Canvas glowFor(const Mask& shape, float radius, Color color = rgb(0xFFD27A));
 // Lettering in gold with a dark outline and shadow (titles, logos).
 void paintGoldLettering(Canvas& c, const Mask& letters, float top, float bottom, float outline);
 
+// Cuts a groove into what is already drawn: its floor darkened to `floor`, the wall under the light
+// (top-left) in shadow and the far wall caught by it, `depth` pixels deep.
+void paintCarved(Canvas& c, const Mask& groove, Color floor, float depth = 2, float strength = 1);
+
 // The nine 64 x 64 cells (row by row) of a gold-rimmed wooden panel, for frames the game stretches
 // around a rectangle.
 Canvas framedWoodSheet(std::uint32_t seed);

@@ -121,16 +121,41 @@ GlyphImage glyphOfSlot(FT_GlyphSlot g) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kLiningDigits[] = {"zero.lnum", "one.lnum", "two.lnum",   "three.lnum", "four.lnum",
+                                         "five.lnum", "six.lnum", "seven.lnum", "eight.lnum", "nine.lnum"};
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The garamond faces draw old-style figures by default ("10" reads "IO"); a digit takes the face's
+// lining form where it has one. The 8-bit code is taken as Latin-1, its Unicode code point.
+FT_Error loadChar(FT_Face face, unsigned char c, FT_Int32 flags) {
+  if (isDigit(c)) {
+    FT_UInt lining = FT_Get_Name_Index(face, kLiningDigits[c - '0']);
+    if (lining != 0) return FT_Load_Glyph(face, lining, flags);
+  }
+  return FT_Load_Char(face, c, flags);
+}
+
+// The bold face has old-style figures only: its digits are the regular face's lining ones, thickened
+// to the bold's weight.
+constexpr float kBoldDigitEmbolden = 0.0175f;
+bool digitFromRegular(Typeface t, unsigned char c) { return t == Typeface::Storybook && isDigit(c); }
+
+}  // namespace
+
 GlyphImage renderGlyph(Typeface t, float pixelSize, unsigned char c) {
+  if (digitFromRegular(t, c))
+    return renderEmboldenedGlyph(Typeface::StorybookPlain, pixelSize, c, kBoldDigitEmbolden * pixelSize);
   FT_Face face = threadFonts().face(t, pixelSize);
-  // The 8-bit code is taken as Latin-1, which is also its Unicode code point.
-  if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return {};
+  if (loadChar(face, c, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return {};
   return glyphOfSlot(face->glyph);
 }
 
 GlyphImage renderEmboldenedGlyph(Typeface t, float pixelSize, unsigned char c, float strength) {
   FT_Face face = threadFonts().face(t, pixelSize);
-  if (FT_Load_Char(face, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
+  if (loadChar(face, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
   FT_GlyphSlot g = face->glyph;
   const FT_Pos grow = static_cast<FT_Pos>(std::lround(strength * 64));
   if (g->format != FT_GLYPH_FORMAT_OUTLINE || FT_Outline_Embolden(&g->outline, grow) != 0 ||
@@ -141,7 +166,9 @@ GlyphImage renderEmboldenedGlyph(Typeface t, float pixelSize, unsigned char c, f
   return out;
 }
 
-bool hasGlyph(Typeface t, unsigned char c) { return FT_Get_Char_Index(threadFonts().face(t, 16), c) != 0; }
+bool hasGlyph(Typeface t, unsigned char c) {
+  return digitFromRegular(t, c) || FT_Get_Char_Index(threadFonts().face(t, 16), c) != 0;
+}
 
 FaceMetrics faceMetrics(Typeface t, float pixelSize) {
   FT_Face face = threadFonts().face(t, pixelSize);
@@ -153,10 +180,16 @@ FaceMetrics faceMetrics(Typeface t, float pixelSize) {
 }
 
 float measureText(Typeface t, float pixelSize, const std::string& text, float tracking) {
-  FT_Face face = threadFonts().face(t, pixelSize);
   float w = 0;
   for (unsigned char c : text) {
-    if (FT_Load_Char(face, c, FT_LOAD_NO_HINTING) == 0) w += face->glyph->advance.x / 64.0f + tracking;
+    if (digitFromRegular(t, c)) {
+      FT_Face regular = threadFonts().face(Typeface::StorybookPlain, pixelSize);
+      if (loadChar(regular, c, FT_LOAD_NO_HINTING) == 0)
+        w += regular->glyph->advance.x / 64.0f + kBoldDigitEmbolden * pixelSize + tracking;
+      continue;
+    }
+    FT_Face face = threadFonts().face(t, pixelSize);
+    if (loadChar(face, c, FT_LOAD_NO_HINTING) == 0) w += face->glyph->advance.x / 64.0f + tracking;
   }
   return text.empty() ? 0 : w - tracking;
 }

@@ -253,6 +253,23 @@ inline void addExplosion(Mono& m, double start, double length, float gain, std::
   rumble.seed = seed + 1;
   addHiss(m, rumble);
   addThump(m, start, 110, 35, gain * 1.2f, static_cast<float>(length * 0.15), seed + 2);
+  // The blast's body and its debris in the middle range, which small speakers carry.
+  Hiss body = crack;
+  body.type = Biquad::Type::BandPass;
+  body.f0 = 1400;
+  body.f1 = 450;
+  body.q = 0.9f;
+  body.gain = gain * 1.3f;
+  body.decay = static_cast<float>(length * 0.22);
+  body.seed = seed + 3;
+  addHiss(m, body);
+  Noise r(seed + 4);
+  const int debris = static_cast<int>(length * 30);
+  for (int i = 0; i < debris; ++i) {
+    double u = r.uniform();
+    addClick(m, start + 0.03 + u * u * length * 0.8, r.between(900, 3200), gain * r.between(0.2f, 0.6f) * (1.0f - static_cast<float>(u) * 0.7f),
+             seed + 5 + i, r.between(0.004f, 0.012f));
+  }
 }
 
 // Electric zap: a buzzing saw leaping between pitches, with crackles.

@@ -1,64 +1,45 @@
 // The music of the later islands of the adventure, named by their match-three level files.
 #include "audio/audio_assets.h"
-#include "audio/sequencer.h"
+#include "audio/composer.h"
 
 namespace pack::audio {
 namespace {
 
-const std::vector<int> kMinor = {0, 2, 3, 5, 7, 8, 10};
-const std::vector<int> kDorian = {0, 2, 3, 5, 7, 9, 10};
-const std::vector<int> kMixolydian = {0, 2, 4, 5, 7, 9, 10};
-
-// The frozen island: slow bells and a music box over strings, in B minor.
+// The frozen island: bells and a flute over music-box snowflakes falling on held strings, in B minor.
 Rendered snowfall() {
-  Arrangement a;
-  a.key = {59, kMinor};
-  a.bpm = 96;
-  a.beatsPerBar = 3;
-  a.chords = {0, 5, 3, 4, 0, 5, 6, 4, 5, 3, 0, 4};
-  a.lead = Instrument::MusicBox;
-  a.pad = Instrument::Strings;
-  a.seed = 8101;
-  a.reverb = 0.45f;
-  return renderSong(compose(a));
+  return renderSong(compose({.key = {59, kMinor}, .bpm = 96, .beatsPerBar = 3, .figure = Figure::Falling,
+                              .a = {0, 5, 3, 4, 0, 5, 6, 0}, .b = {3, 0, 5, 4, 3, 6, 4, 0},
+                              .c = {5, 3, 0, 4, 5, 3, 1, 4}, .form = "I A0 A1 B0 B1 A2 C0 A3",
+                              .lead = Instrument::Bell, .second = Instrument::Flute,
+                              .accompaniment = Instrument::MusicBox, .reverb = 0.45f, .seed = 8101}));
 }
 
-// The marsh: a creeping Dorian tune on bells with a drum pulse.
+// The marsh: a creeping Dorian habanera, clarinet over plucks.
 Rendered marsh() {
-  Arrangement a;
-  a.key = {57, kDorian};
-  a.bpm = 88;
-  a.chords = {0, 3, 0, 6, 0, 3, 4, 4, 5, 3, 6, 4};
-  a.lead = Instrument::Bell;
-  a.drums = true;
-  a.bells = false;
-  a.seed = 8203;
-  return renderSong(compose(a));
+  return renderSong(compose({.key = {57, kDorian}, .bpm = 88, .figure = Figure::Habanera,
+                              .a = {0, 6, 3, 4, 0, 6, 3, 0}, .b = {2, 3, 6, 4, 2, 3, 4, 0},
+                              .c = {0, 3, 0, 3, 6, 6, 4, 4}, .form = "I A0 B0 A1 C0 A2",
+                              .lead = Instrument::Reed, .second = Instrument::Bell,
+                              .accompaniment = Instrument::Pizzicato, .drums = true, .seed = 8203}));
 }
 
-// The embers: a driving minor march on strings and drums.
+// The embers: a driving minor march, strings and horns over drums.
 Rendered ember() {
-  Arrangement a;
-  a.key = {52, kMinor};
-  a.bpm = 120;
-  a.chords = {0, 5, 6, 0, 3, 5, 6, 4, 0, 5, 3, 4};
-  a.lead = Instrument::Strings;
-  a.pad = Instrument::Strings;
-  a.drums = true;
-  a.seed = 8307;
-  return renderSong(compose(a));
+  return renderSong(compose({.key = {52, kMinor}, .bpm = 120, .figure = Figure::March,
+                              .a = {0, 5, 6, 4, 0, 5, 4, 0}, .b = {3, 0, 3, 4, 5, 6, 4, 0},
+                              .c = {0, 0, 5, 5, 3, 3, 4, 4}, .form = "I A0 A1 B0 B1 C0 A2 A3",
+                              .lead = Instrument::Strings, .second = Instrument::Horn,
+                              .accompaniment = Instrument::Pizzicato, .leadOctave = 2, .drums = true,
+                              .seed = 8307}));
 }
 
-// The royal castle: a stately Mixolydian processional on flute and harp.
+// The royal castle: a stately Mixolydian processional, flute and horns.
 Rendered castle() {
-  Arrangement a;
-  a.key = {62, kMixolydian};
-  a.bpm = 100;
-  a.chords = {0, 6, 3, 0, 4, 3, 6, 0, 5, 3, 4, 4};
-  a.lead = Instrument::Flute;
-  a.drums = true;
-  a.seed = 8411;
-  return renderSong(compose(a));
+  return renderSong(compose({.key = {62, kMixolydian}, .bpm = 100, .figure = Figure::Processional,
+                              .a = {0, 6, 3, 4, 0, 6, 3, 0}, .b = {3, 0, 6, 4, 3, 6, 4, 0},
+                              .c = {0, 6, 0, 6, 3, 3, 4, 4}, .form = "I A0 A1 B0 C0 A2 A3",
+                              .lead = Instrument::Flute, .second = Instrument::Horn,
+                              .accompaniment = Instrument::Horn, .drums = true, .seed = 8411}));
 }
 
 }  // namespace

@@ -1,157 +1,107 @@
-// The music tracks: looping screen music composed over chord plans, the story's intro and ending pieces,
+// The music tracks: looping screen music composed in sections, the story's intro and ending pieces,
 // and the level-end jingles.
 #include "audio/audio_assets.h"
-#include "audio/sequencer.h"
+#include "audio/composer.h"
 
 namespace pack::audio {
 namespace {
 
-const std::vector<int> kMajor = {0, 2, 4, 5, 7, 9, 11};
-const std::vector<int> kMinor = {0, 2, 3, 5, 7, 8, 10};
-const std::vector<int> kDorian = {0, 2, 3, 5, 7, 9, 10};
-const std::vector<int> kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
+// Screen music: each piece its own figure and form, 90 to 180 s before it repeats.
 
-Rendered composed(const Arrangement& a) { return renderSong(compose(a)); }
-
-// Title screen: a lilting harp waltz in D with a flute tune.
+// Title screen: a lilting waltz in D, flute over harp.
 Rendered arcadia() {
-  Arrangement a;
-  a.key = {62, kMajor};
-  a.bpm = 100;
-  a.beatsPerBar = 3;
-  a.chords = {0, 4, 5, 3, 0, 3, 4, 4, 5, 3, 0, 4, 3, 4, 0, 4};
-  a.lead = Instrument::Flute;
-  a.seed = 1703;
-  return composed(a);
+  return renderSong(compose({.key = {62, kMajor}, .bpm = 100, .beatsPerBar = 3, .figure = Figure::Waltz,
+                              .a = {0, 5, 3, 4, 0, 5, 4, 0}, .b = {3, 0, 3, 4, 5, 1, 4, 0},
+                              .c = {5, 3, 0, 4, 5, 3, 1, 4}, .form = "I A0 A1 B0 B1 A2 C0 A3",
+                              .lead = Instrument::Flute, .second = Instrument::Strings, .seed = 1703}));
 }
 
-// Pause screen: a quiet music box over soft pads.
+// Pause screen: a music box over a soft broken-chord harp.
 Rendered pauseTune() {
-  Arrangement a;
-  a.key = {65, kMajor};
-  a.bpm = 70;
-  a.chords = {0, 5, 3, 4, 0, 5, 1, 4};
-  a.lead = Instrument::MusicBox;
-  a.bells = false;
-  a.leadVelocity = 0.5f;
-  a.seed = 2291;
-  a.reverb = 0.4f;
-  return composed(a);
+  return renderSong(compose({.key = {65, kMajor}, .bpm = 70, .figure = Figure::Alberti,
+                              .a = {0, 5, 1, 4, 0, 5, 4, 0}, .b = {3, 4, 2, 5, 1, 4, 4, 0},
+                              .c = {3, 3, 0, 0, 1, 1, 4, 4}, .form = "A0 B0 C0 A1",
+                              .lead = Instrument::MusicBox, .second = Instrument::Flute, .reverb = 0.4f,
+                              .seed = 2291}));
 }
 
-// Story intro: the title's tune told once, ending on a held chord.
+// Story intro: the title's tune told once over rolled harp chords, ending on a held chord.
 Rendered introTheme() {
-  Arrangement a;
-  a.key = {62, kMajor};
-  a.bpm = 84;
-  a.chords = {0, 4, 5, 3, 1, 4};
-  a.lead = Instrument::Flute;
-  a.pad = Instrument::Strings;
-  a.leadFromBar = 1;
-  a.loop = false;
-  a.seed = 1703;
-  return composed(a);
+  return renderSong(compose({.key = {62, kMajor}, .bpm = 84, .beatsPerBar = 3, .figure = Figure::RolledChords,
+                              .a = {0, 5, 3, 4, 0, 5, 4, 0}, .form = "A0", .lead = Instrument::Flute,
+                              .loop = false, .seed = 1703}));
 }
 
-// Ending: a longer strings piece (its pictures change up to 44 s in), ending on a held chord.
+// Ending: a hymn on strings (its pictures change up to 44 s in), told plainly then in full.
 Rendered endingTheme() {
-  Arrangement a;
-  a.key = {67, kMajor};
-  a.bpm = 76;
-  a.chords = {0, 4, 5, 2, 3, 0, 3, 4, 0, 4, 5, 2, 3, 0, 1, 4};
-  a.lead = Instrument::Strings;
-  a.leadFromBar = 2;
-  a.loop = false;
-  a.seed = 4409;
-  a.reverb = 0.4f;
-  return composed(a);
+  return renderSong(compose({.key = {67, kMajor}, .bpm = 76, .figure = Figure::Hymn,
+                              .a = {0, 4, 5, 4, 3, 0, 4, 0}, .form = "A0 A3", .lead = Instrument::Strings,
+                              .second = Instrument::Flute, .loop = false, .reverb = 0.4f, .seed = 4409}));
 }
 
-// World map: a frosty Dorian waltz of bells and harp.
+// World map: a Dorian journey, bells over a running music-box ostinato.
 Rendered frostwa() {
-  Arrangement a;
-  a.key = {64, kDorian};
-  a.bpm = 108;
-  a.beatsPerBar = 3;
-  a.chords = {0, 3, 0, 6, 0, 3, 6, 4, 2, 3, 0, 6, 3, 6, 4, 4};
-  a.lead = Instrument::Bell;
-  a.bells = false;
-  a.leadVelocity = 0.5f;
-  a.seed = 3307;
-  return composed(a);
+  return renderSong(compose({.key = {64, kDorian}, .bpm = 108, .beatsPerBar = 3, .figure = Figure::Ostinato,
+                              .a = {0, 3, 0, 4, 0, 3, 6, 0}, .b = {6, 3, 0, 4, 6, 3, 4, 0},
+                              .c = {2, 3, 2, 3, 6, 6, 4, 4}, .form = "I A0 A1 B0 B1 C0 A2 B2 A3",
+                              .lead = Instrument::Bell, .second = Instrument::Flute,
+                              .accompaniment = Instrument::MusicBox, .seed = 3307}));
 }
 
-// Trophy room: crystal music box in A minor.
+// Trophy room: a crystal music box over a held drone in A minor.
 Rendered frozen() {
-  Arrangement a;
-  a.key = {57, kMinor};
-  a.bpm = 84;
-  a.chords = {0, 5, 2, 6, 0, 3, 4, 4};
-  a.lead = Instrument::MusicBox;
-  a.seed = 5501;
-  a.reverb = 0.4f;
-  return composed(a);
+  return renderSong(compose({.key = {57, kMinor}, .bpm = 84, .figure = Figure::Drone,
+                              .a = {0, 5, 3, 4, 0, 3, 4, 0}, .b = {5, 3, 0, 4, 5, 6, 4, 0},
+                              .c = {0, 3, 0, 3, 5, 5, 4, 4}, .form = "A0 B0 A1 C0 A2",
+                              .lead = Instrument::MusicBox, .second = Instrument::Strings,
+                              .accompaniment = Instrument::Bell, .reverb = 0.4f, .seed = 5501}));
 }
 
-// The amulet lock and mirror rooms: a dark harmonic-minor piece with a drum pulse.
+// The amulet lock and mirror rooms: a dark harmonic-minor pulse with a heartbeat drum.
 Rendered witch() {
-  Arrangement a;
-  a.key = {62, kHarmonicMinor};
-  a.bpm = 92;
-  a.chords = {0, 3, 4, 0, 5, 3, 4, 4, 0, 5, 1, 4};
-  a.lead = Instrument::Bell;
-  a.pad = Instrument::Strings;
-  a.drums = true;
-  a.bells = false;
-  a.seed = 6607;
-  return composed(a);
+  return renderSong(compose({.key = {62, kHarmonicMinor}, .bpm = 92, .figure = Figure::Pulse,
+                              .a = {0, 5, 3, 4, 0, 5, 4, 0}, .b = {3, 0, 5, 4, 3, 1, 4, 0},
+                              .c = {0, 0, 5, 5, 3, 3, 4, 4}, .form = "I A0 A1 B0 C0 A2",
+                              .lead = Instrument::Bell, .second = Instrument::Reed,
+                              .accompaniment = Instrument::Pizzicato, .drums = true, .seed = 6607}));
 }
 
 // Level music (named by the level files' MUSICFILE) and cut-scene music (the scenes' MUSICFILE).
+
+// The first island: a jig in six-eight, flute and fiddle over plucked chords.
 Rendered glade() {
-  Arrangement a;
-  a.key = {60, kMajor};
-  a.bpm = 112;
-  a.beatsPerBar = 3;
-  a.chords = {0, 3, 4, 0, 5, 3, 1, 4, 0, 3, 4, 5, 3, 4, 0, 4};
-  a.lead = Instrument::Flute;
-  a.drums = true;
-  a.seed = 7103;
-  return composed(a);
+  return renderSong(compose({.key = {60, kMajor}, .bpm = 210, .beatsPerBar = 6, .figure = Figure::Jig,
+                              .a = {0, 3, 0, 4, 0, 3, 4, 0}, .b = {5, 3, 0, 4, 5, 1, 4, 0},
+                              .c = {3, 3, 0, 0, 1, 1, 4, 4}, .form = "I A0 A1 B0 B1 A2 C0 B2 A3",
+                              .lead = Instrument::Flute, .second = Instrument::Strings,
+                              .accompaniment = Instrument::Pizzicato, .drums = true, .seed = 7103}));
 }
 
+// Mystery: a clarinet creeping over a walking pizzicato bass.
 Rendered mystery() {
-  Arrangement a;
-  a.key = {64, kMinor};
-  a.bpm = 80;
-  a.chords = {0, 5, 3, 4, 0, 5, 6, 4, 5, 6, 0, 4};
-  a.lead = Instrument::Bell;
-  a.pad = Instrument::Strings;
-  a.bells = false;
-  a.seed = 7207;
-  return composed(a);
+  return renderSong(compose({.key = {64, kMinor}, .bpm = 80, .figure = Figure::WalkingBass,
+                              .a = {0, 3, 5, 4, 0, 3, 4, 0}, .b = {5, 6, 0, 4, 5, 3, 4, 0},
+                              .c = {3, 3, 0, 0, 5, 5, 4, 4}, .form = "A0 A1 B0 C0 A2", .lead = Instrument::Reed,
+                              .second = Instrument::Bell, .accompaniment = Instrument::Pizzicato,
+                              .leadOctave = 0, .seed = 7207}));
 }
 
+// The harbour: a polka for fiddle and flute.
 Rendered harbour() {
-  Arrangement a;
-  a.key = {55, kMajor};
-  a.bpm = 104;
-  a.chords = {0, 3, 0, 4, 5, 3, 0, 4, 3, 4, 5, 4};
-  a.lead = Instrument::Strings;
-  a.drums = true;
-  a.seed = 7309;
-  return composed(a);
+  return renderSong(compose({.key = {55, kMajor}, .bpm = 104, .figure = Figure::Polka,
+                              .a = {0, 3, 0, 4, 0, 3, 4, 0}, .b = {3, 0, 1, 4, 3, 0, 4, 0},
+                              .c = {5, 2, 3, 0, 5, 2, 1, 4}, .form = "I A0 A1 B0 B1 C0 A2",
+                              .lead = Instrument::Strings, .second = Instrument::Flute,
+                              .accompaniment = Instrument::Pizzicato, .leadOctave = 2, .drums = true,
+                              .seed = 7309}));
 }
 
+// Story scenes: a flute lullaby over a rocking harp.
 Rendered story() {
-  Arrangement a;
-  a.key = {58, kMajor};
-  a.bpm = 72;
-  a.chords = {0, 5, 3, 4, 0, 5, 1, 4};
-  a.lead = Instrument::Flute;
-  a.seed = 7411;
-  a.reverb = 0.4f;
-  return composed(a);
+  return renderSong(compose({.key = {58, kMajor}, .bpm = 72, .figure = Figure::Lullaby,
+                              .a = {0, 2, 3, 4, 5, 3, 4, 0}, .b = {3, 4, 2, 5, 3, 0, 4, 0},
+                              .c = {3, 3, 0, 0, 3, 1, 4, 4}, .form = "A0 B0 C0 A2", .lead = Instrument::Flute,
+                              .second = Instrument::Strings, .leadOctave = 2, .reverb = 0.4f, .seed = 7411}));
 }
 
 // Jingles: written out note by note.

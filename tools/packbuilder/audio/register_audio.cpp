@@ -7,7 +7,7 @@ namespace pack {
 namespace {
 
 // Bump when any sound or music generator changes: it keys the build cache of every audio asset.
-constexpr const char* kAudioVersion = "audio-5";
+constexpr const char* kAudioVersion = "audio-7";
 
 void addRecipe(Registry& registry, const audio::AudioRecipe& recipe) {
   Asset asset;
@@ -16,9 +16,12 @@ void addRecipe(Registry& registry, const audio::AudioRecipe& recipe) {
   asset.destination = Destination::DataArchive;
   asset.version = kAudioVersion;
   auto render = recipe.render;
-  asset.make = [render] {
+  const bool music = recipe.music;
+  asset.make = [render, music] {
     audio::Rendered r = render();
-    return audio::encodeOggVorbis(r.samples, r.channels, r.rate, 0.3f);
+    // Effects at a higher quality: short, and loud noisy ones (blasts, thunder) would overshoot to
+    // full scale where the encoder substitutes shaped noise for them at low quality.
+    return audio::encodeOggVorbis(r.samples, r.channels, r.rate, music ? 0.3f : 0.7f);
   };
   registry.add(std::move(asset));
 }

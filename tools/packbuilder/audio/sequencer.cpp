@@ -104,6 +104,61 @@ std::vector<float> voice(const Note& n, double seconds) {
       sized(0.5);
       addThump(m, 0.0, hz * 1.6f, hz, v * 0.7f, 0.09f, 11);
       break;
+    case Instrument::Pizzicato:
+      sized(0.5);
+      addPluck(m, 0.0, hz, v * 0.55f, std::clamp(0.32f - hz / 4000.0f, 0.1f, 0.3f), 6, 0.5f);
+      break;
+    case Instrument::Reed: {
+      // A soft clarinet: odd harmonics through a gentle low-pass, a slow vibrato and a breathy onset.
+      double length = seconds + 0.1;
+      sized(length);
+      OnePole soft(R, std::min(hz * 4.0f, 3200.0f));
+      Noise noise(static_cast<std::uint32_t>(n.midi * 97));
+      double phase = 0.0;
+      for (size_t i = 0; i < m.samples.size(); ++i) {
+        double sec = static_cast<double>(i) / R;
+        phase += hz * (1.0 + 0.004 * sinCycles(sec * 4.6) * std::clamp((sec - 0.25) * 2.0, 0.0, 1.0)) / R;
+        float x = sinCycles(phase) + 0.35f * sinCycles(phase * 3.0) + 0.15f * sinCycles(phase * 5.0) +
+                  0.05f * sinCycles(phase * 7.0) + 0.03f * noise.white() * static_cast<float>(std::exp(-sec / 0.05));
+        m.samples[i] = soft.lowPass(x) * envelopeAt(sec, length, 0.04f, 0.0f, 0.1f) * v * 0.24f;
+      }
+      break;
+    }
+    case Instrument::Horn: {
+      // A mellow brass: two detuned saws whose low-pass opens with the swell of the note.
+      double length = seconds + 0.2;
+      sized(length);
+      Oscillator a(Wave::Saw, R, 5, 0.0), b(Wave::Saw, R, 6, 0.4);
+      OnePole lp1(R, 1000), lp2(R, 1000);
+      for (size_t i = 0; i < m.samples.size(); ++i) {
+        double sec = static_cast<double>(i) / R;
+        float env = envelopeAt(sec, length, 0.07f, 0.0f, 0.2f);
+        float open = std::min(hz * (2.0f + 2.5f * env), 3000.0f);
+        if (i % 16 == 0) {
+          lp1.setCutoff(open);
+          lp2.setCutoff(open);
+        }
+        float x = a.next(hz * 0.998) + b.next(hz * 1.002);
+        m.samples[i] = lp2.lowPass(lp1.lowPass(x)) * env * v * 0.2f;
+      }
+      break;
+    }
+    case Instrument::Tabor: {
+      // A small frame drum: a short band of noise over a tight thump, with a mid body that small
+      // speakers carry.
+      sized(0.3);
+      addThump(m, 0.0, 240, 160, v * 0.35f, 0.03f, 17);
+      Hiss skin;
+      skin.length = 0.12;
+      skin.gain = v * 0.5f;
+      skin.f0 = 1800;
+      skin.q = 0.9f;
+      skin.attack = 0.001f;
+      skin.decay = 0.035f;
+      skin.seed = 19;
+      addHiss(m, skin);
+      break;
+    }
     case Instrument::Shaker: {
       sized(0.1);
       Hiss h;
@@ -132,6 +187,10 @@ float sendOf(Instrument i) {
     case Instrument::Drum:
     case Instrument::Shaker: return 0.15f;
     case Instrument::Bass: return 0.05f;
+    case Instrument::Pizzicato: return 0.3f;
+    case Instrument::Reed: return 0.35f;
+    case Instrument::Horn: return 0.4f;
+    case Instrument::Tabor: return 0.15f;
   }
   return 0.3f;
 }
@@ -254,148 +313,6 @@ int Key::pitch(int degree) const {
   int octave = degree >= 0 ? degree / size : -((-degree + size - 1) / size);
   int d = degree - octave * size;
   return tonic + 12 * octave + steps[d];
-}
-
-Song compose(const Arrangement& a) {
-  Song song;
-  song.bpm = a.bpm;
-  song.loop = a.loop;
-  song.reverb = a.reverb;
-  const int bars = static_cast<int>(a.chords.size());
-  const int bpb = a.beatsPerBar;
-  song.lengthBeats = bars * bpb;
-  Noise rng(a.seed);
-  auto add = [&](double beat, double beats, double midi, float vel, Instrument inst, float pan) {
-    song.notes.push_back(Note{beat, beats, midi, vel, inst, pan});
-  };
-  auto isChordTone = [&](int degree, int root) {
-    int rel = ((degree - root) % 7 + 7) % 7;
-    return rel == 0 || rel == 2 || rel == 4;
-  };
-
-  for (int bar = 0; bar < bars; ++bar) {
-    int root = a.chords[bar];
-    double b0 = bar * bpb;
-    // Pad: the triad held over the bar, voiced close around the middle octave.
-    for (int k = 0; k < 3; ++k) {
-      int d = root + 2 * k;
-      if (d > 4) d -= 7;
-      add(b0, bpb, a.key.pitch(d), 0.32f, a.pad, 0.3f + 0.2f * k);
-    }
-    // Bass: root on the downbeat, fifth later in the bar.
-    if (a.bass) {
-      add(b0, 2, a.key.pitch(root - 14), 0.6f, Instrument::Bass, 0.5f);
-      add(b0 + 2, bpb - 2, a.key.pitch(root - 10), 0.45f, Instrument::Bass, 0.5f);
-    }
-    // Arpeggio: chord tones rising and falling in eighths.
-    const int shape[8] = {0, 2, 4, 7, 9, 7, 4, 2};
-    for (int e = 0; e < bpb * 2; ++e) {
-      int d = root + shape[e % 8];
-      if (root > 3) d -= 7;
-      float vel = (e % 2 == 0 ? 0.42f : 0.3f) * (e == 0 ? 1.2f : 1.0f);
-      add(b0 + e * 0.5, 0.5, a.key.pitch(d), vel, a.arp, e % 2 ? 0.65f : 0.4f);
-    }
-    if (a.bells && bar % 2 == 1) add(b0 + bpb - 1, 1, a.key.pitch(root + 7 + 2 * rng.intBetween(0, 2)), 0.25f,
-                                     Instrument::Bell, 0.75f);
-    if (a.drums) {
-      add(b0, 0.5, 43, 0.6f, Instrument::Drum, 0.5f);
-      if (bpb == 4) add(b0 + 2, 0.5, 43, 0.45f, Instrument::Drum, 0.5f);
-      if (bpb == 3 && bar % 2 == 1) add(b0 + 2, 0.5, 48, 0.35f, Instrument::Drum, 0.5f);
-      for (int e = 0; e < bpb * 2; ++e) add(b0 + e * 0.5, 0.25, 60, e % 2 ? 0.5f : 0.3f, Instrument::Shaker, 0.6f);
-    }
-  }
-
-  // Melody: four-bar phrases; the first and third open with the same two-bar motif (moved to the chord),
-  // every phrase ends on a long chord tone, the last on the tonic's chord.
-  const std::vector<std::vector<double>> rhythms4 = {{1, 1, 1, 1}, {1.5, 0.5, 1, 1}, {2, 1, 1}, {1, 0.5, 0.5, 2},
-                                                     {0.5, 0.5, 1, 2}, {1, 1, 2}};
-  const std::vector<std::vector<double>> rhythms3 = {{1, 1, 1}, {2, 1}, {1.5, 0.5, 1}, {1, 0.5, 0.5, 1}, {1, 2}};
-  const auto& rhythms = bpb == 3 ? rhythms3 : rhythms4;
-  struct MotifNote {
-    double beat;
-    double beats;
-    int offset;  // degree relative to the bar's chord root
-  };
-  std::vector<MotifNote> motif;
-  int current = a.leadOctave * 7 + 2;
-  auto clampDegree = [&](int d) { return std::clamp(d, a.leadOctave * 7 - 3, a.leadOctave * 7 + 9); };
-  auto freshBar = [&](int bar, bool cadence, std::vector<MotifNote>* record) {
-    int root = a.chords[bar];
-    double b0 = bar * bpb;
-    if (cadence) {
-      int target = current;
-      for (int s = 0; s < 7; ++s) {
-        if (isChordTone(current - s, root)) { target = current - s; break; }
-        if (isChordTone(current + s, root)) { target = current + s; break; }
-      }
-      current = clampDegree(target);
-      add(b0, bpb - 0.25, a.key.pitch(current), a.leadVelocity, a.lead, 0.55f);
-      return;
-    }
-    const auto& rhythm = rhythms[rng.intBetween(0, static_cast<int>(rhythms.size()) - 1)];
-    double t = 0.0;
-    for (double len : rhythm) {
-      bool strong = std::fmod(t, 2.0) == 0.0 || t == 0.0;
-      int next = current + rng.intBetween(-2, 2);
-      if (strong) {
-        for (int s = 0; s < 4; ++s) {
-          if (isChordTone(next + s, root)) { next += s; break; }
-          if (isChordTone(next - s, root)) { next -= s; break; }
-        }
-      } else if (next == current) {
-        next += rng.uniform() < 0.5f ? 1 : -1;
-      }
-      current = clampDegree(next);
-      add(b0 + t, len * 0.95, a.key.pitch(current), a.leadVelocity * (strong ? 1.0f : 0.85f), a.lead, 0.55f);
-      if (record) record->push_back({t, len * 0.95, current - root});
-      t += len;
-    }
-  };
-  for (int bar = a.leadFromBar; bar < bars; ++bar) {
-    int inPhrase = (bar - a.leadFromBar) % 4;
-    int phrase = (bar - a.leadFromBar) / 4;
-    bool lastBar = bar == bars - 1;
-    if (inPhrase == 3 || lastBar) {
-      freshBar(bar, true, nullptr);
-    } else if (inPhrase < 2 && phrase % 2 == 0 && phrase > 0 && !motif.empty()) {
-      // Reuse the motif (bars 0 and 1 of the first phrase) over this phrase's chords.
-      int root = a.chords[bar];
-      int shift = 0;  // octave move that keeps the motif near where the tune is
-      bool first = true;
-      for (const MotifNote& mn : motif) {
-        bool firstHalf = mn.beat < bpb;
-        if ((inPhrase == 0) != firstHalf) continue;
-        if (first) {
-          int base = root + mn.offset;
-          while (base + shift - current > 3) shift -= 7;
-          while (current - (base + shift) > 3) shift += 7;
-          first = false;
-        }
-        current = clampDegree(root + mn.offset + shift);
-        add(bar * bpb + std::fmod(mn.beat, bpb), mn.beats, a.key.pitch(current), a.leadVelocity, a.lead, 0.55f);
-      }
-    } else {
-      std::vector<MotifNote> recorded;
-      freshBar(bar, false, phrase == 0 && inPhrase < 2 ? &recorded : nullptr);
-      for (auto& r : recorded) {
-        r.beat += inPhrase * bpb;
-        motif.push_back(r);
-      }
-    }
-  }
-
-  if (!a.loop) {
-    // Close on a held tonic chord.
-    double end = bars * bpb;
-    for (int d : {0, 2, 4}) add(end, bpb * 2, a.key.pitch(d), 0.35f, a.pad, 0.5f);
-    add(end, bpb * 2, a.key.pitch(a.leadOctave * 7), a.leadVelocity, a.lead, 0.55f);
-    add(end, 1, a.key.pitch(0), 0.5f, Instrument::Harp, 0.45f);
-    add(end, 1, a.key.pitch(-7), 0.5f, Instrument::Harp, 0.45f);
-    if (a.bass) add(end, bpb, a.key.pitch(-14), 0.6f, Instrument::Bass, 0.5f);
-    add(end, 1, a.key.pitch(14), 0.3f, Instrument::Bell, 0.7f);
-    song.lengthBeats = end + bpb * 2;
-  }
-  return song;
 }
 
 }  // namespace pack::audio

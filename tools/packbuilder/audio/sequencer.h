@@ -9,7 +9,7 @@
 
 namespace pack::audio {
 
-enum class Instrument { Harp, Bell, MusicBox, Pad, Strings, Flute, Bass, Drum, Shaker };
+enum class Instrument { Harp, Bell, MusicBox, Pad, Strings, Flute, Bass, Drum, Shaker, Pizzicato, Reed, Horn, Tabor };
 
 struct Note {
   double beat = 0.0;    // start, in beats from the song's start
@@ -36,34 +36,11 @@ Rendered renderSong(const Song& song);
 // a loop and the interpolation wraps around its ends, so the result loops as seamlessly as the input.
 std::vector<float> upsampleTwice(const std::vector<float>& in, int channels, bool circular);
 
-// Scale-degree helpers and a seeded composer for the game's tracks.
+// Scale degrees of a key: `pitch(0)` is the tonic in the middle octave.
 struct Key {
   int tonic = 62;                                   // MIDI note of the tonic in the middle octave
   std::vector<int> steps = {0, 2, 4, 5, 7, 9, 11};  // the mode, in semitones above the tonic
   int pitch(int degree) const;                      // degree 0 = tonic; negative and > 6 wrap octaves
 };
-
-struct Arrangement {
-  Key key;
-  double bpm = 90.0;
-  int beatsPerBar = 4;
-  std::vector<int> chords;  // chord root degree per bar (triads within the key)
-  Instrument lead = Instrument::Flute;
-  Instrument arp = Instrument::Harp;
-  Instrument pad = Instrument::Pad;
-  bool bass = true;
-  bool drums = false;
-  bool bells = true;        // a high bell on chord tones now and then
-  float leadVelocity = 0.55f;
-  int leadOctave = 1;       // melody range relative to the key's middle octave
-  int leadFromBar = 0;      // bars of introduction before the melody starts
-  std::uint32_t seed = 1;
-  bool loop = true;
-  float reverb = 0.3f;
-};
-
-// Writes accompaniment and a phrase-structured melody over the chords. A one-shot arrangement ends with a
-// held tonic chord after its last bar.
-Song compose(const Arrangement& arrangement);
 
 }  // namespace pack::audio

@@ -1,16 +1,51 @@
 // Sound effects of every sound bank and the cut-scene incidentals, in a storybook-fantasy manner: soft
 // wooden clicks, bells and chimes, sparkles, whooshes, weather and creaking chests.
+#include <algorithm>
+
 #include "audio/audio_assets.h"
 #include "audio/effect_voices.h"
+#include "../../audio_measures/audio_measures.h"
 
 namespace pack::audio {
 namespace {
 
 constexpr int R = kEffectRate;
 
+// Perceived loudness bounds of effects (dB, A-weighted, see tools/audio_measures): nothing but the
+// loud tier (explosions, thunder) passes the ceiling, and nothing falls below the floor while its peak
+// allows, so a bell never drowns a blast and a thud is still heard.
+constexpr double kCeilingDb = -15.0, kFloorDb = -24.0, kLoudPeak = 0.72;
+
+double loudness(const Mono& m) { return audio_measures::loudnessDb(m.samples, 1, m.rate, false); }
+
+void scaleBy(Mono& m, double db) {
+  const float g = static_cast<float>(std::pow(10.0, db / 20.0));
+  for (float& x : m.samples) x *= g;
+}
+
 Rendered finish(Mono m, float peak) {
   fadeEnds(m);
   normalize(m.samples, peak);
+  const double level = loudness(m);
+  if (level > kCeilingDb) scaleBy(m, kCeilingDb - level);
+  if (level < kFloorDb) scaleBy(m, std::min(kFloorDb - level, 20.0 * std::log10(kLoudPeak / std::max(peak, 1e-3f))));
+  return Rendered{m.rate, 1, std::move(m.samples)};
+}
+
+// The loud tier: brought to `targetDb` as heard through small speakers (the stricter measure for
+// rumbling sounds), peaks rounded off by a soft knee above kLoudPeak * 0.7 so nothing clips.
+Rendered finishLoud(Mono m, double targetDb) {
+  fadeEnds(m);
+  normalize(m.samples, 0.5f);
+  for (int pass = 0; pass < 3; ++pass) {
+    scaleBy(m, targetDb - audio_measures::loudnessDb(m.samples, 1, m.rate, true));
+    const float knee = static_cast<float>(kLoudPeak * 0.7), room = static_cast<float>(kLoudPeak) - knee;
+    for (float& x : m.samples) {
+      float a = std::fabs(x);
+      if (a > knee) x = std::copysign(knee + room * std::tanh((a - knee) / room), x);
+    }
+  }
+  fadeEnds(m, 0.008, 0.02);
   return Rendered{m.rate, 1, std::move(m.samples)};
 }
 
@@ -20,6 +55,9 @@ template <typename Body, typename Exact>
 Rendered loopOf(double loopSeconds, double fadeSeconds, float peak, Body body, Exact exact) {
   Mono m(R, loopSeconds + fadeSeconds);
   body(m);
+  // No rumble below hearing: the encoder codes it poorly, and its error would show at the join.
+  OnePole subsonic(R, 40.0f);
+  for (float& x : m.samples) x = subsonic.highPass(x);
   size_t loop = m.at(loopSeconds);
   crossfadeLoop(m.samples, 1, loop, m.at(fadeSeconds));
   Mono e(R, loopSeconds);
@@ -27,6 +65,20 @@ Rendered loopOf(double loopSeconds, double fadeSeconds, float peak, Body body, E
   exact(e);
   for (size_t i = 0; i < loop; ++i) m.samples[i] += e.samples[i];
   normalize(m.samples, peak);
+  // The file starts where the wave is near zero and flat: the encoder treats the stream as silent
+  // beyond both ends, and a loop cut at such a point keeps the coding error at its join as small as
+  // anywhere else. Any turn of a seamless loop is seamless.
+  const auto& s = m.samples;
+  size_t best = 0;
+  float bestScore = 1e9f;
+  for (size_t i = 1; i < loop; ++i) {
+    float score = std::fabs(s[i]) + std::fabs(s[i - 1]) + 4.0f * std::fabs(s[i] - s[i - 1]);
+    if (score < bestScore) {
+      bestScore = score;
+      best = i;
+    }
+  }
+  std::rotate(m.samples.begin(), m.samples.begin() + static_cast<std::ptrdiff_t>(best), m.samples.end());
   return Rendered{R, 1, std::move(m.samples)};
 }
 
@@ -82,30 +134,80 @@ Rendered guiStartGame() {
   return finish(std::move(m), 0.8f);
 }
 
-Rendered buzz(double length, float hz, int pulses, std::uint32_t seed) {
-  Mono m(R, length);
-  double each = length / pulses;
-  for (int i = 0; i < pulses; ++i) {
-    Tone a;
-    a.wave = Wave::Square;
-    a.start = i * each;
-    a.length = each * 0.8;
-    a.f0 = hz;
-    a.gain = 0.4f;
-    a.lowPass = 900;
-    a.attack = 0.005f;
-    a.release = 0.03f;
-    addTone(m, a);
-    a.f0 = hz * 1.06f;
-    a.wave = Wave::Saw;
-    a.gain = 0.25f;
-    a.seed = seed;
-    addTone(m, a);
+// Error cues, one a kind, each in its game's material and all with body in the middle range: a "no"
+// that is heard without being harsh.
+
+// Interface: a soft two-note "uh-oh" falling a tritone on a muted reed.
+Rendered guiError() {
+  Mono m(R, 0.42);
+  const double notes[] = {64, 58};
+  for (int i = 0; i < 2; ++i) {
+    Tone t;
+    t.wave = Wave::Square;
+    t.start = i * 0.13;
+    t.length = i ? 0.24 : 0.12;
+    t.f0 = note(notes[i]);
+    t.gain = 0.35f;
+    t.attack = 0.006f;
+    t.release = i ? 0.12f : 0.03f;
+    t.lowPass = 1800;
+    addTone(m, t);
+    t.wave = Wave::Sine;
+    t.f0 *= 2.0f;
+    t.gain = 0.12f;
+    t.lowPass = 0;
+    addTone(m, t);
   }
-  return finish(std::move(m), 0.55f);
+  return finish(std::move(m), 0.5f);
 }
 
-Rendered guiError() { return buzz(0.34, 110, 2, 31); }
+// Solitaire: the peg knocks twice against the board, refused.
+Rendered pegError() {
+  Mono m(R, 0.4);
+  for (int i = 0; i < 2; ++i) {
+    addClick(m, i * 0.1, i ? 380 : 460, 0.8f, 563 + i, 0.025f);
+    addThump(m, i * 0.1, 220, 150, 0.45f, 0.035f, 565 + i);
+  }
+  addPluck(m, 0.1, note(50), 0.25f, 0.18f, 4, 0.4f);
+  return finish(std::move(m), 0.5f);
+}
+
+// Zodiac tiles: stone grating on stone, with a low dull tone sinking under it.
+Rendered zodiacError() {
+  Mono m(R, 0.5);
+  Hiss grate;
+  grate.length = 0.3;
+  grate.gain = 1.4f;
+  grate.brown = true;
+  grate.type = Biquad::Type::BandPass;
+  grate.f0 = 1100;
+  grate.f1 = 700;
+  grate.q = 1.5f;
+  grate.attack = 0.01f;
+  grate.release = 0.12f;
+  grate.seed = 832;
+  addHiss(m, grate);
+  Tone low;
+  low.wave = Wave::Triangle;
+  low.length = 0.4;
+  low.f0 = 233;
+  low.f1 = 185;
+  low.gain = 0.4f;
+  low.attack = 0.01f;
+  low.release = 0.2f;
+  low.lowPass = 1200;
+  addTone(m, low);
+  return finish(std::move(m), 0.5f);
+}
+
+// Amulets: a wrong gem rings against its socket, two metal pings a semitone apart.
+Rendered amuletError() {
+  Mono m(R, 0.7);
+  addBell(m, 0.0, note(78), 0.45f, 0.16f, 1.41f, 2.0f);
+  addBell(m, 0.05, note(79), 0.4f, 0.2f, 1.41f, 2.0f);
+  addThump(m, 0.0, 180, 110, 0.35f, 0.04f, 1031);
+  return finish(std::move(m), 0.5f);
+}
 
 // Candle ------------------------------------------------------------------------------------------------
 
@@ -226,7 +328,7 @@ Rendered weatherThunder() {
     Hiss roll;
     roll.start = r.between(0.0f, 0.8f);
     roll.length = r.between(1.2f, 1.8f);
-    roll.gain = r.between(1.5f, 3.0f);
+    roll.gain = r.between(0.9f, 1.8f);
     roll.brown = true;
     roll.type = Biquad::Type::LowPass;
     roll.f0 = r.between(150, 400);
@@ -235,8 +337,17 @@ Rendered weatherThunder() {
     roll.release = 0.4f;
     roll.seed = seed + 2 + k;
     addHiss(m, roll);
+    // The roll's growl in the middle range, so it carries on small speakers.
+    Hiss growl = roll;
+    growl.brown = false;
+    growl.type = Biquad::Type::BandPass;
+    growl.f0 = r.between(450, 1000);
+    growl.q = 0.8f;
+    growl.gain = roll.gain * (N == 2 ? 1.0f : 0.6f);
+    growl.seed = seed + 20 + k;
+    addHiss(m, growl);
   }
-  return finish(std::move(m), N == 2 ? 0.6f : 0.9f);
+  return finishLoud(std::move(m), N == 2 ? -11.5 : N == 4 ? -10.5 : -10.0);
 }
 
 // Map --------------------------------------------------------------------------------------------------
@@ -351,11 +462,15 @@ Rendered m3Select() {
   return finish(std::move(m), 0.45f);
 }
 
-Rendered m3Deselect() {
+// Putting a selection back: a small falling pluck, in each game's own register and material.
+Rendered deselect(double midi, float brightness, std::uint32_t seed, float tap) {
   Mono m(R, 0.25);
-  addPluck(m, 0.0, note(77), 0.5f, 0.06f, 4, 0.4f);
+  addPluck(m, 0.0, note(midi), 0.5f, 0.06f, 4, brightness);
+  if (tap > 0) addClick(m, 0.0, 900, tap, seed, 0.012f);
   return finish(std::move(m), 0.4f);
 }
+
+Rendered m3Deselect() { return deselect(77, 0.4f, 0, 0.0f); }
 
 Rendered glassBreak(std::uint32_t seed) {
   Mono m(R, 1.0);
@@ -412,13 +527,22 @@ Rendered m3CasualRestart() {
 
 // Spells -----------------------------------------------------------------------------------------------
 
+// Explosions by size (1 to 3); `flavour` colours the game's own: 0 a spell, 1 the curse's crackling
+// discharge, 2 the mirror rooms' shattering glass.
+Rendered explosion(int size, std::uint32_t seed, int flavour) {
+  double length = 0.5 + 0.45 * size;
+  Mono m(R, length + 0.2);
+  addExplosion(m, 0.0, length, 0.5f, seed);
+  addSparkle(m, 0.05, length * 0.6, 3 * size, 2000, 6000, 0.1f, seed + 40);
+  if (flavour == 1) addZap(m, 0.0, length * 0.5, 0.35f, seed + 41, 80, 400);
+  if (flavour == 2)
+    for (int i = 0; i < 10; ++i) addBell(m, 0.05 + i * 0.045, 2600.0f + 410.0f * ((i * 7) % 10), 0.12f, 0.08f, 2.76f, 1.4f);
+  return finishLoud(std::move(m), -10.0 - 0.5 * (3 - size));
+}
+
 template <int Size>
 Rendered spellExplosion() {
-  double length = 0.5 + 0.45 * Size;
-  Mono m(R, length + 0.2);
-  addExplosion(m, 0.0, length, 0.5f, 300 + Size * 7);
-  addSparkle(m, 0.05, length * 0.6, 3 * Size, 2000, 6000, 0.1f, 310 + Size);
-  return finish(std::move(m), 0.6f + 0.1f * Size);
+  return explosion(Size, 300 + Size * 7, 0);
 }
 
 template <int N>
@@ -1229,7 +1353,7 @@ const std::vector<AudioRecipe>& soundRecipes() {
       {"sounds/jigsaw/pickup.ogg", false, false, [] { return lift(note(79), 551); }},
       {"sounds/jigsaw/drop.ogg", false, false, [] { return woodTap(800, 552, 0.55f, false); }},
       {"sounds/jigsaw/drop_correct.ogg", false, false, [] { return woodTap(800, 553, 0.6f, true); }},
-      {"sounds/jigsaw/deselect.ogg", false, false, m3Deselect},
+      {"sounds/jigsaw/deselect.ogg", false, false, [] { return deselect(74, 0.5f, 554, 0.2f); }},
       // Gears
       {"sounds/gears/gear_turn.ogg", false, true, gearTurn},
       {"sounds/gears/gear_click.ogg", false, false, [] { return metalClink(1600, 731, 0.5f); }},
@@ -1240,8 +1364,8 @@ const std::vector<AudioRecipe>& soundRecipes() {
       // Solitaire
       {"sounds/solitaire/pegpickup.ogg", false, false, [] { return lift(note(76), 561); }},
       {"sounds/solitaire/pegdrop.ogg", false, false, [] { return woodTap(1000, 562, 0.6f, false); }},
-      {"sounds/solitaire/pegcancel.ogg", false, false, m3Deselect},
-      {"sounds/solitaire/pegerror.ogg", false, false, [] { return buzz(0.25, 98, 1, 563); }},
+      {"sounds/solitaire/pegcancel.ogg", false, false, [] { return deselect(72, 0.35f, 564, 0.35f); }},
+      {"sounds/solitaire/pegerror.ogg", false, false, pegError},
       // Pairs
       {"sounds/pairs/stoneturn.ogg", false, false, [] { return stoneTurn(false); }},
       {"sounds/pairs/stoneturnback.ogg", false, false, [] { return stoneTurn(true); }},
@@ -1254,13 +1378,13 @@ const std::vector<AudioRecipe>& soundRecipes() {
       {"sounds/curse/arc3.ogg", false, false, curseArc<3>},
       {"sounds/curse/elecloop.ogg", false, true, curseElecLoop},
       {"sounds/curse/spellcast.ogg", false, false, [] { return spellCast(821); }},
-      {"sounds/curse/explode.ogg", false, false, spellExplosion<2>},
+      {"sounds/curse/explode.ogg", false, false, [] { return explosion(2, 823, 1); }},
       // Zodiac
       {"sounds/zodiactiles/spark.ogg", false, false, [] { return sparkOne(831); }},
-      {"sounds/zodiactiles/error.ogg", false, false, [] { return buzz(0.3, 104, 2, 832); }},
+      {"sounds/zodiactiles/error.ogg", false, false, zodiacError},
       {"sounds/zodiactiles/thud.ogg", false, false, [] { return stoneThud(833); }},
       // Mirrors
-      {"sounds/mirrors/explosion.ogg", false, false, spellExplosion<3>},
+      {"sounds/mirrors/explosion.ogg", false, false, [] { return explosion(3, 941, 2); }},
       {"sounds/mirrors/laser.ogg", false, true, mirrorsLaser},
       {"sounds/mirrors/laserend.ogg", false, true, mirrorsLaserEnd},
       {"sounds/mirrors/build.ogg", false, false, mirrorsBuild},
@@ -1275,7 +1399,7 @@ const std::vector<AudioRecipe>& soundRecipes() {
       {"sounds/amulets/5.ogg", false, false, amuletNote<5>},
       {"sounds/amulets/6.ogg", false, false, amuletNote<6>},
       {"sounds/amulets/7.ogg", false, false, amuletNote<7>},
-      {"sounds/amulets/error.ogg", false, false, [] { return buzz(0.3, 92, 2, 1031); }},
+      {"sounds/amulets/error.ogg", false, false, amuletError},
       {"sounds/amulets/pickup.ogg", false, false, [] { return metalClink(1900, 1032, 0.5f); }},
       {"sounds/amulets/drop.ogg", false, false, [] { return stoneThud(1033); }},
       {"sounds/amulets/firelight.ogg", false, false, [] { return fire(true); }},
@@ -1292,7 +1416,7 @@ const std::vector<AudioRecipe>& soundRecipes() {
       {"scenes/sounds/splash.ogg", false, false, incidentalSplash},
       {"scenes/sounds/footsteps.ogg", false, false, incidentalFootsteps},
       {"scenes/sounds/wolf.ogg", false, false, incidentalWolf},
-      {"scenes/sounds/thunder.ogg", false, false, weatherThunder<3>},
+      {"scenes/sounds/thunder.ogg", false, false, weatherThunder<4>},
       {"scenes/sounds/coins.ogg", false, false, [] { return coinJingle(1161, 7, 0.5); }},
   };
   return recipes;

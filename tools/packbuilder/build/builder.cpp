@@ -23,7 +23,7 @@ namespace pack {
 namespace {
 
 // Mixed into every cache key: bump it when a change to the shared drawing code alters pictures.
-constexpr std::string_view kBuilderVersion = "art-2";
+constexpr std::string_view kBuilderVersion = "art-3";
 
 namespace fs = std::filesystem;
 

@@ -137,7 +137,7 @@ void registerFonts(Registry& registry) {
         shared->ini.assign(files.ini.begin(), files.ini.end());
       });
     };
-    const std::string version = "font-5";
+    const std::string version = "font-6";
     registry.add({"fonts/" + style.name + ".png", AssetKind::Font, Destination::DataArchive, {}, version,
                   [shared, make] { make(); return shared->png; }});
     registry.add({"fonts/" + style.name + ".ini", AssetKind::Font, Destination::DataArchive, {}, version,

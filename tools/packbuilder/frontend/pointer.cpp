@@ -1,6 +1,8 @@
-// The drawn mouse pointer (twelve arrow frames and the busy sign in one strip), the wand, and the
-// window icon.
+// The drawn mouse pointer (twelve arrow frames and the busy sign in one strip), the wand, the
+// window icon and the desktop's icons.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "art/style.h"
 #include "frontend/frontend.h"
@@ -119,31 +121,49 @@ Canvas wandPicture() {
   return c;
 }
 
-// The window icon: a quill and a star on a gold-framed wooden plate.
-Canvas iconPicture() {
-  const int n = 128;
+// The window icon and the desktop's icons: a quill and a star on a gold-framed wooden plate, drawn
+// for each size rather than scaled down, so that the small sizes stay crisp. At 32 pixels and below
+// the plate is plain wood under a gold rim (no grain, inner shadow or drop shadow, which blur into
+// mud there), and the quill and the star are drawn broader; at every size the plate and its rim
+// have their edges on whole pixels.
+Canvas iconPicture(int n) {
+  const float s = n / 128.0f;
+  const bool small = n <= 32;
   Canvas c(n, n);
+  const float inset = small ? 1 : std::round(6 * s);
+  const float side = n - 2 * inset;
   Mask plate(n, n);
-  addRoundRect(plate, 6, 6, n - 12.0f, n - 12.0f, 22);
-  Canvas framed(n, n);
-  paintFramedWood(framed, plate, 7, 91);
-  dropShadow(c, plate, 0, 3, 3, 0.5f);
-  c.draw(framed, 0, 0);
+  addRoundRect(plate, inset, inset, side, side, std::max(2.5f, 22 * s));
+  if (small) {
+    paintGold(c, plate, inset, n - inset);
+    Mask inner = shrunk(plate, n <= 16 ? 1 : 2);
+    c.fill(inner, linearGradient(0, inset, 0, n - inset, {{0, palette::wood}, {1, palette::woodDark}}));
+  } else {
+    Canvas framed(n, n);
+    paintFramedWood(framed, plate, std::round(7 * s), 91);
+    dropShadow(c, plate, 0, 3 * s, 3 * s, 0.5f);
+    c.draw(framed, 0, 0);
+  }
+  auto at = [s](float x, float y) { return Point{x * s, y * s}; };
+  // The feather's two edges bow further apart when small, so it stays more than a line.
+  const float bow = small ? 8 : 0;
   std::vector<Point> feather;
-  appendQuadratic(feather, {34, 102}, {52, 52}, {104, 24}, 16);
-  appendQuadratic(feather, {104, 24}, {78, 70}, {34, 102}, 16);
+  appendQuadratic(feather, at(34, 102), at(52 - bow, 52 - bow), at(104, 24), 16);
+  appendQuadratic(feather, at(104, 24), at(78 + bow, 70 + bow), at(34, 102), 16);
   Mask quill(n, n);
   addPolygon(quill, feather);
-  addCapsule(quill, 26, 110, 38, 96, 4);
-  Mask outline = grown(quill, 2);
-  c.fill(outline, solid(rgb(0x1A0C04)));
+  addCapsule(quill, 26 * s, 110 * s, 38 * s, 96 * s, std::max(1.2f, 4 * s));
+  c.fill(grown(quill, std::max(0.8f, 2 * s)), solid(rgb(0x1A0C04)));
   Canvas q(n, n);
-  q.fill(quill, linearGradient(30, 105, 100, 25, {{0, palette::cream}, {1, rgb(0xB9C6FF)}}));
-  bevel(q, quill, 2.5f, 0.5f);
+  q.fill(quill, linearGradient(30 * s, 105 * s, 100 * s, 25 * s, {{0, palette::cream}, {1, rgb(0xB9C6FF)}}));
+  if (!small) bevel(q, quill, 2.5f * s, 0.5f);
   c.draw(q, 0, 0);
+  // At 16 pixels a glow would wash the star into the rim: it stands a little further in, unlit.
+  const float starCentre = n <= 16 ? 5.5f : 40 * s;
+  const float starRadius = n <= 16 ? 3 : (small ? 26 : 20) * s;
   Mask star(n, n);
-  addPolygon(star, starPoints(40, 40, 4, 20, 6, -90));
-  glow(c, star, 10, rgb(0xFFE08A), 0.7f, Blend::Add);
+  addPolygon(star, starPoints(starCentre, starCentre, 4, starRadius, starRadius * 0.3f, -90));
+  if (n > 16) glow(c, star, small ? 2 : 10 * s, rgb(0xFFE08A), small ? 0.5f : 0.7f, Blend::Add);
   c.fill(star, solid(palette::goldLight));
   return c;
 }
@@ -153,7 +173,13 @@ Canvas iconPicture() {
 void registerPointerPictures(Registry& registry) {
   addPngPicture(registry, "graphics/mousepointer.png", {64, 64, 13}, "1", pointerStrip);
   addPngPicture(registry, "graphics/wand.png", {}, "1", wandPicture);
-  addPngPicture(registry, "quillhaven.png", {}, "1", iconPicture, Destination::BesideExecutable);
+  addPngPicture(registry, "quillhaven.png", {}, "1", [] { return iconPicture(128); }, Destination::BesideExecutable);
+  // The desktop's icons, laid out as the hicolor icon theme installs them.
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    addPngPicture(registry, "icons/hicolor/" + folder + "/apps/quillhaven.png", {}, "1",
+                  [size] { return iconPicture(size); }, Destination::BesideExecutable);
+  }
 }
 
 }  // namespace pack

@@ -8,6 +8,7 @@
 
 #include "art/style.h"
 #include "level/help_pictures.h"
+#include "level/reward_pictures.h"
 #include "pictures.h"
 
 namespace pack {
@@ -63,29 +64,12 @@ Canvas rewardStar() {
   return c;
 }
 
-const Color kJewels[] = {palette::ruby, palette::emerald, palette::sapphire, palette::amethyst,
-                         rgb(0xE07A1A), rgb(0x1AA8B0), rgb(0xD23C8C)};
-
-// Reward item n: a jewel in a gold setting of its own colour and cut, bobbing and glinting over 32
-// frames.
+// Reward item n, bobbing over 32 frames while a glint sweeps across it.
 Canvas rewardItem(int n) {
   std::vector<Canvas> cells;
-  const Color gem = kJewels[static_cast<std::size_t>(n) % std::size(kJewels)];
-  const int sides = 4 + n % 4;
   for (int f = 0; f < 32; ++f) {
     const float phase = f / 32.0f * 2 * kPi;
-    const float cy = 64 + 4 * std::sin(phase);
-    Canvas cell(128, 128);
-    Mask setting(128, 128);
-    addPolygon(setting, regularPolygon(64, cy, sides, 44, -90 + (n % 3) * 15.0f));
-    dropShadow(cell, setting, 0, 4, 5, 0.5f);
-    paintGold(cell, setting, cy - 44, cy + 44);
-    Mask stone(128, 128);
-    addPolygon(stone, regularPolygon(64, cy, sides, 34, -90 + (n % 3) * 15.0f));
-    cell.fill(stone, gemPaint(64, cy, 34, gem));
-    bevel(cell, stone, 5, 0.6f);
-    sparkle(cell, 50 + 28 * (0.5f + 0.5f * std::sin(phase)), cy - 14, 18, Color(1, 1, 1), 0.8f);
-    cells.push_back(cell);
+    cells.push_back(rewardObject(n, 64 + 4 * std::sin(phase), 0.5f + 0.5f * std::sin(phase)));
   }
   return joinedStrip(cells, 128, 128);
 }
@@ -124,8 +108,8 @@ Canvas statue(Color metal, Color light) {
   return joinedStrip(cells, 128, 128);
 }
 
-// The faerie, 256 x 256 with her feet near the bottom centre, in five moods: 0 content, 1 delighted,
-// 2 thoughtful, 3 worried, 4 surprised.
+// The faerie, 256 x 256 with her feet near the bottom centre, in five moods: 0 content (plain
+// instructions), 1 delighted (praise), 2 thoughtful (a hint), 3 worried (warnings), 4 surprised.
 Canvas faerie() {
   std::vector<Canvas> cells;
   for (int mood = 0; mood < 5; ++mood) {
@@ -174,10 +158,13 @@ Canvas faerie() {
     }
     c.fill(eyes, solid(palette::ink));
     Mask brows(256, 256);
-    const float tilt = mood == 3 ? 3.0f : mood == 2 ? -2.0f : 0.0f;
+    // Worried brows rise toward the middle; thoughtful raises the right one alone. No mood lowers
+    // them inward, which reads as a frown.
+    const float tilt = mood == 3 ? 3.0f : 0.0f;
     const float lift = mood == 4 ? -4.0f : 0.0f;
+    const float rightLift = mood == 2 ? -4.0f : 0.0f;
     addCapsule(brows, 111, 89 + lift + tilt, 122, 88 + lift - tilt, 1.6f);
-    addCapsule(brows, 134, 88 + lift - tilt + (mood == 2 ? 4 : 0), 145, 89 + lift + tilt, 1.6f);
+    addCapsule(brows, 134, 88 + lift + rightLift - tilt, 145, 89 + lift + rightLift + tilt - (mood == 2 ? 1 : 0), 1.6f);
     c.fill(brows, solid(palette::goldDark));
     Mask mouth(256, 256);
     if (mood == 4) {
@@ -188,7 +175,11 @@ Canvas faerie() {
       for (std::size_t i = 1; i < frown.size(); ++i)
         addCapsule(mouth, frown[i - 1].x, frown[i - 1].y, frown[i].x, frown[i].y, 1.6f);
     } else if (mood == 2) {
-      addCapsule(mouth, 123, 116, 133, 115, 1.6f);
+      // A small smile drawn to one side.
+      std::vector<Point> smile;
+      appendQuadratic(smile, {123, 115}, {130, 119}, {136, 113}, 8);
+      for (std::size_t i = 1; i < smile.size(); ++i)
+        addCapsule(mouth, smile[i - 1].x, smile[i - 1].y, smile[i].x, smile[i].y, 1.6f);
     } else {
       std::vector<Point> smile;
       const float depth = mood == 1 ? 10.0f : 6.0f;
@@ -258,7 +249,7 @@ void registerHelpPictures(Registry& registry) {
   addPngPicture(registry, "graphics/rewarditems/star.png", {}, "2", rewardStar);
   // One item picture per reward number of the level table.
   for (int n = 11; n <= 30; ++n)
-    addPngPicture(registry, "graphics/rewarditems/" + std::to_string(n) + ".png", {128, 128, 32}, "1",
+    addPngPicture(registry, "graphics/rewarditems/" + std::to_string(n) + ".png", {128, 128, 32}, "2",
                   [n] { return rewardItem(n); });
   addPngPicture(registry, "graphics/rewardstatue_gold.png", {128, 128, 24}, "1",
                 [] { return statue(palette::gold, palette::goldLight); });
@@ -266,7 +257,7 @@ void registerHelpPictures(Registry& registry) {
                 [] { return statue(rgb(0xB8BCC8), rgb(0xF4F6FA)); });
   addPngPicture(registry, "graphics/rewardstatue_bronze.png", {128, 128, 24}, "1",
                 [] { return statue(rgb(0xA8642C), rgb(0xE8B07A)); });
-  addPngPicture(registry, "graphics/avatars/ui-help.png", {256, 256, 5}, "1", faerie);
+  addPngPicture(registry, "graphics/avatars/ui-help.png", {256, 256, 5}, "2", faerie);
   addPngPicture(registry, "help/graphics/speechbubblehelp.png", {64, 64, 10}, "1", speechBubble);
   addPngPicture(registry, "help/graphics/highlight.png", {64, 64, 8}, "2", highlightFrame);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "art/style.h"
@@ -98,15 +99,144 @@ void stag(Canvas& c, float cx, float footY, Color colour) {
   c.fill(m, solid(colour));
 }
 
+// A woven cloud: overlapping puffs with a darker thread outlining them and a lighter crown.
+void tapestryCloud(Canvas& c, float x, float y, float scale) {
+  Mask cloud(c.width(), c.height());
+  static constexpr float kPuffs[][3] = {{-40, 6, 20}, {-18, -8, 24}, {8, -14, 26}, {32, -4, 22}, {50, 8, 16}, {0, 10, 30}};
+  for (const auto& p : kPuffs) addEllipse(cloud, x + p[0] * scale, y + p[1] * scale, p[2] * scale * 1.2f, p[2] * scale * 0.8f);
+  Mask flat(c.width(), c.height());
+  addRect(flat, x - 80 * scale, y + 12 * scale, 160 * scale, 40 * scale);
+  cloud = subtracted(cloud, flat);
+  c.fill(outlineOf(cloud, 2), solid(rgb(0x5A6A8A)), Blend::Over, 0.8f);
+  c.fill(cloud, linearGradient(0, y - 30 * scale, 0, y + 14 * scale, {{0, rgb(0xFFF8E8)}, {1, rgb(0xC8D0DC)}}));
+  c.fill(subtracted(cloud, shifted(cloud, 0, 5)), solid(rgb(0xFFFFFF)), Blend::Over, 0.8f);
+  Mask threads(c.width(), c.height());
+  for (int i = 0; i < 3; ++i) addCapsule(threads, x - 30 * scale + i * 22 * scale, y + 4 * scale, x - 14 * scale + i * 22 * scale, y + 4 * scale, 1.5f);
+  c.fill(intersected(threads, cloud), solid(rgb(0x8A9AB8)), Blend::Over, 0.8f);
+}
+
+// A flower of the meadow in a tapestry's millefleur manner: five petals round a gold heart.
+void tapestryFlower(Canvas& c, float x, float y, float r, Color petal) {
+  Mask petals(c.width(), c.height());
+  for (int i = 0; i < 5; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / 5 - kPi / 2;
+    addEllipse(petals, x + std::cos(a) * r * 0.7f, y + std::sin(a) * r * 0.7f, r * 0.55f, r * 0.55f);
+  }
+  Mask stem(c.width(), c.height());
+  addCapsule(stem, x, y, x - r * 0.4f, y + r * 2.6f, 1.6f);
+  addEllipse(stem, x - r * 0.9f, y + r * 1.6f, r * 0.7f, r * 0.3f);
+  c.fill(stem, solid(rgb(0x3A7A34)));
+  c.fill(outlineOf(petals, 1.2f), solid(rgb(0x2A1A10)), Blend::Over, 0.7f);
+  c.fill(petals, solid(petal));
+  Mask heart(c.width(), c.height());
+  addEllipse(heart, x, y, r * 0.35f, r * 0.35f);
+  c.fill(heart, solid(rgb(0xF0C040)));
+}
+
 Canvas tapestryScene() {
   LandscapeStyle s = baseStyle(101, 0x1E4A6E, 0x6AA0B8, 0xF4DE9A, 0x3E7A4E, 0x24583A, 0x0E2A1A, 0xFFF2C0);
   s.moonX = 0.22f, s.moonY = 0.24f, s.moonRadius = 0.08f;
   s.stars = false, s.castle = true, s.castleX = 0.72f, s.fireflies = 30, s.treeLine = 1.4f;
   Canvas c = drawLandscape(kPictureW, kPictureH, s);
+  // The sky: clouds of different shapes and a flight of swallows, so no two sky pieces look alike.
+  tapestryCloud(c, 330, 72, 1.0f);
+  tapestryCloud(c, 560, 150, 0.7f);
+  tapestryCloud(c, 90, 232, 0.6f);
+  tapestryCloud(c, 250, 190, 0.55f);
+  Mask birds(kPictureW, kPictureH);
+  static constexpr float kBirds[][3] = {{420, 60, 1.0f}, {448, 78, 0.8f}, {470, 50, 0.9f}, {500, 90, 0.7f},
+                                        {200, 62, 0.8f}, {80, 110, 0.7f}, {600, 60, 0.8f}};
+  for (const auto& b : kBirds) {
+    const float x = b[0], y = b[1], k = b[2] * 10;
+    std::vector<Point> wing;
+    appendQuadratic(wing, {x - k, y - k * 0.2f}, {x - k * 0.5f, y - k * 0.7f}, {x, y + k * 0.15f}, 8);
+    appendQuadratic(wing, {x, y + k * 0.15f}, {x + k * 0.5f, y - k * 0.7f}, {x + k, y - k * 0.2f}, 8);
+    for (std::size_t i = 0; i + 1 < wing.size(); ++i) addCapsule(birds, wing[i].x, wing[i].y, wing[i + 1].x, wing[i + 1].y, 2.4f);
+  }
+  c.fill(birds, solid(rgb(0x1A2030)));
+  // Pennants flying from the castle's towers.
+  for (auto [x, y, colour] : {std::tuple{430.0f, 258.0f, 0xC02A2Au}, {492.0f, 240.0f, 0xE8C040u}, {540.0f, 272.0f, 0x2A5AC0u}}) {
+    Mask pole(kPictureW, kPictureH), flag(kPictureW, kPictureH);
+    addCapsule(pole, x, y, x, y - 34, 1.5f);
+    addPolygon(flag, {{x, y - 34}, {x + 26, y - 28}, {x + 20, y - 24}, {x + 28, y - 18}, {x, y - 20}});
+    c.fill(pole, solid(rgb(0x2A1A10)));
+    c.fill(flag, solid(rgb(colour)));
+    c.fill(outlineOf(flag, 1), solid(rgb(0x2A1A10)), Blend::Over, 0.6f);
+  }
   stag(c, 250, 420, rgb(0x3A1E12));
-  weave(c, 0.22f);
+  // The meadow in front: flowers of many colours scattered thickly, a hare and a fox.
+  static constexpr std::uint32_t kPetals[] = {0xE84A5A, 0xF4F0E0, 0x5A8AE8, 0xF0B030, 0xB060D0, 0xF08AB0};
+  for (int i = 0; i < 70; ++i) {
+    const float x = 30 + hash01(i, 1, 303) * 580, y = 392 + hash01(i, 2, 303) * 88;
+    if (x > 190 && x < 310 && y < 426) continue;  // the stag's legs stay clear
+    tapestryFlower(c, x, y, 4.5f + hash01(i, 3, 303) * 3.5f, rgb(kPetals[i % 6]));
+  }
+  for (int i = 0; i < 26; ++i) {
+    const float x = 30 + hash01(i, 4, 303) * 580, y = 300 + hash01(i, 5, 303) * 80;
+    tapestryFlower(c, x, y, 3 + hash01(i, 6, 303) * 2, rgb(kPetals[(i + 2) % 6]));
+  }
+  Mask hare(kPictureW, kPictureH);
+  addEllipse(hare, 520, 448, 20, 12);
+  addEllipse(hare, 540, 436, 9, 8);
+  addCapsule(hare, 540, 432, 536, 410, 4);
+  addCapsule(hare, 544, 432, 548, 412, 4);
+  addEllipse(hare, 500, 446, 6, 6);
+  c.fill(outlineOf(hare, 1.5f), solid(rgb(0x2A1A10)));
+  c.fill(hare, linearGradient(0, 410, 0, 460, {{0, rgb(0xC8A070)}, {1, rgb(0x8A6038)}}));
+  Mask fox(kPictureW, kPictureH);
+  const float fx = 420, fy = 452;  // the fox's body
+  addEllipse(fox, fx, fy, 26, 11);
+  addPolygon(fox, {{fx + 20, fy - 8}, {fx + 42, fy - 14}, {fx + 36, fy + 2}, {fx + 22, fy + 6}});
+  addPolygon(fox, {{fx + 28, fy - 10}, {fx + 32, fy - 22}, {fx + 36, fy - 10}});
+  addCapsule(fox, fx - 24, fy, fx - 50, fy - 12, 7);
+  for (float lx : {-16.0f, -6.0f, 8.0f, 16.0f}) addCapsule(fox, fx + lx, fy + 4, fx + lx, fy + 20, 2.5f);
+  c.fill(outlineOf(fox, 1.5f), solid(rgb(0x2A1A10)));
+  c.fill(fox, solid(rgb(0xD86A20)));
+  Mask tip(kPictureW, kPictureH);
+  addEllipse(tip, fx - 50, fy - 12, 7, 5);
+  c.fill(tip, solid(rgb(0xF4F0E0)));
+  weave(c, 0.18f);
   tapestryBorder(c, rgb(0x7A1E22), rgb(0xE8C070));
   return c;
+}
+
+// Small motifs that give each piece of a scene something of its own.
+void bat(Canvas& c, float x, float y, float k, Color colour) {
+  Mask m(c.width(), c.height());
+  addEllipse(m, x, y, 3 * k, 4 * k);
+  for (float side : {-1.0f, 1.0f}) {
+    addPolygon(m, {{x, y - 2 * k}, {x + side * 6 * k, y - 6 * k}, {x + side * 14 * k, y - 3 * k}, {x + side * 11 * k, y + 1 * k},
+                   {x + side * 8 * k, y - 1 * k}, {x + side * 5 * k, y + 3 * k}, {x, y + 2 * k}});
+  }
+  c.fill(m, solid(colour));
+}
+
+void candle(Canvas& c, float x, float baseY, float height) {
+  Mask wax(c.width(), c.height()), flame(c.width(), c.height());
+  addRoundRect(wax, x - 7, baseY - height, 14, height, 3);
+  std::vector<Point> f;
+  appendQuadratic(f, {x, baseY - height - 22}, {x + 9, baseY - height - 6}, {x, baseY - height - 2}, 8);
+  appendQuadratic(f, {x, baseY - height - 2}, {x - 9, baseY - height - 6}, {x, baseY - height - 22}, 8);
+  addPolygon(flame, f);
+  glow(c, flame, 16, rgb(0xFFB040), 0.8f);
+  c.fill(wax, linearGradient(x - 7, 0, x + 7, 0, {{0, rgb(0xF4E8D0)}, {1, rgb(0xB8A080)}}));
+  c.fill(flame, linearGradient(0, baseY - height - 22, 0, baseY - height, {{0, rgb(0xFFF0A0)}, {1, rgb(0xFF7A20)}}));
+  Mask holder(c.width(), c.height());
+  addEllipse(holder, x, baseY, 14, 5);
+  paintGold(c, holder, baseY - 5, baseY + 5);
+}
+
+void toadstool(Canvas& c, float x, float baseY, float k) {
+  Mask stalk(c.width(), c.height()), cap(c.width(), c.height()), spots(c.width(), c.height());
+  addRoundRect(stalk, x - 4 * k, baseY - 16 * k, 8 * k, 16 * k, 3 * k);
+  addEllipse(cap, x, baseY - 16 * k, 14 * k, 9 * k);
+  Mask under(c.width(), c.height());
+  addRect(under, x - 16 * k, baseY - 14 * k, 32 * k, 12 * k);
+  cap = subtracted(cap, under);
+  for (int i = 0; i < 4; ++i) addEllipse(spots, x - 8 * k + i * 5 * k, baseY - 20 * k + (i % 2) * 3 * k, 1.8f * k, 1.5f * k);
+  c.fill(stalk, solid(rgb(0xE8DCC0)));
+  c.fill(cap, linearGradient(0, baseY - 25 * k, 0, baseY - 14 * k, {{0, rgb(0xE83A2A)}, {1, rgb(0x8A1A12)}}));
+  c.fill(intersected(spots, cap), solid(rgb(0xFFF4E0)));
 }
 
 Canvas winterScene() {
@@ -160,6 +290,53 @@ Canvas winterScene() {
   Mask drifts(kPictureW, kPictureH);
   for (int i = 0; i < 7; ++i) addEllipse(drifts, i * 110.0f, 500, 90, 30 + (i % 3) * 8.0f);
   c.fill(drifts, linearGradient(0, 465, 0, 512, {{0, rgb(0xF4FAFF)}, {1, rgb(0xA8C0DC)}}));
+  // A snowman by a fence, and a sled left in the drifts.
+  Mask fence(kPictureW, kPictureH), snowCaps(kPictureW, kPictureH);
+  for (int i = 0; i < 8; ++i) {
+    const float x = 24 + i * 30.0f, top = 418 + (i % 3) * 4.0f;
+    addRect(fence, x, top, 9, 70);
+    addEllipse(snowCaps, x + 4.5f, top, 7, 4);
+  }
+  addRect(fence, 20, 436, 236, 7);
+  addRect(fence, 20, 462, 236, 7);
+  Canvas rails(kPictureW, kPictureH);
+  paintWood(rails, fence, 4455);
+  c.draw(rails, 0, 0);
+  c.fill(snowCaps, solid(rgb(0xF4FAFF)));
+  Mask snowman(kPictureW, kPictureH);
+  addEllipse(snowman, 330, 452, 30, 26);
+  addEllipse(snowman, 330, 412, 21, 19);
+  addEllipse(snowman, 330, 380, 14, 14);
+  dropShadow(c, snowman, 4, 4, 5, 0.4f);
+  c.fill(snowman, radialGradient(322, 400, 70, {{0, rgb(0xFFFFFF)}, {1, rgb(0xB8CCE4)}}));
+  Mask scarf(kPictureW, kPictureH), nose(kPictureW, kPictureH), coal(kPictureW, kPictureH), hat(kPictureW, kPictureH);
+  addRoundRect(scarf, 312, 390, 36, 8, 4);
+  addCapsule(scarf, 340, 394, 346, 418, 5);
+  addPolygon(nose, {{330, 380}, {350, 384}, {330, 386}});
+  for (float y : {404.0f, 418.0f, 432.0f}) addEllipse(coal, 330, y, 2.5f, 2.5f);
+  addEllipse(coal, 325, 375, 2, 2);
+  addEllipse(coal, 335, 375, 2, 2);
+  addRect(hat, 318, 346, 24, 22);
+  addRect(hat, 312, 366, 36, 4);
+  c.fill(scarf, solid(rgb(0xC03A3A)));
+  c.fill(nose, solid(rgb(0xF08A20)));
+  c.fill(coal, solid(rgb(0x1A1A20)));
+  c.fill(hat, solid(rgb(0x1E1E2A)));
+  Mask arms(kPictureW, kPictureH);
+  addCapsule(arms, 310, 410, 282, 392, 2);
+  addCapsule(arms, 350, 410, 380, 390, 2);
+  addCapsule(arms, 288, 396, 282, 384, 1.5f);
+  c.fill(arms, solid(rgb(0x4A2A14)));
+  Mask sled(kPictureW, kPictureH), runner(kPictureW, kPictureH);
+  addRoundRect(sled, 560, 462, 64, 10, 3);
+  addCapsule(runner, 556, 478, 626, 478, 2.5f);
+  addCapsule(runner, 626, 478, 632, 468, 2.5f);
+  addCapsule(runner, 570, 472, 570, 478, 2);
+  addCapsule(runner, 612, 472, 612, 478, 2);
+  Canvas sledWood(kPictureW, kPictureH);
+  paintWood(sledWood, sled, 4466);
+  c.draw(sledWood, 0, 0);
+  c.fill(runner, solid(rgb(0xA01A1A)));
   sparkles(c, 70, 0, 0, kPictureW, kPictureH * 0.8f, 2, 6, rgb(0xFFFFFF), 2029);
   return c;
 }
@@ -273,6 +450,9 @@ Canvas spiderScene() {
       addCapsule(spider, 420 + side * 26.0f, y - 10 + k * 6.0f, 420 + side * 36.0f, y + 12 + k * 6.0f, 1.8f);
     }
   c.fill(spider, solid(rgb(0x0A0810)));
+  for (auto [x, y, k] : {std::tuple{60.0f, 500.0f, 1.4f}, {150.0f, 470.0f, 0.9f}, {250.0f, 498.0f, 1.1f}, {470.0f, 486.0f, 1.3f},
+                         {560.0f, 500.0f, 0.8f}, {610.0f, 470.0f, 1.0f}})
+    toadstool(c, x, y, k);
   Mask eyes(kPictureW, kPictureH);
   addEllipse(eyes, 416, 294, 2.2f, 2.2f);
   addEllipse(eyes, 424, 294, 2.2f, 2.2f);
@@ -319,6 +499,18 @@ Canvas crownScene() {
     addCapsule(crackMask, crack[i].x, crack[i].y, crack[i + 1].x, crack[i + 1].y, 2.2f);
   c.fill(intersected(crackMask, whole), solid(rgb(0x1A0A04)));
   sparkles(c, 16, 200, 180, 260, 200, 4, 12, rgb(0xFFF0C0), 6666);
+  for (auto [x, y, k] : {std::tuple{60.0f, 50.0f, 1.4f}, {150.0f, 80.0f, 1.0f}, {240.0f, 40.0f, 1.2f}, {330.0f, 100.0f, 0.8f},
+                         {420.0f, 50.0f, 1.1f}, {600.0f, 100.0f, 0.9f}, {40.0f, 150.0f, 0.8f}})
+    bat(c, x, y, k, rgb(0x1A0604));
+  for (auto [x, h] : {std::pair{60.0f, 40.0f}, {140.0f, 64.0f}, {520.0f, 52.0f}, {600.0f, 30.0f}}) candle(c, x, 494, h);
+  Mask rug(kPictureW, kPictureH);
+  addRect(rug, 180, 452, 300, 60);
+  c.fill(rug, linearGradient(0, 452, 0, 512, {{0, rgb(0x6A0A2A)}, {1, rgb(0x3A0418)}}));
+  Mask rugPattern(kPictureW, kPictureH);
+  for (int i = 0; i < 9; ++i) addPolygon(rugPattern, regularPolygon(198 + i * 33.0f, 482, 4, 10));
+  addRect(rugPattern, 180, 456, 300, 3);
+  addRect(rugPattern, 180, 506, 300, 3);
+  paintGold(c, rugPattern, 452, 512);
   return c;
 }
 
@@ -341,8 +533,8 @@ Canvas unsolvedLook(const Canvas& solved, std::uint32_t seed) {
       const Pixel& p = solved.at(x, y);
       const float l = 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
       const float wash = 0.85f + 0.15f * fbm(x / 40.0f, y / 40.0f, 3, seed);
-      const float k = (0.12f + 0.9f * l) * wash;
-      const float keep = 0.35f;  // of the colour
+      const float k = (0.1f + 0.95f * l) * wash;
+      const float keep = 0.62f;  // of the colour
       c.at(x, y) = {(keep * p.r + (1 - keep) * k * 1.0f) * 0.9f, (keep * p.g + (1 - keep) * k * 0.84f) * 0.9f,
                     (keep * p.b + (1 - keep) * k * 0.62f) * 0.9f, p.a};
     }
@@ -510,8 +702,8 @@ void registerJigsawPictures(Registry& registry) {
   addPngPicture(registry, "graphics/jigsaw_pin.png", {}, "1", pin);
   for (const Puzzle& puzzle : kPuzzles) {
     const std::string base = std::string("graphics/puzzlepics/") + puzzle.name;
-    addPngPicture(registry, base + ".png", {kTile, kTile, 40}, "4", [&puzzle] { return puzzleSheet(puzzle); });
-    addPngPicture(registry, base + "_preview.png", {}, "3", [&puzzle] { return previewCard(puzzle); });
+    addPngPicture(registry, base + ".png", {kTile, kTile, 40}, "5", [&puzzle] { return puzzleSheet(puzzle); });
+    addPngPicture(registry, base + "_preview.png", {}, "4", [&puzzle] { return previewCard(puzzle); });
   }
 }
 

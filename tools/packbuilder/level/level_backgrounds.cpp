@@ -1,9 +1,18 @@
-// Backgrounds of the match-three levels: one storybook landscape per stretch of the adventure, from
-// the green glades of the first island to the royal castle of the last. They are drawn at 1024 x 768
-// (whole 128-pixel tiles) and shown stretched over the screen behind the board.
+// Backgrounds of the match-three levels: one place per stretch of the adventure, each in its own
+// landscape and light, from the sunny glade of the first island to the great hall of the castle.
+// They are drawn at 1024 x 768 (whole 128-pixel tiles) and shown stretched over the screen behind
+// the board, so they stay calm in value: the boards and the sidebar keep their contrast on them.
 #include "level/level_backgrounds.h"
 
-#include "frontend/landscape.h"
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "art/effects.h"
+#include "art/shapes.h"
+#include "art/style.h"
+#include "level/place_art.h"
 #include "pictures.h"
 
 namespace pack {
@@ -11,77 +20,400 @@ namespace pack {
 namespace {
 
 using namespace art;
+using namespace place;
 
-struct Scene {
-  const char* file;
-  std::uint32_t seed;
-  std::uint32_t skyTop, skyMiddle, horizon, farHills, nearHills, foreground, moon;
-  float moonX, moonY, moonRadius;
-  bool stars, castle, sea;
-  float castleX;
-  int fireflies;
-  float treeLine;
-};
-
-// The landscapes named by the match-three level files, in the order of the adventure.
-constexpr Scene kScenes[] = {
-    {"glade.jpg", 11, 0x0A2418, 0x2E6A48, 0xE8D890, 0x1E5238, 0x123626, 0x06140C, 0xFFF6D0, 0.78f, 0.22f, 0.06f, false,
-     false, false, 0, 70, 2.0f},
-    {"bramble.jpg", 12, 0x140A22, 0x3C2650, 0xC0708A, 0x2E2448, 0x1A1A30, 0x08060E, 0xF0E8FF, 0.2f, 0.18f, 0.05f, true,
-     false, false, 0, 50, 2.4f},
-    {"orchard.jpg", 13, 0x2A2450, 0xB8704A, 0xFFD07A, 0x6A4A50, 0x3A3030, 0x140E0C, 0xFFE6A0, 0.62f, 0.5f, 0.09f, false,
-     false, false, 0, 20, 1.2f},
-    {"harbour.jpg", 21, 0x14284E, 0x4A6A9A, 0xF2B880, 0x3A4A6A, 0x22304A, 0x0A1018, 0xFFF0C8, 0.3f, 0.3f, 0.07f, false,
-     true, true, 0.8f, 0, 0.6f},
-    {"tides.jpg", 22, 0x040A20, 0x16305E, 0x5A8AC0, 0x1E2E52, 0x121C34, 0x04060E, 0xE8F0FF, 0.7f, 0.2f, 0.06f, true,
-     false, true, 0, 0, 0.4f},
-    {"frost.jpg", 31, 0x0C1A3A, 0x3A6A9E, 0xCFE8F4, 0x6A8AB0, 0x3A5478, 0x141E30, 0xF4FAFF, 0.24f, 0.2f, 0.06f, true,
-     false, false, 0, 0, 1.6f},
-    {"glacier.jpg", 32, 0x1A3050, 0x6AA6C8, 0xF0F6E8, 0x8AB4CC, 0x4A7090, 0x18283A, 0xFFFFF0, 0.5f, 0.44f, 0.08f,
-     false, false, false, 0, 0, 0.8f},
-    {"town.jpg", 41, 0x0C0A22, 0x2A2256, 0xB07A5A, 0x2E2850, 0x1C1A34, 0x08080E, 0xFFF0C0, 0.2f, 0.16f, 0.05f, true,
-     true, false, 0.7f, 30, 0.8f},
-    {"cloister.jpg", 42, 0x06041A, 0x24144A, 0x7A4A8E, 0x261A44, 0x140E28, 0x040308, 0xF0E8FF, 0.76f, 0.18f, 0.07f,
-     true, true, false, 0.3f, 10, 1.0f},
-    {"marsh.jpg", 51, 0x081410, 0x1E3A2A, 0x8AA860, 0x203A2A, 0x142418, 0x040A06, 0xE0FFD0, 0.66f, 0.26f, 0.05f, true,
-     false, false, 0, 110, 1.8f},
-    {"raven.jpg", 52, 0x0A0A12, 0x2A2838, 0x806A7A, 0x28263A, 0x181624, 0x050408, 0xE8E0F0, 0.3f, 0.2f, 0.05f, true,
-     false, false, 0, 30, 2.6f},
-    {"ember.jpg", 61, 0x1A0606, 0x6A1A10, 0xFF8A3A, 0x4A1A14, 0x2A0E0C, 0x0C0404, 0xFFC870, 0.72f, 0.3f, 0.08f, false,
-     false, false, 0, 0, 0.7f},
-    {"castle.jpg", 71, 0x040A26, 0x1A2E6E, 0xD0A060, 0x22306A, 0x141C40, 0x05060E, 0xFFF4D8, 0.22f, 0.18f, 0.06f, true,
-     true, false, 0.6f, 40, 1.0f},
-};
-
-LandscapeStyle styleOf(const Scene& s) {
-  LandscapeStyle style;
-  style.seed = s.seed;
-  style.skyTop = rgb(s.skyTop);
-  style.skyMiddle = rgb(s.skyMiddle);
-  style.horizon = rgb(s.horizon);
-  style.farHills = rgb(s.farHills);
-  style.nearHills = rgb(s.nearHills);
-  style.foreground = rgb(s.foreground);
-  style.moonColor = rgb(s.moon);
-  style.moonX = s.moonX;
-  style.moonY = s.moonY;
-  style.moonRadius = s.moonRadius;
-  style.stars = s.stars;
-  style.castle = s.castle;
-  style.castleX = s.castleX;
-  style.sea = s.sea;
-  style.fireflies = s.fireflies;
-  style.treeLine = s.treeLine;
-  return style;
+// Sunlit woodland: beeches round a mossy clearing, light falling through the leaves.
+Canvas glade() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Day, 11, 0.62f, 0.1f);
+  drawSky(c, sky, 470);
+  drawHills(c, 470, 60, 260, rgb(0x6A9A6A), rgb(0x3A6A42), 12);
+  for (int i = 0; i < 7; ++i) drawLeafTree(c, 120.0f + i * 140, 520, 260 + 40 * (i % 3), rgb(0x4A8A3A), rgb(0x4A3A2A), 20 + i);
+  drawHills(c, 580, 40, 200, rgb(0x5A9A3A), rgb(0x2A5A22), 13);
+  drawRocks(c, 360, 700, 640, 40, rgb(0x7A8070), 14);
+  for (float x : {30.0f, 990.0f}) drawLeafTree(c, x, 790, 720, rgb(0x2E6A2A), rgb(0x3A2A1A), static_cast<std::uint32_t>(x));
+  drawLightRays(c, 640, 0, 900, rgb(0xFFF4C0), 0.35f);
+  drawFireflies(c, 24, 500, 740, rgb(0xFFF8B0), 15);
+  vignette(c, 0.45f);
+  return c;
 }
+
+// A hollow of brambles under a thundery sky, a dark pool at its heart, rain sweeping across.
+Canvas bramble() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Storm, 21);
+  drawSky(c, sky, 430);
+  drawHills(c, 430, 90, 300, rgb(0x3A4438), rgb(0x22281E), 22);
+  Mask pool = blank();
+  addEllipse(pool, 520, 600, 330, 70);
+  drawHills(c, 560, 60, 180, rgb(0x2E3A26), rgb(0x161C12), 23);
+  c.fill(pool, linearGradient(0, 530, 0, 670, {{0, rgb(0x5A6A78)}, {1, rgb(0x1A2430)}}));
+  for (int i = 0; i < 8; ++i) {
+    const float x = i < 4 ? 20.0f + i * 70 : 760.0f + (i - 4) * 80;
+    drawDeadTree(c, x, 780, 230 + 30 * (i % 3), rgb(0x2A1E22), 30 + i);
+  }
+  Mask thorns = blank();
+  for (int i = 0; i < 60; ++i) {
+    const float x = hash01(i, 1, 24) * kW, y = 640 + hash01(i, 2, 24) * 140;
+    addEllipse(thorns, x, y, 40 + 30 * hash01(i, 3, 24), 24);
+  }
+  c.fill(thorns, linearGradient(0, 620, 0, 768, {{0, rgb(0x2A3424)}, {1, rgb(0x0E120A)}}));
+  Mask berries = blank();
+  for (int i = 0; i < 40; ++i) addEllipse(berries, hash01(i, 4, 25) * kW, 650 + hash01(i, 5, 25) * 110, 4, 4);
+  c.fill(berries, solid(rgb(0x5A1A4A)));
+  drawRain(c, 1.0f, 26);
+  vignette(c, 0.55f);
+  return c;
+}
+
+// Rows of apple trees in the golden afternoon, a windmill on the hill, foxgloves in the grass.
+Canvas orchard() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Golden, 31, 0.2f, 0.34f);
+  drawSky(c, sky, 480);
+  drawHills(c, 460, 110, 380, rgb(0xB0A060), rgb(0x7A7A3A), 32);
+  // The windmill on the far hill.
+  Mask mill = blank();
+  addPolygon(mill, {{780, 320}, {812, 320}, {820, 400}, {772, 400}});
+  addPolygon(mill, {{772, 322}, {796, 296}, {820, 322}});
+  c.fill(mill, solid(rgb(0x8A6A4A)));
+  Mask sails = blank();
+  for (int i = 0; i < 4; ++i) {
+    const float a = 0.4f + i * 1.5708f;
+    addCapsule(sails, 796, 312, 796 + 70 * std::cos(a), 312 + 70 * std::sin(a), 5);
+  }
+  c.fill(sails, solid(rgb(0xE8D8B0)));
+  drawHills(c, 540, 50, 240, rgb(0x8AA040), rgb(0x5A7A2A), 33);
+  for (int row = 0; row < 3; ++row) {
+    for (int i = 0; i < 9; ++i) {
+      const float x = 40.0f + i * 125 + (row % 2) * 60, ground = 560.0f + row * 80, hgt = 150.0f + row * 70;
+      drawLeafTree(c, x, ground, hgt, rgb(0x5A8A2A), rgb(0x4A3220), 40 + row * 10 + i);
+      Mask apples = blank();
+      for (int a = 0; a < 10; ++a)
+        addEllipse(apples, x + (hash01(a, 1, 41 + i + row) - 0.5f) * hgt * 0.5f, ground - hgt * (0.55f + 0.3f * hash01(a, 2, 41 + i)),
+                   hgt * 0.018f, hgt * 0.018f);
+      c.fill(apples, solid(rgb(0xD03A1A)));
+    }
+  }
+  Mask flowers = blank();
+  for (int i = 0; i < 120; ++i) addEllipse(flowers, hash01(i, 1, 34) * kW, 700 + hash01(i, 2, 34) * 68, 3, 6);
+  c.fill(flowers, solid(rgb(0xD070B0)));
+  drawLightRays(c, 200, 0, 700, rgb(0xFFE0A0), 0.12f);
+  vignette(c, 0.4f);
+  return c;
+}
+
+// Quillhaven's harbour by day: a stone quay, moored boats, houses along the shore, the lighthouse
+// on its headland.
+Canvas harbour() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Day, 41, 0.3f, 0.14f);
+  drawSky(c, sky, 440);
+  drawSea(c, 440, rgb(0x3A7AA8), rgb(0x1A3A5A), sky, 42);
+  drawHeadland(c, true, 470, 300, 120, rgb(0x7A7468), rgb(0x5A8A40), 43);
+  Mask tower = blank();
+  addPolygon(tower, {{880, 270}, {912, 270}, {922, 388}, {870, 388}});
+  c.fill(tower, solid(rgb(0xF0E8D8)));
+  Mask bands = blank();
+  addRect(bands, 860, 300, 80, 14);
+  addRect(bands, 860, 340, 80, 14);
+  c.fill(intersected(bands, tower), solid(palette::ruby));
+  Mask cap = blank();
+  addPolygon(cap, {{872, 256}, {896, 226}, {920, 256}});
+  addRect(cap, 880, 256, 32, 14);
+  c.fill(cap, solid(rgb(0x2A2A34)));
+  Mask embankment = blank();
+  addPolygon(embankment, {{0, 440}, {330, 440}, {360, 492}, {0, 492}});
+  c.fill(embankment, linearGradient(0, 440, 0, 492, {{0, rgb(0x9A9282)}, {1, rgb(0x5A544A)}}));
+  bevel(c, embankment, 4, 0.4f);
+  drawHouses(c, -20, 320, 446, 0.7f, rgb(0xE0D0B0), rgb(0x8A3A2A), false, 44);
+  // Boats at their moorings.
+  for (int i = 0; i < 3; ++i) {
+    const float x = 330.0f + i * 190, y = 560.0f + 30 * (i % 2);
+    Mask hull = blank();
+    addPolygon(hull, {{x, y}, {x + 130, y}, {x + 110, y + 30}, {x + 18, y + 30}});
+    Canvas wood(kW, kH);
+    paintWood(wood, hull, 45 + i);
+    c.draw(wood, 0, 0);
+    Mask mast = blank();
+    addRect(mast, x + 62, y - 120, 5, 120);
+    c.fill(mast, solid(palette::woodDark));
+    Mask sail = blank();
+    addPolygon(sail, {{x + 68, y - 112}, {x + 120, y - 10}, {x + 68, y - 10}});
+    c.fill(sail, solid(rgb(0xF0E6D0).scaled(0.95f - 0.1f * i)));
+  }
+  Mask quay = blank();
+  addRect(quay, 0, 680, kW, 90);
+  c.fill(quay, [](float x, float y) {
+    const int row = static_cast<int>((y - 680) / 30), col = static_cast<int>((x + row * 40) / 80);
+    return mix(rgb(0x8A8274), rgb(0x5A544A), 0.3f + 0.5f * hash01(row, col, 46));
+  });
+  Mask joints = blank();
+  for (int r = 0; r < 3; ++r) addRect(joints, 0, 680 + r * 30.0f, kW, 2);
+  c.fill(intersected(joints, quay), solid(rgb(0x2A261E)));
+  Mask bollards = blank();
+  for (float x : {120.0f, 520.0f, 900.0f}) addRoundRect(bollards, x, 650, 26, 40, 10);
+  c.fill(bollards, solid(rgb(0x2A2A30)));
+  bevel(c, bollards, 4, 0.5f);
+  vignette(c, 0.4f);
+  return c;
+}
+
+// The open sea at dawn: sea stacks out in the swell, fog lying on the water.
+Canvas tides() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Dawn, 51, 0.58f, 0.5f);
+  drawSky(c, sky, 420);
+  drawSea(c, 420, rgb(0x4A6A8A), rgb(0x14283E), sky, 52);
+  Mask stacks = blank();
+  addPolygon(stacks, {{140, 560}, {160, 360}, {190, 330}, {230, 350}, {250, 560}});
+  addPolygon(stacks, {{720, 500}, {735, 400}, {760, 390}, {790, 420}, {800, 500}});
+  addPolygon(stacks, {{880, 620}, {900, 300}, {950, 270}, {1000, 330}, {1030, 620}});
+  c.fill(stacks, linearGradient(0, 270, 0, 620, {{0, rgb(0x5A5060)}, {1, rgb(0x1E1A24)}}));
+  bevel(c, stacks, 8, 0.4f);
+  Mask foam = blank();
+  for (float x : {195.0f, 760.0f, 955.0f}) addEllipse(foam, x, x < 700 ? 560 : (x < 900 ? 500 : 620), 90, 8);
+  c.fill(blurred(foam, 4), solid(rgb(0xF0F4FF)), Blend::Over, 0.6f);
+  drawMist(c, 380, 520, rgb(0xE8D0D8), 0.55f, 53);
+  Mask gulls = blank();
+  for (int i = 0; i < 6; ++i) {
+    const float x = 300 + hash01(i, 1, 54) * 400, y = 120 + hash01(i, 2, 54) * 160, s = 8 + 6 * hash01(i, 3, 54);
+    addCapsule(gulls, x - s, y - s * 0.4f, x, y, 1.4f);
+    addCapsule(gulls, x, y, x + s, y - s * 0.4f, 1.4f);
+  }
+  c.fill(gulls, solid(rgb(0x3A3040)));
+  vignette(c, 0.45f);
+  return c;
+}
+
+// A snowbound pine wood under a white sky, snow falling.
+Canvas frost() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Overcast, 61);
+  drawSky(c, sky, 420);
+  drawPeaks(c, 430, 220, 300, rgb(0x8A98B0), rgb(0xF4F8FF), 0.7f, 62);
+  drawHills(c, 500, 50, 260, rgb(0xE8EEF8), rgb(0xB8C8DC), 63);
+  for (int i = 0; i < 14; ++i) drawPine(c, 20.0f + i * 75 + 20 * hash01(i, 1, 64), 540, 150 + 60 * hash01(i, 2, 64), rgb(0x3A5A5A), 0.9f, 65 + i);
+  drawHills(c, 640, 40, 200, rgb(0xF4F8FF), rgb(0xC8D4E8), 66);
+  for (float x : {60.0f, 960.0f}) drawPine(c, x, 800, 620, rgb(0x2A4848), 0.45f, static_cast<std::uint32_t>(x));
+  drawSnowfall(c, 500, 67);
+  vignette(c, 0.35f);
+  return c;
+}
+
+// The glacier at night: blue ice cliffs round a frozen lake, the northern lights over them.
+Canvas glacier() {
+  Canvas c(kW, kH);
+  Sky sky = skyFor(Light::Night, 71);
+  sky.bodyX = -1;  // the lights fill the sky; no moon tonight
+  sky.clouds = 0;
+  drawSky(c, sky, 460);
+  drawAurora(c, 300, 72);
+  drawPeaks(c, 470, 300, 260, rgb(0x4A6A90), rgb(0xC8E0F4), 0.55f, 73);
+  Mask ice = blank();
+  addPolygon(ice, {{0, 470}, {0, 380}, {120, 360}, {260, 420}, {340, 470}});
+  addPolygon(ice, {{kW, 470}, {kW, 330}, {880, 350}, {760, 430}, {700, 470}});
+  c.fill(ice, linearGradient(0, 330, 0, 470, {{0, rgb(0xB8E0F8)}, {1, rgb(0x4A88B8)}}));
+  Mask cracks = blank();
+  for (int i = 0; i < 14; ++i) {
+    const float x = hash01(i, 1, 74) * kW;
+    addCapsule(cracks, x, 360, x + 10, 470, 1.5f);
+  }
+  c.fill(intersected(cracks, ice), solid(rgb(0x2A5A8A)), Blend::Over, 0.6f);
+  Mask lake = blank();
+  addRect(lake, 0, 470, kW, 300);
+  c.fill(lake, linearGradient(0, 470, 0, 768, {{0, rgb(0x6A9AC0)}, {1, rgb(0x1A3050)}}));
+  Mask sheen = blank();
+  for (int i = 0; i < 40; ++i) {
+    const float y = 480 + hash01(i, 1, 75) * 280, x = hash01(i, 2, 75) * kW;
+    addCapsule(sheen, x, y, x + 80 + 100 * hash01(i, 3, 75), y + 6, 1.2f);
+  }
+  c.fill(sheen, solid(rgb(0xC8F0E0)), Blend::Add, 0.35f);
+  drawRocks(c, 0, 280, 768, 70, rgb(0x4A5A70), 76);
+  drawRocks(c, 760, 1024, 768, 70, rgb(0x4A5A70), 77);
+  vignette(c, 0.5f);
+  return c;
+}
+
+// The scriveners' town at dusk: crooked roofs and lit windows, the bell tower over them.
+Canvas town() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Dusk, 81);
+  drawSky(c, sky, 620);
+  drawHouses(c, -30, 1060, 430, 0.6f, rgb(0x5A4A60), rgb(0x3A2E44), true, 82);
+  Mask lane = blank();
+  addRect(lane, 0, 430, kW, 190);
+  c.fill(lane, linearGradient(0, 430, 0, 620, {{0, rgb(0x3A3040)}, {1, rgb(0x6A5060)}}));
+  Mask tower = blank();
+  addRect(tower, 600, 180, 70, 260);
+  addPolygon(tower, {{590, 184}, {635, 90}, {680, 184}});
+  c.fill(tower, linearGradient(600, 0, 670, 0, {{0, rgb(0x6A5A66)}, {1, rgb(0x3A3040)}}));
+  Mask belfry = blank();
+  addRoundRect(belfry, 618, 200, 34, 50, 17);
+  c.fill(belfry, solid(rgb(0x1A1420)));
+  Mask bell = blank();
+  addPolygon(bell, {{628, 222}, {642, 222}, {648, 246}, {622, 246}});
+  paintGold(c, bell, 222, 246);
+  drawHouses(c, -60, 1080, 610, 1.0f, rgb(0xD8C0A0), rgb(0x6A3A3A), true, 83);
+  drawCobbles(c, 610, rgb(0x6A5E58), 84);
+  Mask lampPosts = blank();
+  for (float x : {240.0f, 780.0f}) {
+    addRect(lampPosts, x - 4, 500, 8, 130);
+    addRoundRect(lampPosts, x - 14, 478, 28, 30, 6);
+  }
+  c.fill(lampPosts, solid(rgb(0x1A1A1E)));
+  for (float x : {240.0f, 780.0f}) {
+    c.fillAll(radialGradient(x, 493, 140, {{0, rgb(0xFFC060, 0.5f)}, {1, rgb(0xFFC060, 0)}}), Blend::Add);
+    Mask flame = blank();
+    addRect(flame, x - 8, 484, 16, 18);
+    c.fill(flame, solid(rgb(0xFFE8A0)));
+  }
+  vignette(c, 0.45f);
+  return c;
+}
+
+// The cloister walk by night: an arcade of columns opening on the moonlit garth.
+Canvas cloister() {
+  Canvas c(kW, kH);
+  drawRoom(c, {.wall = Wall::Stone, .floor = Floor::Flags, .wallColour = rgb(0x4A4658), .floorColour = rgb(0x3A3844),
+               .floorY = 560, .light = rgb(0x8AA0E0), .seed = 91});
+  Sky night = skyFor(Light::Night, 92, 0.62f, 0.3f);
+  night.bodyR = 0.06f;
+  drawArcade(c, 40, 984, 120, 560, 4, rgb(0x8A8698), night);
+  // Moonlight laid across the flags through the arches.
+  Mask light = blank();
+  for (int i = 0; i < 4; ++i) {
+    const float x = 100 + i * 236.0f;
+    addPolygon(light, {{x, 570}, {x + 150, 570}, {x + 230, 768}, {x + 40, 768}});
+  }
+  c.fill(blurred(light, 12), solid(rgb(0xA8B8F0)), Blend::Add, 0.18f);
+  Mask vault = blank();
+  addRect(vault, 0, 0, kW, 110);
+  c.fill(vault, linearGradient(0, 0, 0, 110, {{0, rgb(0x1A1824)}, {1, rgb(0x34303E)}}));
+  vignette(c, 0.5f);
+  return c;
+}
+
+// A fen at dusk: black pools among the reeds, drowned trees, mist and marsh lights.
+Canvas marsh() {
+  Canvas c(kW, kH);
+  Sky sky = skyFor(Light::Dusk, 101);
+  sky.middle = rgb(0x4A5A50);
+  sky.horizon = rgb(0xB0B070);
+  drawSky(c, sky, 470);
+  drawHills(c, 470, 50, 300, rgb(0x34443A), rgb(0x1E2A22), 102);
+  for (int i = 0; i < 6; ++i) drawDeadTree(c, 80.0f + i * 170 + 40 * hash01(i, 1, 103), 520, 200 + 80 * hash01(i, 2, 103), rgb(0x1E2420), 104 + i);
+  Mask ground = blank();
+  addRect(ground, 0, 500, kW, 270);
+  c.fill(ground, linearGradient(0, 500, 0, 768, {{0, rgb(0x2A3A26)}, {1, rgb(0x121A10)}}));
+  Mask pools = blank();
+  for (int i = 0; i < 7; ++i)
+    addEllipse(pools, hash01(i, 1, 105) * kW, 540 + hash01(i, 2, 105) * 200, 90 + 80 * hash01(i, 3, 105), 18 + 14 * hash01(i, 4, 105));
+  c.fill(pools, linearGradient(0, 500, 0, 768, {{0, rgb(0x6A7A60)}, {1, rgb(0x1E2A22)}}));
+  c.fill(subtracted(pools, shifted(pools, 0, 4)), solid(rgb(0xC8D8A0)), Blend::Over, 0.5f);
+  drawReeds(c, 0, 1024, 600, 90, rgb(0x4A5A2A), 106);
+  drawReeds(c, 0, 300, 770, 160, rgb(0x3A4A22), 107);
+  drawReeds(c, 740, 1024, 770, 160, rgb(0x3A4A22), 108);
+  drawMist(c, 460, 640, rgb(0xC8D8B0), 0.45f, 109);
+  drawFireflies(c, 14, 480, 700, rgb(0xA0FFD0), 110);
+  vignette(c, 0.5f);
+  return c;
+}
+
+// A bare hilltop in a storm: standing stones in a ring, a lightning-struck tree, ravens.
+Canvas raven() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Storm, 111);
+  drawSky(c, sky, 500);
+  Mask bolt = blank();
+  addCapsule(bolt, 760, 0, 730, 90, 2.5f);
+  addCapsule(bolt, 730, 90, 770, 160, 2.5f);
+  addCapsule(bolt, 770, 160, 740, 260, 2);
+  glow(c, bolt, 20, rgb(0xC0D0FF), 0.8f);
+  c.fill(bolt, solid(rgb(0xF4F8FF)));
+  drawHills(c, 500, 150, 500, rgb(0x4A4A44), rgb(0x24241E), 112);
+  Mask stones = blank();
+  for (int i = 0; i < 7; ++i) {
+    const float x = 220 + i * 95.0f, top = 400 + 30 * std::abs(i - 3.0f) - 40 * hash01(i, 1, 113), base = 520 + 8 * std::abs(i - 3.0f);
+    addPolygon(stones, {{x - 18, base}, {x - 14, top + 8}, {x, top}, {x + 14, top + 10}, {x + 18, base}});
+  }
+  addRect(stones, 390, 380, 220, 22);
+  c.fill(stones, linearGradient(0, 360, 0, 540, {{0, rgb(0x8A8A84)}, {1, rgb(0x3A3A36)}}));
+  bevel(c, stones, 5, 0.4f);
+  drawDeadTree(c, 110, 800, 560, rgb(0x1A1618), 114);
+  drawRocks(c, 600, 1024, 768, 60, rgb(0x4A4A44), 115);
+  Mask birds = blank();
+  for (int i = 0; i < 9; ++i) {
+    const float x = 250 + hash01(i, 1, 116) * 600, y = 100 + hash01(i, 2, 116) * 200, s = 10 + 8 * hash01(i, 3, 116);
+    addPolygon(birds, {{x - s, y - s * 0.3f}, {x - s * 0.3f, y - s * 0.1f}, {x, y + s * 0.2f}, {x + s * 0.3f, y - s * 0.1f},
+                       {x + s, y - s * 0.3f}, {x, y}});
+  }
+  c.fill(birds, solid(rgb(0x0A0A0E)));
+  drawRain(c, 0.6f, 117);
+  vignette(c, 0.55f);
+  return c;
+}
+
+// The ember pass: black peaks under a sky of ash, a river of lava glowing in the gorge.
+Canvas ember() {
+  Canvas c(kW, kH);
+  const Sky sky = skyFor(Light::Ember, 121);
+  drawSky(c, sky, 420);
+  drawPeaks(c, 450, 300, 220, rgb(0x3A2622), rgb(0xE06A2A), 0.08f, 122);
+  drawPeaks(c, 560, 240, 160, rgb(0x1E1412), rgb(0xFF7A2A), 0.0f, 123);
+  Mask lava = blank();
+  std::vector<Point> river;
+  for (int i = 0; i <= 20; ++i) {
+    const float t = i / 20.0f;
+    river.push_back({480 + std::sin(t * 5) * 140 * t - 40 * t, 520 + t * 250});
+  }
+  for (int i = 20; i >= 0; --i) {
+    const float t = i / 20.0f;
+    river.push_back({520 + std::sin(t * 5) * 140 * t + 120 * t, 520 + t * 250});
+  }
+  addPolygon(lava, river);
+  glow(c, lava, 50, rgb(0xFF6A10), 0.9f);
+  c.fill(lava, [](float x, float y) {
+    return mix(rgb(0xFFE070), rgb(0xE0400A), std::clamp((fbm(x / 20, y / 14, 4, 124) - 0.3f) * 2.5f, 0.0f, 1.0f));
+  });
+  drawRocks(c, 0, 300, kH, 90, rgb(0x1E1412), 125);
+  drawRocks(c, 740, 1024, kH, 90, rgb(0x1E1412), 127);
+  drawEmbers(c, 90, 100, 700, 126);
+  vignette(c, 0.5f);
+  return c;
+}
+
+// The castle's great hall: banners between tall windows, candle stands along a chequered floor.
+Canvas castleHall() {
+  Canvas c(kW, kH);
+  drawRoom(c, {.wall = Wall::Stone, .floor = Floor::Chequer, .wallColour = rgb(0x6A5E5A), .floorColour = rgb(0x5A4A44),
+               .floorY = 540, .beams = true, .light = rgb(0xFFC880), .seed = 131});
+  const Sky day = skyFor(Light::Golden, 132, 0.5f, 0.3f);
+  for (float x : {150.0f, 470.0f, 790.0f}) drawWindow(c, x, 120, 90, 260, true, day, rgb(0x8A8070));
+  const Color colours[] = {rgb(0x8A1A2A), rgb(0x1A3A7A)};
+  for (int i = 0; i < 2; ++i) drawHangingBanner(c, 322 + i * 320.0f, 90, 90, 300, colours[i], palette::gold);
+  drawRug(c, 512, 600, 420, 168, rgb(0x7A1A22));
+  for (float x : {90.0f, 934.0f}) drawCandleStand(c, x, 700, 180);
+  vignette(c, 0.45f);
+  return c;
+}
+
+struct Place {
+  const char* file;
+  std::function<Canvas()> draw;
+};
 
 }  // namespace
 
 void registerLevelBackgrounds(Registry& registry) {
-  for (const Scene& scene : kScenes) {
-    addJpegPicture(registry, std::string("graphics/backgrounds/") + scene.file, "2",
-                   [&scene] { return drawLandscape(1024, 768, styleOf(scene)); });
-  }
+  const Place places[] = {
+      {"glade.jpg", glade},       {"bramble.jpg", bramble}, {"orchard.jpg", orchard},   {"harbour.jpg", harbour},
+      {"tides.jpg", tides},       {"frost.jpg", frost},     {"glacier.jpg", glacier},   {"town.jpg", town},
+      {"cloister.jpg", cloister}, {"marsh.jpg", marsh},     {"raven.jpg", raven},       {"ember.jpg", ember},
+      {"castle.jpg", castleHall},
+  };
+  for (const Place& p : places)
+    addJpegPicture(registry, std::string("graphics/backgrounds/") + p.file, "4", p.draw);
 }
 
 }  // namespace pack

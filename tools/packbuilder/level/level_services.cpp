@@ -183,23 +183,32 @@ Canvas twinkle() {
   return c;
 }
 
-// The HUD clock's plaque: the time text sits on its dark face.
+// The HUD clock's face: a small gold-rimmed dial. The game centres it on the left end of the time
+// text box, so the time itself reads to its right.
 Canvas clockFace() {
-  const int w = 256, h = 112;
-  Canvas c(w, h);
-  Mask plate(w, h);
-  addRoundRect(plate, 8, 10, w - 16.0f, h - 20.0f, 30);
-  dropShadow(c, plate, 0, 4, 5, 0.6f);
-  Canvas framed(w, h);
-  paintFramedWood(framed, plate, 7, 44);
-  c.draw(framed, 0, 0);
-  Mask face(w, h);
-  addRoundRect(face, 22, 22, w - 44.0f, h - 44.0f, 20);
-  Canvas inset(w, h);
-  paintInset(inset, face, 2, 22, h - 22.0f);
-  c.draw(inset, 0, 0);
-  for (float x : {15.0f, w - 15.0f}) paintJewel(c, x, h / 2.0f, 7, palette::sapphire);
-  return c;
+  const int n = 112;
+  const float c = n / 2.0f;
+  Canvas dial(n, n);
+  Mask rim(n, n);
+  addEllipse(rim, c, c, 49, 49);
+  paintGold(dial, rim, 4, n - 4.0f);
+  Mask face(n, n);
+  addEllipse(face, c, c, 41, 41);
+  dial.fill(face, radialGradient(c - 10, c - 12, 60, {{0, rgb(0xFFF6E0)}, {1, rgb(0xE2CFA6)}}));
+  Mask ticks(n, n);
+  for (int i = 0; i < 12; ++i) {
+    const float a = i * 3.14159265f / 6;
+    const float inner = i % 3 == 0 ? 28.0f : 32.0f;
+    addCapsule(ticks, c + std::sin(a) * inner, c - std::cos(a) * inner, c + std::sin(a) * 37, c - std::cos(a) * 37,
+               i % 3 == 0 ? 2.6f : 1.6f);
+  }
+  dial.fill(ticks, solid(rgb(0x4A3420)));
+  Mask hands(n, n);
+  addCapsule(hands, c, c, c, c - 29, 2.4f);       // minutes, at twelve
+  addCapsule(hands, c, c, c + 18, c + 10, 3.0f);  // hours, at four
+  dial.fill(hands, solid(palette::ink));
+  paintJewel(dial, c, c, 6, palette::ruby);
+  return dial;
 }
 
 // A pale flash stretched over the whole screen and added as light: brighter toward the sky.
@@ -343,7 +352,7 @@ void registerLevelServicePictures(Registry& registry) {
   addPngPicture(registry, "graphics/candleglow.png", {}, "1", candleGlow);
   addPngPicture(registry, "graphics/candlesmoke.png", {}, "1", candleSmoke);
   addPngPicture(registry, "graphics/twinkle1.png", {}, "1", twinkle);
-  addPngPicture(registry, "graphics/clockface.png", {}, "1", clockFace);
+  addPngPicture(registry, "graphics/clockface.png", {}, "3", clockFace);
   addPngPicture(registry, "graphics/fx_lightning.png", {}, "1", lightningFlash);
   addPngPicture(registry, "graphics/fx_fog.png", {}, "1", fogBank);
   addPngPicture(registry, "graphics/fx_rain.png", {}, "1", rainDrop);

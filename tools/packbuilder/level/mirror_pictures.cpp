@@ -1,8 +1,9 @@
-// The mirror rooms' pictures: flagstone floor cells, the mirror at its sixteen angles, the four
+// The mirror rooms' pictures: flagstone floor cells that lay one floor, the mirror at its sixteen angles, the four
 // teleporters, the prism, the machine whole and wrecked, the twelve wall shapes, the cannon at its
 // sixteen directions, the beam, its glint and the two hit shapes. Cell m of the mirror shows its
 // surface across beam direction m (the direction is the mirror's normal), so a beam drawn by the
 // game meets the glass where the reflection rule turns it.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -26,37 +27,88 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float radians(float degrees) { return degrees * kPi / 180.0f; }
 
+// A flagstone of the hall's floor filling its whole cell, so neighbouring cells lay one floor: warm
+// dressed stone, a dark joint along the cell's edges, and in some cells a crack, worn moss or a brass
+// inlay so the floor does not repeat.
 Canvas floorCell(int n) {
   constexpr int kCell = 128;
   Canvas c(kCell, kCell);
+  Mask all(kCell, kCell, 1);
+  c.fill(all, solid(rgb(0x1E1612)));  // the joints
   Mask slab(kCell, kCell);
-  addRoundRect(slab, 3, 3, kCell - 6, kCell - 6, 10);
-  const Color base = mix(rgb(0x4A4258), rgb(0x5E5466), static_cast<float>(n % 3) / 2.0f);
-  c.fill(slab, [n, base](float x, float y) {
-    const float v = fbm(x / 40.0f, y / 40.0f, 4, 900 + static_cast<std::uint32_t>(n));
-    return mix(base.scaled(0.8f), base.scaled(1.2f), v);
+  addRoundRect(slab, 2, 2, kCell - 4, kCell - 4, 5);
+  const Color base = mix(rgb(0x645446), rgb(0x8A7460), static_cast<float>((n * 5) % 9) / 8.0f);
+  const auto seed = 900 + static_cast<std::uint32_t>(n);
+  c.fill(slab, [seed, base](float x, float y) {
+    const float v = fbm(x / 34.0f, y / 34.0f, 5, seed);
+    const float speck = hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) > 0.97f ? 0.9f : 1;
+    return mix(base.scaled(0.72f), base.scaled(1.22f), v).scaled(speck);
   });
-  bevel(c, slab, 4, 0.5f);
+  // Worn smooth in the middle where feet pass.
+  c.fill(slab, radialGradient(60, 56, 78, {{0, rgb(0xFFE8C8, 0.16f)}, {1, rgb(0xFFE8C8, 0)}}));
+  if (n == 2 || n == 6) {
+    std::vector<Point> crack = {{14, 30}, {40, 44}, {52, 70}, {78, 76}, {96, 104}};
+    if (n == 6) crack = {{112, 18}, {90, 40}, {94, 62}, {70, 88}};
+    Mask line(kCell, kCell);
+    for (std::size_t i = 0; i + 1 < crack.size(); ++i) addCapsule(line, crack[i].x, crack[i].y, crack[i + 1].x, crack[i + 1].y, 1.6f);
+    paintCarved(c, intersected(line, slab), rgb(0x1A120C), 1);
+  }
+  if (n == 4 || n == 8) {
+    c.fill(slab, [seed, n](float x, float y) {
+      const float cx = n == 4 ? 8.0f : 120.0f, d = std::hypot(x - cx, y - 120.0f) / 60.0f;
+      const float m = std::clamp((fbm(x / 8, y / 8, 3, seed + 3) - d * 0.6f - 0.2f) * 3, 0.0f, 1.0f);
+      return rgb(0x4E6A2A, 0.8f * m);
+    });
+  }
+  if (n == 0) {
+    Mask rose(kCell, kCell);
+    addPolygon(rose, starPoints(64, 64, 8, 22, 8));
+    addRing(rose, 64, 64, 27, 24.5f);
+    paintCarved(c, rose, rgb(0x3A2A1C), 1, 0.8f);
+    paintGold(c, shrunk(rose, 1), 40, 88);
+  }
+  // Edges darkened by wear and the dust of the joints.
+  c.fill(subtracted(slab, blurred(shrunk(slab, 10), 8)), solid(rgb(0x2A1E14)), Blend::Over, 0.45f);
+  bevel(c, slab, 5, 0.55f);
   return c;
 }
 
-// A two-sided mirror in a gilt frame, its glass along the line across `direction`.
+// A two-sided mirror on a brass turntable: silvered glass in a gilt frame, its face along the line
+// across `direction`, with the sky's light running along the glass.
 Canvas mirrorCell(int direction) {
   constexpr int kSize = 88;
   constexpr float kHalf = 44;
   const float a = radians(games::getGeometricAngle(direction));
   const float sx = -std::sin(a), sy = std::cos(a);  // along the surface
+  const float nx = std::cos(a), ny = std::sin(a);    // across it
   Canvas c(kSize, kSize);
+  Mask base(kSize, kSize), rim(kSize, kSize);
+  addEllipse(base, kHalf, kHalf, 22, 22);
+  addRing(rim, kHalf, kHalf, 22, 18);
+  dropShadow(c, base, 2, 3, 3, 0.5f);
+  c.fill(base, radialGradient(kHalf - 6, kHalf - 6, 26, {{0, rgb(0x4A3A30)}, {1, rgb(0x1A120E)}}));
+  paintGold(c, rim, kHalf - 22, kHalf + 22);
   Mask frame(kSize, kSize), glass(kSize, kSize), pin(kSize, kSize);
-  addCapsule(frame, kHalf - 36 * sx, kHalf - 36 * sy, kHalf + 36 * sx, kHalf + 36 * sy, 14);
-  addCapsule(glass, kHalf - 33 * sx, kHalf - 33 * sy, kHalf + 33 * sx, kHalf + 33 * sy, 8);
-  addEllipse(pin, kHalf, kHalf, 9, 9);
-  c.fill(shifted(frame, 2, 3), solid(rgb(0x000000, 0.35f)));
-  c.fill(frame, goldPaint(kHalf - 36, kHalf + 36));
-  bevel(c, frame, 3, 0.6f);
-  c.fill(glass, linearGradient(kHalf - 33 * sx, kHalf - 33 * sy, kHalf + 33 * sx, kHalf + 33 * sy,
-                               {{0, rgb(0xDDE8F4)}, {0.45f, rgb(0x8FA6C8)}, {0.55f, rgb(0xF4FAFF)}, {1, rgb(0x9AB0CC)}}));
-  c.fill(pin, gemPaint(kHalf, kHalf, 9, palette::sapphire));
+  addCapsule(frame, kHalf - 38 * sx, kHalf - 38 * sy, kHalf + 38 * sx, kHalf + 38 * sy, 20);
+  addCapsule(glass, kHalf - 34 * sx, kHalf - 34 * sy, kHalf + 34 * sx, kHalf + 34 * sy, 12);
+  addEllipse(pin, kHalf, kHalf, 5, 5);
+  dropShadow(c, frame, 3, 4, 3, 0.55f);
+  c.fill(frame, goldPaint(kHalf - 38, kHalf + 38));
+  bevel(c, frame, 3, 0.7f);
+  c.fill(glass, linearGradient(kHalf - 6 * nx, kHalf - 6 * ny, kHalf + 6 * nx, kHalf + 6 * ny,
+                               {{0, rgb(0x9AB4D8)}, {0.3f, rgb(0xE8F4FF)}, {0.5f, rgb(0xB8CCE8)},
+                                {0.7f, rgb(0xF4FAFF)}, {1, rgb(0x8AA4C8)}}));
+  // Reflections: two slanted streaks of light and the glass's dark silvered ends.
+  Mask streaks(kSize, kSize);
+  for (float t : {-16.0f, -9.0f, 14.0f}) {
+    const float px = kHalf + t * sx, py = kHalf + t * sy;
+    addCapsule(streaks, px - 7 * nx - 6 * sx, py - 7 * ny - 6 * sy, px + 7 * nx + 6 * sx, py + 7 * ny + 6 * sy,
+               t == -9.0f ? 2.0f : 3.5f);
+  }
+  c.fill(intersected(streaks, glass), solid(rgb(0xFFFFFF)), Blend::Over, 0.85f);
+  c.fill(outlineOf(glass, 1.2f), solid(rgb(0x5A3A10)), Blend::Over, 0.7f);
+  c.fill(pin, gemPaint(kHalf, kHalf, 5, palette::sapphire));
+  sparkle(c, kHalf + 24 * sx, kHalf + 24 * sy, 7, rgb(0xFFFFFF), 0.9f);
   return c;
 }
 
@@ -173,22 +225,29 @@ Canvas cannonCell(int direction) {
   return c;
 }
 
+// The beam, stretched along x: a white-hot core in a red fire with a wide soft glow, opaque enough
+// to stay bright through the game's flicker.
 Canvas laserPicture() {
   Canvas c(64, 64);
   c.fillAll([](float, float y) {
     const float d = std::abs(y - 32) / 32;
-    const float core = std::max(0.0f, 1 - d * 6);
-    const float halo = std::max(0.0f, 1 - d) * 0.6f;
-    return mix(rgb(0xFF2A1A, halo * halo), rgb(0xFFF0E0, 1), core);
+    const float core = std::clamp((0.16f - d) / 0.08f, 0.0f, 1.0f);
+    const float fire = std::clamp((0.42f - d) / 0.3f, 0.0f, 1.0f);
+    const float halo = std::pow(std::max(0.0f, 1 - d), 2.0f) * 0.7f;
+    const Color outer = rgb(0xFF3A1A, std::max(halo, fire));
+    return mix(mix(outer, rgb(0xFF8A40, 1), fire * fire), rgb(0xFFFAE8, 1), core);
   });
   return c;
 }
 
 Canvas twinklePicture() {
   Canvas c(32, 32);
-  Mask star(32, 32);
-  addPolygon(star, starPoints(16, 16, 4, 15, 3));
-  c.fill(blurred(star, 1.5f), solid(rgb(0xFFE8D0)));
+  Mask star(32, 32), core(32, 32);
+  addPolygon(star, starPoints(16, 16, 4, 15, 2.5f));
+  addEllipse(core, 16, 16, 5, 5);
+  c.fill(blurred(core, 4), solid(rgb(0xFF6A30)));
+  c.fill(blurred(star, 1.2f), solid(rgb(0xFFE8D0)), Blend::Add);
+  c.fill(blurred(core, 1.5f), solid(rgb(0xFFFFFF)), Blend::Add);
   return c;
 }
 
@@ -202,8 +261,8 @@ Canvas strip(int count, int w, int h, Draw draw) {
 }  // namespace
 
 void registerMirrorPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/mirrors/floortiles.png", {128, 128, 9}, "1", [] { return strip(9, 128, 128, floorCell); });
-  addPngPicture(registry, "graphics/mirrors/mirror.png", {88, 88, kFrames}, "1",
+  addPngPicture(registry, "graphics/mirrors/floortiles.png", {128, 128, 9}, "2", [] { return strip(9, 128, 128, floorCell); });
+  addPngPicture(registry, "graphics/mirrors/mirror.png", {88, 88, kFrames}, "2",
                 [] { return strip(kFrames, 88, 88, mirrorCell); });
   for (int t = 0; t < 4; ++t) {
     addPngPicture(registry, "graphics/mirrors/teleporter" + std::to_string(t + 1) + ".png", {88, 90, kFrames}, "1",
@@ -221,8 +280,8 @@ void registerMirrorPictures(Registry& registry) {
   });
   addPngPicture(registry, "graphics/mirrors/cannon.png", {108, 104, kFrames}, "1",
                 [] { return strip(kFrames, 108, 104, cannonCell); });
-  addPngPicture(registry, "graphics/mirrors/laser.png", {}, "1", laserPicture);
-  addPngPicture(registry, "graphics/mirrors/nodetwinkle.png", {}, "1", twinklePicture);
+  addPngPicture(registry, "graphics/mirrors/laser.png", {}, "2", laserPicture);
+  addPngPicture(registry, "graphics/mirrors/nodetwinkle.png", {}, "2", twinklePicture);
 }
 
 }  // namespace pack

@@ -1,5 +1,5 @@
-// The rune pairs pictures: 26 rune symbols and their glows, and the three tile backs (gravestone,
-// playing card, stone), each 12 frames of a tile turning from face down (0) to face up (11). The
+// The rune pairs pictures: 26 rune symbols and their glows, and the three tile backs (rune
+// stone, playing card, pebble), each 12 frames of a tile turning from face down (0) to face up (11). The
 // face shown at frame f >= 6 is (f - 5) / 6 of its full width, the width the game draws the symbol
 // with, so the symbol always fills the face it sits on.
 #include <algorithm>
@@ -118,43 +118,67 @@ Paint stonePaint(std::uint32_t seed, Color base, float mossy) {
   };
 }
 
-// Gravestone: an upright round-topped slab standing on a tuft of grass, face centred on (83, 62).
-Canvas gravestoneFrame(int f) {
+// Rune stone: a rough standing stone on a tuft of grass, face centred on (83, 62). Its back is
+// carved with a band along its edge and a bind rune that glows faintly in the grooves; its face is a
+// dressed, paler panel for the symbol. Everything across the stone narrows with the turn.
+Canvas runeStoneFrame(int f) {
   Canvas c(kCell, kCell);
-  const float cx = 83, w = 76 * turnWidth(f), top = 14, bottom = 108;
+  const float cx = 83, bottom = 108, k = turnWidth(f);
+  const float half = std::max(38 * k, 1.5f);
   Mask ground(kCell, kCell);
   addEllipse(ground, cx - 6, bottom + 2, 44, 9);
   c.fill(blurred(ground, 3), solid(rgb(0x1E160C)), Blend::Over, 0.55f);
-  Mask grass(kCell, kCell);
-  for (int i = 0; i < 9; ++i) {
-    const float gx = cx - 38 + static_cast<float>(i) * 9.5f;
-    addCapsule(grass, gx, bottom + 4, gx + 3 - static_cast<float>(i % 3) * 3, bottom - 6 - static_cast<float>(i % 2) * 3, 2.5f);
-  }
-  c.fill(grass, linearGradient(0, bottom - 10, 0, bottom + 4, {{0, rgb(0x7FA040)}, {1, rgb(0x3A5A1E)}}));
+  // An uneven outline: wider at the shoulder, a leaning crown, rough flanks.
+  static constexpr std::array<std::array<float, 2>, 14> kOutline{{{-0.94f, 108}, {-1.0f, 84}, {-0.96f, 58},
+                                                                  {-0.88f, 40}, {-0.7f, 26}, {-0.42f, 14},
+                                                                  {-0.12f, 8}, {0.12f, 9}, {0.36f, 16},
+                                                                  {0.62f, 30}, {0.84f, 44}, {0.98f, 66},
+                                                                  {0.93f, 90}, {0.98f, 108}}};
+  std::vector<Point> outline;
+  for (const auto& p : kOutline) outline.push_back({cx + p[0] * half, p[1]});
   Mask slab(kCell, kCell);
-  const float half = std::max(w / 2, 1.5f);
-  addRoundRect(slab, cx - half, top + 10, half * 2, bottom - top - 10, 3);
-  addEllipse(slab, cx, top + 20, half, 20);
-  Mask shadow = shifted(slab, -7, 4);
-  c.fill(blurred(shadow, 4), solid(rgb(0x000000)), Blend::Over, 0.45f);
-  // The slab's edge while it turns, then its face or back.
-  if (f != 0 && f != kTurnFrames - 1) {
-    c.fill(shifted(slab, 3, 0), solid(rgb(0x4A4A50)));
-  }
+  addPolygon(slab, outline);
+  c.fill(blurred(shifted(slab, -7, 4), 4), solid(rgb(0x000000)), Blend::Over, 0.45f);
+  if (f != 0 && f != kTurnFrames - 1) c.fill(shifted(slab, 3, 0), solid(rgb(0x3C3E46)));
+  const auto x = [cx, k](float u) { return cx + u * k; };
   if (faceUp(f)) {
-    c.fill(slab, stonePaint(11, rgb(0xB8B4AA), 0.3f));
+    c.fill(slab, stonePaint(11, rgb(0xA8A8A4), 0.35f));
     Mask panel(kCell, kCell);
-    const float ph = std::max(half - 8, 0.5f);
-    addRoundRect(panel, cx - ph, 30, ph * 2, 66, 4);
-    c.fill(panel, solid(rgb(0x2A2630)), Blend::Over, 0.45f);
+    const float ph = std::max(half - 9, 0.5f);
+    addRoundRect(panel, cx - ph, 28, ph * 2, 68, 6);
+    c.fill(panel, stonePaint(29, rgb(0xD2CCBC), 0.0f));
+    c.fill(panel, solid(rgb(0x2A2630)), Blend::Over, 0.3f);
+    bevel(c, panel, 3, 0.5f, 45);  // lit from below: sunk into the stone
   } else {
-    c.fill(slab, stonePaint(5, rgb(0x8A8680), 1.0f));
-    Mask cross(kCell, kCell);
-    addCapsule(cross, cx, 34, cx, 88, std::max(6 * turnWidth(f), 1.0f));
-    addCapsule(cross, cx - 18 * turnWidth(f), 50, cx + 18 * turnWidth(f), 50, 6);
-    c.fill(cross, solid(rgb(0x3A3630)), Blend::Over, 0.6f);
+    c.fill(slab, stonePaint(5, rgb(0x7E8290), 1.0f));
+    // Grain of the rock: darker seams slanting across.
+    c.fill(slab, [](float px, float py) {
+      const float v = fbm(px / 9 + py / 30, py / 5, 3, 818);
+      return rgb(0x1A1C24, std::clamp((v - 0.6f) * 2.0f, 0.0f, 0.35f));
+    });
+    Mask band = subtracted(shrunk(slab, 7), shrunk(slab, 9.5f));
+    Mask rune(kCell, kCell);
+    const float w = std::max(5 * k, 1.2f);
+    addCapsule(rune, x(0), 32, x(0), 92, w);
+    for (float side : {-1.0f, 1.0f}) {
+      addCapsule(rune, x(0), 48, x(side * 16), 34, w);
+      addCapsule(rune, x(0), 76, x(side * 16), 90, w);
+      addCapsule(rune, x(0), 56, x(side * 12), 62, w * 0.8f);
+      addCapsule(rune, x(side * 12), 62, x(0), 68, w * 0.8f);
+    }
+    const Mask grooves = united(intersected(band, slab), rune);
+    paintCarved(c, grooves, rgb(0x20222A), 2);
+    c.fill(blurred(rune, 3), solid(rgb(0x5AD8C8)), Blend::Add, 0.35f);
+    c.fill(rune, solid(rgb(0x7AF0E0)), Blend::Add, 0.22f);
   }
-  bevel(c, slab, 3, 0.5f);
+  bevel(c, slab, 4, 0.55f);
+  // Grass in front of the stone's foot.
+  Mask grass(kCell, kCell);
+  for (int i = 0; i < 11; ++i) {
+    const float gx = cx - 42 + static_cast<float>(i) * 8.5f;
+    addCapsule(grass, gx, bottom + 5, gx + 3 - static_cast<float>(i % 3) * 3, bottom - 5 - static_cast<float>(i % 2) * 4, 2.5f);
+  }
+  c.fill(grass, linearGradient(0, bottom - 10, 0, bottom + 4, {{0, rgb(0x8FB048)}, {1, rgb(0x3A5A1E)}}));
   return c;
 }
 
@@ -221,8 +245,8 @@ Canvas turnStrip(Draw draw) {
 
 void registerPairsPictures(Registry& registry) {
   addPngPicture(registry, "graphics/runes.png", {kCell, kCell, 2 * kSymbols}, "1", runesSheet);
-  addPngPicture(registry, "graphics/gravestone.png", {kCell, kCell, kTurnFrames}, "1",
-                [] { return turnStrip(gravestoneFrame); });
+  addPngPicture(registry, "graphics/gravestone.png", {kCell, kCell, kTurnFrames}, "2",
+                [] { return turnStrip(runeStoneFrame); });
   addPngPicture(registry, "graphics/playingcard.png", {kCell, kCell, kTurnFrames}, "1",
                 [] { return turnStrip(cardFrame); });
   addPngPicture(registry, "graphics/stone.png", {kCell, kCell, kTurnFrames}, "1", [] { return turnStrip(stoneFrame); });

@@ -7,7 +7,7 @@ namespace pack {
 
 // The level progress gauge of the puzzle screens.
 void registerProgressGaugePicture(Registry& registry);
-// The rune pairs level: rune symbols and glows, and the gravestone, card and stone tiles.
+// The rune pairs level: rune symbols and glows, and the rune stone, card and pebble tiles.
 void registerPairsPictures(Registry& registry);
 // The zodiac tiles level: cells, signs, the board frame and the queue slot.
 void registerZodiacPictures(Registry& registry);

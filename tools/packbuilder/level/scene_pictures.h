@@ -12,10 +12,8 @@ namespace pack {
 // cell, frame and item pictures.
 void registerScenePictures(Registry& registry);
 
-// For the story's intro and ending pictures: a character of the scenes ("torvane", "ostvar",
-// "grimsulk", "wisp"; 256 x 512, feet at the bottom centre, facing the viewer or seen from behind),
-// and a scene background by its file name ("grimsulk_gate_open.jpg"; 1024 x 768, empty if unknown).
-art::Canvas sceneCharacter(const std::string& name, bool back);
+// For the story's intro and ending pictures: a scene background by its file name
+// ("grimsulk_gate_open.jpg"; 1024 x 768, empty if unknown). The characters are in scene_people.h.
 art::Canvas sceneBackdrop(const std::string& file);
 
 // The scenes of the road home: Thornwood, Emberfall and Thornkeep Castle (scene_pictures_homeward.cpp).

@@ -7,7 +7,9 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
+#include "level/place_art.h"
 #include "level/scene_pictures.h"
+#include "level/scene_places.h"
 #include "pictures.h"
 
 namespace pack {
@@ -16,7 +18,7 @@ namespace {
 using namespace art;
 
 // Bumped whenever a picture of this file changes, so the pack builder redraws them.
-const std::string kVersion = "2";
+const std::string kVersion = "4";
 
 // A hotspot's screen rectangle on the 1024 x 768 picture.
 struct Box {
@@ -311,52 +313,32 @@ enum class Scene { Thornwood, Grove, Emberfall, Shrine, Moat, Hall };
 
 struct Background {
   const char* file;
-  LandscapeStyle style;
+  Scenery scenery;
   Scene scene;
   bool after;  // the alternate: the puzzle solved
 };
 
-LandscapeStyle moonAt(LandscapeStyle s, float x) {
-  s.moonX = x;
-  return s;
-}
-
 const std::vector<Background>& homewardBackgrounds() {
   static const std::vector<Background> backgrounds = {
-      {"thornwood_edge.jpg", moonAt(variant(51, 0x1E2A3A, 0x5A6A70, 0x1E3A24, false, false, 0.15f), 0.4f),
-       Scene::Thornwood, false},
-      {"thornwood_edge_clear.jpg", moonAt(variant(52, 0x3A5A8A, 0xF0B070, 0x2A4A2A, false, false, 0.9f), 0.4f),
-       Scene::Thornwood, true},
-      {"cursed_grove.jpg", moonAt(variant(53, 0x1A1426, 0x4A3A5A, 0x1A2418, false, false, 0.14f), 0.3f),
-       Scene::Grove, false},
-      {"cursed_grove_cleared.jpg", moonAt(variant(54, 0x2A3A5A, 0xB0A070, 0x24381E, false, false, 0.2f), 0.3f),
-       Scene::Grove, true},
-      {"emberfall_pass.jpg", moonAt(variant(57, 0x2A1410, 0xC04A1A, 0x2A1A16, false, false, 0.12f), 0.3f),
-       Scene::Emberfall, false},
-      {"emberfall_pass_open.jpg", moonAt(variant(58, 0x3A1A10, 0xE07A2A, 0x2A1A16, false, false, 0.12f), 0.3f),
-       Scene::Emberfall, true},
-      {"ashen_shrine.jpg", moonAt(variant(65, 0x201818, 0x8A3A2A, 0x2A2420, false, false, 0.14f), 0.3f),
-       Scene::Shrine, false},
-      {"ashen_shrine_flare.jpg", moonAt(variant(66, 0x202440, 0x6A7AB0, 0x2A2420, false, false, 0.14f), 0.3f),
-       Scene::Shrine, true},
-      {"ashen_shrine_dawn.jpg", moonAt(variant(64, 0x4A6A9A, 0xFFC080, 0x3A3028, false, false, 0.95f), 0.3f),
-       Scene::Shrine, false},
-      {"castle_moat.jpg", moonAt(variant(67, 0x22283A, 0x6A5A6A, 0x1E2A22, false, false, 0.16f), 0.12f), Scene::Moat,
-       false},
-      {"castle_moat_bridge.jpg", moonAt(variant(68, 0x2A3450, 0x9A7A7A, 0x1E2A22, false, false, 0.16f), 0.12f),
-       Scene::Moat, true},
-      {"hall_of_mirrors.jpg", moonAt(variant(73, 0x101030, 0x303060, 0x1A221A, true, false, 0.12f), 0.12f),
-       Scene::Hall, false},
-      {"hall_of_mirrors_lit.jpg", moonAt(variant(74, 0x141440, 0x4A4A80, 0x1A221A, true, false, 0.12f), 0.12f),
-       Scene::Hall, true},
+      {"thornwood_edge.jpg", Scenery::ForestEdge, Scene::Thornwood, false},
+      {"thornwood_edge_clear.jpg", Scenery::ForestEdgeMorning, Scene::Thornwood, true},
+      {"cursed_grove.jpg", Scenery::Grove, Scene::Grove, false},
+      {"cursed_grove_cleared.jpg", Scenery::GroveCleared, Scene::Grove, true},
+      {"emberfall_pass.jpg", Scenery::EmberPass, Scene::Emberfall, false},
+      {"emberfall_pass_open.jpg", Scenery::EmberPass, Scene::Emberfall, true},
+      {"ashen_shrine.jpg", Scenery::Forge, Scene::Shrine, false},
+      {"ashen_shrine_flare.jpg", Scenery::ForgeFlare, Scene::Shrine, true},
+      {"ashen_shrine_dawn.jpg", Scenery::ForgeDawn, Scene::Shrine, false},
+      {"castle_moat.jpg", Scenery::Moat, Scene::Moat, false},
+      {"castle_moat_bridge.jpg", Scenery::Moat, Scene::Moat, true},
+      {"hall_of_mirrors.jpg", Scenery::CastleNight, Scene::Hall, false},
+      {"hall_of_mirrors_lit.jpg", Scenery::CastleNight, Scene::Hall, true},
   };
   return backgrounds;
 }
 
 Canvas backdropOf(const Background& b) {
-  LandscapeStyle style = b.style;
-  style.castleX = 0.12f;
-  Canvas c = drawLandscape(1024, 768, style);
+  Canvas c = drawScenery(b.scenery);
   switch (b.scene) {
     case Scene::Thornwood:
       drawWolves(c, b.after);
@@ -378,28 +360,12 @@ Canvas backdropOf(const Background& b) {
       drawGatehouse(c, b.after);
       drawBanner(c);
       break;
-    case Scene::Hall: drawHall(c, b.after); break;
+    case Scene::Hall:
+      drawHall(c, b.after);
+      place::drawHangingBanner(c, 880, 60, 90, 300, rgb(0x1E3A7A), palette::gold);
+      for (float x : {620.0f, 975.0f}) place::drawCandleStand(c, x, 740, 200);
+      break;
   }
-  return c;
-}
-
-// The fire spirit: a figure of flame, its hair and hem burning, with a warm glow about it.
-Canvas fireSpirit(bool back) {
-  const Figure look{rgb(0xD8501A), rgb(0xFFD060), rgb(0xFFD890), rgb(0xFF8A20), false, false, false};
-  Canvas body = figure(look, back);
-  Canvas c(body.width(), body.height());
-  Mask flames(c.width(), c.height());
-  for (int i = 0; i < 7; ++i) {
-    const float x = 92 + i * 12.0f, tip = 36 + 14 * (i % 3);
-    addPolygon(flames, {{x - 12, 96}, {x, tip}, {x + 12, 96}});
-  }
-  for (int i = 0; i < 9; ++i) {
-    const float x = 56 + i * 18.0f, tip = 440 + 14 * (i % 2);
-    addPolygon(flames, {{x - 12, 500}, {x, tip}, {x + 12, 500}});
-  }
-  c.fill(glowFor(flames, 16, rgb(0xFF8A20)).alphaMask(), solid(rgb(0xFF7A20)), Blend::Add, 0.6f);
-  c.fill(flames, linearGradient(0, 30, 0, 500, {{0, rgb(0xFFE080)}, {0.2f, rgb(0xFF8A20)}, {0.8f, rgb(0xFFC040)}, {1, rgb(0xFF6A10)}}));
-  c.draw(body, 0, 0);
   return c;
 }
 
@@ -469,10 +435,6 @@ Canvas homewardItem(int id) {
 }  // namespace
 
 void registerHomewardScenePictures(Registry& registry) {
-  for (bool back : {false, true}) {
-    addPngPicture(registry, std::string("scenes/characters/images/firespirit_") + (back ? "back" : "front") + ".png",
-                  {256, 256, 2}, kVersion, [back] { return fireSpirit(back); });
-  }
   for (const Background& b : homewardBackgrounds()) {
     addJpegPicture(registry, std::string("scenes/backgrounds/") + b.file, kVersion, [b] { return backdropOf(b); });
   }

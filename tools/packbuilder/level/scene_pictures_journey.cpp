@@ -6,17 +6,16 @@
 
 #include "art/effects.h"
 #include "art/style.h"
+#include "level/place_art.h"
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
+#include "level/scene_places.h"
 #include "pictures.h"
 
 namespace pack {
 namespace {
 
 using namespace art;
-
-const Figure kMaren{rgb(0x2E6A72), rgb(0xE0B040), rgb(0xD8A880), rgb(0xB8B8C0), false, false, false, true};
-const Figure kTamsin{rgb(0x4A2A6A), rgb(0xC8C8D8), rgb(0xF0C8A8), rgb(0x8A3A1A), false, false, false, true};
 
 // A hotspot's rectangle in background pixels.
 struct Box {
@@ -349,16 +348,6 @@ void drawCloister(Canvas& c, Box window, Box lectern, bool glowing) {
   }
 }
 
-// The snowy road: pale hills, snowy ground of the given colour and white trees.
-LandscapeStyle frost(std::uint32_t seed, std::uint32_t sky, std::uint32_t horizon, std::uint32_t ground) {
-  LandscapeStyle s = variant(seed, sky, horizon, 0x8A9AB8, false, false, 0.2f);
-  s.farHills = rgb(0xC8D4E8);
-  s.nearHills = rgb(ground);
-  s.foreground = rgb(0xDCE6F4);
-  s.moonX = 0.55f;
-  return s;
-}
-
 enum class Backdrop { Harbour, HarbourDusk, Lamp, LampLit, Path, PathDawn, Falls, FallsVision, Bells, BellsRinging,
                       Cloister, CloisterGlow };
 
@@ -366,12 +355,7 @@ Canvas journeyBackground(Backdrop kind) {
   switch (kind) {
     case Backdrop::Harbour:
     case Backdrop::HarbourDusk: {
-      const bool dusk = kind == Backdrop::HarbourDusk;
-      LandscapeStyle s = dusk ? variant(52, 0x2A2A5A, 0xC86A4A, 0x2A3A4A, false, true, 0.3f)
-                              : variant(51, 0x5A8AC0, 0xF0D0A0, 0x3A5A6A, false, true, 0.12f);
-      s.moonX = 0.06f;
-      s.stars = dusk;
-      Canvas c = drawLandscape(1024, 768, s);
+      Canvas c = drawScenery(kind == Backdrop::HarbourDusk ? Scenery::HarbourDusk : Scenery::Harbour);
       drawShip(c, box(250, 250, 190, 170));
       drawLighthouse(c, box(585, 70, 85, 230), false);
       return c;
@@ -379,10 +363,7 @@ Canvas journeyBackground(Backdrop kind) {
     case Backdrop::Lamp:
     case Backdrop::LampLit: {
       const bool lit = kind == Backdrop::LampLit;
-      LandscapeStyle s = lit ? variant(62, 0x3A3060, 0xE0A060, 0x1A2A3A, false, true, 0.3f)
-                             : variant(61, 0x1A2030, 0x3A4458, 0x141C28, false, true, 0.95f);
-      s.moonX = 0.06f;
-      Canvas c = drawLandscape(1024, 768, s);
+      Canvas c = drawScenery(lit ? Scenery::LampRoomLit : Scenery::LampRoom);
       drawLampRoom(c, 330 * kPicture);
       drawGreatLamp(c, box(260, 100, 160, 230), lit);
       drawLogbook(c, box(270, 470, 140, 80));
@@ -391,7 +372,7 @@ Canvas journeyBackground(Backdrop kind) {
     case Backdrop::Path:
     case Backdrop::PathDawn: {
       const bool dawn = kind == Backdrop::PathDawn;
-      Canvas c = drawLandscape(1024, 768, dawn ? frost(72, 0x6A5A8A, 0xF0B0A0, 0x9AAAC8) : frost(71, 0x3A4A70, 0xB8C8E0, 0x9AAAC8));
+      Canvas c = drawScenery(dawn ? Scenery::SnowPathDawn : Scenery::SnowPath);
       drawSignpost(c, box(300, 200, 80, 170));
       if (!dawn) {
         drawWolf(c, 290 * kPicture, 475 * kPicture, 1.1f, true);
@@ -401,11 +382,7 @@ Canvas journeyBackground(Backdrop kind) {
     }
     case Backdrop::Falls:
     case Backdrop::FallsVision: {
-      // Blue dusk snow: the wisp's pale light must show against it.
-      LandscapeStyle s = frost(81, 0x2A3A5A, 0x90B0D0, 0x4A5A7A);
-      s.farHills = rgb(0x6A7A9A);
-      s.foreground = rgb(0x7A8AAA);
-      Canvas c = drawLandscape(1024, 768, s);
+      Canvas c = drawScenery(Scenery::Falls);
       drawFrozenFalls(c, box(240, 70, 200, 300), kind == Backdrop::FallsVision);
       drawIcePool(c, box(240, 420, 200, 90));
       return c;
@@ -413,21 +390,16 @@ Canvas journeyBackground(Backdrop kind) {
     case Backdrop::Bells:
     case Backdrop::BellsRinging: {
       const bool ringing = kind == Backdrop::BellsRinging;
-      LandscapeStyle s = ringing ? variant(92, 0x4A3A6A, 0xF0A060, 0x3A4A2A, false, false, 0.2f)
-                                 : variant(91, 0x6A8AB0, 0xF0C890, 0x4A5A3A, false, false, 0.2f);
-      s.moonX = 0.1f;
-      s.stars = ringing;
-      Canvas c = drawLandscape(1024, 768, s);
+      Canvas c = drawScenery(ringing ? Scenery::TownSquareDusk : Scenery::TownSquare);
       drawBellTower(c, box(250, 70, 180, 150), box(270, 330, 130, 110), ringing);
       return c;
     }
     case Backdrop::Cloister:
     case Backdrop::CloisterGlow: {
-      LandscapeStyle s = variant(101, 0x1A1A3A, 0x3A3A6A, 0x20202A, false, false, 0.24f);
-      s.moonX = 340 / 800.0f;
-      s.moonRadius = 0.05f;
-      Canvas c = drawLandscape(1024, 768, s);
+      Canvas c = drawScenery(Scenery::CloisterNight);
       drawCloister(c, box(260, 70, 160, 180), box(270, 360, 140, 120), kind == Backdrop::CloisterGlow);
+      for (float x : {70.0f, 954.0f}) place::drawColumn(c, x, 0, c.height() * 0.62f + 20, 70, rgb(0x6A6478));
+      place::drawCandleStand(c, 620, 700, 170);
       return c;
     }
   }
@@ -513,14 +485,6 @@ Canvas thing(Thing t) {
 }  // namespace
 
 void registerJourneyScenePictures(Registry& registry) {
-  for (const char* name : {"maren", "tamsin"}) {
-    const Figure look = std::string(name) == "maren" ? kMaren : kTamsin;
-    for (bool back : {false, true}) {
-      const std::string file = std::string(name) + (back ? "_back" : "_front") + ".png";
-      addPngPicture(registry, "scenes/characters/images/" + file, {256, 256, 2}, "2",
-                    [look, back] { return figure(look, back); });
-    }
-  }
   const std::vector<std::pair<const char*, Backdrop>> backgrounds = {
       {"quillhaven_harbour.jpg", Backdrop::Harbour},    {"quillhaven_harbour_dusk.jpg", Backdrop::HarbourDusk},
       {"lighthouse_lamp.jpg", Backdrop::Lamp},          {"lighthouse_lamp_lit.jpg", Backdrop::LampLit},
@@ -531,7 +495,7 @@ void registerJourneyScenePictures(Registry& registry) {
   };
   for (const auto& [file, kind] : backgrounds) {
     const Backdrop k = kind;
-    addJpegPicture(registry, std::string("scenes/backgrounds/") + file, "5", [k] { return journeyBackground(k); });
+    addJpegPicture(registry, std::string("scenes/backgrounds/") + file, "7", [k] { return journeyBackground(k); });
   }
   addJpegPicture(registry, "scenes/backgrounds/quillhaven_banner.jpg", "2", spyglassView);
   const std::vector<std::pair<int, Thing>> items = {{31, Thing::Spyglass}, {32, Thing::Tongs}, {33, Thing::Splinter},

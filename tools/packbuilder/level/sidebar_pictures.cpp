@@ -20,32 +20,47 @@ constexpr float kPi = 3.14159265358979f;
 
 // ---- Chest and groats ----------------------------------------------------------------------------
 
-// Frame 0 closed to frame 7 open: the lid lifts and tips back, showing the gold inside.
+// Frame 0 closed to frame 7 open. The lid turns back about its hinge on the box's back edge (at y
+// 112, seen a little from above), so every frame shows it joined to the box: its front face while
+// it rises, its dark inside face above the back edge once it is up, and the gold in the box between.
 Canvas chestFrame(int frame) {
   Canvas c(256, 256);
-  const float t = frame / 7.0f;
   Mask shadow(256, 256);
   addEllipse(shadow, 128, 222, 96, 14);
   c.fill(blurred(shadow, 6), solid(Color(0, 0, 0, 0.45f)));
-  // Inside: dark with a heap of gold, seen more as the lid opens.
+  constexpr float kHinge = 112;
+  const float angle = frame / 7.0f * 100.0f * kPi / 180;
+  const float cosA = std::cos(angle), sinA = std::sin(angle);
+  const float frontEdge = kHinge + 14 * cosA - 74 * sinA;  // the lid's front lower edge: 126 closed
+  const float shellTop = frontEdge - 60 * cosA;            // its top seen over that edge: 66 closed
+  const auto bands = [&](float top, float bottom) {
+    for (float bx : {60.0f, 182.0f}) {
+      Mask band(256, 256);
+      addRect(band, bx, top, 14, bottom - top);
+      paintGold(c, band, top, bottom);
+    }
+  };
   if (frame > 0) {
+    // The lid's inside face, from the hinge up to its front edge.
+    Mask inner(256, 256);
+    addRect(inner, 40, frontEdge, 176, kHinge + 4 - frontEdge);
+    c.fill(inner, linearGradient(0, frontEdge, 0, kHinge, {{0, rgb(0x4A2C14)}, {1, rgb(0x1E1008)}}));
+    bands(frontEdge, kHinge + 4);
+    // The inside of the box beyond its front rim, with its heap of gold.
+    const float t = frame / 7.0f;
     Mask inside(256, 256);
-    addRoundRect(inside, 44, 116 - 34 * t, 168, 40 + 34 * t, 6);
-    c.fill(inside, linearGradient(0, 80, 0, 156, {{0, rgb(0x1A0E06)}, {1, rgb(0x3A2210)}}));
+    addRect(inside, 40, kHinge - 2, 176, 128 - kHinge);
+    c.fill(inside, linearGradient(0, kHinge, 0, 128, {{0, rgb(0x1A0E06)}, {1, rgb(0x3A2210)}}));
     Mask heap(256, 256);
-    addEllipse(heap, 128, 132, 74, 14 + 12 * t);
-    paintGold(c, heap, 116 - 12 * t, 146);
+    addEllipse(heap, 128, 124, 72, 4 + 10 * t);
+    paintGold(c, heap, 120 - 10 * t, 130);
     c.fill(blurred(heap, 10), solid(rgb(0xFFE9A0, 0.35f * t)), Blend::Add);
   }
   // Body.
   Mask body(256, 256);
   addRoundRect(body, 38, 124, 180, 94, 8);
   paintWood(c, body, 77);
-  for (float bx : {60.0f, 182.0f}) {
-    Mask band(256, 256);
-    addRect(band, bx, 124, 14, 94);
-    paintGold(c, band, 124, 218);
-  }
+  bands(124, 218);
   Mask rim(256, 256);
   addRect(rim, 38, 120, 180, 10);
   paintGold(c, rim, 120, 130);
@@ -56,24 +71,18 @@ Canvas chestFrame(int frame) {
   addEllipse(hole, 128, 141, 4, 5);
   addRect(hole, 126, 143, 4, 10);
   c.fill(hole, solid(rgb(0x20140A)));
-  // Lid: closed it is a rounded top; opening it rises and shows its darker underside.
-  const float lidBottom = 126 - 62 * t;
-  const float lidTop = 66 - 46 * t;
-  Mask lid(256, 256);
-  addPolygon(lid, {{38, lidBottom}, {38, lidTop + 18}, {60, lidTop}, {196, lidTop}, {218, lidTop + 18}, {218, lidBottom}});
-  if (t < 0.5f) {
+  // The lid's outer shell while it still faces the front: a rounded top over its lower edge.
+  if (cosA > 0.05f) {
+    const float chamfer = 18 * cosA;
+    Mask lid(256, 256);
+    addPolygon(lid, {{38, frontEdge}, {38, shellTop + chamfer}, {60, shellTop}, {196, shellTop},
+                     {218, shellTop + chamfer}, {218, frontEdge}});
     paintWood(c, lid, 91);
-  } else {
-    c.fill(lid, linearGradient(0, lidTop, 0, lidBottom, {{0, rgb(0x4A2C14)}, {1, rgb(0x24140A)}}));
-  }
-  for (float bx : {60.0f, 182.0f}) {
-    Mask band(256, 256);
-    addRect(band, bx, lidTop + 2, 14, lidBottom - lidTop - 2);
-    paintGold(c, band, lidTop, lidBottom);
+    bands(shellTop + 2, frontEdge);
   }
   Mask lidRim(256, 256);
-  addRect(lidRim, 38, lidBottom - 6, 180, 8);
-  paintGold(c, lidRim, lidBottom - 6, lidBottom + 2);
+  addRect(lidRim, 38, frontEdge - 6, 180, 8);
+  paintGold(c, lidRim, frontEdge - 6, frontEdge + 2);
   return c;
 }
 
@@ -119,27 +128,28 @@ Canvas coinStrip(int colour) {
   return joinedStrip(cells, 64, 64);
 }
 
-// A heap of gold coins.
+// A small heap of gold coins: the badge on the left end of the groat counter (drawn at 0.45 on
+// the counter's end cap), compact enough to leave the number beside it clear.
 Canvas groatPile() {
-  Canvas c(192, 128);
-  Mask shadow(192, 128);
-  addEllipse(shadow, 96, 112, 84, 12);
-  c.fill(blurred(shadow, 5), solid(Color(0, 0, 0, 0.4f)));
+  Canvas c(128, 96);
+  Mask shadow(128, 96);
+  addEllipse(shadow, 64, 84, 54, 7);
+  c.fill(blurred(shadow, 4), solid(Color(0, 0, 0, 0.4f)));
   struct C {
     float x, y;
   };
-  const C coins[] = {{40, 100}, {72, 104}, {104, 104}, {136, 102}, {158, 98}, {56, 86},  {88, 88},
-                     {120, 88}, {146, 84}, {72, 72},   {104, 72},  {130, 70}, {90, 56},  {114, 54}, {102, 40}};
+  const C coins[] = {{24, 76}, {48, 78}, {72, 78}, {98, 76}, {36, 64}, {60, 66},
+                     {84, 64}, {48, 52}, {72, 52}, {60, 40}};
   for (const C& k : coins) {
-    Mask side(192, 128);
-    addEllipse(side, k.x, k.y + 3, 18, 8);
+    Mask side(128, 96);
+    addEllipse(side, k.x, k.y + 3, 15, 7);
     c.fill(side, solid(rgb(0x8A6418)));
-    Mask top(192, 128);
-    addEllipse(top, k.x, k.y, 18, 8);
-    paintGold(c, top, k.y - 8, k.y + 8);
+    Mask top(128, 96);
+    addEllipse(top, k.x, k.y, 15, 7);
+    paintGold(c, top, k.y - 7, k.y + 7);
   }
-  Mask glint(192, 128);
-  addEllipse(glint, 98, 38, 10, 3);
+  Mask glint(128, 96);
+  addEllipse(glint, 58, 38, 8, 2.5f);
   c.fill(blurred(glint, 3), solid(Color(1, 1, 0.8f, 0.8f)), Blend::Add);
   return c;
 }
@@ -318,14 +328,14 @@ Canvas markerStar() {
 art::Color spellPotionColour(int id) { return rgb(kPotion[id]); }
 
 void registerSidebarPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/chest_sidebar.png", {256, 256, 8}, "1", [] {
+  addPngPicture(registry, "graphics/chest_sidebar.png", {256, 256, 8}, "2", [] {
     std::vector<Canvas> cells;
     for (int i = 0; i < 8; ++i) cells.push_back(chestFrame(i));
     return joinedStrip(cells, 256, 256);
   });
   const char* coins[3] = {"graphics/groat_gold.png", "graphics/groat_silver.png", "graphics/groat_bronze.png"};
   for (int i = 0; i < 3; ++i) addPngPicture(registry, coins[i], {64, 64, 16}, "1", [i] { return coinStrip(i); });
-  addPngPicture(registry, "graphics/groatpile.png", {}, "1", groatPile);
+  addPngPicture(registry, "graphics/groatpile.png", {}, "2", groatPile);
 
   addPngPicture(registry, "graphics/shelf/shelf.png", {}, "1", shelf);
   addPngPicture(registry, "graphics/shelf/potion_collider.png", {}, "1", potionCollider);

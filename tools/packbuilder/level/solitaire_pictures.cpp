@@ -4,6 +4,7 @@
 // game puts its handle, so its shadow falls down and right; holes are centred.
 #include "level/solitaire_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "art/style.h"
@@ -129,7 +130,17 @@ Canvas board(bool square) {
   Mask rose(kBoard, kBoard);
   addPolygon(rose, starPoints(half, half, 8, 150, 40, -90));
   c.fill(blurred(rose, 1), solid(rgb(0xFFD98A)), Blend::Over, 0.07f);
-  vignette(c, 0.25f, 0.6f);
+  // The darkened edge stays on the board: outside it the picture is clear, so its shadow (the
+  // picture drawn dark) has the board's own rounded shape.
+  Mask edge(kBoard, kBoard);
+  for (int y = 0; y < kBoard; ++y) {
+    for (int x = 0; x < kBoard; ++x) {
+      const float d = std::hypot(x + 0.5f - half, y + 0.5f - half) / (half * std::sqrt(2.0f));
+      const float t = std::clamp((d - 0.6f) / 0.4f, 0.0f, 1.0f);
+      edge.at(x, y) = t * t * (3 - 2 * t) * 0.25f;
+    }
+  }
+  c.fill(intersected(edge, shape), solid(Color(0.02f, 0.01f, 0.03f)), Blend::Over);
   sparkle(c, half - 120, half - 150, 14, rgb(0xFFF4D8), 0.7f);
   return c;
 }
@@ -137,8 +148,8 @@ Canvas board(bool square) {
 }  // namespace
 
 void registerSolitairePictures(Registry& registry) {
-  addPngPicture(registry, "graphics/solitaire_board.png", {}, "1", [] { return board(false); });
-  addPngPicture(registry, "graphics/solitaire_board_square.png", {}, "1", [] { return board(true); });
+  addPngPicture(registry, "graphics/solitaire_board.png", {}, "2", [] { return board(false); });
+  addPngPicture(registry, "graphics/solitaire_board_square.png", {}, "2", [] { return board(true); });
   addPngPicture(registry, "graphics/solitaire_peg.png", {kCell, kCell, 4}, "1",
                 [] { return joinedStrip({standingPeg(), liftedPeg(), hoverGlow(), dropSign()}, kCell, kCell); });
   addPngPicture(registry, "graphics/solitaire_hole.png", {kCell, kCell, 8}, "1", [] {

@@ -11,6 +11,7 @@
 #include "art/text.h"
 #include "frontend/frontend.h"
 #include "frontend/landscape.h"
+#include "level/scene_people.h"
 #include "level/scene_pictures.h"
 #include "pictures.h"
 
@@ -37,7 +38,7 @@ Canvas halved(const Canvas& c) {
 
 // A character with its feet at (x, groundY), full size or halved, with a soft shadow at its feet.
 void standing(Canvas& c, const std::string& who, bool back, float x, float groundY, bool half) {
-  Canvas figure = sceneCharacter(who, back);
+  Canvas figure = sceneCharacter(who, back ? Pose::Back : Pose::Front);
   if (half) figure = halved(figure);
   Mask shadow(c.width(), c.height());
   addEllipse(shadow, x, groundY - 4, figure.width() * 0.32f, figure.width() * 0.06f);
@@ -197,12 +198,12 @@ Canvas theEnd() {
 
 void registerStoryPictures(Registry& registry) {
   addPngPicture(registry, "graphics/intro/intro1.png", {}, "1", thornkeepAtDusk);
-  addPngPicture(registry, "graphics/intro/intro2.png", {}, "3", longAgo);
+  addPngPicture(registry, "graphics/intro/intro2.png", {}, "5", longAgo);
   addPngPicture(registry, "graphics/intro/title.png", {}, "2", titlePicture);
   addPngPicture(registry, "graphics/intro/bird.png", {64, 64, 9}, "1", birdStrip);
-  addJpegPicture(registry, "graphics/end/end1.jpg", "3", gateAtDawn);
+  addJpegPicture(registry, "graphics/end/end1.jpg", "5", gateAtDawn);
   addJpegPicture(registry, "graphics/end/end2.jpg", "2", roadInSunshine);
-  addJpegPicture(registry, "graphics/end/end3.jpg", "2", harbourFarewell);
+  addJpegPicture(registry, "graphics/end/end3.jpg", "3", harbourFarewell);
   addJpegPicture(registry, "graphics/end/end4.jpg", "1", newMorning);
   addJpegPicture(registry, "graphics/end/end5.jpg", "2", theEnd);
 }

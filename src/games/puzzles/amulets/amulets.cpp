@@ -111,7 +111,7 @@ void tAmulets::initialise() {
   if (!level::levelParameters) level::levelParameters = std::make_shared<level::tLevelParameters>();
   level::tLevelParameters& p = *level::levelParameters;
   p.general.levelName = "The Key to the Door";
-  p.general.weatherType = 7;
+  p.general.weatherType = AMULET_LOCK_WEATHER;
   p.gameFrame.xOrigin = 0;
   p.gameFrame.yOrigin = 0;
   p.gameFrame.Width = 620;
@@ -122,7 +122,7 @@ void tAmulets::initialise() {
   border = tScreenBorder::Init(background->fader, 1, 0, 0, 620, 600);
   fader = background->fader;
   FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
-  weather = level::tWeather::init(7, fader);
+  weather = level::tWeather::init(AMULET_LOCK_WEATHER, fader);
   weather->sound = audio::tAudio::init(audio::AREA_WEATHER, 4);
   sound = audio::tAudio::init(kind.soundArea, kind.soundChannels);
 

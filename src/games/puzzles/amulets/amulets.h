@@ -8,6 +8,7 @@
 #include "games/level_frame.h"
 #include "games/level_solver.h"
 #include "games/puzzles/amulets/amulet_shelf.h"
+#include "level/weather.h"
 #include "platform/image.h"
 
 namespace particles {
@@ -20,6 +21,9 @@ class tScreenFader;
 }
 
 namespace games {
+
+// The lock's weather: it stands indoors, so the storm is only heard and its lightning seen.
+inline constexpr int AMULET_LOCK_WEATHER = level::WEATHER_THUNDER;
 
 // The lock's stages (`progress`).
 enum AmuletStage : int {

@@ -68,7 +68,7 @@ class LockOnly : public app::tLevelScreen {
   std::shared_ptr<app::tLevelScreen> activeStage() override { return lock; }
 };
 
-using LockFactory = games::testing_support::OneLevelFactory<LockOnly, app::ScreenKind::Mirrors>;
+using LockFactory = testing_support::OneLevelFactory<LockOnly, app::ScreenKind::Mirrors>;
 
 constexpr int kMirrorLevel = 73;
 
@@ -242,6 +242,31 @@ TEST_F(AmuletLock, LeavingThroughThePauseScreenGives10AndLeavesAnotherLevelsCand
   EXPECT_TRUE(candleBurningAfterAbort);
   EXPECT_EQ(lock().RETURN_TO_MAP, 2);
   level::candleTimer.reset();
+}
+
+}  // namespace
+}  // namespace games
+
+namespace games {
+namespace {
+
+// The lock stands in a walled room: while it plays no rain falls and no fog drifts on screen; the
+// storm is still heard and its lightning seen.
+TEST_F(AmuletLock, IndoorsTheLockHasNoRainOrFog) {
+  bool looked = false;
+  lock().onStep = [&](WatchedAmulets& a) {
+    if (a.steps != 60) return;
+    looked = true;
+    ASSERT_TRUE(a.weather);
+    EXPECT_FALSE(a.weather->rain);
+    EXPECT_FALSE(a.weather->fog);
+    EXPECT_FALSE(a.weather->snow);
+    EXPECT_TRUE(a.weather->thunder);
+    EXPECT_EQ(level::levelParameters->general.weatherType, level::WEATHER_THUNDER);
+    a.abortGame();
+  };
+  EXPECT_EQ(play(factory, kMirrorLevel, 2000), app::LEVEL_ABORTED);
+  EXPECT_TRUE(looked);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "games/level_run_test_support.h"
 #include "games/puzzles/curse/curse_solver.h"
 #include "games/puzzles/level_progress.h"
+#include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/electric.h"
 #include "level/info_scrolls.h"
@@ -44,7 +45,7 @@ class WatchedCurse : public testing_support::WatchedLevel<tCurseGame, WatchedCur
   }
 };
 
-using CurseFactory = games::testing_support::OneLevelFactory<WatchedCurse, app::ScreenKind::Curse>;
+using CurseFactory = testing_support::OneLevelFactory<WatchedCurse, app::ScreenKind::Curse>;
 
 class CurseLevel : public testing_support::LevelRunTest {
  protected:
@@ -158,6 +159,39 @@ TEST_F(CurseLevel, CandleLossThenTryAgainRestoresTheStart) {
   EXPECT_EQ(play(factory, kFirstCurseLevel, 20000), app::LEVEL_ABORTED);
   EXPECT_EQ(failText, "Out of time!");
   EXPECT_TRUE(checked);
+}
+
+}  // namespace
+}  // namespace games
+
+namespace games {
+namespace {
+
+// The first message frames the play area and the wand count; the frame, drawn around the outside
+// of its box at its widest pulse, leaves the header's "?" button clear.
+TEST_F(CurseLevel, TheFirstMessagesFrameLeavesTheHelpButtonClear) {
+  std::vector<help::tHighlightCoords> boxes;
+  float bx = -1, by = -1;
+  factory.level->onStep = [&](WatchedCurse& c) {
+    if (!boxes.empty() || help::helpSystem->currentHelp.empty() || help::helpSystem->currentHelp.front()->id != 460) return;
+    if (!help::helpSystem->highlight->List) return;
+    for (const auto& b : *help::helpSystem->highlight->List) boxes.push_back(*b);
+    if (const auto button = ui::gui->button.find(c.kind.helpGadget, true)) {
+      bx = button->x + button->width * button->scale / 2;
+      by = button->y;
+    }
+    c.abortGame();
+  };
+  EXPECT_EQ(play(factory, kFirstCurseLevel, 600), app::LEVEL_ABORTED);
+  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_GT(bx, 0) << "the help button";
+  constexpr float kEdge = 64 * 0.35f;  // the frame's widest edge
+  for (const help::tHighlightCoords& b : boxes) {
+    const bool inOuter = bx + 10 > b.x - kEdge && bx - 10 < b.x + b.w + kEdge && by + 10 > b.y - kEdge &&
+                         by - 10 < b.y + b.h + kEdge;
+    const bool inInner = bx - 10 > b.x && bx + 10 < b.x + b.w && by - 10 > b.y && by + 10 < b.y + b.h;
+    EXPECT_FALSE(inOuter && !inInner) << b.x << "," << b.y << " " << b.w << "x" << b.h;
+  }
 }
 
 }  // namespace

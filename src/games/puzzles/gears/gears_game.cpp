@@ -131,10 +131,23 @@ std::string tGearsGame::Load(int levelNumber) {
   return section_.error;
 }
 
+help::tGearsHelpState tGearsGame::helpState() const {
+  help::tGearsHelpState s;
+  s.imgCog.assign(imgCog.begin(), imgCog.end());
+  s.imgSpindle = imgSpindle;
+  s.scale = cogs.scale;
+  const auto view = [](const gears::spindle& sp) { return help::tSpindleView{sp.x, sp.y, sp.cog}; };
+  for (const gears::SpindlePtr& sp : cogs.list)
+    if (sp) s.spindles.push_back(view(*sp));
+  if (cogs.firstCog) s.firstCog = view(*cogs.firstCog);
+  if (cogs.lastCog) s.lastCog = view(*cogs.lastCog);
+  if (winAnim) s.winAnim = {winAnim->img, static_cast<float>(winAnim->x), static_cast<float>(winAnim->y), winAnim->scale};
+  return s;
+}
+
 void tGearsGame::loadGraphics() {
   const std::string prefix = std::string(app::assetPrefix) + "graphics/";
-  const bool centring = platform::autoCentreHandle();
-  platform::setAutoCentreHandle(true);
+  const platform::AutoCentreScope centring(true);
   using platform::ImageFlags;
   const ImageFlags smooth = ImageFlags::Filtered | ImageFlags::Mipmapped;
   for (int i = 0; i < 5; ++i) imgCog[static_cast<std::size_t>(i)] = platform::loadImage(prefix + "cog" + std::to_string(i + 1) + ".png", smooth);
@@ -145,7 +158,6 @@ void tGearsGame::loadGraphics() {
     imgCogMetal[static_cast<std::size_t>(c)] = platform::loadImage(prefix + "cog" + std::to_string(c + 1) + "m.png", smooth);
   }
   imgCollider = platform::loadImage(prefix + "cogcollider.png");
-  platform::setAutoCentreHandle(centring);
 }
 
 void tGearsGame::buildLevel() {

@@ -7,6 +7,7 @@
 
 #include "games/level_frame.h"
 #include "games/puzzles/gears/spindles.h"
+#include "help/help_views.h"
 #include "level/retry.h"
 #include "platform/image.h"
 
@@ -52,7 +53,7 @@ class tWinAnimation {
 
 // The gears level: carry cogs onto empty spindles until one chain of meshing cogs runs from the
 // crank handle to the metal cog; the train then turns. Only the candle can fail it.
-class tGearsGame : public tLevelFrame, public gears::tGearsEvents {
+class tGearsGame : public tLevelFrame, public gears::tGearsEvents, public help::tGearsHelpView {
  public:
   tGearsGame();
   ~tGearsGame() override;
@@ -75,6 +76,8 @@ class tGearsGame : public tLevelFrame, public gears::tGearsEvents {
   void loadGraphics();
   // The spindle whose hit shape lies under the pointer, or none.
   gears::SpindlePtr spindleUnderPointer() const;
+  // The spindles, cogs and win picture as the faerie's highlight boxes read them.
+  help::tGearsHelpState helpState() const override;
 
   // What the board asks.
   int playStatus() const override { return tLevelFrame::levelStatus; }

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "games/level_run_test_support.h"
 #include "games/puzzles/gears/gears_solver.h"
+#include "help/help_system.h"
+#include "level/screen_border.h"
+#include "platform/image.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
 #include "ui/background_image.h"
@@ -32,7 +37,7 @@ class WatchedGears : public testing_support::WatchedLevel<tGearsGame, WatchedGea
   }
 };
 
-using GearsFactory = games::testing_support::OneLevelFactory<WatchedGears, app::ScreenKind::GearsGame>;
+using GearsFactory = testing_support::OneLevelFactory<WatchedGears, app::ScreenKind::GearsGame>;
 
 class GearsLevel : public testing_support::LevelRunTest {};
 
@@ -116,6 +121,61 @@ TEST_F(GearsLevel, TheCandleFailsTheLevelDropsTheHeldCogAndTryAgainRestoresTheSt
   EXPECT_FALSE(heldAfterFail);
   EXPECT_EQ(afterRetry, start);
   EXPECT_EQ(matchedAfterRetry, 0);
+}
+
+}  // namespace
+}  // namespace games
+
+namespace games {
+namespace {
+
+// Any cog the player can carry may end on any spindle between the handle and the wheel: the largest
+// of them, on every such spindle, and the handle and the wheel on theirs, stay inside the play area
+// (below the header, inside the border's edges).
+TEST_F(GearsLevel, EveryCogFitsInsideThePlayAreaWhereverItIsPut) {
+  for (int levelNumber : kGearsLevels) {
+    GearsFactory factory;
+    factory.level->onStep = [&](WatchedGears& g) {
+      SCOPED_TRACE("level " + std::to_string(levelNumber));
+      const auto radius = [&](int cog) { return platform::imageFrameWidth(g.imgCog[static_cast<std::size_t>(cog)]) * g.cogs.scale / 2; };
+      float carried = 0;
+      for (const auto& s : g.cogs.list)
+        if (s != g.cogs.firstCog && s != g.cogs.lastCog && s->hasCog()) carried = std::max(carried, radius(s->cog));
+      const float left = g.border->xOrigin + 12, right = g.border->xOrigin + g.border->Width - 12;
+      const float top = g.border->yOrigin + 60, bottom = g.border->yOrigin + g.border->Height - 12;
+      for (const auto& s : g.cogs.list) {
+        // The pictures' teeth reach 12 pixels short of their frame.
+        const float r = (s == g.cogs.firstCog || s == g.cogs.lastCog ? radius(s->cog) : carried) - 12 * g.cogs.scale;
+        EXPECT_GE(s->y - r, top) << s->x << "," << s->y;
+        EXPECT_LE(s->y + r, bottom) << s->x << "," << s->y;
+        EXPECT_GE(s->x - r, left) << s->x << "," << s->y;
+        EXPECT_LE(s->x + r, right) << s->x << "," << s->y;
+      }
+      g.abortGame();
+    };
+    EXPECT_EQ(play(factory, levelNumber, 200), app::LEVEL_ABORTED);
+  }
+}
+
+TEST_F(GearsLevel, TheFirstMessageFramesTheHandleAndTheWheel) {
+  GearsFactory factory;
+  std::vector<help::tHighlightCoords> boxes;
+  factory.level->onStep = [&](WatchedGears& g) {
+    if (boxes.empty() && !help::helpSystem->currentHelp.empty() && help::helpSystem->currentHelp.front()->id == 401 &&
+        help::helpSystem->highlight->List) {
+      for (const auto& b : *help::helpSystem->highlight->List) boxes.push_back(*b);
+      g.abortGame();
+    }
+  };
+  EXPECT_EQ(play(factory, 3, 600), app::LEVEL_ABORTED);
+  ASSERT_EQ(boxes.size(), 2u);
+  const gears::spindle& first = *factory.level->cogs.firstCog;
+  const gears::spindle& last = *factory.level->cogs.lastCog;
+  for (const auto& [box, s] : {std::pair{boxes[0], first}, std::pair{boxes[1], last}}) {
+    EXPECT_NEAR(box.x + box.w / 2.0, s.x, 1);
+    EXPECT_NEAR(box.y + box.h / 2.0, s.y, 1);
+    EXPECT_GT(box.w, 40);
+  }
 }
 
 }  // namespace

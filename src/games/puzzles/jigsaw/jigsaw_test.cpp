@@ -57,7 +57,7 @@ class WatchedJigsaw : public testing_support::WatchedLevel<tJigsaw, WatchedJigsa
   } clicks;
 };
 
-using JigsawFactory = games::testing_support::OneLevelFactory<WatchedJigsaw, app::ScreenKind::Jigsaw>;
+using JigsawFactory = testing_support::OneLevelFactory<WatchedJigsaw, app::ScreenKind::Jigsaw>;
 
 class JigsawLevel : public testing_support::LevelRunTest {
  protected:

@@ -35,7 +35,7 @@ class WatchedMirrors : public testing_support::WatchedLevel<tMirrors, WatchedMir
   }
 };
 
-using MirrorsFactory = games::testing_support::OneLevelFactory<WatchedMirrors, app::ScreenKind::Mirrors>;
+using MirrorsFactory = testing_support::OneLevelFactory<WatchedMirrors, app::ScreenKind::Mirrors>;
 
 class MirrorLevel : public testing_support::LevelRunTest {
  protected:

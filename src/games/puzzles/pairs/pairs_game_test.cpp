@@ -43,7 +43,7 @@ class WatchedPairs : public testing_support::WatchedLevel<tPairsGame, WatchedPai
   }
 };
 
-using PairsFactory = games::testing_support::OneLevelFactory<WatchedPairs, app::ScreenKind::Pairs>;
+using PairsFactory = testing_support::OneLevelFactory<WatchedPairs, app::ScreenKind::Pairs>;
 
 struct TileState {
   int x, y, rune;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/player.h"
@@ -47,7 +48,7 @@ class WatchedSolitaire : public testing_support::WatchedLevel<tSolitaireGame, Wa
   }
 };
 
-using SolitaireFactory = games::testing_support::OneLevelFactory<WatchedSolitaire, app::ScreenKind::Solitaire>;
+using SolitaireFactory = testing_support::OneLevelFactory<WatchedSolitaire, app::ScreenKind::Solitaire>;
 
 class SolitaireLevel : public testing_support::LevelRunTest {
  protected:
@@ -208,6 +209,23 @@ TEST_F(SolitaireLevel, APositionWithoutJumpsWinsWhenItMeetsTheTargetElseFails) {
     };
     EXPECT_EQ(play(levelFactory, kFirstPegLevel, 3000), c.outcome);
     EXPECT_EQ(text, c.text);
+  }
+}
+
+// The board casts its shadow with its own picture drawn dark: outside the board's rounded shape
+// the picture is clear, so the shadow is rounded too (both boards: level 14 square, 37 round).
+TEST_F(SolitaireLevel, TheBoardsShadowHasTheBoardsShape) {
+  for (int levelNumber : {kFirstPegLevel, 37}) {
+    SolitaireFactory factory;
+    factory.level->onStep = [&](WatchedSolitaire& g) {
+      const platform::Pixmap& p = g.board.imgBoard->framePixels(0);
+      const int w = p.width() - 1, h = p.height() - 1;
+      for (const auto& [x, y] : {std::pair{2, 2}, std::pair{w - 2, 2}, std::pair{2, h - 2}, std::pair{w - 2, h - 2}})
+        EXPECT_EQ(p.pixel(x, y) >> 24, 0u) << "level " << levelNumber << " corner " << x << "," << y;
+      EXPECT_EQ(p.pixel(w / 2, h / 2) >> 24, 255u) << "level " << levelNumber;
+      g.abortGame();
+    };
+    EXPECT_EQ(play(factory, levelNumber, 300), app::LEVEL_ABORTED);
   }
 }
 

@@ -236,9 +236,11 @@ void tTubeTimeCog::Draw(float F, std::int64_t milliseconds) const {
   reset();
   platform::setDrawAlpha(F);
   platform::setDrawScale(0.75f * scale, 0.75f * scale);
-  ui::gothFont.text("x" + std::to_string(runSpeed), static_cast<float>(x), static_cast<float>(y), 1);
+  labelFont().text("x" + std::to_string(runSpeed), static_cast<float>(x), static_cast<float>(y), 1);
   reset();
 }
+
+const ui::BitmapFont& tTubeTimeCog::labelFont() { return ui::scoreFont; }
 
 void tTubeSteamEmitter::draw(float F, double s) const {
   for (const tTubeSteamParticle& p : list) pen(p.alpha * F, p.scale * s * 2, p.angle).draw(imgSteam, p.x, p.y);

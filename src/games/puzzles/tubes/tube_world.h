@@ -11,6 +11,9 @@
 namespace level {
 struct tTubeParameters;
 }
+namespace ui {
+class BitmapFont;
+}
 
 namespace tubes {
 
@@ -125,6 +128,8 @@ class tTubeTimeCog {
   void Update(tTubeWorld& w, float pointerX, float pointerY, bool clicked);
   void toggle(tTubeWorld& w);
   void Draw(float fade, std::int64_t milliseconds) const;
+  // The font of its "x1" / "x2": one whose figures are lining, so the label cannot read as "XI".
+  static const ui::BitmapFont& labelFont();
 };
 
 struct tTubeSteamParticle {

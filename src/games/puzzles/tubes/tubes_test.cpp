@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "games/level_run_test_support.h"
 #include "games/puzzles/tubes/tube_solver.h"
 #include "level/info_scrolls.h"
+#include "ui/bitmap_font.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
 
@@ -136,6 +138,40 @@ TEST_F(TubesLevel, AFailedLevelOffersTryAgainWhichRestoresTheStart) {
   EXPECT_EQ(m.world.flasksBroken, 0);
   EXPECT_EQ(m.mouse.lastClickTime, -1);
   EXPECT_FALSE(clickableAfterAbort);  // an aborted level leaves nothing clickable, the cog included
+}
+
+}  // namespace
+}  // namespace tubes
+
+namespace tubes {
+namespace {
+
+// The time cog's "x1" / "x2" is written in a face with lining figures: its "1" stands as tall as a
+// capital and its "x" is a small letter, so the label cannot read as the Roman "XI".
+TEST_F(TubesLevel, TheTimeCogsLabelReadsAsTimesOneNotARomanEleven) {
+  const auto inkRows = [](const ui::BitmapFont& font, char c) {
+    const platform::ImagePtr g = font.glyphImage(static_cast<unsigned char>(c));
+    if (!g) return 0;
+    const platform::Pixmap& p = g->framePixels(0);
+    int top = p.height(), bottom = -1;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if ((p.pixel(x, y) >> 24) >= 128) top = std::min(top, y), bottom = std::max(bottom, y);
+    return bottom - top + 1;
+  };
+  bool looked = false;
+  factory.level->onStep = [&](WatchedTubes& t) {
+    looked = true;
+    const ui::BitmapFont& font = tTubeTimeCog::labelFont();
+    const int capital = inkRows(font, 'X');
+    ASSERT_GT(capital, 0);
+    EXPECT_GE(inkRows(font, '1'), capital * 9 / 10);
+    EXPECT_GE(inkRows(font, '2'), capital * 9 / 10);
+    EXPECT_LE(inkRows(font, 'x'), capital * 8 / 10);
+    t.abortGame();
+  };
+  EXPECT_EQ(play(factory, 6, 300), app::LEVEL_ABORTED);
+  EXPECT_TRUE(looked);
 }
 
 }  // namespace

@@ -1,0 +1,347 @@
+#include "screen_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "adventure/cut_scene.h"
+#include "adventure/overview_map.h"
+#include "adventure/trophy_room.h"
+#include "app/globals.h"
+#include "app/screens.h"
+#include "games/level_frame.h"
+#include "games/matchthree/match_three.h"
+#include "games/matchthree/potion_shelf.h"
+#include "help/help_system.h"
+#include "level/level_parameters.h"
+#include "level/screen_border.h"
+#include "platform/display.h"
+#include "reference_pictures.h"
+#include "ui/bitmap_font.h"
+#include "ui/gui.h"
+
+namespace testing_support {
+namespace {
+
+constexpr tBox kScreen{0, 0, 800, 600};
+
+bool inside(const tBox& b, float x, float y) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; }
+
+std::string describe(const tBox& b) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%g, %g)-(%g, %g)", b.x0, b.y0, b.x1, b.y1);
+  return text;
+}
+
+std::string point(float x, float y) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%g, %g)", x, y);
+  return text;
+}
+
+std::vector<platform::HitTag> probe(float x, float y, float w, float h, std::uint32_t layer) {
+  return platform::hitTestRect(x, y, w, h, layer, 0);
+}
+
+// The clickable layers of the running screen, the name of a shape in each, and its border.
+struct LayerName {
+  std::uint32_t layer;
+  const char* what;
+};
+struct RunningLayers {
+  std::vector<LayerName> layers;
+  std::shared_ptr<tScreenBorder> border;
+};
+
+RunningLayers runningLayers() {
+  const app::RunningScreens& s = app::runningScreens();
+  if (auto* map = dynamic_cast<adventure::tOverviewMap*>(s.overviewMap.get())) {
+    return {{{games::LAYER_PLAY, "map node"}, {games::LAYER_INVENTORY, "inventory item"}, {games::LAYER_SHOP, "shop potion"}},
+            map->border};
+  }
+  if (auto* room = dynamic_cast<adventure::tTrophyRoom*>(s.trophyRoom.get())) {
+    return {{{games::LAYER_PLAY, "card"}}, room->border};
+  }
+  if (auto* scene = dynamic_cast<adventure::tcutScene*>(s.cutScene.get())) {
+    return {{{games::LAYER_INVENTORY, "held item"}, {games::LAYER_CHARACTERS, "character"}, {games::LAYER_HOTSPOTS, "hotspot"}},
+            scene->border};
+  }
+  if (const auto level = s.runningLevel()) {
+    if (level == s.matchThree) return {{{games::LAYER_PLAY, "board cell"}, {games::LAYER_SHELF, "shelf bottle"}}, level->border};
+    return {{{games::LAYER_PLAY, "piece"}, {games::LAYER_TIMECOG, "time cog"}, {games::LAYER_AMULETS, "amulet"}}, level->border};
+  }
+  return {};
+}
+
+std::string inQuotes(const std::string& text) { return "'" + text + "'"; }
+
+// The GUI widget behind a hit tag of the GUI's layers; empty when it is hidden (a hidden button
+// keeps its shape but takes no click).
+std::optional<std::string> guiName(std::uint32_t layer, platform::HitTag tag) {
+  if (layer == ui::LAYER_GUI_BUTTONS) {
+    const auto b = ui::gui->button.byTag(tag);
+    if (!b || !b->visible) return std::nullopt;
+    return "button " + inQuotes(b->text) + " (gadget " + std::to_string(b->gadgetID) + ")";
+  }
+  if (layer == ui::LAYER_GUI_CHECKBOXES) {
+    const auto c = ui::gui->checkBox.byTag(tag);
+    if (!c) return std::nullopt;
+    return "check box " + inQuotes(c->text) + " (gadget " + std::to_string(c->gadgetID) + ")";
+  }
+  const auto s = ui::gui->slider.byTag(tag);
+  if (!s) return std::nullopt;
+  return "slider " + inQuotes(s->text) + " (gadget " + std::to_string(s->gadgetID) + ")";
+}
+
+std::string widgetName(const ui::tWidgetShape& w) {
+  return std::string(w.kind) + " " + inQuotes(w.text) + " (gadget " + std::to_string(w.gadgetID) + ")";
+}
+
+// Where `piece` was painted into `picture`: the top-left corner, searched within `reach` of
+// (x, y), at which the picture holds the piece's opaque pixels unchanged (a sample of them).
+std::optional<std::pair<int, int>> findPainted(const platform::Pixmap& picture, const platform::Pixmap& piece, int x,
+                                               int y, int reach) {
+  std::vector<std::pair<int, int>> opaque;
+  for (int v = 0; v < piece.height(); ++v)
+    for (int u = 0; u < piece.width(); ++u)
+      if ((piece.pixel(u, v) >> 24) == 0xFF) opaque.emplace_back(u, v);
+  if (opaque.empty()) return std::nullopt;
+  std::vector<std::pair<int, int>> sample;
+  const std::size_t stride = std::max<std::size_t>(1, opaque.size() / 256);
+  for (std::size_t i = 0; i < opaque.size(); i += stride) sample.push_back(opaque[i]);
+  // At least half the sample must land in the picture (a piece may hang over its edge), and 95% of
+  // what lands there must match.
+  for (int dy = y - reach; dy <= y + reach; ++dy) {
+    for (int dx = x - reach; dx <= x + reach; ++dx) {
+      std::size_t inside = 0, misses = 0;
+      for (const auto& [u, v] : sample) inside += picture.contains(dx + u, dy + v);
+      if (inside * 2 < sample.size()) continue;
+      const std::size_t allowed = inside / 20;
+      for (const auto& [u, v] : sample) {
+        if (picture.contains(dx + u, dy + v) && picture.pixel(dx + u, dy + v) != piece.pixel(u, v) && ++misses > allowed) break;
+      }
+      if (misses <= allowed) return std::pair{dx, dy};
+    }
+  }
+  return std::nullopt;
+}
+
+// The potion shelf's bottles are painted into the shelf picture when the level starts; where each
+// shows on screen, found in the painted picture, once the shelf is drawn.
+std::map<int, tBox> shelfBottlePictures(const games::tPotionShelf& shelf) {
+  std::map<int, tBox> boxes;
+  if (!shelf.img || shelf.img->frameCount() < 1) return boxes;
+  const platform::Pixmap& painted = shelf.img->framePixels(0);
+  const float s = shelf.scale;
+  const float left = games::tPotionShelf::X - shelf.img->handleX() * s;
+  const float top = games::tPotionShelf::Y - shelf.img->handleY() * s;
+  for (const games::tShelfRecord& r : games::readShelfLayout("shelfbottles.bin")) {
+    if ((shelf.potionBitpattern & (1u << r.id)) == 0) continue;
+    const platform::ImagePtr piece =
+        platform::loadImage(std::string(app::assetPrefix) + "graphics/shelf/bottles/" + std::to_string(r.id) + ".png");
+    if (!piece || piece->frameCount() < 1) continue;
+    const platform::Pixmap& pixels = piece->framePixels(0);
+    const auto at = findPainted(painted, pixels, r.x, r.y, std::max(pixels.width(), pixels.height()));
+    const tBox part = ui::opaqueBox(piece, 0);
+    if (!at || part.empty()) continue;
+    const float px = static_cast<float>(at->first), py = static_cast<float>(at->second);
+    boxes[r.id] = {left + (px + part.x0) * s, top + (py + part.y0) * s, left + (px + part.x1) * s, top + (py + part.y1) * s};
+  }
+  return boxes;
+}
+
+// The border's opaque bands: the header row (titled borders) or the top edge, and the other edges.
+// (Its mask outside the rectangle is no cover: the screens draw their side panels over it.) Its
+// title is a text that must fit the header's middle.
+void addBorder(const tScreenBorder& b, ScreenLayout& layout) {
+  const float x = b.xOrigin, y = b.yOrigin, w = b.Width, h = b.Height;
+  const float c = static_cast<float>(platform::imageFrameWidth(b.imgBorder_btm));
+  const bool titled = b.borderType == 1 && b.imgBorder_top;
+  const tBox top = titled ? ui::opaqueBox(b.imgBorder_top, 2) : ui::opaqueBox(b.imgBorder_btm, 1);
+  const tBox left = ui::opaqueBox(b.imgBorder_btm, 3), right = ui::opaqueBox(b.imgBorder_btm, 5);
+  const tBox bottom = ui::opaqueBox(b.imgBorder_btm, 7);
+  const auto add = [&](const char* name, tBox box) {
+    if (!box.empty()) layout.covers.push_back({name, box, false});
+  };
+  if (!top.empty()) add(titled ? "the header" : "the border's top edge", {x, y + top.y0, x + w, y + top.y1});
+  if (!left.empty()) add("the border's left edge", {x + left.x0, y, x + left.x1, y + h});
+  if (!right.empty()) add("the border's right edge", {x + w - c + right.x0, y, x + w - c + right.x1, y + h});
+  if (!bottom.empty()) add("the border's bottom edge", {x, y + h - c + bottom.y0, x + w, y + h - c + bottom.y1});
+  if (titled && level::levelParameters) {
+    const std::string& name = level::levelParameters->general.levelName;
+    const float textWidth = ui::gothFont.StringWidth(name) * 0.4f;
+    const float half = static_cast<float>(ui::gothFont.blockSize) * 0.2f;
+    const float hx = static_cast<float>(b.headerX), hy = static_cast<float>(b.headerY);
+    layout.texts.push_back({"the header's title", name, {hx - textWidth / 2, hy - half, hx + textWidth / 2, hy + half},
+                            {x + c, y, x + w - c, y + c}});
+  }
+}
+
+// The message in the faerie's bubble: the bubble covers what lies under it, and its lines must
+// fit the bubble's width.
+void addHelpBubble(ScreenLayout& layout) {
+  const help::tHelpSystem* h = help::helpSystem.get();
+  if (!h || h->currentHelp.empty()) return;
+  const help::tHelpText& m = *h->currentHelp.front();
+  if (m.alpha <= 0 || (h->fader && h->fader->alpha <= 0)) return;
+  const float lh = h->lineSpacing * h->scale;
+  const float top = h->y - static_cast<float>(m.text.size()) * lh;
+  tBox bubble{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (const help::tFramePiece& p : help::bubblePieces(h->x, top - lh * 0.5f, static_cast<float>(m.Width), static_cast<float>(m.Height))) {
+    bubble = {std::min(bubble.x0, p.x), std::min(bubble.y0, p.y), std::max(bubble.x1, p.x + p.w), std::max(bubble.y1, p.y + p.h)};
+  }
+  layout.covers.push_back({"the faerie's help bubble", bubble, true});
+  const float half = static_cast<float>(ui::gothFont.blockSize) * h->scale / 2;
+  for (std::size_t i = 0; i < m.text.size(); ++i) {
+    const float y = top + static_cast<float>(i) * lh;
+    const float width = ui::gothFont.StringWidth(m.text[i].txt) * h->scale;
+    layout.texts.push_back({"help message " + std::to_string(m.id) + " line " + std::to_string(i + 1), m.text[i].txt,
+                            {h->x, y - half, h->x + width, y + half},
+                            {h->x, top - lh * 0.5f, h->x + static_cast<float>(m.Width), top - lh * 0.5f + static_cast<float>(m.Height)}});
+  }
+}
+
+}  // namespace
+
+std::map<platform::HitTag, HitShape> scanHitLayer(std::uint32_t layer, float cell) {
+  const platform::DrawState saved = platform::getDrawState();
+  platform::setDrawScale(1, 1);  // probes are scaled by the draw scale
+  constexpr float kMargin = 64, kFar = 1.0e5f;
+  const float x0 = -kMargin, y0 = -kMargin, x1 = 800 + kMargin, y1 = 600 + kMargin;
+  std::vector<float> rows, columns;
+  for (float y = y0; y < y1; y += cell) {
+    if (!probe(x0, y, x1 - x0, cell, layer).empty()) rows.push_back(y);
+  }
+  for (float x = x0; x < x1; x += cell) {
+    if (!probe(x, y0, cell, y1 - y0, layer).empty()) columns.push_back(x);
+  }
+  struct Sum {
+    tBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    double x = 0, y = 0;
+    int cells = 0;
+  };
+  std::map<platform::HitTag, Sum> sums;
+  for (float y : rows) {
+    for (float x : columns) {
+      for (platform::HitTag tag : probe(x, y, cell, cell, layer)) {
+        Sum& s = sums[tag];
+        s.box = {std::min(s.box.x0, x), std::min(s.box.y0, y), std::max(s.box.x1, x + cell), std::max(s.box.y1, y + cell)};
+        s.x += x + cell / 2;
+        s.y += y + cell / 2;
+        ++s.cells;
+      }
+    }
+  }
+  std::map<platform::HitTag, HitShape> shapes;
+  for (const auto& [tag, s] : sums) {
+    shapes[tag] = {s.box, static_cast<float>(s.x / s.cells), static_cast<float>(s.y / s.cells), false};
+  }
+  // Outside the screen, exactly: four bands reaching far beyond it.
+  const tBox outside[] = {{-kFar, -kFar, 0, kFar}, {800, -kFar, kFar, kFar}, {0, -kFar, 800, 0}, {0, 600, 800, kFar}};
+  for (const tBox& band : outside) {
+    for (platform::HitTag tag : probe(band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0, layer)) {
+      HitShape& shape = shapes[tag];
+      if (shape.box.empty() && !shape.offScreen) shape.box = band;  // entirely beyond the margin
+      shape.offScreen = true;
+    }
+  }
+  platform::setDrawState(saved);
+  return shapes;
+}
+
+ScreenLayout currentLayout() {
+  ScreenLayout layout;
+  const RunningLayers running = runningLayers();
+  std::map<int, tBox> shelfPictures;
+  if (const auto* m3 = dynamic_cast<const games::tMatchThree*>(app::runningScreens().matchThree.get())) {
+    if (m3->shelf) shelfPictures = shelfBottlePictures(*m3->shelf);
+  }
+  for (const LayerName& l : running.layers) {
+    for (const auto& [tag, shape] : scanHitLayer(l.layer)) {
+      Clickable c{std::string(l.what) + " " + std::to_string(tag), shape.box, shape.cx, shape.cy, std::nullopt, shape.offScreen};
+      if (l.layer == games::LAYER_SHELF && shelfPictures.count(tag)) c.drawn = shelfPictures[tag];
+      layout.clickables.push_back(c);
+    }
+  }
+  if (ui::gui) {
+    const std::vector<ui::tWidgetShape> widgets = ui::widgetShapes(*ui::gui);
+    for (std::uint32_t layer : {ui::LAYER_GUI_BUTTONS, ui::LAYER_GUI_CHECKBOXES, ui::LAYER_GUI_SLIDERS}) {
+      for (const auto& [tag, shape] : scanHitLayer(layer)) {
+        const auto name = guiName(layer, tag);
+        if (!name) continue;
+        Clickable c{*name, shape.box, shape.cx, shape.cy, std::nullopt, shape.offScreen, true};
+        for (const ui::tWidgetShape& w : widgets) {
+          if (w.page == ui::gui->CURRENTPAGE && widgetName(w) == *name && !w.picture.empty()) c.drawn = w.picture;
+        }
+        layout.clickables.push_back(c);
+      }
+    }
+    for (const ui::tWidgetShape& w : widgets) {
+      if (!w.textBox.empty()) layout.texts.push_back({widgetName(w) + " text", w.text, w.textBox, w.textRoom});
+    }
+  }
+  if (running.border) addBorder(*running.border, layout);
+  addHelpBubble(layout);
+  return layout;
+}
+
+std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout) {
+  std::vector<LayoutFault> faults;
+  for (const Clickable& c : layout.clickables) {
+    if (c.offScreen) faults.push_back({c.name, "off screen", "its shape " + describe(c.click) + " reaches outside the screen"});
+    std::set<std::string> under;
+    for (const Cover& cover : layout.covers) {
+      if ((cover.overGui || !c.gui) && inside(cover.box, c.cx, c.cy) && under.insert(cover.name).second) {
+        faults.push_back({c.name, "under " + cover.name,
+                          "its centre " + point(c.cx, c.cy) + " lies under " + describe(cover.box)});
+      }
+    }
+    if (c.drawn && !inside(*c.drawn, c.cx, c.cy)) {
+      const float dx = (c.drawn->x0 + c.drawn->x1) / 2 - c.cx, dy = (c.drawn->y0 + c.drawn->y1) / 2 - c.cy;
+      faults.push_back({c.name, "away from its picture",
+                        "clicked around " + point(c.cx, c.cy) + " but drawn at " + describe(*c.drawn) + ", off by " +
+                            point(dx, dy)});
+    }
+  }
+  for (const PlacedText& t : layout.texts) {
+    const tBox& l = t.line;
+    const tBox room{std::max(t.room.x0, kScreen.x0), std::max(t.room.y0, kScreen.y0), std::min(t.room.x1, kScreen.x1),
+                    std::min(t.room.y1, kScreen.y1)};
+    // Half a unit of slack for rounding; vertically only the screen bounds a line.
+    if (l.x0 < room.x0 - 0.5f || l.x1 > room.x1 + 0.5f || l.y0 < kScreen.y0 || l.y1 > kScreen.y1) {
+      faults.push_back({t.name, "text cut by its box",
+                        inQuotes(t.text) + " spans " + describe(l) + " but its box is " + describe(room)});
+    }
+  }
+  return faults;
+}
+
+void expectSoundLayout(const std::string& screen) {
+  const ScreenLayout layout = currentLayout();
+  std::vector<bool> seen(kKnownLayoutFaults.size(), false);
+  for (const LayoutFault& f : layoutFaults(layout)) {
+    bool known = false;
+    for (std::size_t i = 0; i < kKnownLayoutFaults.size(); ++i) {
+      const KnownLayoutFault& k = kKnownLayoutFaults[i];
+      if (screen == k.screen && f.shape == k.shape && f.fault == k.fault) known = seen[i] = true;
+    }
+    if (!known) ADD_FAILURE() << screen << ": " << f.shape << " " << f.fault << ": " << f.detail;
+  }
+  for (std::size_t i = 0; i < kKnownLayoutFaults.size(); ++i) {
+    const KnownLayoutFault& k = kKnownLayoutFaults[i];
+    if (screen == k.screen && !seen[i]) {
+      ADD_FAILURE() << screen << ": the known fault \"" << k.shape << " " << k.fault
+                    << "\" is no longer found; take its line out of kKnownLayoutFaults";
+    }
+  }
+}
+
+void expectScreen(const std::string& screen) {
+  EXPECT_TRUE(lastFrameMatchesReference(screen));
+  expectSoundLayout(screen);
+}
+
+}  // namespace testing_support

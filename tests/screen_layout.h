@@ -1,0 +1,87 @@
+#pragma once
+// The layout check of a screen: what the player clicks lies on the visible 800 x 600 screen, is not
+// hidden where it must be clicked by the screen's border or header or by the faerie's help bubble,
+// sits on its own picture, and no text runs out of the box it is drawn into.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/hit_test.h"
+#include "ui/widget_shapes.h"
+
+namespace testing_support {
+
+using ui::tBox;
+
+// Something the player clicks: its hit shape as the hit layers hold it (bounding box and centre of
+// its area) and, where the screen tells, the box of the picture it stands for.
+struct Clickable {
+  std::string name;  // "button 'Play' (gadget 5)", "map node 69"
+  tBox click;
+  float cx = 0, cy = 0;
+  std::optional<tBox> drawn;
+  bool offScreen = false;  // part of the shape lies outside the screen
+  bool gui = false;        // a GUI widget (drawn over the play area and the border)
+};
+
+// Something drawn over the play: the border and its header, the help bubble.
+struct Cover {
+  std::string name;  // "the header", "the faerie's help bubble"
+  tBox box;
+  bool overGui = false;  // drawn over the GUI's widgets too
+};
+
+// A line of text and the box it must stay in.
+struct PlacedText {
+  std::string name;
+  std::string text;
+  tBox line;
+  tBox room;
+};
+
+struct ScreenLayout {
+  std::vector<Clickable> clickables;
+  std::vector<Cover> covers;
+  std::vector<PlacedText> texts;
+};
+
+struct LayoutFault {
+  std::string shape;   // a Clickable's or PlacedText's name
+  std::string fault;   // "off screen", "under the header", "away from its picture", "text cut by its box"
+  std::string detail;  // the measurements
+};
+
+// A hit layer's shapes by tag, found by probing the layer (nothing is registered): the bounding
+// box of the cells of `cell` units that each tag's shapes touch, within the screen and a margin,
+// and whether the tag reaches outside the screen at all.
+struct HitShape {
+  tBox box;
+  float cx = 0, cy = 0;
+  bool offScreen = false;
+};
+std::map<platform::HitTag, HitShape> scanHitLayer(std::uint32_t layer, float cell = 4);
+
+// What the running screen exposes now: its clickable hit layers, the GUI's widgets, its border and
+// header, the help bubble.
+ScreenLayout currentLayout();
+
+std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout);
+
+// A layout fault known today, listed in kKnownLayoutFaults (known_layout_faults.cpp) until mended.
+struct KnownLayoutFault {
+  const char* screen;
+  const char* shape;
+  const char* fault;
+  const char* reason;
+};
+extern const std::vector<KnownLayoutFault> kKnownLayoutFaults;
+
+// Checks the current layout: every fault found must be a known one of `screen`, and every known
+// one of `screen` must still be found (a mended fault's line is then removed from the list).
+void expectSoundLayout(const std::string& screen);
+// The reference picture `screen` compared with the last frame, then the layout checked.
+void expectScreen(const std::string& screen);
+
+}  // namespace testing_support

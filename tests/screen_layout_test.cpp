@@ -1,0 +1,116 @@
+// The layout check and the reference comparison on small made-up screens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/user_files_test_support.h"
+#include "platform/display.h"
+#include "platform/hit_test.h"
+#include "platform/image.h"
+#include "reference_pictures.h"
+#include "screen_layout.h"
+
+namespace testing_support {
+namespace {
+
+constexpr std::uint32_t kLayer = 1u << 20;
+
+TEST(ScreenLayoutScan, FindsEachTagsBoxCentreAndWhetherItLeavesTheScreen) {
+  platform::setDrawScale(1, 1);
+  platform::hitTestRect(100, 200, 40, 20, 0, kLayer, 1);
+  platform::hitTestRect(-30, 10, 60, 60, 0, kLayer, 2);     // half off the left edge
+  platform::hitTestRect(-900, 300, 50, 50, 0, kLayer, 3);   // far beyond the scanned margin
+  platform::hitTestRect(790, 590, 10, 10, 0, kLayer, 4);    // touching the corner from inside
+  // An image shape: only its opaque half counts.
+  auto image = std::make_shared<platform::Image>(16, 16, 1, platform::ImageFlags{});
+  platform::Pixmap* pixels = platform::lockImage(image, 0);
+  ASSERT_TRUE(pixels);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) pixels->setPixel(x, y, 0xFFFFFFFFu);
+  platform::unlockImage(image, 0);
+  platform::setDrawScale(2, 2);
+  platform::hitTestImage(image, 400, 300, 0, 0, kLayer, 5);
+  platform::setDrawScale(1, 1);
+
+  const auto shapes = scanHitLayer(kLayer);
+  platform::clearHitLayers(kLayer);
+  ASSERT_EQ(shapes.size(), 5u);
+  const auto near = [](float a, float b) { return std::abs(a - b) <= 4; };
+  const struct {
+    int tag;
+    tBox box;
+    bool offScreen;
+  } cases[] = {{1, {100, 200, 140, 220}, false}, {2, {-32, 8, 32, 72}, true}, {4, {788, 588, 800, 600}, false},
+               {5, {400, 300, 416, 332}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const HitShape& s = shapes.at(c.tag);
+    EXPECT_TRUE(near(s.box.x0, c.box.x0) && near(s.box.y0, c.box.y0) && near(s.box.x1, c.box.x1) && near(s.box.y1, c.box.y1))
+        << s.box.x0 << " " << s.box.y0 << " " << s.box.x1 << " " << s.box.y1;
+    EXPECT_TRUE(near(s.cx, (c.box.x0 + c.box.x1) / 2) && near(s.cy, (c.box.y0 + c.box.y1) / 2)) << s.cx << " " << s.cy;
+    EXPECT_EQ(s.offScreen, c.offScreen);
+  }
+  EXPECT_TRUE(shapes.at(3).offScreen);
+}
+
+TEST(ScreenLayoutFaults, EachRuleOnAMadeUpScreen) {
+  ScreenLayout layout;
+  layout.covers = {{"the header", {0, 0, 800, 55}, false}, {"the faerie's help bubble", {80, 500, 400, 600}, true}};
+  const auto clickable = [](const char* name, tBox box, bool gui = false) {
+    return Clickable{name, box, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, std::nullopt,
+                     box.x0 < 0 || box.y0 < 0 || box.x1 > 800 || box.y1 > 600, gui};
+  };
+  layout.clickables = {
+      clickable("sound", {300, 200, 340, 240}),
+      clickable("left out", {-20, 200, 20, 240}),
+      clickable("in the header", {300, 20, 340, 60}),
+      clickable("touching the header", {300, 40, 340, 100}),
+      clickable("button over the header", {300, 10, 340, 50}, true),
+      clickable("button under the bubble", {100, 540, 160, 580}, true),
+  };
+  Clickable shelf = clickable("shelf bottle 0", {700, 100, 720, 130});
+  shelf.drawn = tBox{683, 80, 703, 110};
+  layout.clickables.push_back(shelf);
+  Clickable onPicture = clickable("shelf bottle 1", {700, 200, 720, 230});
+  onPicture.drawn = tBox{698, 198, 722, 232};
+  layout.clickables.push_back(onPicture);
+  layout.texts = {{"fits", "OK", {390, 295, 410, 305}, {300, 280, 500, 320}},
+                  {"too long", "Continue Saved Game", {250, 295, 550, 305}, {300, 280, 500, 320}},
+                  {"off the bottom", "Hello", {10, 595, 60, 610}, {0, 0, 800, 600}}};
+
+  std::vector<std::string> found;
+  for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
+  EXPECT_EQ(found, (std::vector<std::string>{"left out: off screen", "in the header: under the header",
+                                             "button under the bubble: under the faerie's help bubble",
+                                             "shelf bottle 0: away from its picture", "too long: text cut by its box",
+                                             "off the bottom: text cut by its box"}));
+}
+
+TEST(ReferencePictures, EqualPasses_DifferentFailsNamingBothPictures_UpdatingWrites) {
+  app::testing_support::TempFolder folder;
+  const std::string references = folder.str() + "reference/", diffs = folder.str() + "diff/";
+  std::filesystem::create_directories(references);
+  platform::Pixmap drawn(8, 6, 0xFF102030u);
+  EXPECT_FALSE(matchesReference("screen", drawn, references, diffs, false));  // no reference yet
+  EXPECT_TRUE(matchesReference("screen", drawn, references, diffs, true));
+  EXPECT_TRUE(std::filesystem::exists(references + "screen.png"));
+  EXPECT_TRUE(matchesReference("screen", drawn, references, diffs, false));
+
+  drawn.setPixel(3, 2, 0xFF112030u);
+  const ::testing::AssertionResult differs = matchesReference("screen", drawn, references, diffs, false);
+  ASSERT_FALSE(differs);
+  const std::string why = differs.message();
+  EXPECT_NE(why.find("1 pixels differ (by up to 1 in a channel) within (3, 2)-(3, 2)"), std::string::npos) << why;
+  for (const std::string& file : {diffs + "screen.png", diffs + "screen-diff.png"}) {
+    EXPECT_NE(why.find(file), std::string::npos) << why;
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
+  const auto diff = platform::loadPixmap(diffs + "screen-diff.png");
+  ASSERT_TRUE(diff);
+  EXPECT_EQ(diff->pixel(3, 2), 0xFFFF0000u);
+  EXPECT_EQ(diff->pixel(0, 0), 0xFF04080Cu);  // the reference at a quarter
+  EXPECT_FALSE(matchesReference("screen", platform::Pixmap(9, 6, 0xFF102030u), references, diffs, false));
+}
+
+}  // namespace
+}  // namespace testing_support

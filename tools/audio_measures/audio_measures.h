@@ -1,0 +1,176 @@
+#pragma once
+// Measures of decoded audio used to check the content pack: perceived loudness (A-weighted, and the same
+// through a small-speaker high-pass), the step and slope change where a loop joins its end to its start
+// against the file's own steps, and a fingerprint of the decoded samples for finding identical files.
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+namespace audio_measures {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// First-order section from the bilinear transform of (b1 s + b0) / (s + a0), with `a0` in rad/s.
+class FirstOrder {
+ public:
+  FirstOrder(double rate, double b1, double b0, double a0) {
+    const double k = 2.0 * rate;
+    const double norm = k + a0;
+    nb0_ = (b1 * k + b0) / norm;
+    nb1_ = (b0 - b1 * k) / norm;
+    na1_ = (a0 - k) / norm;
+  }
+  double process(double x) {
+    double y = nb0_ * x + nb1_ * x1_ - na1_ * y1_;
+    x1_ = x;
+    y1_ = y;
+    return y;
+  }
+  std::complex<double> response(double hz, double rate) const {
+    std::complex<double> z = std::polar(1.0, -2.0 * kPi * hz / rate);
+    return (nb0_ + nb1_ * z) / (1.0 + na1_ * z);
+  }
+
+ private:
+  double nb0_, nb1_, na1_, x1_ = 0.0, y1_ = 0.0;
+};
+
+// A-weighting (IEC 61672 poles), 0 dB at 1 kHz; with `speaker` also two high-pass poles at 300 Hz, a
+// stand-in for a laptop's small speakers, which give next to nothing below that.
+class Weighting {
+ public:
+  Weighting(double rate, bool speaker) {
+    const double w1 = 2 * kPi * 20.598997, w2 = 2 * kPi * 107.65265, w3 = 2 * kPi * 737.86223,
+                 w4 = 2 * kPi * 12194.217;
+    for (double w : {w1, w1, w2, w3}) stages_.emplace_back(rate, 1.0, 0.0, w);  // s / (s + w)
+    for (int i = 0; i < 2; ++i) stages_.emplace_back(rate, 0.0, w4, w4);         // w / (s + w)
+    if (speaker)
+      for (int i = 0; i < 2; ++i) stages_.emplace_back(rate, 1.0, 0.0, 2 * kPi * 300.0);
+    std::complex<double> h = 1.0;
+    for (const auto& s : stages_) h *= s.response(1000.0, rate);
+    gain_ = 1.0 / std::abs(h);
+  }
+  double process(double x) {
+    for (auto& s : stages_) x = s.process(x);
+    return x * gain_;
+  }
+
+ private:
+  std::vector<FirstOrder> stages_;
+  double gain_ = 1.0;
+};
+
+// Loudness in dB (full-scale sine = -3 dB): the loudest 200 ms window, hopped by 10 ms, of the weighted
+// mean square over all channels. A sound shorter than the window is measured over the window, as the ear
+// integrates short sounds over about that long. -120 for silence.
+inline double loudnessDb(const std::vector<float>& interleaved, int channels, int rate, bool speaker) {
+  if (channels < 1 || rate <= 0) return -120.0;
+  const size_t frames = interleaved.size() / channels;
+  std::vector<double> power(frames, 0.0);
+  for (int c = 0; c < channels; ++c) {
+    Weighting w(rate, speaker);
+    for (size_t i = 0; i < frames; ++i) {
+      double y = w.process(interleaved[i * channels + c]);
+      power[i] += y * y / channels;
+    }
+  }
+  const size_t window = static_cast<size_t>(rate / 5), hop = static_cast<size_t>(rate / 100);
+  std::vector<double> sum(frames + 1, 0.0);
+  for (size_t i = 0; i < frames; ++i) sum[i + 1] = sum[i] + power[i];
+  double best = 0.0;
+  for (size_t from = 0; from == 0 || from + window <= frames; from += hop) {
+    size_t to = std::min(frames, from + window);
+    best = std::max(best, (sum[to] - sum[from]) / window);
+    if (to == frames) break;
+  }
+  return best > 1e-12 ? 10.0 * std::log10(best) : -120.0;
+}
+
+// How one channel of a loop joins its last sample to its first, against the file's other samples: the
+// step (first difference) and the slope change (second difference) at the join, and the 50th, 99th and
+// 99.9th percentiles of both elsewhere.
+struct Seam {
+  double step = 0.0, stepP50 = 0.0, stepP99 = 0.0, stepP999 = 0.0;
+  double bend = 0.0, bendP999 = 0.0;
+  // The join passes when neither its step nor its slope change stands out from the file's own: at most
+  // the 99.9th percentile, or a floor for near-silent files (in full-scale units).
+  bool smooth(double floor = 0.006) const {
+    return step <= std::max(stepP999, floor) && bend <= std::max(bendP999, floor);
+  }
+};
+
+// The value at fraction `p` of `v` when sorted; `v` is reordered. Fractions asked in rising order reuse
+// the work of the previous ones when `from` is the previous answer's position.
+inline double percentileOf(std::vector<float>& v, double p, size_t* from = nullptr) {
+  if (v.empty()) return 0.0;
+  size_t index = std::min(v.size() - 1, static_cast<size_t>(v.size() * p));
+  size_t start = from ? std::min(*from, index) : 0;
+  std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(start), v.begin() + static_cast<std::ptrdiff_t>(index), v.end());
+  if (from) *from = index;
+  return v[index];
+}
+
+inline Seam seamOf(const std::vector<float>& interleaved, int channels, int channel) {
+  Seam seam;
+  const size_t n = interleaved.size() / channels;
+  if (n < 4) return seam;
+  auto at = [&](size_t i) { return interleaved[(i % n) * channels + channel]; };
+  std::vector<float> steps(n - 2), bends(n - 2);
+  for (size_t i = 1; i + 1 < n; ++i) {
+    const float a = interleaved[(i - 1) * channels + channel], b = interleaved[i * channels + channel],
+                c = interleaved[(i + 1) * channels + channel];
+    steps[i - 1] = std::fabs(b - a);
+    bends[i - 1] = std::fabs(c - 2 * b + a);
+  }
+  seam.step = std::fabs(at(0) - at(n - 1));
+  seam.bend = std::max(std::fabs(at(1) - 2 * at(0) + at(n - 1)), std::fabs(at(0) - 2 * at(n - 1) + at(n - 2)));
+  size_t from = 0;
+  seam.stepP50 = percentileOf(steps, 0.5, &from);
+  seam.stepP99 = percentileOf(steps, 0.99, &from);
+  seam.stepP999 = percentileOf(steps, 0.999, &from);
+  seam.bendP999 = percentileOf(bends, 0.999);
+  return seam;
+}
+
+// Level just before and just after the join against the file's median 20 ms level: a loop that fades
+// out at its end or in at its start pumps on every repeat even when the samples meet. Returns the lower
+// of the two ratios.
+inline double seamLevelRatio(const std::vector<float>& interleaved, int channels, int rate) {
+  const long frames = static_cast<long>(interleaved.size() / channels), window = std::max(1, rate / 50);
+  if (frames < 2 * window) return 1.0;
+  auto rms = [&](long from) {
+    double sum = 0.0;
+    for (long f = from; f < from + window; ++f)
+      for (int c = 0; c < channels; ++c) sum += static_cast<double>(interleaved[f * channels + c]) * interleaved[f * channels + c];
+    return std::sqrt(sum / (window * channels));
+  };
+  std::vector<float> levels;
+  for (long from = 0; from + window <= frames; from += window) levels.push_back(static_cast<float>(rms(from)));
+  const double median = percentileOf(levels, 0.5);
+  if (median <= 1e-9) return 1.0;
+  return std::min(rms(frames - window), rms(0)) / median;
+}
+
+// FNV-1a over the decoded samples, channel count and rate: equal for files that decode identically.
+inline std::uint64_t fingerprint(const std::vector<std::int16_t>& samples, int channels, int rate) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= (v >> (8 * i)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  };
+  mix(static_cast<std::uint64_t>(channels));
+  mix(static_cast<std::uint64_t>(rate));
+  for (std::int16_t s : samples) {
+    h ^= static_cast<std::uint16_t>(s) & 0xff;
+    h *= 1099511628211ull;
+    h ^= static_cast<std::uint16_t>(s) >> 8;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace audio_measures

@@ -1,0 +1,217 @@
+// qh-audio-measures PACK MANIFEST: decodes every sound and track that MANIFEST (content/manifest-audio.tsv)
+// lists from the archive PACK and prints each track's length, each effect's loudness in order, each loop's
+// seam against its own steps and any files that decode identically. Exits 1 when a rule fails:
+//   - a looping track lasts 90 to 180 s;
+//   - explosions and thunder are louder than the match chimes, which are louder than interface clicks
+//     (A-weighted, and again through a small-speaker high-pass), each step by at least kOrderMarginDb;
+//   - a loop joins end to start with no step or slope change beyond its own 99.9th percentile, and is no
+//     quieter at the join than elsewhere;
+//   - no two files decode to the same samples;
+//   - nothing reaches full scale.
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_measures.h"
+#include "platform/audio_decode.h"
+#include "platform/secrets.h"
+#include "platform/zip_archive.h"
+
+namespace {
+
+using namespace audio_measures;
+
+constexpr double kMinLoopSeconds = 90.0, kMaxLoopSeconds = 180.0;
+constexpr double kOrderMarginDb = 2.0;
+constexpr int kClipLevel = 32700;
+
+struct Entry {
+  std::string path;
+  bool music = false;
+  bool loop = false;
+};
+
+struct Measured {
+  Entry entry;
+  double seconds = 0.0;
+  double loudness = 0.0, speakerLoudness = 0.0;
+  int peak = 0;
+  std::vector<Seam> seams;
+  double seamLevel = 1.0;
+  std::uint64_t print = 0;
+};
+
+// Manifest lines: path, kind ("sound" or "music"), and "loop" in a third column for looping files.
+std::vector<Entry> readManifest(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<Entry> out;
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    std::stringstream ss(text);
+    std::string path, kind, flags;
+    std::getline(ss, path, '\t');
+    std::getline(ss, kind, '\t');
+    std::getline(ss, flags, '\t');
+    out.push_back({path, kind == "music", flags == "loop"});
+  }
+  return out;
+}
+
+enum class Band { Other, Loud, Chime, Click };
+
+Band bandOf(const std::string& path) {
+  auto has = [&](const char* s) { return path.find(s) != std::string::npos; };
+  if (path.rfind("sounds/", 0) != 0 && path.rfind("scenes/sounds/", 0) != 0) return Band::Other;
+  if (has("explosion") || has("explode") || has("thunder")) return Band::Loud;
+  if (has("matchthree/chime")) return Band::Chime;
+  for (const char* click : {"sounds/gui/click.ogg", "sounds/gui/rollover.ogg", "sounds/map/rollover.ogg",
+                            "sounds/matchthree/select.ogg", "sounds/matchthree/deselect.ogg"})
+    if (path == click) return Band::Click;
+  return Band::Other;
+}
+
+const char* bandName(Band b) {
+  switch (b) {
+    case Band::Loud: return "loud";
+    case Band::Chime: return "chime";
+    case Band::Click: return "click";
+    case Band::Other: break;
+  }
+  return "";
+}
+
+std::optional<Measured> measure(const std::string& pack, const Entry& e) {
+  auto bytes = platform::readArchiveEntry(pack, e.path);
+  auto audio = bytes ? platform::decodeVorbis(*bytes) : std::nullopt;
+  if (!audio || audio->frames() == 0) return std::nullopt;
+  Measured m;
+  m.entry = e;
+  m.seconds = static_cast<double>(audio->frames()) / audio->sampleRate;
+  std::vector<float> f(audio->samples.size());
+  for (size_t i = 0; i < f.size(); ++i) {
+    f[i] = audio->samples[i] / 32768.0f;
+    m.peak = std::max(m.peak, std::abs(static_cast<int>(audio->samples[i])));
+  }
+  if (!e.music) {
+    m.loudness = loudnessDb(f, audio->channels, audio->sampleRate, false);
+    m.speakerLoudness = loudnessDb(f, audio->channels, audio->sampleRate, true);
+  }
+  if (e.loop) {
+    for (int c = 0; c < audio->channels; ++c) m.seams.push_back(seamOf(f, audio->channels, c));
+    m.seamLevel = seamLevelRatio(f, audio->channels, audio->sampleRate);
+  }
+  m.print = fingerprint(audio->samples, audio->channels, audio->sampleRate);
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s PACK MANIFEST\n", argv[0]);
+    return 2;
+  }
+  const std::string pack = argv[1];
+  platform::setArchivePassword(pack, platform::dataArchivePassword());
+  const std::vector<Entry> entries = readManifest(argv[2]);
+  if (entries.empty()) {
+    std::fprintf(stderr, "%s: no entries\n", argv[2]);
+    return 2;
+  }
+
+  int failures = 0;
+  auto fail = [&](const std::string& what) {
+    std::printf("FAIL %s\n", what.c_str());
+    ++failures;
+  };
+
+  // Files are decoded and measured in parallel; the report keeps the manifest's order.
+  std::vector<std::optional<Measured>> measured(entries.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  for (unsigned t = 0; t < threads; ++t)
+    workers.emplace_back([&] {
+      for (size_t i; (i = next++) < entries.size();) measured[i] = measure(pack, entries[i]);
+    });
+  for (auto& w : workers) w.join();
+  std::vector<Measured> all;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (measured[i]) all.push_back(std::move(*measured[i]));
+    else fail(entries[i].path + ": missing or not decodable");
+  }
+
+  std::printf("== tracks (seconds)\n");
+  for (const Measured& m : all) {
+    if (!m.entry.music) continue;
+    std::printf("%-28s %7.1f  %s\n", m.entry.path.c_str(), m.seconds, m.entry.loop ? "loop" : "once");
+    if (m.entry.loop && (m.seconds < kMinLoopSeconds || m.seconds > kMaxLoopSeconds))
+      fail(m.entry.path + ": a looping track lasts 90 to 180 s");
+  }
+
+  std::printf("\n== effects by loudness (dB, A-weighted / through small speakers; peak dBFS)\n");
+  std::vector<const Measured*> effects;
+  for (const Measured& m : all)
+    if (!m.entry.music) effects.push_back(&m);
+  std::sort(effects.begin(), effects.end(), [](auto* a, auto* b) { return a->loudness > b->loudness; });
+  for (const Measured* m : effects)
+    std::printf("%6.1f %6.1f %6.1f  %-5s %s\n", m->loudness, m->speakerLoudness, 20 * std::log10(std::max(1, m->peak) / 32768.0),
+                bandName(bandOf(m->entry.path)), m->entry.path.c_str());
+  for (bool speaker : {false, true}) {
+    std::map<Band, std::pair<double, double>> range;  // quietest, loudest
+    for (const Measured* m : effects) {
+      Band b = bandOf(m->entry.path);
+      if (b == Band::Other) continue;
+      double v = speaker ? m->speakerLoudness : m->loudness;
+      auto [it, fresh] = range.try_emplace(b, v, v);
+      it->second.first = std::min(it->second.first, v);
+      it->second.second = std::max(it->second.second, v);
+    }
+    const char* how = speaker ? " through small speakers" : "";
+    if (range.size() != 3) {
+      fail("the explosion, chime and click bands are not all in the manifest");
+      break;
+    }
+    if (range[Band::Loud].first < range[Band::Chime].second + kOrderMarginDb)
+      fail(std::string("explosions and thunder are not clearly louder than the chimes") + how);
+    if (range[Band::Chime].first < range[Band::Click].second + kOrderMarginDb)
+      fail(std::string("the chimes are not clearly louder than the interface clicks") + how);
+  }
+  for (const Measured& m : all)
+    if (m.peak >= kClipLevel) fail(m.entry.path + ": reaches full scale");
+
+  std::printf("\n== loop seams (per channel: step at the join vs the file's 50th/99th/99.9th percentile; "
+              "slope change vs its 99.9th; level at the join vs the median)\n");
+  for (const Measured& m : all) {
+    if (!m.entry.loop) continue;
+    for (size_t c = 0; c < m.seams.size(); ++c) {
+      const Seam& s = m.seams[c];
+      std::printf("%-32s ch%zu step %.4f (p50 %.4f p99 %.4f p99.9 %.4f) bend %.4f (p99.9 %.4f) level %.2f\n",
+                  m.entry.path.c_str(), c, s.step, s.stepP50, s.stepP99, s.stepP999, s.bend, s.bendP999, m.seamLevel);
+      if (!s.smooth()) fail(m.entry.path + ": the loop's join steps or bends beyond its own samples");
+    }
+    if (m.seamLevel < 0.3) fail(m.entry.path + ": the loop fades at its join");
+  }
+
+  std::printf("\n== identical decoded audio\n");
+  std::map<std::uint64_t, std::vector<std::string>> byPrint;
+  for (const Measured& m : all) byPrint[m.print].push_back(m.entry.path);
+  bool any = false;
+  for (const auto& [print, paths] : byPrint) {
+    if (paths.size() < 2) continue;
+    any = true;
+    std::string list;
+    for (const auto& p : paths) list += " " + p;
+    fail("identical audio:" + list);
+  }
+  if (!any) std::printf("none\n");
+
+  std::printf("\n%zu files, %d failed rules\n", all.size(), failures);
+  return failures ? 1 : 0;
+}

@@ -1,0 +1,924 @@
+// The story scenes' characters as storybook people: a head with a face that shows feeling, hair or
+// a hat, a costume with its trims, two arms with hands, and the thing each carries. Every character
+// is drawn from one description in three poses on a 256 x 512 canvas, feet at the bottom centre.
+#include "level/scene_people.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "art/effects.h"
+#include "art/shapes.h"
+#include "art/style.h"
+#include "pictures.h"
+
+namespace pack {
+namespace {
+
+using namespace art;
+
+constexpr int kW = 256, kH = 512;
+constexpr float kCx = 128;
+constexpr float kHemY = 490;
+constexpr Color kLine = rgb(0x1E120A);
+constexpr Color kLip = rgb(0x8A3A2E);
+constexpr Color kMouth = rgb(0x4A1410);
+
+enum class Hair { Bald, Short, Long, Bun };
+enum class Hat { None, Wizard };
+enum class Beard { None, Long, Stubble, Moustache };
+enum class Brows { Kind, Worried, Stern, Bright };
+enum class Prop { None, Staff, Spear, Lantern, Book, Keys };
+enum class Kind { Living, Ghost, Flame };
+
+struct Person {
+  float crown;  // top of the head
+  float headW, headH;
+  float shoulderW, waistW, hemW;
+  Color skin, hair, eyes, robe, trim, under;
+  Hair hairStyle;
+  Hat hat;
+  Beard beard;
+  Brows brows;
+  Prop prop;
+  bool old = false;
+  bool apron = false;
+  bool armour = false;
+  bool cloak = false;
+  bool shawl = false;
+  bool inkyNose = false;  // a scribe's smudge
+  Kind kind = Kind::Living;
+};
+
+Mask blank() { return Mask(kW, kH); }
+
+// Fills a shape with a dark rim round it, so overlapping parts stay readable.
+void fillLined(Canvas& c, const Mask& shape, const Paint& paint, Color line, float width = 1.8f) {
+  c.fill(subtracted(grown(shape, width), shape), solid(line));
+  c.fill(shape, paint);
+}
+
+// Cloth lit from the upper left: light on the left third, shade toward the right edge.
+Paint cloth(Color base, float x0, float x1) {
+  return linearGradient(x0, 0, x1, 0,
+                        {{0, base.scaled(0.78f)}, {0.3f, base.scaled(1.12f)}, {0.65f, base}, {1, base.scaled(0.55f)}});
+}
+
+Paint skinPaint(Color skin, float cx, float cy, float r) {
+  return radialGradient(cx - r * 0.3f, cy - r * 0.35f, r * 1.5f, {{0, skin.scaled(1.08f)}, {0.7f, skin}, {1, skin.scaled(0.8f)}});
+}
+
+struct Frame {
+  float headCY, chinY, shY, waistY;
+};
+
+Frame frameOf(const Person& p) {
+  Frame f;
+  f.headCY = p.crown + p.headH;
+  f.chinY = f.headCY + p.headH;
+  f.shY = f.chinY + 12;
+  f.waistY = f.shY + 118;
+  return f;
+}
+
+// The robe from the shoulders to the hem (a ghost's tapers into a wisp).
+Mask bodyShape(const Person& p, const Frame& f) {
+  Mask m = blank();
+  const float s = p.shoulderW, w = p.waistW, h = p.hemW;
+  if (p.kind == Kind::Ghost) {
+    addPolygon(m, {{kCx - s * 0.6f, f.shY - 4}, {kCx - s, f.shY + 20}, {kCx - w, f.waistY}, {kCx - h * 0.6f, 400},
+                   {kCx - 10, 470}, {kCx + 18, 500}, {kCx + 6, 440}, {kCx + h * 0.7f, 390}, {kCx + w, f.waistY},
+                   {kCx + s, f.shY + 20}, {kCx + s * 0.6f, f.shY - 4}});
+  } else {
+    addPolygon(m, {{kCx - s * 0.6f, f.shY - 4}, {kCx - s, f.shY + 20}, {kCx - w, f.waistY}, {kCx - h, kHemY},
+                   {kCx + h, kHemY}, {kCx + w, f.waistY}, {kCx + s, f.shY + 20}, {kCx + s * 0.6f, f.shY - 4}});
+  }
+  addEllipse(m, kCx, f.shY + 22, s, 28);
+  return m;
+}
+
+// Soft vertical folds in the skirt of a robe.
+void folds(Canvas& c, const Mask& body, const Frame& f, float hemW, std::uint32_t seed) {
+  Mask dark = blank(), light = blank();
+  for (int i = -2; i <= 2; ++i) {
+    const float jitter = (hash01(static_cast<std::uint32_t>(i + 3), 7, seed) - 0.5f) * 10;
+    const float x = kCx + i * hemW * 0.36f + jitter;
+    addCapsule(dark, kCx + i * 14.0f, f.waistY + 10, x, kHemY - 4, 3.5f);
+    addCapsule(light, kCx + i * 14.0f - 6, f.waistY + 20, x - 8, kHemY - 8, 2.5f);
+  }
+  c.fill(intersected(blurred(dark, 3), body), solid(rgb(0x000000)), Blend::Over, 0.28f);
+  c.fill(intersected(blurred(light, 3), body), solid(rgb(0xFFFFFF)), Blend::Over, 0.10f);
+}
+
+// An arm from the shoulder through the elbow to the wrist, with a widening cuff.
+Mask armShape(Point shoulder, Point elbow, Point wrist, float width, bool bell) {
+  Mask m = blank();
+  addCapsule(m, shoulder.x, shoulder.y, elbow.x, elbow.y, width);
+  addCapsule(m, elbow.x, elbow.y, wrist.x, wrist.y, width * 0.82f);
+  if (bell) {
+    const float dx = wrist.x - elbow.x, dy = wrist.y - elbow.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    const float ux = dx / len, uy = dy / len, nx = -uy, ny = ux;
+    const float a = width * 0.45f, b = width * 0.85f;
+    const Point back{wrist.x - ux * 26, wrist.y - uy * 26};
+    addPolygon(m, {{back.x + nx * a, back.y + ny * a}, {wrist.x + nx * b, wrist.y + ny * b},
+                   {wrist.x - nx * b, wrist.y - ny * b}, {back.x - nx * a, back.y - ny * a}});
+  }
+  return m;
+}
+
+// A hand at rest (a mitten with a thumb) or open with the fingers spread, palm to the viewer.
+void drawHand(Canvas& c, const Person& p, Point at, bool open, float side) {
+  Mask m = blank();
+  if (open) {
+    addEllipse(m, at.x, at.y, 10, 11);
+    for (int i = 0; i < 4; ++i) {
+      const float a = (-110 + i * 17.0f) * 3.14159f / 180;
+      const float len = i == 0 || i == 3 ? 13.0f : 16.0f;
+      addCapsule(m, at.x + std::cos(a) * 5 * side, at.y - 4, at.x + std::cos(a) * len * side * 0.9f + (i - 1.5f) * 2 * side,
+                 at.y + std::sin(a) * len - 6, 4.6f);
+    }
+    addCapsule(m, at.x - 6 * side, at.y + 2, at.x - 15 * side, at.y - 6, 4.8f);
+  } else {
+    addEllipse(m, at.x, at.y + 2, 9.5f, 12);
+    addCapsule(m, at.x - 5 * side, at.y - 2, at.x - 9 * side, at.y + 6, 4.5f);
+  }
+  fillLined(c, m, skinPaint(p.skin, at.x, at.y, 14), p.skin.scaled(0.45f), 1.4f);
+}
+
+// The sleeves' shoulder, elbow and wrist points on one side (-1 the viewer's left, +1 right).
+struct ArmPath {
+  Point shoulder, elbow, wrist;
+};
+
+ArmPath restingArm(const Person& p, const Frame& f, float side) {
+  const float reach = std::max(p.shoulderW, p.waistW * 0.92f);
+  return {{kCx + side * (p.shoulderW - 14), f.shY + 22}, {kCx + side * (reach + 6), f.shY + 82},
+          {kCx + side * (reach + 2), f.shY + 142}};
+}
+
+ArmPath holdingArm(const Person& p, const Frame& f, float side) {
+  switch (p.prop) {
+    case Prop::Staff:
+    case Prop::Spear:
+      return {{kCx + side * (p.shoulderW - 14), f.shY + 22}, {kCx + side * (p.shoulderW + 10), f.shY + 74},
+              {kCx + side * (p.shoulderW + 16), f.shY + 100}};
+    case Prop::Book:
+      return {{kCx + side * (p.shoulderW - 14), f.shY + 22}, {kCx + side * (p.shoulderW + 6), f.shY + 80},
+              {kCx + side * 6, f.shY + 96}};
+    default: return restingArm(p, f, side);
+  }
+}
+
+ArmPath talkingArm(const Person& p, const Frame& f, float side) {
+  return {{kCx + side * (p.shoulderW - 14), f.shY + 22}, {kCx + side * (p.shoulderW + 18), f.shY + 72},
+          {kCx + side * (p.shoulderW + 28), f.shY + 18}};
+}
+
+// Where the hand sits: a little beyond the wrist, along the forearm.
+Point handOf(const ArmPath& a) {
+  const float dx = a.wrist.x - a.elbow.x, dy = a.wrist.y - a.elbow.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  return {a.wrist.x + dx / len * 10, a.wrist.y + dy / len * 10};
+}
+
+void drawArm(Canvas& c, const Person& p, const ArmPath& a, float side, bool open, bool showHand) {
+  const bool bell = p.kind != Kind::Flame && !p.armour;
+  Mask sleeve = armShape(a.shoulder, a.elbow, a.wrist, p.armour ? 24 : 28, bell);
+  Color colour = p.cloak ? p.under : p.robe;
+  fillLined(c, sleeve, cloth(colour, a.shoulder.x - 20, a.shoulder.x + 20), colour.scaled(0.4f));
+  bevel(c, sleeve, 4, 0.25f);
+  if (p.armour) {
+    Mask bracer = blank();
+    const Point mid{(a.elbow.x + a.wrist.x) / 2, (a.elbow.y + a.wrist.y) / 2};
+    addCapsule(bracer, mid.x, mid.y, a.wrist.x, a.wrist.y, 22);
+    fillLined(c, bracer, solid(rgb(0x5A3A22)), kLine, 1.2f);
+    bevel(c, bracer, 3, 0.4f);
+  }
+  if (!showHand) return;
+  const Point hand = handOf(a);
+  if (p.kind == Kind::Flame) {
+    Mask flame = blank();
+    addPolygon(flame, {{hand.x - 10, hand.y + 6}, {hand.x - 4, hand.y - 24}, {hand.x + 2, hand.y - 10},
+                       {hand.x + 8, hand.y - 30}, {hand.x + 12, hand.y + 6}});
+    c.fill(flame, linearGradient(0, hand.y - 30, 0, hand.y + 6, {{0, rgb(0xFFF0A0)}, {1, rgb(0xFF7A10)}}), Blend::Over, 0.9f);
+  }
+  drawHand(c, p, hand, open, side);
+}
+
+// ---- props
+
+void drawStaff(Canvas& c, float x, float top, bool spear) {
+  Mask pole = blank();
+  addCapsule(pole, x, top, x + 3, 496, 8);
+  Canvas wood(kW, kH);
+  paintWood(wood, pole, 17);
+  c.fill(subtracted(grown(pole, 1.5f), pole), solid(kLine));
+  c.draw(wood, 0, 0);
+  if (spear) {
+    Mask head = blank();
+    addPolygon(head, {{x - 9, top + 4}, {x, top - 44}, {x + 9, top + 4}, {x, top + 12}});
+    fillLined(c, head, linearGradient(x - 9, 0, x + 9, 0, {{0, rgb(0xE8ECF0)}, {0.5f, rgb(0xA8B0B8)}, {1, rgb(0x5A6068)}}), kLine, 1.4f);
+    Mask binding = blank();
+    addRect(binding, x - 6, top + 12, 12, 14);
+    c.fill(binding, solid(rgb(0x7A2418)));
+  } else {
+    // A crook of wood cupping a sapphire.
+    Mask crook = blank();
+    addRing(crook, x + 2, top - 16, 18, 11);
+    Mask cut = blank();
+    addRect(cut, x - 20, top - 14, 22, 20);
+    crook = subtracted(crook, cut);
+    Canvas crookWood(kW, kH);
+    paintWood(crookWood, crook, 18);
+    c.fill(subtracted(grown(crook, 1.5f), crook), solid(kLine));
+    c.draw(crookWood, 0, 0);
+    glow(c, [&] {
+      Mask g = blank();
+      addEllipse(g, x + 2, top - 16, 9, 9);
+      return g;
+    }(), 14, rgb(0x6AB0FF), 0.8f);
+    paintJewel(c, x + 2, top - 16, 9, palette::sapphire);
+  }
+}
+
+void drawLantern(Canvas& c, Point hand) {
+  const float x = hand.x, y = hand.y + 16;
+  Mask handle = blank();
+  addRing(handle, x, y, 10, 7);
+  c.fill(handle, solid(rgb(0x3A3028)));
+  Mask glass = blank();
+  addRoundRect(glass, x - 15, y + 14, 30, 40, 6);
+  glow(c, glass, 22, rgb(0xFFC060), 0.9f);
+  c.fill(glass, radialGradient(x, y + 32, 24, {{0, rgb(0xFFF6C0)}, {0.6f, rgb(0xFFC050)}, {1, rgb(0xD07020)}}));
+  Mask cage = blank();
+  addRoundRect(cage, x - 19, y + 6, 38, 10, 4);
+  addRoundRect(cage, x - 19, y + 52, 38, 9, 3);
+  addRect(cage, x - 1.5f, y + 14, 3, 40);
+  addRect(cage, x - 16, y + 14, 3, 40);
+  addRect(cage, x + 13, y + 14, 3, 40);
+  fillLined(c, cage, goldPaint(y + 6, y + 62), kLine, 1.2f);
+}
+
+void drawBook(Canvas& c, const Frame& f) {
+  const float x = kCx - 44, y = f.shY + 70;
+  Mask cover = blank();
+  addPolygon(cover, {{x, y + 8}, {x + 60, y}, {x + 66, y + 50}, {x + 6, y + 58}});
+  fillLined(c, cover, linearGradient(x, y, x + 66, y + 58, {{0, rgb(0x8A2A2A)}, {1, rgb(0x4A1414)}}), kLine, 1.6f);
+  Mask pages = blank();
+  addPolygon(pages, {{x + 6, y + 58}, {x + 66, y + 50}, {x + 66, y + 56}, {x + 8, y + 64}});
+  c.fill(pages, solid(palette::cream));
+  Mask clasp = blank();
+  addRect(clasp, x + 26, y + 4, 8, 52);
+  paintGold(c, intersected(clasp, cover), y, y + 58);
+  // A quill tucked behind the clasp.
+  Mask quill = blank();
+  addPolygon(quill, {{x + 50, y + 30}, {x + 86, y - 40}, {x + 96, y - 34}, {x + 54, y + 32}});
+  c.fill(quill, linearGradient(x + 50, 0, x + 96, 0, {{0, rgb(0xD8D0C0)}, {1, rgb(0xFFFFFF)}}));
+  Mask shaft = blank();
+  addCapsule(shaft, x + 52, y + 32, x + 92, y - 38, 1.5f);
+  c.fill(shaft, solid(rgb(0x8A7A60)));
+}
+
+void drawKeys(Canvas& c, const Frame& f, float side) {
+  const float x = kCx + side * 34, y = f.waistY + 12;
+  Mask ring = blank();
+  addRing(ring, x, y, 9, 6);
+  paintGold(c, ring, y - 9, y + 9);
+  for (int i = 0; i < 3; ++i) {
+    Mask key = blank();
+    const float kx = x - 8 + i * 8.0f;
+    addCapsule(key, kx, y + 8, kx + (i - 1) * 3.0f, y + 34 + i * 3.0f, 3);
+    addRect(key, kx + (i - 1) * 3.0f, y + 28 + i * 3.0f, 7, 3);
+    paintGold(c, key, y + 8, y + 40);
+  }
+}
+
+// ---- heads
+
+void drawEye(Canvas& c, const Person& p, float x, float y, float look) {
+  const float rx = 7.2f, ry = p.old ? 4.6f : 5.8f;
+  Mask white = blank();
+  addEllipse(white, x, y, rx, ry);
+  Color whiteColour = p.kind == Kind::Flame ? rgb(0xFFF4C0) : p.kind == Kind::Ghost ? rgb(0xF4FCFF) : rgb(0xFAF6EE);
+  c.fill(white, solid(whiteColour));
+  Mask iris = blank();
+  addEllipse(iris, x + look, y + 0.5f, 4.2f, 4.4f);
+  c.fill(intersected(iris, white), radialGradient(x + look, y, 4.4f, {{0, p.eyes.scaled(1.3f)}, {1, p.eyes.scaled(0.7f)}}));
+  Mask pupil = blank();
+  addEllipse(pupil, x + look, y + 0.5f, 2.1f, 2.3f);
+  c.fill(intersected(pupil, white), solid(rgb(0x0A0604)));
+  Mask shine = blank();
+  addEllipse(shine, x + look - 1.4f, y - 1.3f, 1.2f, 1.2f);
+  c.fill(shine, solid(rgb(0xFFFFFF)));
+  // The upper lid: a dark line along the top of the eye, heavier at its outer end.
+  Mask lid = blank();
+  addCapsule(lid, x - rx, y + 0.5f, x - rx * 0.3f, y - ry, 2.0f);
+  addCapsule(lid, x - rx * 0.3f, y - ry, x + rx * 0.5f, y - ry + 0.3f, 2.0f);
+  addCapsule(lid, x + rx * 0.5f, y - ry + 0.3f, x + rx + 0.8f, y - 0.5f, 2.0f);
+  c.fill(lid, solid(kLine));
+  if (p.old) {
+    Mask bag = blank();
+    addCapsule(bag, x - 5, y + ry + 3, x + 5, y + ry + 3, 1.1f);
+    c.fill(bag, solid(p.skin.scaled(0.6f)), Blend::Over, 0.6f);
+  }
+}
+
+void drawBrows(Canvas& c, const Person& p, float y) {
+  Mask m = blank();
+  float inner = 0, outer = 0;
+  switch (p.brows) {
+    case Brows::Kind: inner = 0, outer = 1; break;
+    case Brows::Worried: inner = -5, outer = 2; break;
+    case Brows::Stern: inner = 4, outer = -3; break;
+    case Brows::Bright: inner = -1, outer = -1; break;
+  }
+  const float width = p.old ? 4.6f : 3.4f;
+  for (float side : {-1.0f, 1.0f}) {
+    addCapsule(m, kCx + side * 5, y + inner, kCx + side * 12, y - 2 + (inner + outer) / 3, width);
+    addCapsule(m, kCx + side * 12, y - 2 + (inner + outer) / 3, kCx + side * 20, y + outer, width * 0.85f);
+  }
+  Color colour = p.hat == Hat::Wizard || p.old ? p.hair : p.hair.scaled(0.8f);
+  c.fill(m, solid(colour));
+  c.fill(subtracted(grown(m, 0.8f), m), solid(colour.scaled(0.55f)), Blend::Over, 0.6f);
+}
+
+void drawMouth(Canvas& c, const Person& p, float y, bool talking) {
+  Mask m = blank();
+  if (talking) {
+    addEllipse(m, kCx, y + 2, 7.5f, 6);
+    c.fill(subtracted(grown(m, 1.4f), m), solid(kLip));
+    c.fill(m, solid(kMouth));
+    Mask teeth = blank();
+    addRect(teeth, kCx - 6, y - 4, 12, 3.2f);
+    c.fill(intersected(teeth, m), solid(rgb(0xFFF8F0)));
+    Mask tongue = blank();
+    addEllipse(tongue, kCx + 1, y + 7, 5, 3);
+    c.fill(intersected(tongue, m), solid(rgb(0xD05A5A)));
+    return;
+  }
+  const float curve = p.brows == Brows::Worried ? -1.5f : p.brows == Brows::Stern ? -0.5f : 2.5f;
+  addCapsule(m, kCx - 8, y - curve * 0.4f, kCx, y + curve * 0.5f, 2.4f);
+  addCapsule(m, kCx, y + curve * 0.5f, kCx + 8, y - curve * 0.4f, 2.4f);
+  c.fill(m, solid(kLip));
+  if (p.kind == Kind::Living && !p.old) {
+    Mask lower = blank();
+    addEllipse(lower, kCx, y + 4, 5, 1.6f);
+    c.fill(lower, solid(p.skin.scaled(0.82f)), Blend::Over, 0.7f);
+  }
+}
+
+void drawFace(Canvas& c, const Person& p, const Frame& f, bool talking) {
+  const float y = f.headCY;
+  // Cheeks.
+  Mask cheeks = blank();
+  addEllipse(cheeks, kCx - 17, y + 13, 7, 5);
+  addEllipse(cheeks, kCx + 17, y + 13, 7, 5);
+  Mask head = blank();
+  addEllipse(head, kCx, y, p.headW, p.headH);
+  c.fill(intersected(blurred(cheeks, 3), head), solid(rgb(0xE06A5A)), Blend::Over, p.kind == Kind::Living ? 0.35f : 0.15f);
+  const float eyeY = y + 1;
+  drawEye(c, p, kCx - 12, eyeY, talking ? 1.0f : 0.0f);
+  drawEye(c, p, kCx + 12, eyeY, talking ? 1.0f : 0.0f);
+  drawBrows(c, p, eyeY - 11);
+  // Nose: a shaded tip with a lit ridge.
+  Mask noseShade = blank(), noseLight = blank();
+  const float big = p.old ? 1.25f : 1.0f;
+  addEllipse(noseShade, kCx + 1.2f, y + 14, 5.4f * big, 5 * big);
+  addCapsule(noseShade, kCx + 1, y + 3, kCx + 3, y + 12, 2.2f);
+  addEllipse(noseLight, kCx - 1.4f, y + 12.5f, 2.6f, 3.2f);
+  c.fill(noseShade, solid(p.skin.scaled(0.78f)));
+  c.fill(noseLight, solid(p.skin.scaled(1.12f)));
+  Mask nostrils = blank();
+  addEllipse(nostrils, kCx - 2.5f, y + 17.5f, 1.5f, 1);
+  addEllipse(nostrils, kCx + 4, y + 17.5f, 1.5f, 1);
+  c.fill(nostrils, solid(p.skin.scaled(0.45f)));
+  if (p.inkyNose) {
+    Mask ink = blank();
+    addEllipse(ink, kCx + 1, y + 9, 3.2f, 2.4f);
+    c.fill(blurred(ink, 0.8f), solid(rgb(0x1A2A5A)), Blend::Over, 0.75f);
+  }
+  if (p.old) {
+    Mask lines = blank();
+    addCapsule(lines, kCx - 12, y - 20, kCx + 12, y - 20, 0.9f);
+    addCapsule(lines, kCx - 9, y - 16, kCx + 9, y - 16, 0.9f);
+    addCapsule(lines, kCx - 24, y + 2, kCx - 21, y + 6, 0.9f);
+    addCapsule(lines, kCx + 24, y + 2, kCx + 21, y + 6, 0.9f);
+    addCapsule(lines, kCx - 11, y + 18, kCx - 14, y + 26, 1.0f);
+    addCapsule(lines, kCx + 11, y + 18, kCx + 14, y + 26, 1.0f);
+    c.fill(lines, solid(p.skin.scaled(0.6f)), Blend::Over, 0.55f);
+  }
+  const float mouthY = y + 26;
+  if (p.beard == Beard::Long || p.beard == Beard::Moustache) {
+    drawMouth(c, p, mouthY + 2, talking);
+    Mask tash = blank();
+    addEllipse(tash, kCx - 9, y + 22, 11, 4.5f);
+    addEllipse(tash, kCx + 9, y + 22, 11, 4.5f);
+    addCapsule(tash, kCx - 18, y + 23, kCx - 22, y + 30, 3);
+    addCapsule(tash, kCx + 18, y + 23, kCx + 22, y + 30, 3);
+    fillLined(c, tash, solid(p.hair), p.hair.scaled(0.6f), 1.0f);
+  } else {
+    drawMouth(c, p, mouthY, talking);
+  }
+  if (p.beard == Beard::Stubble) {
+    Mask jaw = blank();
+    addEllipse(jaw, kCx, y + 22, p.headW, p.headH * 0.55f);
+    Mask keep = blank();
+    addRect(keep, 0, y + 14, kW, 60);
+    Mask mouthArea = blank();
+    addEllipse(mouthArea, kCx, mouthY + 1, 10, talking ? 8 : 4);
+    c.fill(subtracted(intersected(jaw, keep), mouthArea), solid(p.hair), Blend::Over, 0.45f);
+    // A scar across the left brow.
+    Mask scar = blank();
+    addCapsule(scar, kCx - 20, y - 14, kCx - 8, y + 8, 1.6f);
+    c.fill(scar, solid(p.skin.scaled(1.2f)), Blend::Over, 0.8f);
+  }
+}
+
+// Hair or hat behind the head (long hair, the hat's brim back, a bun).
+void drawHairBehind(Canvas& c, const Person& p, const Frame& f, bool back) {
+  if (p.hairStyle == Hair::Long) {
+    Mask m = blank();
+    addRoundRect(m, kCx - p.headW - 8, f.headCY - p.headH * 0.6f, (p.headW + 8) * 2, back ? 150 : 110, 30);
+    fillLined(c, m, linearGradient(0, f.headCY, 0, f.headCY + 150, {{0, p.hair}, {1, p.hair.scaled(0.7f)}}), p.hair.scaled(0.45f));
+  }
+  if (p.hat == Hat::Wizard) {
+    // Long white hair falling to the shoulders under the hat.
+    Mask m = blank();
+    addRoundRect(m, kCx - p.headW - 6, f.headCY - 10, (p.headW + 6) * 2, back ? 96 : 64, 22);
+    fillLined(c, m, solid(p.hair.scaled(0.92f)), p.hair.scaled(0.55f));
+  }
+}
+
+void drawWizardHat(Canvas& c, const Person& p, bool back) {
+  const float brimY = p.crown + 20;
+  Mask cone = blank();
+  std::vector<Point> pts;
+  pts.push_back({kCx - 34, brimY});
+  appendQuadratic(pts, {kCx - 34, brimY}, {kCx - 10, brimY - 60}, {kCx + (back ? -30 : 30), brimY - 96}, 16);
+  appendQuadratic(pts, {kCx + (back ? -30 : 30), brimY - 96}, {kCx + 14, brimY - 40}, {kCx + 34, brimY}, 16);
+  addPolygon(cone, pts);
+  const Color hat = p.robe.scaled(0.95f);
+  fillLined(c, cone, cloth(hat, kCx - 40, kCx + 40), kLine, 2);
+  Mask brim = blank();
+  addEllipse(brim, kCx, brimY + 2, 54, 11);
+  fillLined(c, brim, linearGradient(0, brimY - 10, 0, brimY + 12, {{0, hat.scaled(1.1f)}, {1, hat.scaled(0.6f)}}), kLine, 2);
+  Mask band = blank();
+  addRect(band, kCx - 40, brimY - 14, 80, 10);
+  paintGold(c, intersected(band, cone), brimY - 14, brimY - 4);
+  Mask stars = blank();
+  addPolygon(stars, starPoints(kCx - 8, brimY - 40, 5, 7, 3));
+  addPolygon(stars, starPoints(kCx + 10, brimY - 62, 5, 5, 2.2f));
+  addEllipse(stars, kCx + 14, brimY - 30, 2.5f, 2.5f);
+  c.fill(intersected(stars, cone), solid(palette::goldLight));
+}
+
+// Neck, ears and the bare head, a little darker from behind (the light falls on the face); returns
+// the head's shape.
+Mask drawBareHead(Canvas& c, const Person& p, const Frame& f, float shade) {
+  const Color skin = p.skin.scaled(shade);
+  Mask neck = blank();
+  addRect(neck, kCx - 11, f.chinY - 16, 22, 26);
+  c.fill(neck, solid(skin.scaled(0.78f)));
+  Mask ears = blank();
+  addEllipse(ears, kCx - p.headW + 1, f.headCY + 4, 6, 10);
+  addEllipse(ears, kCx + p.headW - 1, f.headCY + 4, 6, 10);
+  fillLined(c, ears, solid(skin.scaled(0.9f)), p.skin.scaled(0.5f), 1.2f);
+  Mask head = blank();
+  addEllipse(head, kCx, f.headCY, p.headW, p.headH);
+  fillLined(c, head, skinPaint(skin, kCx, f.headCY, p.headW), p.skin.scaled(0.5f), 1.4f);
+  return head;
+}
+
+void drawHeadFront(Canvas& c, const Person& p, const Frame& f, bool talking) {
+  drawBareHead(c, p, f, 1);
+  if (p.beard == Beard::Long) {
+    Mask beard = blank();
+    std::vector<Point> pts{{kCx - p.headW + 2, f.headCY + 8}};
+    appendQuadratic(pts, {kCx - p.headW + 2, f.headCY + 8}, {kCx - p.headW - 4, f.chinY + 50}, {kCx + 2, f.chinY + 86}, 14);
+    appendQuadratic(pts, {kCx + 2, f.chinY + 86}, {kCx + p.headW + 4, f.chinY + 40}, {kCx + p.headW - 2, f.headCY + 8}, 14);
+    pts.push_back({kCx + p.headW - 8, f.headCY + 20});
+    pts.push_back({kCx - p.headW + 8, f.headCY + 20});
+    addPolygon(beard, pts);
+    Mask face = blank();
+    addEllipse(face, kCx, f.headCY + 2, p.headW - 7, 26);
+    beard = subtracted(beard, face);
+    fillLined(c, beard, linearGradient(0, f.headCY, 0, f.chinY + 86, {{0, p.hair}, {1, p.hair.scaled(0.8f)}}), p.hair.scaled(0.5f), 1.4f);
+    Mask strands = blank();
+    for (int i = -2; i <= 2; ++i) {
+      addCapsule(strands, kCx + i * 8.0f, f.chinY + 4, kCx + i * 5.0f + 1, f.chinY + 60 - std::abs(i) * 10.0f, 1.1f);
+    }
+    c.fill(intersected(strands, beard), solid(p.hair.scaled(0.7f)), Blend::Over, 0.7f);
+  }
+  drawFace(c, p, f, talking);
+  // Hair on top.
+  Mask hair = blank();
+  switch (p.hairStyle) {
+    case Hair::Bald: {
+      addEllipse(hair, kCx - p.headW + 3, f.headCY - 6, 8, 14);
+      addEllipse(hair, kCx + p.headW - 3, f.headCY - 6, 8, 14);
+      Mask shine = blank();
+      addEllipse(shine, kCx - 10, p.crown + 12, 10, 5);
+      c.fill(blurred(shine, 2), solid(rgb(0xFFFFFF)), Blend::Over, 0.35f);
+      break;
+    }
+    case Hair::Short: {
+      addEllipse(hair, kCx, p.crown + 14, p.headW + 3, 20);
+      addPolygon(hair, {{kCx - p.headW - 2, p.crown + 14}, {kCx - p.headW + 2, f.headCY - 2}, {kCx - 12, p.crown + 22},
+                        {kCx + 4, p.crown + 28}, {kCx + 14, p.crown + 20}, {kCx + p.headW - 2, f.headCY - 2},
+                        {kCx + p.headW + 2, p.crown + 14}});
+      break;
+    }
+    case Hair::Long: {
+      addEllipse(hair, kCx, p.crown + 14, p.headW + 4, 20);
+      std::vector<Point> fringe{{kCx - p.headW - 4, p.crown + 14}, {kCx - p.headW - 2, f.headCY + 16}};
+      appendQuadratic(fringe, {kCx - p.headW + 4, f.headCY + 10}, {kCx - 18, p.crown + 22}, {kCx + 6, p.crown + 20}, 8);
+      appendQuadratic(fringe, {kCx + 6, p.crown + 20}, {kCx + 24, p.crown + 26}, {kCx + p.headW - 4, f.headCY + 10}, 8);
+      fringe.push_back({kCx + p.headW + 2, f.headCY + 16});
+      fringe.push_back({kCx + p.headW + 4, p.crown + 14});
+      addPolygon(hair, fringe);
+      break;
+    }
+    case Hair::Bun: {
+      addEllipse(hair, kCx, p.crown + 14, p.headW + 3, 19);
+      addEllipse(hair, kCx, p.crown - 6, 16, 13);
+      addPolygon(hair, {{kCx - p.headW - 2, p.crown + 14}, {kCx - p.headW + 1, f.headCY}, {kCx - 6, p.crown + 20},
+                        {kCx + p.headW - 1, f.headCY}, {kCx + p.headW + 2, p.crown + 14}});
+      break;
+    }
+  }
+  if (p.hat == Hat::None) {
+    fillLined(c, hair, linearGradient(0, p.crown - 20, 0, f.headCY, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.8f)}}),
+              p.hair.scaled(0.45f), 1.4f);
+    Mask sheen = blank();
+    addCapsule(sheen, kCx - 16, p.crown + 6, kCx + 2, p.crown + 2, 3);
+    c.fill(intersected(blurred(sheen, 2), hair), solid(rgb(0xFFFFFF)), Blend::Over, 0.25f);
+  } else {
+    drawWizardHat(c, p, false);
+  }
+}
+
+void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
+  const Mask head = drawBareHead(c, p, f, 0.92f);
+  Mask hair = blank();
+  switch (p.hairStyle) {
+    case Hair::Bald:
+      // A ring of hair round the back of the head below a bare crown.
+      addEllipse(hair, kCx, f.headCY + 10, p.headW + 1, p.headH * 0.55f);
+      hair = intersected(hair, head);
+      break;
+    case Hair::Short:
+      addEllipse(hair, kCx, f.headCY - 4, p.headW + 3, p.headH + 2);
+      addPolygon(hair, {{kCx - p.headW, f.headCY}, {kCx - 10, f.chinY + 2}, {kCx, f.chinY - 4}, {kCx + 10, f.chinY + 2},
+                        {kCx + p.headW, f.headCY}});
+      break;
+    case Hair::Long:
+      addEllipse(hair, kCx, f.headCY - 2, p.headW + 5, p.headH + 4);
+      break;
+    case Hair::Bun:
+      addEllipse(hair, kCx, f.headCY - 2, p.headW + 3, p.headH + 1);
+      break;
+  }
+  fillLined(c, hair, linearGradient(0, p.crown, 0, f.chinY, {{0, p.hair.scaled(1.1f)}, {1, p.hair.scaled(0.75f)}}),
+            p.hair.scaled(0.45f), 1.4f);
+  Mask strands = blank();
+  for (int i = -2; i <= 2; ++i) addCapsule(strands, kCx + i * 4.0f, p.crown + 10, kCx + i * 9.0f, f.chinY - 4, 1.2f);
+  c.fill(intersected(strands, hair), solid(p.hair.scaled(0.7f)), Blend::Over, 0.6f);
+  if (p.hat == Hat::None) {
+    if (p.hairStyle == Hair::Bun) {
+      Mask bun = blank();
+      addEllipse(bun, kCx, f.headCY - 6, 17, 15);
+      fillLined(c, bun, radialGradient(kCx - 5, f.headCY - 12, 20, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.7f)}}),
+                p.hair.scaled(0.45f), 1.4f);
+      Mask pin = blank();
+      addCapsule(pin, kCx - 22, f.headCY - 14, kCx + 20, f.headCY + 2, 2.2f);
+      paintGold(c, pin, f.headCY - 14, f.headCY + 2);
+    }
+  } else {
+    drawWizardHat(c, p, true);
+  }
+}
+
+// ---- bodies
+
+void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& body) {
+  // Collar at the neck.
+  Mask collar = blank();
+  addPolygon(collar, {{kCx - 24, f.shY - 6}, {kCx, f.shY + 30}, {kCx + 24, f.shY - 6}, {kCx + 14, f.shY - 10},
+                      {kCx, f.shY + 10}, {kCx - 14, f.shY - 10}});
+  c.fill(intersected(collar, body), solid(p.trim));
+  // Opening of the robe down the front, showing the garment under it.
+  Mask front = blank();
+  addPolygon(front, {{kCx - 6, f.shY + 20}, {kCx + 6, f.shY + 20}, {kCx + p.hemW * 0.3f, kHemY}, {kCx - p.hemW * 0.3f, kHemY}});
+  if (p.kind == Kind::Living && !p.apron) {
+    c.fill(intersected(front, body), cloth(p.under, kCx - 30, kCx + 30));
+    c.fill(intersected(subtracted(grown(front, 3), front), body), solid(p.trim));
+  }
+  if (p.apron) {
+    Mask apron = blank();
+    addRoundRect(apron, kCx - p.waistW * 0.7f, f.waistY - 30, p.waistW * 1.4f, kHemY - f.waistY + 10, 12);
+    addRoundRect(apron, kCx - 26, f.shY + 30, 52, 80, 8);
+    apron = intersected(apron, body);
+    fillLined(c, apron, cloth(p.under, kCx - 60, kCx + 60), p.under.scaled(0.55f), 1.2f);
+    Mask pocket = blank();
+    addRoundRect(pocket, kCx - 22, f.waistY + 30, 44, 32, 6);
+    c.fill(subtracted(grown(pocket, 1.4f), pocket), solid(p.under.scaled(0.55f)));
+  }
+  if (p.armour) {
+    Mask plate = blank();
+    addRoundRect(plate, kCx - p.shoulderW + 12, f.shY + 10, (p.shoulderW - 12) * 2, 104, 26);
+    fillLined(c, plate, linearGradient(kCx - 50, 0, kCx + 50, 0, {{0, rgb(0x6A4A2E)}, {0.4f, rgb(0x8A6440)}, {1, rgb(0x3A2616)}}),
+              kLine, 1.8f);
+    bevel(c, plate, 6, 0.45f);
+    Mask studs = blank();
+    for (int i = 0; i < 4; ++i) {
+      addEllipse(studs, kCx - 30 + i * 20.0f, f.shY + 28, 3, 3);
+      addEllipse(studs, kCx - 30 + i * 20.0f, f.shY + 96, 3, 3);
+    }
+    paintGold(c, studs, f.shY + 20, f.shY + 100);
+    // The shard at the collar, glowing red.
+    Mask shard = blank();
+    addPolygon(shard, {{kCx, f.shY + 8}, {kCx + 9, f.shY + 24}, {kCx, f.shY + 44}, {kCx - 9, f.shY + 24}});
+    glow(c, shard, 16, rgb(0xFF3020), 0.9f);
+    fillLined(c, shard, linearGradient(kCx - 9, f.shY + 8, kCx + 9, f.shY + 44, {{0, rgb(0xFF9A8A)}, {0.5f, rgb(0xD01A1A)}, {1, rgb(0x600808)}}), kLine, 1.2f);
+  }
+  // Belt with a buckle.
+  Mask belt = blank();
+  addRect(belt, 0, f.waistY - 8, kW, 13);
+  belt = intersected(belt, body);
+  fillLined(c, belt, solid(p.armour ? rgb(0x3A2414) : p.trim.scaled(0.8f)), kLine, 1.0f);
+  Mask buckle = blank();
+  addRoundRect(buckle, kCx - 9, f.waistY - 10, 18, 17, 3);
+  paintGold(c, subtracted(buckle, shrunk(buckle, 3)), f.waistY - 10, f.waistY + 7);
+  // Hem band.
+  Mask hem = blank();
+  addRect(hem, 0, kHemY - 14, kW, 14);
+  if (p.kind != Kind::Ghost) c.fill(intersected(hem, body), solid(p.trim));
+  if (p.cloak) {
+    // Fur mantle over the shoulders.
+    Mask fur = blank();
+    addEllipse(fur, kCx, f.shY + 8, p.shoulderW + 6, 22);
+    for (int i = 0; i < 9; ++i) {
+      const float x = kCx - p.shoulderW + i * p.shoulderW / 4;
+      addEllipse(fur, x, f.shY + 24 + (i % 2) * 5.0f, 9, 10);
+    }
+    Mask gap = blank();
+    addEllipse(gap, kCx, f.shY + 4, 22, 16);
+    fillLined(c, subtracted(fur, gap), radialGradient(kCx - 20, f.shY, 80, {{0, rgb(0xB8ACA0)}, {1, rgb(0x5A524A)}}), kLine, 1.6f);
+  }
+  if (p.shawl) {
+    Mask shawl = blank();
+    addPolygon(shawl, {{kCx - p.shoulderW - 4, f.shY + 14}, {kCx + p.shoulderW + 4, f.shY + 14}, {kCx + 20, f.shY + 70},
+                       {kCx, f.shY + 56}, {kCx - 20, f.shY + 70}});
+    addEllipse(shawl, kCx, f.shY + 14, p.shoulderW + 4, 16);
+    Mask gap = blank();
+    addEllipse(gap, kCx, f.shY - 2, 20, 14);
+    shawl = subtracted(shawl, gap);
+    fillLined(c, shawl, cloth(p.trim, kCx - 60, kCx + 60), p.trim.scaled(0.45f), 1.4f);
+    Mask knit = blank();
+    for (int i = 0; i < 6; ++i) addCapsule(knit, kCx - 50 + i * 20.0f, f.shY + 20, kCx - 44 + i * 18.0f, f.shY + 40, 1.2f);
+    c.fill(intersected(knit, shawl), solid(p.trim.scaled(0.7f)), Blend::Over, 0.6f);
+  }
+}
+
+void drawCostumeBack(Canvas& c, const Person& p, const Frame& f, const Mask& body) {
+  // A seam down the back, and the trims round.
+  Mask seam = blank();
+  addCapsule(seam, kCx, f.shY + 10, kCx, kHemY - 16, 1.4f);
+  c.fill(intersected(seam, body), solid(p.robe.scaled(0.5f)), Blend::Over, 0.7f);
+  Mask collar = blank();
+  addEllipse(collar, kCx, f.shY - 2, 28, 12);
+  c.fill(intersected(collar, body), solid(p.trim));
+  Mask belt = blank();
+  addRect(belt, 0, f.waistY - 8, kW, 13);
+  fillLined(c, intersected(belt, body), solid(p.armour ? rgb(0x3A2414) : p.trim.scaled(0.8f)), kLine, 1.0f);
+  if (p.apron) {
+    // The apron's strings tied in a bow at the back.
+    Mask bow = blank();
+    addEllipse(bow, kCx - 14, f.waistY - 2, 14, 8);
+    addEllipse(bow, kCx + 14, f.waistY - 2, 14, 8);
+    addCapsule(bow, kCx - 4, f.waistY, kCx - 12, f.waistY + 40, 4);
+    addCapsule(bow, kCx + 4, f.waistY, kCx + 14, f.waistY + 38, 4);
+    fillLined(c, bow, solid(p.under), p.under.scaled(0.5f), 1.2f);
+  }
+  Mask hem = blank();
+  addRect(hem, 0, kHemY - 14, kW, 14);
+  if (p.kind != Kind::Ghost) c.fill(intersected(hem, body), solid(p.trim));
+  if (p.cloak) {
+    Mask cloak = blank();
+    addPolygon(cloak, {{kCx - p.shoulderW, f.shY + 14}, {kCx + p.shoulderW, f.shY + 14}, {kCx + p.hemW - 6, kHemY - 20},
+                       {kCx + 20, kHemY - 8}, {kCx - 10, kHemY - 16}, {kCx - p.hemW + 6, kHemY - 10}});
+    fillLined(c, cloak, cloth(p.robe.scaled(0.85f), kCx - 70, kCx + 70), kLine, 1.8f);
+    folds(c, cloak, f, p.hemW, 5);
+    Mask fur = blank();
+    addEllipse(fur, kCx, f.shY + 10, p.shoulderW + 6, 24);
+    for (int i = 0; i < 9; ++i) addEllipse(fur, kCx - p.shoulderW + i * p.shoulderW / 4, f.shY + 28 + (i % 2) * 5.0f, 9, 10);
+    fillLined(c, fur, radialGradient(kCx - 20, f.shY, 80, {{0, rgb(0xB8ACA0)}, {1, rgb(0x5A524A)}}), kLine, 1.6f);
+  }
+  if (p.shawl) {
+    Mask shawl = blank();
+    addPolygon(shawl, {{kCx - p.shoulderW - 4, f.shY + 10}, {kCx + p.shoulderW + 4, f.shY + 10}, {kCx, f.shY + 120}});
+    addEllipse(shawl, kCx, f.shY + 12, p.shoulderW + 4, 16);
+    fillLined(c, shawl, cloth(p.trim, kCx - 60, kCx + 60), p.trim.scaled(0.45f), 1.4f);
+    Mask fringe = blank();
+    for (int i = 0; i < 7; ++i) {
+      const float t = i / 6.0f;
+      const float x = kCx - 48 + t * 96, y = f.shY + 16 + (1 - std::abs(t - 0.5f) * 2) * 100;
+      addCapsule(fringe, x, y, x, y + 10, 1.4f);
+    }
+    c.fill(fringe, solid(p.trim.scaled(0.6f)));
+  }
+  if (p.prop == Prop::Book) {
+    // A scroll case slung across the back.
+    Mask strap = blank();
+    addCapsule(strap, kCx - p.shoulderW + 12, f.shY + 12, kCx + p.waistW - 6, f.waistY + 4, 5);
+    fillLined(c, strap, solid(rgb(0x5A3A22)), kLine, 1.0f);
+    Mask tube = blank();
+    addCapsule(tube, kCx - 30, f.shY + 96, kCx + 30, f.shY + 40, 16);
+    fillLined(c, tube, linearGradient(0, f.shY + 30, 0, f.shY + 110, {{0, rgb(0x9A6A3A)}, {1, rgb(0x4A2E16)}}), kLine, 1.4f);
+    Mask caps = blank();
+    addEllipse(caps, kCx + 30, f.shY + 40, 9, 9);
+    paintGold(c, caps, f.shY + 30, f.shY + 50);
+  }
+  if (p.hat == Hat::Wizard) {
+    // The hood of the robe lying on the shoulders.
+    Mask hood = blank();
+    addEllipse(hood, kCx, f.shY + 30, 44, 34);
+    addPolygon(hood, {{kCx - 30, f.shY + 40}, {kCx, f.shY + 96}, {kCx + 30, f.shY + 40}});
+    fillLined(c, hood, cloth(p.robe.scaled(0.85f), kCx - 44, kCx + 44), kLine, 1.6f);
+    Mask rim = blank();
+    addEllipse(rim, kCx, f.shY + 24, 36, 24);
+    c.fill(intersected(subtracted(rim, shrunk(rim, 4)), hood), solid(p.trim));
+  }
+}
+
+// Flames licking up from a line of points (the fire spirit's hair and hem).
+void flames(Canvas& c, float x0, float x1, float base, float height, int count, std::uint32_t seed) {
+  Mask m = blank();
+  for (int i = 0; i < count; ++i) {
+    const float t = (i + 0.5f) / count;
+    const float x = x0 + (x1 - x0) * t;
+    const float h = height * (0.6f + 0.4f * hash01(static_cast<std::uint32_t>(i), 3, seed)) * (1 - std::abs(t - 0.5f));
+    const float lean = (hash01(static_cast<std::uint32_t>(i), 5, seed) - 0.5f) * 14;
+    std::vector<Point> pts{{x - 12, base}};
+    appendQuadratic(pts, {x - 12, base}, {x - 10, base - h * 0.6f}, {x + lean, base - h}, 8);
+    appendQuadratic(pts, {x + lean, base - h}, {x + 4, base - h * 0.5f}, {x + 12, base}, 8);
+    addPolygon(m, pts);
+  }
+  glow(c, m, 16, rgb(0xFF8A20), 0.7f);
+  c.fill(m, linearGradient(0, base - height, 0, base, {{0, rgb(0xFFF0A0)}, {0.5f, rgb(0xFFB030)}, {1, rgb(0xE85A10)}}));
+}
+
+// What is drawn, without the faint spill of soft shadows and blurs.
+Mask silhouette(const Canvas& c) {
+  Mask m = c.alphaMask();
+  for (float& v : m.values()) v = v < 0.25f ? 0 : v;
+  return m;
+}
+
+Canvas drawPerson(const Person& p, Pose pose) {
+  Canvas c(kW, kH);
+  const Frame f = frameOf(p);
+  const bool back = pose == Pose::Back;
+  const bool talking = pose == Pose::Talk;
+  // The hand that carries the prop is the character's right: the viewer's left from the front.
+  const float propSide = back ? 1.0f : -1.0f;
+  const float freeSide = -propSide;
+
+  if (p.kind != Kind::Ghost) {
+    Mask shadow = blank();
+    addEllipse(shadow, kCx, 498, p.hemW + 20, 9);
+    c.fill(blurred(shadow, 5), solid(rgb(0x000000)), Blend::Over, 0.45f);
+  }
+  if (p.kind == Kind::Flame) flames(c, kCx - p.hemW - 10, kCx + p.hemW + 10, kHemY + 4, 60, 9, 11);
+
+  const ArmPath propArm = holdingArm(p, f, propSide);
+  const bool pole = p.prop == Prop::Staff || p.prop == Prop::Spear;
+  if (pole) drawStaff(c, propArm.wrist.x + propSide * 4, p.crown - (p.prop == Prop::Staff ? 6 : 30), p.prop == Prop::Spear);
+
+  // Shoes.
+  if (p.kind == Kind::Living) {
+    Mask shoes = blank();
+    addEllipse(shoes, kCx - 22, kHemY + 4, 17, 8);
+    addEllipse(shoes, kCx + 22, kHemY + 4, 17, 8);
+    fillLined(c, shoes, solid(rgb(0x3A2416)), kLine, 1.4f);
+  }
+  if (!back) drawHairBehind(c, p, f, false);
+  const Mask body = bodyShape(p, f);
+  const Color robe = p.kind == Kind::Flame ? rgb(0xE8621A) : p.robe;
+  fillLined(c, body, cloth(robe, kCx - p.hemW, kCx + p.hemW), kLine, 2.2f);
+  if (p.kind == Kind::Flame) {
+    c.fill(body, linearGradient(0, f.shY, 0, kHemY, {{0, rgb(0xFFD060, 0.0f)}, {0.6f, rgb(0xFFA030, 0.4f)}, {1, rgb(0xFFE080, 0.8f)}}));
+  }
+  folds(c, body, f, p.hemW, 3);
+  bevel(c, body, 6, 0.25f);
+  if (back) {
+    drawCostumeBack(c, p, f, body);
+  } else {
+    drawCostumeFront(c, p, f, body);
+  }
+  if (p.prop == Prop::Keys && !back) drawKeys(c, f, 1);
+
+  // Arms: from behind the prop arm hangs on the viewer's right, the other at rest.
+  if (back) {
+    drawArm(c, p, pole ? propArm : restingArm(p, f, propSide), propSide, false, true);
+    drawArm(c, p, restingArm(p, f, freeSide), freeSide, false, true);
+  } else {
+    // The book lies in the crook of the arm, the hand over its edge.
+    const bool book = p.prop == Prop::Book;
+    drawArm(c, p, pole || book ? propArm : restingArm(p, f, propSide), propSide, false, !book);
+    if (book) {
+      drawBook(c, f);
+      drawHand(c, p, handOf(propArm), false, propSide);
+    }
+    drawArm(c, p, talking ? talkingArm(p, f, freeSide) : restingArm(p, f, freeSide), freeSide, talking, true);
+  }
+  if (p.prop == Prop::Lantern) {
+    const ArmPath a = restingArm(p, f, propSide);
+    drawLantern(c, {a.wrist.x + propSide * 2, a.wrist.y + 8});
+  }
+
+  if (back) {
+    drawHairBehind(c, p, f, true);
+    drawHeadBack(c, p, f);
+  } else {
+    drawHeadFront(c, p, f, talking);
+  }
+  if (p.kind == Kind::Flame) flames(c, kCx - p.headW - 8, kCx + p.headW + 8, p.crown + 18, 70, 7, back ? 29 : 23);
+  if (p.kind == Kind::Ghost) {
+    // A pale glow round the figure; the game adds it over the scene.
+    const Mask all = silhouette(c);
+    Canvas halo(kW, kH);
+    halo.fill(blurred(grown(all, 6), 10), solid(rgb(0x9AD8FF)), Blend::Over, 0.5f);
+    halo.draw(c, 0, 0);
+    c = halo;
+  }
+  if (p.kind == Kind::Flame) glow(c, silhouette(c), 12, rgb(0xFF7A20), 0.35f);
+  return c;
+}
+
+// ---- the cast
+
+constexpr Person kTorvane{.crown = 88, .headW = 29, .headH = 36, .shoulderW = 52, .waistW = 54, .hemW = 78,
+                          .skin = rgb(0xEEC49C), .hair = rgb(0xF0F0F4), .eyes = rgb(0x3A6AB0), .robe = rgb(0x2C4A9C),
+                          .trim = palette::gold, .under = rgb(0x6A3A8A), .hairStyle = Hair::Long, .hat = Hat::Wizard,
+                          .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff, .old = true};
+constexpr Person kOstvar{.crown = 128, .headW = 31, .headH = 35, .shoulderW = 54, .waistW = 70, .hemW = 70,
+                         .skin = rgb(0xE2AC84), .hair = rgb(0x5A3A22), .eyes = rgb(0x5A3A1A), .robe = rgb(0x7A4222),
+                         .trim = rgb(0xC8A060), .under = rgb(0xD8C8A0), .hairStyle = Hair::Bald, .hat = Hat::None,
+                         .beard = Beard::Moustache, .brows = Brows::Worried, .prop = Prop::Keys};
+constexpr Person kGrimsulk{.crown = 70, .headW = 30, .headH = 36, .shoulderW = 66, .waistW = 58, .hemW = 72,
+                           .skin = rgb(0xC89070), .hair = rgb(0x1E1612), .eyes = rgb(0x4A5A2A), .robe = rgb(0x2E4232),
+                           .trim = rgb(0x7A2418), .under = rgb(0x4A3A2A), .hairStyle = Hair::Short, .hat = Hat::None,
+                           .beard = Beard::Stubble, .brows = Brows::Stern, .prop = Prop::Spear, .armour = true,
+                           .cloak = true};
+constexpr Person kWisp{.crown = 84, .headW = 28, .headH = 35, .shoulderW = 50, .waistW = 46, .hemW = 52,
+                       .skin = rgb(0xD0ECFF), .hair = rgb(0xE8F6FF), .eyes = rgb(0x2A6AA0), .robe = rgb(0x8AC8F0),
+                       .trim = rgb(0xE0F4FF), .under = rgb(0xB0E0FF), .hairStyle = Hair::Short, .hat = Hat::None,
+                       .beard = Beard::None, .brows = Brows::Worried, .prop = Prop::None, .kind = Kind::Ghost};
+constexpr Person kMaren{.crown = 112, .headW = 28, .headH = 34, .shoulderW = 48, .waistW = 52, .hemW = 70,
+                        .skin = rgb(0xE8B894), .hair = rgb(0xC8C8D0), .eyes = rgb(0x3A7A7A), .robe = rgb(0x2E6A72),
+                        .trim = rgb(0x8A3A4A), .under = rgb(0xEDE2C8), .hairStyle = Hair::Bun, .hat = Hat::None,
+                        .beard = Beard::None, .brows = Brows::Kind, .prop = Prop::Lantern, .old = true, .apron = true,
+                        .shawl = true};
+constexpr Person kTamsin{.crown = 104, .headW = 27, .headH = 34, .shoulderW = 44, .waistW = 40, .hemW = 62,
+                         .skin = rgb(0xF4CCAA), .hair = rgb(0xB04A1E), .eyes = rgb(0x3A7A3A), .robe = rgb(0x5A2E82),
+                         .trim = rgb(0xD0D0E0), .under = rgb(0x8A6AB0), .hairStyle = Hair::Long, .hat = Hat::None,
+                         .beard = Beard::None, .brows = Brows::Bright, .prop = Prop::Book, .inkyNose = true};
+constexpr Person kFireSpirit{.crown = 96, .headW = 30, .headH = 36, .shoulderW = 56, .waistW = 48, .hemW = 66,
+                             .skin = rgb(0xFFC070), .hair = rgb(0xFF8A20), .eyes = rgb(0xB02A00), .robe = rgb(0xE8621A),
+                             .trim = rgb(0xFFD060), .under = rgb(0xFF9A30), .hairStyle = Hair::Bald, .hat = Hat::None,
+                             .beard = Beard::None, .brows = Brows::Stern, .prop = Prop::None, .kind = Kind::Flame};
+
+struct CastMember {
+  const char* name;
+  const Person& look;
+};
+
+constexpr CastMember kCast[] = {
+    {"torvane", kTorvane}, {"ostvar", kOstvar}, {"grimsulk", kGrimsulk},     {"wisp", kWisp},
+    {"maren", kMaren},     {"tamsin", kTamsin}, {"firespirit", kFireSpirit},
+};
+
+}  // namespace
+
+Canvas sceneCharacter(const std::string& name, Pose pose) {
+  for (const CastMember& m : kCast) {
+    if (name == m.name) return drawPerson(m.look, pose);
+  }
+  return Canvas(kW, kH);
+}
+
+void registerSceneCharacters(Registry& registry) {
+  constexpr std::pair<Pose, const char*> kPoses[] = {{Pose::Front, "_front"}, {Pose::Back, "_back"}, {Pose::Talk, "_talk"}};
+  for (const CastMember& m : kCast) {
+    for (const auto& [pose, suffix] : kPoses) {
+      const std::string who = m.name;
+      const Pose shown = pose;
+      addPngPicture(registry, "scenes/characters/images/" + who + suffix + ".png", {256, 256, 2}, "4",
+                    [who, shown] { return sceneCharacter(who, shown); });
+    }
+  }
+}
+
+}  // namespace pack
