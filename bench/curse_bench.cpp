@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/level_solver.h"
 #include "games/puzzles/curse/curse_blobs.h"
 #include "games/puzzles/curse/curse_game.h"

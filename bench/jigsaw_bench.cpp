@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/jigsaw/jigsaw.h"
 #include "games/puzzles/jigsaw/jigsaw_solver.h"
 #include "level_run.h"

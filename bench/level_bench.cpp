@@ -13,7 +13,8 @@
 // the clock stops); `present_ms` (the canvas copied out, plus the headless read-back) is shown
 // apart; `crowd_logic_ms` and `crowd_draw_ms` are the sparks' part of the logic and draw times.
 // The solver's choice of move is not timed. Shares are given for the mean, the median and
-// the 95th percentile frame, and for the frames in which tiles are moving.
+// the 95th percentile frame, and for the frames in which tiles are moving; `player_*` give the
+// mean and 95th percentile of the frame a player has, without the bench's 2,000 sparks.
 // BM_MatchThreeSpellEffect: the same with a spell's build-up and explosion always running in the
 // level's spell-cast and board particle managers, as while a potion is cast.
 // Targets: load under 300 ms; logic step and frame together at most 15 % of the frame.
@@ -30,7 +31,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/solver_driver.h"
 #include "level_run.h"
@@ -85,6 +86,7 @@ class BusyMatchThree : public games::tMatchThree {
   double crowdDrawMs = 0;  // the part of drawMs that draws the bench's 2,000 sparks
   mutable double presentMs = 0;
   std::vector<double> frameMs;   // logic steps and draw of each measured frame
+  std::vector<double> playerMs;  // the same less the bench's sparks
   std::vector<double> movingMs;  // the same, for frames in which tiles were moving
   long long particlesSeen = 0;
   mutable int movesPlayed = 0;
@@ -133,13 +135,15 @@ class BusyMatchThree : public games::tMatchThree {
     const auto crowdStart = CpuClock::now();
     crowd_->DrawParticles(1.0f, fader->alpha);
     SDL_RenderFlush(renderer);
+    const double crowdDraw = msSince(crowdStart);
     const double draw = msSince(start);
     if (measuring()) {
       logicMs += stepMs_;
       crowdLogicMs += crowdStepMs_;
       drawMs += draw;
-      crowdDrawMs += msSince(crowdStart);
+      crowdDrawMs += crowdDraw;
       frameMs.push_back(stepMs_ + draw);
+      playerMs.push_back(stepMs_ - crowdStepMs_ + draw - crowdDraw);
       if (board.anyTilesMoving()) movingMs.push_back(stepMs_ + draw);
       particlesSeen += crowd_->GetParticlesInUse() + particleManager->GetParticlesInUse();
     }
@@ -221,6 +225,9 @@ void busyBoard(benchmark::State& state, bool spellEffects) {
     state.counters["share_mean_pct"] = sharePct((m->logicMs + m->drawMs) / n);
     state.counters["share_median_pct"] = sharePct(percentile(m->frameMs, 0.5));
     state.counters["share_p95_pct"] = sharePct(percentile(m->frameMs, 0.95));
+    state.counters["player_mean_pct"] =
+        sharePct((m->logicMs - m->crowdLogicMs + m->drawMs - m->crowdDrawMs) / n);
+    state.counters["player_p95_pct"] = sharePct(percentile(m->playerMs, 0.95));
     state.counters["moving_frames"] = static_cast<double>(m->movingMs.size());
     state.counters["share_moving_pct"] =
         m->movingMs.empty() ? 0 : sharePct(moving / static_cast<double>(m->movingMs.size()));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "platform/display.h"
 #include "platform/harness.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/mirrors/mirror_solver.h"
 #include "games/puzzles/mirrors/mirrors.h"
 #include "level_run.h"

@@ -14,7 +14,7 @@
 
 #include "level_run.h"
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/pairs/pairs_solver.h"
 #include "platform/display.h"

@@ -20,7 +20,7 @@
 
 #include "level_run.h"
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/solitaire/solitaire_solver.h"
 #include "platform/display.h"

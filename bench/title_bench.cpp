@@ -10,12 +10,12 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/harness.h"
 #include "platform/harness_script.h"
-#include "ui/title_screen.h"
+#include "app/title_screen.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "level_run.h"
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/tubes/tube_solver.h"
 #include "games/puzzles/tubes/tubes.h"
 #include "games/puzzles/tubes/tube_draw.h"

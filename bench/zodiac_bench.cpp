@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/zodiac/zodiac_solver.h"
 #include "games/puzzles/zodiac/zodiac_tiles.h"
 #include "level_run.h"

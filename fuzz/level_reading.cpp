@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "app/main_sequence.h"
 #include "fuzz_support.h"
 #include "games/level_frame.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 #include "fuzz_support.h"
-#include "app/player_profiles.h"
+#include "services/player_profiles.h"
 #include "level/best_times.h"
 #include "level/level_types.h"
 #include "platform/secrets.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/fatal.h"
 #include "platform/program_folder.h"
 

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "adventure/inventory.h"
-#include "app/game_stats.h"
-#include "app/player.h"
-#include "app/player_profiles.h"
-#include "app/string_encryptor.h"
-#include "app/user_files_test_support.h"
+#include "services/game_stats.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
+#include "services/string_encryptor.h"
+#include "services/user_files_test_support.h"
 #include "level/best_times.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"

@@ -10,9 +10,10 @@
 
 #include "adventure/scene_solver.h"
 #include "app/game.h"
-#include "app/player.h"
-#include "app/player_profiles.h"
-#include "app/screens.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
+#include "services/screens.h"
+#include "app/screen_factory.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "games/level_run_test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "adventure/scene_files.h"
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/level_frame.h"
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/gears/spindles.h"

@@ -13,12 +13,14 @@
 #include "adventure/map_stars.h"
 #include "adventure/shop_names.h"
 #include "adventure/spell_shop.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "help/help_system.h"
 #include "level_pack_fixture.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
+#include "ui/bitmap_font.h"
 #include "ui/menu_pages.h"
 
 namespace adventure {
@@ -82,7 +84,8 @@ platform::Pixmap packPicture(const std::string& path) {
 }
 
 // Every level's node, and the star hopping over the node of the level to play, lie where the player
-// can see and click them: inside the frame, below the header and clear of the side panel's buttons.
+// can see and click them: inside the frame, below the header, clear of the side panel's buttons and
+// of the faerie and her welcome's bubble.
 TEST_F(MapContent, EveryNodeAndItsStarLieOnTheVisibleMap) {
   // The map's frame and header as its pictures draw them: opaque from the screen's edge inwards.
   const platform::Pixmap top = packPicture("graphics/screenborder_top.png");
@@ -128,6 +131,18 @@ TEST_F(MapContent, EveryNodeAndItsStarLieOnTheVisibleMap) {
   }
   EXPECT_GT(highest, 10);
 
+  // The faerie and the bubble of her welcome on the map, which points at the star.
+  ui::loadFonts();
+  help::tHelpSystem faerie;
+  faerie.scale = help::HELP_SCALE;
+  faerie.loadHelp();
+  const auto welcome = faerie.help.find("101");
+  ASSERT_NE(welcome, faerie.help.end());
+  std::vector<Box> helpBoxes;
+  for (const help::tHelpRect& r : {help::faerieBox(faerie.stance()),
+                                   help::bubbleBox(faerie.stance(), welcome->second->text.size(), welcome->second->Width)})
+    helpBoxes.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
+
   const auto nodes = parseMapNodes(platform::readTextLines(std::string(app::assetPrefix) + "mapdata/nodes.bin").value());
   for (int level = 1; level <= app::LEVEL_COUNT; ++level) {
     SCOPED_TRACE(level);
@@ -136,11 +151,13 @@ TEST_F(MapContent, EveryNodeAndItsStarLieOnTheVisibleMap) {
     const float x = static_cast<float>(found->second.x), y = static_cast<float>(found->second.y);
     const Box node{x - 4, y - 4, x + 4, y + 4};  // the ring of a finished node
     EXPECT_TRUE(node.inside(visible)) << node << " outside " << visible;
+    for (const Box& b : helpBoxes) EXPECT_FALSE(node.meets(b)) << "the node " << node << " under the faerie's " << b;
     for (const float alt : {0.0f, highest}) {
       const Box drawn{x + (ink.x0 - 32) * 0.5f, y - alt + (ink.y0 - 58) * 0.5f, x + (ink.x1 - 32) * 0.5f,
                       y - alt + (ink.y1 - 58) * 0.5f};
       EXPECT_TRUE(drawn.inside(visible)) << "the star " << drawn << " outside " << visible;
       for (const Box& b : buttons) EXPECT_FALSE(drawn.meets(b)) << "the star " << drawn << " under the button " << b;
+      for (const Box& b : helpBoxes) EXPECT_FALSE(drawn.meets(b)) << "the star " << drawn << " under the faerie's " << b;
     }
   }
 }

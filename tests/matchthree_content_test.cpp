@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/matchthree/board.h"
 #include "level/best_times.h"
 #include "level/level_parameters.h"

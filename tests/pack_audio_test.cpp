@@ -214,6 +214,65 @@ TEST(PackAudioMeasures, FingerprintTellsIdenticalAudioApart) {
   EXPECT_NE(audio_measures::fingerprint(a, 1, 44100), audio_measures::fingerprint(a, 1, 22050));
 }
 
+// Bars of plucked notes: each bar plays `bar` (beats from the bar's start, pitches in Hz, levels),
+// moved by `shift(barIndex)` (a pitch ratio), each note decaying over about a quarter second.
+struct Pluck {
+  double beat;
+  double hz;
+  float gain;
+};
+
+std::vector<float> bars(int rate, double bpm, int beatsPerBar, const std::vector<Pluck>& bar, int count,
+                        double (*shift)(int)) {
+  const double beatSeconds = 60.0 / bpm;
+  std::vector<float> out(static_cast<size_t>(count * beatsPerBar * beatSeconds * rate));
+  for (int b = 0; b < count; ++b) {
+    for (const Pluck& p : bar) {
+      const size_t from = static_cast<size_t>((b * beatsPerBar + p.beat) * beatSeconds * rate);
+      for (size_t i = 0; i < static_cast<size_t>(rate / 2) && from + i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        out[from + i] += p.gain * static_cast<float>(std::exp(-t / 0.08) * std::sin(2.0 * kPi * p.hz * shift(b) * t));
+      }
+    }
+  }
+  return out;
+}
+
+double chordRoots(int bar) {
+  const double roots[] = {1.0, 4.0 / 3.0, 1.5, 1.0};
+  return roots[bar % 4];
+}
+
+double sameKey(int) { return 1.0; }
+
+const std::vector<Pluck> kAlberti = {{0, 110, 0.6f},   {0, 262, 0.3f},   {0.5, 392, 0.25f}, {1, 330, 0.3f},
+                                     {1.5, 392, 0.25f}, {2, 262, 0.3f},   {2.5, 392, 0.25f}, {3, 330, 0.3f},
+                                     {3.5, 392, 0.25f}};
+const std::vector<Pluck> kWaltz = {{0, 110, 0.6f}, {1, 262, 0.3f}, {1, 330, 0.3f}, {2, 262, 0.25f}, {2, 330, 0.25f}};
+
+TEST(PackAudioMeasures, SelfRepeatTellsALoopedSectionFromAForm) {
+  const int rate = 16000;
+  auto repeat = [&](const std::vector<float>& s) {
+    return audio_measures::selfRepeatOf(audio_measures::bandFramesOf(s, 1, rate));
+  };
+  // One four-bar section (8 s) played six times over.
+  const auto section = bars(rate, 120, 4, kAlberti, 4, chordRoots);
+  std::vector<float> looped;
+  for (int i = 0; i < 6; ++i) looped.insert(looped.end(), section.begin(), section.end());
+  const auto one = repeat(looped);
+  EXPECT_GE(one.likeness, audio_measures::kLoopedSection);
+  EXPECT_NEAR(std::fmod(one.lagSeconds + 0.1, 8.0), 0.1, 0.1);
+  // A B A' C: the figure comes back under a tune, between two other sections.
+  std::vector<Pluck> tuned = kAlberti;
+  for (double beat : {0.0, 1.5, 2.0, 3.0}) tuned.push_back({beat, 880 + 110 * beat, 0.5f});
+  const std::vector<Pluck> held = {{0, 98, 0.6f}, {0, 196, 0.4f}, {0, 294, 0.4f}};
+  std::vector<float> form;
+  for (const auto& part : {section, bars(rate, 120, 3, kWaltz, 5, sameKey), bars(rate, 120, 4, tuned, 4, chordRoots),
+                           bars(rate, 120, 4, held, 4, chordRoots)})
+    form.insert(form.end(), part.begin(), part.end());
+  EXPECT_LT(repeat(form).likeness, audio_measures::kLoopedSection);
+}
+
 // The built pack ------------------------------------------------------------------------------------
 
 const std::string kPackArchive = std::string(QH_BUILD_DIR) + "/data.bnk";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "level_pack_fixture.h"
 #include "platform/pixmap.h"
 

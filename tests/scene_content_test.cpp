@@ -11,7 +11,7 @@
 #include "adventure/inventory.h"
 #include "adventure/scene_files.h"
 #include "adventure/scene_map.h"
-#include "app/globals.h"
+#include "services/globals.h"
 #include "level_pack_fixture.h"
 #include "platform/stream.h"
 #include "platform/text.h"

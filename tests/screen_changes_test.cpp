@@ -34,9 +34,11 @@ struct Expected {
 };
 
 // The splash's black picture fades in over 50 steps. Music: the intro's skipped music fades at 0.005
-// a step (200 steps), the title's and the trophy room's at 0.01 (100), an aborted level's at 0.005.
-// Fade-ins: the title's from -0.5 (25 dark steps, then 50), the others from black at 0.02 (50).
-constexpr std::array<Expected, 7> kTour = {{
+// a step (200 steps), the title's, the trophy room's and the map's at 0.01 (100), an aborted level's
+// at 0.005, a left cut-scene's at 0.02 (50). Fade-ins: the title's from -0.5 (25 dark steps, then 50),
+// the others from black at 0.02 (50). The last change is Continue Saved Game: Start From the Beginning
+// would show the prologue instead of the map.
+constexpr std::array<Expected, 10> kTour = {{
     {ScreenKind::Splash, ScreenKind::Intro, 50, 50},
     {ScreenKind::Intro, ScreenKind::FrontEnd, 200, 75},
     {ScreenKind::FrontEnd, ScreenKind::TrophyRoom, 100, 50},
@@ -44,13 +46,16 @@ constexpr std::array<Expected, 7> kTour = {{
     {ScreenKind::MatchThree, ScreenKind::TrophyRoom, 200, 50},
     {ScreenKind::TrophyRoom, ScreenKind::FrontEnd, 100, 75},
     {ScreenKind::FrontEnd, ScreenKind::CutScene, 100, 50},
+    {ScreenKind::CutScene, ScreenKind::OverviewMap, 50, 50},
+    {ScreenKind::OverviewMap, ScreenKind::FrontEnd, 100, 75},
+    {ScreenKind::FrontEnd, ScreenKind::OverviewMap, 100, 50},
 }};
 
 TEST_F(ScreenChanges, ShowNoBlackBeyondTheirFadesAndTheirLoad) {
   app::ScreenChangeTrace trace;
   app::ScreenChangeTour tour(trace);
   platform::HarnessOptions options;
-  options.maxFrames = 8000;
+  options.maxFrames = 10000;
   options.onFrame = [&tour](int frame) {
     tour.onFrame(frame);
     if (tour.done()) throw platform::HarnessStop();

@@ -10,8 +10,8 @@
 #include "adventure/cut_scene.h"
 #include "adventure/overview_map.h"
 #include "adventure/trophy_room.h"
-#include "app/globals.h"
-#include "app/screens.h"
+#include "services/globals.h"
+#include "services/screens.h"
 #include "games/level_frame.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/potion_shelf.h"
@@ -21,12 +21,33 @@
 #include "platform/display.h"
 #include "reference_pictures.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/gui.h"
 
 namespace testing_support {
 namespace {
 
 constexpr tBox kScreen{0, 0, 800, 600};
+
+// The suite records what the ui layer draws, so the check can see the texts and panels of a frame.
+class RecordDrawing : public ::testing::Environment {
+ public:
+  void SetUp() override { ui::recordDrawing(true); }
+  void TearDown() override { ui::recordDrawing(false); }
+};
+[[maybe_unused]] const ::testing::Environment* const kRecordDrawing =
+    ::testing::AddGlobalTestEnvironment(new RecordDrawing);
+
+// Below this alpha a text or a panel is taken as not seen (fading in or out).
+constexpr float kSeen = 0.5f;
+
+tBox overlapOf(const tBox& a, const tBox& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool holds(const tBox& outer, const tBox& inner) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
 
 bool inside(const tBox& b, float x, float y) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; }
 
@@ -77,6 +98,14 @@ RunningLayers runningLayers() {
 }
 
 std::string inQuotes(const std::string& text) { return "'" + text + "'"; }
+
+bool onShape(std::uint32_t layer, platform::HitTag tag, const HitShape& shape) {
+  const platform::DrawState saved = platform::getDrawState();
+  platform::setDrawScale(1, 1);
+  const std::vector<platform::HitTag> hit = probe(shape.cx - 1, shape.cy - 1, 2, 2, layer);
+  platform::setDrawState(saved);
+  return std::find(hit.begin(), hit.end(), tag) != hit.end();
+}
 
 // The GUI widget behind a hit tag of the GUI's layers; empty when it is hidden (a hidden button
 // keeps its shape but takes no click).
@@ -262,6 +291,7 @@ ScreenLayout currentLayout() {
   for (const LayerName& l : running.layers) {
     for (const auto& [tag, shape] : scanHitLayer(l.layer)) {
       Clickable c{std::string(l.what) + " " + std::to_string(tag), shape.box, shape.cx, shape.cy, std::nullopt, shape.offScreen};
+      c.centreOnShape = onShape(l.layer, tag, shape);
       if (l.layer == games::LAYER_SHELF && shelfPictures.count(tag)) c.drawn = shelfPictures[tag];
       layout.clickables.push_back(c);
     }
@@ -285,6 +315,19 @@ ScreenLayout currentLayout() {
   }
   if (running.border) addBorder(*running.border, layout);
   addHelpBubble(layout);
+  const ui::tDrawnFrame& drawn = ui::lastDrawnFrame();
+  for (const ui::tDrawnPanel& p : drawn.panels) {
+    if (p.alpha < kSeen || p.box.empty()) continue;
+    layout.drawnPanels.push_back({p.box, p.order});
+    if (p.plate) continue;
+    char name[64];
+    std::snprintf(name, sizeof name, "a panel at (%.0f, %.0f)", p.box.x0, p.box.y0);
+    layout.covers.push_back({name, p.box, false, true});
+  }
+  for (const ui::tDrawnText& t : drawn.texts) {
+    const bool blank = t.text.find_first_not_of(' ') == std::string::npos;
+    if (t.alpha >= kSeen && !blank && !t.box.empty()) layout.drawnTexts.push_back({t.text, t.box, t.order});
+  }
   return layout;
 }
 
@@ -294,6 +337,7 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout) {
     if (c.offScreen) faults.push_back({c.name, "off screen", "its shape " + describe(c.click) + " reaches outside the screen"});
     std::set<std::string> under;
     for (const Cover& cover : layout.covers) {
+      if (cover.holdsWhatItEncloses && (!c.centreOnShape || holds(cover.box, c.click))) continue;
       if ((cover.overGui || !c.gui) && inside(cover.box, c.cx, c.cy) && under.insert(cover.name).second) {
         faults.push_back({c.name, "under " + cover.name,
                           "its centre " + point(c.cx, c.cy) + " lies under " + describe(cover.box)});
@@ -314,6 +358,24 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout) {
     if (l.x0 < room.x0 - 0.5f || l.x1 > room.x1 + 0.5f || l.y0 < kScreen.y0 || l.y1 > kScreen.y1) {
       faults.push_back({t.name, "text cut by its box",
                         inQuotes(t.text) + " spans " + describe(l) + " but its box is " + describe(room)});
+    }
+  }
+  // Text over text: a line drawn over a third or more of the height of an earlier one, with other
+  // words (a text drawn twice in one place is a shadow or a glow).
+  std::set<std::string> clashes;
+  for (const DrawnText& later : layout.drawnTexts) {
+    for (const DrawnText& earlier : layout.drawnTexts) {
+      if (earlier.order >= later.order || earlier.text == later.text) continue;
+      const tBox o = overlapOf(earlier.box, later.box);
+      const float lower = std::min(earlier.box.y1 - earlier.box.y0, later.box.y1 - later.box.y0);
+      if (o.x1 - o.x0 <= 2 || (o.y1 - o.y0) * 3 < lower) continue;
+      const bool hidden = std::any_of(layout.drawnPanels.begin(), layout.drawnPanels.end(), [&](const DrawnPanel& p) {
+        return p.order > earlier.order && p.order < later.order && holds(p.box, o);
+      });
+      if (hidden) continue;
+      const std::string shape = "text " + inQuotes(later.text), fault = "over text " + inQuotes(earlier.text);
+      if (!clashes.insert(shape + fault).second) continue;
+      faults.push_back({shape, fault, describe(later.box) + " over " + describe(earlier.box)});
     }
   }
   return faults;

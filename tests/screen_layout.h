@@ -1,7 +1,8 @@
 #pragma once
 // The layout check of a screen: what the player clicks lies on the visible 800 x 600 screen, is not
-// hidden where it must be clicked by the screen's border or header or by the faerie's help bubble,
-// sits on its own picture, and no text runs out of the box it is drawn into.
+// hidden where it must be clicked by the screen's border or header, by a framed panel or by the
+// faerie's help bubble, sits on its own picture, no text runs out of the box it is drawn into, and
+// no text is drawn over another.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -24,13 +25,19 @@ struct Clickable {
   std::optional<tBox> drawn;
   bool offScreen = false;  // part of the shape lies outside the screen
   bool gui = false;        // a GUI widget (drawn over the play area and the border)
+  // The centre is a point of the shape (not so for a tag whose shapes lie apart: the shop's potions
+  // are tagged alike on its grid and on the player's shelf).
+  bool centreOnShape = true;
 };
 
-// Something drawn over the play: the border and its header, the help bubble.
+// Something drawn over the play: the border and its header, the help bubble, a framed panel.
 struct Cover {
-  std::string name;  // "the header", "the faerie's help bubble"
+  std::string name;  // "the header", "the faerie's help bubble", "a panel at (x, y)"
   tBox box;
   bool overGui = false;  // drawn over the GUI's widgets too
+  // A panel is the ground of what lies wholly inside it (a potion in its cell, an item on a card):
+  // it covers only what it cuts.
+  bool holdsWhatItEncloses = false;
 };
 
 // A line of text and the box it must stay in.
@@ -41,15 +48,30 @@ struct PlacedText {
   tBox room;
 };
 
+// A line of text as the frame drew it (ui/drawn_record.h), in drawing order; and a panel or a
+// label's plate, which hides the texts drawn before it.
+struct DrawnText {
+  std::string text;
+  tBox box;
+  int order = 0;
+};
+struct DrawnPanel {
+  tBox box;
+  int order = 0;
+};
+
 struct ScreenLayout {
   std::vector<Clickable> clickables;
   std::vector<Cover> covers;
   std::vector<PlacedText> texts;
+  std::vector<DrawnText> drawnTexts;  // the visible ones of the last frame
+  std::vector<DrawnPanel> drawnPanels;
 };
 
 struct LayoutFault {
-  std::string shape;   // a Clickable's or PlacedText's name
-  std::string fault;   // "off screen", "under the header", "away from its picture", "text cut by its box"
+  std::string shape;   // a Clickable's or PlacedText's name, or "text 'Buy for 12'" for a drawn text
+  std::string fault;   // "off screen", "under the header", "away from its picture", "text cut by its box",
+                       // "over text 'Stock: 2'"
   std::string detail;  // the measurements
 };
 
@@ -64,7 +86,8 @@ struct HitShape {
 std::map<platform::HitTag, HitShape> scanHitLayer(std::uint32_t layer, float cell = 4);
 
 // What the running screen exposes now: its clickable hit layers, the GUI's widgets, its border and
-// header, the help bubble.
+// header, the help bubble; and what the last frame drew: its texts and its framed panels (drawing is
+// recorded throughout the suite).
 ScreenLayout currentLayout();
 
 std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout);

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/user_files_test_support.h"
+#include "services/user_files_test_support.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/image.h"
@@ -74,16 +74,33 @@ TEST(ScreenLayoutFaults, EachRuleOnAMadeUpScreen) {
   Clickable onPicture = clickable("shelf bottle 1", {700, 200, 720, 230});
   onPicture.drawn = tBox{698, 198, 722, 232};
   layout.clickables.push_back(onPicture);
+  // A panel covers what it cuts, not what lies wholly on it, nor a tag whose shapes lie apart (its
+  // centre is on none of them).
+  layout.covers.push_back({"a panel at (500, 300)", {500, 300, 700, 450}, false, true});
+  layout.clickables.push_back(clickable("potion on the panel", {550, 350, 590, 390}));
+  layout.clickables.push_back(clickable("potion cut by the panel", {470, 330, 530, 390}));
+  Clickable apart = clickable("potion in two places", {400, 320, 640, 360});
+  apart.centreOnShape = false;
+  layout.clickables.push_back(apart);
   layout.texts = {{"fits", "OK", {390, 295, 410, 305}, {300, 280, 500, 320}},
                   {"too long", "Continue Saved Game", {250, 295, 550, 305}, {300, 280, 500, 320}},
                   {"off the bottom", "Hello", {10, 595, 60, 610}, {0, 0, 800, 600}}};
+  // Text over text: a label over a stock count; a shadow under its own text, a line just touching
+  // the next, and a text hidden by a panel drawn between are none.
+  layout.drawnTexts = {{"2 in stock", {100, 150, 160, 170}, 0},   {"Swap Potion", {140, 148, 230, 168}, 1},
+                       {"Buy", {300, 150, 330, 170}, 2},          {"Buy", {301, 151, 331, 171}, 3},
+                       {"First line", {300, 200, 380, 224}, 4},   {"Second line", {300, 221, 390, 245}, 5},
+                       {"Under a panel", {520, 310, 600, 330}, 6}, {"Over the panel", {530, 312, 620, 332}, 8}};
+  layout.drawnPanels = {{{500, 300, 700, 450}, 7}};
 
   std::vector<std::string> found;
   for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
   EXPECT_EQ(found, (std::vector<std::string>{"left out: off screen", "in the header: under the header",
                                              "button under the bubble: under the faerie's help bubble",
-                                             "shelf bottle 0: away from its picture", "too long: text cut by its box",
-                                             "off the bottom: text cut by its box"}));
+                                             "shelf bottle 0: away from its picture",
+                                             "potion cut by the panel: under a panel at (500, 300)",
+                                             "too long: text cut by its box", "off the bottom: text cut by its box",
+                                             "text 'Swap Potion': over text '2 in stock'"}));
 }
 
 TEST(ReferencePictures, EqualPasses_DifferentFailsNamingBothPictures_UpdatingWrites) {

@@ -8,8 +8,8 @@
 
 #include "adventure/shop_names.h"
 #include "adventure/spell_shop.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "games/matchthree/spell_actions.h"
 #include "level_pack_fixture.h"
 #include "platform/stream.h"

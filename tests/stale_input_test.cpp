@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/level_run_test_support.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "platform/harness.h"
@@ -13,7 +13,7 @@
 #include "platform/input.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace {
 

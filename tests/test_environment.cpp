@@ -2,7 +2,7 @@
 // and a test that runs the game leaves them as the last screen set them.
 #include <gtest/gtest.h>
 
-#include "app/notices.h"
+#include "services/notices.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/display.h"

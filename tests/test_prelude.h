@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/screens.h"
+#include "services/screen.h"
+#include "services/screens.h"
 #include "games/level_frame.h"
 #include "platform/display.h"
 #include "platform/harness.h"

@@ -9,8 +9,8 @@
 
 #include "adventure/trophy_room.h"
 #include "app/game.h"
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/player.h"
+#include "services/screens.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
 #include "level/best_times.h"

@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "app/game.h"
-#include "app/game_stats.h"
-#include "app/player_profiles.h"
-#include "app/string_encryptor.h"
-#include "app/user_files_test_support.h"
+#include "services/game_stats.h"
+#include "services/player_profiles.h"
+#include "services/string_encryptor.h"
+#include "services/user_files_test_support.h"
 #include "level/best_times.h"
 #include "platform/display.h"
 #include "platform/harness.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../tools/solver/run_checks.h"
-#include "app/string_encryptor.h"
-#include "app/user_files_test_support.h"
+#include "services/string_encryptor.h"
+#include "services/user_files_test_support.h"
 #include "level/best_times.h"
 
 namespace {

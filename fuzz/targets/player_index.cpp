@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/player_profiles.h"
+#include "services/player_profiles.h"
 
 using app::tPlayerProfiles;
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   app::tGameStats stats;

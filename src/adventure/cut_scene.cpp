@@ -5,8 +5,8 @@
 #include "adventure/dialog.h"
 #include "adventure/inventory.h"
 #include "adventure/verb_sentences.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "games/level_frame.h"
@@ -31,7 +31,7 @@
 #include "ui/menu_page.h"
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace adventure {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "adventure/scene_files.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "ui/parchment_text.h"

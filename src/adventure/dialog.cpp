@@ -5,7 +5,7 @@
 #include "adventure/cut_scene.h"
 #include "adventure/inventory.h"
 #include "adventure/verb_sentences.h"
-#include "app/globals.h"
+#include "services/globals.h"
 #include "help/help_system.h"
 #include "level/weather.h"
 #include "platform/display.h"

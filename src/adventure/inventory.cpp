@@ -7,8 +7,10 @@
 #include "adventure/cut_scene.h"
 #include "adventure/panel_frame.h"
 #include "adventure/scene_files.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "adventure/shop_names.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
 #include "games/level_frame.h"
 #include "level/level_types.h"
 #include "platform/display.h"
@@ -23,6 +25,36 @@
 namespace adventure {
 
 std::shared_ptr<tInventory> inventory;
+
+namespace {
+
+static_assert(ITEM_ID_LIMIT == app::HELD_ITEM_ID_LIMIT);
+
+// The profile store below keeps the signed-in player's inventory through these.
+[[maybe_unused]] const bool profileHooksInstalled = [] {
+  app::InventoryHooks& hooks = app::inventoryHooks();
+  hooks.holdableItems = [] { return holdableItemsInPack(); };
+  hooks.holdableAt = [](const std::map<int, int>& holdable, int id, int level) { return holdableAt(holdable, id, level); };
+  hooks.signedIn = [](std::int64_t seed) {
+    inventory = tInventory::Init();
+    tShopNamer::Generate(seed);
+  };
+  hooks.heldItemIds = []() -> std::optional<std::vector<int>> {
+    if (!inventory) return std::nullopt;
+    std::vector<int> ids;
+    for (const auto& item : inventory->heldItems) {
+      if (item) ids.push_back(item->id);
+    }
+    return ids;
+  };
+  hooks.clearHeldItems = [] {
+    if (inventory) inventory->heldItems.clear();
+  };
+  hooks.dropInventory = [] { inventory.reset(); };
+  return true;
+}();
+
+}  // namespace
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "adventure/leave_fade.h"
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "audio/music_handler.h"
 #include "games/level_frame.h"
 #include "platform/hit_test.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "app/player.h"
+#include "services/player.h"
 #include "level/level_parameters.h"
 #include "platform/stream.h"
 #include "platform/text.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "adventure/dialog.h"
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/mouse_pointer.h"
 #include "ui/text_cutter.h"
 
@@ -118,6 +119,8 @@ void drawPointerLabel(const std::string& text, float scale, float threshold, flo
   platform::setDrawColor(18, 10, 4);
   platform::setDrawAlpha(alpha * 0.8f);
   platform::drawRect(left - kLabelPlateMargin, y - height / 2, width + 2 * kLabelPlateMargin, height);
+  ui::recordPanel({left - kLabelPlateMargin, y - height / 2, left + width + kLabelPlateMargin, y + height / 2},
+                  alpha * 0.8f, true);
   platform::setBlendMode(platform::BlendMode::Light);
   platform::setDrawScale(scale, scale);
   platform::setDrawColor(255, 255, 255);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "platform/text.h"

@@ -6,9 +6,9 @@
 #include "adventure/inventory.h"
 #include "adventure/leave_fade.h"
 #include "adventure/shop_screen.h"
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "audio/sound_banks.h"
@@ -30,7 +30,7 @@
 #include "ui/menu_page.h"
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace adventure {
 namespace {

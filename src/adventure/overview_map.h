@@ -6,8 +6,8 @@
 #include "adventure/map_data.h"
 #include "adventure/map_speech.h"
 #include "adventure/map_stars.h"
-#include "app/globals.h"
-#include "app/screens.h"
+#include "services/globals.h"
+#include "services/screens.h"
 #include "platform/image.h"
 
 class tScreenBorder;

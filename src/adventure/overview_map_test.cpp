@@ -11,11 +11,12 @@
 #include <functional>
 
 #include "app/game.h"
-#include "app/game_stats.h"
-#include "app/player.h"
-#include "app/player_profiles.h"
-#include "app/screens.h"
-#include "app/user_files_test_support.h"
+#include "services/game_stats.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
+#include "services/screens.h"
+#include "app/screen_factory.h"
+#include "services/user_files_test_support.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "games/level_run_test_support.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "adventure/scene_files.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "platform/stream.h"
 #include "platform/text.h"
 

@@ -15,12 +15,13 @@
 #include "adventure/scene_solver.h"
 #include "adventure/verb_sentences.h"
 #include "app/game.h"
-#include "app/player.h"
-#include "app/player_profiles.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "games/level_frame.h"
-#include "app/screens.h"
+#include "services/screens.h"
+#include "app/screen_factory.h"
 #include "games/level_run_test_support.h"
 #include "platform/display.h"
 #include "platform/harness.h"
@@ -32,7 +33,7 @@
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
 #include "ui/menu_pages.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace adventure {
 namespace {

@@ -8,7 +8,7 @@
 #include "adventure/dialog.h"
 #include "adventure/inventory.h"
 #include "adventure/verb_sentences.h"
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 #include "games/level_frame.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/text.h"

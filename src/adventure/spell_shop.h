@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/player.h"
+#include "services/player.h"
 #include "platform/image.h"
 
 namespace adventure {

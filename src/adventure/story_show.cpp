@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "app/black_screen.h"
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/black_screen.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "platform/display.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "platform/image.h"
 
 namespace ui {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "adventure/leave_fade.h"
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "audio/sound_banks.h"
@@ -30,7 +30,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "ui/nine_part_frame.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace adventure {
 namespace {

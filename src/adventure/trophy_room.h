@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/player.h"
+#include "services/screens.h"
 #include "platform/image.h"
 
 class tScreenBorder;

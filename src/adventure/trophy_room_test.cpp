@@ -1,6 +1,7 @@
 // The trophy room: rank titles and award points, the level a card plays, the checked opening
 // selection, and the room itself through the harness with the injected pointer.
 #include "adventure/trophy_room.h"
+#include "app/screen_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "app/game_stats.h"
-#include "app/player_profiles.h"
+#include "services/game_stats.h"
+#include "services/player_profiles.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "games/level_run_test_support.h"

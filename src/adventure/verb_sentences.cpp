@@ -5,7 +5,7 @@
 #include "adventure/inventory.h"
 #include "adventure/map_speech.h"
 #include "adventure/scene_files.h"
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/text.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/user_files_test_support.h"
+#include "services/user_files_test_support.h"
 #include "platform/zip_archive.h"
 #include "platform/zip_writer.h"
 

@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "adventure/inventory.h"
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "app/main_sequence.h"
-#include "app/player.h"
-#include "app/player_profiles.h"
-#include "app/screens.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
+#include "services/screens.h"
+#include "app/screen_factory.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "level/best_times.h"
 #include "platform/text.h"
-#include "ui/app_terminator.h"
+#include "app/app_terminator.h"
 
 namespace app {
 namespace {

@@ -2,22 +2,14 @@
 #include <optional>
 #include <string>
 
-#include "app/game_stats.h"
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/game_modes.h"
+#include "services/game_stats.h"
+#include "services/player.h"
+#include "services/screens.h"
 
 namespace app {
 
-// The title screen's results (`gameMode`). GAMEMODE_EXIT is the title screen's "leave the game",
-// after it has saved the settings and the current player: main then returns and the program ends
-// with exit code 0.
-inline constexpr int GAMEMODE_EXIT = 0;
-inline constexpr int GAMEMODE_CASUAL = 1;
-inline constexpr int GAMEMODE_ADVENTURE = 2;
-inline constexpr int REPLAY_ENDING = 16384;
-
 inline constexpr int UNLOCK_RANK = 3;  // best-time positions 1..3 unlock the next time-trial level
-inline constexpr int PAGE_EXTRAS = 125;
 
 // One entry of the level table.
 struct LevelEntry {

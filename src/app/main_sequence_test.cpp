@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "games/level_frame.h"
-#include "app/screen_test_support.h"
+#include "services/screen_test_support.h"
 
 namespace app {
 namespace {

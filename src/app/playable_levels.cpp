@@ -1,9 +1,10 @@
 #include "app/playable_levels.h"
+#include "app/screen_factory.h"
 
 #include <cctype>
 #include <string>
 
-#include "app/player.h"
+#include "services/player.h"
 #include "level/level_types.h"
 #include "platform/secrets.h"
 #include "platform/zip_archive.h"

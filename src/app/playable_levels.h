@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/screens.h"
+#include "services/screens.h"
 
 namespace app {
 

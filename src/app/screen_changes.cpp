@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "services/player.h"
+#include "services/player_profiles.h"
 #include "level/best_times.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -158,6 +160,25 @@ void ScreenChangeTour::click(int frame, float x, float y) {
   ++acted_;
 }
 
+// A saved adventure at level 1 with its prologue seen, as a player has it after losing the first level.
+// Leaving the prologue and the map saves nothing, so the tour keeps that save for the player.
+void ScreenChangeTour::keepSavedAdventure() {
+  savedGame_ = true;
+  if (!app::currentPlayer) return;
+  app::currentPlayer->hasSavedGame = 1;
+  if (app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
+}
+
+void ScreenChangeTour::leaveThroughPause(int frame, int t) {
+  if (acted_ == 0 && t == 150) {
+    platform::injectKey(platform::Key::Escape, true);  // the pause screen
+    escapeHeld_ = true;
+    ++acted_;
+  } else if (acted_ == 1 && t == 200) {
+    click(frame, 300, 420);  // Exit Game
+  }
+}
+
 void ScreenChangeTour::onFrame(int frame) {
   trace_.record(frame);
   if (!released_) platform::injectMouseButton(platform::MouseButton::Left, false);
@@ -173,6 +194,7 @@ void ScreenChangeTour::onFrame(int frame) {
     lastPage_ = -1;
     leaving_ = false;
     if (f.screen == ScreenKind::TrophyRoom) ++roomVisits_;
+    if (f.screen == ScreenKind::OverviewMap) ++mapVisits_;
   }
   const int t = frame - loopStart_;
   switch (*f.screen) {
@@ -200,7 +222,10 @@ void ScreenChangeTour::onFrame(int frame) {
             click(frame, 340, 380);  // OK
           }
           break;
-        case ui::PAGE_TITLE: click(frame, 340, 300); break;  // Play
+        case ui::PAGE_TITLE:
+          if (mapVisits_ == 1 && !savedGame_) keepSavedAdventure();
+          click(frame, 340, 300);  // Play
+          break;
         case ui::PAGE_GAMEMODE:
           if (roomVisits_ == 0) {
             click(frame, 340, 300);  // Time Trial: the title screen leaves
@@ -209,7 +234,14 @@ void ScreenChangeTour::onFrame(int frame) {
             click(frame, 340, 200);  // Adventure
           }
           break;
-        case ui::PAGE_PLAYADVENTURE: click(frame, 340, 300); break;  // Start From the Beginning
+        case ui::PAGE_PLAYADVENTURE:
+          if (savedGame_) {
+            click(frame, 340, 240);  // Continue Saved Game: the title screen leaves
+            leaving_ = true;
+          } else {
+            click(frame, 340, 300);  // Start From the Beginning
+          }
+          break;
         case ui::PAGE_ADVENTUREMODE:
           click(frame, 340, 200);  // Timed Mode: the title screen leaves
           leaving_ = true;
@@ -230,18 +262,15 @@ void ScreenChangeTour::onFrame(int frame) {
       }
       break;
     case ScreenKind::MatchThree:
-      if (acted_ == 0 && t == 150) {
-        platform::injectKey(platform::Key::Escape, true);  // the pause screen
-        escapeHeld_ = true;
-        ++acted_;
-      } else if (acted_ == 1 && t == 200) {
-        click(frame, 300, 420);  // Exit Game
-      }
+    case ScreenKind::CutScene:
+      // Left through the pause screen: the level for the trophy room, the prologue for the map.
+      leaveThroughPause(frame, t);
       break;
-    default:
-      // The adventure's first screen.
-      if (t >= 60) done_ = true;
+    case ScreenKind::OverviewMap:
+      if (mapVisits_ == 1) leaveThroughPause(frame, t);  // to the title screen
+      else if (t >= 60) done_ = true;                    // the continued adventure
       break;
+    default: break;
   }
 }
 

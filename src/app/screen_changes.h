@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.h"
+#include "services/screens.h"
 
 namespace app {
 
@@ -61,8 +61,9 @@ std::string formatScreenChanges(const std::vector<ScreenChange>& changes);
 // Drives a first launch through the main changes of screen with pointer and keys, as a player
 // would: the splash pictures clicked away, the intro skipped, a player made, the time trial chosen,
 // its first level started from the trophy room and left through the pause screen, the trophy
-// room left, then the adventure started. Call onFrame after each present (the harness's onFrame);
-// it records into `trace`. done() once the adventure's first screen shows.
+// room left, the adventure started (its prologue and then its map left through the pause screen),
+// then the saved adventure continued from the title screen. Call onFrame after each present (the
+// harness's onFrame); it records into `trace`. done() once the continued adventure's map shows.
 class ScreenChangeTour {
  public:
   explicit ScreenChangeTour(ScreenChangeTrace& trace) : trace_(trace) {}
@@ -71,6 +72,8 @@ class ScreenChangeTour {
 
  private:
   void click(int frame, float x, float y);
+  void keepSavedAdventure();
+  void leaveThroughPause(int frame, int t);
 
   ScreenChangeTrace& trace_;
   const tScreen* lastLoop_ = nullptr;
@@ -78,6 +81,8 @@ class ScreenChangeTour {
   int lastPage_ = -1;
   int pageStart_ = 0;
   int roomVisits_ = 0;
+  int mapVisits_ = 0;
+  bool savedGame_ = false;  // the player has an adventure to continue
   int acted_ = 0;  // actions taken in the current screen run
   bool released_ = true;
   bool escapeHeld_ = false;

@@ -1,7 +1,7 @@
 #include "app/splash.h"
 
-#include "app/black_screen.h"
-#include "app/globals.h"
+#include "services/black_screen.h"
+#include "services/globals.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/file_system.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/screen.h"
+#include "services/screen.h"
 #include "ui/background_image.h"
 
 namespace app {

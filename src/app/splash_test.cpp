@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/harness.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/os_services.h"
-#include "app/user_files_test_support.h"
+#include "services/os_services.h"
+#include "services/user_files_test_support.h"
 #include "platform/folders.h"
 #include "platform/display.h"
 #include "platform/harness.h"

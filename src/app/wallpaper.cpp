@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/globals.h"
-#include "app/os_services.h"
+#include "services/globals.h"
+#include "services/os_services.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "ui/display_modes.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "level/level_parameters.h"
-
 namespace audio {
 namespace {
 
@@ -12,16 +10,19 @@ std::vector<std::weak_ptr<tAudio>>& listed() {
   return list;
 }
 
+BankContextSource& contextSource() {
+  static BankContextSource source = nullptr;
+  return source;
+}
+
 }  // namespace
 
 std::shared_ptr<tAudio> tAudio::init(int area, int channels) {
-  BankContext context;
-  if (level::levelParameters) {
-    context.weatherType = level::levelParameters->general.weatherType;
-    context.pairsmode = level::levelParameters->pairs.pairsmode;
-  }
-  return init(area, channels, context);
+  const BankContextSource source = contextSource();
+  return init(area, channels, source ? source() : BankContext{});
 }
+
+void setBankContextSource(BankContextSource source) { contextSource() = source; }
 
 std::shared_ptr<tAudio> tAudio::init(int area, int channels, const BankContext& context) {
   auto handler = std::make_shared<tAudio>();

@@ -8,6 +8,11 @@
 
 namespace audio {
 
+// Where `tAudio::init` reads the current level's values. The level module installs it when it is
+// loaded (the level's values live above this module), so banks made afterwards follow the level.
+using BankContextSource = BankContext (*)();
+void setBankContextSource(BankContextSource source);
+
 // A sound handler: a pool of channels used in turn, and the sound bank of one area (none for an
 // area without a bank). Every handler made by `init` is listed until it is killed or the list is
 // cleared, so that a pause reaches every sound of the running screen.
@@ -20,7 +25,8 @@ class tAudio {
   int chanPtr = 0;
 
   // A new listed handler with `channels` pool channels (at least one) and the area's bank, whose
-  // optional sounds follow the current level's weather bits and pairs mode.
+  // optional sounds follow the current level's weather bits and pairs mode (as the installed
+  // context source gives them; the default context when none is installed).
   static std::shared_ptr<tAudio> init(int area, int channels);
   // The same with the level's values given.
   static std::shared_ptr<tAudio> init(int area, int channels, const BankContext& context);

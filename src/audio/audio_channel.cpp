@@ -1,6 +1,6 @@
 #include "audio/audio_channel.h"
 
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 
 namespace audio {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 #include "audio/audio_test_support.h"
 
 namespace audio {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "audio/audio_channel.h"
 
 namespace audio {

@@ -10,7 +10,7 @@
 
 #include "audio/audio.h"
 
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 #include "audio/audio_test_support.h"
 
 namespace audio {

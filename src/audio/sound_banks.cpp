@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/text.h"
 
 namespace audio {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 #include "audio/audio_test_support.h"
 
 namespace audio {

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/main_sequence.h"
-#include "app/player.h"
-#include "app/player_profiles.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/game_modes.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "help/help_highlight.h"
@@ -31,7 +31,7 @@
 #include "ui/loader.h"
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace games {
 namespace {
@@ -164,7 +164,7 @@ void tLevelFrame::initialise() {
   if (loadError.empty()) buildLevel();
   if (loadError.empty() && help::helpSystem) {
     help::helpSystem->setFader(helpFader());
-    help::helpSystem->setStance(help::stanceClearOf(helpKeepClear()));
+    help::helpSystem->setStance(help::helpSystem->stanceClearOf(helpKeepClear()));
   }
   if (ui::loader) ui::loader->setProgress(100);
 }

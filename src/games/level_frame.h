@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "help/help_system.h"
 
 namespace audio {

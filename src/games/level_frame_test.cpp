@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/game_stats.h"
-#include "app/player.h"
+#include "services/game_stats.h"
+#include "services/player.h"
 #include "audio/music_handler.h"
 #include "games/level_run_test_support.h"
 #include "help/help_system.h"

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
+#include "app/screen_factory.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
-#include "app/user_files_test_support.h"
+#include "services/user_files_test_support.h"
 #include "platform/display.h"
 #include "platform/harness.h"
 #include "platform/harness_script.h"

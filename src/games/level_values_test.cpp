@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "app/main_sequence.h"
 #include "games/level_frame.h"
 #include "games/matchthree/board.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "help/highlight_generators.h"
 #include "platform/clock.h"
 #include "platform/display.h"

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "level/candle_timer.h"
 #include "particles/effect_loader.h"
@@ -55,21 +55,43 @@ tHelpRect bubbleBox(const tHelpStance& stance, std::size_t lines, int width) {
   return {stance.bubbleX - kBorder, top - kBorder, static_cast<float>(width) + 2 * kBorder, height + 2 * kBorder};
 }
 
-tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear) {
+namespace {
+
+bool overlap(const tHelpRect& a, const tHelpRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Beside a board that reaches the play area's bottom edge: her head peeks over the screen's bottom
+// edge in the gap between the board (x 605 at most) and the side panel's clock, and her messages
+// stand in the side panel above her, over the candle and the counter (nothing there is clicked).
+constexpr tHelpStance kBesideTheBoard{628, 660, 626, 536, 150};
+
+}  // namespace
+
+tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines) {
+  const auto tallest = [&](const tHelpStance& stance) {
+    return bubbleBox(stance, mostLines ? mostLines(stance) : 2, stance.wrapWidth);
+  };
+  const auto clear = [&](const tHelpStance& stance) {
+    const tHelpRect bubble = tallest(stance);
+    if (bubble.x < 0 || bubble.y < 0 || bubble.x + bubble.w > 800 || bubble.y + bubble.h > 600) return false;
+    const tHelpRect boxes[] = {faerieBox(stance), bubble};
+    for (const tHelpRect& r : keepClear)
+      for (const tHelpRect& box : boxes)
+        if (overlap(r, box)) return false;
+    return true;
+  };
+  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard})
+    if (clear(stance)) return stance;
   tHelpStance stance;
-  // Her picture, and a bubble of two lines as wide as she wraps.
-  const tHelpRect boxes[] = {faerieBox(stance), bubbleBox(stance, 2, stance.wrapWidth)};
-  float lowest = -1;
-  for (const tHelpRect& r : keepClear) {
-    for (const tHelpRect& box : boxes) {
-      const bool overlaps = r.x < box.x + box.w && box.x < r.x + r.w && r.y < box.y + box.h && box.y < r.y + r.h;
-      if (overlaps) lowest = std::max(lowest, r.y + r.h);
-    }
-  }
-  if (lowest < 0) return stance;
+  const tHelpRect boxes[] = {faerieBox(stance), tallest(stance)};
+  float lowest = 0;
+  for (const tHelpRect& r : keepClear)
+    for (const tHelpRect& box : boxes)
+      if (overlap(r, box)) lowest = std::max(lowest, r.y + r.h);
   // At least her head stays in sight. Her messages take the bottom strip, down over the screen's
   // lower edge, wrapped so that two lines are the most any needs: in the strip's smaller text.
-  stance.avatarY = std::min(lowest + 102, 660.0f);
+  stance.avatarY = lowest > 0 ? std::min(lowest + 102, 660.0f) : 660.0f;
   stance.bubbleBase = 588;
   stance.wrapWidth = 560;
   stance.textScale = 0.25f;
@@ -161,6 +183,17 @@ int tHelpSystem::findMaxWidth(const std::vector<ui::tTextLine>& lines, float) {
 
 int tHelpSystem::findHeight(const std::vector<ui::tTextLine>& lines, float textScale) const {
   return platform::truncateToInt(static_cast<double>(lines.size()) * (textScale * lineSpacing));
+}
+
+std::size_t tHelpSystem::mostLines(const tHelpStance& where) const {
+  std::size_t most = 0;
+  for (const auto& [key, message] : help)
+    most = std::max(most, ui::tTextCutter::chopText(message->rawText, where.wrapWidth, where.textScale).size());
+  return most;
+}
+
+tHelpStance tHelpSystem::stanceClearOf(const std::vector<tHelpRect>& keepClear) const {
+  return help::stanceClearOf(keepClear, [this](const tHelpStance& where) { return mostLines(where); });
 }
 
 bool tHelpSystem::isCasualOnly(const std::string& key) const {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,10 +80,14 @@ struct tHelpStance {
 tHelpRect faerieBox(const tHelpStance& stance);
 // The bubble of a message of `lines` lines, `width` wide, border and tail included.
 tHelpRect bubbleBox(const tHelpStance& stance, std::size_t lines, int width);
-// The default stance unless the faerie would cover something in `keepClear`; then she stands lower,
-// her head peeking over the bottom edge below the lowest of them, and her bubble sits lower with
-// its messages wrapped wider, so that it fits the strip under them.
-tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear);
+// The most lines a message takes at a stance's wrap width and text scale.
+using tLineCount = std::function<std::size_t(const tHelpStance&)>;
+// The first of the readable stances whose faerie and tallest bubble (`mostLines`; two lines when
+// none is given) cover nothing in `keepClear` and stay on screen: the default one; beside a board
+// that fills the play area down to its bottom edge, her head peeking over that edge right of the
+// board and her bubble in the side panel above her. Only when neither fits does she stand lower,
+// below the lowest of them, with her messages in the strip's smaller text.
+tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines = {});
 
 // The faerie's hints: one message per help event id from "help/helpevents.bin", shown once per
 // player (unless forced) in a bubble beside the faerie, with the highlight boxes of the event.
@@ -133,6 +139,11 @@ class tHelpSystem {
   void addHelpLines(const std::vector<std::string>& lines);
   int findHeight(const std::vector<ui::tTextLine>& lines, float textScale) const;
   static int findMaxWidth(const std::vector<ui::tTextLine>& lines, float textScale);
+
+  // The most lines any message takes at `where`'s wrap width and text scale.
+  std::size_t mostLines(const tHelpStance& where) const;
+  // stanceClearOf with this system's messages.
+  tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear) const;
 
   // Whether the message of an id is a time-trial message (false for an id without message).
   bool isCasualOnly(const std::string& key) const;

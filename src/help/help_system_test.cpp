@@ -7,8 +7,8 @@
 #include <climits>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "level/candle_timer.h"
 #include "platform/clock.h"
 
@@ -225,34 +225,42 @@ TEST(HelpSystemWiring, CandleWarningAndCasualRecordReachTheHelpSystem) {
 namespace help {
 namespace {
 
-TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeUnlessSheWouldCoverSomethingThenPeeksBelowIt) {
-  const tHelpStance standard{};
+TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElsePeeksBelowIt) {
+  const float readable = ui::kParchmentTextScale;
   const struct Case {
     const char* what;
     std::vector<tHelpRect> keepClear;
-    float avatarY;
-    float bubbleBase;
+    float avatarX, avatarY, bubbleX, bubbleBase;
     int wrapWidth;
+    float textScale;
   } cases[] = {
-      {"nothing to keep clear", {}, 600, 580, 500},
-      {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 600, 580, 500},
-      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 660, 588, 560},
-      {"a cell behind her", {{50, 485, 55, 55}, {50, 430, 55, 55}}, 642, 588, 560},
-      {"a cell at the very bottom: her head stays in sight", {{0, 550, 60, 50}}, 660, 588, 560},
+      {"nothing to keep clear", {}, 55, 600, HELP_X, HELP_Y, 500, readable},
+      {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 55, 600, HELP_X, HELP_Y, 500, readable},
+      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 628, 660, 626, 536, 150, readable},
+      {"a cell at the very bottom left", {{0, 550, 60, 50}}, 628, 660, 626, 536, 150, readable},
+      {"a board out to the side panel's edge", {{300, 520, 50, 50}, {610, 480, 50, 50}}, 55, 660, HELP_X, 588, 560,
+       0.25f},
+      {"a board out to the side panel's edge, a cell behind her",
+       {{50, 485, 55, 55}, {50, 430, 55, 55}, {610, 480, 50, 50}}, 55, 642, HELP_X, 588, 560, 0.25f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const tHelpStance s = stanceClearOf(c.keepClear);
-    EXPECT_EQ(s.avatarX, standard.avatarX);
+    EXPECT_EQ(s.avatarX, c.avatarX);
     EXPECT_EQ(s.avatarY, c.avatarY);
     EXPECT_EQ(s.wrapWidth, c.wrapWidth);
-    EXPECT_EQ(s.bubbleX, standard.bubbleX);
+    EXPECT_EQ(s.bubbleX, c.bubbleX);
     EXPECT_EQ(s.bubbleBase, c.bubbleBase);
+    EXPECT_EQ(s.textScale, c.textScale);
     const tHelpRect her = faerieBox(s);
     EXPECT_LT(her.y, 600);  // something of her shows
   }
+  // Beside the board, the tallest message decides: a bubble too tall for the screen is refused.
+  const std::vector<tHelpRect> bottomRow{{300, 520, 50, 50}};
+  EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{8}; }).wrapWidth, 150);
+  EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{30}; }).textScale, 0.25f);
   // The bubble's box: border and tail around the text, the last line's base at bubbleBase.
-  const tHelpRect bubble = bubbleBox(standard, 2, 300);
+  const tHelpRect bubble = bubbleBox(tHelpStance{}, 2, 300);
   EXPECT_FLOAT_EQ(bubble.x, HELP_X - 16);
   EXPECT_FLOAT_EQ(bubble.w, 332);
   const float pitch = ui::kParchmentLinePitch;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "help/help_views.h"
 #include "platform/text.h"
 #include "ui/gui.h"

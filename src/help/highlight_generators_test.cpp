@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "help/help_views.h"
 #include "platform/clock.h"
 #include "platform/random.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
-#include "app/player.h"
-#include "app/string_encryptor.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "services/string_encryptor.h"
 #include "level/casual_timer.h"
 #include "platform/display.h"
 #include "platform/file_system.h"

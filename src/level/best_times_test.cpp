@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/player.h"
-#include "app/string_encryptor.h"
-#include "app/user_files_test_support.h"
+#include "services/player.h"
+#include "services/string_encryptor.h"
+#include "services/user_files_test_support.h"
 #include "level/casual_timer.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/globals.h"
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "services/screens.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "level/level_parameters.h"

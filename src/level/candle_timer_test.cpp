@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "services/screens.h"
 #include "audio/music_handler.h"
 #include "platform/clock.h"
 #include "platform/image.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "level/candle_timer.h"
 #include "platform/clock.h"

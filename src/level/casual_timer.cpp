@@ -1,7 +1,7 @@
 #include "level/casual_timer.h"
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "level/candle_timer.h"
 #include "platform/display.h"
 #include "ui/fader.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "level/candle_timer.h"
 #include "platform/clock.h"
 #include "ui/gui.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "level/level_parameters.h"
 #include "platform/display.h"
 #include "platform/maths.h"

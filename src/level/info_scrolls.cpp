@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "level/level_types.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio_test_support.h"
 #include "particles/engine.h"
 #include "platform/clock.h"

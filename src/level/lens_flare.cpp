@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/maths.h"

@@ -1,9 +1,9 @@
 // The level table and level files of the content pack, read the way the game reads them.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/level_frame.h"
-#include "app/screens.h"
+#include "services/screens.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
 #include "level_pack_fixture.h"

@@ -9,7 +9,8 @@
 #include <span>
 #include <string>
 
-#include "app/globals.h"
+#include "audio/audio.h"
+#include "services/globals.h"
 #include "level/level_types.h"
 #include "platform/stream.h"
 #include "platform/text.h"
@@ -17,6 +18,23 @@
 namespace level {
 
 std::shared_ptr<tLevelParameters> levelParameters = std::make_shared<tLevelParameters>();
+
+namespace {
+
+// Sound banks made from here on follow the current level's weather bits and pairs mode.
+[[maybe_unused]] const bool bankContextInstalled = [] {
+  audio::setBankContextSource([] {
+    audio::BankContext context;
+    if (levelParameters) {
+      context.weatherType = levelParameters->general.weatherType;
+      context.pairsmode = levelParameters->pairs.pairsmode;
+    }
+    return context;
+  });
+  return true;
+}();
+
+}  // namespace
 
 namespace {
 

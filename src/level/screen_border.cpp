@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "level/level_parameters.h"
 #include "platform/display.h"
 #include "platform/text.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "platform/display.h"
 #include "platform/random.h"
@@ -98,6 +98,11 @@ void tWeatherFog::update() {
         it = list.erase(it);
         continue;
       }
+    }
+    // The next whole-degree turn it reaches is made ahead, so its draw finds it made.
+    if (p.rotSpeed != 0) {
+      const float next = turned_.steppedAngle(p.angle) + (p.rotSpeed > 0 ? 1.0f : -1.0f);
+      turned_.makeAhead(img, 0, next, p.scale, platform::BlendMode::Alpha);
     }
     ++it;
   }

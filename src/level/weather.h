@@ -41,8 +41,9 @@ class tWeatherFog {
   void add(bool initial);
   void randomise();
   void update();
-  // Each bank is drawn at its turn rounded to a whole degree, from a turned copy made the first
-  // time that turn is drawn; the copies of about two turns of each bank are kept.
+  // Each bank is drawn at its turn rounded to a whole degree, from a turned copy made ahead (update
+  // starts the next turn's on a helper thread) or else the first time that turn is drawn; the
+  // copies of about two turns of each bank are kept.
   void draw(float faderAlpha) const;
 
  private:

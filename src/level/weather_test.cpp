@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "platform/clock.h"
 #include "platform/image.h"

@@ -350,16 +350,32 @@ bool hasRuns(soft::SourceForm form) {
   return form == soft::SourceForm::Premultiplied || form == soft::SourceForm::Masked;
 }
 
+// The form of the pixels a blend reads.
+soft::SourceForm softForm(BlendMode blend) {
+  return blend == BlendMode::Solid    ? soft::SourceForm::Plain
+         : blend == BlendMode::Masked ? soft::SourceForm::Masked
+         : blend == BlendMode::Shade  ? soft::SourceForm::Shade
+                                      : soft::SourceForm::Premultiplied;
+}
+
+// Opaque pixels are their own premultiplied and masked forms.
+bool plainServes(soft::SourceForm form, bool opaque) {
+  return form == soft::SourceForm::Plain || (opaque && form != soft::SourceForm::Shade);
+}
+
+void makeSoftForm(detail::SoftFrame& sf, const Pixmap& pixels, soft::SourceForm form) {
+  Pixmap& p = sf.forms[static_cast<int>(form)];
+  p = Pixmap(pixels.width(), pixels.height());
+  soft::convertPixels(pixels.data(), p.data(), pixels.pixels().size(), form);
+  if (hasRuns(form)) sf.runs[static_cast<int>(form)] = soft::RowRuns(p);
+}
+
 // The frame's pixels in the form the current blend reads.
 const Pixmap& softPixels(Image::Frame& f, soft::SourceForm form) {
   if (form == soft::SourceForm::Plain) return f.pixels;
   detail::SoftFrame& sf = softFrame(f);
   Pixmap& p = sf.forms[static_cast<int>(form)];
-  if (p.empty() && !f.pixels.empty()) {
-    p = Pixmap(f.pixels.width(), f.pixels.height());
-    soft::convertPixels(f.pixels.data(), p.data(), f.pixels.pixels().size(), form);
-    if (hasRuns(form)) sf.runs[static_cast<int>(form)] = soft::RowRuns(p);
-  }
+  if (p.empty() && !f.pixels.empty()) makeSoftForm(sf, f.pixels, form);
   return p;
 }
 
@@ -427,12 +443,9 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
   Image::Frame& f = *from.frame;
   const Pixmap& frame = f.pixels;
   soft::Paint paint = softPaint();
-  soft::SourceForm form = st.blend == BlendMode::Solid    ? soft::SourceForm::Plain
-                          : st.blend == BlendMode::Masked ? soft::SourceForm::Masked
-                          : st.blend == BlendMode::Shade  ? soft::SourceForm::Shade
-                                                          : soft::SourceForm::Premultiplied;
-  // Opaque pixels are their own premultiplied and masked forms; drawn whole they are a copy.
-  if (form != soft::SourceForm::Shade && form != soft::SourceForm::Plain && softFrame(f).opaque) {
+  soft::SourceForm form = softForm(st.blend);
+  // Opaque pixels drawn whole are a copy.
+  if (form != soft::SourceForm::Plain && plainServes(form, softFrame(f).opaque)) {
     form = soft::SourceForm::Plain;
     if (paint.blend == soft::Blend::Alpha && paint.plain()) paint.blend = soft::Blend::Solid;
   }
@@ -613,6 +626,22 @@ void releaseFrameTextures(Image::Frame& frame) {
   frame.texture = nullptr;
   frame.maskedTexture = nullptr;
   frame.shadeTexture = nullptr;
+}
+
+bool drawsOnOwnCanvas() { return ctx.ownCanvas; }
+
+std::shared_ptr<SoftFrame> softForms(const Pixmap& pixels, BlendMode blend) {
+  auto forms = std::make_shared<SoftFrame>();
+  forms->opaque = pixmapIsOpaque(pixels);
+  const soft::SourceForm form = softForm(blend);
+  if (!pixels.empty() && !plainServes(form, forms->opaque)) makeSoftForm(*forms, pixels, form);
+  return forms;
+}
+
+void adoptSoftForms(Image::Frame& frame, std::shared_ptr<SoftFrame> forms) {
+  if (!forms) return;
+  frame.soft = std::move(forms);
+  frame.softStale = false;
 }
 }  // namespace detail
 

@@ -1,5 +1,8 @@
 #pragma once
 // Shared between the image and drawing code of src/platform only.
+#include <memory>
+
+#include "platform/display.h"
 #include "platform/image.h"
 
 struct SDL_Window;
@@ -9,6 +12,14 @@ namespace platform::detail {
 // Destroys the frame's textures if they belong to the display that is open now; stale ones were
 // freed with their renderer.
 void releaseFrameTextures(Image::Frame& frame);
+
+// Whether pictures are drawn on the game's own canvas (which reads their blend-ready forms).
+bool drawsOnOwnCanvas();
+// The own canvas's blend-ready forms of `pixels` for draws with `blend`. Touches nothing shared, so
+// it may run on any thread.
+std::shared_ptr<SoftFrame> softForms(const Pixmap& pixels, BlendMode blend);
+// Gives the frame the forms softForms made from its pixels as they are now.
+void adoptSoftForms(Image::Frame& frame, std::shared_ptr<SoftFrame> forms);
 
 // A window asked for full screen that kept its windowed size because no window manager acts on the
 // request is laid over the whole screen (X11 only; elsewhere nothing happens).

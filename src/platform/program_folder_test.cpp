@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/user_files_test_support.h"
+#include "services/user_files_test_support.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,12 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/display.h"
+#include "platform/display_internal.h"
 #include "platform/soft_canvas.h"
 #include "platform/soft_maths.h"
 
@@ -47,16 +51,28 @@ void drawTurned(const ImagePtr& image, float x, float y, int frame, float degree
   setDrawScale(drawScale.x, drawScale.y);
 }
 
-// The copy of turnedImage from the frame's alpha-weighted pixels (of `picture`'s frame size), sampled
-// a row at a time as a filtered turned draw samples them; `row` and `box` are scratch.
-ImagePtr turnedCopy(const Image& picture, const std::uint32_t* weighted, float degrees, float scale,
-                    std::vector<std::uint32_t>& row, std::vector<std::uint32_t>& box) {
+}  // namespace
+
+// A turned copy's pixels and its handle, before they become a picture, and the canvas's forms of
+// them when they were made with it.
+struct TurnedPixels {
+  Pixmap pixels;
+  float handleX = 0, handleY = 0;
+  std::shared_ptr<detail::SoftFrame> forms;
+};
+
+namespace {
+
+// The pixels of turnedImage from the frame's alpha-weighted pixels (w x h, handle at (hx, hy)),
+// sampled a row at a time as a filtered turned draw samples them; `row` and `box` are scratch.
+// Touches nothing shared, so it may run on any thread. None when nothing shows.
+std::unique_ptr<TurnedPixels> turnedPixels(int w, int h, double hx, double hy, const std::uint32_t* weighted,
+                                           float degrees, float scale, std::vector<std::uint32_t>& row,
+                                           std::vector<std::uint32_t>& box) {
   if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(degrees)) return nullptr;
-  const int w = picture.width(), h = picture.height();
   if (w <= 0 || h <= 0) return nullptr;
   double c, s;
   turn(degrees, c, s);
-  const double hx = picture.handleX(), hy = picture.handleY();
   // Bounding box of the turned frame about the turning point.
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (const double lx : {-hx * scale, (w - hx) * scale}) {
@@ -110,9 +126,50 @@ ImagePtr turnedCopy(const Image& picture, const std::uint32_t* weighted, float d
     std::copy_n(box.data() + static_cast<std::ptrdiff_t>(j) * outW + from, to - from,
                 shown.data() + static_cast<std::ptrdiff_t>(j - y0) * (x1 - x0) + (from - x0));
   }
-  ImagePtr copy = imageFromPixmap(std::move(shown), picture.flags());
-  if (copy) copy->setHandle(static_cast<float>(ox - x0), static_cast<float>(oy - y0));
+  return std::make_unique<TurnedPixels>(
+      TurnedPixels{std::move(shown), static_cast<float>(ox - x0), static_cast<float>(oy - y0), nullptr});
+}
+
+// The made pixels as a one-frame picture with `picture`'s flags.
+ImagePtr pictureOf(std::unique_ptr<TurnedPixels> made, const Image& picture) {
+  if (!made) return nullptr;
+  ImagePtr copy = imageFromPixmap(std::move(made->pixels), picture.flags());
+  if (!copy) return copy;
+  copy->setHandle(made->handleX, made->handleY);
+  detail::adoptSoftForms(copy->frameSlot(0), std::move(made->forms));
   return copy;
+}
+
+// turnedPixels of a picture's frame off the game's thread, with the canvas's forms for `blend`
+// when `forms`.
+struct TurnJob {
+  int w = 0, h = 0;
+  double hx = 0, hy = 0;
+  float scale = 1;
+  BlendMode blend = BlendMode::Alpha;
+  bool forms = false;
+
+  std::unique_ptr<TurnedPixels> operator()(const std::uint32_t* weighted, float degrees,
+                                           std::vector<std::uint32_t>& row, std::vector<std::uint32_t>& box) const {
+    std::unique_ptr<TurnedPixels> made = turnedPixels(w, h, hx, hy, weighted, degrees, scale, row, box);
+    if (made && forms) made->forms = detail::softForms(made->pixels, blend);
+    return made;
+  }
+};
+
+TurnJob turnJob(const Image& image, float scale, BlendMode blend) {
+  return {image.width(), image.height(), image.handleX(), image.handleY(), scale, blend, detail::drawsOnOwnCanvas()};
+}
+
+std::size_t pixelsOf(const ImagePtr& picture) {
+  return picture ? static_cast<std::size_t>(picture->width()) * picture->height() : 1;
+}
+
+ImagePtr turnedCopy(const Image& picture, const std::uint32_t* weighted, float degrees, float scale,
+                    std::vector<std::uint32_t>& row, std::vector<std::uint32_t>& box) {
+  return pictureOf(turnedPixels(picture.width(), picture.height(), picture.handleX(), picture.handleY(), weighted,
+                                degrees, scale, row, box),
+                   picture);
 }
 
 }  // namespace
@@ -214,16 +271,25 @@ bool TurnCache::cacheable(const ImagePtr& image, int frame, float degrees, float
          frame < image->frameCount() && std::isfinite(degrees) && scale > 0 && scale < 1e4f;
 }
 
+TurnCache::Key TurnCache::keyOf(const ImagePtr& image, int frame, float degrees, float scale) const {
+  return {image.get(), frame, static_cast<int>(std::lround(steppedAngle(degrees) / angleStep_)),
+          std::bit_cast<std::uint32_t>(scale)};
+}
+
 TurnCache::Copy& TurnCache::copyOf(const ImagePtr& image, int frame, float degrees, float scale) {
-  const float turned = steppedAngle(degrees);
-  const Key key{image.get(), frame, static_cast<int>(std::lround(turned / angleStep_)),
-                std::bit_cast<std::uint32_t>(scale)};
+  const Key key = keyOf(image, frame, degrees, scale);
   auto [at, made] = copies_.try_emplace(key);
   Copy& copy = at->second;
   if (made) {
     copy.source = image;
-    copy.picture = make(image, frame, turned, scale);
-    pixels_ += copy.picture ? static_cast<std::size_t>(copy.picture->width()) * copy.picture->height() : 1;
+    const auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.key == key; });
+    if (ahead != ahead_.end()) {
+      copy.picture = pictureOf(ahead->made.get(), *image);
+      ahead_.erase(ahead);
+    } else {
+      copy.picture = make(image, frame, steppedAngle(degrees), scale);
+    }
+    pixels_ += pixelsOf(copy.picture);
   }
   copy.lastDrawn = ++draws_;
   return copy;
@@ -231,6 +297,7 @@ TurnCache::Copy& TurnCache::copyOf(const ImagePtr& image, int frame, float degre
 
 void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale) {
   if (!image) return;
+  if (worker_) takeMade(false);
   if (!cacheable(image, frame, degrees, scale)) {
     drawTurned(image, x, y, frame, degrees, scale);
     return;
@@ -243,35 +310,113 @@ void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float d
 
 long TurnCache::steps() const { return std::lround(360.0f / angleStep_); }
 
-void TurnCache::prepare(const ImagePtr& image, int frame, float scale, long firstStep, long count) {
-  if (!cacheable(image, frame, 0, scale)) return;
-  const long steps = count < 0 ? this->steps() : std::min(this->steps(), firstStep + count);
-  // Each copy is also drawn once off the canvas, so the canvas makes its blend-ready form now.
-  const DrawState state = getDrawState();
-  setBlendMode(BlendMode::Light);
-  setDrawAlpha(1);
-  setDrawRotation(0);
-  setDrawScale(1, 1);
-  for (long step = std::max(0L, firstStep); step < steps && pixels_ < pixelBudget_; ++step) {
-    if (const ImagePtr picture = copyOf(image, frame, static_cast<float>(step) * angleStep_, scale).picture) {
-      drawImage(picture, -1e6f, -1e6f, 0);
-    }
+struct TurnCache::Worker {
+  ImagePtr source;
+  std::mutex lock;
+  std::vector<std::pair<Key, std::unique_ptr<TurnedPixels>>> made;  // under `lock`; none when nothing shows
+  bool done = false;                                                  // under `lock`
+  std::jthread thread;  // last, so that it stops and is joined first
+};
+
+void TurnCache::makeAllAhead(const ImagePtr& image, int frames, float scale, BlendMode blend) {
+  worker_.reset();
+  if (!cacheable(image, 0, 0, scale)) return;
+  frames = std::min(frames, image->frameCount());
+  std::vector<std::shared_ptr<const std::vector<std::uint32_t>>> weighted;
+  for (int frame = 0; frame < frames; ++frame) weighted.push_back(source(image, frame).weighted);
+  auto worker = std::make_unique<Worker>();
+  worker->source = image;
+  Worker* to = worker.get();
+  const TurnJob job = turnJob(*image, scale, blend);
+  const long steps = this->steps();
+  const float angleStep = angleStep_;
+  const std::size_t budget = pixelBudget_;
+  const Key first = keyOf(image, 0, 0, scale);
+  try {
+    worker->thread = std::jthread([=](std::stop_token stop) {
+      std::vector<std::uint32_t> row, box;
+      std::size_t pixels = 0;
+      for (int frame = 0; frame < frames; ++frame) {
+        for (long step = 0; step < steps && pixels < budget && !stop.stop_requested(); ++step) {
+          std::unique_ptr<TurnedPixels> made =
+              job(weighted[static_cast<std::size_t>(frame)]->data(), static_cast<float>(step) * angleStep, row, box);
+          pixels += made ? static_cast<std::size_t>(made->pixels.width()) * made->pixels.height() : 1;
+          Key key = first;
+          key.frame = frame, key.step = static_cast<int>(step);
+          const std::lock_guard hold(to->lock);
+          to->made.emplace_back(key, std::move(made));
+        }
+      }
+      const std::lock_guard hold(to->lock);
+      to->done = true;
+    });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: the draws make the copies
   }
-  setDrawState(state);
+  worker_ = std::move(worker);
+}
+
+void TurnCache::finishAhead() {
+  if (worker_) takeMade(true);
+}
+
+void TurnCache::takeMade(bool wait) {
+  if (wait) worker_->thread.join();
+  std::vector<std::pair<Key, std::unique_ptr<TurnedPixels>>> made;
+  bool done = false;
+  {
+    std::unique_lock hold(worker_->lock, std::try_to_lock);
+    if (!hold.owns_lock()) return;  // the next draw takes them
+    made.swap(worker_->made);
+    done = worker_->done;
+  }
+  for (auto& [key, pixels] : made) {
+    if (pixels_ >= pixelBudget_) break;
+    auto [at, fresh] = copies_.try_emplace(key);
+    if (!fresh) continue;  // a draw made it first
+    Copy& copy = at->second;
+    copy.source = worker_->source;
+    copy.picture = pictureOf(std::move(pixels), *worker_->source);
+    copy.lastDrawn = draws_;
+    pixels_ += pixelsOf(copy.picture);
+  }
+  if (done) worker_.reset();
 }
 
 const TurnCache::Source& TurnCache::source(const ImagePtr& image, int frame) {
   for (const Source& s : sources_)
     if (s.image == image.get() && s.frame == frame) return s;
   const Pixmap& from = image->framePixels(frame);
-  Source s{image.get(), frame, std::vector<std::uint32_t>(from.pixels().size())};
-  soft::convertPixels(from.data(), s.weighted.data(), s.weighted.size(), soft::SourceForm::Premultiplied);
-  sources_.push_back(std::move(s));
+  auto weighted = std::make_shared<std::vector<std::uint32_t>>(from.pixels().size());
+  soft::convertPixels(from.data(), weighted->data(), weighted->size(), soft::SourceForm::Premultiplied);
+  sources_.push_back({image.get(), frame, std::move(weighted)});
   return sources_.back();
 }
 
 ImagePtr TurnCache::make(const ImagePtr& image, int frame, float degrees, float scale) {
-  return turnedCopy(*image, source(image, frame).weighted.data(), degrees, scale, row_, box_);
+  return turnedCopy(*image, source(image, frame).weighted->data(), degrees, scale, row_, box_);
+}
+
+void TurnCache::makeAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend) {
+  if (!cacheable(image, frame, degrees, scale)) return;
+  const Key key = keyOf(image, frame, degrees, scale);
+  if (copies_.contains(key)) return;
+  if (std::any_of(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.key == key; })) return;
+  // A copy asked for ahead and never drawn (its picture went from the screen) waits here until it
+  // is pushed out.
+  constexpr std::size_t kMostAhead = 8;
+  if (ahead_.size() >= kMostAhead) ahead_.erase(ahead_.begin());
+  std::shared_ptr<const std::vector<std::uint32_t>> weighted = source(image, frame).weighted;
+  const TurnJob job = turnJob(*image, scale, blend);
+  const float turned = steppedAngle(degrees);
+  try {
+    ahead_.push_back({key, image, std::async(std::launch::async, [=] {
+                        std::vector<std::uint32_t> row, box;
+                        return job(weighted->data(), turned, row, box);
+                      })});
+  } catch (const std::system_error&) {
+    // No thread to be had: the draw makes the copy as it would without this.
+  }
 }
 
 void TurnCache::trim() {
@@ -279,8 +424,7 @@ void TurnCache::trim() {
   std::vector<std::pair<std::uint64_t, std::size_t>> ages;
   ages.reserve(copies_.size());
   for (const auto& [key, copy] : copies_) {
-    ages.emplace_back(copy.lastDrawn,
-                      copy.picture ? static_cast<std::size_t>(copy.picture->width()) * copy.picture->height() : 1);
+    ages.emplace_back(copy.lastDrawn, pixelsOf(copy.picture));
   }
   std::sort(ages.begin(), ages.end());
   const std::size_t keep = pixelBudget_ - pixelBudget_ / 4;
@@ -293,7 +437,13 @@ void TurnCache::trim() {
   std::erase_if(copies_, [cutoff](const auto& entry) { return entry.second.lastDrawn <= cutoff; });
 }
 
+TurnCache::TurnCache(float angleStep, std::size_t pixelBudget) : angleStep_(angleStep), pixelBudget_(pixelBudget) {}
+
+TurnCache::~TurnCache() = default;
+
 void TurnCache::clear() {
+  worker_.reset();
+  ahead_.clear();
   copies_.clear();
   sources_.clear();
   pixels_ = 0;

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/image.h"
 
 namespace platform {
@@ -55,6 +58,8 @@ class TurnedCopies {
   std::vector<Key> seen_;  // turns drawn once without a copy, newest last
 };
 
+struct TurnedPixels;  // a turned copy's pixels before they become a picture
+
 // Turned copies of pictures that turn on while they are drawn (drifting curse blobs): a draw takes
 // the copy at its turn rounded to a multiple of `angleStep` degrees, made the first time that turn,
 // frame and scale are drawn (sampled as turnedImage samples), and places it with its handle on the
@@ -63,16 +68,25 @@ class TurnedCopies {
 // unfiltered are drawn turned as they stand.
 class TurnCache {
  public:
-  TurnCache(float angleStep, std::size_t pixelBudget) : angleStep_(angleStep), pixelBudget_(pixelBudget) {}
+  TurnCache(float angleStep, std::size_t pixelBudget);
+  ~TurnCache();  // waits for the copies being made ahead
 
   // drawImage of the frame at (x, y) turned `degrees` and scaled by `scale`, with the current blend,
   // colour and alpha.
   void draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale);
-  // Makes the copies of every step of the frame at that scale ahead of their draws (while the
-  // budget holds them), with the canvas's blend-ready forms of them, so a picture turning on
-  // screen makes nothing while it is drawn. With a range, only `count` steps from `firstStep`, so the
-  // work can be spread over several game steps.
-  void prepare(const ImagePtr& image, int frame, float scale, long firstStep = 0, long count = -1);
+  // Starts making the copies of every step of frames [0, frames) at that scale, frame by frame, on a
+  // helper thread, with the canvas's forms of them for draws with `blend`, while the budget holds
+  // them; each draw takes those made so far (and makes any other it needs itself, as without this),
+  // so a picture turning on screen makes nothing once they are made. Asked again, the earlier
+  // making stops.
+  void makeAllAhead(const ImagePtr& image, int frames, float scale, BlendMode blend);
+  // Waits for the copies makeAllAhead is making and takes them.
+  void finishAhead();
+  // Starts making the copy of that turn (rounded), with its forms for draws with `blend`, on a
+  // helper thread, unless it is made or being made, so that the draw that first needs it finds it
+  // made (it waits for it otherwise). The copy is the one the draw would make. At most a few are
+  // made ahead at once; the oldest go first.
+  void makeAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend);
   // The number of steps in a whole turn.
   long steps() const;
   // `degrees` rounded to the nearest step, in [0, 360).
@@ -97,17 +111,27 @@ class TurnCache {
     ImagePtr picture;  // none when nothing shows
     std::uint64_t lastDrawn = 0;
   };
+  struct Worker;  // makeAllAhead's thread and the copies it made
   struct Source {
     const Image* image = nullptr;
     int frame = 0;
-    std::vector<std::uint32_t> weighted;  // the frame's alpha-weighted pixels
+    std::shared_ptr<const std::vector<std::uint32_t>> weighted;  // the frame's alpha-weighted pixels
+  };
+  // A copy being made ahead: its pixels and handle, or none when nothing shows.
+  struct Ahead {
+    Key key;
+    ImagePtr source;
+    std::future<std::unique_ptr<TurnedPixels>> made;
   };
   bool cacheable(const ImagePtr& image, int frame, float degrees, float scale) const;
   // The copy of that turn (rounded), made when missing.
   Copy& copyOf(const ImagePtr& image, int frame, float degrees, float scale);
   const Source& source(const ImagePtr& image, int frame);
   ImagePtr make(const ImagePtr& image, int frame, float degrees, float scale);
+  Key keyOf(const ImagePtr& image, int frame, float degrees, float scale) const;
   void trim();
+  // Moves the copies the worker made so far into the cache; with `wait`, every copy it makes.
+  void takeMade(bool wait);
 
   std::vector<Source> sources_;
   std::vector<std::uint32_t> row_, box_;  // scratch
@@ -116,6 +140,8 @@ class TurnCache {
   std::size_t pixels_ = 0;
   std::uint64_t draws_ = 0;
   std::unordered_map<Key, Copy, KeyHash> copies_;
+  std::vector<Ahead> ahead_;  // oldest first
+  std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace platform

@@ -230,23 +230,65 @@ TEST_F(TurnedImageTest, CachedTurnsShareAStepAndTheLeastRecentlyDrawnGoOverTheBu
   EXPECT_EQ(cache.copies(), kept);
   cache.draw(img, 100, 100, 0, 10, 0.5f);  // the oldest went
   EXPECT_EQ(cache.copies(), kept + 1);
-  // Prepared ahead: every step of the frame at that scale, none made by later draws.
+  // Made ahead: every step of the frame at that scale, one a draw made first kept, none made by
+  // later draws; over a budget, only what it holds.
   TurnCache prepared(2, 1u << 20);
-  prepared.prepare(img, 0, 0.5f);
+  prepared.draw(img, 50, 50, 0, 93.0f, 0.5f);
+  prepared.makeAllAhead(img, 1, 0.5f, BlendMode::Light);
+  prepared.finishAhead();
   EXPECT_EQ(prepared.copies(), 180u);
   for (float degrees : {0.4f, 93.0f, -17.0f}) prepared.draw(img, 50, 50, 0, degrees, 0.5f);
   EXPECT_EQ(prepared.copies(), 180u);
-  // Prepared a slice at a time: only the steps asked for, the last slice cut at the whole turn.
-  TurnCache sliced(2, 1u << 20);
-  sliced.prepare(img, 0, 0.5f, 0, 8);
-  EXPECT_EQ(sliced.copies(), 8u);
-  sliced.prepare(img, 0, 0.5f, 176, 8);
-  EXPECT_EQ(sliced.copies(), 12u);
+  TurnCache small(2, 3000);
+  small.makeAllAhead(img, 1, 1, BlendMode::Light);
+  small.finishAhead();
+  EXPECT_GT(small.copies(), 0u);
+  EXPECT_LT(small.copies(), 180u);
+  // Asked again (a frame out of range is left out), or cleared while making: the making stops.
+  prepared.makeAllAhead(img, 3, 0.25f, BlendMode::Light);
+  prepared.makeAllAhead(img, 3, 0.75f, BlendMode::Light);
+  prepared.clear();
+  EXPECT_EQ(prepared.copies(), 0u);
   // An unfiltered picture is drawn turned as it stands, without a copy.
   cache.clear();
   const ImagePtr plain = imageFromPixmap(img->framePixels(0), ImageFlags::None);
   cache.draw(plain, 100, 100, 0, 30, 1);
   EXPECT_EQ(cache.copies(), 0u);
+}
+
+TEST_F(TurnedImageTest, ACopyMadeAheadDrawsAsTheOneMadeByTheDraw) {
+  const ImagePtr img = pattern(45, 31);
+  // Three turns made ahead at once, a fourth asked for twice, one never drawn; each is drawn as a
+  // cache without them draws it.
+  TurnCache ahead(1, 1u << 20);
+  for (float degrees : {17.0f, 18.4f, 200.0f, 200.0f, 301.0f}) ahead.makeAhead(img, 0, degrees, 1.7f, BlendMode::Alpha);
+  EXPECT_EQ(ahead.copies(), 0u);
+  for (float degrees : {17.2f, 18.0f, 199.6f}) {
+    TurnCache onDemand(1, 1u << 20);
+    const Pixmap expected = shot([&] { onDemand.draw(img, 120.3f, 90.6f, 0, degrees, 1.7f); });
+    const Pixmap drawn = shot([&] { ahead.draw(img, 120.3f, 90.6f, 0, degrees, 1.7f); });
+    EXPECT_EQ(largestDifference(drawn, expected), 0) << degrees;
+  }
+  EXPECT_EQ(ahead.copies(), 3u);
+  ahead.makeAhead(img, 0, 17.4f, 1.7f, BlendMode::Alpha);  // already made: nothing to do
+  ahead.clear();                          // waits for the one never drawn
+  EXPECT_EQ(ahead.copies(), 0u);
+}
+
+TEST_F(TurnedImageTest, CopiesMadeAllAheadDrawAsTheOnesMadeByTheDraw) {
+  const ImagePtr img = pattern(45, 31);
+  for (const BlendMode blend : {BlendMode::Light, BlendMode::Alpha}) {
+    setBlendMode(blend);
+    TurnCache ahead(2, 1u << 20);
+    ahead.makeAllAhead(img, 1, 1.3f, blend);
+    ahead.finishAhead();
+    for (float degrees : {0.0f, 47.0f, 181.0f}) {
+      TurnCache onDemand(2, 1u << 20);
+      const Pixmap expected = shot([&] { onDemand.draw(img, 120.3f, 90.6f, 0, degrees, 1.3f); });
+      const Pixmap drawn = shot([&] { ahead.draw(img, 120.3f, 90.6f, 0, degrees, 1.3f); });
+      EXPECT_EQ(largestDifference(drawn, expected), 0) << degrees;
+    }
+  }
 }
 
 TEST(TurnedImage, NothingToShowGivesNone) {

@@ -8,6 +8,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/image_codec.h"
+#include "ui/drawn_record.h"
 
 namespace ui {
 
@@ -209,6 +210,12 @@ std::vector<GlyphPlacement> BitmapFont::layoutText(std::string_view text, float 
 void BitmapFont::text(std::string_view text, float x, float y, int align) const {
   const float sx = platform::getDrawScale().x;
   for (const GlyphPlacement& g : layoutText(text, x, sx, align)) platform::drawImage(Frame[g.code], g.x, y, 0);
+  if (recordingDrawing()) {
+    const float w = StringWidth(text) * sx, h = static_cast<float>(blockSize) * platform::getDrawScale().y;
+    const platform::PointF o = platform::getDrawOrigin();
+    const float left = (align == 1 ? x - w / 2 : align == 2 ? x - w : x) + o.x;
+    recordText(std::string(text), {left, y + o.y - h / 2, left + w, y + o.y + h / 2}, platform::getDrawAlpha());
+  }
 }
 
 void loadFonts() {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/os_services.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/os_services.h"
 #include "particles/engine.h"
 #include "platform/fatal.h"
 #include "ui/mouse_pointer.h"

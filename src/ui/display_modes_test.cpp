@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/game_stats.h"
+#include "services/game_stats.h"
 #include "platform/harness.h"
 
 namespace ui {

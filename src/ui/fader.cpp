@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/display.h"
 #include "platform/image.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/display.h"
 #include "platform/image.h"
 

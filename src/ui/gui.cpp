@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player_profiles.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player_profiles.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/hit_test.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player.h"
-#include "app/player_profiles.h"
-#include "app/user_files_test_support.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
+#include "services/user_files_test_support.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/harness.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"

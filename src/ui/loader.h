@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/screen.h"
+#include "services/screen.h"
 #include "platform/image.h"
 
 namespace ui {

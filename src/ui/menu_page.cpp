@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player.h"
-#include "app/player_profiles.h"
-#include "app/screens.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
+#include "services/screens.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "ui/gui.h"

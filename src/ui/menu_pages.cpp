@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "ui/gui.h"
 
 namespace ui {
@@ -81,7 +81,7 @@ constexpr WidgetRow playerButton(int k) {
 }
 constexpr WidgetRow deleteButton(int k) { return button(105, 110 + k, "#", 445, 170 + 45.0f * k, 2, 0.5f); }
 constexpr WidgetRow credit(int id, std::string_view text, float x, float y, int justify) {
-  return textOnly(110, id, text, x, y, 0, 0.75f, justify);
+  return textOnly(110, id, text, x, y, 0, kSubtitle, justify);
 }
 
 constexpr std::array kTable = {
@@ -133,7 +133,7 @@ constexpr std::array kTable = {
     button(15, 695, "Cancel", 340, 420, 60, 1),
     // 20: the intro; 21: the end sequence.
     button(20, 701, "Skip", 740, 550, 75, 0.8f),
-    checkBox(20, 702, "Always show this at startup", 770, 585, 0, 0, 0.4f),
+    checkBox(20, 702, "Always show this at startup", 770, 585, 0, 0, kSubtitle * 0.4f / 0.6f),
     button(21, 705, "Skip", 740, 570, 75, 0.8f),
     // 100: title.
     header(100, 560, "Welcome back, Player.", 340, 155),
@@ -206,11 +206,13 @@ constexpr std::array kTable = {
     credit(754, "Elric Stowe", 530, 350, R),
     credit(755, "Nell Ashgrove", 530, 370, R),
     credit(756, "Piers Wendle", 530, 390, R),
-    textOnly(110, 757, "", 775, 565, 0, 0.55f, R),
-    textOnly(110, 757, "", 775, 580, 0, 0.55f, R),
-    textOnly(110, 758, "Quillhaven: Glimmerlore. All rights reserved.", 25, 565, 0, 0.55f, L),
-    textOnly(110, 759, "This software uses the OpenAL library.  OpenAL is used under the terms of the GNU LGPL.", 25,
-             580, 0, 0.55f, L),
+    // The small print at the size of the subtitles: the notice in three lines at the left, the
+    // version lines at the right, all above the frame's bottom edge.
+    textOnly(110, 757, "", 775, 558, 0, kSubtitle, R),
+    textOnly(110, 757, "", 775, 576, 0, kSubtitle, R),
+    textOnly(110, 758, "Quillhaven: Glimmerlore. All rights reserved.", 25, 540, 0, kSubtitle, L),
+    textOnly(110, 759, "This software uses the OpenAL library.", 25, 558, 0, kSubtitle, L),
+    textOnly(110, 759, "OpenAL is used under the terms of the GNU LGPL.", 25, 576, 0, kSubtitle, L),
     button(110, 760, "OK", 340, 500, 60, 1),
     // 111: pause.
     header(111, 670, "Game Paused", 400, 60),
@@ -250,7 +252,7 @@ constexpr std::array kTable = {
     textOnly(126, 782, "", 340, 240, 0, 0.75f, C),
     button(126, 783, "OK", 340, 420, 60, 1),
 };
-static_assert(kTable.size() == 184, "every widget of the page table, one row each");
+static_assert(kTable.size() == 185, "every widget of the page table, one row each");
 
 constexpr bool pagesAscend() {
   for (std::size_t i = 1; i < kTable.size(); ++i) {

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "ui/gui_test_support.h"
 
 namespace ui {
@@ -24,7 +24,7 @@ TEST(MenuPageTable, GadgetIdsAreUniquePerPageAndKindButWhereShared) {
                                                       : static_cast<int>(r.kind);
     if (!seen.insert({r.page, kind, r.id}).second) duplicates.push_back(r.id);
   }
-  EXPECT_EQ(duplicates, std::vector<int>{757});  // the credits' two version lines
+  EXPECT_EQ(duplicates, (std::vector<int>{757, 759}));  // the credits' version lines and the notice's two lines
 }
 
 TEST_F(MenuPages, WidgetPicturesComeFromThePackWithTheirFrameLayouts) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/screens.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/screens.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/image.h"

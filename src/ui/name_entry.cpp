@@ -1,8 +1,8 @@
 #include "ui/name_entry.h"
 
-#include "app/game_stats.h"
-#include "app/player_profiles.h"
-#include "app/string_encryptor.h"
+#include "services/game_stats.h"
+#include "services/player_profiles.h"
+#include "services/string_encryptor.h"
 #include "platform/input.h"
 #include "platform/text.h"
 #include "ui/gui.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/string_encryptor.h"
+#include "services/string_encryptor.h"
 #include "ui/bitmap_font.h"
 #include "ui/gui_test_support.h"
 #include "ui/menu_pages.h"

@@ -1,6 +1,7 @@
 #include "ui/nine_part_frame.h"
 
 #include "platform/display.h"
+#include "ui/drawn_record.h"
 
 namespace ui {
 
@@ -27,6 +28,8 @@ void drawNinePartFrame(const platform::ImagePtr& sheet, float x, float y, float 
   platform::drawImageRect(sheet, x, y + h, w, t, 7);
   platform::drawImageRect(sheet, x, y, w, h, 4);
   platform::setDrawState(saved);
+  const platform::PointF o = platform::getDrawOrigin();
+  recordPanel({x - t + o.x, y - t + o.y, x + w + t + o.x, y + h + t + o.y}, platform::getDrawAlpha());
 }
 
 }  // namespace ui

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/screens.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/screens.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/input.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "ui/display_modes.h"
 #include "ui/gui_test_support.h"
 #include "ui/menu_pages.h"

@@ -1,8 +1,10 @@
 #pragma once
 // Measures of decoded audio used to check the content pack: perceived loudness (A-weighted, and the same
 // through a small-speaker high-pass), the step and slope change where a loop joins its end to its start
-// against the file's own steps, and a fingerprint of the decoded samples for finding identical files.
+// against the file's own steps, a fingerprint of the decoded samples for finding identical files, and for
+// music how nearly it repeats one stretch of itself exactly (a loop of one section, not a form).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -171,6 +173,93 @@ inline std::uint64_t fingerprint(const std::vector<std::int16_t>& samples, int c
     h *= 1099511628211ull;
   }
   return h;
+}
+
+// Form -----------------------------------------------------------------------------------------------
+
+// Three bands of a track at 10 ms frames: bass (below 250 Hz), middle (to 2 kHz) and treble, each
+// band's log energy per frame.
+struct BandFrames {
+  static constexpr double kFrameSeconds = 0.01;
+  std::array<std::vector<float>, 3> level;
+  size_t frames() const { return level[0].size(); }
+};
+
+inline BandFrames bandFramesOf(const std::vector<float>& interleaved, int channels, int rate) {
+  BandFrames out;
+  if (channels < 1 || rate <= 0) return out;
+  const size_t n = interleaved.size() / channels, hop = static_cast<size_t>(rate * BandFrames::kFrameSeconds);
+  if (hop == 0) return out;
+  const double low = 2 * kPi * 250.0, high = 2 * kPi * 2000.0;
+  // Two poles each side: w / (s + w) low-pass, s / (s + w) high-pass.
+  std::array<std::vector<FirstOrder>, 3> filters = {
+      std::vector<FirstOrder>{{double(rate), 0.0, low, low}, {double(rate), 0.0, low, low}},
+      std::vector<FirstOrder>{{double(rate), 1.0, 0.0, low}, {double(rate), 1.0, 0.0, low},
+                              {double(rate), 0.0, high, high}, {double(rate), 0.0, high, high}},
+      std::vector<FirstOrder>{{double(rate), 1.0, 0.0, high}, {double(rate), 1.0, 0.0, high}}};
+  std::array<double, 3> energy = {};
+  for (size_t i = 0; i < n; ++i) {
+    double x = 0.0;
+    for (int c = 0; c < channels; ++c) x += interleaved[i * channels + c];
+    x /= channels;
+    for (int b = 0; b < 3; ++b) {
+      double y = x;
+      for (auto& f : filters[b]) y = f.process(y);
+      energy[b] += y * y;
+    }
+    if ((i + 1) % hop == 0) {
+      for (int b = 0; b < 3; ++b) {
+        const float db = static_cast<float>(10.0 * std::log10(energy[b] / hop + 1e-8));  // floor -80 dB
+        out.level[b].push_back(db);
+        energy[b] = 0.0;
+      }
+    }
+  }
+  return out;
+}
+
+// How nearly a looping track repeats itself exactly: the highest correlation of its three bands' levels
+// (50 ms steps, each band's mean removed) with themselves shifted by a lag from 4 s to half the track,
+// taken round the loop. A track that is one section played over and over scores 1 at the section's
+// length; a form whose sections differ, or come back varied, stays below kLoopedSection.
+constexpr double kLoopedSection = 0.95;
+
+struct SelfRepeat {
+  double likeness = 0.0;
+  double lagSeconds = 0.0;
+};
+
+inline SelfRepeat selfRepeatOf(const BandFrames& frames) {
+  SelfRepeat out;
+  constexpr size_t kStep = 5;  // 10 ms frames to a 50 ms step
+  const size_t n = frames.frames() / kStep;
+  if (n < 200) return out;
+  std::array<std::vector<double>, 3> v;
+  for (int b = 0; b < 3; ++b) {
+    v[b].assign(n, 0.0);
+    double mean = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t k = 0; k < kStep; ++k) v[b][i] += frames.level[b][i * kStep + k] / kStep;
+      mean += v[b][i];
+    }
+    mean /= n;
+    for (double& x : v[b]) x -= mean;
+  }
+  double power = 0.0;
+  for (const auto& band : v)
+    for (double x : band) power += x * x;
+  if (power <= 0.0) return out;
+  const size_t shortest = static_cast<size_t>(4.0 / (BandFrames::kFrameSeconds * kStep));
+  for (size_t lag = shortest; lag <= n / 2; ++lag) {
+    double sum = 0.0;
+    for (const auto& band : v)
+      for (size_t i = 0; i < n; ++i) sum += band[i] * band[(i + lag) % n];
+    if (sum / power > out.likeness) {
+      out.likeness = sum / power;
+      out.lagSeconds = lag * BandFrames::kFrameSeconds * kStep;
+    }
+  }
+  return out;
 }
 
 }  // namespace audio_measures

@@ -6,6 +6,7 @@
 //     (A-weighted, and again through a small-speaker high-pass), each step by at least kOrderMarginDb;
 //   - a loop joins end to start with no step or slope change beyond its own 99.9th percentile, and is no
 //     quieter at the join than elsewhere;
+//   - a looping track does not repeat one stretch of itself exactly (a loop of one section, not a form);
 //   - no two files decode to the same samples;
 //   - nothing reaches full scale.
 #include <atomic>
@@ -45,6 +46,7 @@ struct Measured {
   std::vector<Seam> seams;
   double seamLevel = 1.0;
   std::uint64_t print = 0;
+  SelfRepeat repeat;
 };
 
 // Manifest lines: path, kind ("sound" or "music"), and "loop" in a third column for looping files.
@@ -105,6 +107,9 @@ std::optional<Measured> measure(const std::string& pack, const Entry& e) {
   if (e.loop) {
     for (int c = 0; c < audio->channels; ++c) m.seams.push_back(seamOf(f, audio->channels, c));
     m.seamLevel = seamLevelRatio(f, audio->channels, audio->sampleRate);
+  }
+  if (e.music && e.loop) {
+    m.repeat = selfRepeatOf(bandFramesOf(f, audio->channels, audio->sampleRate));
   }
   m.print = fingerprint(audio->samples, audio->channels, audio->sampleRate);
   return m;
@@ -197,6 +202,13 @@ int main(int argc, char** argv) {
       if (!s.smooth()) fail(m.entry.path + ": the loop's join steps or bends beyond its own samples");
     }
     if (m.seamLevel < 0.3) fail(m.entry.path + ": the loop fades at its join");
+  }
+
+  std::printf("\n== forms of the looping tracks (likeness to itself at the lag where it repeats most)\n");
+  for (const Measured& m : all) {
+    if (!m.entry.music || !m.entry.loop) continue;
+    std::printf("%-28s %.3f at %6.1f s\n", m.entry.path.c_str(), m.repeat.likeness, m.repeat.lagSeconds);
+    if (m.repeat.likeness >= kLoopedSection) fail(m.entry.path + ": repeats one section unchanged, a loop and not a form");
   }
 
   std::printf("\n== identical decoded audio\n");

@@ -1,5 +1,5 @@
 // qh-harness: runs the game's real start-up and screens headless, on the virtual clock, with
-// scripted input, writing captured frames. See the README for the script format.
+// scripted input, writing captured frames. See docs/harness.md for the script format.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,7 @@ int usage() {
                "                  [--level N [--player NAME] [--relaxed] [--potions N]] [--casual N]\n"
                "                  [--scene FILE [--player NAME]]\n"
                "  --userdata DIR  data folder root used in place of the user's\n"
-               "  --script FILE   input script (see the README)\n"
+               "  --script FILE   input script (see docs/harness.md)\n"
                "  --frames N      stop after N presented frames (0: run until the game ends)\n"
                "  --shots DIR     write the frames the script asks for, and the last one\n"
                "  --no-splash     start at the title screen, without the splash screens\n"
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
   app::ScreenChangeTour tour(trace);
   if (changes) {
     if (!scriptPath.empty() || noSplash || level > 0 || !scene.empty() || casual > 0) return usage();
-    if (options.maxFrames == 0) options.maxFrames = 8000;
+    if (options.maxFrames == 0) options.maxFrames = 10000;
     options.onFrame = [&tour](int frame) {
       tour.onFrame(frame);
       if (tour.done()) throw platform::HarnessStop();
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   }
   if (changes) {
     std::printf("%s", app::formatScreenChanges(trace.changes()).c_str());
-    if (!tour.done()) std::fprintf(stderr, "qh-harness: the tour did not reach the adventure\n");
+    if (!tour.done()) std::fprintf(stderr, "qh-harness: the tour did not reach the continued adventure's map\n");
   }
   std::printf("qh-harness: %d frames, %zu shots\n", harness.frame(), harness.shotsWritten().size());
   return code;

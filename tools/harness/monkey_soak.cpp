@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "app/playable_levels.h"
-#include "app/screens.h"
+#include "services/screens.h"
+#include "app/screen_factory.h"
 #include "platform/harness.h"
 #include "platform/harness_monkey.h"
 #include "platform/memory.h"

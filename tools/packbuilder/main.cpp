@@ -1,5 +1,5 @@
 // qh-packbuilder: makes the content pack. Usage:
-//   qh-packbuilder --content DIR --out DIR --cache DIR [--contact-sheet FILE.png] [--jobs N] [--verbose]
+//   qh-packbuilder --content DIR --out DIR --cache DIR [--contact-sheet FILE.png [--shots DIR]] [--jobs N] [--verbose]
 // Writes data.bnk, the effect archives under fx/ and the window icon into the output folder; only
 // assets whose generator changed are remade, and only files whose bytes changed are rewritten.
 #include <chrono>
@@ -34,7 +34,7 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: qh-packbuilder --content DIR --out DIR --cache DIR [--contact-sheet FILE.png] "
-               "[--jobs N] [--verbose]\n");
+               "[--shots DIR] [--jobs N] [--verbose]\n");
   std::exit(2);
 }
 
@@ -47,7 +47,7 @@ std::string folded(std::string s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string content, contactSheet;
+  std::string content, contactSheet, shots;
   pack::BuildOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     else if (arg == "--out") options.outDir = value();
     else if (arg == "--cache") options.cacheDir = value();
     else if (arg == "--contact-sheet") contactSheet = value();
+    else if (arg == "--shots") shots = value();
     else if (arg == "--jobs") options.jobs = std::atoi(value().c_str());
     else if (arg == "--verbose") options.verbose = true;
     else usage();
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
 
   std::vector<pack::BuiltAsset> built = pack::buildAssets(registry, options);
   bool ok = pack::writeOutputs(built, options);
-  if (!contactSheet.empty()) ok = pack::writeContactSheet(built, contactSheet) && ok;
+  if (!contactSheet.empty()) ok = pack::writeContactSheet(built, contactSheet, shots) && ok;
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("packbuilder: %s in %.1f s\n", ok ? "done" : "FAILED", took);
   return ok ? 0 : 1;

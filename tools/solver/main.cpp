@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/screens.h"
+#include "services/screens.h"
+#include "app/screen_factory.h"
 #include "games/level_solver.h"
 #include "level/level_types.h"
 #include "platform/harness.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
-#include "app/screens.h"
+#include "services/globals.h"
+#include "services/screens.h"
 #include "level/best_times.h"
 #include "level/casual_timer.h"
 #include "level/info_scrolls.h"

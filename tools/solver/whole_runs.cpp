@@ -15,10 +15,10 @@
 #include "adventure/scene_solver.h"
 #include "adventure/shop_screen.h"
 #include "adventure/trophy_room.h"
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "services/screens.h"
 #include "games/level_frame.h"
 #include "games/level_solver.h"
 #include "level/best_times.h"
@@ -33,7 +33,7 @@
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
 #include "ui/menu_pages.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace wholerun {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "level/level_parameters.h"
 #include "platform/fatal.h"
 #include "platform/hit_test.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "ui/bitmap_font.h"

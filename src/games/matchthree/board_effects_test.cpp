@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "platform/random.h"
 
 namespace games {

@@ -1,7 +1,7 @@
 // Matching, removal, refill and the move list of the match-three board.
 #include <algorithm>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/matchthree/board.h"
 #include "platform/random.h"
 

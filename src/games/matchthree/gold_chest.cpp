@@ -5,8 +5,8 @@
 #include <numbers>
 #include <string>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
 #include "platform/display.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/main_sequence.h"
-#include "app/player.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/game_modes.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "audio/sound_banks.h"
@@ -36,7 +36,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "ui/number_format.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace games {
 namespace {
@@ -175,6 +175,12 @@ std::vector<help::tHelpRect> tMatchThree::helpKeepClear() const {
   const float w = static_cast<float>(64 * board.xScale), h = static_cast<float>(64 * board.yScale);
   for (const tTile* t : board.tileList)
     if (t && t->available == 1) cells.push_back({t->targetX - w / 2, t->targetY - h / 2, w, h});
+  // The potion shelf's bottles are clicked too.
+  if (shelf && shelf->img) {
+    const float s = shelf->scale;
+    cells.push_back({tPotionShelf::X - shelf->img->handleX() * s, tPotionShelf::Y - shelf->img->handleY() * s,
+                     static_cast<float>(shelf->img->width()) * s, static_cast<float>(shelf->img->height()) * s});
+  }
   return cells;
 }
 

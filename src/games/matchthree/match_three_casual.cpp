@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
 #include "games/matchthree/match_three.h"

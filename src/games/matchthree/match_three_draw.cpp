@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/matchthree/match_three.h"
 #include "help/help_highlight.h"
 #include "help/help_system.h"
@@ -21,7 +21,7 @@
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace games {
 namespace {

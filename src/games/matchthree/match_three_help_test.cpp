@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "app/player.h"
+#include "services/player.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "help/help_layout_test_support.h"
 #include "help/help_system.h"

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/player.h"
+#include "services/player.h"
 #include "audio/audio_channel.h"
 #include "audio/audio_test_support.h"
 #include "games/level_run_test_support.h"

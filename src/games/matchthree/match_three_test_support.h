@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/player.h"
+#include "services/screens.h"
 #include "games/level_run_test_support.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/solver_driver.h"

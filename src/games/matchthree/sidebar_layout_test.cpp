@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "level/casual_timer.h"
 #include "platform/image.h"

@@ -1,6 +1,6 @@
 #include "games/matchthree/solver_driver.h"
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/spell_solver.h"
 

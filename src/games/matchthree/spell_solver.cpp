@@ -1,6 +1,6 @@
 #include "games/matchthree/spell_solver.h"
 
-#include "app/player.h"
+#include "services/player.h"
 #include "games/matchthree/match_three.h"
 #include "particles/engine.h"
 #include "ui/fader.h"

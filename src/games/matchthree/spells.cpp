@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
-#include "app/main_sequence.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/game_modes.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
 #include "games/matchthree/match_three.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/player.h"
+#include "services/player.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"

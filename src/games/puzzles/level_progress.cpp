@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "platform/display.h"
 #include "platform/text.h"

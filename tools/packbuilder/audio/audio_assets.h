@@ -22,6 +22,8 @@ struct AudioRecipe {
   bool music = false;
   bool looping = false;  // rendered so the last sample runs on into the first
   Rendered (*render)() = nullptr;
+  // Raised when this recipe's audio changes: with the audio version it keys the recipe's build cache.
+  int revision = 0;
 };
 
 // Every sound effect of the sound banks, the cut-scene incidentals and every music track.

@@ -385,10 +385,12 @@ void Writer::accompany(double b0, int root, int nextRoot, int barInPeriod, int d
       if (density >= 2 || density == 0) pad(0.15f);
       break;
     case Figure::Falling:
-      for (int e = 0; e < bpb * 2; ++e) {
-        const int down[6] = {3, 2, 1, 0, 2, 1};
-        note(b0 + e * 0.5, 0.5, low(root, down[e % 6]) + 24, e % 6 ? 0.18f : 0.26f, acc, 0.7f - 0.06f * (e % 6));
+      // Flakes falling in triplets from the chord's top; the bar's last beat holds one flake.
+      for (int e = 0; e < (bpb - 1) * 3; ++e) {
+        const int down[6] = {3, 2, 1, 2, 1, 0};
+        note(b0 + e / 3.0, 0.4, low(root, down[e % 6]) + 24, e % 3 ? 0.17f : 0.25f, acc, 0.7f - 0.06f * (e % 6));
       }
+      note(b0 + bpb - 1, 1, low(root, 3) + 24, 0.22f, acc, 0.4f);
       for (int k = 0; k < 3; ++k) note(b0, bpb, middle(root, k), 0.2f, Instrument::Strings, 0.3f + 0.2f * k);
       if (density >= 1) note(b0, bpb, bass(root), 0.38f, Instrument::Bass, 0.5f);
       break;

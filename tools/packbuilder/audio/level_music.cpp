@@ -5,20 +5,21 @@
 namespace pack::audio {
 namespace {
 
-// The frozen island: bells and a flute over music-box snowflakes falling on held strings, in B minor.
+// The frozen island: a flute and bells over music-box snowflakes falling in triplets on held strings, in
+// B minor; a rondo, the tune coming back between each new strain.
 Rendered snowfall() {
   return renderSong(compose({.key = {59, kMinor}, .bpm = 96, .beatsPerBar = 3, .figure = Figure::Falling,
                               .a = {0, 5, 3, 4, 0, 5, 6, 0}, .b = {3, 0, 5, 4, 3, 6, 4, 0},
-                              .c = {5, 3, 0, 4, 5, 3, 1, 4}, .form = "I A0 A1 B0 B1 A2 C0 A3",
-                              .lead = Instrument::Bell, .second = Instrument::Flute,
+                              .c = {5, 3, 0, 4, 5, 3, 1, 4}, .form = "A0 B0 A1 C0 A2 B1 A3",
+                              .lead = Instrument::Flute, .second = Instrument::Bell,
                               .accompaniment = Instrument::MusicBox, .reverb = 0.45f, .seed = 8101}));
 }
 
-// The marsh: a creeping Dorian habanera, clarinet over plucks.
+// The marsh: a creeping Dorian habanera, clarinet over plucks; A B A C, the bridge leading home.
 Rendered marsh() {
   return renderSong(compose({.key = {57, kDorian}, .bpm = 88, .figure = Figure::Habanera,
                               .a = {0, 6, 3, 4, 0, 6, 3, 0}, .b = {2, 3, 6, 4, 2, 3, 4, 0},
-                              .c = {0, 3, 0, 3, 6, 6, 4, 4}, .form = "I A0 B0 A1 C0 A2",
+                              .c = {0, 3, 0, 3, 6, 6, 4, 4}, .form = "I A0 B0 A1 C0",
                               .lead = Instrument::Reed, .second = Instrument::Bell,
                               .accompaniment = Instrument::Pizzicato, .drums = true, .seed = 8203}));
 }
@@ -46,8 +47,8 @@ Rendered castle() {
 
 const std::vector<AudioRecipe>& levelMusicRecipes() {
   static const std::vector<AudioRecipe> recipes = {
-      {"music/snowfall.ogg", true, true, snowfall},
-      {"music/marsh.ogg", true, true, marsh},
+      {"music/snowfall.ogg", true, true, snowfall, 2},
+      {"music/marsh.ogg", true, true, marsh, 1},
       {"music/ember.ogg", true, true, ember},
       {"music/castle.ogg", true, true, castle},
   };

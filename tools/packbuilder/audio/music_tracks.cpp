@@ -77,11 +77,11 @@ Rendered glade() {
                               .accompaniment = Instrument::Pizzicato, .drums = true, .seed = 7103}));
 }
 
-// Mystery: a clarinet creeping over a walking pizzicato bass.
+// Mystery: a clarinet creeping over a walking pizzicato bass, in a song's A A B A.
 Rendered mystery() {
   return renderSong(compose({.key = {64, kMinor}, .bpm = 80, .figure = Figure::WalkingBass,
                               .a = {0, 3, 5, 4, 0, 3, 4, 0}, .b = {5, 6, 0, 4, 5, 3, 4, 0},
-                              .c = {3, 3, 0, 0, 5, 5, 4, 4}, .form = "A0 A1 B0 C0 A2", .lead = Instrument::Reed,
+                              .c = {3, 3, 0, 0, 5, 5, 4, 4}, .form = "A0 A1 B0 A2", .lead = Instrument::Reed,
                               .second = Instrument::Bell, .accompaniment = Instrument::Pizzicato,
                               .leadOctave = 0, .seed = 7207}));
 }
@@ -96,11 +96,11 @@ Rendered harbour() {
                               .seed = 7309}));
 }
 
-// Story scenes: a flute lullaby over a rocking harp.
+// Story scenes: a flute lullaby over a rocking harp, as verse and refrain: B the verse, A the refrain.
 Rendered story() {
   return renderSong(compose({.key = {58, kMajor}, .bpm = 72, .figure = Figure::Lullaby,
                               .a = {0, 2, 3, 4, 5, 3, 4, 0}, .b = {3, 4, 2, 5, 3, 0, 4, 0},
-                              .c = {3, 3, 0, 0, 3, 1, 4, 4}, .form = "A0 B0 C0 A2", .lead = Instrument::Flute,
+                              .c = {3, 3, 0, 0, 3, 1, 4, 4}, .form = "B0 A0 B1 A1 C0 A2", .lead = Instrument::Flute,
                               .second = Instrument::Strings, .leadOctave = 2, .reverb = 0.4f, .seed = 7411}));
 }
 
@@ -173,9 +173,9 @@ const std::vector<AudioRecipe>& musicRecipes() {
       {"music/level_fail.ogg", true, false, levelFail},
       {"music/casualwin.ogg", true, false, casualWin},
       {"music/glade.ogg", true, true, glade},
-      {"music/mystery.ogg", true, true, mystery},
+      {"music/mystery.ogg", true, true, mystery, 1},
       {"music/harbour.ogg", true, true, harbour},
-      {"music/story.ogg", true, true, story},
+      {"music/story.ogg", true, true, story, 1},
   };
   return recipes;
 }

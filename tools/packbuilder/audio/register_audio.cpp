@@ -6,7 +6,7 @@ namespace pack {
 
 namespace {
 
-// Bump when any sound or music generator changes: it keys the build cache of every audio asset.
+// Bump when shared sound or music code changes every asset; a recipe's own change raises its revision.
 constexpr const char* kAudioVersion = "audio-7";
 
 void addRecipe(Registry& registry, const audio::AudioRecipe& recipe) {
@@ -14,7 +14,7 @@ void addRecipe(Registry& registry, const audio::AudioRecipe& recipe) {
   asset.path = recipe.path;
   asset.kind = recipe.music ? AssetKind::Music : AssetKind::Sound;
   asset.destination = Destination::DataArchive;
-  asset.version = kAudioVersion;
+  asset.version = recipe.revision ? std::string(kAudioVersion) + "." + std::to_string(recipe.revision) : kAudioVersion;
   auto render = recipe.render;
   const bool music = recipe.music;
   asset.make = [render, music] {

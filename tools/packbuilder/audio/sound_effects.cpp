@@ -90,28 +90,15 @@ float note(double midi) { return midiToHz(midi); }
 
 Rendered guiRollover() {
   Mono m(R, 0.09);
-  Tone t;
-  t.length = 0.08;
-  t.f0 = 1900;
-  t.f1 = 2300;
-  t.decay = 0.025f;
-  t.gain = 0.5f;
-  addTone(m, t);
+  addTone(m, {.length = 0.08, .f0 = 1900, .f1 = 2300, .gain = 0.5f, .decay = 0.025f});
   return finish(std::move(m), 0.35f);
 }
 
 Rendered guiChangePage() {
   Mono m(R, 0.4);
   addWhoosh(m, 0.0, 0.35, 500, 3000, 0.8f, 11);
-  Hiss flutter;
-  flutter.length = 0.3;
-  flutter.start = 0.05;
-  flutter.gain = 0.2f;
-  flutter.type = Biquad::Type::HighPass;
-  flutter.f0 = 3500;
-  flutter.attack = 0.1f;
-  flutter.release = 0.15f;
-  addHiss(m, flutter);
+  addHiss(m, {.start = 0.05, .length = 0.3, .gain = 0.2f, .attack = 0.1f, .release = 0.15f,
+              .type = Biquad::Type::HighPass, .f0 = 3500});
   return finish(std::move(m), 0.45f);
 }
 
@@ -142,15 +129,8 @@ Rendered guiError() {
   Mono m(R, 0.42);
   const double notes[] = {64, 58};
   for (int i = 0; i < 2; ++i) {
-    Tone t;
-    t.wave = Wave::Square;
-    t.start = i * 0.13;
-    t.length = i ? 0.24 : 0.12;
-    t.f0 = note(notes[i]);
-    t.gain = 0.35f;
-    t.attack = 0.006f;
-    t.release = i ? 0.12f : 0.03f;
-    t.lowPass = 1800;
+    Tone t{.wave = Wave::Square, .start = i * 0.13, .length = i ? 0.24 : 0.12, .f0 = note(notes[i]), .gain = 0.35f,
+           .attack = 0.006f, .release = i ? 0.12f : 0.03f, .lowPass = 1800};
     addTone(m, t);
     t.wave = Wave::Sine;
     t.f0 *= 2.0f;
@@ -175,28 +155,10 @@ Rendered pegError() {
 // Zodiac tiles: stone grating on stone, with a low dull tone sinking under it.
 Rendered zodiacError() {
   Mono m(R, 0.5);
-  Hiss grate;
-  grate.length = 0.3;
-  grate.gain = 1.4f;
-  grate.brown = true;
-  grate.type = Biquad::Type::BandPass;
-  grate.f0 = 1100;
-  grate.f1 = 700;
-  grate.q = 1.5f;
-  grate.attack = 0.01f;
-  grate.release = 0.12f;
-  grate.seed = 832;
-  addHiss(m, grate);
-  Tone low;
-  low.wave = Wave::Triangle;
-  low.length = 0.4;
-  low.f0 = 233;
-  low.f1 = 185;
-  low.gain = 0.4f;
-  low.attack = 0.01f;
-  low.release = 0.2f;
-  low.lowPass = 1200;
-  addTone(m, low);
+  addHiss(m, {.length = 0.3, .gain = 1.4f, .attack = 0.01f, .release = 0.12f, .type = Biquad::Type::BandPass,
+              .f0 = 1100, .f1 = 700, .q = 1.5f, .brown = true, .seed = 832});
+  addTone(m, {.wave = Wave::Triangle, .length = 0.4, .f0 = 233, .f1 = 185, .gain = 0.4f, .attack = 0.01f,
+              .release = 0.2f, .lowPass = 1200});
   return finish(std::move(m), 0.5f);
 }
 
@@ -213,26 +175,9 @@ Rendered amuletError() {
 
 Rendered candleLight() {
   Mono m(R, 0.9);
-  Hiss strike;
-  strike.length = 0.12;
-  strike.gain = 0.7f;
-  strike.type = Biquad::Type::HighPass;
-  strike.f0 = 2500;
-  strike.decay = 0.04f;
-  strike.seed = 41;
-  addHiss(m, strike);
-  Hiss flame;
-  flame.start = 0.06;
-  flame.length = 0.8;
-  flame.gain = 1.2f;
-  flame.type = Biquad::Type::LowPass;
-  flame.f0 = 300;
-  flame.f1 = 1400;
-  flame.attack = 0.12f;
-  flame.decay = 0.3f;
-  flame.release = 0.3f;
-  flame.seed = 42;
-  addHiss(m, flame);
+  addHiss(m, {.length = 0.12, .gain = 0.7f, .decay = 0.04f, .type = Biquad::Type::HighPass, .f0 = 2500, .seed = 41});
+  addHiss(m, {.start = 0.06, .length = 0.8, .gain = 1.2f, .attack = 0.12f, .decay = 0.3f, .release = 0.3f,
+              .type = Biquad::Type::LowPass, .f0 = 300, .f1 = 1400, .seed = 42});
   addSparkle(m, 0.15, 0.4, 4, 3000, 6000, 0.1f, 43);
   return finish(std::move(m), 0.6f);
 }
@@ -250,14 +195,8 @@ Rendered candleSpark() {
 Rendered weatherRain() {
   return loopOf(6.0, 1.0, 0.55f,
                 [](Mono& m) {
-                  Hiss bed;
-                  bed.length = m.seconds();
-                  bed.gain = 0.3f;
-                  bed.type = Biquad::Type::LowPass;
-                  bed.f0 = 4000;
-                  bed.attack = 0;
-                  bed.release = 0;
-                  bed.seed = 61;
+                  Hiss bed{.length = m.seconds(), .gain = 0.3f, .attack = 0, .release = 0,
+                           .type = Biquad::Type::LowPass, .f0 = 4000, .seed = 61};
                   addHiss(m, bed);
                   Hiss low = bed;
                   low.brown = true;
@@ -315,13 +254,7 @@ template <int N>
 Rendered weatherThunder() {
   Mono m(R, 2.6);
   std::uint32_t seed = 80 + N * 10;
-  Hiss crack;
-  crack.length = 0.5;
-  crack.gain = 0.6f;
-  crack.type = Biquad::Type::HighPass;
-  crack.f0 = 1200;
-  crack.decay = 0.08f;
-  crack.seed = seed;
+  Hiss crack{.length = 0.5, .gain = 0.6f, .decay = 0.08f, .type = Biquad::Type::HighPass, .f0 = 1200, .seed = seed};
   if (N != 2) addHiss(m, crack);  // the second is distant: no crack
   Noise r(seed + 1);
   for (int k = 0; k < 3 + N; ++k) {
@@ -423,15 +356,8 @@ template <int N>
 Rendered m3Boost() {
   Mono m(R, 1.0);
   float base = 500.0f * (1.0f + 0.35f * N);
-  Tone t;
-  t.length = 0.5;
-  t.f0 = base;
-  t.f1 = base * 3.0f;
-  t.gain = 0.3f;
-  t.decay = 0.25f;
-  t.vibratoHz = 18;
-  t.vibratoDepth = 0.02f;
-  addTone(m, t);
+  addTone(m, {.length = 0.5, .f0 = base, .f1 = base * 3.0f, .gain = 0.3f, .decay = 0.25f, .vibratoHz = 18,
+              .vibratoDepth = 0.02f});
   addSparkle(m, 0.05, 0.5, 6 + 3 * N, base * 3, base * 8, 0.25f, 210 + N, true);
   addReverb(m, 0.25f);
   return finish(std::move(m), 0.65f);
@@ -474,14 +400,8 @@ Rendered m3Deselect() { return deselect(77, 0.4f, 0, 0.0f); }
 
 Rendered glassBreak(std::uint32_t seed) {
   Mono m(R, 1.0);
-  Hiss burst;
-  burst.length = 0.35;
-  burst.gain = 0.7f;
-  burst.type = Biquad::Type::HighPass;
-  burst.f0 = 3000;
-  burst.decay = 0.08f;
-  burst.seed = seed;
-  addHiss(m, burst);
+  addHiss(m, {.length = 0.35, .gain = 0.7f, .decay = 0.08f, .type = Biquad::Type::HighPass, .f0 = 3000,
+              .seed = seed});
   Noise r(seed + 1);
   for (int i = 0; i < 18; ++i)
     addBell(m, r.between(0.0f, 0.5f) * r.uniform(), r.between(2500, 7500), r.between(0.1f, 0.3f), r.between(0.03f, 0.12f),
@@ -501,17 +421,8 @@ Rendered m3AwardLost() {
   Mono m(R, 1.2);
   const double notes[] = {72, 68, 65};
   for (int i = 0; i < 3; ++i) {
-    Tone t;
-    t.wave = Wave::Triangle;
-    t.start = i * 0.22;
-    t.length = i == 2 ? 0.7 : 0.25;
-    t.f0 = note(notes[i]);
-    t.gain = 0.5f;
-    t.attack = 0.01f;
-    t.release = 0.12f;
-    t.vibratoHz = 5;
-    t.vibratoDepth = 0.006f;
-    addTone(m, t);
+    addTone(m, {.wave = Wave::Triangle, .start = i * 0.22, .length = i == 2 ? 0.7 : 0.25, .f0 = note(notes[i]),
+                .gain = 0.5f, .attack = 0.01f, .release = 0.12f, .vibratoHz = 5, .vibratoDepth = 0.006f});
   }
   addReverb(m, 0.2f);
   return finish(std::move(m), 0.55f);
@@ -549,17 +460,8 @@ template <int N>
 Rendered spellGrow() {
   Mono m(R, 0.9);
   float base = 300.0f * (1.0f + 0.3f * N);
-  Tone t;
-  t.wave = Wave::Triangle;
-  t.length = 0.55;
-  t.f0 = base;
-  t.f1 = base * 2.5f;
-  t.gain = 0.4f;
-  t.attack = 0.03f;
-  t.release = 0.2f;
-  t.vibratoHz = 14;
-  t.vibratoDepth = 0.03f;
-  addTone(m, t);
+  addTone(m, {.wave = Wave::Triangle, .length = 0.55, .f0 = base, .f1 = base * 2.5f, .gain = 0.4f, .attack = 0.03f,
+              .release = 0.2f, .vibratoHz = 14, .vibratoDepth = 0.03f});
   addSparkle(m, 0.2, 0.5, 5, base * 4, base * 9, 0.2f, 320 + N, true);
   return finish(std::move(m), 0.55f);
 }
@@ -575,14 +477,8 @@ Rendered spellHint() {
 Rendered spellElectric(double length, std::uint32_t seed) {
   Mono m(R, length + 0.05);
   addZap(m, 0.0, length, 0.8f, seed);
-  Tone hum;
-  hum.wave = Wave::Saw;
-  hum.length = length;
-  hum.f0 = 60;
-  hum.gain = 0.3f;
-  hum.lowPass = 600;
-  hum.release = static_cast<float>(length * 0.3);
-  addTone(m, hum);
+  addTone(m, {.wave = Wave::Saw, .length = length, .f0 = 60, .gain = 0.3f,
+              .release = static_cast<float>(length * 0.3), .lowPass = 600});
   return finish(std::move(m), 0.6f);
 }
 
@@ -612,13 +508,7 @@ Rendered spellShuffleAuto() {
 
 Rendered spellSelect() {
   Mono m(R, 0.7);
-  Tone t;
-  t.length = 0.2;
-  t.f0 = 400;
-  t.f1 = 1000;
-  t.gain = 0.5f;
-  t.decay = 0.1f;
-  addTone(m, t);
+  addTone(m, {.length = 0.2, .f0 = 400, .f1 = 1000, .gain = 0.5f, .decay = 0.1f});
   addBell(m, 0.12, note(84), 0.35f, 0.25f, 2.0f, 1.0f);
   return finish(std::move(m), 0.5f);
 }
@@ -626,17 +516,8 @@ Rendered spellSelect() {
 Rendered spellCast(std::uint32_t seed) {
   Mono m(R, 1.4);
   addWhoosh(m, 0.0, 0.7, 300, 5000, 0.8f, seed);
-  Tone t;
-  t.wave = Wave::Triangle;
-  t.length = 0.7;
-  t.f0 = 200;
-  t.f1 = 900;
-  t.gain = 0.25f;
-  t.attack = 0.2f;
-  t.release = 0.3f;
-  t.vibratoHz = 9;
-  t.vibratoDepth = 0.04f;
-  addTone(m, t);
+  addTone(m, {.wave = Wave::Triangle, .length = 0.7, .f0 = 200, .f1 = 900, .gain = 0.25f, .attack = 0.2f,
+              .release = 0.3f, .vibratoHz = 9, .vibratoDepth = 0.04f});
   addSparkle(m, 0.3, 0.8, 16, 2000, 9000, 0.18f, seed + 1, true);
   addReverb(m, 0.3f);
   return finish(std::move(m), 0.7f);
@@ -671,27 +552,13 @@ Rendered sceneSelect() {
 
 Rendered bubble(bool good) {
   Mono m(R, 0.8);
-  Tone pop;
-  pop.length = 0.12;
-  pop.f0 = good ? 300 : 700;
-  pop.f1 = good ? 900 : 250;
-  pop.gain = 0.6f;
-  pop.decay = 0.05f;
-  addTone(m, pop);
+  addTone(m, {.length = 0.12, .f0 = good ? 300 : 700, .f1 = good ? 900 : 250, .gain = 0.6f, .decay = 0.05f});
   if (good) {
     addBell(m, 0.08, note(84), 0.35f, 0.25f, 2.0f, 1.0f);
     addBell(m, 0.16, note(88), 0.3f, 0.3f, 2.0f, 1.0f);
   } else {
-    Tone low;
-    low.wave = Wave::Triangle;
-    low.start = 0.1;
-    low.length = 0.45;
-    low.f0 = note(50);
-    low.f1 = note(47);
-    low.gain = 0.45f;
-    low.attack = 0.02f;
-    low.release = 0.2f;
-    addTone(m, low);
+    addTone(m, {.wave = Wave::Triangle, .start = 0.1, .length = 0.45, .f0 = note(50), .f1 = note(47), .gain = 0.45f,
+                .attack = 0.02f, .release = 0.2f});
   }
   return finish(std::move(m), 0.55f);
 }
@@ -728,13 +595,7 @@ Rendered progressChange() {
   Mono m(R, 0.8);
   addBell(m, 0.0, note(79), 0.4f, 0.2f, 2.0f, 1.0f);
   addBell(m, 0.06, note(86), 0.45f, 0.3f, 2.0f, 1.0f);
-  Tone t;
-  t.length = 0.15;
-  t.f0 = 600;
-  t.f1 = 1200;
-  t.gain = 0.2f;
-  t.decay = 0.06f;
-  addTone(m, t);
+  addTone(m, {.length = 0.15, .f0 = 600, .f1 = 1200, .gain = 0.2f, .decay = 0.06f});
   return finish(std::move(m), 0.5f);
 }
 
@@ -742,14 +603,8 @@ Rendered progressChange() {
 
 Rendered bloop(float from, float to, double length, float peak, bool chime) {
   Mono m(R, length + (chime ? 0.5 : 0.05));
-  Tone t;
-  t.length = length;
-  t.f0 = from;
-  t.f1 = to;
-  t.gain = 0.6f;
-  t.attack = 0.005f;
-  t.decay = static_cast<float>(length * 0.4);
-  addTone(m, t);
+  addTone(m, {.length = length, .f0 = from, .f1 = to, .gain = 0.6f, .attack = 0.005f,
+              .decay = static_cast<float>(length * 0.4)});
   if (chime) {
     addBell(m, length * 0.6, note(84), 0.35f, 0.25f, 2.0f, 1.0f);
     addBell(m, length * 0.6 + 0.08, note(91), 0.3f, 0.3f, 2.0f, 1.0f);
@@ -760,16 +615,8 @@ Rendered bloop(float from, float to, double length, float peak, bool chime) {
 Rendered alchemyBoil() {
   return loopOf(3.0, 0.5, 0.5f,
                 [](Mono& m) {
-                  Hiss bed;
-                  bed.length = m.seconds();
-                  bed.gain = 1.0f;
-                  bed.brown = true;
-                  bed.type = Biquad::Type::LowPass;
-                  bed.f0 = 500;
-                  bed.attack = 0;
-                  bed.release = 0;
-                  bed.seed = 501;
-                  addHiss(m, bed);
+                  addHiss(m, {.length = m.seconds(), .gain = 1.0f, .attack = 0, .release = 0,
+                              .type = Biquad::Type::LowPass, .f0 = 500, .brown = true, .seed = 501});
                   Noise r(502);
                   int bubbles = static_cast<int>(m.seconds() * 14);
                   for (int i = 0; i < bubbles; ++i) {
@@ -790,14 +637,8 @@ Rendered alchemyBoil() {
 Rendered alchemyGasHiss() {
   return loopOf(3.0, 0.6, 0.45f,
                 [](Mono& m) {
-                  Hiss h;
-                  h.length = m.seconds();
-                  h.gain = 0.6f;
-                  h.type = Biquad::Type::HighPass;
-                  h.f0 = 2500;
-                  h.attack = 0;
-                  h.release = 0;
-                  h.seed = 511;
+                  Hiss h{.length = m.seconds(), .gain = 0.6f, .attack = 0, .release = 0,
+                         .type = Biquad::Type::HighPass, .f0 = 2500, .seed = 511};
                   addHiss(m, h);
                   Hiss roar = h;
                   roar.type = Biquad::Type::BandPass;
@@ -820,15 +661,8 @@ Rendered alchemyTubeTurn() {
 
 Rendered timeShift(bool faster) {
   Mono m(R, 1.0);
-  Tone t;
-  t.wave = Wave::Triangle;
-  t.length = 0.8;
-  t.f0 = faster ? 300 : 900;
-  t.f1 = faster ? 900 : 250;
-  t.gain = 0.35f;
-  t.attack = 0.02f;
-  t.release = 0.2f;
-  addTone(m, t);
+  addTone(m, {.wave = Wave::Triangle, .length = 0.8, .f0 = faster ? 300 : 900, .f1 = faster ? 900 : 250,
+              .gain = 0.35f, .attack = 0.02f, .release = 0.2f});
   // Clock ticks speeding up or slowing down.
   double at = 0.0;
   for (int i = 0; i < 8 && at < 0.85; ++i) {
@@ -860,35 +694,16 @@ Rendered lift(float hz, std::uint32_t seed) {
 
 Rendered stoneTurn(bool back) {
   Mono m(R, 0.45);
-  Hiss scrape;
-  scrape.length = 0.3;
-  scrape.gain = 1.2f;
-  scrape.brown = true;
-  scrape.type = Biquad::Type::BandPass;
-  scrape.f0 = back ? 700 : 500;
-  scrape.f1 = back ? 450 : 800;
-  scrape.q = 1.2f;
-  scrape.attack = 0.03f;
-  scrape.release = 0.1f;
-  scrape.seed = back ? 601 : 602;
-  addHiss(m, scrape);
+  addHiss(m, {.length = 0.3, .gain = 1.2f, .attack = 0.03f, .release = 0.1f, .type = Biquad::Type::BandPass,
+              .f0 = back ? 700 : 500, .f1 = back ? 450 : 800, .q = 1.2f, .brown = true, .seed = back ? 601 : 602});
   addThump(m, 0.27, 160, 90, 0.5f, 0.04f, 603);
   return finish(std::move(m), 0.5f);
 }
 
 Rendered cardTurn(bool back) {
   Mono m(R, 0.25);
-  Hiss flick;
-  flick.length = 0.09;
-  flick.gain = 0.8f;
-  flick.type = Biquad::Type::BandPass;
-  flick.f0 = back ? 2800 : 2000;
-  flick.f1 = back ? 1800 : 3600;
-  flick.q = 1.2f;
-  flick.attack = 0.02f;
-  flick.release = 0.05f;
-  flick.seed = back ? 611 : 612;
-  addHiss(m, flick);
+  addHiss(m, {.length = 0.09, .gain = 0.8f, .attack = 0.02f, .release = 0.05f, .type = Biquad::Type::BandPass,
+              .f0 = back ? 2800 : 2000, .f1 = back ? 1800 : 3600, .q = 1.2f, .seed = back ? 611 : 612});
   addClick(m, 0.08, 1800, 0.25f, 613, 0.008f);
   return finish(std::move(m), 0.45f);
 }
@@ -904,14 +719,8 @@ Rendered pairMatch() {
 Rendered stoneThud(std::uint32_t seed) {
   Mono m(R, 0.5);
   addThump(m, 0.0, 120, 50, 0.9f, 0.07f, seed);
-  Hiss grit;
-  grit.length = 0.12;
-  grit.gain = 0.5f;
-  grit.type = Biquad::Type::BandPass;
-  grit.f0 = 1200;
-  grit.decay = 0.04f;
-  grit.seed = seed + 1;
-  addHiss(m, grit);
+  addHiss(m, {.length = 0.12, .gain = 0.5f, .decay = 0.04f, .type = Biquad::Type::BandPass, .f0 = 1200,
+              .seed = seed + 1});
   return finish(std::move(m), 0.7f);
 }
 
@@ -936,16 +745,8 @@ Rendered gearTurn() {
   // 12 ratchet clicks a second over a 2-second loop and a hum of whole cycles: seamless by construction.
   return loopOf(2.0, 0.3, 0.5f,
                 [](Mono& m) {
-                  Hiss grind;
-                  grind.length = m.seconds();
-                  grind.gain = 0.3f;
-                  grind.brown = true;
-                  grind.type = Biquad::Type::BandPass;
-                  grind.f0 = 900;
-                  grind.attack = 0;
-                  grind.release = 0;
-                  grind.seed = 701;
-                  addHiss(m, grind);
+                  addHiss(m, {.length = m.seconds(), .gain = 0.3f, .attack = 0, .release = 0,
+                              .type = Biquad::Type::BandPass, .f0 = 900, .brown = true, .seed = 701});
                 },
                 [](Mono& e) {
                   Mono clicks(R, 2.0 + 0.1);
@@ -960,26 +761,10 @@ Rendered gearTurn() {
 
 Rendered gearStuck() {
   Mono m(R, 0.6);
-  Hiss grind;
-  grind.length = 0.5;
-  grind.gain = 1.2f;
-  grind.brown = true;
-  grind.type = Biquad::Type::BandPass;
-  grind.f0 = 600;
-  grind.q = 2.0f;
-  grind.attack = 0.02f;
-  grind.release = 0.15f;
-  grind.seed = 711;
-  addHiss(m, grind);
-  Tone t;
-  t.wave = Wave::Square;
-  t.length = 0.45;
-  t.f0 = 70;
-  t.f1 = 55;
-  t.gain = 0.3f;
-  t.lowPass = 500;
-  t.release = 0.15f;
-  addTone(m, t);
+  addHiss(m, {.length = 0.5, .gain = 1.2f, .attack = 0.02f, .release = 0.15f, .type = Biquad::Type::BandPass,
+              .f0 = 600, .q = 2.0f, .brown = true, .seed = 711});
+  addTone(m, {.wave = Wave::Square, .length = 0.45, .f0 = 70, .f1 = 55, .gain = 0.3f, .release = 0.15f,
+              .lowPass = 500});
   addClick(m, 0.0, 500, 0.5f, 712, 0.02f);
   return finish(std::move(m), 0.6f);
 }
@@ -1028,15 +813,8 @@ Rendered curseElecLoop() {
 Rendered mirrorsLaser() {
   return loopOf(2.0, 0.3, 0.4f,
                 [](Mono& m) {
-                  Hiss air;
-                  air.length = m.seconds();
-                  air.gain = 0.15f;
-                  air.type = Biquad::Type::BandPass;
-                  air.f0 = 3000;
-                  air.attack = 0;
-                  air.release = 0;
-                  air.seed = 901;
-                  addHiss(m, air);
+                  addHiss(m, {.length = m.seconds(), .gain = 0.15f, .attack = 0, .release = 0,
+                              .type = Biquad::Type::BandPass, .f0 = 3000, .seed = 901});
                 },
                 [](Mono& e) {
                   // Detuned tones with whole cycle counts over 2 s beat slowly and loop exactly.
@@ -1069,15 +847,8 @@ Rendered mirrorsLaserEnd() {
 
 Rendered laserSwitch(bool on) {
   Mono m(R, 0.6);
-  Tone t;
-  t.wave = Wave::Saw;
-  t.length = 0.4;
-  t.f0 = on ? 150 : 900;
-  t.f1 = on ? 900 : 120;
-  t.gain = 0.35f;
-  t.lowPass = 2500;
-  t.release = 0.1f;
-  addTone(m, t);
+  addTone(m, {.wave = Wave::Saw, .length = 0.4, .f0 = on ? 150 : 900, .f1 = on ? 900 : 120, .gain = 0.35f,
+              .release = 0.1f, .lowPass = 2500});
   addZap(m, 0.0, 0.12, 0.3f, on ? 921 : 922, 200, 600);
   return finish(std::move(m), 0.5f);
 }
@@ -1106,17 +877,9 @@ Rendered amuletNote() {
 
 Rendered fire(bool light) {
   Mono m(R, 1.0);
-  Hiss h;
-  h.length = 0.9;
-  h.gain = 1.2f;
-  h.type = Biquad::Type::LowPass;
-  h.f0 = light ? 250 : 2500;
-  h.f1 = light ? 1800 : 200;
-  h.attack = light ? 0.15f : 0.005f;
-  h.decay = light ? 0.4f : 0.25f;
-  h.release = 0.3f;
-  h.seed = light ? 1001 : 1002;
-  addHiss(m, h);
+  addHiss(m, {.length = 0.9, .gain = 1.2f, .attack = light ? 0.15f : 0.005f, .decay = light ? 0.4f : 0.25f,
+              .release = 0.3f, .type = Biquad::Type::LowPass, .f0 = light ? 250 : 2500, .f1 = light ? 1800 : 200,
+              .seed = light ? 1001 : 1002});
   if (light) addSparkle(m, 0.1, 0.5, 6, 2500, 6000, 0.12f, 1003);
   return finish(std::move(m), 0.6f);
 }
@@ -1134,15 +897,8 @@ Rendered amuletsDone() {
 Rendered amuletsCentreTurn() {
   return loopOf(3.0, 0.6, 0.5f,
                 [](Mono& m) {
-                  Hiss grind;
-                  grind.length = m.seconds();
-                  grind.gain = 2.0f;
-                  grind.brown = true;
-                  grind.type = Biquad::Type::LowPass;
-                  grind.f0 = 350;
-                  grind.attack = 0;
-                  grind.release = 0;
-                  grind.seed = 1021;
+                  Hiss grind{.length = m.seconds(), .gain = 2.0f, .attack = 0, .release = 0,
+                             .type = Biquad::Type::LowPass, .f0 = 350, .brown = true, .seed = 1021};
                   addHiss(m, grind);
                   Hiss grit = grind;
                   grit.brown = false;
@@ -1175,26 +931,10 @@ Rendered incidentalOwl() {
   const double starts[] = {0.0, 0.45, 0.62};
   const double lengths[] = {0.32, 0.12, 0.55};
   for (int i = 0; i < 3; ++i) {
-    Tone t;
-    t.start = starts[i];
-    t.length = lengths[i];
-    t.f0 = i == 2 ? 400 : 380;
-    t.f1 = i == 2 ? 340 : 395;
-    t.gain = 0.5f;
-    t.attack = 0.04f;
-    t.release = 0.12f;
-    t.vibratoHz = 6;
-    t.vibratoDepth = 0.01f;
-    addTone(m, t);
-    Hiss breath;
-    breath.start = starts[i];
-    breath.length = lengths[i];
-    breath.gain = 0.15f;
-    breath.f0 = 800;
-    breath.attack = 0.04f;
-    breath.release = 0.12f;
-    breath.seed = 1111 + i;
-    addHiss(m, breath);
+    addTone(m, {.start = starts[i], .length = lengths[i], .f0 = i == 2 ? 400 : 380, .f1 = i == 2 ? 340 : 395,
+                .gain = 0.5f, .attack = 0.04f, .release = 0.12f, .vibratoHz = 6, .vibratoDepth = 0.01f});
+    addHiss(m, {.start = starts[i], .length = lengths[i], .gain = 0.15f, .attack = 0.04f, .release = 0.12f, .f0 = 800,
+                .seed = 1111 + i});
   }
   addReverb(m, 0.3f);
   return finish(std::move(m), 0.55f);
@@ -1211,15 +951,8 @@ Rendered incidentalBell() {
 
 Rendered incidentalSplash() {
   Mono m(R, 1.3);
-  Hiss h;
-  h.length = 0.6;
-  h.gain = 0.9f;
-  h.type = Biquad::Type::LowPass;
-  h.f0 = 4000;
-  h.f1 = 500;
-  h.decay = 0.15f;
-  h.seed = 1121;
-  addHiss(m, h);
+  addHiss(m, {.length = 0.6, .gain = 0.9f, .decay = 0.15f, .type = Biquad::Type::LowPass, .f0 = 4000, .f1 = 500,
+              .seed = 1121});
   Noise r(1122);
   for (int i = 0; i < 10; ++i) {
     Tone b;
@@ -1238,32 +971,15 @@ Rendered incidentalFootsteps() {
   Mono m(R, 2.0);
   for (int i = 0; i < 4; ++i) {
     addThump(m, 0.1 + i * 0.45, 110, 70, 0.6f, 0.035f, 1131 + i);
-    Hiss scuff;
-    scuff.start = 0.1 + i * 0.45;
-    scuff.length = 0.08;
-    scuff.gain = 0.3f;
-    scuff.f0 = 1500;
-    scuff.decay = 0.03f;
-    scuff.seed = 1141 + i;
-    addHiss(m, scuff);
+    addHiss(m, {.start = 0.1 + i * 0.45, .length = 0.08, .gain = 0.3f, .decay = 0.03f, .f0 = 1500, .seed = 1141 + i});
   }
   return finish(std::move(m), 0.55f);
 }
 
 Rendered incidentalWolf() {
   Mono m(R, 2.4);
-  Tone t;
-  t.wave = Wave::Triangle;
-  t.length = 2.2;
-  t.f0 = 420;
-  t.f1 = 560;
-  t.gain = 0.45f;
-  t.attack = 0.3f;
-  t.release = 0.8f;
-  t.vibratoHz = 5;
-  t.vibratoDepth = 0.015f;
-  t.lowPass = 1500;
-  addTone(m, t);
+  addTone(m, {.wave = Wave::Triangle, .length = 2.2, .f0 = 420, .f1 = 560, .gain = 0.45f, .attack = 0.3f,
+              .release = 0.8f, .vibratoHz = 5, .vibratoDepth = 0.015f, .lowPass = 1500});
   addReverb(m, 0.45f, 1.5f, 0.85f);
   return finish(std::move(m), 0.55f);
 }

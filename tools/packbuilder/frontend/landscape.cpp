@@ -28,47 +28,14 @@ std::vector<Point> ridge(int w, int h, float baseY, float amplitude, float perio
   return pts;
 }
 
-// A thick candle in a brass dish from the dish's rim at `baseY` up to the foot of its wick at
-// `topY`, and the warm light it casts; the game draws its flame.
-void drawCandle(Canvas& c, float x, float topY, float baseY, float u) {
-  const int w = c.width(), h = c.height();
-  const float half = 7.5f * u;
-  c.fillAll(radialGradient(x, topY - 10 * u, 90 * u, {{0, rgb(0xFFC870, 0.42f)}, {0.4f, rgb(0xFFA040, 0.12f)}, {1, rgb(0xFFA040, 0)}}),
-            Blend::Add);
-  Mask wax(w, h);
-  addRect(wax, x - half, topY, 2 * half, baseY - topY);
-  addEllipse(wax, x, topY, half, 2.5f * u);
-  addCapsule(wax, x - half + 1.5f * u, topY + 1 * u, x - half + 1.5f * u, topY + 12 * u, 1.6f * u);  // drips
-  addCapsule(wax, x + half - 2 * u, topY + 1 * u, x + half - 2 * u, topY + 7 * u, 1.4f * u);
-  Canvas candle(w, h);
-  candle.fill(wax, linearGradient(x - half, 0, x + half, 0,
-                                  {{0, rgb(0xC9A877)}, {0.3f, rgb(0xFFF8E6)}, {0.65f, rgb(0xF2E6C8)}, {1, rgb(0x9C7E52)}}));
-  Mask pool(w, h);
-  addEllipse(pool, x, topY, half - 2 * u, 1.5f * u);
-  candle.fill(pool, solid(rgb(0xFFF3D0)), Blend::Over, 0.9f);
-  Mask wick(w, h);
-  addCapsule(wick, x, topY, x + 0.5f * u, topY - 4 * u, 1.2f * u);
-  candle.fill(wick, solid(rgb(0x1A120C)));
-  Mask dish(w, h);
-  addEllipse(dish, x, baseY, 14 * u, 3.5f * u);
-  addRoundRect(dish, x - 5 * u, baseY, 10 * u, 6 * u, 2 * u);
-  dropShadow(c, dish, 0, 1 * u, 2 * u, 0.5f);
-  paintGold(candle, dish, baseY - 4 * u, baseY + 6 * u);
-  c.draw(candle, 0, 0);
-}
-
 void drawCastle(Canvas& c, float cx, float groundY, float u, const LandscapeStyle& s) {
   Mask body(c.width(), c.height());
   struct Tower {
     float dx, width, height;
     bool roof;
   };
-  Tower towers[] = {{-95, 34, 150, true}, {-52, 40, 215, true}, {0, 56, 290, true}, {50, 40, 190, true},
-                    {92, 30, 130, true},  {-75, 60, 95, false}, {28, 80, 120, false}, {72, 50, 80, false}};
-  // With a candle, the keep is a flat-topped tower whose battlements hold it.
-  const float candleHeight = 38 * u, dishDepth = 8 * u;
-  const bool candle = s.candleX >= 0;
-  if (candle) towers[2] = {0, 56, (groundY - (s.candleTopY * c.height() + candleHeight + dishDepth)) / u, false};
+  const Tower towers[] = {{-95, 34, 150, true}, {-52, 40, 215, true}, {0, 56, 290, true}, {50, 40, 190, true},
+                          {92, 30, 130, true},  {-75, 60, 95, false}, {28, 80, 120, false}, {72, 50, 80, false}};
   for (const Tower& t : towers) {
     float x = cx + t.dx * u, wdt = t.width * u, top = groundY - t.height * u;
     addRect(body, x - wdt / 2, top, wdt, groundY - top + 4 * u);
@@ -94,10 +61,6 @@ void drawCastle(Canvas& c, float cx, float groundY, float u, const LandscapeStyl
   }
   glow(c, windows, 10 * u, rgb(0xFFB347), 0.9f, Blend::Add);
   c.fill(windows, solid(rgb(0xFFE3A0)));
-  if (candle) {
-    const float top = s.candleTopY * c.height();
-    drawCandle(c, cx, top, top + candleHeight, u);
-  }
 }
 
 void drawPine(Mask& m, float x, float groundY, float height, float u) {
@@ -125,18 +88,6 @@ LandscapeStyle sceneStyle() {
   s.moonColor = rgb(0xFFF1C9);
   s.moonX = 0.83f;
   s.moonY = 0.17f;
-  return s;
-}
-
-LandscapeStyle titleStyle() {
-  LandscapeStyle s = sceneStyle();
-  // The moon high in the corner, clear of the candle on the keep: the title screen draws the
-  // candle's flame at (684, 154) of its 800 x 600 screen.
-  s.moonX = 0.92f;
-  s.moonY = 0.105f;
-  s.moonRadius = 0.045f;
-  s.candleX = 684 / 800.0f;
-  s.candleTopY = 154 / 600.0f;
   return s;
 }
 
@@ -186,7 +137,7 @@ Canvas drawLandscape(int w, int h, const LandscapeStyle& s) {
 
   float groundY = h * 0.74f;
   if (s.castle) {
-    float cx = (s.candleX >= 0 ? s.candleX : s.castleX) * w;
+    float cx = s.castleX * w;
     Mask mound(w, h);
     addEllipse(mound, cx, groundY + 40 * u, 190 * u, 70 * u);
     drawCastle(c, cx, groundY - 12 * u, u, s);

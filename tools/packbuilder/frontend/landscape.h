@@ -3,7 +3,7 @@
 
 #include "art/canvas.h"
 
-// Storybook landscapes: the title background and the desktop wallpapers are variations of one scene
+// Storybook landscapes: the jigsaw pictures and the splash pictures are variations of one scene
 // (sky, moon or sun, hills, an optional castle, trees, fireflies), laid out relative to the
 // picture's size so any size or aspect works.
 namespace pack {
@@ -17,18 +17,13 @@ struct LandscapeStyle {
   bool stars = true;
   bool castle = true;
   float castleX = 0.78f;       // centre of the castle, relative to the width
-  // A candle standing on the castle's keep, its wick's foot at (candleX, candleTopY) relative to the
-  // picture (the game draws the flame there); the castle is then centred on it. Negative: none.
-  float candleX = -1, candleTopY = 0;
   bool sea = false;            // a sea with reflections in place of the near hills
   int fireflies = 40;
   float treeLine = 1.0f;       // density of foreground trees
 };
 
-// The dusk scene that the wallpapers and the splash pictures vary.
+// The dusk scene that the jigsaw and splash pictures vary.
 LandscapeStyle sceneStyle();
-// The title background: the scene with a candle on the castle's keep under the title's candle flame.
-LandscapeStyle titleStyle();
 art::Canvas drawLandscape(int width, int height, const LandscapeStyle& style);
 
 }  // namespace pack

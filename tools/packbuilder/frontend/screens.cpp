@@ -5,7 +5,7 @@
 #include "art/codecs.h"
 #include "art/style.h"
 #include "frontend/frontend.h"
-#include "frontend/landscape.h"
+#include "level/vista_art.h"
 
 namespace pack {
 
@@ -16,7 +16,15 @@ using namespace art;
 // Backgrounds are cut into 128-pixel tiles by the game, so they are whole multiples of 128.
 constexpr int kBackgroundWidth = 1024, kBackgroundHeight = 768;
 
-Canvas titleBackground() { return drawLandscape(kBackgroundWidth, kBackgroundHeight, titleStyle()); }
+// Quillhaven at dusk: its tower carries the candle whose flame the title screen draws at (684, 154)
+// of its 800 x 600 screen; the sea behind the buttons stays calm.
+Canvas titleBackground() {
+  return place::drawHarbourView(kBackgroundWidth, {.light = place::Light::Dusk,
+                                                   .towerX = 684 / 800.0f,
+                                                   .towerTopY = 154 * 1.28f + 46,
+                                                   .candle = true,
+                                                   .seed = 7});
+}
 
 // Laid over a frozen level at full alpha: a deep translucent wash, darker at the edges, framed by a
 // thin gold line with jewels at the corners.
@@ -135,7 +143,7 @@ Canvas titleLogo() {
 Canvas gameTitleLogo() { return titleLogo(); }
 
 void registerScreenPictures(Registry& registry) {
-  addJpegPicture(registry, "graphics/backgrounds/title.jpg", "2", titleBackground);
+  addJpegPicture(registry, "graphics/backgrounds/title.jpg", "6", titleBackground);
   addPngPicture(registry, "graphics/backgrounds/paused.png", {}, "1", pausedOverlay);
   addPngPicture(registry, "graphics/progbar.png", {64, 64, 2}, "1", progressBar);
   addPngPicture(registry, "graphics/fader.png", {}, "1", faderPicture);

@@ -108,93 +108,97 @@ Canvas statue(Color metal, Color light) {
   return joinedStrip(cells, 128, 128);
 }
 
-// The faerie, 256 x 256 with her feet near the bottom centre, in five moods: 0 content (plain
-// instructions), 1 delighted (praise), 2 thoughtful (a hint), 3 worried (warnings), 4 surprised.
+}  // namespace
+
+Canvas faerieCell(int mood) {
+  Canvas c(256, 256);
+  Mask wings(256, 256);
+  addEllipse(wings, 92, 118, 44, 26);
+  addEllipse(wings, 164, 118, 44, 26);
+  addEllipse(wings, 102, 158, 30, 16);
+  addEllipse(wings, 154, 158, 30, 16);
+  c.fill(wings, solid(Color(0.75f, 0.9f, 1.0f)), Blend::Over, 0.45f);
+  c.fill(outlineOf(wings, 2), solid(Color(0.9f, 0.97f, 1.0f)), Blend::Over, 0.8f);
+  Mask dress(256, 256);
+  addPolygon(dress, {{128, 128}, {100, 236}, {156, 236}});
+  addRoundRect(dress, 114, 124, 28, 40, 10);
+  c.fill(dress, linearGradient(0, 124, 0, 236, {{0, palette::emerald.scaled(1.3f)}, {1, palette::emerald.scaled(0.6f)}}));
+  bevel(c, dress, 4, 0.4f);
+  Mask legs(256, 256);
+  addCapsule(legs, 120, 234, 118, 250, 6);
+  addCapsule(legs, 136, 234, 138, 250, 6);
+  addCapsule(legs, 112, 140, 92, 170, 7);
+  addCapsule(legs, 144, 140, 166, 170, 7);
+  c.fill(legs, solid(rgb(0xF2C9A8)));
+  Mask hair(256, 256);
+  addEllipse(hair, 128, 92, 34, 36);
+  addEllipse(hair, 106, 116, 12, 22);
+  addEllipse(hair, 150, 116, 12, 22);
+  c.fill(hair, linearGradient(0, 56, 0, 136, {{0, palette::goldLight}, {1, palette::gold}}));
+  Mask face(256, 256);
+  addEllipse(face, 128, 100, 25, 28);
+  c.fill(face, solid(rgb(0xF6D4B8)));
+  Mask cheeks(256, 256);
+  addEllipse(cheeks, 114, 110, 6, 4);
+  addEllipse(cheeks, 142, 110, 6, 4);
+  c.fill(blurred(cheeks, 2), solid(rgb(0xE88A8A)), Blend::Over, 0.5f);
+  const float eyeH = mood == 4 ? 5.5f : 4.0f;
+  Mask eyes(256, 256);
+  if (mood == 1) {
+    addRing(eyes, 117, 101, 5, 3);
+    addRing(eyes, 139, 101, 5, 3);
+    Mask cut(256, 256);
+    addRect(cut, 100, 101, 56, 10);
+    eyes = subtracted(eyes, cut);
+  } else {
+    addEllipse(eyes, 117, 98, 3.2f, eyeH);
+    addEllipse(eyes, 139, 98, 3.2f, eyeH);
+  }
+  c.fill(eyes, solid(palette::ink));
+  Mask brows(256, 256);
+  // Worried brows rise toward the middle; thoughtful raises the right one alone. No mood lowers
+  // them inward, which reads as a frown.
+  const float tilt = mood == 3 ? 3.0f : 0.0f;
+  const float lift = mood == 4 ? -4.0f : 0.0f;
+  const float rightLift = mood == 2 ? -4.0f : 0.0f;
+  addCapsule(brows, 111, 89 + lift + tilt, 122, 88 + lift - tilt, 1.6f);
+  addCapsule(brows, 134, 88 + lift + rightLift - tilt, 145, 89 + lift + rightLift + tilt - (mood == 2 ? 1 : 0), 1.6f);
+  c.fill(brows, solid(palette::goldDark));
+  Mask mouth(256, 256);
+  if (mood == 4) {
+    addEllipse(mouth, 128, 116, 4, 5);
+  } else if (mood == 3) {
+    std::vector<Point> frown;
+    appendQuadratic(frown, {120, 119}, {128, 112}, {136, 119}, 8);
+    for (std::size_t i = 1; i < frown.size(); ++i)
+      addCapsule(mouth, frown[i - 1].x, frown[i - 1].y, frown[i].x, frown[i].y, 1.6f);
+  } else if (mood == 2) {
+    // A small smile drawn to one side.
+    std::vector<Point> smile;
+    appendQuadratic(smile, {123, 115}, {130, 119}, {136, 113}, 8);
+    for (std::size_t i = 1; i < smile.size(); ++i)
+      addCapsule(mouth, smile[i - 1].x, smile[i - 1].y, smile[i].x, smile[i].y, 1.6f);
+  } else {
+    std::vector<Point> smile;
+    const float depth = mood == 1 ? 10.0f : 6.0f;
+    appendQuadratic(smile, {118, 113}, {128, 113 + depth}, {138, 113}, 8);
+    for (std::size_t i = 1; i < smile.size(); ++i)
+      addCapsule(mouth, smile[i - 1].x, smile[i - 1].y, smile[i].x, smile[i].y, 1.8f);
+  }
+  c.fill(mouth, solid(rgb(0x8A2030)));
+  Mask wand(256, 256);
+  addCapsule(wand, 166, 170, 196, 120, 2.5f);
+  paintGold(c, wand, 118, 172);
+  sparkle(c, 198, 116, 26, Color(1, 0.97f, 0.8f), 1);
+  sparkles(c, 5, 60, 60, 140, 120, 4, 9, Color(1, 0.95f, 0.75f), 300 + mood);
+  return c;
+}
+
+namespace {
+
 Canvas faerie() {
   std::vector<Canvas> cells;
-  for (int mood = 0; mood < 5; ++mood) {
-    Canvas c(256, 256);
-    Mask wings(256, 256);
-    addEllipse(wings, 92, 118, 44, 26);
-    addEllipse(wings, 164, 118, 44, 26);
-    addEllipse(wings, 102, 158, 30, 16);
-    addEllipse(wings, 154, 158, 30, 16);
-    c.fill(wings, solid(Color(0.75f, 0.9f, 1.0f)), Blend::Over, 0.45f);
-    c.fill(outlineOf(wings, 2), solid(Color(0.9f, 0.97f, 1.0f)), Blend::Over, 0.8f);
-    Mask dress(256, 256);
-    addPolygon(dress, {{128, 128}, {100, 236}, {156, 236}});
-    addRoundRect(dress, 114, 124, 28, 40, 10);
-    c.fill(dress, linearGradient(0, 124, 0, 236, {{0, palette::emerald.scaled(1.3f)}, {1, palette::emerald.scaled(0.6f)}}));
-    bevel(c, dress, 4, 0.4f);
-    Mask legs(256, 256);
-    addCapsule(legs, 120, 234, 118, 250, 6);
-    addCapsule(legs, 136, 234, 138, 250, 6);
-    addCapsule(legs, 112, 140, 92, 170, 7);
-    addCapsule(legs, 144, 140, 166, 170, 7);
-    c.fill(legs, solid(rgb(0xF2C9A8)));
-    Mask hair(256, 256);
-    addEllipse(hair, 128, 92, 34, 36);
-    addEllipse(hair, 106, 116, 12, 22);
-    addEllipse(hair, 150, 116, 12, 22);
-    c.fill(hair, linearGradient(0, 56, 0, 136, {{0, palette::goldLight}, {1, palette::gold}}));
-    Mask face(256, 256);
-    addEllipse(face, 128, 100, 25, 28);
-    c.fill(face, solid(rgb(0xF6D4B8)));
-    Mask cheeks(256, 256);
-    addEllipse(cheeks, 114, 110, 6, 4);
-    addEllipse(cheeks, 142, 110, 6, 4);
-    c.fill(blurred(cheeks, 2), solid(rgb(0xE88A8A)), Blend::Over, 0.5f);
-    const float eyeH = mood == 4 ? 5.5f : 4.0f;
-    Mask eyes(256, 256);
-    if (mood == 1) {
-      addRing(eyes, 117, 101, 5, 3);
-      addRing(eyes, 139, 101, 5, 3);
-      Mask cut(256, 256);
-      addRect(cut, 100, 101, 56, 10);
-      eyes = subtracted(eyes, cut);
-    } else {
-      addEllipse(eyes, 117, 98, 3.2f, eyeH);
-      addEllipse(eyes, 139, 98, 3.2f, eyeH);
-    }
-    c.fill(eyes, solid(palette::ink));
-    Mask brows(256, 256);
-    // Worried brows rise toward the middle; thoughtful raises the right one alone. No mood lowers
-    // them inward, which reads as a frown.
-    const float tilt = mood == 3 ? 3.0f : 0.0f;
-    const float lift = mood == 4 ? -4.0f : 0.0f;
-    const float rightLift = mood == 2 ? -4.0f : 0.0f;
-    addCapsule(brows, 111, 89 + lift + tilt, 122, 88 + lift - tilt, 1.6f);
-    addCapsule(brows, 134, 88 + lift + rightLift - tilt, 145, 89 + lift + rightLift + tilt - (mood == 2 ? 1 : 0), 1.6f);
-    c.fill(brows, solid(palette::goldDark));
-    Mask mouth(256, 256);
-    if (mood == 4) {
-      addEllipse(mouth, 128, 116, 4, 5);
-    } else if (mood == 3) {
-      std::vector<Point> frown;
-      appendQuadratic(frown, {120, 119}, {128, 112}, {136, 119}, 8);
-      for (std::size_t i = 1; i < frown.size(); ++i)
-        addCapsule(mouth, frown[i - 1].x, frown[i - 1].y, frown[i].x, frown[i].y, 1.6f);
-    } else if (mood == 2) {
-      // A small smile drawn to one side.
-      std::vector<Point> smile;
-      appendQuadratic(smile, {123, 115}, {130, 119}, {136, 113}, 8);
-      for (std::size_t i = 1; i < smile.size(); ++i)
-        addCapsule(mouth, smile[i - 1].x, smile[i - 1].y, smile[i].x, smile[i].y, 1.6f);
-    } else {
-      std::vector<Point> smile;
-      const float depth = mood == 1 ? 10.0f : 6.0f;
-      appendQuadratic(smile, {118, 113}, {128, 113 + depth}, {138, 113}, 8);
-      for (std::size_t i = 1; i < smile.size(); ++i)
-        addCapsule(mouth, smile[i - 1].x, smile[i - 1].y, smile[i].x, smile[i].y, 1.8f);
-    }
-    c.fill(mouth, solid(rgb(0x8A2030)));
-    Mask wand(256, 256);
-    addCapsule(wand, 166, 170, 196, 120, 2.5f);
-    paintGold(c, wand, 118, 172);
-    sparkle(c, 198, 116, 26, Color(1, 0.97f, 0.8f), 1);
-    sparkles(c, 5, 60, 60, 140, 120, 4, 9, Color(1, 0.95f, 0.75f), 300 + mood);
-    cells.push_back(c);
-  }
+  for (int mood = 0; mood < 5; ++mood) cells.push_back(faerieCell(mood));
   return joinedStrip(cells, 256, 256);
 }
 

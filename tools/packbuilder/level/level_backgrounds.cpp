@@ -103,14 +103,18 @@ Canvas orchard() {
   return c;
 }
 
-// Quillhaven's harbour by day: a stone quay, moored boats, houses along the shore, the lighthouse
-// on its headland.
+// Quillhaven's harbour at nightfall: a stone quay, moored boats, lit houses along the shore, the
+// lighthouse lit on its headland. The sky stays deep down to a low rose horizon, so the curse
+// level's orbs (drawn as added light) keep their colour over it.
 Canvas harbour() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Day, 41, 0.3f, 0.14f);
+  Sky sky = skyFor(Light::Dusk, 41, 0.3f, 0.14f);
+  sky.top = rgb(0x10143A);
+  sky.middle = rgb(0x3A2E64);
+  sky.horizon = rgb(0xA85A58);
   drawSky(c, sky, 440);
-  drawSea(c, 440, rgb(0x3A7AA8), rgb(0x1A3A5A), sky, 42);
-  drawHeadland(c, true, 470, 300, 120, rgb(0x7A7468), rgb(0x5A8A40), 43);
+  drawSea(c, 440, rgb(0x2A4A78), rgb(0x0E2038), sky, 42);
+  drawHeadland(c, true, 470, 300, 120, rgb(0x4A4650), rgb(0x2E4A34), 43);
   Mask tower = blank();
   addPolygon(tower, {{880, 270}, {912, 270}, {922, 388}, {870, 388}});
   c.fill(tower, solid(rgb(0xF0E8D8)));
@@ -122,11 +126,15 @@ Canvas harbour() {
   addPolygon(cap, {{872, 256}, {896, 226}, {920, 256}});
   addRect(cap, 880, 256, 32, 14);
   c.fill(cap, solid(rgb(0x2A2A34)));
+  Mask lamp = blank();
+  addRect(lamp, 883, 256, 26, 12);
+  glow(c, lamp, 40, rgb(0xFFD070), 0.8f);
+  c.fill(lamp, solid(rgb(0xFFE8A0)));
   Mask embankment = blank();
   addPolygon(embankment, {{0, 440}, {330, 440}, {360, 492}, {0, 492}});
-  c.fill(embankment, linearGradient(0, 440, 0, 492, {{0, rgb(0x9A9282)}, {1, rgb(0x5A544A)}}));
+  c.fill(embankment, linearGradient(0, 440, 0, 492, {{0, rgb(0x6A6270)}, {1, rgb(0x3A3440)}}));
   bevel(c, embankment, 4, 0.4f);
-  drawHouses(c, -20, 320, 446, 0.7f, rgb(0xE0D0B0), rgb(0x8A3A2A), false, 44);
+  drawHouses(c, -20, 320, 446, 0.7f, rgb(0x8A7E80), rgb(0x5A2A2A), true, 44);
   // Boats at their moorings.
   for (int i = 0; i < 3; ++i) {
     const float x = 330.0f + i * 190, y = 560.0f + 30 * (i % 2);
@@ -140,13 +148,13 @@ Canvas harbour() {
     c.fill(mast, solid(palette::woodDark));
     Mask sail = blank();
     addPolygon(sail, {{x + 68, y - 112}, {x + 120, y - 10}, {x + 68, y - 10}});
-    c.fill(sail, solid(rgb(0xF0E6D0).scaled(0.95f - 0.1f * i)));
+    c.fill(sail, solid(rgb(0xB8A8A8).scaled(0.95f - 0.1f * i)));
   }
   Mask quay = blank();
   addRect(quay, 0, 680, kW, 90);
   c.fill(quay, [](float x, float y) {
     const int row = static_cast<int>((y - 680) / 30), col = static_cast<int>((x + row * 40) / 80);
-    return mix(rgb(0x8A8274), rgb(0x5A544A), 0.3f + 0.5f * hash01(row, col, 46));
+    return mix(rgb(0x5A5660), rgb(0x34303A), 0.3f + 0.5f * hash01(row, col, 46));
   });
   Mask joints = blank();
   for (int r = 0; r < 3; ++r) addRect(joints, 0, 680 + r * 30.0f, kW, 2);
@@ -298,8 +306,8 @@ Canvas cloister() {
 Canvas marsh() {
   Canvas c(kW, kH);
   Sky sky = skyFor(Light::Dusk, 101);
-  sky.middle = rgb(0x4A5A50);
-  sky.horizon = rgb(0xB0B070);
+  sky.middle = rgb(0x3A4A44);
+  sky.horizon = rgb(0x7A7A52);  // low, so the curse level's orbs keep their colour over it
   drawSky(c, sky, 470);
   drawHills(c, 470, 50, 300, rgb(0x34443A), rgb(0x1E2A22), 102);
   for (int i = 0; i < 6; ++i) drawDeadTree(c, 80.0f + i * 170 + 40 * hash01(i, 1, 103), 520, 200 + 80 * hash01(i, 2, 103), rgb(0x1E2420), 104 + i);
@@ -314,7 +322,7 @@ Canvas marsh() {
   drawReeds(c, 0, 1024, 600, 90, rgb(0x4A5A2A), 106);
   drawReeds(c, 0, 300, 770, 160, rgb(0x3A4A22), 107);
   drawReeds(c, 740, 1024, 770, 160, rgb(0x3A4A22), 108);
-  drawMist(c, 460, 640, rgb(0xC8D8B0), 0.45f, 109);
+  drawMist(c, 460, 640, rgb(0xA8B898), 0.3f, 109);
   drawFireflies(c, 14, 480, 700, rgb(0xA0FFD0), 110);
   vignette(c, 0.5f);
   return c;
@@ -401,19 +409,20 @@ Canvas castleHall() {
 struct Place {
   const char* file;
   std::function<Canvas()> draw;
+  const char* version = "4";
 };
 
 }  // namespace
 
 void registerLevelBackgrounds(Registry& registry) {
   const Place places[] = {
-      {"glade.jpg", glade},       {"bramble.jpg", bramble}, {"orchard.jpg", orchard},   {"harbour.jpg", harbour},
+      {"glade.jpg", glade},       {"bramble.jpg", bramble}, {"orchard.jpg", orchard},   {"harbour.jpg", harbour, "5"},
       {"tides.jpg", tides},       {"frost.jpg", frost},     {"glacier.jpg", glacier},   {"town.jpg", town},
-      {"cloister.jpg", cloister}, {"marsh.jpg", marsh},     {"raven.jpg", raven},       {"ember.jpg", ember},
+      {"cloister.jpg", cloister}, {"marsh.jpg", marsh, "5"},     {"raven.jpg", raven},       {"ember.jpg", ember},
       {"castle.jpg", castleHall},
   };
   for (const Place& p : places)
-    addJpegPicture(registry, std::string("graphics/backgrounds/") + p.file, "4", p.draw);
+    addJpegPicture(registry, std::string("graphics/backgrounds/") + p.file, p.version, p.draw);
 }
 
 }  // namespace pack

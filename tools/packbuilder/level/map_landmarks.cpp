@@ -95,14 +95,6 @@ Canvas windmill() {
 
 Canvas lighthouse() {
   Canvas c(kLandmarkW, kLandmarkH);
-  // The beam first, under the tower: two soft wedges of light from the lantern.
-  const float ly = kFoot - 96;
-  for (const float side : {-1.0f, 1.0f}) {
-    Mask beam = blank();
-    addPolygon(beam, {{kMid, ly}, {kMid + side * 66, ly - 12 + 8 * side}, {kMid + side * 66, ly + 12 + 8 * side}});
-    c.fill(blurred(beam, 4),
-           linearGradient(kMid, 0, kMid + side * 62, 0, {{0, rgb(0xFFF2B0, 0.75f)}, {1, rgb(0xFFF2B0, 0)}}));
-  }
   groundShadow(c, 36);
   Mask rocks = blank();
   addEllipse(rocks, kMid - 18, kFoot - 6, 20, 10);

@@ -61,7 +61,7 @@ const std::array<Isle, 7> kIsles = {{
      {{-0.75f, 0.08f}, {-0.5f, 0.42f}, {-0.1f, 0.48f}, {0.15f, 0.15f}, {0.45f, 0.1f}, {0.7f, 0.4f}},
      0x86B45A, 0x5E9040, 0xE6D49A, {Scenery::Oak, Scenery::Hill, Scenery::Cottage}, {0x3F7A34, 0x7CAA50, 0xB0503A},
      {{{200, 0.16f}, {110, -0.14f}, {320, -0.12f}, {30, 0.1f}}}},
-    {"Quillhaven", 730, 915, 200, 135, 11, Landmark::Lighthouse, {-0.45f, -0.25f}, {0.42f, -0.66f},
+    {"Quillhaven", 730, 915, 200, 135, 11, Landmark::Lighthouse, {-0.45f, -0.1f}, {0.42f, -0.66f},
      {{-0.72f, 0.1f}, {-0.3f, 0.3f}, {0.05f, 0.25f}, {0.25f, -0.15f}, {0.5f, 0.2f}, {0.74f, -0.05f}},
      0xA6B86A, 0x7E9A50, 0xEAD8A0, {Scenery::Cottage, Scenery::Oak, Scenery::Rock}, {0x3A5A9A, 0x4A7A3A, 0x9A948A},
      {{{230, 0.2f}, {80, -0.16f}, {350, 0.08f}, {150, -0.1f}}}},
@@ -592,7 +592,7 @@ Canvas vortexMote() {
 std::vector<std::uint8_t> textBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 void addTextFile(Registry& registry, const std::string& path, std::function<std::string()> make) {
-  registry.add({path, AssetKind::Text, Destination::DataArchive, {}, "4", [make] { return textBytes(make()); }});
+  registry.add({path, AssetKind::Text, Destination::DataArchive, {}, "5", [make] { return textBytes(make()); }});
 }
 
 std::string rectLines(int count, Rect (*rectOf)(int)) {
@@ -622,8 +622,8 @@ void registerMapPictures(Registry& registry) {
   addPngPicture(registry, "graphics/gamemap/map_base.png", {}, "4", [] { return mapStages()[0]; });
   for (int a = 0; a < 7; ++a) {
     const std::string id = std::to_string(a + 1);
-    addPngPicture(registry, "graphics/gamemap/islands/" + id + ".png", {}, "10", [a] { return cropOf(a + 1, islandRect(a)); });
-    addPngPicture(registry, "graphics/gamemap/features/" + id + ".png", {}, "9", [a] { return cropOf(8, featureRect(a)); });
+    addPngPicture(registry, "graphics/gamemap/islands/" + id + ".png", {}, "11", [a] { return cropOf(a + 1, islandRect(a)); });
+    addPngPicture(registry, "graphics/gamemap/features/" + id + ".png", {}, "10", [a] { return cropOf(8, featureRect(a)); });
   }
   for (int n = 1; n < levels; ++n)
     addPngPicture(registry, "graphics/gamemap/route/" + std::to_string(n) + ".png", {}, "5", [n] { return routePiece(n); });

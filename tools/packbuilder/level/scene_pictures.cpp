@@ -10,6 +10,7 @@
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
+#include "level/help_pictures.h"
 #include "level/reward_pictures.h"
 #include "pictures.h"
 
@@ -72,47 +73,50 @@ namespace {
 
 // A portrait beside the bubbles, 512 x 512 with its handle at the bottom centre; the bubble covers
 // its lower third, so the figure sits in the upper part: the faerie, or a parchment with a quill in
-// its inkwell.
-Canvas portrait(bool fairy) {
+// its inkwell. The faerie is the help faerie enlarged smoothly (bilinear) 1.6 times, her feet at
+// (256, 410).
+Canvas fairyPortrait() {
+  const Canvas small = faerieCell(0);
+  constexpr float kScale = 1.6f, kLeft = 256 - 128 * kScale, kTop = 410 - 250 * kScale;
   Canvas c(512, 512);
-  if (fairy) {
-    Mask wings(512, 512);
-    addEllipse(wings, 180, 170, 90, 50);
-    addEllipse(wings, 332, 170, 90, 50);
-    c.fill(blurred(wings, 2), solid(rgb(0xBFE8FF, 0.55f)));
-    Mask body(512, 512);
-    addPolygon(body, {{256, 160}, {196, 400}, {316, 400}});
-    c.fill(body, linearGradient(196, 0, 316, 0, {{0, palette::emerald.scaled(0.6f)}, {1, palette::emerald}}));
-    Mask head(512, 512);
-    addEllipse(head, 256, 120, 46, 52);
-    c.fill(glowFor(head, 30).alphaMask(), solid(rgb(0xFFE8A0, 0.35f)), Blend::Add);
-    c.fill(head, solid(rgb(0xF2D2B0)));
-    Mask hair(512, 512);
-    addEllipse(hair, 256, 88, 52, 30);
-    c.fill(hair, solid(rgb(0xE0A030)));
-    Mask eyes(512, 512);
-    addEllipse(eyes, 240, 122, 5, 6);
-    addEllipse(eyes, 272, 122, 5, 6);
-    c.fill(eyes, solid(palette::ink));
-  } else {
-    Mask sheet(512, 512);
-    addRoundRect(sheet, 130, 40, 220, 300, 12);
-    dropShadow(c, sheet, 0, 6, 8, 0.5f);
-    Canvas paper(512, 512);
-    paintParchment(paper, sheet, 13);
-    c.draw(paper, 0, 0);
-    Mask lines(512, 512);
-    for (int i = 0; i < 7; ++i) addRect(lines, 160, 80 + i * 34.0f, 160 - (i % 2) * 40.0f, 5);
-    c.fill(lines, solid(palette::ink.withAlpha(0.6f)));
-    Mask well(512, 512);
-    addRoundRect(well, 350, 270, 70, 60, 14);
-    c.fill(well, solid(palette::night));
-    bevel(c, well, 5, 0.5f);
-    Mask quill(512, 512);
-    addPolygon(quill, {{384, 272}, {450, 90}, {470, 100}, {392, 274}});
-    addEllipse(quill, 452, 120, 14, 40);
-    c.fill(quill, solid(palette::cream));
+  auto at = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= small.width() || y >= small.height() ? Pixel{} : small.at(x, y);
+  };
+  auto lerp = [](const Pixel& a, const Pixel& b, float t) {
+    return Pixel{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  };
+  for (int y = 0; y < 512; ++y) {
+    const float sy = (y + 0.5f - kTop) / kScale - 0.5f;
+    const int y0 = static_cast<int>(std::floor(sy));
+    for (int x = 0; x < 512; ++x) {
+      const float sx = (x + 0.5f - kLeft) / kScale - 0.5f;
+      const int x0 = static_cast<int>(std::floor(sx));
+      c.at(x, y) = lerp(lerp(at(x0, y0), at(x0 + 1, y0), sx - x0), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), sx - x0), sy - y0);
+    }
   }
+  return c;
+}
+
+// The scene's information portrait: a written sheet beside an inkwell and quill.
+Canvas infoPortrait() {
+  Canvas c(512, 512);
+  Mask sheet(512, 512);
+  addRoundRect(sheet, 130, 40, 220, 300, 12);
+  dropShadow(c, sheet, 0, 6, 8, 0.5f);
+  Canvas paper(512, 512);
+  paintParchment(paper, sheet, 13);
+  c.draw(paper, 0, 0);
+  Mask lines(512, 512);
+  for (int i = 0; i < 7; ++i) addRect(lines, 160, 80 + i * 34.0f, 160 - (i % 2) * 40.0f, 5);
+  c.fill(lines, solid(palette::ink.withAlpha(0.6f)));
+  Mask well(512, 512);
+  addRoundRect(well, 350, 270, 70, 60, 14);
+  c.fill(well, solid(palette::night));
+  bevel(c, well, 5, 0.5f);
+  Mask quill(512, 512);
+  addPolygon(quill, {{384, 272}, {450, 90}, {470, 100}, {392, 274}});
+  addEllipse(quill, 452, 120, 14, 40);
+  c.fill(quill, solid(palette::cream));
   return c;
 }
 
@@ -200,8 +204,8 @@ void registerScenePictures(Registry& registry) {
   registerPrologueBackgrounds(registry);
   addPngPicture(registry, "graphics/speechbubble.png", {64, 64, 11}, "1", sceneBubble);
   addPngPicture(registry, "graphics/clickmouse.png", {64, 64, 2}, "1", clickMouse);
-  addPngPicture(registry, "scenes/avatars/ui-fairy.png", {}, "2", [] { return portrait(true); });
-  addPngPicture(registry, "scenes/avatars/ui-info.png", {}, "2", [] { return portrait(false); });
+  addPngPicture(registry, "scenes/avatars/ui-fairy.png", {}, "3", fairyPortrait);
+  addPngPicture(registry, "scenes/avatars/ui-info.png", {}, "2", infoPortrait);
   addPngPicture(registry, "inventory/images/back.png", {}, "1", cellBack);
   addPngPicture(registry, "inventory/images/border.png", {64, 64, 9}, "1", [] { return framedWoodSheet(5); });
   struct Item {

@@ -118,18 +118,83 @@ Canvas cabinet() {
 
 // ---- Shopkeepers ----------------------------------------------------------------------------------
 
+enum class Neck { GoldCollar, Fur, Scarf, Brooch, Pendant, Apron };
+
 struct Keeper {
   std::uint32_t robe, skin, hair;
   int hat;  // 0 pointed hat, 1 hood, 2 cap, 3 bare head
   bool beard;
+  Neck neck;  // each keeper dressed for a different island
+  float faceWidth;  // half-width of the face (its height stays 48)
+  bool spectacles;
 };
 
 constexpr Keeper kKeepers[8] = {
-    {0x3A3C9A, 0xF0C8A0, 0xD8D8E0, 0, true},  {0x8A2A36, 0xD9A57C, 0x3A2414, 2, false},
-    {0x2E6A4A, 0xF2D2B0, 0xC06A28, 1, false}, {0x5A2A7A, 0xB07850, 0x1A1410, 0, false},
-    {0x7A5A22, 0xF0C8A0, 0xEEEEEE, 3, true},  {0x24506E, 0xE8B890, 0x7A4A24, 2, true},
-    {0x6E2A5A, 0xF5D8BC, 0xE8C050, 1, false}, {0x40402A, 0xC89468, 0x5A3A20, 0, true},
+    {0x3A3C9A, 0xF0C8A0, 0xD8D8E0, 0, true, Neck::GoldCollar, 42, false},
+    {0x8A2A36, 0xD9A57C, 0x3A2414, 2, false, Neck::Scarf, 44, false},
+    {0x2E6A4A, 0xF2D2B0, 0xC06A28, 1, false, Neck::Fur, 38, false},
+    {0x5A2A7A, 0xB07850, 0x1A1410, 0, false, Neck::Pendant, 40, true},
+    {0x7A5A22, 0xF0C8A0, 0xEEEEEE, 3, true, Neck::Brooch, 45, true},
+    {0x24506E, 0xE8B890, 0x7A4A24, 2, true, Neck::Apron, 46, false},
+    {0x6E2A5A, 0xF5D8BC, 0xE8C050, 1, false, Neck::Pendant, 39, false},
+    {0x40402A, 0xC89468, 0x5A3A20, 0, true, Neck::Fur, 43, false},
 };
+
+// What the keeper wears at the neck, over the robe.
+void paintNeck(Canvas& c, const Keeper& k, const Color& robe) {
+  switch (k.neck) {
+    case Neck::GoldCollar: {
+      Mask collar(256, 256);
+      addPolygon(collar, {{96, 178}, {128, 222}, {160, 178}, {150, 176}, {128, 206}, {106, 176}});
+      paintGold(c, collar, 176, 222);
+      break;
+    }
+    case Neck::Fur: {  // a thick white fur about the shoulders
+      Mask fur(256, 256);
+      for (int i = 0; i < 9; ++i) addEllipse(fur, 70 + i * 14.5f, 190 - 10 * std::sin(i / 8.0f * 3.14159f), 16, 13);
+      c.fill(fur, linearGradient(0, 170, 0, 205, {{0, rgb(0xF6F2EA)}, {1, rgb(0xB8B0A4)}}));
+      bevel(c, fur, 5, 0.4f);
+      break;
+    }
+    case Neck::Scarf: {  // a striped scarf, knotted, its end hanging
+      Mask scarf(256, 256);
+      addRoundRect(scarf, 92, 172, 72, 20, 9);
+      addPolygon(scarf, {{134, 184}, {150, 184}, {156, 246}, {138, 246}});
+      Mask stripes(256, 256);
+      for (float y = 176; y < 250; y += 14) addRect(stripes, 80, y, 96, 6);
+      c.fill(scarf, solid(rgb(0xE8D8B0)));
+      c.fill(intersected(scarf, stripes), solid(robe.scaled(1.3f)));
+      bevel(c, scarf, 4, 0.35f);
+      break;
+    }
+    case Neck::Brooch: {  // a high collar closed with a jewelled brooch
+      Mask collar(256, 256);
+      addPolygon(collar, {{100, 160}, {156, 160}, {166, 196}, {128, 204}, {90, 196}});
+      c.fill(collar, solid(robe.scaled(1.35f)));
+      bevel(c, collar, 4, 0.4f);
+      paintJewel(c, 128, 196, 9, palette::ruby);
+      break;
+    }
+    case Neck::Pendant: {  // a cord with a moonstone
+      std::vector<Point> cord;
+      appendQuadratic(cord, {104, 178}, {128, 236}, {152, 178}, 12);
+      Mask line(256, 256);
+      for (std::size_t i = 1; i < cord.size(); ++i) addCapsule(line, cord[i - 1].x, cord[i - 1].y, cord[i].x, cord[i].y, 1.6f);
+      c.fill(line, solid(palette::goldDark));
+      paintJewel(c, 128, 212, 8, rgb(0xB8D8F0));
+      break;
+    }
+    case Neck::Apron: {  // a smith's leather apron on straps
+      Mask apron(256, 256);
+      addRoundRect(apron, 98, 200, 60, 70, 8);
+      addCapsule(apron, 102, 202, 96, 178, 4);
+      addCapsule(apron, 154, 202, 160, 178, 4);
+      c.fill(apron, linearGradient(0, 178, 0, 256, {{0, rgb(0x8A5A32)}, {1, rgb(0x4A2E18)}}));
+      bevel(c, apron, 4, 0.4f);
+      break;
+    }
+  }
+}
 
 // A head-and-shoulders portrait of 256 x 256 standing on its bottom edge.
 Canvas shopkeeper(const Keeper& k) {
@@ -145,19 +210,17 @@ Canvas shopkeeper(const Keeper& k) {
   dropShadow(c, body, 0, -2, 6, 0.4f);
   c.fill(body, linearGradient(0, 178, 0, 256, {{0, robe.scaled(1.15f)}, {1, robe.scaled(0.6f)}}));
   bevel(c, body, 6, 0.4f);
-  Mask collar(256, 256);
-  addPolygon(collar, {{96, 178}, {128, 222}, {160, 178}, {150, 176}, {128, 206}, {106, 176}});
-  paintGold(c, collar, 176, 222);
   Mask neck(256, 256);
   addRect(neck, 112, 150, 32, 34);
   c.fill(neck, solid(skin.scaled(0.8f)));
+  paintNeck(c, k, robe);
   if (k.hat == 3 || k.hat == 2) {
     Mask hairBack(256, 256);
     addEllipse(hairBack, 128, 112, 50, 52);
     c.fill(hairBack, solid(hair.scaled(0.8f)));
   }
   Mask head(256, 256);
-  addEllipse(head, 128, 122, 42, 48);
+  addEllipse(head, 128, 122, k.faceWidth, 48);
   c.fill(head, radialGradient(116, 108, 60, {{0, skin.scaled(1.08f)}, {1, skin.scaled(0.78f)}}));
   Mask cheeks(256, 256);
   addEllipse(cheeks, 104, 136, 9, 6);
@@ -178,6 +241,13 @@ Canvas shopkeeper(const Keeper& k) {
   Mask nose(256, 256);
   addEllipse(nose, 128, 134, 6, 8);
   c.fill(nose, solid(skin.scaled(0.88f)));
+  if (k.spectacles) {
+    Mask rims(256, 256);
+    addRing(rims, 112, 120, 11, 8.5f);
+    addRing(rims, 144, 120, 11, 8.5f);
+    addCapsule(rims, 122, 118, 134, 118, 1.3f);
+    paintGold(c, rims, 108, 132);
+  }
   if (k.beard) {
     Mask beard(256, 256);
     addPolygon(beard, {{90, 130}, {166, 130}, {160, 170}, {128, 206}, {96, 170}});
@@ -240,7 +310,7 @@ void registerShopPictures(Registry& registry) {
                   [id] { return potionStrip(id); });
   }
   for (int n = 0; n < 8; ++n) {
-    addPngPicture(registry, "graphics/avatars/ui-shopkeeper" + std::to_string(n + 1) + ".png", {}, "1",
+    addPngPicture(registry, "graphics/avatars/ui-shopkeeper" + std::to_string(n + 1) + ".png", {}, "2",
                   [n] { return shopkeeper(kKeepers[n]); });
   }
 }

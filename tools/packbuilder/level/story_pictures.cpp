@@ -1,5 +1,5 @@
-// Pictures of the story intro and ending: storybook scenes of Thornkeep, the land of Vellmark and the
-// Grimsulk gate, painted like the title screen and the scenes, 1024 x 768 (the game stretches them to
+// Pictures of the story intro and ending: Thornkeep, the land of Vellmark, the sea and Quillhaven,
+// painted from the places' pieces like the scenes, 1024 x 768 (the game stretches them to
 // the screen and zooms them slowly), and the small bird flapping across the title picture.
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,10 @@
 #include "art/style.h"
 #include "art/text.h"
 #include "frontend/frontend.h"
-#include "frontend/landscape.h"
+#include "level/place_art.h"
 #include "level/scene_people.h"
 #include "level/scene_pictures.h"
+#include "level/vista_art.h"
 #include "pictures.h"
 
 namespace pack {
@@ -51,49 +52,34 @@ void warmLight(Canvas& c, float x, float y, float radius, std::uint32_t color, f
   c.fillAll(radialGradient(x, y, radius, {{0, rgb(color, strength)}, {1, rgb(color, 0)}}), Blend::Add);
 }
 
-// The castle at dusk, centred, the moon rising to its left.
+// Thornkeep on its hill at dusk, the village below in its shadow, the moon rising to its left.
 Canvas thornkeepAtDusk() {
-  LandscapeStyle s = sceneStyle();
-  s.seed = 101;
-  s.castleX = 0.55f;
-  s.moonX = 0.2f;
-  s.moonY = 0.2f;
-  Canvas c = drawLandscape(kW, kH, s);
-  warmLight(c, 0.55f * kW, 0.55f * kH, 260, 0xFFB060, 0.18f);
+  Canvas c = place::drawValley(kW, {.light = place::Light::Dusk, .castleX = 0.55f, .village = true, .seed = 101});
+  warmLight(c, 0.55f * kW, 0.45f * kH, 260, 0xFFB060, 0.14f);
+  return c;
+}
+
+// Long ago: a great moon over the sea and the far islands, and Torvane on the cliff top watching it
+// (clear of the caption at the lower left and the buttons at the lower right).
+Canvas longAgo() {
+  Canvas c(kW, kH);
+  place::Sky sky = place::skyFor(place::Light::Night, 202, 0.62f, 0.26f);
+  sky.bodyR = 0.11f;
+  place::drawSky(c, sky, 440);
+  place::drawIslands(c, 440, sky, 203);
+  place::drawSea(c, 440, rgb(0x2A3A6A), rgb(0x0A1024), sky, 204);
+  place::drawHeadland(c, true, 700, 520, 90, rgb(0x3A3A48), rgb(0x24382A), 205);
+  place::drawHills(c, 712, 20, 300, rgb(0x24342A), rgb(0x0E1610), 206);
+  place::drawReeds(c, 0, 360, kH, 60, rgb(0x2A3A24), 207);
+  standing(c, "torvane", true, 720, kH - 40, true);
   vignette(c, 0.45f);
   return c;
 }
 
-// Long ago: a great moon over the sea, and Torvane watching it from the shore (clear of the caption
-// at the lower left and the buttons at the lower right).
-Canvas longAgo() {
-  LandscapeStyle s = sceneStyle();
-  s.seed = 202;
-  s.castle = false;
-  s.sea = true;
-  s.skyTop = rgb(0x080A22);
-  s.skyMiddle = rgb(0x22305A);
-  s.horizon = rgb(0x6A6AA0);
-  s.moonX = 0.62f;
-  s.moonY = 0.24f;
-  s.moonRadius = 0.11f;
-  s.fireflies = 25;
-  Canvas c = drawLandscape(kW, kH, s);
-  standing(c, "torvane", true, 700, kH - 50, true);
-  vignette(c, 0.5f);
-  return c;
-}
-
-// The title picture: the title screen's land at dusk with the game's name in gold over the sky (the
+// The title picture: Quillhaven at dusk, its tower lit, the game's name in gold over the sky (the
 // game flies its birds below the lettering).
 Canvas titlePicture() {
-  LandscapeStyle s = sceneStyle();
-  s.seed = 303;
-  s.castleX = 0.8f;
-  s.moonX = 0.1f;  // low over the hills, clear of the lettering
-  s.moonY = 0.42f;
-  Canvas c = drawLandscape(kW, kH, s);
-  vignette(c, 0.35f);
+  Canvas c = place::drawHarbourView(kW, {.light = place::Light::Dusk, .towerX = 0.855f, .towerTopY = 250, .seed = 303});
   const Canvas logo = gameTitleLogo();
   c.draw(logo, (kW - logo.width()) / 2, 40);
   return c;
@@ -120,13 +106,21 @@ Canvas birdStrip() {
   return joinedStrip(cells, 64, 64);
 }
 
-// Dawn breaks over the opened Grimsulk gate; Torvane stands before it. The figures stand clear of
-// the captions (lower left, growing to the right) and of the Skip button (lower right).
-Canvas gateAtDawn() {
-  Canvas c = sceneBackdrop("grimsulk_gate_open.jpg");
-  warmLight(c, 0.5f * kW, 0.1f * kH, 700, 0xFFC080, 0.3f);
-  standing(c, "torvane", true, 760, kH - 40, true);
-  vignette(c, 0.35f);
+// Ostvar's reign ends: dawn over Thornkeep, the song freed from its mirrors streaming out of the
+// castle back over the valley as motes of gold.
+Canvas songSetFree() {
+  Canvas c = place::drawValley(kW, {.light = place::Light::Dawn, .castleX = 0.5f, .village = true, .seed = 111});
+  place::drawLightRays(c, 0.5f * kW, 120, 900, rgb(0xFFE8B0), 0.3f);
+  Mask motes(kW, kH);
+  for (int i = 0; i < 90; ++i) {
+    const float t = hash01(i, 1, 112), a = -2.9f + 2.7f * hash01(i, 2, 112), d = 40 + 460 * t;
+    const float x = 0.5f * kW + std::cos(a) * d * 1.3f, y = 200 + std::sin(a) * d * 0.5f;
+    addEllipse(motes, x, y, 1.5f + 2.5f * (1 - t), 1.5f + 2.5f * (1 - t));
+  }
+  glow(c, motes, 8, rgb(0xFFC860), 0.7f);
+  c.fill(motes, solid(rgb(0xFFF4C8)), Blend::Add);
+  sparkles(c, 16, 0.2f * kW, 60, 0.6f * kW, 260, 6, 16, rgb(0xFFF3D0), 113);
+  warmLight(c, 0.5f * kW, 0.3f * kH, 520, 0xFFD090, 0.2f);
   return c;
 }
 
@@ -141,71 +135,49 @@ Canvas roadInSunshine() {
   return c;
 }
 
-// The ship home from Ostvar's harbour, Torvane and Ostvar on the quay.
+// The ship home from the harbour, Torvane taking leave of Maren, keeper of the Quillhaven light.
 Canvas harbourFarewell() {
   Canvas c = sceneBackdrop("ostvar_harbour_ship.jpg");
   warmLight(c, 0.7f * kW, 0.35f * kH, 520, 0xFFB070, 0.2f);
   standing(c, "torvane", false, 570, kH - 20, true);
-  standing(c, "ostvar", false, 720, kH - 30, true);
+  standing(c, "maren", false, 720, kH - 30, true);
   vignette(c, 0.35f);
   return c;
 }
 
-// Morning over Thornkeep: a clear sky, the sun up, green hills.
+// A new era: a bright morning over the green valley of Vellmark, Thornkeep in the sun.
 Canvas newMorning() {
-  LandscapeStyle s = sceneStyle();
-  s.seed = 404;
-  s.skyTop = rgb(0x3A64A8);
-  s.skyMiddle = rgb(0x86AEDC);
-  s.horizon = rgb(0xFFE0A8);
-  s.farHills = rgb(0x5A8A6A);
-  s.nearHills = rgb(0x3A6A3A);
-  s.foreground = rgb(0x1E3A1E);
-  s.moonColor = rgb(0xFFF6D0);
-  s.moonX = 0.22f;
-  s.moonY = 0.22f;
-  s.moonRadius = 0.08f;
-  s.stars = false;
-  s.fireflies = 0;
-  s.castleX = 0.6f;
-  Canvas c = drawLandscape(kW, kH, s);
-  warmLight(c, 0.22f * kW, 0.22f * kH, 420, 0xFFF0C0, 0.35f);
-  vignette(c, 0.25f);
+  Canvas c = place::drawValley(kW, {.light = place::Light::Day, .castleX = 0.62f, .village = true, .seed = 404});
+  warmLight(c, 0.2f * kW, 0.2f * kH, 420, 0xFFF0C0, 0.25f);
   return c;
 }
 
-// The last picture: the land asleep under the stars, "The End" in gold.
+// The last picture: Thornkeep asleep under the stars, "The End" in gold over the open sky.
 Canvas theEnd() {
-  LandscapeStyle s = sceneStyle();
-  s.seed = 505;
-  s.castleX = 0.72f;
-  s.skyTop = rgb(0x06061A);
-  s.skyMiddle = rgb(0x1C1640);
-  s.horizon = rgb(0x6A3A5A);
-  s.moonX = 0.12f;
-  s.moonY = 0.5f;
-  Canvas c = drawLandscape(kW, kH, s);
-  vignette(c, 0.45f);
+  Canvas c = place::drawValley(kW, {.light = place::Light::Night, .castleX = 0.76f, .village = true, .seed = 505});
+  Mask cushion(kW, kH);
+  addEllipse(cushion, 0.32f * kW, 210, 300, 80);
+  c.fill(blurred(cushion, 40), solid(rgb(0x04061A)), Blend::Over, 0.5f);
   Mask words(kW, kH);
-  addText(words, Typeface::Storybook, 150, "The End", kW / 2.0f, 250, 1, 2);
+  addText(words, Typeface::Storybook, 150, "The End", 0.32f * kW, 250, 1, 2);
   glow(c, words, 26, rgb(0xFFC66B), 0.5f, Blend::Add);
   paintGoldLettering(c, words, 140, 255, 4);
-  sparkles(c, 9, 260, 120, 500, 170, 6, 18, rgb(0xFFF3D0), 17);
+  sparkles(c, 9, 0.32f * kW - 250, 120, 500, 170, 6, 18, rgb(0xFFF3D0), 17);
   return c;
 }
 
 }  // namespace
 
 void registerStoryPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/intro/intro1.png", {}, "1", thornkeepAtDusk);
-  addPngPicture(registry, "graphics/intro/intro2.png", {}, "5", longAgo);
-  addPngPicture(registry, "graphics/intro/title.png", {}, "2", titlePicture);
+  addPngPicture(registry, "graphics/intro/intro1.png", {}, "5", thornkeepAtDusk);
+  addPngPicture(registry, "graphics/intro/intro2.png", {}, "7", longAgo);
+  addPngPicture(registry, "graphics/intro/title.png", {}, "6", titlePicture);
   addPngPicture(registry, "graphics/intro/bird.png", {64, 64, 9}, "1", birdStrip);
-  addJpegPicture(registry, "graphics/end/end1.jpg", "5", gateAtDawn);
+  addJpegPicture(registry, "graphics/end/end1.jpg", "9", songSetFree);
   addJpegPicture(registry, "graphics/end/end2.jpg", "2", roadInSunshine);
-  addJpegPicture(registry, "graphics/end/end3.jpg", "3", harbourFarewell);
-  addJpegPicture(registry, "graphics/end/end4.jpg", "1", newMorning);
-  addJpegPicture(registry, "graphics/end/end5.jpg", "2", theEnd);
+  addJpegPicture(registry, "graphics/end/end3.jpg", "4", harbourFarewell);
+  addJpegPicture(registry, "graphics/end/end4.jpg", "5", newMorning);
+  addJpegPicture(registry, "graphics/end/end5.jpg", "6", theEnd);
 }
 
 }  // namespace pack

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "games/puzzles/amulets/amulets.h"
 #include "help/help_system.h"
 #include "platform/clock.h"
@@ -14,7 +14,7 @@
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/mouse_pointer.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace games {
 

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "games/puzzles/amulets/amulets.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace games {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "audio/sound_banks.h"
@@ -23,7 +23,7 @@
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace games {
 

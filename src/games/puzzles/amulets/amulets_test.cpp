@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "games/level_run_test_support.h"
 #include "level/candle_timer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
 #include "games/level_frame.h"
@@ -111,13 +111,11 @@ void tCurseBlobs::killAllBlobs() {
 }
 
 void tCurseBlobs::Update() {
-  // The turned copies of the drifting size are made a slice per step from the level's opening on,
+  // The turned copies of the drifting size are made on a helper thread from the level's opening on,
   // so loading stays quick and the chain reactions find them made.
-  const long steps = turned_.steps();
-  if (warmed_ < kBlobFrames * steps) {
-    const int frame = static_cast<int>(warmed_ / steps);
-    turned_.prepare(imgCurseBlob, frame, blobSize, warmed_ % steps, kBlobCopiesPerStep);
-    warmed_ = std::min(warmed_ + kBlobCopiesPerStep, (frame + 1) * steps);
+  if (!warming_) {
+    turned_.makeAllAhead(imgCurseBlob, kBlobFrames, blobSize, platform::BlendMode::Light);
+    warming_ = true;
   }
   for (auto it = List.begin(); it != List.end();) {
     tCurseBlob& b = *it;

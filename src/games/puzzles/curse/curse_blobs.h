@@ -104,12 +104,11 @@ class tCurseBlobs {
 
   // Blobs at their drifting size are drawn from turned copies (burning and dying ones change size).
   mutable platform::TurnCache turned_{kBlobAngleStep, kBlobCopyPixels};
-  long warmed_ = 0;  // turned copies made ahead so far, over every frame's steps
+  bool warming_ = false;  // the turned copies are being made ahead
 
  public:
   static constexpr float kBlobAngleStep = 2;                  // degrees
   static constexpr std::size_t kBlobCopyPixels = 8u << 20;  // about 32 MB of copies
-  static constexpr long kBlobCopiesPerStep = 8;              // made ahead each game step
 };
 
 // The level file's [CUSTOM] section: it must be there and closed, and carries nothing.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
 #include "games/puzzles/level_progress.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/level_run_test_support.h"
 #include "games/puzzles/curse/curse_solver.h"
 #include "games/puzzles/level_progress.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/curse/curse_blobs.h"
 #include "games/puzzles/curse/curse_game.h"
 #include "level/screen_border.h"

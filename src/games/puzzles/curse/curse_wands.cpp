@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"

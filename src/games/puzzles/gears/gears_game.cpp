@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "platform/stream.h"
 #include "level/screen_border.h"
-#include "app/main_sequence.h"
-#include "app/player.h"
+#include "services/game_modes.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "audio/sound_banks.h"
@@ -26,7 +26,7 @@
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 #include "level/weather.h"
 #include "level/casual_timer.h"
 

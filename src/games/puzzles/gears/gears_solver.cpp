@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/gears/gears_game.h"
 #include "ui/background_image.h"
 #include "ui/fader.h"

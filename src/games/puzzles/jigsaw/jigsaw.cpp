@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
 #include "help/help_system.h"
@@ -21,7 +21,7 @@
 #include "ui/background_image.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace games {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/jigsaw/jigsaw.h"
 
 namespace jigsaw {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/player.h"
+#include "services/player.h"
 #include "games/level_run_test_support.h"
 #include "games/puzzles/jigsaw/jigsaw_solver.h"
 #include "level/candle_timer.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/amulets/amulets.h"
 #include "games/puzzles/mirrors/mirror_route.h"
 #include "games/puzzles/mirrors/mirrors.h"

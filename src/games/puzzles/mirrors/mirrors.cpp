@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
 #include "games/puzzles/level_progress.h"
@@ -24,7 +24,7 @@
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/loader.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace games {
 

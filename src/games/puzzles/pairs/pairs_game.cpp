@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
 #include "audio/audio.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"

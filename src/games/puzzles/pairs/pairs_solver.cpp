@@ -1,6 +1,6 @@
 #include "games/puzzles/pairs/pairs_solver.h"
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/pairs/pairs_game.h"
 
 namespace games {

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "games/puzzles/level_progress.h"
 #include "games/puzzles/pairs/pairs_game.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/level_frame.h"
 #include "games/puzzles/level_progress.h"
 #include "level/level_parameters.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game_stats.h"
-#include "app/main_sequence.h"
-#include "app/player.h"
+#include "services/game_stats.h"
+#include "services/game_modes.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "games/puzzles/level_progress.h"
@@ -25,7 +25,7 @@
 #include "ui/loader.h"
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 
 namespace games {

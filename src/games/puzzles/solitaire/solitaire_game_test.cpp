@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/player.h"
+#include "services/player.h"
 #include "games/level_run_test_support.h"
 #include "games/puzzles/level_progress.h"
 #include "games/puzzles/solitaire/solitaire_solver.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"

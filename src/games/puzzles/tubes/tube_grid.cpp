@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/level_frame.h"
 #include "level/level_parameters.h"
 #include "particles/effect_loader.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/player.h"
+#include "services/screens.h"
 #include "games/puzzles/tubes/tubes.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"

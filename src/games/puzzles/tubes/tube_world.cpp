@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/globals.h"
+#include "services/globals.h"
 #include "games/level_frame.h"
 #include "level/level_parameters.h"
 #include "particles/engine.h"

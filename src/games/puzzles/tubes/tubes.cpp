@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "app/game_stats.h"
-#include "app/globals.h"
-#include "app/player.h"
-#include "app/screens.h"
+#include "services/game_stats.h"
+#include "services/globals.h"
+#include "services/player.h"
+#include "services/screens.h"
 #include "audio/audio.h"
 #include "games/puzzles/tubes/tube_draw.h"
 #include "help/help_system.h"
@@ -24,7 +24,7 @@
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
-#include "ui/pauser.h"
+#include "level/pauser.h"
 
 namespace tubes {
 

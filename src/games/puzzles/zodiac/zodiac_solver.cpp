@@ -1,6 +1,6 @@
 #include "games/puzzles/zodiac/zodiac_solver.h"
 
-#include "app/screens.h"
+#include "services/screens.h"
 #include "games/puzzles/zodiac/zodiac_tiles.h"
 
 namespace games {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "audio/audio.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"

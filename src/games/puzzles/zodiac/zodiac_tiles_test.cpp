@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/player.h"
+#include "services/globals.h"
+#include "services/player.h"
 #include "games/level_run_test_support.h"
 #include "games/puzzles/level_progress.h"
 #include "games/puzzles/zodiac/zodiac_solver.h"

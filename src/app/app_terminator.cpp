@@ -1,0 +1,104 @@
+#include "app/app_terminator.h"
+
+#include <memory>
+
+#include "services/screens.h"
+#include "platform/events.h"
+#include "ui/gui.h"
+#include "ui/menu_pages.h"
+#include "level/pauser.h"
+
+namespace ui {
+namespace {
+
+TerminateAnswer whilePlaying(bool undecided) { return undecided ? TerminateAnswer::Pause : TerminateAnswer::Refuse; }
+
+// The level screen of a HUD page's kind.
+std::shared_ptr<app::tLevelScreen> levelOfPage(const app::RunningScreens& s, int page) {
+  switch (page) {
+    case PAGE_MATCHTHREE: return s.matchThree;
+    case PAGE_GEARS: return s.gearsGame;
+    case PAGE_TUBES: return s.tubes;
+    case PAGE_JIGSAW: return s.jigsaw;
+    case PAGE_PAIRS: return s.pairs;
+    case PAGE_CURSE: return s.curse;
+    case PAGE_ZODIAC: return s.zodiac;
+    case PAGE_SOLITAIRE: return s.solitaire;
+    case PAGE_MIRRORS: return s.mirrors;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+TerminateAnswer terminateAnswer(int page) {
+  const app::RunningScreens& s = app::runningScreens();
+  switch (page) {
+    case PAGE_INTRO:
+      return s.intro && s.intro->RETURN_TO_MAP == 0 ? TerminateAnswer::EndProgram : TerminateAnswer::Nothing;
+    case PAGE_MAP: return s.overviewMap ? whilePlaying(s.overviewMap->nodeClicked < 0) : TerminateAnswer::Nothing;
+    case PAGE_TIMETRIAL: return s.trophyRoom ? whilePlaying(s.trophyRoom->nodeClicked < 0) : TerminateAnswer::Nothing;
+    case PAGE_AMULETS: {
+      auto stage = s.mirrors ? s.mirrors->activeStage() : nullptr;
+      return stage ? whilePlaying(stage->levelStatus == app::LEVEL_PLAYING) : TerminateAnswer::Nothing;
+    }
+    case PAGE_CUTSCENE:
+      return s.cutScene ? whilePlaying(s.cutScene->levelStatus == app::LEVEL_PLAYING) : TerminateAnswer::Nothing;
+    case PAGE_TITLE:
+    case PAGE_OPTIONS:
+    case PAGE_PLAYADVENTURE:
+    case PAGE_RESTARTADVENTURE:
+    case PAGE_CREDITS:
+    case PAGE_GAMEMODE:
+    case PAGE_EXTRAS: return TerminateAnswer::QuitPage;
+    case PAGE_QUIT:
+    case PAGE_NEWPLAYER:
+    case PAGE_CHOOSEPLAYER:
+    case PAGE_DELETEPLAYER:
+    case PAGE_PAUSED: return TerminateAnswer::Refuse;
+    default: break;
+  }
+  if (page >= PAGE_MATCHTHREE && page <= PAGE_MIRRORS) {
+    auto level = levelOfPage(s, page);
+    return level ? whilePlaying(level->levelStatus == app::LEVEL_PLAYING) : TerminateAnswer::Nothing;
+  }
+  return TerminateAnswer::Nothing;
+}
+
+int tAppTerminator::Update(int page) {
+  if (platform::currentEvent() != platform::EventId::AppTerminate) return 0;
+  const TerminateAnswer answer = terminateAnswer(page);
+  // The window's close request on a title page that refuses the request (new or chosen player on a
+  // first start, the quit page itself) leaves the game, so a player is never kept from closing it.
+  if (answer == TerminateAnswer::Refuse && platform::currentEventFromWindow() && gui_.onWindowClose) {
+    gui_.onWindowClose();
+    return 0;
+  }
+  switch (answer) {
+    case TerminateAnswer::Nothing: break;
+    case TerminateAnswer::EndProgram:
+      if (endProgram) {
+        endProgram();
+      } else {
+        throw ProgramEndRequested();
+      }
+      break;
+    case TerminateAnswer::Pause:
+      gui_.playSound(GuiSound::Click, 1, 1);
+      if (pauser) pauser->pause();
+      break;
+    case TerminateAnswer::QuitPage:
+      gui_.playSound(GuiSound::Click, 1, 1);
+      if (tMenuPage* quit = gui_.page(PAGE_QUIT)) quit->show(true, true, true, false);
+      break;
+    case TerminateAnswer::Refuse: gui_.playSound(GuiSound::Error, 1, 1); break;
+  }
+  return 0;
+}
+
+void installAppTerminator(tGUI& gui) {
+  auto terminator = std::make_shared<tAppTerminator>(gui);
+  gui.appTerminator = [terminator](int page) { terminator->Update(page); };
+}
+
+}  // namespace ui
