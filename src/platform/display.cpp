@@ -412,7 +412,17 @@ const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft:
   }
   *seen = {};
   std::erase_if(sf.scaled, [](const auto& c) { return presentCount - c.lastDrawn > kSoftCopyIdlePresents; });
-  if (sf.scaled.size() >= kSoftCopiesPerFrame) sf.scaled.erase(sf.scaled.begin());
+  // A region drawn at a new size (a zooming picture's tile) gives up its copy at the size it had,
+  // unless that copy was drawn in this present too; the old pixels go before the new are made.
+  const auto earlierSize = std::find_if(sf.scaled.begin(), sf.scaled.end(), [&](const auto& c) {
+    return c.key.form == key.form && c.key.srcX == key.srcX && c.key.srcY == key.srcY && c.key.srcW == key.srcW &&
+           c.key.srcH == key.srcH && c.lastDrawn != presentCount;
+  });
+  if (earlierSize != sf.scaled.end()) {
+    sf.scaled.erase(earlierSize);
+  } else if (sf.scaled.size() >= kSoftCopiesPerFrame) {
+    sf.scaled.erase(sf.scaled.begin());
+  }
   Pixmap pixels = soft::scaleRegion(region, width, height, true);
   soft::RowRuns runs = hasRuns(static_cast<soft::SourceForm>(form)) ? soft::RowRuns(pixels) : soft::RowRuns();
   sf.scaled.push_back({key, std::move(pixels), std::move(runs), presentCount});

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/image.h"
+#include "platform/soft_canvas.h"
 
 namespace platform {
 namespace {
@@ -245,6 +246,30 @@ TEST_F(DisplayTest, RepeatedScaledDrawsShowTheSamePixelsAndFollowARepaint) {
   EXPECT_TRUE(near(rgbAt(repainted, 60, 70), {30, 184, 30}, 3));
   EXPECT_TRUE(near(rgbAt(repainted, 400, 100), {30, 184, 30}, 3));
   EXPECT_EQ(draw().pixels(), repainted.pixels());
+}
+
+// A picture zooming a pixel every few presents keeps one scaled copy, not one per size it passed
+// through; a picture drawn at two sizes in each present keeps both.
+TEST_F(DisplayTest, AZoomingPictureKeepsOneScaledCopy) {
+  ImagePtr img = imageFromPixmap(Pixmap(64, 64, 0xFF3080C0u), ImageFlags::Filtered);
+  const auto copies = [&] {
+    const auto& soft = img->frameSlot(0).soft;
+    return soft ? soft->scaled.size() : std::size_t{0};
+  };
+  setBlendMode(BlendMode::Solid);
+  for (int size = 80; size < 90; ++size) {
+    for (int n = 0; n < 3; ++n) {
+      drawImageRect(img, 10, 10, static_cast<float>(size), static_cast<float>(size));
+      presentFrame(0);
+    }
+    EXPECT_EQ(copies(), 1u) << "at " << size;
+  }
+  for (int n = 0; n < 3; ++n) {
+    drawImageRect(img, 10, 10, 90, 90);
+    drawImageRect(img, 200, 10, 120, 120);
+    presentFrame(0);
+  }
+  EXPECT_EQ(copies(), 2u);
 }
 
 TEST_F(DisplayTest, ClipRectLimitsDrawingAndTheOriginOffsetsIt) {

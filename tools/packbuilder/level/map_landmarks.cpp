@@ -261,7 +261,7 @@ Canvas castle() {
   addPolygon(roofs, {{9, kFoot - 62}, {37, kFoot - 62}, {23, kFoot - 90}});
   addPolygon(roofs, {{103, kFoot - 62}, {131, kFoot - 62}, {117, kFoot - 90}});
   Mask spire = blank();
-  addPolygon(spire, {{59, kFoot - 104}, {81, kFoot - 104}, {70, kFoot - 128}});
+  addPolygon(spire, {{59, kFoot - 104}, {81, kFoot - 104}, {70, kFoot - 120}});
   addRoundRect(gate, 60, kFoot - 26, 20, 26, 10);
   for (float x : {56.0f, 68.0f, 80.0f}) addRoundRect(windows, x, kFoot - 68, 5, 10, 2.5f);
   addRoundRect(windows, 20, kFoot - 50, 5, 9, 2.5f);
@@ -279,7 +279,7 @@ Canvas castle() {
   c.fill(intersected(bars, gate), solid(palette::goldDark));
   banner(c, 23, kFoot - 106, rgb(0xC02A2A));
   banner(c, 117, kFoot - 106, rgb(0xC02A2A));
-  banner(c, 70, kFoot - 144, rgb(0xE0B030));
+  banner(c, 70, kFoot - 134, rgb(0xE0B030));
   return c;
 }
 

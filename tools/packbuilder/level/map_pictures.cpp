@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "art/codecs.h"
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
@@ -28,6 +29,7 @@ constexpr int kMapW = 1536, kMapH = 1152;
 constexpr float kScreenPerPixel = 25.0f / 48.0f;
 constexpr float kPi = 3.14159265f;
 constexpr int kIslandMargin = 34;  // room for the shallows around the coast
+constexpr float kLandmarkInland = 0.98f;  // how far in from the coast a landmark keeps, as a share of the radius
 
 struct Point2 {
   float x, y;
@@ -42,6 +44,7 @@ struct Isle {
   float cx, cy, rx, ry;
   int levels;  // levels of its area, in level order
   Landmark landmark;
+  float landmarkScale;  // the landmark's size on this island, 1 as drawn
   // Places in the island's own units: (0, 0) its centre, (+-1, +-1) the edges of its ellipse.
   Point2 landmarkAt;  // where the landmark stands
   Point2 plateAt;     // the centre of the name plate
@@ -57,31 +60,31 @@ struct Isle {
 // frame and the side panel's buttons (from x 676, y 441 on screen, 1298 and 847 on the map), and
 // out from under the faerie's help bubble (x 69 to 568, y 504 to 584 on screen: from y 968 on the map).
 const std::array<Isle, 7> kIsles = {{
-    {"Willowmere", 280, 850, 215, 165, 11, Landmark::Windmill, {-0.45f, -0.25f}, {0.35f, -0.62f},
+    {"Willowmere", 280, 850, 215, 165, 11, Landmark::Windmill, 1, {-0.4f, -0.05f}, {0.35f, -0.62f},
      {{-0.75f, 0.08f}, {-0.5f, 0.42f}, {-0.1f, 0.48f}, {0.15f, 0.15f}, {0.45f, 0.1f}, {0.7f, 0.4f}},
      0x86B45A, 0x5E9040, 0xE6D49A, {Scenery::Oak, Scenery::Hill, Scenery::Cottage}, {0x3F7A34, 0x7CAA50, 0xB0503A},
      {{{200, 0.16f}, {110, -0.14f}, {320, -0.12f}, {30, 0.1f}}}},
-    {"Quillhaven", 730, 915, 200, 135, 11, Landmark::Lighthouse, {-0.45f, -0.1f}, {0.42f, -0.66f},
+    {"Quillhaven", 730, 915, 200, 135, 11, Landmark::Lighthouse, 1, {-0.45f, -0.1f}, {0.42f, -0.66f},
      {{-0.72f, 0.1f}, {-0.3f, 0.3f}, {0.05f, 0.25f}, {0.25f, -0.15f}, {0.5f, 0.2f}, {0.74f, -0.05f}},
      0xA6B86A, 0x7E9A50, 0xEAD8A0, {Scenery::Cottage, Scenery::Oak, Scenery::Rock}, {0x3A5A9A, 0x4A7A3A, 0x9A948A},
      {{{230, 0.2f}, {80, -0.16f}, {350, 0.08f}, {150, -0.1f}}}},
-    {"Frostwater", 1215, 745, 185, 150, 11, Landmark::Falls, {0.42f, 0.3f}, {-0.2f, 0.9f},
+    {"Frostwater", 1215, 745, 185, 150, 11, Landmark::Falls, 1, {0.42f, 0.3f}, {-0.2f, 0.9f},
      {{-0.72f, 0.4f}, {-0.3f, 0.58f}, {-0.2f, 0.15f}, {-0.55f, -0.2f}, {-0.25f, -0.6f}, {0.2f, -0.72f}},
      0xE4ECF2, 0xB8C8D8, 0xD8E0E6, {Scenery::SnowPine, Scenery::Peak, Scenery::Rock}, {0x2E5A4A, 0x8A98B0, 0x9AA4B4},
      {{{300, -0.12f}, {20, 0.14f}, {140, -0.1f}, {250, 0.1f}}}},
-    {"Candlewick", 1265, 375, 195, 160, 11, Landmark::Cloister, {-0.15f, 0.45f}, {-0.5f, -1.05f},
+    {"Candlewick", 1265, 375, 195, 160, 11, Landmark::Cloister, 1, {-0.15f, 0.45f}, {-0.5f, -1.05f},
      {{0.25f, 0.72f}, {0.6f, 0.3f}, {0.55f, -0.3f}, {0.2f, -0.62f}, {-0.25f, -0.6f}, {-0.62f, -0.3f}, {-0.72f, 0.1f}},
      0xB4BC70, 0x8E9A52, 0xE8D8A0, {Scenery::Oak, Scenery::Cottage, Scenery::Hill}, {0x4E7A3A, 0x8A3A6A, 0x9AA858},
      {{{45, 0.12f}, {180, -0.14f}, {290, 0.1f}, {120, -0.08f}}}},
-    {"Thornwood", 800, 558, 185, 136, 12, Landmark::StoneCircle, {0.3f, 0.5f}, {-0.1f, -1.02f},
+    {"Thornwood", 800, 558, 185, 136, 12, Landmark::StoneCircle, 1, {0.3f, 0.5f}, {-0.1f, -1.02f},
      {{0.72f, -0.3f}, {0.35f, -0.6f}, {-0.1f, -0.5f}, {0.1f, -0.05f}, {-0.3f, 0.2f}, {-0.72f, 0.0f}},
      0x5E8A4C, 0x3E6A3A, 0xD0C090, {Scenery::Pine, Scenery::Reeds, Scenery::Oak}, {0x2A4A30, 0x6A8A40, 0x2E5A2E},
      {{{90, 0.1f}, {200, -0.16f}, {330, 0.12f}, {260, -0.08f}}}},
-    {"Emberfall", 335, 450, 190, 150, 10, Landmark::Forge, {-0.32f, 0.02f}, {-0.3f, 0.85f},
+    {"Emberfall", 335, 450, 190, 150, 10, Landmark::Forge, 1, {-0.25f, 0.05f}, {-0.3f, 0.85f},
      {{0.72f, 0.3f}, {0.4f, 0.6f}, {0.05f, 0.45f}, {0.3f, 0.1f}, {0.25f, -0.35f}, {0.5f, -0.65f}},
      0x9A8A6A, 0x6E5E4A, 0xC8B890, {Scenery::DeadTree, Scenery::Rock, Scenery::Peak}, {0x4A3A30, 0x6A5A50, 0x6A5448},
      {{{160, 0.14f}, {240, -0.12f}, {20, -0.1f}, {100, 0.1f}}}},
-    {"Crown Isle", 780, 235, 230, 105, 7, Landmark::Castle, {0.55f, 0.22f}, {-0.2f, -0.55f},
+    {"Crown Isle", 780, 235, 230, 105, 7, Landmark::Castle, 0.8f, {0.55f, 0.22f}, {-0.2f, -0.55f},
      {{-0.78f, 0.2f}, {-0.5f, 0.5f}, {-0.15f, 0.35f}, {0.1f, 0.5f}, {0.32f, 0.42f}},
      0x9CC07A, 0x6E9A58, 0xEADCA8, {Scenery::Oak, Scenery::Hill, Scenery::Pine}, {0x3A6A3A, 0x8AB060, 0x2E5A40},
      {{{180, 0.14f}, {90, -0.1f}, {300, 0.1f}, {20, -0.08f}}}},
@@ -220,6 +223,16 @@ Rect inkRect(const Canvas& c, int dx, int dy, int margin) {
   return {dx + x0 - margin, dy + y0 - margin, x1 - x0 + 1 + 2 * margin, y1 - y0 + 1 + 2 * margin};
 }
 
+// A landmark picture shrunk by `scale` about its foot, on a canvas of the same size.
+Canvas sizedAboutFoot(const Canvas& pic, float scale) {
+  if (scale >= 1) return pic;
+  const int w = static_cast<int>(std::lround(kLandmarkW * scale)), h = static_cast<int>(std::lround(kLandmarkH * scale));
+  Canvas out(kLandmarkW, kLandmarkH);
+  out.draw(resized(pic, w, h), static_cast<int>(std::lround(kLandmarkW / 2.0f * (1 - scale))),
+           static_cast<int>(std::lround(kLandmarkFoot * (1 - scale))));
+  return out;
+}
+
 Point2 landmarkFoot(int a) {
   const Isle& i = kIsles[static_cast<std::size_t>(a)];
   return onIsle(i, i.landmarkAt);
@@ -262,7 +275,7 @@ Layout makeLayout() {
         }
       }
     }
-    l.landmarks[a] = landmarkPicture(i.landmark);
+    l.landmarks[a] = sizedAboutFoot(landmarkPicture(i.landmark), i.landmarkScale);
     const Point2 foot = landmarkFoot(a);
     l.featureRects[a] = inkRect(l.landmarks[a], static_cast<int>(foot.x) - kLandmarkW / 2,
                                 static_cast<int>(foot.y) - kLandmarkFoot, 2);
@@ -273,6 +286,17 @@ Layout makeLayout() {
     }(), kIslandMargin);
     r = unionOf(unionOf(r, plateRect(a)), l.featureRects[a]);
     l.islandRects[a] = r;
+  }
+  // A landmark stands on its own land: none of its drawing may reach over the coast's ink.
+  for (int a = 0; a < 7; ++a) {
+    const Canvas& pic = l.landmarks[static_cast<std::size_t>(a)];
+    const Point2 foot = landmarkFoot(a);
+    bool over = false;
+    for (int y = 0; y < pic.height() && !over; ++y)
+      for (int x = 0; x < pic.width() && !over; ++x)
+        over = pic.at(x, y).a > 0.25f && !onLand(a, {static_cast<int>(foot.x) - kLandmarkW / 2 + x + 0.5f,
+                                                      static_cast<int>(foot.y) - kLandmarkFoot + y + 0.5f}, kLandmarkInland);
+    if (over) l.problems.push_back(std::string("the landmark of ") + kIsles[static_cast<std::size_t>(a)].name + " reaches over its coast");
   }
   // A landmark piece replaces what it covers, so no other island may reach into it.
   for (int a = 0; a < 7; ++a) {
@@ -412,6 +436,7 @@ void paintIsland(Canvas& c, int a) {
       const auto n = static_cast<std::uint32_t>((gx - r.x) * 7 + (gy - r.y) * 131);
       const Point2 p{gx + (hash01(n, 1, seed) - 0.5f) * 24, gy + (hash01(n, 2, seed) - 0.5f) * 20};
       if (!onLand(a, p, 0.86f) || distanceToRoad(p, road) < 28 || distanceToRoad({p.x, p.y - 22}, road) < 24 || insideRect(feature, p.x, p.y, 14) ||
+          insideRect(feature, p.x, p.y - 24, 14) ||
           insideRect(plate, p.x, p.y, 14) || hash01(n, 3, seed) < 0.3f)
         continue;
       const float pick = hash01(n, 4, seed);
@@ -592,7 +617,7 @@ Canvas vortexMote() {
 std::vector<std::uint8_t> textBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 void addTextFile(Registry& registry, const std::string& path, std::function<std::string()> make) {
-  registry.add({path, AssetKind::Text, Destination::DataArchive, {}, "5", [make] { return textBytes(make()); }});
+  registry.add({path, AssetKind::Text, Destination::DataArchive, {}, "7", [make] { return textBytes(make()); }});
 }
 
 std::string rectLines(int count, Rect (*rectOf)(int)) {
@@ -616,14 +641,18 @@ int areaOf(int level) {
 }  // namespace
 
 void registerMapPictures(Registry& registry) {
-  if (!layout().problems.empty()) throw std::runtime_error("the world map's layout: " + layout().problems.front());
+  if (!layout().problems.empty()) {
+    std::string all;
+    for (const std::string& p : layout().problems) all += (all.empty() ? "" : "; ") + p;
+    throw std::runtime_error("the world map's layout: " + all);
+  }
   const std::vector<Point2> nodes = layout().nodes;
   const int levels = static_cast<int>(nodes.size());
-  addPngPicture(registry, "graphics/gamemap/map_base.png", {}, "4", [] { return mapStages()[0]; });
+  addPngPicture(registry, "graphics/gamemap/map_base.png", {}, "6", [] { return mapStages()[0]; });
   for (int a = 0; a < 7; ++a) {
     const std::string id = std::to_string(a + 1);
-    addPngPicture(registry, "graphics/gamemap/islands/" + id + ".png", {}, "11", [a] { return cropOf(a + 1, islandRect(a)); });
-    addPngPicture(registry, "graphics/gamemap/features/" + id + ".png", {}, "10", [a] { return cropOf(8, featureRect(a)); });
+    addPngPicture(registry, "graphics/gamemap/islands/" + id + ".png", {}, "13", [a] { return cropOf(a + 1, islandRect(a)); });
+    addPngPicture(registry, "graphics/gamemap/features/" + id + ".png", {}, "12", [a] { return cropOf(8, featureRect(a)); });
   }
   for (int n = 1; n < levels; ++n)
     addPngPicture(registry, "graphics/gamemap/route/" + std::to_string(n) + ".png", {}, "5", [n] { return routePiece(n); });

@@ -1,5 +1,6 @@
-// The level rewards as objects of their own, in the storybook style: jewel colours lit from the
-// top-left, gold and silver settings, a soft shadow below and a dark ink outline.
+// The level rewards and a few story items as objects of their own, in the storybook style: jewel
+// colours, iron, oak and bread lit from the top-left, gold and silver settings, a soft shadow below
+// and a dark ink outline.
 #include "level/reward_pictures.h"
 
 #include <algorithm>
@@ -90,6 +91,32 @@ std::vector<Point> heartPoints(float cx, float cy, float w, float h) {
     p.push_back({cx + x * w / 34, cy + y * h / 32});
   }
   return p;
+}
+
+// A point in a frame along the axis from (x, y) in direction `degrees`: u along it, v across it.
+struct Frame {
+  float x, y, dx, dy;
+  Frame(float x0, float y0, float degrees) : x(x0), y(y0), dx(std::cos(degrees * kPi / 180)), dy(std::sin(degrees * kPi / 180)) {}
+  Point at(float u, float v) const { return {x + u * dx - v * dy, y + u * dy + v * dx}; }
+  std::vector<Point> quad(float u0, float v0, float u1, float v1) const { return {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}; }
+  std::vector<Point> ellipse(float u, float v, float ru, float rv, int count = 32) const {
+    std::vector<Point> p;
+    for (int k = 0; k < count; ++k) {
+      const float a = k * 2 * kPi / count;
+      p.push_back(at(u + ru * std::cos(a), v + rv * std::sin(a)));
+    }
+    return p;
+  }
+  void capsule(Mask& m, float u0, float v0, float u1, float v1, float width) const {
+    const Point a = at(u0, v0), b = at(u1, v1);
+    addCapsule(m, a.x, a.y, b.x, b.y, width);
+  }
+};
+
+void iron(Canvas& c, const Mask& s, float top, float bottom) {
+  c.fill(s, linearGradient(0, top, 0, bottom, {{0, rgb(0xA8ACB8)}, {0.5f, rgb(0x6A6E7C)}, {1, rgb(0x3A3C48)}}));
+  bevel(c, s, 2, 0.75f);
+  ink(c, s, 1.2f, 0.85f);
 }
 
 void drawObject(Canvas& c, int id, float cy) {
@@ -459,6 +486,145 @@ void drawObject(Canvas& c, int id, float cy) {
       c.fill(intersected(blurred(beam, 3), stone), solid(rgb(0xFFFBE0)), Blend::Over, 0.8f);
       bevel(c, stone, 6, 0.5f);
       ink(c, stone, 1.1f);
+      return;
+    }
+    case 32: {  // Keeper's tongs: long iron wick tongs, a spring bow at one end, flat jaws at the other, a brass collar.
+      const Frame f(cx - 44, cy + 42, -45);
+      Mask bow = blank(), arms = blank(), jaws = blank(), collar = blank();
+      const Point b = f.at(0, 0);
+      addRing(bow, b.x, b.y, 11, 6);
+      for (float side : {-1.0f, 1.0f}) {
+        f.capsule(arms, 8, 6 * side, 58, 11 * side, 3.2f);
+        f.capsule(arms, 58, 11 * side, 100, 4 * side, 2.8f);
+        addPolygon(jaws, {f.at(96, 7 * side), f.at(118, 5 * side), f.at(121, 1.5f * side), f.at(96, 1.5f * side)});
+      }
+      bow = subtracted(bow, [&] {
+        Mask gap = blank();
+        addPolygon(gap, f.quad(4, -4, 14, 4));
+        return gap;
+      }());
+      addPolygon(collar, f.quad(36, -14, 46, 14));
+      const Mask metal = united(united(bow, arms), jaws);
+      shadow(c, united(metal, collar));
+      iron(c, metal, cy - 46, cy + 50);
+      Mask shine = blank();
+      for (float side : {-1.0f, 1.0f}) f.capsule(shine, 14, 6 * side - 1.5f, 56, 11 * side - 1.5f, 0.8f);
+      c.fill(intersected(shine, arms), solid(kWhite), Blend::Over, 0.55f);
+      gold(c, collar, cy - 20, cy + 20);
+      return;
+    }
+    case 35: {  // Bell mallet: a round oak head bound with two leather bands, on a handle with a leather grip.
+      const Frame handle(cx - 42, cy + 46, -50), head(cx + 18, cy - 20, 40);
+      Mask shaft = blank(), grip = blank(), body = blank(), face = blank(), bands = blank(), stitches = blank();
+      handle.capsule(shaft, 0, 0, 86, 0, 5.5f);
+      addPolygon(body, head.quad(-30, -19, 30, 19));
+      addPolygon(face, head.ellipse(30, 0, 7, 19));
+      addPolygon(body, head.ellipse(-30, 0, 7, 19));
+      for (float u : {-19.0f, 19.0f}) {
+        addPolygon(bands, head.quad(u - 4, -20, u + 4, 20));
+        for (float v = -15; v <= 15; v += 6) {
+          const Point p = head.at(u, v);
+          addEllipse(stitches, p.x, p.y, 1, 1);
+        }
+      }
+      for (float u = 6; u < 34; u += 7) handle.capsule(grip, u, -6, u + 4, 6, 2.2f);
+      shadow(c, united(united(shaft, body), face));
+      paintWood(c, shaft, 35);
+      bevel(c, shaft, 2.5f, 0.6f);
+      c.fill(intersected(grip, shaft), linearGradient(0, cy + 10, 0, cy + 50, {{0, rgb(0x8A5A34)}, {1, rgb(0x4A2A16)}}));
+      ink(c, shaft);
+      paintWood(c, body, 36);
+      c.fill(body, linearGradient(cx - 20, cy - 50, cx + 40, cy + 10, {{0, rgb(0xFFE8C0, 0.25f)}, {1, rgb(0x2A1408, 0.3f)}}));
+      bevel(c, body, 5, 0.55f);
+      c.fill(intersected(bands, body), linearGradient(0, cy - 50, 0, cy + 10, {{0, rgb(0x9A6438)}, {1, rgb(0x4A2814)}}));
+      c.fill(intersected(stitches, body), solid(rgb(0xF0DCA8)), Blend::Over, 0.9f);
+      ink(c, intersected(bands, body), 0.8f, 0.6f);
+      ink(c, body);
+      c.fill(face, radialGradient(head.at(30, 0).x, head.at(30, 0).y, 20, {{0, rgb(0xE8C490)}, {1, rgb(0xB08450)}}));
+      Mask rings = blank();
+      for (float r : {5.0f, 10.0f, 15.0f}) {
+        auto ring = head.ellipse(30, 0, 7 * r / 19, r, 24);
+        ring.push_back(ring.front());
+        addPolyline(rings, ring, 0.6f);
+      }
+      c.fill(intersected(rings, face), solid(rgb(0x7A5028)), Blend::Over, 0.6f);
+      ink(c, face, 1.2f, 0.85f);
+      return;
+    }
+    case 36: {  // Hand mirror: an oval glass in a beaded silver frame with a sapphire, on a turned silver handle.
+      const float my = cy - 14;
+      Mask frame = blank(), glass = blank(), handle = blank(), knob = blank(), beads = blank();
+      addEllipse(frame, cx, my, 36, 42);
+      addEllipse(glass, cx, my, 27, 33);
+      addPolygon(handle, {{cx - 8, my + 38}, {cx + 8, my + 38}, {cx + 5, cy + 46}, {cx - 5, cy + 46}});
+      addEllipse(knob, cx, cy + 50, 8, 7);
+      addRoundRect(knob, cx - 9, my + 38, 18, 7, 3);
+      addRoundRect(knob, cx - 7, cy + 26, 14, 6, 3);
+      for (int k = 0; k < 22; ++k) {
+        const float a = k * 2 * kPi / 22;
+        addEllipse(beads, cx + 31.5f * std::cos(a), my + 37.5f * std::sin(a), 1.8f, 1.8f);
+      }
+      shadow(c, united(united(frame, handle), knob));
+      silver(c, handle, my + 38, cy + 50);
+      silver(c, frame, my - 42, my + 42);
+      c.fill(intersected(beads, frame), solid(kWhite), Blend::Over, 0.8f);
+      c.fill(glass, linearGradient(cx - 27, my - 33, cx + 27, my + 33, {{0, rgb(0xE4F4FF)}, {0.55f, rgb(0x8AB4D8)}, {1, rgb(0x3A5A88)}}));
+      Mask streaks = blank();
+      addPolygon(streaks, {{cx - 30, my - 2}, {cx - 4, my - 36}, {cx + 6, my - 36}, {cx - 22, my + 6}});
+      addPolygon(streaks, {{cx - 18, my + 18}, {cx + 14, my - 24}, {cx + 19, my - 20}, {cx - 12, my + 22}});
+      c.fill(intersected(blurred(streaks, 1.5f), glass), solid(kWhite), Blend::Over, 0.6f);
+      ink(c, glass, 1, 0.7f);
+      silver(c, knob, my + 38, cy + 57);
+      paintJewel(c, cx, my - 40, 6, palette::sapphire);
+      sparkle(c, cx - 12, my - 16, 9, kWhite, 0.9f);
+      return;
+    }
+    case 5: {  // Loaf of bread: a scored golden loaf, dusted with flour.
+      Mask loaf = blank(), dome = blank(), above = blank();
+      addEllipse(dome, cx, cy + 10, 52, 36);
+      addRect(above, 0, 0, kSize, cy + 22);
+      addEllipse(loaf, cx, cy + 22, 50, 11);
+      loaf = united(loaf, intersected(dome, above));
+      loaf = blurred(loaf, 2);
+      shadow(c, loaf);
+      c.fill(loaf, radialGradient(cx - 14, cy - 14, 70, {{0, rgb(0xF4C878)}, {0.45f, rgb(0xD08A3A)}, {1, rgb(0x7A4016)}}));
+      Mask scores = blank();
+      for (float k : {-1.0f, 0.0f, 1.0f}) {
+        const Frame f(cx + 26 * k - 8, cy - 4 + 4 * std::fabs(k), -60);
+        addPolygon(scores, f.ellipse(0, 0, 16, 4.5f, 20));
+      }
+      scores = intersected(scores, loaf);
+      c.fill(scores, linearGradient(0, cy - 24, 0, cy + 14, {{0, rgb(0xFFF0C8)}, {1, rgb(0xE8C080)}}));
+      ink(c, scores, 1, 0.5f);
+      bevel(c, loaf, 7, 0.5f);
+      Mask flour = blank();
+      for (std::uint32_t k = 0; k < 26; ++k) addEllipse(flour, cx - 34 + 68 * hash01(k, 1, 5), cy - 20 + 26 * hash01(k, 2, 5), 1.6f, 1.6f);
+      c.fill(intersected(blurred(flour, 1), loaf), solid(kWhite), Blend::Over, 0.7f);
+      ink(c, loaf);
+      return;
+    }
+    case 47: {  // Silver shears: long pointed blades crossed at a gold screw, with looped bows.
+      const float py = cy + 2;
+      for (float side : {1.0f, -1.0f}) {  // the back half first
+        const Frame f(cx, py, -90 - 20 * side);
+        Mask blade = blank(), bow = blank(), hole = blank();
+        addPolygon(blade, {f.at(-4, -5 * side), f.at(26, -5.5f * side), f.at(56, 0), f.at(28, 4 * side), f.at(-4, 5 * side)});
+        f.capsule(blade, 0, 0, -32, 0, 4);
+        addPolygon(bow, f.ellipse(-44, 0, 12, 14, 36));
+        addPolygon(hole, f.ellipse(-44, 0, 7, 9, 36));
+        const Mask half = subtracted(united(blade, bow), hole);
+        if (side > 0) shadow(c, half);
+        silver(c, half, py - 56, py + 60);
+        Mask edge = blank();
+        f.capsule(edge, 4, -3 * side, 50, -1 * side, 0.8f);
+        c.fill(intersected(edge, half), solid(kWhite), Blend::Over, 0.7f);
+      }
+      Mask screw = blank(), slot = blank();
+      addEllipse(screw, cx, py, 5.5f, 5.5f);
+      addCapsule(slot, cx - 3, py + 2, cx + 3, py - 2, 0.8f);
+      gold(c, screw, py - 6, py + 6);
+      c.fill(slot, solid(palette::goldDark));
+      sparkle(c, cx - 10, py - 30, 8, kWhite, 0.8f);
       return;
     }
     default: {  // 30, Moon pearl: a white pearl glowing softly in a silver crescent moon.

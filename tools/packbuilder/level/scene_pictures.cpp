@@ -131,7 +131,7 @@ Canvas cellBack() {
 }
 
 // Story item pictures, 128 x 128, by shape (the level rewards are drawn in reward_pictures.cpp).
-enum class Shape { Key, Lantern, Letter, Rope, Bread, Coin, Herb, Horn };
+enum class Shape { Key, Lantern, Letter, Rope, Coin, Herb, Horn };
 
 Canvas item(Shape shape, Color tint, int seed) {
   Canvas c(128, 128);
@@ -172,9 +172,6 @@ Canvas item(Shape shape, Color tint, int seed) {
       addRing(m, 64, 64, 44, 30);
       addRing(m, 64, 64, 26, 14);
       break;
-    case Shape::Bread:
-      addEllipse(m, 64, 70, 48, 30);
-      break;
     case Shape::Coin:
       addEllipse(m, 64, 64, 40, 40);
       paintGold(c, m, 24, 104);
@@ -214,12 +211,13 @@ void registerScenePictures(Registry& registry) {
     std::uint32_t tint;
   };
   const std::vector<Item> story = {{1, Shape::Key, 0}, {2, Shape::Lantern, 0}, {3, Shape::Letter, 0},
-                                   {4, Shape::Rope, 0xB08A50}, {5, Shape::Bread, 0xC8904A}, {6, Shape::Coin, 0},
+                                   {4, Shape::Rope, 0xB08A50}, {6, Shape::Coin, 0},
                                    {7, Shape::Herb, 0x3A8A3A}, {8, Shape::Horn, 0xE0D0B0}};
   for (const Item& i : story) {
     addPngPicture(registry, "inventory/images/" + std::to_string(i.id) + ".png", {}, "1",
                   [i] { return item(i.shape, rgb(i.tint), i.id); });
   }
+  addPngPicture(registry, "inventory/images/5.png", {}, "3", [] { return rewardObject(5); });
   for (int id = 11; id <= 30; ++id)
     addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2", [id] { return rewardObject(id); });
 }

@@ -8,6 +8,7 @@
 #include "art/shapes.h"
 #include "art/style.h"
 #include "level/place_art.h"
+#include "level/reward_pictures.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
 #include "pictures.h"
@@ -385,18 +386,6 @@ Canvas homewardItem(int id) {
       c.fill(flame, linearGradient(0, 8, 0, 66, {{0, rgb(0xFFF0A0)}, {1, rgb(0xE05A10)}}));
       return c;
     }
-    case 47: {  // silver shears
-      addPolygon(m, {{60, 60}, {112, 14}, {118, 20}, {68, 68}});
-      addPolygon(m, {{68, 60}, {20, 14}, {14, 20}, {60, 68}});
-      addRing(m, 42, 92, 18, 10);
-      addRing(m, 86, 92, 18, 10);
-      c.fill(m, linearGradient(0, 10, 0, 116, {{0, rgb(0xF4F8FF)}, {1, rgb(0x7A8290)}}));
-      bevel(c, m, 3, 0.5f);
-      Mask pin(128, 128);
-      addEllipse(pin, 64, 64, 6, 6);
-      paintGold(c, pin, 58, 70);
-      return c;
-    }
     case 48:  // glimmerstone chip, silent
     case 51: {  // living glimmerstone
       addPolygon(m, {{64, 12}, {100, 44}, {92, 112}, {36, 112}, {28, 44}});
@@ -438,9 +427,10 @@ void registerHomewardScenePictures(Registry& registry) {
   for (const Background& b : homewardBackgrounds()) {
     addJpegPicture(registry, std::string("scenes/backgrounds/") + b.file, kVersion, [b] { return backdropOf(b); });
   }
-  for (int id = 46; id <= 51; ++id) {
+  for (int id : {46, 48, 49, 50, 51}) {
     addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, kVersion, [id] { return homewardItem(id); });
   }
+  addPngPicture(registry, "inventory/images/47.png", {}, "5", [] { return rewardObject(47); });
 }
 
 }  // namespace pack

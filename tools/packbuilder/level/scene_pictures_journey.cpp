@@ -7,6 +7,7 @@
 #include "art/effects.h"
 #include "art/style.h"
 #include "level/place_art.h"
+#include "level/reward_pictures.h"
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
@@ -407,7 +408,7 @@ Canvas journeyBackground(Backdrop kind) {
 }
 
 // Item pictures, 128 x 128, in the item table's style: a simple shape, shaded and bevelled.
-enum class Thing { Spyglass, Tongs, Splinter, Fish, Mallet, Mirror, Scroll };
+enum class Thing { Spyglass, Splinter, Fish, Scroll };
 
 Canvas thing(Thing t) {
   Canvas c(128, 128);
@@ -418,14 +419,6 @@ Canvas thing(Thing t) {
       addCapsule(m, 56, 62, 94, 36, 10);
       addCapsule(m, 90, 38, 114, 22, 8);
       paintGold(c, m, 20, 104);
-      break;
-    case Thing::Tongs:
-      addCapsule(m, 20, 112, 96, 22, 5);
-      addCapsule(m, 36, 112, 108, 30, 5);
-      addRing(m, 22, 112, 10, 5);
-      addRing(m, 38, 112, 10, 5);
-      c.fill(m, linearGradient(0, 20, 0, 120, {{0, rgb(0x9A9CA8)}, {1, rgb(0x4A4C58)}}));
-      bevel(c, m, 3, 0.5f);
       break;
     case Thing::Splinter:
       addPolygon(m, {{50, 116}, {70, 10}, {86, 60}, {76, 112}});
@@ -442,27 +435,6 @@ Canvas thing(Thing t) {
       c.fill(m, linearGradient(0, 30, 0, 100, {{0, rgb(0xE0A050)}, {1, rgb(0x8A4A1A)}}));
       bevel(c, m, 4, 0.4f);
       break;
-    case Thing::Mallet: {
-      addCapsule(m, 24, 112, 80, 40, 6);
-      Canvas wood(128, 128);
-      paintWood(wood, m, 35);
-      c.draw(wood, 0, 0);
-      Mask head(128, 128);
-      addPolygon(head, {{60, 20}, {96, 10}, {112, 52}, {76, 62}});
-      c.fill(head, linearGradient(60, 0, 112, 0, {{0, rgb(0x8A4A2A)}, {1, rgb(0x4A2412)}}));
-      bevel(c, head, 4, 0.5f);
-      break;
-    }
-    case Thing::Mirror: {
-      addCapsule(m, 64, 78, 64, 118, 7);
-      addEllipse(m, 64, 50, 36, 40);
-      c.fill(m, linearGradient(0, 10, 0, 118, {{0, rgb(0xE8E8F0)}, {1, rgb(0x8A8A98)}}));
-      bevel(c, m, 3, 0.5f);
-      Mask glass(128, 128);
-      addEllipse(glass, 64, 50, 28, 32);
-      c.fill(glass, linearGradient(40, 20, 88, 80, {{0, rgb(0xD8F0FF)}, {1, rgb(0x5A8AC0)}}));
-      break;
-    }
     case Thing::Scroll: {
       addRoundRect(m, 22, 34, 84, 60, 6);
       Canvas paper(128, 128);
@@ -498,13 +470,15 @@ void registerJourneyScenePictures(Registry& registry) {
     addJpegPicture(registry, std::string("scenes/backgrounds/") + file, "7", [k] { return journeyBackground(k); });
   }
   addJpegPicture(registry, "scenes/backgrounds/quillhaven_banner.jpg", "2", spyglassView);
-  const std::vector<std::pair<int, Thing>> items = {{31, Thing::Spyglass}, {32, Thing::Tongs}, {33, Thing::Splinter},
-                                                    {34, Thing::Fish},     {35, Thing::Mallet}, {36, Thing::Mirror},
-                                                    {37, Thing::Scroll}};
+  const std::vector<std::pair<int, Thing>> items = {
+      {31, Thing::Spyglass}, {33, Thing::Splinter}, {34, Thing::Fish}, {37, Thing::Scroll}};
   for (const auto& [id, shape] : items) {
     const Thing t = shape;
     addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "1", [t] { return thing(t); });
   }
+  // The tongs, the mallet and the mirror are drawn with the reward objects.
+  for (int id : {32, 35, 36})
+    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2", [id] { return rewardObject(id); });
 }
 
 }  // namespace pack
