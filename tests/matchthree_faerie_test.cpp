@@ -1,7 +1,9 @@
-// The faerie on every match-three board of the adventure: her hints are drawn at the parchment's readable size, and neither she nor the tallest bubble any
-// message can need covers a cell, a shelf bottle or a shown button.
+// The faerie on every match-three board of the adventure and of the time trial: her hints are drawn at the parchment's readable size, and neither she nor
+// the tallest bubble any message can need covers a cell, a shelf bottle, a shown button or the time trial's Restart button (it shows during play).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,10 +11,12 @@
 #include "games/matchthree/match_three_test_support.h"
 #include "games/matchthree/potion_shelf.h"
 #include "help/help_system.h"
+#include "level/best_times.h"
 #include "level/level_types.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "ui/gui.h"
+#include "ui/menu_pages.h"
 #include "ui/parchment_text.h"
 
 namespace games {
@@ -45,7 +49,7 @@ class FaerieOnEveryBoard : public testing_support::LevelRunTest {
           seen.insert("bottle " + std::to_string(tag));
         for (platform::HitTag tag : platform::hitTestRect(r.x, r.y, r.w, r.h, ui::LAYER_GUI_BUTTONS, 0)) {
           const auto b = ui::gui->button.byTag(tag);
-          if (b && b->visible) seen.insert("button '" + b->text + "'");
+          if (b && (b->visible || (casual > 0 && b->gadgetID == ui::GADGET_RESTART))) seen.insert("button '" + b->text + "'");
         }
       }
       platform::setDrawState(saved);
@@ -53,22 +57,53 @@ class FaerieOnEveryBoard : public testing_support::LevelRunTest {
       m.abortGame();
     };
     play(factory, level, 600);
-    EXPECT_TRUE(looked) << "level " << level << " never ran a step";
+    if (!looked) covered.push_back("the level never ran a step");
     return covered;
   }
 };
 
-TEST_F(FaerieOnEveryBoard, HerReadableHintsCoverNothingThePlayerClicks) {
-  level::tLevelTypes types;
-  ASSERT_TRUE(types.populateFrom(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin"));
-  int boards = 0;
-  for (const auto& [key, info] : types.List) {
-    if (info.levelType != "MATCHTHREE") continue;
-    ++boards;
-    for (const std::string& what : coveredOn(info.id, 0)) ADD_FAILURE() << "level " << info.id << ": " << what;
+// The boards of a mode: adventure level numbers, or time-trial level numbers (played as the trophy
+// room starts them, on the stopwatch).
+struct Boards {
+  const char* name;
+  bool timeTrial;
+};
+
+std::vector<int> boardsOf(const Boards& mode) {
+  std::vector<int> numbers;
+  if (mode.timeTrial) {
+    std::vector<std::string> lines;
+    std::ifstream list(std::string(QH_SOURCE_DIR) + "/content/data/miscdata/casual.bin");
+    for (std::string line; std::getline(list, line);) lines.push_back(line);
+    for (const auto& [key, entry] : level::tCasualLevelCache(lines).map) numbers.push_back(std::stoi(key));
+    return numbers;
   }
-  EXPECT_GT(boards, 0);
+  level::tLevelTypes types;
+  EXPECT_TRUE(types.populateFrom(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin"));
+  for (const auto& [key, info] : types.List)
+    if (info.levelType == "MATCHTHREE") numbers.push_back(info.id);
+  return numbers;
 }
+
+void PrintTo(const Boards& mode, std::ostream* os) { *os << mode.name; }
+
+class FaerieInEveryMode : public FaerieOnEveryBoard, public testing::WithParamInterface<Boards> {};
+
+TEST_P(FaerieInEveryMode, HerReadableHintsCoverNothingThePlayerClicks) {
+  const Boards& mode = GetParam();
+  const std::vector<int> boards = boardsOf(mode);
+  EXPECT_FALSE(boards.empty());
+  for (int n : boards) {
+    const std::vector<std::string> covered = mode.timeTrial ? coveredOn(1, n) : coveredOn(n, 0);
+    for (const std::string& what : covered) ADD_FAILURE() << mode.name << " level " << n << ": " << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FaerieInEveryMode,
+                         testing::Values(Boards{"adventure", false}, Boards{"time trial", true}),
+                         [](const testing::TestParamInfo<Boards>& info) {
+                           return std::string(info.param.timeTrial ? "TimeTrial" : "Adventure");
+                         });
 
 }  // namespace
 }  // namespace games

@@ -75,13 +75,14 @@ class ReferenceScreens : public games::testing_support::LevelRunTest {
     return done;
   }
 
-  // Adventure level `level` played by the test player carrying `potions` of each spell (-1: none
-  // given), watched as `harnessed` watches.
+  // Adventure level `level` (or time-trial level `casual`) played by the test player carrying
+  // `potions` of each spell (-1: none given), watched as `harnessed` watches.
   bool playLevel(int level, int potions, int maxFrames, const std::function<bool(int)>& watch,
-                 const std::string& script = {}) {
+                 const std::string& script = {}, int casual = 0) {
     app::RunOptions run = headlessRun();
     run.startLevel = level;
     run.potions = potions;
+    run.casualLevel = casual;
     return harnessed(maxFrames, [&] { app::runGame(run); }, watch, script);
   }
 
@@ -100,16 +101,19 @@ class ReferenceScreens : public games::testing_support::LevelRunTest {
 };
 
 // A level as the adventure's test player starts it, checked once it has settled: timed, so the
-// candle and clock show, carrying a potion of every spell for the shelf.
+// candle and clock show, carrying a potion of every spell for the shelf; or a time-trial level as
+// the trophy room starts it.
 struct LevelScreen {
   const char* picture;
   int level;
   const char* script;  // clicks before the check, or none
   int frame;           // the frame checked
+  int casual = 0;      // a time-trial level played in place of `level`
 };
 
 constexpr LevelScreen kLevelScreens[] = {
     {"level001-match-three", 1, nullptr, 240},
+    {"casual34-time-trial", 1, nullptr, 240, 34},  // a board filling the frame, a hint over the header
     {"level003-gears", 3, nullptr, 240},
     {"level006-tubes", 6, nullptr, 240},
     {"level008-pairs", 8, "pairs_level.txt", 190},
@@ -144,7 +148,7 @@ TEST_P(LevelInPlay, MatchesItsPictureAndLayout) {
         expectScreen(s.picture);
         return true;
       },
-      s.script ? scriptText(s.script) : std::string());
+      s.script ? scriptText(s.script) : std::string(), s.casual);
   EXPECT_TRUE(checked) << "the level ended before frame " << s.frame;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 
 namespace help {
@@ -66,6 +67,11 @@ bool overlap(const tHelpRect& a, const tHelpRect& b) {
 // stand in the side panel above her, over the candle and the counter (nothing there is clicked).
 constexpr tHelpStance kBesideTheBoard{628, 660, 626, 536, 150};
 
+// Over a board that fills the frame from its header down to the bottom strip: she hovers in the
+// left margin under the "?" button, and her messages, in two lines, lie across the header band
+// above the board's top row, over the level's title while they show.
+constexpr tHelpStance kInTheHeader{55, 178, 100, 84, 500, HELP_SCALE, 1};
+
 }  // namespace
 
 tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines) {
@@ -81,7 +87,7 @@ tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCo
         if (overlap(r, box)) return false;
     return true;
   };
-  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard})
+  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard, kInTheHeader})
     if (clear(stance)) return stance;
   tHelpStance stance;
   const tHelpRect boxes[] = {faerieBox(stance), tallest(stance)};
@@ -316,7 +322,12 @@ void tHelpSystem::Draw() {
     const float a = m.alpha < 0 ? 0 : m.alpha;
     const float lh = lineSpacing * scale;
     const float top = y - static_cast<float>(m.text.size()) * lh;
-    drawBubble(x, top - lh * 0.5f, static_cast<float>(m.Width), static_cast<float>(m.Height), fa * a * 0.8f);
+    const float bubbleTop = top - lh * 0.5f;
+    drawBubble(x, bubbleTop, static_cast<float>(m.Width), static_cast<float>(m.Height), fa * a * stance_.bubbleAlpha);
+    if (stance_.bubbleAlpha >= 1) {
+      const tHelpRect plate = bubbleBox(stance_, m.text.size(), m.Width);
+      ui::recordPanel({plate.x, plate.y, plate.x + plate.w, plate.y + plate.h}, fa * a, true);
+    }
     platform::setDrawColor(ui::kParchmentInk.r, ui::kParchmentInk.g, ui::kParchmentInk.b);
     platform::setDrawAlpha(fa * a);
     platform::setDrawRotation(0);

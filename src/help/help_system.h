@@ -73,7 +73,10 @@ struct tHelpStance {
   float avatarX = 55, avatarY = 600;
   float bubbleX = HELP_X, bubbleBase = HELP_Y;
   int wrapWidth = 500;
-  float textScale = HELP_SCALE;  // smaller only where the strip under a board allows no more
+  float textScale = HELP_SCALE;  // smaller only where no readable stance fits
+  // The bubble's opacity: the scenery shows through it, but a bubble over text (the header's title)
+  // is a plate that hides it.
+  float bubbleAlpha = 0.8f;
 };
 
 // The part of the faerie's frame that her picture covers for a stance.
@@ -85,7 +88,8 @@ using tLineCount = std::function<std::size_t(const tHelpStance&)>;
 // The first of the readable stances whose faerie and tallest bubble (`mostLines`; two lines when
 // none is given) cover nothing in `keepClear` and stay on screen: the default one; beside a board
 // that fills the play area down to its bottom edge, her head peeking over that edge right of the
-// board and her bubble in the side panel above her. Only when neither fits does she stand lower,
+// board and her bubble in the side panel above her; over a board that fills the whole frame, in
+// the left margin with her bubble across the header. Only when none fits does she stand lower,
 // below the lowest of them, with her messages in the strip's smaller text.
 tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines = {});
 

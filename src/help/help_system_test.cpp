@@ -225,7 +225,7 @@ TEST(HelpSystemWiring, CandleWarningAndCasualRecordReachTheHelpSystem) {
 namespace help {
 namespace {
 
-TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElsePeeksBelowIt) {
+TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHeaderElsePeeksBelowIt) {
   const float readable = ui::kParchmentTextScale;
   const struct Case {
     const char* what;
@@ -238,10 +238,13 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElsePeeksBelowI
       {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 55, 600, HELP_X, HELP_Y, 500, readable},
       {"a cell where her bubble would be", {{300, 520, 50, 50}}, 628, 660, 626, 536, 150, readable},
       {"a cell at the very bottom left", {{0, 550, 60, 50}}, 628, 660, 626, 536, 150, readable},
-      {"a board out to the side panel's edge", {{300, 520, 50, 50}, {610, 480, 50, 50}}, 55, 660, HELP_X, 588, 560,
+      {"a board out to the side panel's edge", {{300, 520, 50, 50}, {610, 480, 50, 50}}, 55, 178, 100, 84, 500,
+       readable},
+      {"a board out to the side panel's edge and up to the header",
+       {{300, 520, 50, 50}, {610, 480, 50, 50}, {300, 60, 50, 50}}, 55, 660, HELP_X, 588, 560, 0.25f},
+      {"a board out to the side panel's edge and up to the header, a cell behind her",
+       {{50, 485, 55, 55}, {50, 430, 55, 55}, {610, 480, 50, 50}, {300, 60, 50, 50}}, 55, 642, HELP_X, 588, 560,
        0.25f},
-      {"a board out to the side panel's edge, a cell behind her",
-       {{50, 485, 55, 55}, {50, 430, 55, 55}, {610, 480, 50, 50}}, 55, 642, HELP_X, 588, 560, 0.25f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,6 +258,9 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElsePeeksBelowI
     const tHelpRect her = faerieBox(s);
     EXPECT_LT(her.y, 600);  // something of her shows
   }
+  // Only the bubble over the header, where it hides the title, is drawn as an opaque plate.
+  EXPECT_EQ(stanceClearOf({{300, 520, 50, 50}, {610, 480, 50, 50}}).bubbleAlpha, 1.0f);
+  EXPECT_LT(stanceClearOf({{300, 520, 50, 50}}).bubbleAlpha, 1.0f);
   // Beside the board, the tallest message decides: a bubble too tall for the screen is refused.
   const std::vector<tHelpRect> bottomRow{{300, 520, 50, 50}};
   EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{8}; }).wrapWidth, 150);

@@ -8,6 +8,7 @@
 //     quieter at the join than elsewhere;
 //   - a looping track does not repeat one stretch of itself exactly (a loop of one section, not a form);
 //   - no two files decode to the same samples;
+//   - no two composed looping tracks share one accompaniment figure (read from the composer's scores);
 //   - nothing reaches full scale.
 #include <atomic>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "accompaniment.h"
+#include "audio/composer.h"
 #include "audio_measures.h"
 #include "platform/audio_decode.h"
 #include "platform/secrets.h"
@@ -223,6 +226,22 @@ int main(int argc, char** argv) {
     fail("identical audio:" + list);
   }
   if (!any) std::printf("none\n");
+
+  std::printf("\n== accompaniment figures of the looping tracks (the most alike other one, from the scores)\n");
+  std::vector<std::pair<std::string, FigurePrint>> prints;
+  for (const auto* list : {&pack::audio::screenMusic(), &pack::audio::levelMusic()})
+    for (const pack::audio::ComposedTrack& t : *list)
+      if (const pack::audio::Piece piece = t.score(); piece.loop) prints.emplace_back(t.path, figurePrint(pack::audio::compose(piece)));
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    double most = 0;
+    std::size_t with = i;
+    for (std::size_t j = 0; j < prints.size(); ++j) {
+      const double l = j == i ? 0 : figureLikeness(prints[i].second, prints[j].second);
+      if (l > most) most = l, with = j;
+    }
+    std::printf("%-28s %.3f  %s\n", prints[i].first.c_str(), most, prints[with].first.c_str());
+    if (most >= kTwinFigures) fail(prints[i].first + " and " + prints[with].first + " share one accompaniment figure");
+  }
 
   std::printf("\n%zu files, %d failed rules\n", all.size(), failures);
   return failures ? 1 : 0;

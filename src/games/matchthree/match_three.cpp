@@ -181,6 +181,20 @@ std::vector<help::tHelpRect> tMatchThree::helpKeepClear() const {
     cells.push_back({tPotionShelf::X - shelf->img->handleX() * s, tPotionShelf::Y - shelf->img->handleY() * s,
                      static_cast<float>(shelf->img->width()) * s, static_cast<float>(shelf->img->height()) * s});
   }
+  if (timeTrial()) {
+    // The best times with their medals and the stopwatch under them, read throughout the run.
+    if (bestTimeIcons) {
+      const float left = static_cast<float>(bestTimeIcons->xPos) - 55;
+      const float top = static_cast<float>(bestTimeIcons->yPos - bestTimeIcons->ySpacing / 2);
+      cells.push_back({left, top, 800 - left, 600 - top});
+    }
+    // The Restart button, hidden at the start, shows once the best time is lost: its two caps
+    // stand 64 units of its scale either side of its text.
+    if (const auto b = ui::gui ? ui::gui->button.find(ui::GADGET_RESTART) : nullptr) {
+      const float s = b->scale;
+      cells.push_back({b->x - 64 * s, b->y - 29 * s, static_cast<float>(b->width) * s + 128 * s, 58 * s});
+    }
+  }
   return cells;
 }
 

@@ -101,7 +101,8 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   int helpButtonEvent() const override;
   // The board as the faerie's highlight boxes read it (the swaps, the cells, the tile statuses).
   help::tMatchThreeHelpState helpState() const override;
-  // The board's cells.
+  // The board's cells and the shelf's bottles; in the time trial also the best times, the
+  // stopwatch and the Restart button.
   std::vector<help::tHelpRect> helpKeepClear() const override;
 
   // Own methods.

@@ -228,7 +228,7 @@ class Writer {
   Writer(const Piece& p, Song& song) : p_(p), song_(song) {}
 
   void note(double beat, double beats, double midi, float velocity, Instrument inst, float pan) {
-    song_.notes.push_back(Note{beat, beats, midi, velocity, inst, pan});
+    song_.notes.push_back(Note{beat, beats, midi, velocity, inst, pan, inFigure_});
   }
   double pitch(int degree) const { return p_.key.pitch(degree); }
 
@@ -253,15 +253,23 @@ class Writer {
     for (int k = 0; k < 3; ++k) note(b0, p_.beatsPerBar, middle(root, k), 0.28f, Instrument::Pad, 0.3f + 0.2f * k);
   }
 
-  // One bar of the accompaniment figure. `density` runs from 0 (a bridge: thinnest) to 3 (fullest).
-  void accompany(double b0, int root, int nextRoot, int barInPeriod, int density);
+  // One bar of the accompaniment figure, its notes marked as the figure's. `density` runs from 0 (a
+  // bridge: thinnest) to 3 (fullest).
+  void accompany(double b0, int root, int nextRoot, int barInPeriod, int density) {
+    inFigure_ = true;
+    figureBar(b0, root, nextRoot, barInPeriod, density);
+    inFigure_ = false;
+  }
 
  private:
+  void figureBar(double b0, int root, int nextRoot, int barInPeriod, int density);
+
   const Piece& p_;
   Song& song_;
+  bool inFigure_ = false;
 };
 
-void Writer::accompany(double b0, int root, int nextRoot, int barInPeriod, int density) {
+void Writer::figureBar(double b0, int root, int nextRoot, int barInPeriod, int density) {
   const int bpb = p_.beatsPerBar;
   const Instrument acc = p_.accompaniment;
   const bool drums = p_.drums && density > 0;
@@ -441,6 +449,12 @@ void Writer::accompany(double b0, int root, int nextRoot, int barInPeriod, int d
 
 }  // namespace
 
+std::vector<AudioRecipe> recipesOf(const std::vector<ComposedTrack>& tracks) {
+  std::vector<AudioRecipe> out;
+  for (const ComposedTrack& t : tracks) out.push_back({t.path, true, t.score().loop, t.render, t.revision});
+  return out;
+}
+
 double formSeconds(const Piece& p) {
   int bars = 0;
   for (const Section& s : parseForm(p.form)) bars += static_cast<int>(planOf(p, s.letter).size());
@@ -452,6 +466,7 @@ Song compose(const Piece& p) {
   song.bpm = p.bpm;
   song.loop = p.loop;
   song.reverb = p.reverb;
+  song.beatsPerBar = p.beatsPerBar;
   Writer w(p, song);
   Noise rng(p.seed);
   const int bpb = p.beatsPerBar;

@@ -63,4 +63,23 @@ Song compose(const Piece& piece);
 // The piece's length in seconds as `compose` lays it out (one-shot pieces without their closing chord).
 double formSeconds(const Piece& piece);
 
+// A composed track: its archive entry, its score and its renderer (`renderPiece<score>`).
+struct ComposedTrack {
+  const char* path;
+  Piece (*score)();
+  Rendered (*render)();
+  int revision = 0;  // as AudioRecipe::revision
+};
+template <Piece (*score)()>
+Rendered renderPiece() {
+  return renderSong(compose(score()));
+}
+
+// The composed screen and cut-scene music (music_tracks.cpp) and the later islands' level music
+// (level_music.cpp).
+const std::vector<ComposedTrack>& screenMusic();
+const std::vector<ComposedTrack>& levelMusic();
+// Their recipes for the pack, looping as their scores do.
+std::vector<AudioRecipe> recipesOf(const std::vector<ComposedTrack>& tracks);
+
 }  // namespace pack::audio

@@ -18,6 +18,7 @@ struct Note {
   float velocity = 0.7f;
   Instrument instrument = Instrument::Harp;
   float pan = 0.5f;     // 0 left, 1 right
+  bool figure = false;  // part of the piece's accompaniment figure (the composer's marking, not heard)
 };
 
 struct Song {
@@ -25,6 +26,7 @@ struct Song {
   double lengthBeats = 32.0;  // the loop length; for a one-shot song, where its last note starts ringing
   bool loop = true;
   float reverb = 0.3f;        // reverb send level
+  int beatsPerBar = 4;        // the bar the composer wrote it in
   std::vector<Note> notes;
 };
 

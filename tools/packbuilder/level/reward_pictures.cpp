@@ -11,24 +11,14 @@
 #include "art/shapes.h"
 #include "art/style.h"
 #include "level/map_landmarks.h"
+#include "level/object_paint.h"
 
 namespace pack {
 
 using namespace art;
+using namespace objects;
 
 namespace {
-
-constexpr int kSize = 128;
-constexpr float kPi = 3.14159265f;
-const Color kWhite(1, 1, 1);
-const Color kSilver = rgb(0xC8CCD8), kSilverDark = rgb(0x6A7080);
-
-Mask blank() { return Mask(kSize, kSize); }
-
-void ink(Canvas& c, const Mask& s, float width = 1.4f, float alpha = 0.9f) {
-  c.fill(rimMask(s, width), solid(palette::ink), Blend::Over, alpha);
-}
-void shadow(Canvas& c, const Mask& s) { dropShadow(c, s, 1, 5, 5, 0.45f); }
 
 // A cut stone: the house gem paint, lit edges, and facet lines from a table to the outline's corners.
 void cutStone(Canvas& c, const Mask& s, const std::vector<Point>& outline, float cx, float cy, float r, Color color,
@@ -47,15 +37,6 @@ void cutStone(Canvas& c, const Mask& s, const std::vector<Point>& outline, float
   bevel(c, s, std::max(2.5f, r * 0.12f), 0.6f);
 }
 
-std::vector<Point> ellipsePoints(float cx, float cy, float rx, float ry, int count, float turn = 0) {
-  std::vector<Point> p;
-  for (int k = 0; k < count; ++k) {
-    const float a = turn + k * 2 * kPi / count;
-    p.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-  }
-  return p;
-}
-
 void pearl(Canvas& c, float cx, float cy, float r, Color base) {
   Mask s = blank();
   addEllipse(s, cx, cy, r, r);
@@ -65,20 +46,6 @@ void pearl(Canvas& c, float cx, float cy, float r, Color base) {
   addRing(lustre, cx + r * 0.05f, cy + r * 0.08f, r * 0.8f, r * 0.62f);
   c.fill(intersected(blurred(lustre, 2), s), solid(rgb(0xF0E8FF)), Blend::Over, 0.25f);
   ink(c, s, 1.2f, 0.8f);
-}
-
-void gold(Canvas& c, const Mask& s, float top, float bottom) {
-  paintGold(c, s, top, bottom);
-  ink(c, s, 1.2f, 0.75f);
-}
-void silver(Canvas& c, const Mask& s, float top, float bottom) {
-  c.fill(s, linearGradient(0, top, 0, bottom, {{0, kWhite}, {0.45f, kSilver}, {1, kSilverDark}}));
-  bevel(c, s, 2, 0.7f);
-  ink(c, s, 1.2f, 0.75f);
-}
-
-void addPolyline(Mask& m, const std::vector<Point>& line, float width) {
-  for (std::size_t k = 1; k < line.size(); ++k) addCapsule(m, line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, width);
 }
 
 // A heart, point down, its lobes at cy - h / 4.
@@ -91,32 +58,6 @@ std::vector<Point> heartPoints(float cx, float cy, float w, float h) {
     p.push_back({cx + x * w / 34, cy + y * h / 32});
   }
   return p;
-}
-
-// A point in a frame along the axis from (x, y) in direction `degrees`: u along it, v across it.
-struct Frame {
-  float x, y, dx, dy;
-  Frame(float x0, float y0, float degrees) : x(x0), y(y0), dx(std::cos(degrees * kPi / 180)), dy(std::sin(degrees * kPi / 180)) {}
-  Point at(float u, float v) const { return {x + u * dx - v * dy, y + u * dy + v * dx}; }
-  std::vector<Point> quad(float u0, float v0, float u1, float v1) const { return {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}; }
-  std::vector<Point> ellipse(float u, float v, float ru, float rv, int count = 32) const {
-    std::vector<Point> p;
-    for (int k = 0; k < count; ++k) {
-      const float a = k * 2 * kPi / count;
-      p.push_back(at(u + ru * std::cos(a), v + rv * std::sin(a)));
-    }
-    return p;
-  }
-  void capsule(Mask& m, float u0, float v0, float u1, float v1, float width) const {
-    const Point a = at(u0, v0), b = at(u1, v1);
-    addCapsule(m, a.x, a.y, b.x, b.y, width);
-  }
-};
-
-void iron(Canvas& c, const Mask& s, float top, float bottom) {
-  c.fill(s, linearGradient(0, top, 0, bottom, {{0, rgb(0xA8ACB8)}, {0.5f, rgb(0x6A6E7C)}, {1, rgb(0x3A3C48)}}));
-  bevel(c, s, 2, 0.75f);
-  ink(c, s, 1.2f, 0.85f);
 }
 
 void drawObject(Canvas& c, int id, float cy) {

@@ -1,10 +1,13 @@
 // The story scenes' characters as storybook people: a head with a face that shows feeling, hair or
 // a hat, a costume with its trims, two arms with hands, and the thing each carries. Every character
-// is drawn from one description in three poses on a 256 x 512 canvas, feet at the bottom centre.
+// is drawn from one description in three poses on a 256 x 512 canvas, feet at the bottom centre. Each
+// has a shape of its own (height, build, garment, stance and gestures), so the cast tells apart even
+// as black shapes.
 #include "level/scene_people.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "art/effects.h"
@@ -20,6 +23,7 @@ using namespace art;
 constexpr int kW = 256, kH = 512;
 constexpr float kCx = 128;
 constexpr float kHemY = 490;
+constexpr float kGround = 496;
 constexpr Color kLine = rgb(0x1E120A);
 constexpr Color kLip = rgb(0x8A3A2E);
 constexpr Color kMouth = rgb(0x4A1410);
@@ -30,6 +34,13 @@ enum class Beard { None, Long, Stubble, Moustache };
 enum class Brows { Kind, Worried, Stern, Bright };
 enum class Prop { None, Staff, Spear, Lantern, Book, Keys };
 enum class Kind { Living, Ghost, Flame };
+// The cut of a living character's clothes: a robe or gown to the floor, a coat to the knees over
+// hose, a tunic over trousers and boots, or a dress with a fitted bodice and a flared skirt.
+enum class Garment { Robe, Gown, Coat, Tunic, Dress };
+// Where one arm is: hanging, gripping a pole, cradling a book, hands clasped on the belly, fist on
+// the hip, spread or drifting out, or the speaking gestures (a raised palm, an offering hand, a shaken
+// fist, a pointing finger, a lantern lifted, both arms flung up, a beckoning reach), or on a cane.
+enum class Gesture { Hang, Pole, Cradle, Clasp, Hip, Spread, Drift, Raise, Offer, Fist, Finger, Lift, Fling, Beckon, Cane };
 
 struct Person {
   float crown;  // top of the head
@@ -44,10 +55,21 @@ struct Person {
   bool old = false;
   bool apron = false;
   bool armour = false;
-  bool cloak = false;
+  bool cloak = false;  // a fur-collared cape to the thighs
   bool shawl = false;
   bool inkyNose = false;  // a scribe's smudge
   Kind kind = Kind::Living;
+  Garment garment = Garment::Robe;
+  float torso = 118;   // shoulders to waist
+  float hemY = kHemY;  // the garment's lower edge; legs show below a short one
+  float belly = 0;     // a paunch's extra half width at the waist
+  float stoop = 0;     // how far the head sinks between hunched shoulders
+  float armW = 28;     // sleeve width
+  Color legs = rgb(0x3A2A20);
+  bool mantle = false;  // a long cloak behind, sweeping out to one side
+  // The arm that carries the prop and the other, at rest and while speaking.
+  Gesture propRest = Gesture::Hang, freeRest = Gesture::Hang;
+  Gesture propTalk = Gesture::Hang, freeTalk = Gesture::Raise;
 };
 
 Mask blank() { return Mask(kW, kH); }
@@ -76,38 +98,135 @@ Frame frameOf(const Person& p) {
   Frame f;
   f.headCY = p.crown + p.headH;
   f.chinY = f.headCY + p.headH;
-  f.shY = f.chinY + 12;
-  f.waistY = f.shY + 118;
+  f.shY = f.chinY + 12 - p.stoop;
+  f.waistY = f.shY + p.torso;
   return f;
 }
 
-// The robe from the shoulders to the hem (a ghost's tapers into a wisp).
+// Adds the left half of an outline (from the top down) and its mirror image back up, closed.
+void addMirrored(Mask& m, const std::vector<Point>& left) {
+  std::vector<Point> pts = left;
+  for (auto it = left.rbegin(); it != left.rend(); ++it) pts.push_back({2 * kCx - it->x, it->y});
+  addPolygon(m, pts);
+}
+
+// The clothed figure from the shoulders down, by its cut: a ghost tapers into a curling wisp and a
+// fire spirit's skirt ends in flickering tongues.
 Mask bodyShape(const Person& p, const Frame& f) {
   Mask m = blank();
-  const float s = p.shoulderW, w = p.waistW, h = p.hemW;
+  const float s = p.shoulderW, w = p.waistW, h = p.hemW, hem = p.hemY;
+  const Point neck{kCx - s * 0.6f, f.shY - 4}, shoulder{kCx - s, f.shY + 20};
   if (p.kind == Kind::Ghost) {
-    addPolygon(m, {{kCx - s * 0.6f, f.shY - 4}, {kCx - s, f.shY + 20}, {kCx - w, f.waistY}, {kCx - h * 0.6f, 400},
-                   {kCx - 10, 470}, {kCx + 18, 500}, {kCx + 6, 440}, {kCx + h * 0.7f, 390}, {kCx + w, f.waistY},
-                   {kCx + s, f.shY + 20}, {kCx + s * 0.6f, f.shY - 4}});
+    std::vector<Point> pts{neck, shoulder, {kCx - w, f.waistY}};
+    appendQuadratic(pts, {kCx - w, f.waistY}, {kCx - h, 400}, {kCx - 8, 450}, 10);
+    appendQuadratic(pts, {kCx - 8, 450}, {kCx + 6, 482}, {kCx + 44, 474}, 8);
+    appendQuadratic(pts, {kCx + 44, 474}, {kCx + 16, 468}, {kCx + 18, 436}, 8);
+    appendQuadratic(pts, {kCx + 18, 436}, {kCx + h * 0.9f, 392}, {kCx + w, f.waistY}, 10);
+    pts.push_back({kCx + s, f.shY + 20});
+    pts.push_back({kCx + s * 0.6f, f.shY - 4});
+    addPolygon(m, pts);
+  } else if (p.kind == Kind::Flame) {
+    std::vector<Point> left{neck, shoulder, {kCx - w, f.waistY}};
+    appendQuadratic(left, {kCx - w, f.waistY}, {kCx - w - 6, f.waistY + 70}, {kCx - h, hem - 12}, 10);
+    std::vector<Point> pts = left;
+    // A hem of licking tongues, each of its own length and lean.
+    constexpr int kTongues = 7;
+    const float notchY = hem - 30;
+    for (int i = 0; i < kTongues; ++i) {
+      const float x0 = kCx - h + 2 * h * i / kTongues, x1 = kCx - h + 2 * h * (i + 1) / kTongues;
+      const float lean = (hash01(static_cast<std::uint32_t>(i), 9, 41) - 0.5f) * 18;
+      const Point tip{(x0 + x1) / 2 + lean, hem + 6 - hash01(static_cast<std::uint32_t>(i), 10, 41) * 16};
+      if (i == 0) pts.push_back({x0, notchY});
+      appendQuadratic(pts, {x0, notchY}, {x0 - 2, tip.y - 14}, tip, 6);
+      appendQuadratic(pts, tip, {x1 - 4, notchY + 6}, {x1, notchY}, 6);
+    }
+    for (auto it = left.rbegin(); it != left.rend(); ++it) pts.push_back({2 * kCx - it->x, it->y});
+    addPolygon(m, pts);
   } else {
-    addPolygon(m, {{kCx - s * 0.6f, f.shY - 4}, {kCx - s, f.shY + 20}, {kCx - w, f.waistY}, {kCx - h, kHemY},
-                   {kCx + h, kHemY}, {kCx + w, f.waistY}, {kCx + s, f.shY + 20}, {kCx + s * 0.6f, f.shY - 4}});
+    switch (p.garment) {
+      case Garment::Robe: addMirrored(m, {neck, shoulder, {kCx - w, f.waistY}, {kCx - h, hem}}); break;
+      case Garment::Gown: {
+        // A bell of a skirt and shoulders hunched round the head.
+        std::vector<Point> left{neck, shoulder, {kCx - w, f.waistY}};
+        appendQuadratic(left, {kCx - w, f.waistY}, {kCx - w - 10, hem - 70}, {kCx - h, hem}, 10);
+        appendQuadratic(left, {kCx - h, hem}, {kCx - h * 0.5f, hem + 4}, {kCx, hem + 4}, 6);
+        addMirrored(m, left);
+        addEllipse(m, kCx, f.shY + 16, s + 2, 36);
+        break;
+      }
+      case Garment::Coat:
+        // A coat to the knees buttoned over a round paunch.
+        addMirrored(m, {neck, shoulder, {kCx - w, f.waistY - 40}, {kCx - h, hem}});
+        addEllipse(m, kCx, f.waistY - 6, w + p.belly, 62);
+        break;
+      case Garment::Tunic:
+        // Broad shoulders and chest narrowing to the belt, the skirt of the tunic to mid-thigh.
+        addMirrored(m, {neck, shoulder, {kCx - s + 4, f.shY + 64}, {kCx - w, f.waistY}, {kCx - h, hem}});
+        break;
+      case Garment::Dress: {
+        // A fitted bodice, a narrow waist and a skirt flaring to a rounded hem.
+        std::vector<Point> left{neck, shoulder, {kCx - w - 6, f.shY + 60}, {kCx - w, f.waistY}};
+        appendQuadratic(left, {kCx - w, f.waistY}, {kCx - w - h * 0.25f, f.waistY + 100}, {kCx - h, hem}, 10);
+        appendQuadratic(left, {kCx - h, hem}, {kCx - h * 0.5f, hem + 6}, {kCx, hem + 6}, 6);
+        addMirrored(m, left);
+        addEllipse(m, kCx, f.shY + 20, s, 24);
+        return m;
+      }
+    }
   }
   addEllipse(m, kCx, f.shY + 22, s, 28);
   return m;
 }
 
-// Soft vertical folds in the skirt of a robe.
-void folds(Canvas& c, const Mask& body, const Frame& f, float hemW, std::uint32_t seed) {
+// Soft vertical folds in a skirt from the waist to the hem.
+void folds(Canvas& c, const Mask& body, float top, float hem, float hemW, std::uint32_t seed) {
   Mask dark = blank(), light = blank();
   for (int i = -2; i <= 2; ++i) {
     const float jitter = (hash01(static_cast<std::uint32_t>(i + 3), 7, seed) - 0.5f) * 10;
     const float x = kCx + i * hemW * 0.36f + jitter;
-    addCapsule(dark, kCx + i * 14.0f, f.waistY + 10, x, kHemY - 4, 3.5f);
-    addCapsule(light, kCx + i * 14.0f - 6, f.waistY + 20, x - 8, kHemY - 8, 2.5f);
+    addCapsule(dark, kCx + i * 14.0f, top + 10, x, hem - 4, 3.5f);
+    addCapsule(light, kCx + i * 14.0f - 6, top + 20, x - 8, hem - 8, 2.5f);
   }
   c.fill(intersected(blurred(dark, 3), body), solid(rgb(0x000000)), Blend::Over, 0.28f);
   c.fill(intersected(blurred(light, 3), body), solid(rgb(0xFFFFFF)), Blend::Over, 0.10f);
+}
+
+// The lowest band of a shape, `depth` deep: where a hem's trim goes, whatever the hem's line.
+Mask hemBand(const Mask& body, float depth, float above) {
+  Mask band = subtracted(body, shifted(body, 0, -static_cast<int>(depth)));
+  Mask below = blank();
+  addRect(below, 0, above, kW, kH - above);
+  return intersected(band, below);
+}
+
+// Legs below a short garment: trousers tucked into boots planted apart, or hose and buckled shoes.
+void drawLegs(Canvas& c, const Person& p) {
+  const bool boots = p.garment == Garment::Tunic;
+  const float hip = p.hemY - 30, ankle = kGround - 14;
+  const float hipX = boots ? 20 : 14, footX = boots ? 36 : 17;
+  Mask legs = blank();
+  for (float side : {-1.0f, 1.0f}) addCapsule(legs, kCx + side * hipX, hip, kCx + side * footX, ankle, boots ? 32 : 21);
+  fillLined(c, legs, cloth(p.legs, kCx - footX - 16, kCx + footX + 16), kLine, 1.8f);
+  bevel(c, legs, 4, 0.3f);
+  Mask feet = blank(), trim = blank();
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = kCx + side * footX;
+    if (boots) {
+      addRoundRect(feet, x - 17, ankle - 44, 34, 50, 8);
+      addEllipse(feet, x + side * 8, kGround - 7, 23, 9);
+      addRoundRect(trim, x - 19, ankle - 50, 38, 12, 5);
+    } else {
+      addEllipse(feet, x + side * 6, kGround - 6, 17, 8);
+      addRoundRect(trim, x + side * 6 - 5, kGround - 13, 10, 6, 1.5f);
+    }
+  }
+  fillLined(c, feet, linearGradient(0, ankle - 44, 0, kGround, {{0, rgb(0x5A3A22)}, {1, rgb(0x2A180C)}}), kLine, 1.6f);
+  bevel(c, feet, 3, 0.35f);
+  if (boots) {
+    fillLined(c, trim, linearGradient(0, ankle - 50, 0, ankle - 38, {{0, rgb(0x8A6440)}, {1, rgb(0x4A3018)}}), kLine, 1.2f);
+  } else {
+    paintGold(c, subtracted(trim, shrunk(trim, 1.6f)), kGround - 13, kGround - 7);
+  }
 }
 
 // An arm from the shoulder through the elbow to the wrist, with a widening cuff.
@@ -127,64 +246,110 @@ Mask armShape(Point shoulder, Point elbow, Point wrist, float width, bool bell) 
   return m;
 }
 
-// A hand at rest (a mitten with a thumb) or open with the fingers spread, palm to the viewer.
-void drawHand(Canvas& c, const Person& p, Point at, bool open, float side) {
-  Mask m = blank();
-  if (open) {
-    addEllipse(m, at.x, at.y, 10, 11);
-    for (int i = 0; i < 4; ++i) {
-      const float a = (-110 + i * 17.0f) * 3.14159f / 180;
-      const float len = i == 0 || i == 3 ? 13.0f : 16.0f;
-      addCapsule(m, at.x + std::cos(a) * 5 * side, at.y - 4, at.x + std::cos(a) * len * side * 0.9f + (i - 1.5f) * 2 * side,
-                 at.y + std::sin(a) * len - 6, 4.6f);
-    }
-    addCapsule(m, at.x - 6 * side, at.y + 2, at.x - 15 * side, at.y - 6, 4.8f);
-  } else {
-    addEllipse(m, at.x, at.y + 2, 9.5f, 12);
-    addCapsule(m, at.x - 5 * side, at.y - 2, at.x - 9 * side, at.y + 6, 4.5f);
-  }
-  fillLined(c, m, skinPaint(p.skin, at.x, at.y, 14), p.skin.scaled(0.45f), 1.4f);
-}
-
 // The sleeves' shoulder, elbow and wrist points on one side (-1 the viewer's left, +1 right).
 struct ArmPath {
   Point shoulder, elbow, wrist;
 };
 
-ArmPath restingArm(const Person& p, const Frame& f, float side) {
-  const float reach = std::max(p.shoulderW, p.waistW * 0.92f);
-  return {{kCx + side * (p.shoulderW - 14), f.shY + 22}, {kCx + side * (reach + 6), f.shY + 82},
-          {kCx + side * (reach + 2), f.shY + 142}};
+ArmPath armFor(const Person& p, const Frame& f, Gesture g, float side) {
+  const float s = p.shoulderW, y = f.shY;
+  const Point shoulder{kCx + side * (s - 14), y + 22};
+  auto at = [&](float dx, float dy) { return Point{kCx + side * std::min(dx, 94.0f), y + dy}; };
+  const float reach = std::max(s, (p.waistW + p.belly) * 0.92f);
+  switch (g) {
+    case Gesture::Hang: return {shoulder, at(reach + 6, 82), at(reach + 2, 142)};
+    case Gesture::Pole: return {shoulder, at(s + 10, 74), at(s + 16, 100)};
+    case Gesture::Cradle: return {shoulder, at(s + 6, 80), at(6, 96)};
+    case Gesture::Clasp: return {shoulder, at(reach + 8, 70), at(12, p.torso - 30)};
+    case Gesture::Hip: return {shoulder, at(s + 30, 66), at(p.waistW + 6, p.torso - 16)};
+    case Gesture::Spread: return {shoulder, at(s + 22, 64), at(s + 50, 112)};
+    case Gesture::Drift: return {shoulder, at(s + 22, 56), at(s + 50, 86)};
+    case Gesture::Raise: return {shoulder, at(s + 18, 72), at(s + 28, 18)};
+    case Gesture::Offer: return {shoulder, at(s + 18, 84), at(s + 40, 62)};
+    case Gesture::Fist: return {shoulder, at(s + 26, 80), at(s + 12, 30)};
+    case Gesture::Finger: return {shoulder, at(s + 14, 82), at(s + 42, 56)};
+    case Gesture::Lift: return {shoulder, at(s + 24, 52), at(s + 30, 0)};
+    case Gesture::Fling: return {shoulder, at(s + 18, 8), at(s + 36, -48)};
+    case Gesture::Beckon: return {shoulder, at(s + 28, 48), at(s + 58, 26)};
+    case Gesture::Cane: return {shoulder, at(s + 8, 76), at(s + 16, 124)};
+  }
+  return {shoulder, shoulder, shoulder};
 }
 
-ArmPath holdingArm(const Person& p, const Frame& f, float side) {
-  switch (p.prop) {
-    case Prop::Staff:
-    case Prop::Spear:
-      return {{kCx + side * (p.shoulderW - 14), f.shY + 22}, {kCx + side * (p.shoulderW + 10), f.shY + 74},
-              {kCx + side * (p.shoulderW + 16), f.shY + 100}};
-    case Prop::Book:
-      return {{kCx + side * (p.shoulderW - 14), f.shY + 22}, {kCx + side * (p.shoulderW + 6), f.shY + 80},
-              {kCx + side * 6, f.shY + 96}};
-    default: return restingArm(p, f, side);
+enum class HandShape { Rest, Open, Fist, Point };
+
+HandShape handFor(Gesture g) {
+  switch (g) {
+    case Gesture::Spread:
+    case Gesture::Drift:
+    case Gesture::Raise:
+    case Gesture::Offer:
+    case Gesture::Fling:
+    case Gesture::Beckon: return HandShape::Open;
+    case Gesture::Hip:
+    case Gesture::Fist: return HandShape::Fist;
+    case Gesture::Finger: return HandShape::Point;
+    default: return HandShape::Rest;
   }
 }
 
-ArmPath talkingArm(const Person& p, const Frame& f, float side) {
-  return {{kCx + side * (p.shoulderW - 14), f.shY + 22}, {kCx + side * (p.shoulderW + 18), f.shY + 72},
-          {kCx + side * (p.shoulderW + 28), f.shY + 18}};
+// The forearm's direction, elbow to wrist, as a unit vector.
+Point forearm(const ArmPath& a) {
+  const float dx = a.wrist.x - a.elbow.x, dy = a.wrist.y - a.elbow.y;
+  const float len = std::max(std::sqrt(dx * dx + dy * dy), 1e-3f);
+  return {dx / len, dy / len};
 }
 
 // Where the hand sits: a little beyond the wrist, along the forearm.
 Point handOf(const ArmPath& a) {
-  const float dx = a.wrist.x - a.elbow.x, dy = a.wrist.y - a.elbow.y;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  return {a.wrist.x + dx / len * 10, a.wrist.y + dy / len * 10};
+  const Point d = forearm(a);
+  return {a.wrist.x + d.x * 10, a.wrist.y + d.y * 10};
 }
 
-void drawArm(Canvas& c, const Person& p, const ArmPath& a, float side, bool open, bool showHand) {
-  const bool bell = p.kind != Kind::Flame && !p.armour;
-  Mask sleeve = armShape(a.shoulder, a.elbow, a.wrist, p.armour ? 24 : 28, bell);
+// A hand along the forearm's direction `d`: at rest (a mitten with a thumb), open with the fingers
+// spread, a fist with its knuckles, or pointing a finger. The thumb is on the side toward the body.
+void drawHand(Canvas& c, const Person& p, Point at, Point d, HandShape shape, float side) {
+  Point n{-d.y, d.x};
+  if (n.x * side > 0) n = {-n.x, -n.y};
+  Mask m = blank();
+  switch (shape) {
+    case HandShape::Open: {
+      addEllipse(m, at.x, at.y, 10, 10.5f);
+      const float base = std::atan2(d.y, d.x);
+      for (int i = 0; i < 4; ++i) {
+        const float a = base + (i - 1.5f) * 0.3f * side;
+        const float len = i == 0 || i == 3 ? 15.0f : 18.0f;
+        addCapsule(m, at.x + d.x * 4, at.y + d.y * 4, at.x + std::cos(a) * len, at.y + std::sin(a) * len, 4.6f);
+      }
+      addCapsule(m, at.x + n.x * 5, at.y + n.y * 5, at.x + n.x * 14 + d.x * 4, at.y + n.y * 14 + d.y * 4, 4.8f);
+      break;
+    }
+    case HandShape::Rest:
+      addCapsule(m, at.x - d.x * 2, at.y - d.y * 2, at.x + d.x * 4, at.y + d.y * 4, 19);
+      addCapsule(m, at.x + n.x * 5, at.y + n.y * 5, at.x + n.x * 9 + d.x * 8, at.y + n.y * 9 + d.y * 8, 4.5f);
+      break;
+    case HandShape::Fist: addEllipse(m, at.x, at.y, 10.5f, 10); break;
+    case HandShape::Point:
+      addEllipse(m, at.x, at.y, 10, 9.5f);
+      addCapsule(m, at.x + d.x * 4, at.y + d.y * 4, at.x + d.x * 21, at.y + d.y * 21, 5);
+      addCapsule(m, at.x + n.x * 4, at.y + n.y * 4, at.x + n.x * 10 + d.x * 7, at.y + n.y * 10 + d.y * 7, 4.5f);
+      break;
+  }
+  fillLined(c, m, skinPaint(p.skin, at.x, at.y, 14), p.skin.scaled(0.45f), 1.4f);
+  if (shape == HandShape::Fist || shape == HandShape::Point) {
+    // The curled fingers' creases across the knuckles.
+    Mask creases = blank();
+    for (int i = -1; i <= 1; ++i) {
+      const Point k{at.x + d.x * 3 + n.x * i * 5.0f, at.y + d.y * 3 + n.y * i * 5.0f};
+      addCapsule(creases, k.x - d.x * 3, k.y - d.y * 3, k.x + d.x * 4, k.y + d.y * 4, 1.1f);
+    }
+    c.fill(intersected(creases, m), solid(p.skin.scaled(0.55f)), Blend::Over, 0.7f);
+  }
+}
+
+void drawArm(Canvas& c, const Person& p, const ArmPath& a, float side, HandShape hand, bool showHand) {
+  const bool bell = p.kind != Kind::Flame && !p.armour && p.garment != Garment::Dress;
+  Mask sleeve = armShape(a.shoulder, a.elbow, a.wrist, p.armour ? 24 : p.armW, bell);
   Color colour = p.cloak ? p.under : p.robe;
   fillLined(c, sleeve, cloth(colour, a.shoulder.x - 20, a.shoulder.x + 20), colour.scaled(0.4f));
   bevel(c, sleeve, 4, 0.25f);
@@ -195,15 +360,22 @@ void drawArm(Canvas& c, const Person& p, const ArmPath& a, float side, bool open
     fillLined(c, bracer, solid(rgb(0x5A3A22)), kLine, 1.2f);
     bevel(c, bracer, 3, 0.4f);
   }
+  if (p.garment == Garment::Dress) {
+    // A narrow sleeve with a pale cuff.
+    Mask cuff = blank();
+    const Point d = forearm(a);
+    addCapsule(cuff, a.wrist.x - d.x * 6, a.wrist.y - d.y * 6, a.wrist.x, a.wrist.y, p.armW + 3);
+    fillLined(c, cuff, solid(p.trim), p.trim.scaled(0.5f), 1.0f);
+  }
   if (!showHand) return;
-  const Point hand = handOf(a);
+  const Point at = handOf(a);
   if (p.kind == Kind::Flame) {
     Mask flame = blank();
-    addPolygon(flame, {{hand.x - 10, hand.y + 6}, {hand.x - 4, hand.y - 24}, {hand.x + 2, hand.y - 10},
-                       {hand.x + 8, hand.y - 30}, {hand.x + 12, hand.y + 6}});
-    c.fill(flame, linearGradient(0, hand.y - 30, 0, hand.y + 6, {{0, rgb(0xFFF0A0)}, {1, rgb(0xFF7A10)}}), Blend::Over, 0.9f);
+    addPolygon(flame, {{at.x - 10, at.y + 6}, {at.x - 4, at.y - 24}, {at.x + 2, at.y - 10},
+                       {at.x + 8, at.y - 30}, {at.x + 12, at.y + 6}});
+    c.fill(flame, linearGradient(0, at.y - 30, 0, at.y + 6, {{0, rgb(0xFFF0A0)}, {1, rgb(0xFF7A10)}}), Blend::Over, 0.9f);
   }
-  drawHand(c, p, hand, open, side);
+  drawHand(c, p, at, forearm(a), hand, side);
 }
 
 // ---- props
@@ -291,6 +463,39 @@ void drawKeys(Canvas& c, const Frame& f, float side) {
     addCapsule(key, kx, y + 8, kx + (i - 1) * 3.0f, y + 34 + i * 3.0f, 3);
     addRect(key, kx + (i - 1) * 3.0f, y + 28 + i * 3.0f, 7, 3);
     paintGold(c, key, y + 8, y + 40);
+  }
+}
+
+// A walking stick planted beside the foot, its crook under the hand.
+void drawCane(Canvas& c, Point hand, float side) {
+  Mask stick = blank();
+  addCapsule(stick, hand.x, hand.y - 4, hand.x + side * 12, kGround, 9);
+  addCapsule(stick, hand.x, hand.y - 4, hand.x - side * 12, hand.y - 10, 9);
+  Canvas wood(kW, kH);
+  paintWood(wood, stick, 23);
+  c.fill(subtracted(grown(stick, 1.5f), stick), solid(kLine));
+  c.draw(wood, 0, 0);
+}
+
+// A long cloak from the shoulders to the ankles, sweeping out to the viewer's right at the bottom: seen
+// from the front its lining shows past the skirt, from behind it covers the back under a hood.
+void drawMantle(Canvas& c, const Person& p, const Frame& f, bool back) {
+  const float s = p.shoulderW, h = p.hemW;
+  Mask cloak = blank();
+  std::vector<Point> pts{{kCx - s - 2, f.shY + 12}, {kCx + s + 2, f.shY + 12}};
+  appendQuadratic(pts, {kCx + s + 2, f.shY + 12}, {kCx + h + 2, f.waistY + 80}, {kCx + h + 46, kGround - 14}, 10);
+  appendQuadratic(pts, {kCx + h + 46, kGround - 14}, {kCx + 20, kGround - 2}, {kCx - h + 6, kGround - 8}, 8);
+  appendQuadratic(pts, {kCx - h + 6, kGround - 8}, {kCx - h + 2, f.waistY + 60}, {kCx - s - 2, f.shY + 12}, 10);
+  addPolygon(cloak, pts);
+  const Color colour = back ? p.robe.scaled(0.85f) : p.under.scaled(0.7f);
+  fillLined(c, cloak, cloth(colour, kCx - h, kCx + h + 46), kLine, 1.8f);
+  folds(c, cloak, f.waistY - 40, kGround - 10, h + 10, 13);
+  if (back) {
+    Mask hood = blank();
+    addEllipse(hood, kCx, f.shY + 26, 40, 30);
+    addPolygon(hood, {{kCx - 26, f.shY + 36}, {kCx, f.shY + 84}, {kCx + 26, f.shY + 36}});
+    fillLined(c, hood, cloth(p.robe.scaled(0.75f), kCx - 40, kCx + 40), kLine, 1.6f);
+    c.fill(hemBand(cloak, 8, f.waistY), solid(p.trim));
   }
 }
 
@@ -607,16 +812,41 @@ void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& bo
   addPolygon(collar, {{kCx - 24, f.shY - 6}, {kCx, f.shY + 30}, {kCx + 24, f.shY - 6}, {kCx + 14, f.shY - 10},
                       {kCx, f.shY + 10}, {kCx - 14, f.shY - 10}});
   c.fill(intersected(collar, body), solid(p.trim));
-  // Opening of the robe down the front, showing the garment under it.
+  // Opening of the robe down the front, showing the garment under it; a coat opens over a waistcoat
+  // with a row of buttons down the paunch, and parts below it.
   Mask front = blank();
-  addPolygon(front, {{kCx - 6, f.shY + 20}, {kCx + 6, f.shY + 20}, {kCx + p.hemW * 0.3f, kHemY}, {kCx - p.hemW * 0.3f, kHemY}});
+  if (p.garment == Garment::Robe) {
+    addPolygon(front, {{kCx - 6, f.shY + 20}, {kCx + 6, f.shY + 20}, {kCx + p.hemW * 0.3f, p.hemY}, {kCx - p.hemW * 0.3f, p.hemY}});
+  } else if (p.garment == Garment::Coat) {
+    addPolygon(front, {{kCx - 10, f.shY + 12}, {kCx + 10, f.shY + 12}, {kCx + 26, f.waistY + 20}, {kCx + 30, p.hemY},
+                       {kCx - 30, p.hemY}, {kCx - 26, f.waistY + 20}});
+  }
   if (p.kind == Kind::Living && !p.apron) {
     c.fill(intersected(front, body), cloth(p.under, kCx - 30, kCx + 30));
     c.fill(intersected(subtracted(grown(front, 3), front), body), solid(p.trim));
   }
+  if (p.garment == Garment::Coat) {
+    Mask buttons = blank();
+    for (int i = 0; i < 5; ++i) addEllipse(buttons, kCx, f.shY + 30 + i * (p.torso - 10) / 5.0f, 4, 4);
+    paintGold(c, buttons, f.shY + 20, f.waistY);
+  }
+  if (p.garment == Garment::Dress) {
+    // The bodice laced down the front, a sash at the waist and a panel down the skirt.
+    Mask panel = blank();
+    addPolygon(panel, {{kCx - 8, f.waistY}, {kCx + 8, f.waistY}, {kCx + p.hemW * 0.35f, p.hemY + 8}, {kCx - p.hemW * 0.35f, p.hemY + 8}});
+    c.fill(intersected(panel, body), cloth(p.under, kCx - 30, kCx + 30));
+    c.fill(intersected(subtracted(grown(panel, 3), panel), body), solid(p.trim));
+    Mask laces = blank();
+    for (int i = 0; i < 4; ++i) {
+      const float y = f.shY + 34 + i * 16.0f;
+      addCapsule(laces, kCx - 7, y, kCx + 7, y + 10, 2);
+      addCapsule(laces, kCx + 7, y, kCx - 7, y + 10, 2);
+    }
+    c.fill(laces, solid(p.trim));
+  }
   if (p.apron) {
     Mask apron = blank();
-    addRoundRect(apron, kCx - p.waistW * 0.7f, f.waistY - 30, p.waistW * 1.4f, kHemY - f.waistY + 10, 12);
+    addRoundRect(apron, kCx - p.waistW * 0.7f, f.waistY - 30, p.waistW * 1.4f, p.hemY - f.waistY + 10, 12);
     addRoundRect(apron, kCx - 26, f.shY + 30, 52, 80, 8);
     apron = intersected(apron, body);
     fillLined(c, apron, cloth(p.under, kCx - 60, kCx + 60), p.under.scaled(0.55f), 1.2f);
@@ -626,14 +856,14 @@ void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& bo
   }
   if (p.armour) {
     Mask plate = blank();
-    addRoundRect(plate, kCx - p.shoulderW + 12, f.shY + 10, (p.shoulderW - 12) * 2, 104, 26);
+    addRoundRect(plate, kCx - p.shoulderW + 12, f.shY + 10, (p.shoulderW - 12) * 2, p.torso - 14, 26);
     fillLined(c, plate, linearGradient(kCx - 50, 0, kCx + 50, 0, {{0, rgb(0x6A4A2E)}, {0.4f, rgb(0x8A6440)}, {1, rgb(0x3A2616)}}),
               kLine, 1.8f);
     bevel(c, plate, 6, 0.45f);
     Mask studs = blank();
     for (int i = 0; i < 4; ++i) {
       addEllipse(studs, kCx - 30 + i * 20.0f, f.shY + 28, 3, 3);
-      addEllipse(studs, kCx - 30 + i * 20.0f, f.shY + 96, 3, 3);
+      addEllipse(studs, kCx - 30 + i * 20.0f, f.shY + p.torso - 22, 3, 3);
     }
     paintGold(c, studs, f.shY + 20, f.shY + 100);
     // The shard at the collar, glowing red.
@@ -650,10 +880,7 @@ void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& bo
   Mask buckle = blank();
   addRoundRect(buckle, kCx - 9, f.waistY - 10, 18, 17, 3);
   paintGold(c, subtracted(buckle, shrunk(buckle, 3)), f.waistY - 10, f.waistY + 7);
-  // Hem band.
-  Mask hem = blank();
-  addRect(hem, 0, kHemY - 14, kW, 14);
-  if (p.kind != Kind::Ghost) c.fill(intersected(hem, body), solid(p.trim));
+  if (p.kind == Kind::Living) c.fill(hemBand(body, 14, p.hemY - 40), solid(p.trim));
   if (p.cloak) {
     // Fur mantle over the shoulders.
     Mask fur = blank();
@@ -684,7 +911,7 @@ void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& bo
 void drawCostumeBack(Canvas& c, const Person& p, const Frame& f, const Mask& body) {
   // A seam down the back, and the trims round.
   Mask seam = blank();
-  addCapsule(seam, kCx, f.shY + 10, kCx, kHemY - 16, 1.4f);
+  addCapsule(seam, kCx, f.shY + 10, kCx, p.hemY - 16, 1.4f);
   c.fill(intersected(seam, body), solid(p.robe.scaled(0.5f)), Blend::Over, 0.7f);
   Mask collar = blank();
   addEllipse(collar, kCx, f.shY - 2, 28, 12);
@@ -701,15 +928,14 @@ void drawCostumeBack(Canvas& c, const Person& p, const Frame& f, const Mask& bod
     addCapsule(bow, kCx + 4, f.waistY, kCx + 14, f.waistY + 38, 4);
     fillLined(c, bow, solid(p.under), p.under.scaled(0.5f), 1.2f);
   }
-  Mask hem = blank();
-  addRect(hem, 0, kHemY - 14, kW, 14);
-  if (p.kind != Kind::Ghost) c.fill(intersected(hem, body), solid(p.trim));
+  if (p.kind == Kind::Living) c.fill(hemBand(body, 14, p.hemY - 40), solid(p.trim));
   if (p.cloak) {
     Mask cloak = blank();
-    addPolygon(cloak, {{kCx - p.shoulderW, f.shY + 14}, {kCx + p.shoulderW, f.shY + 14}, {kCx + p.hemW - 6, kHemY - 20},
-                       {kCx + 20, kHemY - 8}, {kCx - 10, kHemY - 16}, {kCx - p.hemW + 6, kHemY - 10}});
+    const float low = p.hemY + 30;
+    addPolygon(cloak, {{kCx - p.shoulderW, f.shY + 14}, {kCx + p.shoulderW, f.shY + 14}, {kCx + p.hemW + 4, low - 10},
+                       {kCx + 20, low + 2}, {kCx - 10, low - 6}, {kCx - p.hemW - 4, low}});
     fillLined(c, cloak, cloth(p.robe.scaled(0.85f), kCx - 70, kCx + 70), kLine, 1.8f);
-    folds(c, cloak, f, p.hemW, 5);
+    folds(c, cloak, f.waistY - 60, low, p.hemW, 5);
     Mask fur = blank();
     addEllipse(fur, kCx, f.shY + 10, p.shoulderW + 6, 24);
     for (int i = 0; i < 9; ++i) addEllipse(fur, kCx - p.shoulderW + i * p.shoulderW / 4, f.shY + 28 + (i % 2) * 5.0f, 9, 10);
@@ -785,57 +1011,67 @@ Canvas drawPerson(const Person& p, Pose pose) {
   const float propSide = back ? 1.0f : -1.0f;
   const float freeSide = -propSide;
 
+  const bool legs = p.kind == Kind::Living && (p.garment == Garment::Coat || p.garment == Garment::Tunic);
   if (p.kind != Kind::Ghost) {
     Mask shadow = blank();
-    addEllipse(shadow, kCx, 498, p.hemW + 20, 9);
+    addEllipse(shadow, kCx, 498, std::max(p.hemW, legs ? 60.0f : 0.0f) + 20, 9);
     c.fill(blurred(shadow, 5), solid(rgb(0x000000)), Blend::Over, 0.45f);
   }
   if (p.kind == Kind::Flame) flames(c, kCx - p.hemW - 10, kCx + p.hemW + 10, kHemY + 4, 60, 9, 11);
 
-  const ArmPath propArm = holdingArm(p, f, propSide);
+  // From behind, both arms keep their resting places (a book's arm hangs, the book unseen), and
+  // hands clasped in front of the body are hidden.
+  auto seen = [&](Gesture g) { return back && g == Gesture::Cradle ? Gesture::Hang : g; };
+  const Gesture propGesture = seen(talking ? p.propTalk : p.propRest);
+  const Gesture freeGesture = seen(talking ? p.freeTalk : p.freeRest);
+  const ArmPath propArm = armFor(p, f, propGesture, propSide), freeArm = armFor(p, f, freeGesture, freeSide);
+  auto hidden = [&](Gesture g) { return back && g == Gesture::Clasp; };
   const bool pole = p.prop == Prop::Staff || p.prop == Prop::Spear;
-  if (pole) drawStaff(c, propArm.wrist.x + propSide * 4, p.crown - (p.prop == Prop::Staff ? 6 : 30), p.prop == Prop::Spear);
-
-  // Shoes.
-  if (p.kind == Kind::Living) {
+  if (pole) {
+    const float top = std::max(p.crown - (p.prop == Prop::Staff ? 6 : 30), 52.0f);
+    drawStaff(c, propArm.wrist.x + propSide * 4, top, p.prop == Prop::Spear);
+  }
+  if (p.mantle && !back) drawMantle(c, p, f, false);
+  if (legs) drawLegs(c, p);
+  if (p.kind == Kind::Living && !legs) {
     Mask shoes = blank();
     addEllipse(shoes, kCx - 22, kHemY + 4, 17, 8);
     addEllipse(shoes, kCx + 22, kHemY + 4, 17, 8);
     fillLined(c, shoes, solid(rgb(0x3A2416)), kLine, 1.4f);
   }
   if (!back) drawHairBehind(c, p, f, false);
+  if (hidden(propGesture)) drawArm(c, p, propArm, propSide, HandShape::Rest, false);
+  if (hidden(freeGesture)) drawArm(c, p, freeArm, freeSide, HandShape::Rest, false);
   const Mask body = bodyShape(p, f);
   const Color robe = p.kind == Kind::Flame ? rgb(0xE8621A) : p.robe;
   fillLined(c, body, cloth(robe, kCx - p.hemW, kCx + p.hemW), kLine, 2.2f);
   if (p.kind == Kind::Flame) {
     c.fill(body, linearGradient(0, f.shY, 0, kHemY, {{0, rgb(0xFFD060, 0.0f)}, {0.6f, rgb(0xFFA030, 0.4f)}, {1, rgb(0xFFE080, 0.8f)}}));
   }
-  folds(c, body, f, p.hemW, 3);
+  folds(c, body, f.waistY, p.hemY, p.hemW, 3);
   bevel(c, body, 6, 0.25f);
   if (back) {
     drawCostumeBack(c, p, f, body);
+    if (p.mantle) drawMantle(c, p, f, true);
   } else {
     drawCostumeFront(c, p, f, body);
   }
   if (p.prop == Prop::Keys && !back) drawKeys(c, f, 1);
 
-  // Arms: from behind the prop arm hangs on the viewer's right, the other at rest.
-  if (back) {
-    drawArm(c, p, pole ? propArm : restingArm(p, f, propSide), propSide, false, true);
-    drawArm(c, p, restingArm(p, f, freeSide), freeSide, false, true);
-  } else {
-    // The book lies in the crook of the arm, the hand over its edge.
-    const bool book = p.prop == Prop::Book;
-    drawArm(c, p, pole || book ? propArm : restingArm(p, f, propSide), propSide, false, !book);
+  // The book lies in the crook of the arm, the hand over its edge; a cane stands under its hand.
+  for (const auto& [arm, g, side] : {std::tuple{propArm, propGesture, propSide}, std::tuple{freeArm, freeGesture, freeSide}}) {
+    if (hidden(g)) continue;
+    if (g == Gesture::Cane) drawCane(c, handOf(arm), side);
+    const bool book = g == Gesture::Cradle;
+    drawArm(c, p, arm, side, handFor(g), !book);
     if (book) {
       drawBook(c, f);
-      drawHand(c, p, handOf(propArm), false, propSide);
+      drawHand(c, p, handOf(arm), forearm(arm), HandShape::Rest, side);
     }
-    drawArm(c, p, talking ? talkingArm(p, f, freeSide) : restingArm(p, f, freeSide), freeSide, talking, true);
   }
   if (p.prop == Prop::Lantern) {
-    const ArmPath a = restingArm(p, f, propSide);
-    drawLantern(c, {a.wrist.x + propSide * 2, a.wrist.y + 8});
+    const Point hand = handOf(propArm);
+    drawLantern(c, {hand.x, hand.y - 2});
   }
 
   if (back) {
@@ -859,36 +1095,62 @@ Canvas drawPerson(const Person& p, Pose pose) {
 
 // ---- the cast
 
+// The old wizard: the tallest, in a floor-length robe, his hat and staff above everyone.
 constexpr Person kTorvane{.crown = 88, .headW = 29, .headH = 36, .shoulderW = 52, .waistW = 54, .hemW = 78,
                           .skin = rgb(0xEEC49C), .hair = rgb(0xF0F0F4), .eyes = rgb(0x3A6AB0), .robe = rgb(0x2C4A9C),
                           .trim = palette::gold, .under = rgb(0x6A3A8A), .hairStyle = Hair::Long, .hat = Hat::Wizard,
-                          .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff, .old = true};
-constexpr Person kOstvar{.crown = 128, .headW = 31, .headH = 35, .shoulderW = 54, .waistW = 70, .hemW = 70,
+                          .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff, .old = true,
+                          .propRest = Gesture::Pole, .propTalk = Gesture::Pole};
+// The steward who made himself lord: short and stout, a coat to the knees over a paunch, thin legs in
+// hose, hands folded on his belly; speaking, he holds out a grasping hand.
+constexpr Person kOstvar{.crown = 142, .headW = 33, .headH = 34, .shoulderW = 54, .waistW = 56, .hemW = 72,
                          .skin = rgb(0xE2AC84), .hair = rgb(0x5A3A22), .eyes = rgb(0x5A3A1A), .robe = rgb(0x7A4222),
                          .trim = rgb(0xC8A060), .under = rgb(0xD8C8A0), .hairStyle = Hair::Bald, .hat = Hat::None,
-                         .beard = Beard::Moustache, .brows = Brows::Worried, .prop = Prop::Keys};
-constexpr Person kGrimsulk{.crown = 70, .headW = 30, .headH = 36, .shoulderW = 66, .waistW = 58, .hemW = 72,
+                         .beard = Beard::Moustache, .brows = Brows::Worried, .prop = Prop::Keys,
+                         .garment = Garment::Coat, .torso = 112, .hemY = 428, .belly = 24, .legs = rgb(0x3A3A4A),
+                         .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp, .propTalk = Gesture::Clasp,
+                         .freeTalk = Gesture::Offer};
+// The warden of the roads: tall and broad, a leather-plated tunic to mid-thigh over trousers and boots
+// planted apart, a fur-collared cape, a spear in one hand and the other fist on his hip.
+constexpr Person kGrimsulk{.crown = 74, .headW = 30, .headH = 36, .shoulderW = 64, .waistW = 48, .hemW = 58,
                            .skin = rgb(0xC89070), .hair = rgb(0x1E1612), .eyes = rgb(0x4A5A2A), .robe = rgb(0x2E4232),
                            .trim = rgb(0x7A2418), .under = rgb(0x4A3A2A), .hairStyle = Hair::Short, .hat = Hat::None,
                            .beard = Beard::Stubble, .brows = Brows::Stern, .prop = Prop::Spear, .armour = true,
-                           .cloak = true};
-constexpr Person kWisp{.crown = 84, .headW = 28, .headH = 35, .shoulderW = 50, .waistW = 46, .hemW = 52,
+                           .cloak = true, .garment = Garment::Tunic, .torso = 114, .hemY = 372, .legs = rgb(0x4A3A2A),
+                           .propRest = Gesture::Pole, .freeRest = Gesture::Hip, .propTalk = Gesture::Pole,
+                           .freeTalk = Gesture::Fist};
+// The ghost of the old gate: slight, floating, tapering into a curling wisp, sleeves drifting out.
+constexpr Person kWisp{.crown = 80, .headW = 27, .headH = 34, .shoulderW = 44, .waistW = 30, .hemW = 50,
                        .skin = rgb(0xD0ECFF), .hair = rgb(0xE8F6FF), .eyes = rgb(0x2A6AA0), .robe = rgb(0x8AC8F0),
                        .trim = rgb(0xE0F4FF), .under = rgb(0xB0E0FF), .hairStyle = Hair::Short, .hat = Hat::None,
-                       .beard = Beard::None, .brows = Brows::Worried, .prop = Prop::None, .kind = Kind::Ghost};
-constexpr Person kMaren{.crown = 112, .headW = 28, .headH = 34, .shoulderW = 48, .waistW = 52, .hemW = 70,
+                       .beard = Beard::None, .brows = Brows::Worried, .prop = Prop::None, .kind = Kind::Ghost,
+                       .torso = 104, .armW = 24, .propRest = Gesture::Drift, .freeRest = Gesture::Drift,
+                       .propTalk = Gesture::Drift, .freeTalk = Gesture::Beckon};
+// The keeper of the light: small and stooped under a shawl, a full skirt to the floor, her lantern in
+// one hand and a stick in the other; speaking, she lifts the lantern.
+constexpr Person kMaren{.crown = 168, .headW = 28, .headH = 34, .shoulderW = 52, .waistW = 58, .hemW = 86,
                         .skin = rgb(0xE8B894), .hair = rgb(0xC8C8D0), .eyes = rgb(0x3A7A7A), .robe = rgb(0x2E6A72),
                         .trim = rgb(0x8A3A4A), .under = rgb(0xEDE2C8), .hairStyle = Hair::Bun, .hat = Hat::None,
                         .beard = Beard::None, .brows = Brows::Kind, .prop = Prop::Lantern, .old = true, .apron = true,
-                        .shawl = true};
-constexpr Person kTamsin{.crown = 104, .headW = 27, .headH = 34, .shoulderW = 44, .waistW = 40, .hemW = 62,
+                        .shawl = true, .garment = Garment::Gown, .torso = 96, .stoop = 20, .armW = 25,
+                        .propRest = Gesture::Hang, .freeRest = Gesture::Cane, .propTalk = Gesture::Lift,
+                        .freeTalk = Gesture::Cane};
+// The young scribe: slim, a laced bodice and a flared skirt, a long cloak sweeping behind her, the
+// book in the crook of her arm; speaking, she points.
+constexpr Person kTamsin{.crown = 106, .headW = 26, .headH = 33, .shoulderW = 40, .waistW = 22, .hemW = 56,
                          .skin = rgb(0xF4CCAA), .hair = rgb(0xB04A1E), .eyes = rgb(0x3A7A3A), .robe = rgb(0x5A2E82),
                          .trim = rgb(0xD0D0E0), .under = rgb(0x8A6AB0), .hairStyle = Hair::Long, .hat = Hat::None,
-                         .beard = Beard::None, .brows = Brows::Bright, .prop = Prop::Book, .inkyNose = true};
-constexpr Person kFireSpirit{.crown = 96, .headW = 30, .headH = 36, .shoulderW = 56, .waistW = 48, .hemW = 66,
+                         .beard = Beard::None, .brows = Brows::Bright, .prop = Prop::Book, .inkyNose = true,
+                         .garment = Garment::Dress, .torso = 104, .hemY = 482, .armW = 21, .mantle = true,
+                         .propRest = Gesture::Cradle, .propTalk = Gesture::Cradle, .freeTalk = Gesture::Finger};
+// The keeper of the forge: flame hair, a narrow waist over a skirt of flickering tongues, arms spread
+// wide; speaking, both arms flung up.
+constexpr Person kFireSpirit{.crown = 100, .headW = 30, .headH = 36, .shoulderW = 54, .waistW = 30, .hemW = 82,
                              .skin = rgb(0xFFC070), .hair = rgb(0xFF8A20), .eyes = rgb(0xB02A00), .robe = rgb(0xE8621A),
                              .trim = rgb(0xFFD060), .under = rgb(0xFF9A30), .hairStyle = Hair::Bald, .hat = Hat::None,
-                             .beard = Beard::None, .brows = Brows::Stern, .prop = Prop::None, .kind = Kind::Flame};
+                             .beard = Beard::None, .brows = Brows::Stern, .prop = Prop::None, .kind = Kind::Flame,
+                             .torso = 108, .propRest = Gesture::Spread, .freeRest = Gesture::Spread,
+                             .propTalk = Gesture::Fling, .freeTalk = Gesture::Fling};
 
 struct CastMember {
   const char* name;
@@ -915,7 +1177,7 @@ void registerSceneCharacters(Registry& registry) {
     for (const auto& [pose, suffix] : kPoses) {
       const std::string who = m.name;
       const Pose shown = pose;
-      addPngPicture(registry, "scenes/characters/images/" + who + suffix + ".png", {256, 256, 2}, "4",
+      addPngPicture(registry, "scenes/characters/images/" + who + suffix + ".png", {256, 256, 2}, "5",
                     [who, shown] { return sceneCharacter(who, shown); });
     }
   }

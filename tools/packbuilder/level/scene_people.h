@@ -7,7 +7,7 @@
 namespace pack {
 
 // How a scene character is shown: facing the viewer, seen from behind, or facing the viewer while
-// speaking (mouth open, a hand raised).
+// speaking (mouth open, with a gesture of its own).
 enum class Pose { Front, Back, Talk };
 
 // A character of the story scenes by its file name ("torvane", "ostvar", "grimsulk", "wisp",

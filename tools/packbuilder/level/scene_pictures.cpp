@@ -10,6 +10,7 @@
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
+#include "level/story_items.h"
 #include "level/help_pictures.h"
 #include "level/reward_pictures.h"
 #include "pictures.h"
@@ -130,71 +131,6 @@ Canvas cellBack() {
   return c;
 }
 
-// Story item pictures, 128 x 128, by shape (the level rewards are drawn in reward_pictures.cpp).
-enum class Shape { Key, Lantern, Letter, Rope, Coin, Herb, Horn };
-
-Canvas item(Shape shape, Color tint, int seed) {
-  Canvas c(128, 128);
-  Mask m(128, 128);
-  switch (shape) {
-    case Shape::Key:
-      addRing(m, 40, 64, 22, 11);
-      addCapsule(m, 58, 64, 112, 64, 9);
-      addRect(m, 92, 64, 8, 22);
-      addRect(m, 104, 64, 8, 16);
-      paintGold(c, m, 40, 90);
-      return c;
-    case Shape::Lantern:
-      addRoundRect(m, 40, 36, 48, 70, 10);
-      c.fill(glowFor(m, 14).alphaMask(), solid(rgb(0xFFD060, 0.6f)), Blend::Add);
-      c.fill(m, radialGradient(64, 72, 40, {{0, rgb(0xFFF0A0)}, {1, rgb(0xE08020)}}));
-      {
-        Mask cage(128, 128);
-        addRing(cage, 64, 30, 14, 9);
-        addRect(cage, 36, 32, 56, 8);
-        addRect(cage, 36, 102, 56, 8);
-        addRect(cage, 61, 36, 6, 70);
-        paintGold(c, cage, 16, 110);
-      }
-      return c;
-    case Shape::Letter:
-      addRoundRect(m, 20, 36, 88, 60, 4);
-      {
-        Canvas paper(128, 128);
-        paintParchment(paper, m, static_cast<std::uint32_t>(seed));
-        c.draw(paper, 0, 0);
-        Mask seal(128, 128);
-        addEllipse(seal, 64, 70, 11, 11);
-        c.fill(seal, solid(palette::ruby));
-      }
-      return c;
-    case Shape::Rope:
-      addRing(m, 64, 64, 44, 30);
-      addRing(m, 64, 64, 26, 14);
-      break;
-    case Shape::Coin:
-      addEllipse(m, 64, 64, 40, 40);
-      paintGold(c, m, 24, 104);
-      {
-        Mask mark(128, 128);
-        addPolygon(mark, starPoints(64, 64, 5, 20, 9));
-        c.fill(mark, solid(palette::goldDark));
-      }
-      return c;
-    case Shape::Herb:
-      addCapsule(m, 64, 112, 64, 40, 4);
-      for (int i = 0; i < 3; ++i) addEllipse(m, 50 + i * 14.0f, 44 + i * 20.0f, 16, 8);
-      break;
-    case Shape::Horn:
-      addPolygon(m, {{20, 50}, {108, 30}, {112, 52}, {30, 76}});
-      addEllipse(m, 108, 41, 10, 18);
-      break;
-  }
-  c.fill(m, linearGradient(0, 20, 0, 110, {{0, tint.scaled(1.3f)}, {1, tint.scaled(0.6f)}}));
-  bevel(c, m, 4, 0.4f);
-  return c;
-}
-
 }  // namespace
 
 void registerScenePictures(Registry& registry) {
@@ -205,21 +141,14 @@ void registerScenePictures(Registry& registry) {
   addPngPicture(registry, "scenes/avatars/ui-info.png", {}, "2", infoPortrait);
   addPngPicture(registry, "inventory/images/back.png", {}, "1", cellBack);
   addPngPicture(registry, "inventory/images/border.png", {64, 64, 9}, "1", [] { return framedWoodSheet(5); });
-  struct Item {
-    int id;
-    Shape shape;
-    std::uint32_t tint;
-  };
-  const std::vector<Item> story = {{1, Shape::Key, 0}, {2, Shape::Lantern, 0}, {3, Shape::Letter, 0},
-                                   {4, Shape::Rope, 0xB08A50}, {6, Shape::Coin, 0},
-                                   {7, Shape::Herb, 0x3A8A3A}, {8, Shape::Horn, 0xE0D0B0}};
-  for (const Item& i : story) {
-    addPngPicture(registry, "inventory/images/" + std::to_string(i.id) + ".png", {}, "1",
-                  [i] { return item(i.shape, rgb(i.tint), i.id); });
-  }
+  for (int id : kStoryItemIds)
+    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "7", [id] { return storyItem(id); });
   addPngPicture(registry, "inventory/images/5.png", {}, "3", [] { return rewardObject(5); });
   for (int id = 11; id <= 30; ++id)
     addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2", [id] { return rewardObject(id); });
+  for (int id : {32, 35, 36})
+    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2", [id] { return rewardObject(id); });
+  addPngPicture(registry, "inventory/images/47.png", {}, "5", [] { return rewardObject(47); });
 }
 
 }  // namespace pack

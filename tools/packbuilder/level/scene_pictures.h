@@ -22,8 +22,8 @@ void registerHomewardScenePictures(Registry& registry);
 // The story intro's and ending's pictures (story_pictures.cpp).
 void registerStoryPictures(Registry& registry);
 
-// The journey's scenes from Quillhaven harbour to the Library of Whispers: their characters,
-// backgrounds and items (scene_pictures_journey.cpp).
+// The journey's scenes from Quillhaven harbour to the Library of Whispers: their
+// characters and backgrounds (scene_pictures_journey.cpp).
 void registerJourneyScenePictures(Registry& registry);
 
 }  // namespace pack

@@ -1,5 +1,5 @@
 // Pictures of the story's road home (Thornwood, Emberfall, Thornkeep Castle): the scene backgrounds
-// with the props their hotspots name, the fire spirit, and the items these scenes hand out.
+// with the props their hotspots name and the fire spirit.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,7 +8,6 @@
 #include "art/shapes.h"
 #include "art/style.h"
 #include "level/place_art.h"
-#include "level/reward_pictures.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
 #include "pictures.h"
@@ -370,67 +369,12 @@ Canvas backdropOf(const Background& b) {
   return c;
 }
 
-// Items, 128 x 128, in the item table's style: a shape with a shaded fill and bevel.
-Canvas homewardItem(int id) {
-  Canvas c(128, 128);
-  Mask m(128, 128);
-  switch (id) {
-    case 46: {  // pine torch
-      addCapsule(m, 40, 116, 70, 52, 7);
-      Canvas wood(128, 128);
-      paintWood(wood, m, 46);
-      c.draw(wood, 0, 0);
-      Mask flame(128, 128);
-      addPolygon(flame, {{56, 56}, {66, 40}, {70, 8}, {84, 34}, {86, 56}, {72, 66}});
-      c.fill(glowFor(flame, 14, rgb(0xFFB040)).alphaMask(), solid(rgb(0xFFA040)), Blend::Add, 0.7f);
-      c.fill(flame, linearGradient(0, 8, 0, 66, {{0, rgb(0xFFF0A0)}, {1, rgb(0xE05A10)}}));
-      return c;
-    }
-    case 48:  // glimmerstone chip, silent
-    case 51: {  // living glimmerstone
-      addPolygon(m, {{64, 12}, {100, 44}, {92, 112}, {36, 112}, {28, 44}});
-      const bool alive = id == 51;
-      if (alive) c.fill(glowFor(m, 16, rgb(0x80D0FF)).alphaMask(), solid(rgb(0x80D0FF)), Blend::Add, 0.8f);
-      const Color tint = alive ? rgb(0x6AB8FF) : rgb(0x8A8A90);
-      c.fill(m, radialGradient(54, 46, 70, {{0, tint.scaled(1.5f)}, {0.5f, tint}, {1, tint.scaled(0.4f)}}));
-      bevel(c, m, 6, 0.6f);
-      if (alive) sparkle(c, 52, 44, 16, rgb(0xFFFFFF));
-      return c;
-    }
-    case 49: {  // black shard
-      addPolygon(m, {{50, 10}, {80, 40}, {92, 118}, {56, 100}, {36, 60}});
-      c.fill(glowFor(m, 12, rgb(0x9A4ADA)).alphaMask(), solid(rgb(0x7A2DB0)), Blend::Add, 0.6f);
-      c.fill(m, linearGradient(30, 10, 100, 118, {{0, rgb(0x4A3A5A)}, {0.4f, rgb(0x140C1A)}, {1, rgb(0x2A1A3A)}}));
-      bevel(c, m, 4, 0.6f);
-      return c;
-    }
-    default: {  // grapnel rope
-      addRing(m, 52, 74, 40, 26);
-      addRing(m, 52, 74, 20, 10);
-      c.fill(m, linearGradient(0, 30, 0, 116, {{0, rgb(0xD0AA70)}, {1, rgb(0x7A5A30)}}));
-      bevel(c, m, 4, 0.4f);
-      Mask hook(128, 128);
-      addCapsule(hook, 90, 60, 110, 20, 5);
-      addCapsule(hook, 110, 20, 96, 12, 4);
-      addCapsule(hook, 110, 20, 122, 30, 4);
-      addCapsule(hook, 110, 20, 112, 6, 4);
-      c.fill(hook, linearGradient(0, 6, 0, 60, {{0, rgb(0xB0B4C0)}, {1, rgb(0x4A4E58)}}));
-      bevel(c, hook, 2, 0.5f);
-      return c;
-    }
-  }
-}
-
 }  // namespace
 
 void registerHomewardScenePictures(Registry& registry) {
   for (const Background& b : homewardBackgrounds()) {
     addJpegPicture(registry, std::string("scenes/backgrounds/") + b.file, kVersion, [b] { return backdropOf(b); });
   }
-  for (int id : {46, 48, 49, 50, 51}) {
-    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, kVersion, [id] { return homewardItem(id); });
-  }
-  addPngPicture(registry, "inventory/images/47.png", {}, "5", [] { return rewardObject(47); });
 }
 
 }  // namespace pack

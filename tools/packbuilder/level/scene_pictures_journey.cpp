@@ -1,13 +1,11 @@
 // Pictures of the journey's scenes from Quillhaven harbour to the Library of Whispers: Maren and
-// Tamsin, the backgrounds with the props their hotspots name (each drawn at its hotspot's rectangle),
-// and the items their puzzles use.
+// Tamsin and the backgrounds with the props their hotspots name (each drawn at its hotspot's rectangle).
 #include <string>
 #include <vector>
 
 #include "art/effects.h"
 #include "art/style.h"
 #include "level/place_art.h"
-#include "level/reward_pictures.h"
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
@@ -407,53 +405,6 @@ Canvas journeyBackground(Backdrop kind) {
   return Canvas(1024, 768);
 }
 
-// Item pictures, 128 x 128, in the item table's style: a simple shape, shaded and bevelled.
-enum class Thing { Spyglass, Splinter, Fish, Scroll };
-
-Canvas thing(Thing t) {
-  Canvas c(128, 128);
-  Mask m(128, 128);
-  switch (t) {
-    case Thing::Spyglass:
-      addCapsule(m, 16, 92, 60, 60, 12);
-      addCapsule(m, 56, 62, 94, 36, 10);
-      addCapsule(m, 90, 38, 114, 22, 8);
-      paintGold(c, m, 20, 104);
-      break;
-    case Thing::Splinter:
-      addPolygon(m, {{50, 116}, {70, 10}, {86, 60}, {76, 112}});
-      glow(c, m, 10, rgb(0x8A40C0), 0.8f);
-      c.fill(m, linearGradient(50, 0, 86, 0, {{0, rgb(0x201828)}, {1, rgb(0x06040A)}}));
-      bevel(c, m, 3, 0.6f);
-      break;
-    case Thing::Fish:
-      for (int i = 0; i < 2; ++i) {
-        const float y = 48 + i * 34.0f;
-        addEllipse(m, 58, y, 40, 14);
-        addPolygon(m, {{94, y}, {116, y - 14}, {116, y + 14}});
-      }
-      c.fill(m, linearGradient(0, 30, 0, 100, {{0, rgb(0xE0A050)}, {1, rgb(0x8A4A1A)}}));
-      bevel(c, m, 4, 0.4f);
-      break;
-    case Thing::Scroll: {
-      addRoundRect(m, 22, 34, 84, 60, 6);
-      Canvas paper(128, 128);
-      paintParchment(paper, m, 37);
-      c.draw(paper, 0, 0);
-      Mask rolls(128, 128);
-      addCapsule(rolls, 18, 34, 110, 34, 8);
-      addCapsule(rolls, 18, 94, 110, 94, 8);
-      c.fill(rolls, solid(palette::parchmentDark));
-      bevel(c, rolls, 4, 0.4f);
-      Mask ribbon(128, 128);
-      addRect(ribbon, 58, 30, 12, 70);
-      c.fill(ribbon, solid(palette::ruby));
-      break;
-    }
-  }
-  return c;
-}
-
 }  // namespace
 
 void registerJourneyScenePictures(Registry& registry) {
@@ -470,15 +421,6 @@ void registerJourneyScenePictures(Registry& registry) {
     addJpegPicture(registry, std::string("scenes/backgrounds/") + file, "7", [k] { return journeyBackground(k); });
   }
   addJpegPicture(registry, "scenes/backgrounds/quillhaven_banner.jpg", "2", spyglassView);
-  const std::vector<std::pair<int, Thing>> items = {
-      {31, Thing::Spyglass}, {33, Thing::Splinter}, {34, Thing::Fish}, {37, Thing::Scroll}};
-  for (const auto& [id, shape] : items) {
-    const Thing t = shape;
-    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "1", [t] { return thing(t); });
-  }
-  // The tongs, the mallet and the mirror are drawn with the reward objects.
-  for (int id : {32, 35, 36})
-    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2", [id] { return rewardObject(id); });
 }
 
 }  // namespace pack

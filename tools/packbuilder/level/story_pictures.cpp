@@ -170,12 +170,12 @@ Canvas theEnd() {
 
 void registerStoryPictures(Registry& registry) {
   addPngPicture(registry, "graphics/intro/intro1.png", {}, "5", thornkeepAtDusk);
-  addPngPicture(registry, "graphics/intro/intro2.png", {}, "7", longAgo);
+  addPngPicture(registry, "graphics/intro/intro2.png", {}, "8", longAgo);
   addPngPicture(registry, "graphics/intro/title.png", {}, "6", titlePicture);
   addPngPicture(registry, "graphics/intro/bird.png", {64, 64, 9}, "1", birdStrip);
   addJpegPicture(registry, "graphics/end/end1.jpg", "9", songSetFree);
-  addJpegPicture(registry, "graphics/end/end2.jpg", "2", roadInSunshine);
-  addJpegPicture(registry, "graphics/end/end3.jpg", "4", harbourFarewell);
+  addJpegPicture(registry, "graphics/end/end2.jpg", "3", roadInSunshine);
+  addJpegPicture(registry, "graphics/end/end3.jpg", "5", harbourFarewell);
   addJpegPicture(registry, "graphics/end/end4.jpg", "5", newMorning);
   addJpegPicture(registry, "graphics/end/end5.jpg", "6", theEnd);
 }
