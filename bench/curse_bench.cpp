@@ -60,7 +60,7 @@ class TimedCurse : public games::tCurseGame {
     drawKindHud();
     infoScroll->Draw();
     drawOverlays();
-    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    platform::flushDrawing();
     const double draw = bench::cpuMs() - start;
     if (++frames_ > kCurseWarmUpFrames && playing()) {
       logicMs += stepMs_;

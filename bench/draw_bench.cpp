@@ -110,6 +110,7 @@ void BM_SpriteLayerVersusSdl(benchmark::State& state) {
   // Warm both paths (texture made, caches filled).
   drawThroughLayer(image, list);
   drawThroughSdl(renderer, texture, list);
+  platform::flushDrawing();
   SDL_RenderFlush(renderer);
 
   double layerNs = 0, sdlNs = 0;
@@ -118,6 +119,7 @@ void BM_SpriteLayerVersusSdl(benchmark::State& state) {
     for (int pass = 0; pass < 2; ++pass) {
       const bool layer = (pass == 0) == layerFirst;
       platform::clearScreen();
+      platform::flushDrawing();
       SDL_RenderFlush(renderer);
       const auto t0 = Clock::now();
       if (layer) {
@@ -125,6 +127,7 @@ void BM_SpriteLayerVersusSdl(benchmark::State& state) {
       } else {
         drawThroughSdl(renderer, texture, list);
       }
+      platform::flushDrawing();
       SDL_RenderFlush(renderer);
       const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
       (layer ? layerNs : sdlNs) += ns;

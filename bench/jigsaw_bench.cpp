@@ -44,7 +44,7 @@ class TimedJigsaw : public games::tJigsaw {
   void drawScreen() override {
     const double start = cpuMs();
     tJigsaw::drawScreen();
-    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kJigsawWarmUpFrames && levelStatus == app::LEVEL_PLAYING) {
       logicMs += stepMs_;
@@ -55,11 +55,10 @@ class TimedJigsaw : public games::tJigsaw {
     stepMs_ = 0;
   }
   void drawPlayArea() override {
-    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
-    SDL_RenderFlush(renderer);
+    platform::flushDrawing();
     const double start = cpuMs();
     tJigsaw::drawPlayArea();
-    SDL_RenderFlush(renderer);
+    platform::flushDrawing();
     areaMs_ = cpuMs() - start;
   }
   bool loopDone() const override { return levelStatus != app::LEVEL_PLAYING || tJigsaw::loopDone(); }

@@ -45,8 +45,8 @@
 
 namespace {
 
-// Loading is timed on the wall clock (it reads files). Frame spans are timed on this thread's CPU
-// clock, so time given to other processes on a shared core is not counted.
+// Loading is timed on the wall clock (it reads files). Frame spans are timed on the benchmarks'
+// clock (bench::cpuMs: this thread's CPU time unless QH_BENCH_CLOCK says otherwise).
 struct WallClock {
   using time_point = double;
   static double now() {
@@ -55,11 +55,7 @@ struct WallClock {
 };
 struct CpuClock {
   using time_point = double;
-  static double now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-  }
+  static double now() { return bench::cpuMs(); }
 };
 
 double msSince(CpuClock::time_point start) { return CpuClock::now() - start; }
@@ -128,13 +124,12 @@ class BusyMatchThree : public games::tMatchThree {
     crowdStepMs_ += msSince(crowdStart);
   }
   void drawScreen() override {
-    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
     const auto start = CpuClock::now();
     tMatchThree::drawScreen();
-    SDL_RenderFlush(renderer);
+    platform::flushDrawing();
     const auto crowdStart = CpuClock::now();
     crowd_->DrawParticles(1.0f, fader->alpha);
-    SDL_RenderFlush(renderer);
+    platform::flushDrawing();
     const double crowdDraw = msSince(crowdStart);
     const double draw = msSince(start);
     if (measuring()) {

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,10 +21,21 @@ inline constexpr double kFrameMs = 1000.0 / 60.0;  // one frame at 60 Hz
 // A time as a percentage of the frame.
 inline double sharePct(double ms) { return ms / kFrameMs * 100; }
 
-// This thread's CPU time in ms, so that time given to other processes on a shared core is not counted.
+// The frame benchmarks' clock, in ms: this thread's CPU time, so that time given to other processes
+// on a shared core is not counted. The canvas may draw on worker threads too, which that clock does
+// not see: QH_BENCH_CLOCK=wall takes the wall clock instead, QH_BENCH_CLOCK=process the CPU time of
+// every thread of the process.
+inline clockid_t benchClock() {
+  static const clockid_t clock = [] {
+    const char* name = std::getenv("QH_BENCH_CLOCK");
+    const std::string chosen = name ? name : "";
+    return chosen == "wall" ? CLOCK_MONOTONIC : chosen == "process" ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID;
+  }();
+  return clock;
+}
 inline double cpuMs() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(benchClock(), &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -35,14 +47,13 @@ inline double percentile(std::vector<double> values, double p) {
   return values[i];
 }
 
-// The CPU time of `draw` with the renderer's work for it (flushed before and after).
+// The time of `draw` with the canvas's work for it (flushed before and after).
 template <typename Draw>
 double timedDraw(Draw draw) {
-  SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
-  SDL_RenderFlush(renderer);
+  platform::flushDrawing();
   const double start = cpuMs();
   draw();
-  SDL_RenderFlush(renderer);
+  platform::flushDrawing();
   return cpuMs() - start;
 }
 

@@ -82,7 +82,7 @@ class MeasuredMap : public adventure::tOverviewMap {
   void drawScreen() override {
     const double start = cpuMs();
     tOverviewMap::drawScreen();
-    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (frames_ > kMapWarmUpFrames) {
       logicMs += stepMs_;

@@ -48,7 +48,7 @@ class TimedMirrors : public games::tMirrors {
   void drawScreen() override {
     const double start = cpuMs();
     tMirrors::drawScreen();
-    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kMirrorsWarmUpFrames && playing()) {
       logicMs += stepMs_;
@@ -61,11 +61,10 @@ class TimedMirrors : public games::tMirrors {
     stepKindMs_ = 0;
   }
   void drawPlayArea() override {
-    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
-    SDL_RenderFlush(renderer);
+    platform::flushDrawing();
     const double start = cpuMs();
     tMirrors::drawPlayArea();
-    SDL_RenderFlush(renderer);
+    platform::flushDrawing();
     areaMs_ = cpuMs() - start;
   }
   bool loopDone() const override { return (frames_ > kMirrorsWarmUpFrames && !playing()) || tMirrors::loopDone(); }

@@ -43,7 +43,7 @@ class BusyPairs : public games::tPairsGame {
   void drawScreen() override {
     const double start = cpuMs();
     tPairsGame::drawScreen();
-    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kPairsWarmUpFrames) {
       logicMs += stepMs_;

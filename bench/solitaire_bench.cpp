@@ -48,10 +48,9 @@ class BusySolitaire : public games::tSolitaireGame {
     stepMs_ += cpuMs() - start;
   }
   void drawScreen() override {
-    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
     const double start = cpuMs();
     tSolitaireGame::drawScreen();
-    SDL_RenderFlush(renderer);
+    platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kSolitaireWarmUpFrames) {
       logicMs += stepMs_;
@@ -60,7 +59,7 @@ class BusySolitaire : public games::tSolitaireGame {
       const double boardStart = cpuMs();
       board.Draw();
       board.deadPegs.draw(board.imgPeg, 1);
-      SDL_RenderFlush(renderer);
+      platform::flushDrawing();
       boardDrawMs += cpuMs() - boardStart;
     }
     stepMs_ = 0;

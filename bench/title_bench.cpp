@@ -1,7 +1,8 @@
 // One frame of the title screen on the software renderer, headless: the game's real start-up with a
 // player made beforehand, started at the title screen; once the title page has faded in, each
 // iteration times the logic step (16 ms of virtual time), the drawing (clear, draw, and the
-// renderer carrying the draws out), or both together.
+// renderer carrying the draws out), or both together. The time is the wall clock's, the CPU time
+// that of every thread of the process (the canvas may draw on worker threads).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -100,14 +101,14 @@ void BM_TitleStep(benchmark::State& state) {
     for (auto _ : state) step(title);
   });
 }
-BENCHMARK(BM_TitleStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitleStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_TitleDraw(benchmark::State& state) {
   atTitle(state, [&](app::tScreen& title) {
     for (auto _ : state) draw(title);
   });
 }
-BENCHMARK(BM_TitleDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitleDraw)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_TitleStepAndDraw(benchmark::State& state) {
   atTitle(state, [&](app::tScreen& title) {
@@ -117,6 +118,6 @@ void BM_TitleStepAndDraw(benchmark::State& state) {
     }
   });
 }
-BENCHMARK(BM_TitleStepAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitleStepAndDraw)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -36,13 +36,8 @@
 
 namespace {
 
-// Frame spans are timed on this thread's CPU clock, so time given to other processes on a shared
-// core is not counted.
-double nowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+// Frame spans are timed on the benchmarks' clock (bench::cpuMs).
+using bench::cpuMs;
 
 constexpr int kTubesWarmUpFrames = 600;
 constexpr int kTubesMeasuredFrames = 600;
@@ -66,7 +61,7 @@ class BusyTubes : public tubes::tTubes {
 
   void updateLogic() override {
     games::injectPointerActions(driver_.next(*this));
-    const double start = nowMs();
+    const double start = cpuMs();
     if (dataStore && world.tubeFlame.isLit == 1) {
       if (pool_.empty()) pool_ = world.grid.blobList;
       if (++sinceRelease_ >= kReleaseEvery) {
@@ -76,16 +71,15 @@ class BusyTubes : public tubes::tTubes {
       }
     }
     tTubes::updateLogic();
-    stepMs_ += nowMs() - start;
+    stepMs_ += cpuMs() - start;
   }
   // The screen's own frame, layer by layer, each flushed and timed.
   void drawScreen() override {
-    SDL_Renderer* renderer = SDL_GetRenderer(platform::displayWindow());
-    const double start = nowMs();
+    const double start = cpuMs();
     double mark = start;
     const auto lap = [&](double& total) {
-      SDL_RenderFlush(renderer);
-      const double now = nowMs();
+      platform::flushDrawing();
+      const double now = cpuMs();
       if (frames_ > kTubesWarmUpFrames) total += now - mark;
       mark = now;
     };
@@ -107,7 +101,7 @@ class BusyTubes : public tubes::tTubes {
     infoScroll->Draw();
     drawOverlays();
     lap(hudMs);
-    const double draw = nowMs() - start;
+    const double draw = cpuMs() - start;
     if (frames_ > kTubesWarmUpFrames) {
       logicMs += stepMs_;
       drawMs += draw;

@@ -51,7 +51,7 @@ class TimedZodiac : public games::tZodiacTiles {
   void drawScreen() override {
     const double start = cpuMs();
     tZodiacTiles::drawScreen();
-    SDL_RenderFlush(SDL_GetRenderer(platform::displayWindow()));
+    platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kZodiacWarmUpFrames && playing()) {
       logicMs += stepMs_;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/builtin_font.h"
@@ -14,6 +16,7 @@
 #include "platform/display_internal.h"
 #include "platform/events.h"
 #include "platform/soft_canvas.h"
+#include "platform/soft_draw_list.h"
 
 namespace platform {
 namespace {
@@ -71,6 +74,43 @@ void refreshRotationTrig() {
 
 ImagePtr fontImage;
 
+// The own canvas's draws since the last flush (never destroyed, so that images released during
+// program exit still find it), and the thread that records them.
+soft::DrawList& drawList() {
+  static auto* list = new soft::DrawList;
+  return *list;
+}
+std::thread::id drawingThread;
+
+// The list, to record a draw in.
+soft::DrawList& softDraws() {
+  soft::DrawList& list = drawList();
+  if (list.empty()) drawingThread = std::this_thread::get_id();
+  return list;
+}
+
+// Below this much work (soft::DrawList::work, about half a millisecond) a list is drawn serially:
+// waking the band workers would cost about as much as they save, and an idle screen stays on one
+// core.
+constexpr double kBandWork = 500000;
+
+// Scaled copies dropped while recorded draws may still read them, kept until those are carried out.
+std::vector<std::unique_ptr<detail::SoftFrame::ScaledCopy>> retiredCopies;
+
+// Carries out the recorded draws, in bands on worker threads when the list has the work for them.
+void flushSoftDraws() {
+  soft::DrawList& list = drawList();
+  if (list.empty()) return;
+  const int threads = soft::canvasBandThreads();
+  list.carryOut(soft::canvasBandThreadsForced() || list.work() >= kBandWork ? threads : 1);
+  retiredCopies.clear();
+}
+
+// Drops a frame's scaled copy, keeping it until the recorded draws are carried out.
+void retireCopy(std::unique_ptr<detail::SoftFrame::ScaledCopy> copy) {
+  if (!drawList().empty()) retiredCopies.push_back(std::move(copy));
+}
+
 SDL_BlendMode toSdl(BlendMode m) {
   switch (m) {
     case BlendMode::Solid: return SDL_BLENDMODE_NONE;
@@ -115,6 +155,7 @@ void updateViewport() {
 
 bool createCanvas() {
   if (ctx.ownCanvas) {
+    flushSoftDraws();
     canvasPixels = Pixmap(canvasWidth, canvasHeight, clearPixel());
     ctx.pixels = &canvasPixels;
     if (ctx.stream) SDL_DestroyTexture(ctx.stream);
@@ -336,6 +377,8 @@ soft::Target softTarget() {
 }
 
 detail::SoftFrame& softFrame(Image::Frame& f) {
+  // No recorded draw reads the forms dropped here: locking and unlocking the frame carried out
+  // those before, and any later draw of it comes through here first.
   if (!f.soft) f.soft = std::make_shared<detail::SoftFrame>();
   if (f.softStale) {
     *f.soft = detail::SoftFrame{};
@@ -398,10 +441,10 @@ const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft:
                                                     int height) {
   detail::SoftFrame& sf = softFrame(f);
   const detail::SoftFrame::Scaled key{form, region.x, region.y, region.width, region.height, width, height, true};
-  for (detail::SoftFrame::ScaledCopy& c : sf.scaled) {
-    if (c.key == key) {
-      c.lastDrawn = presentCount;
-      return &c;
+  for (const auto& c : sf.scaled) {
+    if (c->key == key) {
+      c->lastDrawn = presentCount;
+      return c.get();
     }
   }
   detail::SoftFrame::Scaled* seen = std::find(std::begin(sf.seen), std::end(sf.seen), key);
@@ -411,22 +454,30 @@ const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft:
     return nullptr;
   }
   *seen = {};
-  std::erase_if(sf.scaled, [](const auto& c) { return presentCount - c.lastDrawn > kSoftCopyIdlePresents; });
+  // Copies go through retireCopy: recorded draws may still read them.
+  const auto drop = [&sf](auto at) {
+    retireCopy(std::move(*at));
+    return sf.scaled.erase(at);
+  };
+  for (auto at = sf.scaled.begin(); at != sf.scaled.end();) {
+    at = presentCount - (*at)->lastDrawn > kSoftCopyIdlePresents ? drop(at) : at + 1;
+  }
   // A region drawn at a new size (a zooming picture's tile) gives up its copy at the size it had,
   // unless that copy was drawn in this present too; the old pixels go before the new are made.
   const auto earlierSize = std::find_if(sf.scaled.begin(), sf.scaled.end(), [&](const auto& c) {
-    return c.key.form == key.form && c.key.srcX == key.srcX && c.key.srcY == key.srcY && c.key.srcW == key.srcW &&
-           c.key.srcH == key.srcH && c.lastDrawn != presentCount;
+    return c->key.form == key.form && c->key.srcX == key.srcX && c->key.srcY == key.srcY &&
+           c->key.srcW == key.srcW && c->key.srcH == key.srcH && c->lastDrawn != presentCount;
   });
   if (earlierSize != sf.scaled.end()) {
-    sf.scaled.erase(earlierSize);
+    drop(earlierSize);
   } else if (sf.scaled.size() >= kSoftCopiesPerFrame) {
-    sf.scaled.erase(sf.scaled.begin());
+    drop(sf.scaled.begin());
   }
   Pixmap pixels = soft::scaleRegion(region, width, height, true);
   soft::RowRuns runs = hasRuns(static_cast<soft::SourceForm>(form)) ? soft::RowRuns(pixels) : soft::RowRuns();
-  sf.scaled.push_back({key, std::move(pixels), std::move(runs), presentCount});
-  return &sf.scaled.back();
+  sf.scaled.push_back(std::make_unique<detail::SoftFrame::ScaledCopy>(
+      detail::SoftFrame::ScaledCopy{key, std::move(pixels), std::move(runs), presentCount}));
+  return sf.scaled.back().get();
 }
 
 constexpr std::size_t kSoftEdgedPerFrame = 64;
@@ -440,6 +491,9 @@ const detail::SoftFrame::EdgedCopy* softEdgedCopy(Image::Frame& f, const soft::S
       return &c;
   }
   if (sf.edged.size() >= kSoftEdgedPerFrame) return nullptr;
+  // Recorded draws point into the copies' pixels, which stay where they are when the vector grows
+  // (the copies are moved, and a moved pixmap keeps its pixels).
+  static_assert(std::is_nothrow_move_constructible_v<detail::SoftFrame::EdgedCopy>);
   Pixmap edged = soft::edgedRegion(region);
   Pixmap quads = soft::greyQuads(edged);
   sf.edged.push_back({form, region.x, region.y, region.width, region.height, std::move(edged), std::move(quads)});
@@ -454,8 +508,10 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
   const Pixmap& frame = f.pixels;
   soft::Paint paint = softPaint();
   soft::SourceForm form = softForm(st.blend);
+  // Made for every frame drawn, so that the frame flushes the draws before it changes or goes.
+  const bool opaque = softFrame(f).opaque;
   // Opaque pixels drawn whole are a copy.
-  if (form != soft::SourceForm::Plain && plainServes(form, softFrame(f).opaque)) {
+  if (form != soft::SourceForm::Plain && plainServes(form, opaque)) {
     form = soft::SourceForm::Plain;
     if (paint.blend == soft::Blend::Alpha && paint.plain()) paint.blend = soft::Blend::Solid;
   }
@@ -483,22 +539,24 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
       if (const detail::SoftFrame::ScaledCopy* copy = softScaledCopy(f, region, static_cast<int>(form), w, h)) {
         soft::Source scaled{copy->pixels.data(), w, 0, 0, w, h};
         if (!copy->runs.empty()) scaled.runs = &copy->runs;
-        soft::blitRect(target, scaled, to, true, paint);
+        softDraws().blitRect(target, scaled, to, true, paint);
         return;
       }
     }
     region.runs = softRuns(f, form);
-    soft::blitRect(target, region, to, from.filtered, paint);
-    return;
-  }
-  soft::Placement pl{placed.x, placed.y, placed.w, placed.h, cx, cy, st.rotation, mirrorX, mirrorY};
-  if (from.filtered) {
-    if (const detail::SoftFrame::EdgedCopy* copy = softEdgedCopy(f, region, static_cast<int>(form))) {
-      region.edged = copy->pixels.data();
-      if (!copy->quads.empty()) region.quads = copy->quads.data();
+    softDraws().blitRect(target, region, to, from.filtered, paint);
+  } else {
+    soft::Placement pl{placed.x, placed.y, placed.w, placed.h, cx, cy, st.rotation, mirrorX, mirrorY};
+    if (from.filtered) {
+      if (const detail::SoftFrame::EdgedCopy* copy = softEdgedCopy(f, region, static_cast<int>(form))) {
+        region.edged = copy->pixels.data();
+        if (!copy->quads.empty()) region.quads = copy->quads.data();
+      }
     }
+    softDraws().blitTransformed(target, region, pl, from.filtered, paint);
   }
-  soft::blitTransformed(target, region, pl, from.filtered, paint);
+  // A locked frame's pixels may change before the next flush without a word.
+  if (f.locked) flushSoftDraws();
 }
 
 // Places a w x h texture region with the handle (hx, hy) (both in unscaled destination units) on
@@ -586,7 +644,7 @@ void fillPolygon(const std::vector<SDL_FPoint>& points) {
     static std::vector<soft::PointF2> corners;
     corners.clear();
     for (const SDL_FPoint& p : points) corners.push_back({p.x, p.y});
-    soft::fillPolygon(softTarget(), corners.data(), static_cast<int>(corners.size()), softPaint());
+    softDraws().fillPolygon(softTarget(), corners.data(), static_cast<int>(corners.size()), softPaint());
     return;
   }
   static std::vector<SDL_Vertex> verts;
@@ -640,6 +698,10 @@ void releaseFrameTextures(Image::Frame& frame) {
 
 bool drawsOnOwnCanvas() { return ctx.ownCanvas; }
 
+void flushOwnCanvas() {
+  if (std::this_thread::get_id() == drawingThread) flushSoftDraws();
+}
+
 std::shared_ptr<SoftFrame> softForms(const Pixmap& pixels, BlendMode blend) {
   auto forms = std::make_shared<SoftFrame>();
   forms->opaque = pixmapIsOpaque(pixels);
@@ -650,6 +712,7 @@ std::shared_ptr<SoftFrame> softForms(const Pixmap& pixels, BlendMode blend) {
 
 void adoptSoftForms(Image::Frame& frame, std::shared_ptr<SoftFrame> forms) {
   if (!forms) return;
+  if (frame.soft) flushSoftDraws();
   frame.soft = std::move(forms);
   frame.softStale = false;
 }
@@ -725,6 +788,8 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
 }
 
 void closeDisplay() {
+  flushSoftDraws();
+  soft::stopBandWorkers();
   // After SDL_Quit the window and renderer are gone already.
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     if (ctx.renderer) SDL_DestroyRenderer(ctx.renderer);  // frees every texture made on it
@@ -795,7 +860,7 @@ void setClearColor(int r, int g, int b) { clearColor = {clampByte(r), clampByte(
 void clearScreen() {
   if (!ctx.renderer) return;
   if (ctx.ownCanvas) {
-    std::fill(ctx.pixels->pixels().begin(), ctx.pixels->pixels().end(), clearPixel());
+    softDraws().clear(softTarget(), clearPixel());
     return;
   }
   SDL_SetRenderDrawColor(ctx.renderer, clearColor.r, clearColor.g, clearColor.b, 255);
@@ -807,6 +872,7 @@ namespace {
 void readCanvas(Pixmap& out) {
   if (out.width() != canvasWidth || out.height() != canvasHeight) out = Pixmap(canvasWidth, canvasHeight);
   if (ctx.ownCanvas) {
+    flushSoftDraws();
     const std::uint32_t* in = ctx.pixels->data();
     std::uint32_t* to = out.data();
     for (std::size_t i = 0, n = out.pixels().size(); i < n; ++i) to[i] = in[i] | 0xFF000000u;
@@ -845,6 +911,7 @@ void showLetterboxed(SDL_Texture* canvas) {
 void presentFrame(int sync) {
   ++presentCount;
   if (ctx.renderer && ctx.ownCanvas) {
+    flushSoftDraws();
     if (snapshotEachFrame()) readCanvas(lastFrame);
     updateViewport();
     // Our own canvas goes up in one upload; headless, nobody sees the window.
@@ -884,6 +951,7 @@ void setPresentHook(std::function<void()> hook) { presentHook = std::move(hook);
 bool presentWaitsForVerticalBlank() { return ctx.renderer && ctx.vsync; }
 
 void flushDrawing() {
+  if (ctx.renderer && ctx.ownCanvas) flushSoftDraws();
   if (ctx.renderer && !ctx.ownCanvas) SDL_RenderFlush(ctx.renderer);
 }
 
@@ -978,7 +1046,7 @@ void drawRect(float x, float y, float width, float height) {
       // Pixels whose centres lie inside.
       const auto edge = [](float v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5f), -1e8f, 1e8f)); };
       if (std::isfinite(r.x + r.y + r.w + r.h))
-        soft::fillRect(softTarget(), {edge(r.x), edge(r.y), edge(r.x + r.w), edge(r.y + r.h)}, softPaint());
+        softDraws().fillRect(softTarget(), {edge(r.x), edge(r.y), edge(r.x + r.w), edge(r.y + r.h)}, softPaint());
       return;
     }
     SDL_RenderFillRectF(ctx.renderer, &r);
@@ -1005,7 +1073,7 @@ void drawLine(float x1, float y1, float x2, float y2) {
   if (!prepareShape()) return;
   const SDL_FPoint a = place(x1, y1, 0, 0);
   const SDL_FPoint b = place(x1, y1, x2 - x1, y2 - y1);
-  if (ctx.ownCanvas) return soft::drawLine(softTarget(), a.x, a.y, b.x, b.y, softPaint());
+  if (ctx.ownCanvas) return softDraws().drawLine(softTarget(), a.x, a.y, b.x, b.y, softPaint());
   SDL_RenderDrawLineF(ctx.renderer, a.x, a.y, b.x, b.y);
 }
 

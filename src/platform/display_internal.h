@@ -15,6 +15,10 @@ void releaseFrameTextures(Image::Frame& frame);
 
 // Whether pictures are drawn on the game's own canvas (which reads their blend-ready forms).
 bool drawsOnOwnCanvas();
+// Carries out the own canvas's recorded draws, which read their frames' pixels and forms when
+// carried out: called before a drawn frame's pixels or forms change or go. Does nothing off the
+// thread that recorded them.
+void flushOwnCanvas();
 // The own canvas's blend-ready forms of `pixels` for draws with `blend`. Touches nothing shared, so
 // it may run on any thread.
 std::shared_ptr<SoftFrame> softForms(const Pixmap& pixels, BlendMode blend);

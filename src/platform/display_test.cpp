@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/image.h"
 #include "platform/soft_canvas.h"
+#include "platform/soft_draw_list.h"
 
 namespace platform {
 namespace {
@@ -351,6 +352,71 @@ TEST_F(DisplayTest, PresentAdvancesTheVirtualClockThenCallsTheHook) {
   useVirtualClock(false);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(seenAt, t0 + 16);
+}
+
+// Draws are carried out at the present, in bands when the work is there: what a frame showed when
+// drawn is what the present shows, though the frame was repainted, painted while locked, freed,
+// or had its scaled and edged copies remade in between; and the banded present matches drawing
+// each piece at once.
+TEST_F(DisplayTest, DrawsShowTheirFramesAsTheyWereWhenDrawn) {
+  const auto solid = [](std::uint32_t colour) { return imageFromPixmap(Pixmap(40, 40, colour), ImageFlags::Filtered); };
+  const auto scene = [&](bool eachAtOnce) {
+    const auto drawn = [&] {
+      if (eachAtOnce) flushDrawing();
+    };
+    clearScreen();
+    Pixmap ramp(64, 64);
+    for (int i = 0; i < 64 * 64; ++i) ramp.data()[i] = 0x80000000u | static_cast<std::uint32_t>(i) * 2654435761u >> 8;
+    ImagePtr picture = imageFromPixmap(ramp, ImageFlags::Filtered);
+    setDrawScale(14, 9);  // enough work to draw in bands
+    drawImage(picture, 0, 0);
+    drawn();
+    setDrawScale(1, 1);
+    ImagePtr repainted = solid(0xFFFF0000u);
+    drawImage(repainted, 10, 10);
+    drawn();
+    *lockImage(repainted) = Pixmap(40, 40, 0xFF00FF00u);
+    unlockImage(repainted);
+    drawImage(repainted, 60, 10);
+    drawn();
+    ImagePtr painted = solid(0xFF0000FFu);
+    Pixmap* pixels = lockImage(painted);
+    drawImage(painted, 110, 10);
+    drawn();
+    std::fill(pixels->pixels().begin(), pixels->pixels().end(), 0xFFFFFF00u);
+    unlockImage(painted);
+    ImagePtr freed = solid(0xFF00FFFFu);
+    drawImage(freed, 160, 10);
+    drawn();
+    freed.reset();
+    // Scaled copies made, dropped past the most a frame keeps, and remade; edged copies of many
+    // turned regions, their vector growing under the recorded draws.
+    for (int size = 30; size < 38; ++size) {
+      for (int n = 0; n < 2; ++n) {
+        drawImageRect(picture, static_cast<float>(size * 20 - 400), 60.0f + n * 80, static_cast<float>(size),
+                      static_cast<float>(size + 3));
+        drawn();
+      }
+    }
+    setDrawRotation(27);
+    for (int i = 0; i < 80; ++i) {
+      drawSubImageRect(picture, static_cast<float>(i % 20) * 40, 250.0f + static_cast<float>(i / 20) * 80, 30, 30,
+                       static_cast<float>(i % 9), static_cast<float>(i % 7), 20, 24);
+      drawn();
+    }
+    setDrawRotation(0);
+    return frame();
+  };
+  soft::setCanvasBandThreads(1);
+  const Pixmap atOnce = scene(true);
+  soft::setCanvasBandThreads(4);
+  const Pixmap banded = scene(false);
+  soft::setCanvasBandThreads(0);
+  EXPECT_TRUE(near(rgbAt(banded, 20, 20), {255, 0, 0}));
+  EXPECT_TRUE(near(rgbAt(banded, 70, 20), {0, 255, 0}));
+  EXPECT_TRUE(near(rgbAt(banded, 120, 20), {0, 0, 255}));
+  EXPECT_TRUE(near(rgbAt(banded, 170, 20), {0, 255, 255}));
+  EXPECT_EQ(banded.pixels(), atOnce.pixels());
 }
 
 TEST(DisplayClosed, DrawingWithoutADisplayDoesNothingAndNoneImagesAreSkipped) {

@@ -74,23 +74,32 @@ Image::Image(int frameWidth, int frameHeight, int frameCount, ImageFlags flags, 
   }
 }
 
+// A frame drawn on the own canvas may have draws recorded that read it: they are carried out
+// before it changes or goes.
 Image::~Image() {
-  for (Frame& f : frames_) detail::releaseFrameTextures(f);
+  for (Frame& f : frames_) {
+    if (f.soft) detail::flushOwnCanvas();
+    detail::releaseFrameTextures(f);
+  }
 }
 
 Pixmap* Image::lockFrame(int index) {
   if (index < 0 || index >= frameCount()) return nullptr;
   Frame& f = frames_[static_cast<std::size_t>(index)];
+  if (f.soft) detail::flushOwnCanvas();
   f.dirty = true;
   f.softStale = true;
+  f.locked = true;
   return &f.pixels;
 }
 
 void Image::unlockFrame(int index) {
   if (index < 0 || index >= frameCount()) return;
   Frame& f = frames_[static_cast<std::size_t>(index)];
+  if (f.soft) detail::flushOwnCanvas();
   f.dirty = true;
   f.softStale = true;
+  f.locked = false;
 }
 
 void setAutoCentreHandle(bool on) { autoCentre = on; }

@@ -78,6 +78,7 @@ class Image {
     // The software canvas's blend-ready forms of the pixels; remade when stale.
     std::shared_ptr<detail::SoftFrame> soft;
     bool softStale = true;
+    bool locked = false;  // between lockFrame and unlockFrame
   };
   Frame& frameSlot(int index) { return frames_[static_cast<std::size_t>(index)]; }
 

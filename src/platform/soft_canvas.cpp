@@ -282,19 +282,23 @@ QH_PIXEL_LOOPS void sampleRow(const Source& s, const AxisMap& cols, const AxisMa
 
 // A scratch row of `count` pixels and room for one more block of sampleTurnedRow's lanes.
 std::uint32_t* rowBuffer(int count) {
-  static std::vector<std::uint32_t> buffer;
+  thread_local std::vector<std::uint32_t> buffer;
   const auto size = static_cast<std::size_t>(count) + kTurnedLanes;
   if (buffer.size() < size) buffer.resize(size);
   return buffer.data();
 }
 
 const std::uint32_t* whiteRow(int count) {
-  static std::vector<std::uint32_t> white;
+  thread_local std::vector<std::uint32_t> white;
   if (white.size() < static_cast<std::size_t>(count)) white.assign(static_cast<std::size_t>(count), 0xFFFFFFFFu);
   return white.data();
 }
 
 std::uint32_t* targetRow(const Target& t, int y) { return t.pixels + static_cast<std::ptrdiff_t>(y) * t.width; }
+
+// The end of the clip's last row: a draw may read and write back whole blocks of pixels up to it,
+// never into rows below the clip, which another band's thread may be drawing.
+const std::uint32_t* clipEnd(const Target& t) { return targetRow(t, t.clip.y1); }
 
 IRect intersect(IRect a, IRect b) {
   return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
@@ -612,12 +616,12 @@ QH_PIXEL_LOOPS void blitRect(const Target& target, const Source& source, IRect t
     const int from = area.x0 - to.x0;
     if (source.runs && (plan.blend == Blend::Alpha || plan.blend == Blend::Light)) {
       // The runs are in the picture's own rows and columns.
-      const std::uint32_t* canvasEnd = target.pixels + static_cast<std::ptrdiff_t>(target.width) * target.height;
+      const std::uint32_t* rowsEnd = clipEnd(target);
       const std::uint32_t* sourceEnd = sourceRow(source, source.height - 1) + source.width;
       for (int y = area.y0; y < area.y1; ++y) {
         const int row = source.y + y - to.y0;
         blendThroughRuns(targetRow(target, y) + area.x0, sourceRow(source, y - to.y0) - source.x, source.x + from,
-                         count, source.runs->row(row), plan, canvasEnd, sourceEnd);
+                         count, source.runs->row(row), plan, rowsEnd, sourceEnd);
       }
       return;
     }
@@ -626,7 +630,7 @@ QH_PIXEL_LOOPS void blitRect(const Target& target, const Source& source, IRect t
     }
     return;
   }
-  static AxisMap cols, rows;
+  thread_local AxisMap cols, rows;
   mapAxis(source.width, dstW, area.x0 - to.x0, count, filtered, cols);
   mapAxis(source.height, dstH, area.y0 - to.y0, area.y1 - area.y0, filtered, rows);
   std::uint32_t* buffer = rowBuffer(count);
@@ -701,6 +705,29 @@ Pixmap scaleRegion(const Source& source, int width, int height, bool filtered) {
   return out;
 }
 
+namespace {
+// turnedBox for the turn's cosine c and sine s.
+TurnedBox boxTurnedBy(const Placement& pl, double c, double s) {
+  const double px = static_cast<double>(pl.x) + pl.cx, py = static_cast<double>(pl.y) + pl.cy;
+  TurnedBox box{1e300, 1e300, -1e300, -1e300};
+  for (const double lx : {0.0, static_cast<double>(pl.w)}) {
+    for (const double ly : {0.0, static_cast<double>(pl.h)}) {
+      const double dx = lx - pl.cx, dy = ly - pl.cy;
+      const double X = px + dx * c - dy * s, Y = py + dx * s + dy * c;
+      box.x0 = std::min(box.x0, X), box.x1 = std::max(box.x1, X);
+      box.y0 = std::min(box.y0, Y), box.y1 = std::max(box.y1, Y);
+    }
+  }
+  return box;
+}
+}  // namespace
+
+TurnedBox turnedBox(const Placement& pl) {
+  double c, s;
+  turn(pl.degrees, c, s);
+  return boxTurnedBy(pl, c, s);
+}
+
 QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, const Placement& pl, bool filtered,
                                     const Paint& paint) {
   if (source.width <= 0 || source.height <= 0) return;
@@ -708,16 +735,8 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
   double c, s;
   turn(pl.degrees, c, s);
   const double px = static_cast<double>(pl.x) + pl.cx, py = static_cast<double>(pl.y) + pl.cy;
-  // Bounding box of the turned rectangle.
-  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  for (const double lx : {0.0, static_cast<double>(pl.w)}) {
-    for (const double ly : {0.0, static_cast<double>(pl.h)}) {
-      const double dx = lx - pl.cx, dy = ly - pl.cy;
-      const double X = px + dx * c - dy * s, Y = py + dx * s + dy * c;
-      minX = std::min(minX, X), maxX = std::max(maxX, X);
-      minY = std::min(minY, Y), maxY = std::max(maxY, Y);
-    }
-  }
+  const TurnedBox box = boxTurnedBy(pl, c, s);
+  const double minX = box.x0, minY = box.y0, maxX = box.x1, maxY = box.y1;
   const IRect& clip = target.clip;
   const double boxX0 = std::max(std::floor(minX), static_cast<double>(clip.x0));
   const double boxX1 = std::min(std::ceil(maxX), static_cast<double>(clip.x1));
@@ -751,7 +770,7 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
   }
   const SpanSolver spanU(ux, source.width), spanV(vx, source.height);
   const PaintPlan plan = planPaint(paint);
-  const std::uint32_t* canvasEnd = target.pixels + static_cast<std::ptrdiff_t>(target.width) * target.height;
+  const std::uint32_t* rowsEnd = clipEnd(target);
   withWalk(source, filtered, plan, [&](auto walk) __attribute__((always_inline)) {
     for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
       // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
@@ -762,7 +781,7 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
       if (!(lo < hi)) continue;
       const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
       const FixedWalk w{fixed16(ua + ux * x0), fixed16(va + vx * x0), du, dv};
-      walk(targetRow(target, y) + x0, canvasEnd, source, w, count, plan.m);
+      walk(targetRow(target, y) + x0, rowsEnd, source, w, count, plan.m);
     }
   });
 }

@@ -115,6 +115,11 @@ struct Placement {
 };
 void blitTransformed(const Target& target, const Source& source, const Placement& place, bool filtered,
                      const Paint& paint);
+// The bounding box of the turned rectangle, in canvas coordinates.
+struct TurnedBox {
+  double x0, y0, x1, y1;
+};
+TurnedBox turnedBox(const Placement& place);
 
 // Where a row of a turned draw samples: the source position of its first pixel (16.16 fixed point,
 // in source pixels from the region's corner) and the step per canvas pixel.
@@ -165,7 +170,7 @@ struct SoftFrame {
     soft::RowRuns runs;  // of a premultiplied or masked copy
     std::uint32_t lastDrawn = 0;  // the present count when last drawn
   };
-  std::vector<ScaledCopy> scaled;  // newest last
+  std::vector<std::unique_ptr<ScaledCopy>> scaled;  // newest last; each stays where it is made
   Scaled seen[4];                  // the last scaled sizes drawn without a copy
   int nextSeen = 0;
   struct EdgedCopy {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
+
+#include "platform/soft_draw_list.h"
 
 namespace platform::soft {
 namespace {
@@ -444,6 +447,152 @@ TEST(SoftCanvasShapes, PolygonsRectanglesAndLinesCoverPixelCentres) {
   Canvas line(5, 5);
   drawLine(line.target(), -2, -2, 6, 6, white);
   EXPECT_EQ(line.rows({0xFFFFFFFFu}), (std::vector<std::string>{"a....", ".a...", "..a..", "...a.", "....a"}));
+}
+
+// A draw list carried out in bands gives the pixels of the serial draw, byte for byte: every
+// routine computes each pixel from its position, not from where the band's clip starts. Each row
+// is also drawn alone on a canvas whose memory ends with that row, so that a draw touching the
+// band below (another thread's) reads past the end (the sanitizer build reports it).
+TEST(SoftCanvasBands, BandedListsDrawTheSerialPixels) {
+  constexpr int kW = 101, kH = 61;  // rows that end inside a block of lanes
+  const auto noise = [](int w, int h, std::uint32_t seed) {
+    Pixmap p(w, h);
+    for (int i = 0; i < w * h; ++i) {
+      const std::uint32_t n = (static_cast<std::uint32_t>(i) + seed) * 2654435761u;
+      const std::uint32_t a = (n >> 24) < 60 ? 0 : (n >> 24) > 180 ? 255 : n >> 24;
+      p.data()[i] = a << 24 | (n & 0xFFFFFFu);
+    }
+    return p;
+  };
+  const auto form = [](const Pixmap& from, SourceForm f) {
+    Pixmap out(from.width(), from.height());
+    convertPixels(from.data(), out.data(), from.pixels().size(), f);
+    return out;
+  };
+  const Pixmap loaded = noise(23, 17, 7);
+  const Pixmap premultiplied = form(loaded, SourceForm::Premultiplied), masked = form(loaded, SourceForm::Masked),
+               shade = form(loaded, SourceForm::Shade);
+  const RowRuns runs(premultiplied), maskedRuns(masked);
+  const Source whole{premultiplied.data(), 23, 0, 0, 23, 17};
+  const Pixmap edged = edgedRegion(whole);
+  Source withRuns = whole, withEdged = whole;
+  withRuns.runs = &runs;
+  withEdged.edged = edged.data();
+  Source maskedSource{masked.data(), 23, 0, 0, 23, 17};
+  maskedSource.runs = &maskedRuns;
+  const Source shadeSource{shade.data(), 23, 0, 0, 23, 17}, plainSource{loaded.data(), 23, 2, 3, 15, 11};
+  Pixmap grey(15, 15);
+  for (int i = 0; i < 15 * 15; ++i) grey.data()[i] = (static_cast<std::uint32_t>(i * 37) & 0xFFu) * 0x01010101u;
+  const Pixmap greyEdged = edgedRegion({grey.data(), 15, 0, 0, 15, 15}), quads = greyQuads(greyEdged);
+  ASSERT_FALSE(quads.empty());
+  Source greySource{grey.data(), 15, 0, 0, 15, 15};
+  greySource.edged = greyEdged.data();
+  greySource.quads = quads.data();
+
+  const Paint plain{Blend::Alpha, 255, 255, 255, 255}, tinted{Blend::Alpha, 200, 120, 255, 170};
+  const Paint light{Blend::Light, 255, 90, 40, 200}, shaded{Blend::Shade, 255, 200, 160, 180};
+  const Paint solid{Blend::Solid, 255, 255, 255, 255};
+  const IRect all{0, 0, kW, kH}, cut{7, 13, 90, 41};
+  struct Case {
+    const char* name;
+    std::function<void(DrawList&, const Target&)> record;
+  };
+  const Case cases[] = {
+      {"unscaled through runs at the right edge",
+       [&](DrawList& d, const Target& t) { d.blitRect(t, withRuns, {85, 3, 108, 20}, false, plain); }},
+      {"scaled filtered", [&](DrawList& d, const Target& t) { d.blitRect(t, whole, {5, 7, 60, 50}, true, tinted); }},
+      {"scaled nearest, solid",
+       [&](DrawList& d, const Target& t) { d.blitRect(t, plainSource, {-3, 20, 97, 59}, false, solid); }},
+      {"turned filtered through the edged copy",
+       [&](DrawList& d, const Target& t) { d.blitTransformed(t, withEdged, {40, 10, 50, 36, 25, 18, 33}, true, tinted); }},
+      {"turned filtered, clamped reads",
+       [&](DrawList& d, const Target& t) { d.blitTransformed(t, whole, {60, 30, 45, 27, 0, 0, 301}, true, plain); }},
+      {"turned nearest, mirrored, light",
+       [&](DrawList& d, const Target& t) {
+         d.blitTransformed(t, whole, {20, 5, 40, 52, 20, 26, 200, true, false}, false, light);
+       }},
+      {"turned grey quads at the right edge",
+       [&](DrawList& d, const Target& t) { d.blitTransformed(t, greySource, {82, 18, 30, 30, 15, 15, 71}, true, tinted); }},
+      {"masked",
+       [&](DrawList& d, const Target& t) {
+         d.blitRect(t, maskedSource, {30, 25, 53, 42}, false, plain);
+         d.blitRect(t, maskedSource, {60, 8, 100, 60}, true, tinted);
+       }},
+      {"shade", [&](DrawList& d, const Target& t) { d.blitTransformed(t, shadeSource, {10, 4, 70, 50, 35, 25, 15}, true, shaded); }},
+      {"polygons, rectangles and lines",
+       [&](DrawList& d, const Target& t) {
+         const PointF2 hexagon[] = {{20.3f, 2.7f}, {60.1f, 8.2f}, {75.5f, 30.4f}, {55.2f, 58.9f}, {15.8f, 50.1f}, {3.4f, 25.6f}};
+         d.fillPolygon(t, hexagon, 6, tinted);
+         d.fillRect(t, {40, -5, 120, 33}, light);
+         d.drawLine(t, 2.5f, 60.2f, 98.7f, 0.4f, plain);
+         d.drawLine(t, 50.2f, -4, 51.9f, 70, shaded);
+       }},
+      {"a clear under sprites",
+       [&](DrawList& d, const Target& t) {
+         d.clear(t, 0xFF204060u);
+         for (int i = 0; i < 30; ++i) {
+           const float x = static_cast<float>(i * 37 % kW) - 8, y = static_cast<float>(i * 23 % kH) - 8;
+           d.blitTransformed(t, i % 2 ? withEdged : whole, {x, y, 18, 13, 9, 6.5f, i * 29.0f, i % 3 == 0, i % 5 == 0},
+                             i % 4 != 0, i % 2 ? tinted : plain);
+         }
+       }},
+      {"clipped across the bands",
+       [&](DrawList& d, const Target& t) {
+         Target clipped = t;
+         clipped.clip = cut;
+         d.blitTransformed(clipped, withEdged, {0, 0, 101, 61, 50, 30, 12}, true, tinted);
+         d.blitRect(clipped, whole, {-10, 5, 111, 58}, true, light);
+         d.blitRect(clipped, withRuns, {80, 35, 103, 52}, false, plain);
+       }},
+  };
+  const auto background = [] {
+    Pixmap p(kW, kH);
+    for (int i = 0; i < kW * kH; ++i) p.data()[i] = 0xFF000000u | static_cast<std::uint32_t>(i) * 40503u;
+    return p;
+  };
+  for (const Case& c : cases) {
+    const auto draw = [&](const std::function<void(DrawList&)>& carryOut) {
+      Pixmap canvas = background();
+      DrawList list;
+      c.record(list, Target{canvas.data(), kW, kH, all});
+      carryOut(list);
+      EXPECT_TRUE(list.empty());
+      return canvas;
+    };
+    const Pixmap serial = draw([](DrawList& d) { d.carryOut(1); });
+    EXPECT_NE(serial.pixels(), background().pixels()) << c.name << " draws nothing";
+    const Pixmap start = background();
+    for (int y = 0; y < kH; ++y) {
+      std::vector<std::uint32_t> rows(start.data(), start.data() + (y + 1) * kW);
+      DrawList list;
+      c.record(list, Target{rows.data(), kW, kH, all});
+      list.replay(y, y + 1);
+      ASSERT_TRUE(std::equal(rows.end() - kW, rows.end(), serial.data() + y * kW)) << c.name << ", row " << y << " alone";
+    }
+    for (const int bands : {2, 3, 4})
+      EXPECT_EQ(draw([&](DrawList& d) { d.carryOut(bands); }).pixels(), serial.pixels()) << c.name << ", " << bands << " bands";
+  }
+  stopBandWorkers();
+}
+
+// Bands share the work out, not the rows: a list whose work lies at the top gets its band edges
+// there, every row in exactly one band.
+TEST(SoftCanvasBands, BandEdgesFollowTheWork) {
+  Pixmap canvas(200, 400);
+  std::vector<std::uint32_t> picture(100 * 50, 0xFF808080u);
+  DrawList list;
+  const Target target{canvas.data(), 200, 400, {0, 0, 200, 400}};
+  for (int i = 0; i < 20; ++i) list.blitRect(target, {picture.data(), 100, 0, 0, 100, 50}, {0, 0, 200, 100}, true, {});
+  const std::vector<int> edges = list.bandEdges(4);
+  ASSERT_EQ(edges.size(), 5u);
+  EXPECT_EQ(edges.front(), 0);
+  EXPECT_EQ(edges.back(), 400);
+  EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end()));
+  EXPECT_LE(edges[3], 100);  // three of the four bands within the rows drawn on
+  EXPECT_GT(list.work(), 0);
+  list.discard();
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.work(), 0);
 }
 
 }  // namespace
