@@ -255,13 +255,22 @@ TEST(PackAudioMeasures, SelfRepeatTellsALoopedSectionFromAForm) {
   auto repeat = [&](const std::vector<float>& s) {
     return audio_measures::selfRepeatOf(audio_measures::bandFramesOf(s, 1, rate));
   };
-  // One four-bar section (8 s) played six times over.
-  const auto section = bars(rate, 120, 4, kAlberti, 4, chordRoots);
-  std::vector<float> looped;
-  for (int i = 0; i < 6; ++i) looped.insert(looped.end(), section.begin(), section.end());
-  const auto one = repeat(looped);
-  EXPECT_GE(one.likeness, audio_measures::kLoopedSection);
-  EXPECT_NEAR(std::fmod(one.lagSeconds + 0.1, 8.0), 0.1, 0.1);
+  // One phrase played over and over for the whole track, whether or not it divides the length.
+  const auto section = bars(rate, 120, 4, kAlberti, 4, chordRoots);  // four bars, 8 s
+  const struct {
+    std::vector<float> phrase;
+    double phraseSeconds, trackSeconds;
+  } looped[] = {{section, 8, 48}, {section, 8, 60}, {section, 8, 53.3},
+                {bars(rate, 120, 3, kWaltz, 2, chordRoots), 3, 41}};
+  for (const auto& c : looped) {
+    SCOPED_TRACE(std::to_string(c.phraseSeconds) + " s over " + std::to_string(c.trackSeconds) + " s");
+    std::vector<float> track;
+    while (track.size() < static_cast<size_t>(c.trackSeconds * rate)) track.insert(track.end(), c.phrase.begin(), c.phrase.end());
+    track.resize(static_cast<size_t>(c.trackSeconds * rate));
+    const auto one = repeat(track);
+    EXPECT_GE(one.likeness, audio_measures::kLoopedSection);
+    EXPECT_NEAR(std::fmod(one.lagSeconds + 0.1, c.phraseSeconds), 0.1, 0.1) << one.lagSeconds;
+  }
   // A B A' C: the figure comes back under a tune, between two other sections.
   std::vector<Pluck> tuned = kAlberti;
   for (double beat : {0.0, 1.5, 2.0, 3.0}) tuned.push_back({beat, 880 + 110 * beat, 0.5f});

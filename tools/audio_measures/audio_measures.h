@@ -219,10 +219,13 @@ inline BandFrames bandFramesOf(const std::vector<float>& interleaved, int channe
 }
 
 // How nearly a looping track repeats itself exactly: the highest correlation of its three bands' levels
-// (50 ms steps, each band's mean removed) with themselves shifted by a lag from 4 s to half the track,
-// taken round the loop. A track that is one section played over and over scores 1 at the section's
-// length; a form whose sections differ, or come back varied, stays below kLoopedSection.
+// (50 ms steps, each band's mean removed) with themselves shifted by a lag from 2 s to half the track,
+// over the stretch where the two overlap (not round the loop, so a phrase that does not divide the
+// track's length is found as surely as one that does). A track that plays one phrase over and over
+// scores 1 at the phrase's length; a form whose sections differ, or come back varied, stays below
+// kLoopedSection.
 constexpr double kLoopedSection = 0.95;
+constexpr double kShortestPhraseSeconds = 2.0;
 
 struct SelfRepeat {
   double likeness = 0.0;
@@ -233,7 +236,8 @@ inline SelfRepeat selfRepeatOf(const BandFrames& frames) {
   SelfRepeat out;
   constexpr size_t kStep = 5;  // 10 ms frames to a 50 ms step
   const size_t n = frames.frames() / kStep;
-  if (n < 200) return out;
+  const size_t shortest = static_cast<size_t>(kShortestPhraseSeconds / (BandFrames::kFrameSeconds * kStep) + 0.5);
+  if (n < 2 * shortest) return out;
   std::array<std::vector<double>, 3> v;
   for (int b = 0; b < 3; ++b) {
     v[b].assign(n, 0.0);
@@ -245,17 +249,19 @@ inline SelfRepeat selfRepeatOf(const BandFrames& frames) {
     mean /= n;
     for (double& x : v[b]) x -= mean;
   }
-  double power = 0.0;
-  for (const auto& band : v)
-    for (double x : band) power += x * x;
-  if (power <= 0.0) return out;
-  const size_t shortest = static_cast<size_t>(4.0 / (BandFrames::kFrameSeconds * kStep));
   for (size_t lag = shortest; lag <= n / 2; ++lag) {
-    double sum = 0.0;
-    for (const auto& band : v)
-      for (size_t i = 0; i < n; ++i) sum += band[i] * band[(i + lag) % n];
-    if (sum / power > out.likeness) {
-      out.likeness = sum / power;
+    double sum = 0.0, early = 0.0, late = 0.0;
+    for (const auto& band : v) {
+      for (size_t i = 0; i + lag < n; ++i) {
+        sum += band[i] * band[i + lag];
+        early += band[i] * band[i];
+        late += band[i + lag] * band[i + lag];
+      }
+    }
+    if (early <= 0.0 || late <= 0.0) continue;
+    const double likeness = sum / std::sqrt(early * late);
+    if (likeness > out.likeness) {
+      out.likeness = likeness;
       out.lagSeconds = lag * BandFrames::kFrameSeconds * kStep;
     }
   }
