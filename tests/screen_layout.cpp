@@ -16,11 +16,9 @@
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/potion_shelf.h"
 #include "help/help_system.h"
-#include "level/level_parameters.h"
 #include "level/screen_border.h"
 #include "platform/display.h"
 #include "reference_pictures.h"
-#include "ui/bitmap_font.h"
 #include "ui/drawn_record.h"
 #include "ui/gui.h"
 
@@ -125,10 +123,6 @@ std::optional<std::string> guiName(std::uint32_t layer, platform::HitTag tag) {
   return "slider " + inQuotes(s->text) + " (gadget " + std::to_string(s->gadgetID) + ")";
 }
 
-std::string widgetName(const ui::tWidgetShape& w) {
-  return std::string(w.kind) + " " + inQuotes(w.text) + " (gadget " + std::to_string(w.gadgetID) + ")";
-}
-
 // Where `piece` was painted into `picture`: the top-left corner, searched within `reach` of
 // (x, y), at which the picture holds the piece's opaque pixels unchanged (a sample of them).
 std::optional<std::pair<int, int>> findPainted(const platform::Pixmap& picture, const platform::Pixmap& piece, int x,
@@ -183,8 +177,7 @@ std::map<int, tBox> shelfBottlePictures(const games::tPotionShelf& shelf) {
 }
 
 // The border's opaque bands: the header row (titled borders) or the top edge, and the other edges.
-// (Its mask outside the rectangle is no cover: the screens draw their side panels over it.) Its
-// title is a text that must fit the header's middle.
+// (Its mask outside the rectangle is no cover: the screens draw their side panels over it.)
 void addBorder(const tScreenBorder& b, ScreenLayout& layout) {
   const float x = b.xOrigin, y = b.yOrigin, w = b.Width, h = b.Height;
   const float c = static_cast<float>(platform::imageFrameWidth(b.imgBorder_btm));
@@ -199,18 +192,9 @@ void addBorder(const tScreenBorder& b, ScreenLayout& layout) {
   if (!left.empty()) add("the border's left edge", {x + left.x0, y, x + left.x1, y + h});
   if (!right.empty()) add("the border's right edge", {x + w - c + right.x0, y, x + w - c + right.x1, y + h});
   if (!bottom.empty()) add("the border's bottom edge", {x, y + h - c + bottom.y0, x + w, y + h - c + bottom.y1});
-  if (titled && level::levelParameters) {
-    const std::string& name = level::levelParameters->general.levelName;
-    const float textWidth = ui::gothFont.StringWidth(name) * 0.4f;
-    const float half = static_cast<float>(ui::gothFont.blockSize) * 0.2f;
-    const float hx = static_cast<float>(b.headerX), hy = static_cast<float>(b.headerY);
-    layout.texts.push_back({"the header's title", name, {hx - textWidth / 2, hy - half, hx + textWidth / 2, hy + half},
-                            {x + c, y, x + w - c, y + c}});
-  }
 }
 
-// The message in the faerie's bubble: the bubble covers what lies under it, and its lines must
-// fit the bubble's width.
+// The faerie's bubble covers what lies under it.
 void addHelpBubble(ScreenLayout& layout) {
   const help::tHelpSystem* h = help::helpSystem.get();
   if (!h || h->currentHelp.empty()) return;
@@ -223,14 +207,6 @@ void addHelpBubble(ScreenLayout& layout) {
     bubble = {std::min(bubble.x0, p.x), std::min(bubble.y0, p.y), std::max(bubble.x1, p.x + p.w), std::max(bubble.y1, p.y + p.h)};
   }
   layout.covers.push_back({"the faerie's help bubble", bubble, true});
-  const float half = static_cast<float>(ui::gothFont.blockSize) * h->scale / 2;
-  for (std::size_t i = 0; i < m.text.size(); ++i) {
-    const float y = top + static_cast<float>(i) * lh;
-    const float width = ui::gothFont.StringWidth(m.text[i].txt) * h->scale;
-    layout.texts.push_back({"help message " + std::to_string(m.id) + " line " + std::to_string(i + 1), m.text[i].txt,
-                            {h->x, y - half, h->x + width, y + half},
-                            {h->x, top - lh * 0.5f, h->x + static_cast<float>(m.Width), top - lh * 0.5f + static_cast<float>(m.Height)}});
-  }
 }
 
 }  // namespace
@@ -296,26 +272,23 @@ ScreenLayout currentLayout() {
       layout.clickables.push_back(c);
     }
   }
+  const ui::tDrawnFrame& drawn = ui::lastDrawnFrame();
   if (ui::gui) {
-    const std::vector<ui::tWidgetShape> widgets = ui::widgetShapes(*ui::gui);
     for (std::uint32_t layer : {ui::LAYER_GUI_BUTTONS, ui::LAYER_GUI_CHECKBOXES, ui::LAYER_GUI_SLIDERS}) {
       for (const auto& [tag, shape] : scanHitLayer(layer)) {
         const auto name = guiName(layer, tag);
         if (!name) continue;
         Clickable c{*name, shape.box, shape.cx, shape.cy, std::nullopt, shape.offScreen, true};
-        for (const ui::tWidgetShape& w : widgets) {
-          if (w.page == ui::gui->CURRENTPAGE && widgetName(w) == *name && !w.picture.empty()) c.drawn = w.picture;
+        for (const ui::tDrawnHolder& w : drawn.holders) {
+          const tBox picture = w.name == *name && w.alpha >= kSeen ? ui::drawnPicture(w) : tBox{};
+          if (!picture.empty()) c.drawn = picture;
         }
         layout.clickables.push_back(c);
       }
     }
-    for (const ui::tWidgetShape& w : widgets) {
-      if (!w.textBox.empty()) layout.texts.push_back({widgetName(w) + " text", w.text, w.textBox, w.textRoom});
-    }
   }
   if (running.border) addBorder(*running.border, layout);
   addHelpBubble(layout);
-  const ui::tDrawnFrame& drawn = ui::lastDrawnFrame();
   for (const ui::tDrawnPanel& p : drawn.panels) {
     if (p.alpha < kSeen || p.box.empty()) continue;
     layout.drawnPanels.push_back({p.box, p.order});
@@ -326,7 +299,13 @@ ScreenLayout currentLayout() {
   }
   for (const ui::tDrawnText& t : drawn.texts) {
     const bool blank = t.text.find_first_not_of(' ') == std::string::npos;
-    if (t.alpha >= kSeen && !blank && !t.box.empty()) layout.drawnTexts.push_back({t.text, t.box, t.order});
+    if (t.alpha < kSeen || blank || t.box.empty()) continue;
+    layout.drawnTexts.push_back({t.text, t.box, t.order});
+    // A text drawn by a widget, the header or the bubble stays in its room.
+    if (t.holder < 0) continue;
+    const ui::tDrawnHolder& holder = drawn.holders[static_cast<std::size_t>(t.holder)];
+    const tBox room = ui::drawnRoom(holder);
+    if (holder.alpha >= kSeen) layout.texts.push_back({holder.name + " text", t.text, t.box, room.empty() ? kScreen : room});
   }
   return layout;
 }

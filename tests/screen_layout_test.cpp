@@ -6,14 +6,27 @@
 #include "services/user_files_test_support.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
+#include "platform/clock.h"
 #include "platform/image.h"
 #include "reference_pictures.h"
 #include "screen_layout.h"
+#include "ui/drawn_record.h"
 
 namespace testing_support {
 namespace {
 
 constexpr std::uint32_t kLayer = 1u << 20;
+
+// A w x h image, transparent but for an opaque white block in `opaque`.
+platform::ImagePtr blockImage(int w, int h, const tBox& opaque) {
+  auto image = std::make_shared<platform::Image>(w, h, 1, platform::ImageFlags{});
+  platform::Pixmap* pixels = platform::lockImage(image, 0);
+  if (!pixels) return nullptr;
+  for (int y = static_cast<int>(opaque.y0); y < static_cast<int>(opaque.y1); ++y)
+    for (int x = static_cast<int>(opaque.x0); x < static_cast<int>(opaque.x1); ++x) pixels->setPixel(x, y, 0xFFFFFFFFu);
+  platform::unlockImage(image, 0);
+  return image;
+}
 
 TEST(ScreenLayoutScan, FindsEachTagsBoxCentreAndWhetherItLeavesTheScreen) {
   platform::setDrawScale(1, 1);
@@ -22,12 +35,8 @@ TEST(ScreenLayoutScan, FindsEachTagsBoxCentreAndWhetherItLeavesTheScreen) {
   platform::hitTestRect(-900, 300, 50, 50, 0, kLayer, 3);   // far beyond the scanned margin
   platform::hitTestRect(790, 590, 10, 10, 0, kLayer, 4);    // touching the corner from inside
   // An image shape: only its opaque half counts.
-  auto image = std::make_shared<platform::Image>(16, 16, 1, platform::ImageFlags{});
-  platform::Pixmap* pixels = platform::lockImage(image, 0);
-  ASSERT_TRUE(pixels);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 8; ++x) pixels->setPixel(x, y, 0xFFFFFFFFu);
-  platform::unlockImage(image, 0);
+  const platform::ImagePtr image = blockImage(16, 16, {0, 0, 8, 16});
+  ASSERT_TRUE(image);
   platform::setDrawScale(2, 2);
   platform::hitTestImage(image, 400, 300, 0, 0, kLayer, 5);
   platform::setDrawScale(1, 1);
@@ -101,6 +110,44 @@ TEST(ScreenLayoutFaults, EachRuleOnAMadeUpScreen) {
                                              "potion cut by the panel: under a panel at (500, 300)",
                                              "too long: text cut by its box", "off the bottom: text cut by its box",
                                              "text 'Swap Potion': over text '2 in stock'"}));
+}
+
+// The text rule reads what the frame drew: a holder's picture is the opaque part of the pieces it
+// drew (handle, draw scale and stretch applied), and a text it drew must stay inside it.
+TEST(ScreenLayoutDrawn, ATextDrawnWiderThanItsHoldersPictureIsCut) {
+  const platform::ImagePtr image = blockImage(16, 8, {4, 2, 12, 6});
+  ASSERT_TRUE(image);
+  const bool wasVirtual = platform::virtualClockInUse();
+  platform::useVirtualClock(true);
+  platform::setVirtualClock(1000);
+  ui::recordDrawing(true);  // a fresh record
+  platform::setImageHandle(image, 8, 4);
+  platform::setDrawScale(2, 2);
+
+  ui::beginHolder("button 'Continue' (gadget 1)", {}, 1);
+  ui::recordPiece(image, 0, 100, 100);                     // (84, 92)-(116, 108), opaque (92, 96)-(108, 104)
+  ui::recordStretchedPiece(image, 0, 200, 100, 32, 8);     // (168, 92)-(232, 108), opaque (184, 96)-(216, 104)
+  ui::recordText("Continue", {95, 95, 210, 105}, 1);
+  ui::recordText("Continue", {60, 95, 250, 105}, 0.2f);    // a glow fading out: not seen
+  ui::endHolder();
+  ui::beginHolder("button 'Big' (gadget 2)", {}, 1);
+  ui::recordPiece(image, 0, 400, 300);
+  ui::recordText("Big", {380, 290, 420, 310}, 1);
+  ui::endHolder();
+  ui::recordText("A loose line", {0, 400, 900, 420}, 1);  // no holder: no room to keep
+  platform::advanceVirtualClock(16);
+  const ScreenLayout layout = currentLayout();
+  const ui::tDrawnFrame frame = ui::lastDrawnFrame();
+  platform::setDrawScale(1, 1);
+  platform::useVirtualClock(wasVirtual);
+
+  ASSERT_EQ(frame.holders.size(), 2u);
+  const tBox picture = ui::drawnPicture(frame.holders[0]);
+  EXPECT_TRUE(picture.x0 == 92 && picture.y0 == 96 && picture.x1 == 216 && picture.y1 == 104)
+      << picture.x0 << " " << picture.y0 << " " << picture.x1 << " " << picture.y1;
+  std::vector<std::string> found;
+  for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
+  EXPECT_EQ(found, (std::vector<std::string>{"button 'Big' (gadget 2) text: text cut by its box"}));
 }
 
 TEST(ReferencePictures, EqualPasses_DifferentFailsNamingBothPictures_UpdatingWrites) {

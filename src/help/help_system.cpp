@@ -333,8 +333,13 @@ void tHelpSystem::Draw() {
     platform::setDrawRotation(0);
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawScale(scale, scale);
+    if (ui::recordingDrawing()) {
+      ui::beginHolder("help message " + std::to_string(m.id),
+                      {x, bubbleTop, x + static_cast<float>(m.Width), bubbleTop + static_cast<float>(m.Height)}, fa * a);
+    }
     for (std::size_t i = 0; i < m.text.size(); ++i)
       ui::gothFont.text(m.text[i].txt, x, top + static_cast<float>(i) * lh, 0);
+    ui::endHolder();
   }
   platform::setDrawState(saved);
 }

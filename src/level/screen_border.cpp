@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 
 std::shared_ptr<tScreenBorder> tScreenBorder::Init(std::shared_ptr<ui::tScreenFader> fader, int type, float x,
@@ -78,6 +79,8 @@ void tScreenBorder::draw() const {
     platform::setDrawAlpha(a);
     platform::setBlendMode(platform::BlendMode::Light);
     const std::string name = level::levelParameters ? level::levelParameters->general.levelName : std::string();
+    ui::beginHolder("the header's title", {x + c, y, x + w - c, y + c}, a);
     ui::gothFont.text(name, static_cast<float>(headerX), static_cast<float>(headerY), 1);
+    ui::endHolder();
   }
 }

@@ -1,6 +1,9 @@
 #include "ui/drawn_record.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
+#include "platform/display.h"
 
 namespace ui {
 namespace {
@@ -9,6 +12,7 @@ struct Record {
   bool on = false;
   int currentAt = -1;  // the clock's millisecond of the frame being drawn
   int order = 0;
+  int openHolder = -1;  // in `current`
   tDrawnFrame current, previous;
 };
 
@@ -18,7 +22,7 @@ Record& record() {
 }
 
 // The frame being drawn: a new one when the clock has moved since the last entry.
-tDrawnFrame& frameNow(int& order) {
+tDrawnFrame& frameNow() {
   Record& r = record();
   const int now = platform::millisecondsSinceStart();
   if (now != r.currentAt) {
@@ -26,9 +30,30 @@ tDrawnFrame& frameNow(int& order) {
     r.current = {};
     r.currentAt = now;
     r.order = 0;
+    r.openHolder = -1;
   }
-  order = r.order++;
   return r.current;
+}
+
+tBox unite(const tBox& a, const tBox& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// A piece of `w` x `h` frame pixels drawn with its handle at (x, y): the handle (scaled by
+// `stretchX`, `stretchY` for a stretched frame) and the draw scale and origin applied.
+void addPiece(const platform::ImagePtr& image, int frame, float x, float y, float w, float h, float stretchX,
+              float stretchY) {
+  Record& r = record();
+  if (!r.on || !image) return;
+  tDrawnFrame& f = frameNow();
+  if (r.openHolder < 0) return;
+  const platform::PointF s = platform::getDrawScale(), o = platform::getDrawOrigin();
+  const float x0 = x + o.x - image->handleX() * stretchX * s.x, y0 = y + o.y - image->handleY() * stretchY * s.y;
+  const float x1 = x0 + w * s.x, y1 = y0 + h * s.y;
+  f.holders[static_cast<std::size_t>(r.openHolder)].pieces.push_back(
+      {image, frame, {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)}});
 }
 
 }  // namespace
@@ -47,17 +72,53 @@ const tDrawnFrame& lastDrawnFrame() {
 }
 
 void recordText(std::string text, const tBox& box, float alpha) {
-  if (!record().on) return;
-  int order = 0;
-  tDrawnFrame& f = frameNow(order);
-  f.texts.push_back({std::move(text), box, alpha, order});
+  Record& r = record();
+  if (!r.on) return;
+  tDrawnFrame& f = frameNow();
+  f.texts.push_back({std::move(text), box, alpha, r.order++, r.openHolder});
 }
 
 void recordPanel(const tBox& box, float alpha, bool plate) {
-  if (!record().on) return;
-  int order = 0;
-  tDrawnFrame& f = frameNow(order);
-  f.panels.push_back({box, alpha, order, plate});
+  Record& r = record();
+  if (!r.on) return;
+  tDrawnFrame& f = frameNow();
+  f.panels.push_back({box, alpha, r.order++, plate});
 }
+
+void beginHolder(std::string name, const tBox& room, float alpha) {
+  Record& r = record();
+  if (!r.on) return;
+  tDrawnFrame& f = frameNow();
+  r.openHolder = static_cast<int>(f.holders.size());
+  f.holders.push_back({std::move(name), {}, room, alpha, r.order++});
+}
+
+void endHolder() { record().openHolder = -1; }
+
+void recordPiece(const platform::ImagePtr& image, int frame, float x, float y) {
+  if (!record().on || !image) return;
+  addPiece(image, frame, x, y, static_cast<float>(image->width()), static_cast<float>(image->height()), 1, 1);
+}
+
+void recordStretchedPiece(const platform::ImagePtr& image, int frame, float x, float y, float width, float height) {
+  if (!record().on || !image || image->width() <= 0 || image->height() <= 0) return;
+  addPiece(image, frame, x, y, width, height, width / static_cast<float>(image->width()),
+           height / static_cast<float>(image->height()));
+}
+
+tBox drawnPicture(const tDrawnHolder& holder) {
+  tBox picture;
+  for (const tDrawnPiece& p : holder.pieces) {
+    const tBox part = opaqueBox(p.image, p.frame);
+    if (part.empty()) continue;
+    const float kx = (p.placed.x1 - p.placed.x0) / static_cast<float>(p.image->width());
+    const float ky = (p.placed.y1 - p.placed.y0) / static_cast<float>(p.image->height());
+    picture = unite(picture, {p.placed.x0 + part.x0 * kx, p.placed.y0 + part.y0 * ky, p.placed.x0 + part.x1 * kx,
+                              p.placed.y0 + part.y1 * ky});
+  }
+  return picture;
+}
+
+tBox drawnRoom(const tDrawnHolder& holder) { return holder.room.empty() ? drawnPicture(holder) : holder.room; }
 
 }  // namespace ui

@@ -1,11 +1,14 @@
 #pragma once
 // A record of what the ui layer draws on screen, for layout checks in tests and tools: every line
-// of text the bitmap fonts draw and every framed panel, in drawing order, with their boxes. Off
-// unless asked for; the record keeps the frame being drawn and the one before it, told apart by the
-// millisecond clock (on the harness's virtual clock it advances only when a frame is presented).
+// of text the bitmap fonts draw, every framed panel, and the holders of texts (a widget, the
+// border's header, the faerie's bubble) with the pictures they drew, in drawing order, with their
+// boxes. Off unless asked for; the record keeps the frame being drawn and the one before it, told
+// apart by the millisecond clock (on the harness's virtual clock it advances only when a frame is
+// presented).
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "ui/widget_shapes.h"
 
 namespace ui {
@@ -14,7 +17,8 @@ struct tDrawnText {
   std::string text;
   tBox box;  // the glyphs' advance by the font's block height, on screen
   float alpha = 0;
-  int order = 0;  // drawing order within the frame, shared with the panels
+  int order = 0;    // drawing order within the frame, shared with the panels
+  int holder = -1;  // the holder it was drawn in (an index into the frame's holders), or -1
 };
 
 struct tDrawnPanel {
@@ -24,9 +28,28 @@ struct tDrawnPanel {
   bool plate = false;  // a label's plate: it follows the pointer over what it names, covering text only
 };
 
+// One frame of an image as drawn: the rectangle the whole frame was drawn into, on screen.
+struct tDrawnPiece {
+  platform::ImagePtr image;
+  int frame = 0;
+  tBox placed;
+};
+
+// Something that draws texts which must stay in a room of it: a GUI widget (its name as the
+// layout check names widgets, "button 'Play' (gadget 562)"), the border's header, the help bubble.
+struct tDrawnHolder {
+  std::string name;
+  std::vector<tDrawnPiece> pieces;  // its picture
+  // Where its texts must stay across; empty: the opaque part of its picture.
+  tBox room;
+  float alpha = 0;
+  int order = 0;
+};
+
 struct tDrawnFrame {
   std::vector<tDrawnText> texts;
   std::vector<tDrawnPanel> panels;
+  std::vector<tDrawnHolder> holders;
 };
 
 void recordDrawing(bool on);
@@ -38,5 +61,20 @@ const tDrawnFrame& lastDrawnFrame();
 // Called by the fonts and the panel drawing.
 void recordText(std::string text, const tBox& box, float alpha);
 void recordPanel(const tBox& box, float alpha, bool plate = false);
+
+// The texts and pieces recorded from beginHolder to endHolder belong to the holder; holders do not
+// nest (a second begin ends the first). `room` empty: the texts stay in the holder's picture.
+void beginHolder(std::string name, const tBox& room, float alpha);
+void endHolder();
+// A frame of `image` just drawn with the present draw state, whole at (x, y) or stretched to
+// width x height; added to the open holder's picture (nothing when none is open). Rotation is not
+// taken into account.
+void recordPiece(const platform::ImagePtr& image, int frame, float x, float y);
+void recordStretchedPiece(const platform::ImagePtr& image, int frame, float x, float y, float width, float height);
+
+// The opaque part of a holder's picture on screen (alpha 128 or more); empty when it drew none.
+tBox drawnPicture(const tDrawnHolder& holder);
+// Where the holder's texts must stay across.
+tBox drawnRoom(const tDrawnHolder& holder);
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 
 namespace ui {
 namespace {
@@ -21,15 +22,35 @@ void prepare(BlendMode blend, float alpha, float scale) {
   platform::setDrawScale(scale, scale);
 }
 
+// A frame of the widget's picture, recorded as part of it.
+void drawPiece(const platform::ImagePtr& image, float x, float y, int frame) {
+  platform::drawImage(image, x, y, frame);
+  recordPiece(image, frame, x, y);
+}
+
 void drawFrameWithHandle(const platform::ImagePtr& image, float hx, float hy, float x, float y, int frame) {
   platform::setImageHandle(image, hx, hy);
-  platform::drawImage(image, x, y, frame);
+  drawPiece(image, x, y, frame);
+}
+
+void drawStretchedPiece(const platform::ImagePtr& image, float x, float y, float width, float height, int frame) {
+  platform::drawImageStretched(image, x, y, width, height, frame);
+  recordStretchedPiece(image, frame, x, y, width, height);
 }
 
 // The stretched middle piece: the frame stretched to `width` (times the draw scale) by its height.
 void drawMiddle(const platform::ImagePtr& image, float x, float y, float width, int frame) {
   platform::setImageHandle(image, 0, 29);
-  platform::drawImageStretched(image, x, y, width, static_cast<float>(platform::imageHeight(image)), frame);
+  drawStretchedPiece(image, x, y, width, static_cast<float>(platform::imageHeight(image)), frame);
+}
+
+constexpr tBox kWholeScreen{0, 0, 800, 600};
+
+// Opens the drawn record's holder of a widget, named as the layout check names widgets; `room` is
+// where its texts must stay (empty: in its picture).
+void beginWidget(const char* kind, const std::string& text, int id, const tBox& room, float alpha) {
+  if (!recordingDrawing()) return;
+  beginHolder(std::string(kind) + " '" + text + "' (gadget " + std::to_string(id) + ")", room, alpha);
 }
 
 // Text in the general font at a uniform scale, with the current colour, alpha and blend.
@@ -68,6 +89,7 @@ void tGUIButton::Draw(float m, const platform::ImagePtr& picture, bool hovered) 
   const bool glow = hovered || alpha > 0;
   const float glowAlpha = m * 0.5f * alpha;
   const float right = x + width * scale;
+  beginWidget("button", text, gadgetID, showTextOnly == 0 ? tBox{} : kWholeScreen, c * m);
   if (showTextOnly == 0) {
     prepare(BlendMode::Alpha, c * m, scale);
     drawFrameWithHandle(picture, 64, 29, x, y, 0);
@@ -96,13 +118,15 @@ void tGUIButton::Draw(float m, const platform::ImagePtr& picture, bool hovered) 
     prepare(BlendMode::Light, glowAlpha, scale);
     drawText(text, centre, y, 0.4f * scale, 1);
   }
+  endHolder();
 }
 
 void tGUICheckBox::draw(float m, const platform::ImagePtr& picture, bool hovered) const {
   const float c = enabled == 1 ? 1.0f : 0.25f;
+  beginWidget("check box", text, gadgetID, kWholeScreen, m * c);
   prepare(BlendMode::Alpha, m * c, scale);
   platform::setImageHandle(picture, 32, 27);
-  platform::drawImage(picture, x, y, state == 1 ? 1 : 0);
+  drawPiece(picture, x, y, state == 1 ? 1 : 0);
   platform::setBlendMode(BlendMode::Light);
   if (textPos == 0) drawText(text, x - 40 * scale, y, 0.6f * scale, 2);
   if (textPos == 1) drawText(text, x + 40 * scale, y, 0.6f * scale, 0);
@@ -110,6 +134,7 @@ void tGUICheckBox::draw(float m, const platform::ImagePtr& picture, bool hovered
     prepare(BlendMode::Light, m * 0.5f * alpha, scale);
     platform::drawImage(picture, x, y, 2);
   }
+  endHolder();
 }
 
 int tGUISlider::knobOffset() const {
@@ -130,6 +155,7 @@ int tGUISlider::valueAt(float pointerX) const {
 
 void tGUISlider::draw(float m, const platform::ImagePtr& picture, bool hovered) const {
   const float c = enabled == 1 ? 1.0f : 0.25f;
+  beginWidget("slider", text, gadgetID, kWholeScreen, m * c);
   prepare(BlendMode::Alpha, m * c, scale);
   drawFrameWithHandle(picture, 64, 29, x, y, 0);
   drawFrameWithHandle(picture, 0, 29, x + scale * width, y, 2);
@@ -143,11 +169,13 @@ void tGUISlider::draw(float m, const platform::ImagePtr& picture, bool hovered) 
     prepare(BlendMode::Light, m * 0.5f * alpha, scale);
     platform::drawImage(picture, x + k, y, 4);
   }
+  endHolder();
 }
 
 void tGUITextBox::Draw(float m, const platform::ImagePtr& picture) const {
   if (visible == 0) return;
   const float a = enabled == 1 ? m : m * 0.25f;
+  beginWidget("text box", text, gadgetID, showTextOnly == 0 ? tBox{} : kWholeScreen, a);
   prepare(BlendMode::Alpha, a, scale);
   if (showTextOnly == 0) {
     drawFrameWithHandle(picture, 64, 29, x, y, 0);
@@ -160,6 +188,7 @@ void tGUITextBox::Draw(float m, const platform::ImagePtr& picture) const {
     case 2: drawText(text, x + width * scale, y, 0.4f * scale, 2); break;
     default: drawText(text, x, y, 0.4f * scale, 0); break;
   }
+  endHolder();
 }
 
 void tGUIHeader::draw(float m, const platform::ImagePtr& picture) const {
@@ -167,15 +196,18 @@ void tGUIHeader::draw(float m, const platform::ImagePtr& picture) const {
   const float h = scale * static_cast<float>(width);
   const float left = xPos - h * 0.5f;
   const float right = xPos + h * 0.5f;
+  // The end pieces hold the ribbon and the studs; the name stays between them.
+  beginWidget("header", text, gadgetID, {left + 64 * scale, yPos, right - 64 * scale, yPos + 64 * scale}, m);
   drawFrameWithHandle(picture, 0, 0, left, yPos, 0);
-  platform::drawImage(picture, left + 64 * scale, yPos, 1);
+  drawPiece(picture, left + 64 * scale, yPos, 1);
   drawFrameWithHandle(picture, 64, 0, right, yPos, 4);
-  platform::drawImage(picture, right - 64 * scale, yPos, 3);
+  drawPiece(picture, right - 64 * scale, yPos, 3);
   platform::setImageHandle(picture, 0, 0);
   platform::setDrawScale(1, 1);
-  platform::drawImageStretched(picture, left + 128 * scale, yPos, static_cast<float>(width) - 256 * scale, 64 * scale, 2);
+  drawStretchedPiece(picture, left + 128 * scale, yPos, static_cast<float>(width) - 256 * scale, 64 * scale, 2);
   platform::setBlendMode(BlendMode::Light);
   drawText(text, xPos, yPos + 28 * scale, 0.4f * scale, 1);
+  endHolder();
 }
 
 void tGUILogo::Draw(float m, const platform::ImagePtr& picture) const {
