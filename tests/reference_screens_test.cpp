@@ -28,6 +28,7 @@
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
 #include "level/info_scrolls.h"
+#include "level/pauser.h"
 #include "platform/harness.h"
 #include "platform/harness_script.h"
 #include "screen_layout.h"
@@ -153,6 +154,24 @@ TEST_P(LevelInPlay, MatchesItsPictureAndLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LevelInPlay, ::testing::ValuesIn(kLevelScreens), rowName<LevelScreen>);
+
+// The pause page over the first level, opened with Esc as a player opens it, once it has faded in.
+TEST_F(ReferenceScreens, ThePausePageOverALevel) {
+  int pausedAt = -1;
+  const bool checked = playLevel(
+      1, 1, 600,
+      [&](int frame) {
+        if (pausedAt < 0) {
+          if (ui::pauser && ui::pauser->Paused) pausedAt = frame;
+          return false;
+        }
+        if (frame < pausedAt + 60) return false;
+        expectScreen("level001-paused");
+        return true;
+      },
+      "200 key Escape\n");
+  EXPECT_TRUE(checked) << (pausedAt < 0 ? "the level did not pause" : "the level ended before it was checked");
+}
 
 // Played by its kind's solver until the level is won and its scroll has faded in, or (`stage`)
 // until the level's first stage has been played; checked `after` frames later.
