@@ -1,8 +1,9 @@
 // The screens a player meets, each drawn through the harness and compared with its reference
 // picture in tests/reference/, with the layout check (tests/screen_layout.h) on the same frame:
 // every level kind in play, a won level's scroll, the spell shop, a scene's dialogue, the trophy
-// room, the intro and the ending. Each picture is taken a fixed number of frames after its state
-// is reached, on the virtual clock with the game's fixed seed.
+// room, the pause page over a level and over the map, the intro and the ending. Each picture is
+// taken a fixed number of frames after its state is reached, on the virtual clock with the game's
+// fixed seed.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -101,6 +102,23 @@ class ReferenceScreens : public games::testing_support::LevelRunTest {
   }
 };
 
+// Whether the map has faded in, noting the frame it first was (in `shownAt`).
+bool mapShown(const std::shared_ptr<adventure::tOverviewMap>& map, int& shownAt, int frame) {
+  if (shownAt < 0 && map && map->FULLSCREENFADER && map->FULLSCREENFADER->alpha <= 0 && map->mapFader->alpha >= 1) {
+    shownAt = frame;
+  }
+  return shownAt >= 0;
+}
+
+// Checks `picture` once the pause page has been up for a second (its first frame noted in
+// `pausedAt`); true when checked.
+bool pausePictureChecked(const char* picture, int& pausedAt, int frame) {
+  if (pausedAt < 0 && ui::pauser && ui::pauser->Paused) pausedAt = frame;
+  if (pausedAt < 0 || frame < pausedAt + 60) return false;
+  expectScreen(picture);
+  return true;
+}
+
 // A level as the adventure's test player starts it, checked once it has settled: timed, so the
 // candle and clock show, carrying a potion of every spell for the shelf; or a time-trial level as
 // the trophy room starts it.
@@ -160,16 +178,7 @@ TEST_F(ReferenceScreens, ThePausePageOverALevel) {
   int pausedAt = -1;
   const bool checked = playLevel(
       1, 1, 600,
-      [&](int frame) {
-        if (pausedAt < 0) {
-          if (ui::pauser && ui::pauser->Paused) pausedAt = frame;
-          return false;
-        }
-        if (frame < pausedAt + 60) return false;
-        expectScreen("level001-paused");
-        return true;
-      },
-      "200 key Escape\n");
+      [&](int frame) { return pausePictureChecked("level001-paused", pausedAt, frame); }, "200 key Escape\n");
   EXPECT_TRUE(checked) << (pausedAt < 0 ? "the level did not pause" : "the level ended before it was checked");
 }
 
@@ -236,11 +245,7 @@ TEST_F(ReferenceScreens, TheSpellShopWithAPotionPicked) {
       },
       [&](int frame) {
         pointer.release();
-        if (!map || !map->FULLSCREENFADER) return false;
-        if (shownAt < 0) {
-          if (map->FULLSCREENFADER->alpha <= 0 && map->mapFader->alpha >= 1) shownAt = frame;
-          return false;
-        }
+        if (!mapShown(map, shownAt, frame)) return false;
         if (frame == shownAt + 10) pointer.click(720, 490);  // Spell Shop
         if (frame == shownAt + 70 && map->shop) pointer.click(map->shop->cellX(2), map->shop->cellY(2));
         if (frame < shownAt + 150) return false;
@@ -249,6 +254,24 @@ TEST_F(ReferenceScreens, TheSpellShopWithAPotionPicked) {
       });
   app::runningScreens().overviewMap.reset();
   EXPECT_TRUE(checked);
+}
+
+// The pause page over the world map, opened with its Options button.
+TEST_F(ReferenceScreens, ThePausePageOverTheMap) {
+  std::shared_ptr<adventure::tOverviewMap> map;
+  games::testing_support::PointerClicks pointer;
+  int shownAt = -1, pausedAt = -1;
+  const bool checked = harnessed(
+      2000,
+      [&] { playAlone(map, app::runningScreens().overviewMap, "Pauser", [] { app::currentPlayer->level = 12; }); },
+      [&](int frame) {
+        pointer.release();
+        if (!mapShown(map, shownAt, frame)) return false;
+        if (frame == shownAt + 10) pointer.click(720, 565);  // Options
+        return pausePictureChecked("map-paused", pausedAt, frame);
+      });
+  app::runningScreens().overviewMap.reset();
+  EXPECT_TRUE(checked) << (pausedAt < 0 ? "the map did not pause" : "the map ended before it was checked");
 }
 
 // The prologue's first phrase, spoken in its bubble.
