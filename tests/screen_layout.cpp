@@ -302,7 +302,7 @@ ScreenLayout currentLayout() {
     if (t.alpha < kSeen || blank || t.box.empty()) continue;
     layout.drawnTexts.push_back({t.text, t.box, t.order});
     // A text drawn by a widget, the header or the bubble stays in its room.
-    if (t.holder < 0) continue;
+    if (t.holder < 0 || static_cast<std::size_t>(t.holder) >= drawn.holders.size()) continue;
     const ui::tDrawnHolder& holder = drawn.holders[static_cast<std::size_t>(t.holder)];
     const tBox room = ui::drawnRoom(holder);
     if (holder.alpha >= kSeen) layout.texts.push_back({holder.name + " text", t.text, t.box, room.empty() ? kScreen : room});
