@@ -12,6 +12,7 @@
 
 #include "app/game.h"
 #include "services/game_stats.h"
+#include "services/player.h"
 #include "services/player_profiles.h"
 #include "services/string_encryptor.h"
 #include "services/user_files_test_support.h"
@@ -243,6 +244,23 @@ TEST_F(TitleScreenGame, APlayerWithProgressReachesTheExtrasAndTheRestartPage) {
   ASSERT_TRUE(after) << why;
   EXPECT_EQ(after->hasSavedGame, 1);
   EXPECT_EQ(after->canGetExtras, 1);
+}
+
+// The choose-player page full, its arrows live, with names as wide as the name field takes; and the
+// title's welcome to the widest of them. Both checked against their reference pictures and layout.
+TEST_F(TitleScreenGame, TheChoosePlayerPageAndTheTitleHoldTheWidestNames) {
+  expectLeftTheGame(play("first_start.txt", 1400));
+  {
+    app::stringEncryptor::setKey(platform::saveScramblerKey());
+    app::tGameStats stats;
+    app::tPlayerProfiles profiles(folder(), stats);
+    for (const char* name : {"WWWWWWWWWWWW", "MMMMMMMMMMMM", "Wilhelmina W", "mmmmmmmmmmmm", "Bartholomew", "QUENTIN QUAY"}) {
+      ASSERT_TRUE(profiles.addPlayer(name)) << name;
+    }
+    app::currentPlayer.reset();
+  }
+  ASSERT_EQ(index().size(), 7u);
+  expectLeftTheGame(play("many_players.txt", 1000, true));
 }
 
 // Every title page a new player can reach, each checked against its reference picture once it
