@@ -246,9 +246,10 @@ TEST_F(TitleScreenGame, APlayerWithProgressReachesTheExtrasAndTheRestartPage) {
   EXPECT_EQ(after->canGetExtras, 1);
 }
 
-// The choose-player page full, its arrows live, with names as wide as the name field takes; and the
-// title's welcome to the widest of them. Both checked against their reference pictures and layout.
-TEST_F(TitleScreenGame, TheChoosePlayerPageAndTheTitleHoldTheWidestNames) {
+// The choose-player page full, its arrows live, with names as wide as the name field takes; the
+// title's welcome to the widest of them; the new-player page refusing it as taken. Each checked
+// against its reference picture and layout.
+TEST_F(TitleScreenGame, ThePlayersPageTheTitleAndANameRefusalHoldTheWidestNames) {
   expectLeftTheGame(play("first_start.txt", 1400));
   {
     app::stringEncryptor::setKey(platform::saveScramblerKey());
@@ -260,7 +261,7 @@ TEST_F(TitleScreenGame, TheChoosePlayerPageAndTheTitleHoldTheWidestNames) {
     app::currentPlayer.reset();
   }
   ASSERT_EQ(index().size(), 7u);
-  expectLeftTheGame(play("many_players.txt", 1000, true));
+  expectLeftTheGame(play("many_players.txt", 1400, true));
 }
 
 // Every title page a new player can reach, each checked against its reference picture once it
