@@ -15,8 +15,8 @@
 #     its frame limit and the new player's index is on disk only when the title screen worked;
 #   - the executable is hardened: PIE, full RELRO, immediate binding, stack protector, fortified calls;
 #   - cpack makes quillhaven (amd64) and quillhaven-data (all), with the control fields, files,
-#     modes and owners expected; lintian finds nothing in either; no file names a web or mail address
-#     but the copyright format's own;
+#     modes and owners expected; lintian finds no error or warning in either; no file names a web or
+#     mail address but the copyright format's URL and the maintainer's address;
 #   - a second build of the same commit, made afresh under umask 077, packages the same bytes;
 #   - another account than the builder's starts the game from the unpacked packages, and is told
 #     that the data cannot be read (not that it is missing) when its folder is closed to it.
@@ -34,6 +34,7 @@ stage=$(mktemp -d /tmp/qh-stage-XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 chmod 0755 "$stage"  # the other account runs the game from here
 fail() { echo "install-check: $*" >&2; exit 1; }
+version=$(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
 # 1. The layout.
@@ -79,7 +80,7 @@ for licence in "License: GPL-3+" "License: CC0-1.0" "License: OFL-1.1" "License:
   grep -qx "$licence" "$copyright" || fail "the copyright file has no \"$licence\" paragraph"
 done
 changelog=$(gzip -dc "$prefix/share/doc/quillhaven/changelog.gz")
-head -n 1 <<<"$changelog" | grep -qx "quillhaven ($(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)) unstable; urgency=medium" ||
+head -n 1 <<<"$changelog" | grep -qx "quillhaven ($version) unstable; urgency=medium" ||
   fail "the changelog does not open on this version"
 
 # 2. The validators.
@@ -153,7 +154,6 @@ packages() {  # BUILD_DIR OUT_DIR: the build's two packages into OUT_DIR
   rm -rf "$2/_CPack_Packages"
 }
 packages "$build" "$stage/deb"
-version=$(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 game="$stage/deb/quillhaven_${version}_amd64.deb"
 data="$stage/deb/quillhaven-data_${version}_all.deb"
 [ -f "$game" ] && [ -f "$data" ] || { ls "$stage/deb"; fail "cpack made other packages than quillhaven and quillhaven-data"; }
