@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Proves that the game installs as a Linux game (packaging/CMakeLists.txt):
+# Proves that the game installs as a Linux game and packages as a distribution would take it
+# (packaging/CMakeLists.txt). Everything runs under umask 077, so no mode may come from the umask:
 #   - `cmake --install` into a staging prefix lays out exactly the executable, the data folder, the
-#     desktop entry, the hicolor icons (each PNG at its folder's size), the AppStream metainfo and
-#     the man page, and nothing else;
+#     desktop entry, the hicolor icons (each PNG at its folder's size), the AppStream metainfo, the
+#     man page and each package's copyright and changelog, with folders and the executable 0755 and
+#     files 0644;
 #   - desktop-file-validate and appstreamcli (offline) accept the desktop entry and the metainfo;
 #   - the installed executable starts headless from another working directory, finds its data and
 #     makes the player's data folder, and runs until a timeout ends it; without its data it ends at
@@ -11,11 +13,18 @@
 #     harness, put beside the moved executable (it finds the data as the game does), names a new
 #     player on the title screen and leaves through its question, so the run ends by itself before
 #     its frame limit and the new player's index is on disk only when the title screen worked;
-#   - cpack makes the .deb, and dpkg-deb shows its control fields and the same files under /usr.
+#   - the executable is hardened: PIE, full RELRO, immediate binding, stack protector, fortified calls;
+#   - cpack makes quillhaven (amd64) and quillhaven-data (all), with the control fields, files,
+#     modes and owners expected; lintian finds no error or warning in either; no file names a web or
+#     mail address but the copyright format's URL and the maintainer's address;
+#   - a second build of the same commit, made afresh under umask 077, packages the same bytes;
+#   - another account than the builder's starts the game from the unpacked packages, and is told
+#     that the data cannot be read (not that it is missing) when its folder is closed to it.
 #   bash scripts/install-check.sh [BUILD_DIR]     # an optimised build folder; default build-rel
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+umask 077
 build=${1:-build-rel}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 build=$(cd "$build" && pwd)
@@ -23,7 +32,9 @@ cmake --build "$build" --target quillhaven qh-harness >/dev/null
 
 stage=$(mktemp -d /tmp/qh-stage-XXXXXX)
 trap 'rm -rf "$stage"' EXIT
+chmod 0755 "$stage"  # the other account runs the game from here
 fail() { echo "install-check: $*" >&2; exit 1; }
+version=$(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
 # 1. The layout.
@@ -35,6 +46,8 @@ expected=(
   games/quillhaven
   share/games/quillhaven/data.bnk share/games/quillhaven/quillhaven.png share/games/quillhaven/quillhaven.bin
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/man/man6/quillhaven.6.gz
+  share/doc/quillhaven/copyright share/doc/quillhaven/changelog.gz
+  share/doc/quillhaven-data/copyright share/doc/quillhaven-data/changelog.gz share/lintian/overrides/quillhaven
 )
 sizes=(16 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/quillhaven.png"); done
@@ -42,7 +55,11 @@ for fx in "$build"/fx/*.fx; do expected+=("share/games/quillhaven/fx/${fx##*/}")
 [ -e "$build/fx/mousepointer.fx" ] || fail "the build has no effect archives"
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) ||
   fail "the installed files differ from the layout (< expected, > installed)"
-[ -x "$prefix/games/quillhaven" ] || fail "the executable is not executable"
+# Every folder 0755, every file 0644 but the executable's 0755, whatever the umask.
+modes=$(cd "$prefix" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \( -type f ! -path ./games/quillhaven ! -perm 0644 \) |
+  sed 's|^\./||')
+[ -z "$modes" ] || fail "installed under umask 077, these have other modes than 0755 (folders) and 0644 (files): $modes"
+[ "$(stat -c %a "$prefix/games/quillhaven")" = 755 ] || fail "the executable's mode is not 0755"
 for size in "${sizes[@]}"; do
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
   read -r w h < <(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/${size}x${size}/apps/quillhaven.png" |
@@ -54,11 +71,17 @@ grep -qx "Exec=$prefix/games/quillhaven" "$desktop" || fail "$desktop does not s
 grep -qx "Icon=quillhaven" "$desktop" || fail "$desktop does not name the quillhaven icon"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches no $id.desktop"
-for picture in docs/pictures/*.png; do
-  grep -q "/${picture##*/}</image>" "$metainfo" || fail "the metainfo has no screenshot $picture"
-done
-gzip -dc "$prefix/share/man/man6/quillhaven.6.gz" | grep -q "^\.I $prefix/share/games/quillhaven/$" ||
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" || fail "the metainfo names another licence"
+grep -q "<metadata_license>CC0-1.0</metadata_license>" "$metainfo" || fail "the metainfo's own licence is not CC0-1.0"
+grep -q "^\.I $prefix/share/games/quillhaven/$" <<<"$(gzip -dc "$prefix/share/man/man6/quillhaven.6.gz")" ||
   fail "the man page does not name the installed data folder"
+copyright="$prefix/share/doc/quillhaven/copyright"
+for licence in "License: GPL-3+" "License: CC0-1.0" "License: OFL-1.1" "License: Bitstream-Vera"; do
+  grep -qx "$licence" "$copyright" || fail "the copyright file has no \"$licence\" paragraph"
+done
+changelog=$(gzip -dc "$prefix/share/doc/quillhaven/changelog.gz")
+head -n 1 <<<"$changelog" | grep -qx "quillhaven ($version) unstable; urgency=medium" ||
+  fail "the changelog does not open on this version"
 
 # 2. The validators.
 desktop-file-validate "$desktop"
@@ -112,17 +135,110 @@ if [ "$status" -ne 0 ] || [ -z "$frames" ] || [ "$frames" -ge 3000 ]; then
 fi
 [ -s "$stage/title/Orvellan/Quillhaven/players/index" ] || fail "the title screen made no player"
 
-# 5. The Debian package.
-(cd "$build" && cpack -G DEB -B "$stage/deb") >"$stage/cpack.log" 2>&1 || { cat "$stage/cpack.log"; fail "cpack failed"; }
-deb=$(ls "$stage"/deb/quillhaven_*.deb)
-dpkg-deb --info "$deb" >"$stage/info"
-for field in "Package: quillhaven" "Section: games" "Maintainer: .*<.*@.*>" "Depends: .*libsdl2" "Description: ."; do
-  grep -q "^ $field" "$stage/info" || { cat "$stage/info"; fail "the package's control has no \"$field\""; }
+# 5. The hardening, read from the executable: a position-independent executable, relocations
+# read-only after start (GNU_RELRO) and bound at once (BIND_NOW), the stack protector's and the
+# fortified calls' checks, and no symbol table left.
+exe="$prefix/games/quillhaven"
+header=$(readelf -h "$exe") segments=$(readelf -lW "$exe") dynamic=$(readelf -dW "$exe")
+symbols=$(readelf --dyn-syms -W "$exe") sections=$(readelf -SW "$exe")
+grep -q "Type: *DYN" <<<"$header" || fail "the executable is not position-independent"
+grep -q "GNU_RELRO" <<<"$segments" || fail "the executable has no RELRO segment"
+grep -Eq "\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW" <<<"$dynamic" || fail "the executable is not bound at once (BIND_NOW)"
+grep -q " __stack_chk_fail" <<<"$symbols" || fail "the executable has no stack protector"
+grep -Eq " __[a-z_]+_chk(@| |$)" <<<"$symbols" || fail "the executable calls no fortified function"
+! grep -Eq " \.(symtab|comment) " <<<"$sections" || fail "the installed executable keeps its symbols or the compiler's notes"
+
+# 6. The Debian packages.
+packages() {  # BUILD_DIR OUT_DIR: the build's two packages into OUT_DIR
+  (cd "$1" && cpack -G DEB -B "$2") >"$2.log" 2>&1 || { cat "$2.log"; fail "cpack failed in $1"; }
+  rm -rf "$2/_CPack_Packages"
+}
+packages "$build" "$stage/deb"
+game="$stage/deb/quillhaven_${version}_amd64.deb"
+data="$stage/deb/quillhaven-data_${version}_all.deb"
+[ -f "$game" ] && [ -f "$data" ] || { ls "$stage/deb"; fail "cpack made other packages than quillhaven and quillhaven-data"; }
+dpkg-deb --info "$game" >"$stage/game.info"
+for field in "Package: quillhaven" "Architecture: amd64" "Section: games" "Maintainer: .*<.*@.*>" \
+  "Depends: .*quillhaven-data (= $version)" "Depends: .*libsdl2" "Description: ."; do
+  grep -q "^ $field" "$stage/game.info" || { cat "$stage/game.info"; fail "quillhaven's control has no \"$field\""; }
 done
-dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort >"$stage/contents"
-diff <(printf '%s\n' "${expected[@]}" | sort) "$stage/contents" ||
-  fail "the package's files differ from the layout (< expected, > packaged)"
-dpkg-deb -x "$deb" "$stage/unpacked"
+dpkg-deb --info "$data" >"$stage/data.info"
+for field in "Package: quillhaven-data" "Architecture: all" "Section: games" "Description: ."; do
+  grep -q "^ $field" "$stage/data.info" || { cat "$stage/data.info"; fail "quillhaven-data's control has no \"$field\""; }
+done
+! grep -q "^ Depends:" "$stage/data.info" || fail "quillhaven-data depends on something"
+# Each file in exactly one package, the data in quillhaven-data; together the layout above.
+for deb in "$game" "$data"; do
+  dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort >"$deb.contents"
+  # Owned by root, folders and the executable 0755, the rest 0644.
+  dpkg-deb --contents "$deb" | awk '$2 != "root/root" ||
+    ($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
+    ($1 ~ /^-/ && $6 == "./usr/games/quillhaven" && $1 != "-rwxr-xr-x") ||
+    ($1 ~ /^-/ && $6 != "./usr/games/quillhaven" && $1 != "-rw-r--r--")' >"$deb.modes"
+  [ ! -s "$deb.modes" ] || { cat "$deb.modes"; fail "$(basename "$deb") has entries of other owners or modes"; }
+done
+grep -Ev "^(share/games/|share/doc/quillhaven-data/)" "$data.contents" && fail "quillhaven-data holds more than the data"
+grep -E "^share/games/" "$game.contents" && fail "quillhaven holds data files"
+diff <(printf '%s\n' "${expected[@]}" | sort) <(sort "$game.contents" "$data.contents") ||
+  fail "the packages' files differ from the layout (< expected, > packaged)"
+mkdir -m 0755 "$stage/unpacked"
+dpkg-deb -x "$game" "$stage/unpacked"
+dpkg-deb -x "$data" "$stage/unpacked"
 grep -qx "Exec=/usr/games/quillhaven" "$stage/unpacked/usr/share/applications/$id.desktop" ||
   fail "the packaged desktop entry does not start /usr/games/quillhaven"
-echo "install-check: the install, its validators, the installed game and $(basename "$deb") are in order"
+# No web or mail address the project does not own: the copyright file's format line is the one URL,
+# and the maintainer's the one mail address (the changelog's, compressed, is the control's).
+maintainer=$(sed -n 's/^ Maintainer: //p' "$stage/game.info")
+grep -q "^ Maintainer: $maintainer$" "$stage/data.info" || fail "the two packages name different maintainers"
+grep -qF -- " -- $maintainer  " <<<"$(gzip -dc "$stage/unpacked/usr/share/doc/quillhaven/changelog.gz")" ||
+  fail "the changelog names another maintainer than the control ($maintainer)"
+if grep -rIEn "https?://|www\.|[A-Za-z0-9._-]+@[A-Za-z0-9-]+\.[A-Za-z]|\.example\b" "$stage/unpacked" |
+  grep -v "/copyright:1:Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$"; then
+  fail "the packages name the addresses above"
+fi
+grep -aq "\.example" "$stage/unpacked/usr/games/quillhaven" && fail "the executable names an .example address"
+# lintian: no error and no warning (the package's overrides give their reasons). The maintainer is
+# whoever packages (DEBFULLNAME, DEBEMAIL); without them it is the building account at this host,
+# which lintian rightly calls no public address (and, for root, root's): those tags alone are let
+# through then, since a machine that publishes nothing has no other address to give.
+suppress=()
+[ -n "${DEBEMAIL:-}" ] || suppress=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
+lintian --fail-on error,warning --display-level ">=pedantic" "${suppress[@]}" "$game" "$data" \
+  >"$stage/lintian.log" 2>&1 || { cat "$stage/lintian.log"; fail "lintian finds faults in the packages"; }
+
+# 7. A second build of the same commit, made afresh under umask 077 from the same content pack, makes
+# the same bytes: the packages' times are the last commit's and their files in a fixed order.
+pack=$(sed -n 's/^QH_PACK_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+cmake -S . -B "$stage/rebuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="${pack:-$build}" \
+  -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF >/dev/null
+cmake --build "$stage/rebuild" --target quillhaven >/dev/null
+packages "$stage/rebuild" "$stage/deb2"
+for deb in "$game" "$data"; do
+  cmp "$deb" "$stage/deb2/$(basename "$deb")" || fail "two builds made different bytes for $(basename "$deb")"
+done
+
+# 8. Another account starts the unpacked packages' game: it may read everything it needs.
+other=qh-check-player
+sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+id -u "$other" >/dev/null 2>&1 || $sudo useradd --system --no-create-home --shell /usr/sbin/nologin "$other"
+[ "$(id -u "$other")" != "$(id -u)" ] || fail "the other account is the builder's"
+mkdir -m 0755 "$stage/other"
+$sudo chown "$other" "$stage/other"
+as_other() { $sudo runuser -u "$other" -- env HOME="$stage/other" XDG_DATA_HOME="$stage/other" \
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "$@"; }
+status=0
+(cd / && as_other timeout 10 "$stage/unpacked/usr/games/quillhaven") >"$stage/other.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || { cat "$stage/other.log"; fail "for another account the game ended by itself with status $status"; }
+[ -d "$stage/other/Orvellan/Quillhaven/players" ] || fail "for another account the game made no player data folder"
+# Its data folder closed to others, as an install under umask 077 used to leave it: the message says so.
+chmod 0700 "$stage/unpacked/usr/share/games/quillhaven"
+status=0
+(cd / && as_other "$stage/unpacked/usr/games/quillhaven") >"$stage/closed.log" 2>&1 || status=$?
+chmod 0755 "$stage/unpacked/usr/share/games/quillhaven"
+if [ "$status" -ne 255 ] ||
+  ! grep -q "$stage/unpacked/usr/share/games/quillhaven/data.bnk is there but cannot be read (Permission denied)" "$stage/closed.log"; then
+  cat "$stage/closed.log"
+  fail "for another account, a closed data folder ended the game with status $status and another message"
+fi
+echo "install-check: the install, its validators, the installed game, its hardening and $(basename "$game") and" \
+  "$(basename "$data") (lintian-clean, reproducible, playable by another account) are in order"

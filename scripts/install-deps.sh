@@ -12,7 +12,7 @@ packages=(
   fonts-dejavu-core fonts-ebgaramond-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  desktop-file-utils appstream file  # the install check's validators; cpack's library dependencies use file
+  desktop-file-utils appstream lintian file  # the install check's validators; cpack's library dependencies use file
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

@@ -22,7 +22,20 @@ std::string_view installedDataFromExecutable();
 std::vector<std::string> gameDataCandidates(std::string_view programFolder,
                                             std::string_view installedData = installedDataFromExecutable());
 
-// The first of those folders that holds data.bnk as a file; nothing when none does.
+// The outcome of looking for the pack: the folder that holds it, or the player's message saying why
+// there is none.
+struct GameDataSearch {
+  std::optional<std::string> folder;
+  std::string problem;  // empty when a folder was found
+};
+
+// Tries the folders in order: the first whose data.bnk opens as a file is the one. A data.bnk that
+// is there but cannot be opened (no permission to read it or to enter its folder, a link loop) ends
+// the search with a message that says so and why, rather than one saying that nothing is there.
+GameDataSearch searchGameData(std::string_view programFolder,
+                              std::string_view installedData = installedDataFromExecutable());
+
+// The folder of searchGameData; nothing when none holds a readable pack.
 std::optional<std::string> findGameDataFolder(std::string_view programFolder,
                                               std::string_view installedData = installedDataFromExecutable());
 
@@ -30,8 +43,11 @@ std::optional<std::string> findGameDataFolder(std::string_view programFolder,
 std::string missingGameDataMessage(std::string_view programFolder,
                                    std::string_view installedData = installedDataFromExecutable());
 
+// The player's message when `pack` is there but cannot be opened, with the system's reason.
+std::string unreadableGameDataMessage(std::string_view pack, std::string_view reason);
+
 // The data folder of the running executable; when there is none, the game ends with the message
-// above (standard error stream, and a message box where there is a display).
+// of the search (standard error stream, and a message box where there is a display).
 std::string requireGameDataFolder();
 
 }  // namespace platform

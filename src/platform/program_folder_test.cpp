@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "services/user_files_test_support.h"
@@ -55,6 +57,34 @@ TEST(GameDataFolder, TheMessageNamesEveryFolderLookedIn) {
   EXPECT_EQ(missingGameDataMessage("/opt/qh/games/", kInstalledData),
             "The game's data pack data.bnk is in neither /opt/qh/games/ nor /opt/qh/share/games/quillhaven/. "
             "Please install the game again.");
+}
+
+// A pack that is there but cannot be opened is named with the reason, and no later folder hides it.
+TEST(GameDataFolder, APackThatCannotBeReadIsSaidToBeUnreadable) {
+  TempFolder root;
+  writeBytes(root.str() + "usr/share/games/quillhaven/data.bnk", {'P', 'K'});
+  std::filesystem::create_directories(root.str() + "usr/games");
+  // A link loop cannot be opened by any account, root too.
+  std::filesystem::create_symlink("data.bnk", root.str() + "usr/games/data.bnk");
+  GameDataSearch search = searchGameData(root.str() + "usr/games", kInstalledData);
+  EXPECT_FALSE(search.folder);
+  EXPECT_EQ(search.problem, "The game's data pack " + root.str() +
+                                "usr/games/data.bnk is there but cannot be read (Too many levels of symbolic "
+                                "links). Please install the game again, or make its data folder readable for "
+                                "every account.");
+
+  // A data folder this account may not enter (root enters any): said to be unreadable, and why.
+  std::filesystem::remove(root.str() + "usr/games/data.bnk");
+  if (::geteuid() != 0) {
+    const std::string data = root.str() + "usr/share/games/quillhaven";
+    std::filesystem::permissions(data, std::filesystem::perms::none);
+    search = searchGameData(root.str() + "usr/games", kInstalledData);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(search.folder);
+    EXPECT_NE(search.problem.find(data + "/data.bnk is there but cannot be read (Permission denied)"),
+              std::string::npos)
+        << search.problem;
+  }
 }
 
 TEST(GameDataFolder, TheTestsFindThePackOfTheirBuildFolder) {

@@ -210,7 +210,8 @@ constexpr std::array kTable = {
     // version lines at the right, all above the frame's bottom edge.
     textOnly(110, 757, "", 775, 558, 0, kSubtitle, R),
     textOnly(110, 757, "", 775, 576, 0, kSubtitle, R),
-    textOnly(110, 758, "Quillhaven: Glimmerlore. All rights reserved.", 25, 540, 0, kSubtitle, L),
+    textOnly(110, 758, "Quillhaven: Glimmerlore is free software under the GNU GPL, version 3 or later.", 25, 540, 0,
+             kSubtitle, L),
     textOnly(110, 759, "This software uses the OpenAL library.", 25, 558, 0, kSubtitle, L),
     textOnly(110, 759, "OpenAL is used under the terms of the GNU LGPL.", 25, 576, 0, kSubtitle, L),
     button(110, 760, "OK", 340, 500, 60, 1),

@@ -1,0 +1,18 @@
+# Sets QH_PACKAGE_MAINTAINER ("Name <address>") when it is empty: DEBFULLNAME and DEBEMAIL from the
+# environment, as Debian's tools read them, else the building account at this host's name.
+if(NOT QH_PACKAGE_MAINTAINER)
+  if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+    set(qh_name "$ENV{DEBFULLNAME}")
+    if(qh_name STREQUAL "")
+      set(qh_name "Quillhaven packager")
+    endif()
+    set(QH_PACKAGE_MAINTAINER "${qh_name} <$ENV{DEBEMAIL}>")
+  else()
+    execute_process(COMMAND id -un OUTPUT_VARIABLE qh_account OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND hostname -f OUTPUT_VARIABLE qh_host OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(qh_host STREQUAL "")
+      cmake_host_system_information(RESULT qh_host QUERY HOSTNAME)
+    endif()
+    set(QH_PACKAGE_MAINTAINER "Quillhaven packager <${qh_account}@${qh_host}>")
+  endif()
+endif()
