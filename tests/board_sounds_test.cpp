@@ -14,9 +14,14 @@
 #include "audio/audio_test_support.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
+#include "games/matchthree/match_three_test_support.h"
+#include "games/matchthree/potion_shelf.h"
+#include "games/matchthree/spells.h"
 #include "games/puzzles/amulets/amulets.h"
+#include "level/candle_timer.h"
 #include "platform/harness.h"
 #include "services/screens.h"
+#include "ui/gui.h"
 
 namespace {
 
@@ -34,45 +39,47 @@ struct KindSounds {
   bool openLock = false;  // the mirror level's lock is opened at once, to reach its rooms
 };
 
-const std::string kFaerie = "sounds/help/notify.ogg";
-const std::string kCandle = "sounds/generic/candle_light.ogg";
-const std::string kGauge = "sounds/generic/levelprogress.ogg";
+const std::string kFaerieSpoke = "sounds/help/notify.ogg";
+const std::string kCandleLit = "sounds/generic/candle_light.ogg";
+const std::string kGaugeMoved = "sounds/generic/levelprogress.ogg";
 
 const std::vector<KindSounds>& kinds() {
   static const std::vector<KindSounds> rows = {
       {"matchthree", 1, "MATCHTHREE",
        {{"a tile picked", {"sounds/matchthree/select.ogg"}},
         {"two tiles swapped", {"sounds/matchthree/swap.ogg"}},
-        {"a run matched", {"sounds/matchthree/boost1.ogg", "sounds/matchthree/boost2.ogg", "sounds/matchthree/boost3.ogg"}},
+        {"a run matched",
+         {"sounds/matchthree/boost1.ogg", "sounds/matchthree/boost2.ogg", "sounds/matchthree/boost3.ogg"}},
         {"tiles landed", {"sounds/matchthree/drop.ogg"}},
-        {"a block cleared", {"sounds/matchthree/chime1.ogg", "sounds/matchthree/chime2.ogg", "sounds/matchthree/chime3.ogg"}},
-        {"the candle lit", {kCandle}},
-        {"the faerie spoke", {kFaerie}}}},
+        {"a block cleared",
+         {"sounds/matchthree/chime1.ogg", "sounds/matchthree/chime2.ogg", "sounds/matchthree/chime3.ogg"}},
+        {"the candle lit", {kCandleLit}},
+        {"the faerie spoke", {kFaerieSpoke}}}},
       {"gears", 3, "GEARS",
        {{"a cog picked up", {"sounds/gears/gear_pickup.ogg"}},
         {"a cog dropped", {"sounds/gears/gear_drop.ogg"}},
         {"a cog connected", {"sounds/gears/gear_connect.ogg"}},
         {"the gears turning at the win", {"sounds/gears/gear_turn.ogg"}},
         {"the level won", {"music/level_win.ogg"}},
-        {"the faerie spoke", {kFaerie}}}},
+        {"the faerie spoke", {kFaerieSpoke}}}},
       {"pairs", 8, "PAIRS",
        {{"a stone turned", {"sounds/pairs/stoneturn.ogg"}},
         {"a pair matched", {"sounds/pairs/match.ogg"}},
-        {"the gauge moved", {kGauge}},
-        {"the candle lit", {kCandle}}}},
+        {"the gauge moved", {kGaugeMoved}},
+        {"the candle lit", {kCandleLit}}}},
       {"picturepuzzle", 10, "JIGSAW",
        {{"a piece picked", {"sounds/jigsaw/pickup.ogg"}},
         {"pieces swapped", {"sounds/jigsaw/drop.ogg"}},
         {"a piece home", {"sounds/jigsaw/drop_correct.ogg"}},
-        {"the candle lit", {kCandle}}}},
+        {"the candle lit", {kCandleLit}}}},
       {"pegsolitaire", 14, "SOLITAIRE",
        {{"a peg picked up", {"sounds/solitaire/pegpickup.ogg"}},
         {"a peg jumped", {"sounds/solitaire/pegdrop.ogg"}},
-        {"the gauge moved", {kGauge}}}},
+        {"the gauge moved", {kGaugeMoved}}}},
       {"zodiac", 21, "ZODIAC",
        {{"a sign placed", {"sounds/zodiactiles/spark.ogg"}},
         {"a placed sign grown", {"sounds/zodiactiles/thud.ogg"}},
-        {"the gauge moved", {kGauge}}}},
+        {"the gauge moved", {kGaugeMoved}}}},
       {"tubes", 6, "TUBES",
        {{"a pipe turned", {"sounds/alchemy/tube_turn.ogg"}},
         {"the liquid flowing", {"sounds/alchemy/blob.ogg"}},
@@ -96,7 +103,7 @@ const std::vector<KindSounds>& kinds() {
 
 void PrintTo(const KindSounds& row, std::ostream* os) { *os << row.name; }
 
-bool endsWith(const std::string& s, const std::string& end) {
+bool pathEndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
@@ -114,7 +121,7 @@ class Heard {
   bool any(const std::vector<std::string>& sounds) const {
     for (const std::string& path : paths_)
       for (const std::string& s : sounds)
-        if (endsWith(path, s)) return true;
+        if (pathEndsWith(path, s)) return true;
     return false;
   }
 
@@ -122,6 +129,13 @@ class Heard {
   const audio::testing::FakeAudio& audio_;
   std::set<std::string> paths_;
 };
+
+// "a or b or c", for failures.
+std::string anyOf(const std::vector<std::string>& sounds) {
+  std::string text;
+  for (const std::string& s : sounds) text += (text.empty() ? "" : " or ") + s;
+  return text;
+}
 
 class BoardSounds : public games::testing_support::LevelRunTest, public ::testing::WithParamInterface<KindSounds> {};
 
@@ -165,11 +179,91 @@ TEST_P(BoardSounds, EachEventOfPlayIsHeard) {
   }
   heard.look();
   for (const EventSound& e : row.events) {
-    std::string sounds;
-    for (const std::string& s : e.sounds) sounds += (sounds.empty() ? "" : " or ") + s;
-    EXPECT_TRUE(heard.any(e.sounds)) << "no sound for " << e.event << " (" << sounds << ") in " << frames
+    EXPECT_TRUE(heard.any(e.sounds)) << "no sound for " << e.event << " (" << anyOf(e.sounds) << ") in " << frames
                                      << " frames of play (" << solver->movesPlayed() << " moves)";
   }
+}
+
+// The match-three screen's own events, played by clicks: a tile picked and put back, the "?"
+// button, a spell picked from the shelf and cast on a block, then a candle that burns out and the
+// failed level's Back to Map.
+TEST_F(BoardSounds, TheMatchThreeScreensEventsAreHeard) {
+  const std::vector<EventSound> events = {
+      {"a tile put back", {"sounds/matchthree/deselect.ogg"}},
+      {"a button clicked", {"sounds/gui/click.ogg"}},
+      {"the faerie spoke", {kFaerieSpoke}},
+      {"a potion picked", {"sounds/matchthree/spells/spellselect.ogg"}},
+      {"a spell cast", {"sounds/matchthree/spells/spellcast.ogg"}},
+      {"the spell building up", {"sounds/matchthree/spells/grow1.ogg"}},
+      {"a tile vanished", {"sounds/matchthree/spells/smallexplosion.ogg"}},
+      {"the level lost", {"music/level_fail.ogg"}},
+  };
+  audio::testing::FakeAudio audio;
+  Heard heard(audio);
+  games::WatchedFactory factory;
+  potions = 1;
+  matchthree::tSolverDriver driver;
+  enum Stage { Settling, Picked, PutBack, Helped, Potion, Casting, Burning, Failed, Left };
+  Stage stage = Settling;
+  int stageAt = 0;
+  const auto next = [&](games::WatchedMatchThree& m, Stage s) {
+    stage = s;
+    stageAt = m.steps;
+  };
+  const auto atRest = [](const games::WatchedMatchThree& m) {
+    return m.fader->status == 0 && !m.board.anyTilesMoving() && m.spells->SPELL_IN_PROGRESS == -1;
+  };
+  const auto cellWithStatus = [](const games::WatchedMatchThree& m, int status) -> const matchthree::tTile* {
+    for (const matchthree::tTile* t : m.board.tileList)
+      if (t->available && t->status == status && t->img >= 0) return t;
+    return nullptr;
+  };
+  const matchthree::tTile* picked = nullptr;
+  factory.level->onStep = [&](games::WatchedMatchThree& m) {
+    m.clicks.release();
+    heard.look();
+    const int since = m.steps - stageAt;
+    if (stage == Settling && m.steps > 30 && atRest(m)) {
+      picked = cellWithStatus(m, matchthree::STATUS_PLAIN);
+      ASSERT_TRUE(picked);
+      m.clicks.click(picked->targetX, picked->targetY);
+      next(m, Picked);
+    } else if (stage == Picked && since == 20) {
+      m.clicks.click(picked->targetX, picked->targetY);
+      next(m, PutBack);
+    } else if (stage == PutBack && since == 20) {
+      m.clickButton(12);  // the "?"
+      next(m, Helped);
+    } else if (stage == Helped && since == 60) {
+      const games::tShelfPotion* p = m.shelf->potion(games::SPELL_VANISH);
+      ASSERT_TRUE(p);
+      m.clicks.click(static_cast<float>(p->x), static_cast<float>(p->y));
+      next(m, Potion);
+    } else if (stage == Potion && since == 20) {
+      const matchthree::tTile* block = cellWithStatus(m, matchthree::STATUS_BLOCK);
+      ASSERT_TRUE(block);
+      m.clicks.click(block->targetX, block->targetY);
+      next(m, Casting);
+    } else if (stage == Casting && since > 20 && atRest(m)) {
+      next(m, Burning);
+    } else if (stage == Burning && m.levelStatus == app::LEVEL_PLAYING) {
+      if (level::candleTimer->burning != 1) {
+        m.drive(driver);
+      } else if (level::candleTimer->timeRemaining > 20) {
+        level::candleTimer->timeRemaining = 20;
+      }
+    } else if (stage == Burning && m.retryAbortVisible == 1) {
+      next(m, Failed);
+    } else if (stage == Failed && since == 60) {
+      m.clickButton(ui::GADGET_BACK_TO_MAP);
+      next(m, Left);
+    }
+  };
+  EXPECT_EQ(play(factory, 1, 6000), app::LEVEL_FAILED);
+  EXPECT_EQ(stage, Left);
+  heard.look();
+  for (const EventSound& e : events)
+    EXPECT_TRUE(heard.any(e.sounds)) << "no sound for " << e.event << " (" << anyOf(e.sounds) << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BoardSounds, ::testing::ValuesIn(kinds()),

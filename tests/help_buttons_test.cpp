@@ -59,7 +59,8 @@ void PrintTo(const HelpButton& row, std::ostream* os) { *os << row.name; }
 bool tableHoldsEveryKind() {
   for (const games::LevelKind& kind : games::kLevelKinds) {
     bool found = false;
-    for (const HelpButton& row : kHelpButtons) found = found || (row.page == kind.page && row.gadget == kind.helpGadget);
+    for (const HelpButton& row : kHelpButtons)
+      found = found || (row.page == kind.page && row.gadget == kind.helpGadget);
     if (!found) return false;
   }
   return true;
@@ -120,7 +121,7 @@ TEST_P(HelpButtons, ClickingTheQuestionMarkShowsTheFaeriesHint) {
 
   games::testing_support::PointerClicks pointer;
   int readyFrames = 0, clickedAt = -1, frames = 0;
-  std::string expected;   // the message's first line
+  std::string expected;      // the message's first line
   std::ostringstream shown;  // the faerie's messages at the head of her queue after the click
   int lastShown = -1;
   bool seen = false;
@@ -149,7 +150,10 @@ TEST_P(HelpButtons, ClickingTheQuestionMarkShowsTheFaeriesHint) {
     }
     const auto found = help::helpSystem ? help::helpSystem->help.find(std::to_string(row.event))
                                         : std::map<std::string, std::shared_ptr<help::tHelpText>>::iterator{};
-    if (!help::helpSystem || found == help::helpSystem->help.end()) throw platform::HarnessStop();
+    if (!help::helpSystem || found == help::helpSystem->help.end()) {
+      expected = "<none: the help file has no such message>";
+      throw platform::HarnessStop();
+    }
     if (expected.empty() && !found->second->text.empty()) expected = found->second->text.front().txt;
     if (!help::helpSystem->currentHelp.empty() && help::helpSystem->currentHelp.front()->id != lastShown) {
       lastShown = help::helpSystem->currentHelp.front()->id;
