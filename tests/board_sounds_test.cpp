@@ -1,5 +1,6 @@
-// The sounds of each level kind's board events, heard through the fake audio while the kind's
-// solver plays the start of one short level by pointer: every event the play brings about must be
+// The sounds of each level kind's events, heard through the fake audio: a table per kind of the
+// events its solver brings about by pointer in the first seconds of one short level (the gears
+// level to its win), and the match-three screen's own events played by clicks. Each event must be
 // heard, at a volume above silence, from the sound the game gives it.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "games/level_solver.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "games/matchthree/potion_shelf.h"
+#include "games/matchthree/spell_actions.h"
 #include "games/matchthree/spells.h"
 #include "games/puzzles/amulets/amulets.h"
 #include "level/candle_timer.h"
