@@ -16,6 +16,7 @@
 #include "level/screen_border.h"
 #include "level/weather.h"
 #include "particles/effect_loader.h"
+#include "services/notices.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
 #include "platform/display.h"
@@ -195,6 +196,7 @@ std::shared_ptr<tcutScene> tcutScene::Init(const std::string& fileName) {
 
 std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& lines, const std::string& fileName) {
   auto scene = std::make_shared<tcutScene>();
+  scene->sceneFile = fileName;
   tDialog::Init();
   scene->hotspots = std::make_shared<tHotspots>();
   scene->hotspots->Load();
@@ -260,6 +262,11 @@ std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& 
 
 void tcutScene::initialise() {
   if (!loadError.empty()) return;
+  if (std::string problem = particles::effectArchiveProblem("fx/cutscene.fx"); !problem.empty()) {
+    app::tellPlayer("Scene Not Played", problem + ".");
+    refuse(sceneFile, problem);
+    return;
+  }
   audio::tAudio::clearHandlerList();
   if (ui::loader) ui::loader->loaderStart();
   level::levelParameters = std::make_shared<level::tLevelParameters>();
@@ -297,7 +304,7 @@ void tcutScene::initialise() {
   particleManager->SetScreenSize(800, 600);
   particleManager->SetOrigin(400, 300, 1);
   particles::SetUpdateFrequency(60);
-  library = particles::LoadEffects("fx/cutscene.fx", 1);
+  library = particles::loadScreenEffects("fx/cutscene.fx");
   if (ui::loader) ui::loader->setProgress(100);
 }
 

@@ -118,6 +118,7 @@ class tcutScene : public app::tCutSceneScreen {
   int highlightHelpButtonAt = -1;
   std::shared_ptr<tSceneClick> clickIcon;
   std::string loadError;  // empty unless the scene file could not be used
+  std::string sceneFile;  // the file name under scenes/, for messages
 
   // Reads "scenes/" + fileName and what it names. A scene that cannot be used (a refused scene or
   // character file, or an item, hotspot or character named that is not there: checkSceneObjects)
