@@ -246,6 +246,9 @@ std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& 
     s.refuse(fileName, why);
     return scene;
   }
+  for (const std::string& note : unknownHotspots(*file, objects.hotspots)) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/%s: %s; skipped.\n", fileName.c_str(), note.c_str());
+  }
   for (const tPhraseLine& p : file->dialogue) tDialog::addPhrase(p.speaker, p.text, 1);
   for (const tPhraseLine& p : file->postDialogue) tDialog::storePostDialogPhrase(p.speaker, p.text, 1);
   if (file->backgroundCache) {
