@@ -97,11 +97,6 @@ std::shared_ptr<tCharacter> tCharacter::Init(const std::string& name, std::strin
   c->img = platform::loadImageStrip(asset("scenes/characters/images/" + c->imagePath), c->cellSize, c->cellSize, 0,
                                     c->cellsTall * c->cellsWide);
   if (c->img) platform::setImageHandle(c->img, 0, 0);
-  if (!c->talkImagePath.empty()) {
-    c->talkImg = platform::loadImageStrip(asset("scenes/characters/images/" + c->talkImagePath), c->cellSize,
-                                          c->cellSize, 0, c->cellsTall * c->cellsWide);
-    if (c->talkImg) platform::setImageHandle(c->talkImg, 0, 0);
-  }
   return c;
 }
 
@@ -116,9 +111,8 @@ void tCharacter::refreshCollisionLayer(int x, int y) const {
   platform::setDrawState(state);
 }
 
-void tCharacter::Draw(int x, int y, float faderAlpha, bool talking) const {
-  const platform::ImagePtr& shown = talking && talkImg ? talkImg : img;
-  if (!shown) return;
+void tCharacter::Draw(int x, int y, float faderAlpha) const {
+  if (!img) return;
   const auto state = platform::getDrawState();
   platform::setDrawScale(scale, scale);
   platform::setDrawRotation(0);
@@ -129,7 +123,7 @@ void tCharacter::Draw(int x, int y, float faderAlpha, bool talking) const {
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawAlpha(faderAlpha * alpha);
   }
-  forEachCell(*this, x, y, [&](float cx, float cy, int frame) { platform::drawImage(shown, cx, cy, frame); });
+  forEachCell(*this, x, y, [&](float cx, float cy, int frame) { platform::drawImage(img, cx, cy, frame); });
   platform::setDrawState(state);
 }
 
@@ -394,13 +388,8 @@ void tcutScene::Draw() const {
   }
   weather->Draw(true, false);
   const auto standing = viewCharacters();
-  // The character whose line is on screen shows its talking picture.
-  const std::string speaker = tDialog::currentPhrase ? tDialog::currentPhrase->characterID : "";
-  const int facing = charFacing == 0 ? 0 : 1;
   for (int slot = 0; slot < 2; ++slot) {
-    const int character = slot == 0 ? facing : 1 - facing;
-    const bool talking = speaker == std::to_string(character + 1);
-    if (standing[slot]) standing[slot]->Draw(characterXPos[slot], 600, fader->alpha, talking);
+    if (standing[slot]) standing[slot]->Draw(characterXPos[slot], 600, fader->alpha);
   }
   weather->Draw(false, true);
 }

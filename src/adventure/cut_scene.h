@@ -40,7 +40,6 @@ class tStringBuilder;
 class tCharacter : public tCharacterParams {
  public:
   platform::ImagePtr img;
-  platform::ImagePtr talkImg;  // drawn in place of img while the character speaks; may be none
   float alpha = 1;
   float targetAlpha = 1;
 
@@ -49,7 +48,7 @@ class tCharacter : public tCharacterParams {
   static std::shared_ptr<tCharacter> Init(const std::string& name, std::string* error);
   static std::shared_ptr<tCharacter> fromParams(const tCharacterParams& params);
   void refreshCollisionLayer(int x, int y) const;
-  void Draw(int x, int y, float faderAlpha, bool talking = false) const;
+  void Draw(int x, int y, float faderAlpha) const;
 };
 
 // Every hotspot of the hotspot table; the scene's list picks the clickable ones (LAYER_HOTSPOTS,

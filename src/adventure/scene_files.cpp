@@ -187,7 +187,7 @@ constexpr NumberKey kSceneNumbers[] = {
 
 constexpr NumberKey kCharacterNumbers[] = {
     {"ID", 1001, 99999, true},    {"CELLSTALL", 1, 64, true}, {"CELLSWIDE", 1, 64, true},
-    {"CELLSIZE", 1, 2048, true},  {"SCALE", 0.1, 4, false},   {"TRANSPARENT", 0, 1, true},
+    {"CELLSIZE", 1, 2048, true},  {"SCALE", 0.1, 4, false},
 };
 
 // "line N: KEY is ..." when the line's key is numeric and its value not a number within range.
@@ -330,7 +330,6 @@ std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string
     }
     if (k.key == "ID") c.id = platform::stringToInt(k.value);
     else if (k.key == "IMAGE") c.imagePath = k.value;
-    else if (k.key == "TALKIMAGE") c.talkImagePath = k.value;
     else if (k.key == "CELLSTALL") c.cellsTall = platform::stringToInt(k.value);
     else if (k.key == "CELLSWIDE") c.cellsWide = platform::stringToInt(k.value);
     else if (k.key == "CELLSIZE") c.cellSize = platform::stringToInt(k.value);

@@ -113,13 +113,12 @@ struct tCharacterParams {
   int cellsWide = 0;
   int cellSize = 0;
   float scale = 0;
-  std::uint8_t transparent = 0;
-  std::string talkImagePath;
+  std::uint8_t transparent = 0;  // the low 8 bits of the value; non-zero draws a ghost
 };
 
 // Reads a character file's lines. An id not above 1000, no picture, a cell grid that is empty or
-// larger than 64 x 64 cells of at most 2048 pixels, a SCALE outside 0.1 to 4 or a TRANSPARENT other
-// than 0 or 1 is refused with the reason (and the line) in `error`.
+// larger than 64 x 64 cells of at most 2048 pixels or a SCALE outside 0.1 to 4 is refused with the
+// reason (and the line) in `error`.
 std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error);
 
 // One clickable rectangle of the hotspot table.

@@ -237,7 +237,6 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
   }
   const std::string good = "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\nSCALE:1\n";
   for (const auto& [extra, reason] : std::vector<std::pair<std::string, std::string>>{
-           {"TRANSPARENT:257", "line 7: TRANSPARENT is 257; it must be 0 to 1"},
            {"SCALE:0", "SCALE is 0"},
            {"SCALE:40", "SCALE is 40; it must be 0.1 to 4"},
            {"CELLSIZE:2049", "CELLSIZE is 2049"},
@@ -246,6 +245,13 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
     EXPECT_NE(error.find(reason), std::string::npos) << extra << " -> " << error;
   }
   EXPECT_TRUE(parseCharacterFile(textLines(good + "SCALE:4\nTRANSPARENT:0\n"), &error)) << error;
+  // TRANSPARENT is a byte: the low 8 bits of its number, any non-zero value a ghost.
+  for (const auto& [value, stored] : std::vector<std::pair<std::string, int>>{
+           {"1", 1}, {"2", 2}, {"255", 255}, {"256", 0}, {"257", 1}, {"-1", 255}, {"ghost", 0}, {"3x", 3}}) {
+    const auto read = parseCharacterFile(textLines(good + "TRANSPARENT:" + value + "\n"), &error);
+    ASSERT_TRUE(read) << value << " -> " << error;
+    EXPECT_EQ(read->transparent, stored) << value;
+  }
 }
 
 TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {
