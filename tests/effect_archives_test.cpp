@@ -1,6 +1,6 @@
-// Damaged effect archives when a level opens: one that cannot be read (missing, cut short, its end
-// overwritten) sends the player back with a message naming it; any other damage is a notice, and the
-// level plays on without that archive's effects.
+// Damaged effect archives when a screen opens during play: one that cannot be read (missing, cut
+// short, its end overwritten) sends the player back with a message naming it; any other damage is a
+// notice, and the level plays on without that archive's effects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,8 @@
 #include "games/level_solver.h"
 #include "particles/effect_loader.h"
 #include "platform/zip_writer.h"
+#include "services/notices.h"
+#include "services/player_profiles.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ struct Damage {
   bool readable;                            // the level still opens
   const char* said;                         // on the standard error stream
 };
+
+void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
 
 void cutShort(const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }
 void overwriteEnd(const fs::path& p) {
@@ -119,8 +123,12 @@ TEST_P(EffectArchives, ALevelOpensOnlyWhenItsArchivesCanBeRead) {
   const std::optional<int> outcome = play(factory, 8, 12000);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(outcome, d.readable ? app::LEVEL_COMPLETE : games::LEVEL_NOT_LOADED) << err;
-  if (*d.said != 0) EXPECT_NE(err.find(d.said), std::string::npos) << err;
-  if (d.readable) EXPECT_EQ(err.find("cannot be played"), std::string::npos) << err;
+  if (*d.said != 0) {
+    EXPECT_NE(err.find(d.said), std::string::npos) << err;
+  }
+  if (d.readable) {
+    EXPECT_EQ(err.find("cannot be played"), std::string::npos) << err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, EffectArchives, testing::ValuesIn(kDamages),
@@ -136,5 +144,55 @@ TEST_F(EffectArchiveCopies, AKindsOwnArchiveIsCheckedWhenItsLevelOpens) {
   EXPECT_NE(err.find("level 1 cannot be played: Error loading effects file! fx/potionshelf.fx"), std::string::npos)
       << err;
 }
+
+// The other screens opened during play: the world map and the trophy room go back to the title
+// screen, a level's scene is left out (its level is played without it); each tells the player why.
+struct ScreenArchive {
+  const char* archive;
+  app::ScreenKind kind;
+  int result;
+};
+
+void PrintTo(const ScreenArchive& s, std::ostream* out) { *out << s.archive; }
+
+class ScreenArchives : public EffectArchiveCopies, public testing::WithParamInterface<ScreenArchive> {};
+
+TEST_P(ScreenArchives, AScreenWhoseArchiveCannotBeReadGoesBackAndSaysWhy) {
+  const ScreenArchive& s = GetParam();
+  platform::HarnessOptions options;
+  options.maxFrames = 2000;
+  platform::Harness harness(options);
+  games::testing_support::StartedGame game(headlessRun());
+  ASSERT_TRUE(app::playerProfiles->addPlayer("Reader"));
+  app::clearNotices();
+  fs::remove(folder_ / s.archive);
+  app::ScreenRequest request;
+  request.kind = s.kind;
+  request.sceneFile = "6.scene";
+  const std::shared_ptr<app::tScreen> screen = game.factory.create(request);
+  ASSERT_TRUE(screen);
+  app::runningScreens().hold(s.kind, screen);
+  testing::internal::CaptureStderr();
+  screen->initialise();
+  const int result = screen->Play();
+  const std::string err = testing::internal::GetCapturedStderr();
+  app::runningScreens().release(s.kind);
+  EXPECT_EQ(result, s.result) << err;
+  const std::string named = std::string("Error loading effects file! fx/") + s.archive;
+  EXPECT_NE(err.find(named), std::string::npos) << err;
+  const std::optional<app::tNotice> notice = app::takeNotice();
+  ASSERT_TRUE(notice);
+  EXPECT_NE(notice->text.find(named), std::string::npos) << notice->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DuringPlay, ScreenArchives,
+    testing::Values(ScreenArchive{"gamemap.fx", app::ScreenKind::OverviewMap, app::RESULT_BACK},
+                    ScreenArchive{"trophyroom.fx", app::ScreenKind::TrophyRoom, app::RESULT_BACK},
+                    ScreenArchive{"cutscene.fx", app::ScreenKind::CutScene, app::SCENE_NOT_LOADED}),
+    [](const testing::TestParamInfo<ScreenArchive>& info) {
+      std::string name = info.param.archive;
+      return name.substr(0, name.find('.'));
+    });
 
 }  // namespace
