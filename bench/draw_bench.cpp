@@ -5,15 +5,30 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/image.h"
+#include "platform/soft_draw_list.h"
 
 namespace {
+
+// QH_CANVAS_THREADS=N draws every list of the benchmarks in N bands (1: serially); the game reads no
+// such setting.
+[[maybe_unused]] const bool canvasThreadsSet = [] {
+  if (const char* value = std::getenv("QH_CANVAS_THREADS"); value && *value) {
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (*end == '\0' && n >= 1) platform::soft::setCanvasBandThreads(static_cast<int>(std::min(n, 8L)));
+  }
+  return true;
+}();
 
 using Clock = std::chrono::steady_clock;
 

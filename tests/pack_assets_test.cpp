@@ -172,12 +172,9 @@ class PackAssets : public LevelPackTest {
           if (c.empty()) continue;
           name("scenes/characters/" + c + ".char", {Reader::Character, by});
           if (const auto character = adventure::tCharacter::Init(c, nullptr)) {
-            for (const std::string& picture : {character->imagePath, character->talkImagePath}) {
-              if (picture.empty()) continue;
-              name("scenes/characters/images/" + picture,
-                   {Reader::Strip, "scenes/characters/" + c + ".char", character->cellSize, character->cellSize,
-                    character->cellsTall * character->cellsWide});
-            }
+            name("scenes/characters/images/" + character->imagePath,
+                 {Reader::Strip, "scenes/characters/" + c + ".char", character->cellSize, character->cellSize,
+                  character->cellsTall * character->cellsWide});
           }
         }
       }

@@ -27,7 +27,7 @@ class SceneCharacters : public LevelPackTest {};
 
 TEST_F(SceneCharacters, EveryPoseStandsWholeInItsPicture) {
   for (const char* who : kCast) {
-    for (const char* pose : {"_front", "_back", "_talk"}) {
+    for (const char* pose : {"_front", "_back"}) {
       const std::string file = std::string("scenes/characters/images/") + who + pose + ".png";
       const auto pixmap = platform::loadPixmap(app::asset(file));
       ASSERT_TRUE(pixmap && pixmap->width() == 256 && pixmap->height() == 512) << file;

@@ -142,18 +142,26 @@ TEST_F(SceneContent, AChangedPlaceStaysChangedInEveryView) {
   }
 }
 
-// A scene with two characters shows each line's speaker facing the player (the view of its slot),
-// in a talking picture of its own.
-TEST_F(SceneContent, EverySpeakerFacesThePlayerInATalkingPicture) {
+// A scene with two characters shows each line's speaker facing the player (the view of its slot).
+// Every character stands in its one front picture: the character files name no other.
+TEST_F(SceneContent, EverySpeakerFacesThePlayer) {
   for (const std::string& file : storyScenes()) {
     SCOPED_TRACE(file);
     const auto scene = parseSceneFile(packLines("scenes/" + file), nullptr);
     ASSERT_TRUE(scene);
     for (int slot = 0; slot < 2; ++slot) {
-      if (scene->characterFront[slot].empty()) continue;
-      const auto c = tCharacter::Init(scene->characterFront[slot], nullptr);
-      ASSERT_TRUE(c);
-      EXPECT_TRUE(c->talkImg) << scene->characterFront[slot] << " has no talking picture";
+      for (const std::string& name : {scene->characterFront[slot], scene->characterBack[slot]}) {
+        if (name.empty()) continue;
+        std::string error;
+        const auto c = tCharacter::Init(name, &error);
+        ASSERT_TRUE(c && c->img) << name << ": " << error;
+        for (const std::string& line : packLines("scenes/characters/" + name + ".char")) {
+          const std::string key = splitKeyLine(line).key;
+          EXPECT_TRUE(key == "ID" || key == "IMAGE" || key == "CELLSTALL" || key == "CELLSWIDE" || key == "CELLSIZE" ||
+                      key == "SCALE" || key == "TRANSPARENT")
+              << name << ".char: \"" << line << "\" is no key of a character file";
+        }
+      }
     }
     if (!scene->charExists(0) || !scene->charExists(1)) continue;
     std::string facing = "1";

@@ -16,6 +16,7 @@
 #include "level/screen_border.h"
 #include "level/weather.h"
 #include "particles/effect_loader.h"
+#include "services/notices.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
 #include "platform/display.h"
@@ -96,11 +97,6 @@ std::shared_ptr<tCharacter> tCharacter::Init(const std::string& name, std::strin
   c->img = platform::loadImageStrip(asset("scenes/characters/images/" + c->imagePath), c->cellSize, c->cellSize, 0,
                                     c->cellsTall * c->cellsWide);
   if (c->img) platform::setImageHandle(c->img, 0, 0);
-  if (!c->talkImagePath.empty()) {
-    c->talkImg = platform::loadImageStrip(asset("scenes/characters/images/" + c->talkImagePath), c->cellSize,
-                                          c->cellSize, 0, c->cellsTall * c->cellsWide);
-    if (c->talkImg) platform::setImageHandle(c->talkImg, 0, 0);
-  }
   return c;
 }
 
@@ -115,9 +111,8 @@ void tCharacter::refreshCollisionLayer(int x, int y) const {
   platform::setDrawState(state);
 }
 
-void tCharacter::Draw(int x, int y, float faderAlpha, bool talking) const {
-  const platform::ImagePtr& shown = talking && talkImg ? talkImg : img;
-  if (!shown) return;
+void tCharacter::Draw(int x, int y, float faderAlpha) const {
+  if (!img) return;
   const auto state = platform::getDrawState();
   platform::setDrawScale(scale, scale);
   platform::setDrawRotation(0);
@@ -128,7 +123,7 @@ void tCharacter::Draw(int x, int y, float faderAlpha, bool talking) const {
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawAlpha(faderAlpha * alpha);
   }
-  forEachCell(*this, x, y, [&](float cx, float cy, int frame) { platform::drawImage(shown, cx, cy, frame); });
+  forEachCell(*this, x, y, [&](float cx, float cy, int frame) { platform::drawImage(img, cx, cy, frame); });
   platform::setDrawState(state);
 }
 
@@ -195,6 +190,7 @@ std::shared_ptr<tcutScene> tcutScene::Init(const std::string& fileName) {
 
 std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& lines, const std::string& fileName) {
   auto scene = std::make_shared<tcutScene>();
+  scene->sceneFile = fileName;
   tDialog::Init();
   scene->hotspots = std::make_shared<tHotspots>();
   scene->hotspots->Load();
@@ -244,6 +240,9 @@ std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& 
     s.refuse(fileName, why);
     return scene;
   }
+  for (const std::string& note : unknownHotspots(*file, objects.hotspots)) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/%s: %s; skipped.\n", fileName.c_str(), note.c_str());
+  }
   for (const tPhraseLine& p : file->dialogue) tDialog::addPhrase(p.speaker, p.text, 1);
   for (const tPhraseLine& p : file->postDialogue) tDialog::storePostDialogPhrase(p.speaker, p.text, 1);
   if (file->backgroundCache) {
@@ -260,6 +259,11 @@ std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& 
 
 void tcutScene::initialise() {
   if (!loadError.empty()) return;
+  if (std::string problem = particles::effectArchiveProblem("fx/cutscene.fx"); !problem.empty()) {
+    app::tellPlayer("Scene Not Played", problem + ".");
+    refuse(sceneFile, problem);
+    return;
+  }
   audio::tAudio::clearHandlerList();
   if (ui::loader) ui::loader->loaderStart();
   level::levelParameters = std::make_shared<level::tLevelParameters>();
@@ -297,7 +301,7 @@ void tcutScene::initialise() {
   particleManager->SetScreenSize(800, 600);
   particleManager->SetOrigin(400, 300, 1);
   particles::SetUpdateFrequency(60);
-  library = particles::LoadEffects("fx/cutscene.fx", 1);
+  library = particles::loadScreenEffects("fx/cutscene.fx");
   if (ui::loader) ui::loader->setProgress(100);
 }
 
@@ -384,13 +388,8 @@ void tcutScene::Draw() const {
   }
   weather->Draw(true, false);
   const auto standing = viewCharacters();
-  // The character whose line is on screen shows its talking picture.
-  const std::string speaker = tDialog::currentPhrase ? tDialog::currentPhrase->characterID : "";
-  const int facing = charFacing == 0 ? 0 : 1;
   for (int slot = 0; slot < 2; ++slot) {
-    const int character = slot == 0 ? facing : 1 - facing;
-    const bool talking = speaker == std::to_string(character + 1);
-    if (standing[slot]) standing[slot]->Draw(characterXPos[slot], 600, fader->alpha, talking);
+    if (standing[slot]) standing[slot]->Draw(characterXPos[slot], 600, fader->alpha);
   }
   weather->Draw(false, true);
 }

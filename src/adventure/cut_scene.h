@@ -40,7 +40,6 @@ class tStringBuilder;
 class tCharacter : public tCharacterParams {
  public:
   platform::ImagePtr img;
-  platform::ImagePtr talkImg;  // drawn in place of img while the character speaks; may be none
   float alpha = 1;
   float targetAlpha = 1;
 
@@ -49,7 +48,7 @@ class tCharacter : public tCharacterParams {
   static std::shared_ptr<tCharacter> Init(const std::string& name, std::string* error);
   static std::shared_ptr<tCharacter> fromParams(const tCharacterParams& params);
   void refreshCollisionLayer(int x, int y) const;
-  void Draw(int x, int y, float faderAlpha, bool talking = false) const;
+  void Draw(int x, int y, float faderAlpha) const;
 };
 
 // Every hotspot of the hotspot table; the scene's list picks the clickable ones (LAYER_HOTSPOTS,
@@ -118,6 +117,7 @@ class tcutScene : public app::tCutSceneScreen {
   int highlightHelpButtonAt = -1;
   std::shared_ptr<tSceneClick> clickIcon;
   std::string loadError;  // empty unless the scene file could not be used
+  std::string sceneFile;  // the file name under scenes/, for messages
 
   // Reads "scenes/" + fileName and what it names. A scene that cannot be used (a refused scene or
   // character file, or an item, hotspot or character named that is not there: checkSceneObjects)

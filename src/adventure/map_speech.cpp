@@ -70,7 +70,7 @@ tMapSparkles tMapSparkles::Init() {
   sparkles.particleManager->SetScreenSize(800, 600);
   sparkles.particleManager->SetOrigin(400, 300, 1);
   particles::SetUpdateFrequency(60);
-  sparkles.library = particles::LoadEffects("fx/gamemap.fx", 1);
+  sparkles.library = particles::loadScreenEffects("fx/gamemap.fx");
   return sparkles;
 }
 

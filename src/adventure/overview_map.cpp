@@ -19,6 +19,8 @@
 #include "level/level_types.h"
 #include "level/screen_border.h"
 #include "level/weather.h"
+#include "particles/effect_loader.h"
+#include "services/notices.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/input.h"
@@ -92,6 +94,9 @@ void tOverviewMap::initialise() {
     unusable = "its picture could not be made";
   } else if (!levelCoords.node(level)) {
     unusable = "mapdata/nodes.bin has no node for level " + platform::stringFromInt(level);
+  } else {
+    unusable = particles::effectArchiveProblem("fx/gamemap.fx");
+    if (!unusable.empty()) app::tellPlayer("World Map Not Shown", unusable + ".");
   }
   if (ui::loader) ui::loader->setProgress(85);
   MODE = MAPMODE_MAP;

@@ -149,75 +149,15 @@ bool readWinActions(LineCursor& in, tSceneFile& scene, std::string* error) {
   return fail(error, "the file ends before [/WINACTION]");
 }
 
-// A hotspot list entry is a hotspot id, kept as its plain decimal text (the hotspot table's key).
-std::string normaliseHotspotList(tSceneFile& scene) {
-  if (!scene.hotspotList) return {};
-  for (std::size_t i = 0; i < scene.hotspotList->size(); ++i) {
-    std::string& entry = (*scene.hotspotList)[i];
-    if (std::string why = wholeProblem("HOTSPOTS", entry, HOTSPOT_ID_FIRST, HOTSPOT_ID_LAST, scene.hotspotLines[i]);
-        !why.empty()) {
-      return why;
-    }
-    entry = platform::stringFromInt(platform::stringToInt(entry));
-  }
-  return {};
+// A hotspot list entry is kept as the plain decimal text of its number (the hotspot table's key);
+// one the table lacks is skipped when the scene's hotspots are made clickable.
+void normaliseHotspotList(tSceneFile& scene) {
+  if (!scene.hotspotList) return;
+  for (std::string& entry : *scene.hotspotList) entry = platform::stringFromInt(platform::stringToInt(entry));
 }
 
-// The commands that take a view or slot, 1 or 2, and what the scene must have there.
-struct SlotCommand {
-  std::string_view word;
-  const char* needs;  // the header key, without its slot number
-  bool (*has)(const tSceneFile&, int slot);
-};
-constexpr SlotCommand kSlotCommands[] = {
-    {"SETCHAR", "BACKGROUND", [](const tSceneFile& s, int slot) { return !s.background[slot].empty(); }},
-    {"SHOWNORMALBACKGROUND", "BACKGROUND", [](const tSceneFile& s, int slot) { return !s.background[slot].empty(); }},
-    {"SHOWALTBACKGROUND", "ALTBACKGROUND", [](const tSceneFile& s, int slot) { return !s.altBackground[slot].empty(); }},
-    {"FADECHAR", "CHARACTER", [](const tSceneFile& s, int slot) { return s.charExists(slot); }},
-};
-
-// Why a dialogue line cannot be played as written, or "".
-std::string phraseProblem(const tPhraseLine& p, const tSceneFile& scene) {
-  const std::string word = platform::upperText(p.speaker);
-  const std::string where = lineAt(p.line) + word;
-  // Spoken lines, and commands whose every argument does something.
-  if (word == "1" || word == "2" || word == "SCENE" || word == "AUTOSTART" || word == "WEATHER") return {};
-  if (word == "ADDITEM") return wholeProblem(word, p.text, 1, ITEM_ID_LIMIT - 1, p.line);
-  if (word == "REMOVEITEM") {
-    if (std::string why = wholeProblem(word, p.text, -1, ITEM_ID_LIMIT - 1, p.line); !why.empty()) return why;
-    return platform::stringToInt(p.text) != 0 ? "" : where + " is 0; it must be -1 (the item just used) or 1 to 199";
-  }
-  if (word == "INVENTORY") {
-    const std::string argument = platform::upperText(p.text);
-    return argument == "ENABLE" || argument == "DISABLE" ? "" : where + " is " + quoted(p.text) + "; it must be ENABLE or DISABLE";
-  }
-  if (word == "PLAYSOUND") {
-    return listHolds(platform::stringSplit(scene.incidentalList, ","), p.text)
-               ? ""
-               : where + " is " + quoted(p.text) + ", which CACHESOUNDS does not list";
-  }
-  if (word == "SHOWCACHEDBACKGROUND") {
-    const std::string name = platform::lowerText(p.text);
-    const bool cached = scene.backgroundCache && std::any_of(scene.backgroundCache->begin(), scene.backgroundCache->end(),
-                                                             [&](const std::string& c) { return platform::lowerText(c) == name; });
-    return cached ? "" : where + " is " + quoted(p.text) + ", which [BACKGROUNDCACHE] does not list";
-  }
-  for (const SlotCommand& c : kSlotCommands) {
-    if (c.word != word) continue;
-    if (std::string why = wholeProblem(word, p.text, 1, 2, p.line); !why.empty()) return why;
-    const int slot = platform::stringToInt(p.text);
-    return c.has(scene, slot - 1) ? "" : where + " is " + std::to_string(slot) + ", but the scene has no " + c.needs + std::to_string(slot);
-  }
-  return lineAt(p.line) + quoted(p.speaker) + " is neither a speaker (1 or 2) nor a command";
-}
-
-// What the read file names of itself: the commands' arguments and the win actions' hotspots.
+// A win action's hotspot the scene does not list could never be clicked: the scene could not be won.
 std::string sceneProblem(const tSceneFile& scene) {
-  for (const auto* phrases : {&scene.dialogue, &scene.postDialogue}) {
-    for (const tPhraseLine& p : *phrases) {
-      if (std::string why = phraseProblem(p, scene); !why.empty()) return why;
-    }
-  }
   if (!scene.winAction) return {};
   for (const tWinAction& w : *scene.winAction) {
     for (const UsedObject& o : usedObjects(w)) {
@@ -247,7 +187,7 @@ constexpr NumberKey kSceneNumbers[] = {
 
 constexpr NumberKey kCharacterNumbers[] = {
     {"ID", 1001, 99999, true},    {"CELLSTALL", 1, 64, true}, {"CELLSWIDE", 1, 64, true},
-    {"CELLSIZE", 1, 2048, true},  {"SCALE", 0.1, 4, false},   {"TRANSPARENT", 0, 1, true},
+    {"CELLSIZE", 1, 2048, true},  {"SCALE", 0.1, 4, false},
 };
 
 // "line N: KEY is ..." when the line's key is numeric and its value not a number within range.
@@ -346,39 +286,36 @@ std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, 
   if (!readListSection(in, "[HOTSPOTS]", "[/HOTSPOTS]", scene.hotspotList, error, &scene.hotspotLines)) {
     return std::nullopt;
   }
-  for (const std::string& problem : {normaliseHotspotList(scene), sceneProblem(scene)}) {
-    if (!problem.empty()) return fail(error, problem), std::nullopt;
-  }
+  normaliseHotspotList(scene);
+  if (std::string problem = sceneProblem(scene); !problem.empty()) return fail(error, problem), std::nullopt;
   return scene;
 }
 
 std::string checkSceneObjects(const tSceneFile& scene, const tSceneObjects& objects) {
   const auto isItem = [&](int id) { return !objects.items || listHolds(*objects.items, id); };
-  for (const auto* phrases : {&scene.dialogue, &scene.postDialogue}) {
-    for (const tPhraseLine& p : *phrases) {
-      const std::string word = platform::upperText(p.speaker);
-      if (word != "ADDITEM" && word != "REMOVEITEM") continue;
-      const int id = platform::stringToInt(p.text);
-      if (id != -1 && !isItem(id)) return lineAt(p.line) + word + " is " + std::to_string(id) + ", which is not in the item table";
-    }
-  }
-  if (scene.hotspotList) {
-    for (std::size_t i = 0; i < scene.hotspotList->size(); ++i) {
-      const int id = platform::stringToInt((*scene.hotspotList)[i]);
-      if (!listHolds(objects.hotspots, id)) {
-        return lineAt(scene.hotspotLines[i]) + "HOTSPOTS is " + std::to_string(id) + ", which is not in the hotspot table";
-      }
-    }
-  }
   if (!scene.winAction) return {};
   for (const tWinAction& w : *scene.winAction) {
     for (const UsedObject& o : usedObjects(w)) {
       const std::string where = lineAt(o.line) + o.key + " is " + std::to_string(o.id);
       if (o.id < ITEM_ID_LIMIT && !isItem(o.id)) return where + ", which is not in the item table";
+      if (isHotspotId(o.id) && !listHolds(objects.hotspots, o.id)) return where + ", which is not in the hotspot table";
       if (o.id > 1000 && !listHolds(objects.characters, o.id)) return where + ", which is not a character of this scene";
     }
   }
   return {};
+}
+
+std::vector<std::string> unknownHotspots(const tSceneFile& scene, const std::vector<int>& hotspots) {
+  std::vector<std::string> notes;
+  if (!scene.hotspotList) return notes;
+  for (std::size_t i = 0; i < scene.hotspotList->size(); ++i) {
+    const int id = platform::stringToInt((*scene.hotspotList)[i]);
+    if (!listHolds(hotspots, id)) {
+      notes.push_back(lineAt(scene.hotspotLines[i]) + "HOTSPOTS is " + std::to_string(id) +
+                      ", which is not in the hotspot table");
+    }
+  }
+  return notes;
 }
 
 std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error) {
@@ -393,7 +330,6 @@ std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string
     }
     if (k.key == "ID") c.id = platform::stringToInt(k.value);
     else if (k.key == "IMAGE") c.imagePath = k.value;
-    else if (k.key == "TALKIMAGE") c.talkImagePath = k.value;
     else if (k.key == "CELLSTALL") c.cellsTall = platform::stringToInt(k.value);
     else if (k.key == "CELLSWIDE") c.cellsWide = platform::stringToInt(k.value);
     else if (k.key == "CELLSIZE") c.cellSize = platform::stringToInt(k.value);

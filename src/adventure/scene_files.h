@@ -82,13 +82,10 @@ struct tSceneFile {
 // naming the line and key: a header number outside its range (WEATHERTYPE 0..15, XPOS1 and XPOS2
 // 0..800, HELPID 0..99999); a win action whose ACTION is not a verb 0..4, whose PARAM1 or PARAM2 is
 // not a whole number 0..99999, whose verb's objects are not object ids (1..999 or above 1000) or a
-// hotspot the scene does not list, or whose ACTION 0 (won by AUTOSTART) names an object; a hotspot
-// list entry outside 200..999 (entries are kept as plain decimal text); and a
-// dialogue line whose speaker is neither 1, 2 nor a command, or whose command names what the scene
-// lacks: ADDITEM not an item id 1..199, REMOVEITEM not one or -1, INVENTORY neither ENABLE nor
-// DISABLE, SETCHAR, SHOWNORMALBACKGROUND, SHOWALTBACKGROUND or FADECHAR not a view or slot 1 or 2
-// that has its BACKGROUND, ALTBACKGROUND or character, PLAYSOUND a sound CACHESOUNDS does not list,
-// SHOWCACHEDBACKGROUND a picture the background cache does not hold.
+// hotspot the scene does not list, or whose ACTION 0 (won by AUTOSTART) names an object. Dialogue
+// lines are taken as written: a speaker that is no command is spoken, and a command naming what
+// the scene lacks (an unknown item or sound, a view or slot without its picture or character)
+// does nothing when it runs. Hotspot list entries are kept as the plain decimal text of their number.
 std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, std::string* error);
 
 // What a scene's item commands and win actions may name besides itself: the item table's ids (not
@@ -99,14 +96,16 @@ struct tSceneObjects {
   std::vector<int> characters;
 };
 
-// Why a read scene names something that is not there to give, take or click, or "": an ADDITEM or
-// REMOVEITEM item missing from the item table, a hotspot list entry missing from the hotspot table,
-// or a win action's object that is not an item of the table, a hotspot of the scene's list or one
-// of its characters ("line 40: PARAM2 is 1003, which is not a character of this scene").
+// Why a read scene could not be won, or "": a win action's object that is not an item of the table,
+// a hotspot of the hotspot table or one of the scene's characters ("line 40: PARAM2 is 1003, which
+// is not a character of this scene").
 std::string checkSceneObjects(const tSceneFile& scene, const tSceneObjects& objects);
 
-// The keys of a character file. TALKIMAGE (ours) names a picture with the same cell grid shown
-// while the character speaks; without it the character speaks in its usual picture.
+// The hotspot list entries that the hotspot table lacks, one note each naming its line; they are
+// skipped when the scene's hotspots are made clickable.
+std::vector<std::string> unknownHotspots(const tSceneFile& scene, const std::vector<int>& hotspots);
+
+// The keys of a character file.
 struct tCharacterParams {
   int id = 0;
   std::string imagePath;
@@ -114,13 +113,12 @@ struct tCharacterParams {
   int cellsWide = 0;
   int cellSize = 0;
   float scale = 0;
-  std::uint8_t transparent = 0;
-  std::string talkImagePath;
+  std::uint8_t transparent = 0;  // the low 8 bits of the value; non-zero draws a ghost
 };
 
 // Reads a character file's lines. An id not above 1000, no picture, a cell grid that is empty or
-// larger than 64 x 64 cells of at most 2048 pixels, a SCALE outside 0.1 to 4 or a TRANSPARENT other
-// than 0 or 1 is refused with the reason (and the line) in `error`.
+// larger than 64 x 64 cells of at most 2048 pixels or a SCALE outside 0.1 to 4 is refused with the
+// reason (and the line) in `error`.
 std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error);
 
 // One clickable rectangle of the hotspot table.

@@ -139,25 +139,6 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
       {tail + "[WINACTION]\nACTION:0\n[/WINACTION]\n:0\n[/WINACTION]\n", "line 8: PARAM1 is \"\", not a whole number"},
       {tail + "[WINACTION]\nACTION:2\nPARAM1:205\nPARAM2:0\n[/WINACTION]\n[HOTSPOTS]\n206\n[/HOTSPOTS]\n",
        "line 8: PARAM1 is 205, a hotspot that [HOTSPOTS] does not list"},
-      {tail + "[HOTSPOTS]\n205\n199\n[/HOTSPOTS]\n", "line 8: HOTSPOTS is 199; it must be 200 to 999"},
-      {tail + "[HOTSPOTS]\nGate\n[/HOTSPOTS]\n", "line 7: HOTSPOTS is \"Gate\", not a whole number"},
-      // Dialogue lines: a speaker, or a command whose argument names what the scene has.
-      {said("", "ADDITME:4"), "line 2: \"ADDITME\" is neither a speaker (1 or 2) nor a command"},
-      {said("", "3:Hello"), "line 2: \"3\" is neither a speaker"},
-      {said("", "ADDITEM:0"), "line 2: ADDITEM is 0; it must be 1 to 199"},
-      {said("", "ADDITEM:$FFFFFFFF"), "line 2: ADDITEM is 4294967295; it must be 1 to 199"},
-      {said("", "ADDITEM:key"), "line 2: ADDITEM is \"key\", not a whole number"},
-      {said("", "REMOVEITEM:0"), "line 2: REMOVEITEM is 0; it must be -1 (the item just used) or 1 to 199"},
-      {said("", "REMOVEITEM:-2"), "line 2: REMOVEITEM is -2; it must be -1 to 199"},
-      {said("", "INVENTORY:open"), "line 2: INVENTORY is \"open\"; it must be ENABLE or DISABLE"},
-      {said("BACKGROUND1:a.png\nBACKGROUND2:b.png\n", "SETCHAR:3"), "line 4: SETCHAR is 3; it must be 1 to 2"},
-      {said("BACKGROUND1:a.png\n", "SETCHAR:2"), "line 3: SETCHAR is 2, but the scene has no BACKGROUND2"},
-      {said("BACKGROUND1:a.png\n", "SHOWNORMALBACKGROUND:2"), "SHOWNORMALBACKGROUND is 2, but the scene has no BACKGROUND2"},
-      {said("BACKGROUND1:a.png\n", "SHOWALTBACKGROUND:1"), "SHOWALTBACKGROUND is 1, but the scene has no ALTBACKGROUND1"},
-      {said("CHARACTER1FRONT:a\n", "FADECHAR:2"), "line 3: FADECHAR is 2, but the scene has no CHARACTER2"},
-      {said("CACHESOUNDS:door,owl\n", "PLAYSOUND:Owl"), "line 3: PLAYSOUND is \"Owl\", which CACHESOUNDS does not list"},
-      {"[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n1:ok\nSHOWCACHEDBACKGROUND:night.png\n[/POSTDIALOG]\n",
-       "line 5: SHOWCACHEDBACKGROUND is \"night.png\", which [BACKGROUNDCACHE] does not list"},
   };
   for (const auto& [text, reason] : cases) {
     std::string error;
@@ -166,14 +147,48 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
   }
 }
 
-// What a scene gives, takes and needs clicked must be there: items of the item table, hotspots of
-// the hotspot table, the scene's own characters.
-TEST(SceneFile, ItemsHotspotsAndCharactersItNamesMustBeThere) {
+// Lines the scene does not need are read as written: a speaker that is no command is spoken, a
+// command naming what the scene lacks does nothing when it runs, a hotspot entry is its number.
+TEST(SceneFile, LinesTheSceneDoesNotNeedAreReadAsWritten) {
+  const auto said = [](const std::string& header, const std::string& line) {
+    return header + "[DIALOG]\n" + line + "\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n";
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {said("", "3:Hello"), "3"},
+      {said("", "ADDITME:4"), "ADDITME"},
+      {said("", "ADDITEM:0"), "ADDITEM"},
+      {said("", "ADDITEM:key"), "ADDITEM"},
+      {said("", "REMOVEITEM:0"), "REMOVEITEM"},
+      {said("", "INVENTORY:open"), "INVENTORY"},
+      {said("BACKGROUND1:a.png\nBACKGROUND2:b.png\n", "SETCHAR:3"), "SETCHAR"},
+      {said("BACKGROUND1:a.png\n", "SHOWALTBACKGROUND:1"), "SHOWALTBACKGROUND"},
+      {said("CHARACTER1FRONT:a\n", "FADECHAR:2"), "FADECHAR"},
+      {said("CACHESOUNDS:door,owl\n", "PLAYSOUND:Owl"), "PLAYSOUND"},
+      {said("", "SHOWCACHEDBACKGROUND:night.png"), "SHOWCACHEDBACKGROUND"},
+  };
+  for (const auto& [text, speaker] : cases) {
+    std::string error;
+    const auto scene = parseSceneFile(textLines(text), &error);
+    ASSERT_TRUE(scene) << text << " -> " << error;
+    ASSERT_EQ(scene->dialogue.size(), 1u) << text;
+    EXPECT_EQ(scene->dialogue[0].speaker, speaker) << text;
+  }
+  std::string error;
+  const auto listed = parseSceneFile(
+      textLines("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[HOTSPOTS]\n0205\n199\nGate\n[/HOTSPOTS]\n"), &error);
+  ASSERT_TRUE(listed) << error;
+  EXPECT_EQ(*listed->hotspotList, (std::vector<std::string>{"205", "199", "0"}));
+}
+
+// What a scene needs clicked to be won must be there: items of the item table, hotspots of the
+// hotspot table, the scene's own characters. Items it gives or takes and hotspots it lists need not:
+// those the tables lack are skipped, the listed hotspots each with a note naming its line.
+TEST(SceneFile, ObjectsAWinNeedsMustBeThere) {
   std::string error;
   const auto scene = parseSceneFile(textLines("[DIALOG]\nADDITEM:4\nREMOVEITEM:-1\n[/DIALOG]\n"
                                           "[POSTDIALOG]\nREMOVEITEM:9\n[/POSTDIALOG]\n"
                                           "[WINACTION]\nACTION:3\n:4\n:1002\nACTION:4\n:12\n:205\n[/WINACTION]\n"
-                                          "[HOTSPOTS]\n205\n[/HOTSPOTS]\n"),
+                                          "[HOTSPOTS]\n205\n207\n[/HOTSPOTS]\n"),
                                     &error);
   ASSERT_TRUE(scene) << error;
   const tSceneObjects all{std::vector<int>{4, 9, 12}, {205, 206}, {1001, 1002}};
@@ -183,10 +198,10 @@ TEST(SceneFile, ItemsHotspotsAndCharactersItNamesMustBeThere) {
     const char* said;
   };
   const Case cases[] = {
-      {[](tSceneObjects& o) { o.items = std::vector<int>{9, 12}; }, "line 2: ADDITEM is 4, which is not in the item table"},
-      {[](tSceneObjects& o) { o.items = std::vector<int>{4, 12}; }, "line 6: REMOVEITEM is 9, which is not in the item table"},
+      {[](tSceneObjects& o) { o.items = std::vector<int>{9, 12}; }, "line 10: PARAM1 is 4, which is not in the item table"},
+      {[](tSceneObjects& o) { o.items = std::vector<int>{4, 12}; }, ""},  // only given and taken
       {[](tSceneObjects& o) { o.items = std::vector<int>{4, 9}; }, "line 13: PARAM1 is 12, which is not in the item table"},
-      {[](tSceneObjects& o) { o.hotspots = {206}; }, "line 17: HOTSPOTS is 205, which is not in the hotspot table"},
+      {[](tSceneObjects& o) { o.hotspots = {206}; }, "line 14: PARAM2 is 205, which is not in the hotspot table"},
       {[](tSceneObjects& o) { o.characters = {1001}; }, "line 11: PARAM2 is 1002, which is not a character of this scene"},
       {[](tSceneObjects& o) { o.items.reset(); }, ""},  // an unknown item table judges no item
   };
@@ -195,6 +210,9 @@ TEST(SceneFile, ItemsHotspotsAndCharactersItNamesMustBeThere) {
     c.take(objects);
     EXPECT_EQ(checkSceneObjects(*scene, objects), c.said);
   }
+  EXPECT_EQ(unknownHotspots(*scene, {205, 206}),
+            (std::vector<std::string>{"line 18: HOTSPOTS is 207, which is not in the hotspot table"}));
+  EXPECT_TRUE(unknownHotspots(*scene, {205, 207}).empty());
 }
 
 TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
@@ -219,7 +237,6 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
   }
   const std::string good = "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\nSCALE:1\n";
   for (const auto& [extra, reason] : std::vector<std::pair<std::string, std::string>>{
-           {"TRANSPARENT:257", "line 7: TRANSPARENT is 257; it must be 0 to 1"},
            {"SCALE:0", "SCALE is 0"},
            {"SCALE:40", "SCALE is 40; it must be 0.1 to 4"},
            {"CELLSIZE:2049", "CELLSIZE is 2049"},
@@ -228,6 +245,13 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
     EXPECT_NE(error.find(reason), std::string::npos) << extra << " -> " << error;
   }
   EXPECT_TRUE(parseCharacterFile(textLines(good + "SCALE:4\nTRANSPARENT:0\n"), &error)) << error;
+  // TRANSPARENT is a byte: the low 8 bits of its number, any non-zero value a ghost.
+  for (const auto& [value, stored] : std::vector<std::pair<std::string, int>>{
+           {"1", 1}, {"2", 2}, {"255", 255}, {"256", 0}, {"257", 1}, {"-1", 255}, {"ghost", 0}, {"3x", 3}}) {
+    const auto read = parseCharacterFile(textLines(good + "TRANSPARENT:" + value + "\n"), &error);
+    ASSERT_TRUE(read) << value << " -> " << error;
+    EXPECT_EQ(read->transparent, stored) << value;
+  }
 }
 
 TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {

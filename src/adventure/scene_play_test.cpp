@@ -28,6 +28,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/stream.h"
 #include "screen_layout.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
@@ -39,6 +40,19 @@ namespace adventure {
 namespace {
 
 constexpr float kAsideX = 340, kAsideY = 20;  // no object lies here: a click only advances the dialogue
+
+// The game's screens, with one scene file read from given lines in place of the pack's.
+class EditedSceneFactory : public app::GameScreenFactory {
+ public:
+  std::string file;
+  std::vector<std::string> lines;
+  std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
+    if (request.kind == app::ScreenKind::CutScene && !file.empty() && request.sceneFile == file) {
+      return tcutScene::fromLines(lines, file);
+    }
+    return app::GameScreenFactory::create(request);
+  }
+};
 
 class ScenePlay : public games::testing_support::LevelRunTest {
  protected:
@@ -79,7 +93,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     };
     platform::Harness harness(options);
     app::GameSession session(runOptions());
-    app::GameScreenFactory factory;
+    EditedSceneFactory& factory = editedScenes;
     app::GameSequenceServices services;
     app::startUp(session, factory, services, false);
     EXPECT_TRUE(app::playerProfiles->addPlayer("Solver"));
@@ -126,6 +140,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     }
   }
   std::vector<int> playedLevels;
+  EditedSceneFactory editedScenes;
 };
 
 TEST_F(ScenePlay, TheSceneSolverWinsThePrologueAndEverySceneOfTheListFromTheModel) {
@@ -240,6 +255,65 @@ TEST_F(ScenePlay, ADamagedOrMissingSceneIsRefusedWithoutPlaying) {
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].outcome, app::SCENE_NOT_LOADED);
 }
+
+// What a scene file may hold that its scene does not need: each is tolerated as the dialogue and
+// scene readers say (a spoken line, nothing happening, a hotspot skipped with a notice), and the
+// scene of Ostvar's harbour (one character, one view; the letter it needs is given in the scene of
+// level 2) is still won by the scene solver.
+struct SceneOddity {
+  const char* name;
+  std::vector<std::string> dialogue;  // put first in the dialogue
+  std::vector<std::string> hotspots;  // put first in the hotspot list
+  std::vector<std::string> notices;   // on the standard error stream, after the file and line
+};
+
+void PrintTo(const SceneOddity& oddity, std::ostream* out) { *out << oddity.name; }
+
+class SceneOddities : public ScenePlay, public testing::WithParamInterface<SceneOddity> {};
+
+TEST_P(SceneOddities, TheSceneLoadsAndIsStillWon) {
+  const SceneOddity& oddity = GetParam();
+  std::vector<std::string> lines =
+      platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/scenes/6.scene").value_or(std::vector<std::string>{});
+  ASSERT_FALSE(lines.empty());
+  std::vector<std::string> expected;
+  for (const auto& [tag, added] : {std::pair{"[DIALOG]", &oddity.dialogue}, std::pair{"[HOTSPOTS]", &oddity.hotspots}}) {
+    const auto at = std::find(lines.begin(), lines.end(), tag);
+    ASSERT_NE(at, lines.end()) << tag;
+    const auto first = static_cast<int>(at - lines.begin()) + 2;  // the 1-based line after the tag
+    lines.insert(at + 1, added->begin(), added->end());
+    if (added == &oddity.hotspots) {
+      for (std::size_t i = 0; i < oddity.notices.size(); ++i) {
+        expected.push_back("scenes/6.scene: line " + std::to_string(first + static_cast<int>(i)) + ": " + oddity.notices[i]);
+      }
+    }
+  }
+  editedScenes.file = "6.scene";
+  editedScenes.lines = lines;
+  testing::internal::CaptureStderr();
+  const auto played = playScenes({2, 6}, true);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(played.size(), 2u) << played.back().problem;
+  EXPECT_EQ(played[1].outcome, app::LEVEL_COMPLETE) << played[1].problem << "\n" << err;
+  EXPECT_EQ(err.find("cannot be played"), std::string::npos) << err;
+  for (const std::string& notice : expected) EXPECT_NE(err.find(notice + "; skipped."), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tolerated, SceneOddities,
+    testing::Values(
+        SceneOddity{"HotspotsTheTableLacks", {}, {"998", "Gate"},
+                    {"HOTSPOTS is 998, which is not in the hotspot table", "HOTSPOTS is 0, which is not in the hotspot table"}},
+        SceneOddity{"SpeakersOtherThanOneOrTwo", {"3:Who goes there?", "Bosun:Mind the ropes, sir."}, {}, {}},
+        SceneOddity{"SoundsCacheSoundsDoesNotList", {"PLAYSOUND:foghorn", "PLAYSOUND:Splash"}, {}, {}},
+        SceneOddity{"ItemsNotInTheItemTable", {"ADDITEM:150", "REMOVEITEM:150", "ADDITEM:key", "REMOVEITEM:0"}, {}, {}},
+        SceneOddity{"ViewsAndSlotsWithoutTheirPictures",
+                    {"SHOWALTBACKGROUND:1", "SHOWNORMALBACKGROUND:2", "SHOWCACHEDBACKGROUND:nowhere.jpg", "FADECHAR:2",
+                     "FADECHAR:3", "SETCHAR:9", "SETCHAR:2"},
+                    {},
+                    {}},
+        SceneOddity{"InventoryNeitherEnabledNorDisabled", {"INVENTORY:open"}, {}, {}}),
+    [](const testing::TestParamInfo<SceneOddity>& info) { return std::string(info.param.name); });
 
 // The journey from Quillhaven harbour to the Library of Whispers, in story order: what a puzzle needs
 // is given in its own scene, and what it lends is taken back.

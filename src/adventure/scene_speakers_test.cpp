@@ -1,5 +1,4 @@
-// Who is seen speaking in a scene: the character file's talking picture and the side of the screen
-// the speech bubble opens on.
+// Who is seen speaking in a scene: the side of the screen the speech bubble opens on.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,18 +14,6 @@ namespace adventure {
 namespace {
 
 std::vector<std::string> lines(const std::string& text) { return platform::stringSplit(text, "\n"); }
-
-TEST(SceneSpeakers, TheTalkingPictureIsOptional) {
-  std::string error;
-  const auto with = parseCharacterFile(
-      lines("ID:1002\nIMAGE:a_front.png\nTALKIMAGE:a_talk.png\nCELLSTALL:2\nCELLSWIDE:1\nCELLSIZE:256"), &error);
-  ASSERT_TRUE(with) << error;
-  EXPECT_EQ(with->imagePath, "a_front.png");
-  EXPECT_EQ(with->talkImagePath, "a_talk.png");
-  const auto without = parseCharacterFile(lines("ID:1002\nIMAGE:a_front.png\nCELLSTALL:2\nCELLSWIDE:1\nCELLSIZE:256"), &error);
-  ASSERT_TRUE(without) << error;
-  EXPECT_TRUE(without->talkImagePath.empty());
-}
 
 TEST(SceneSpeakers, TheBubbleOpensOnTheSideTheSpeakerStands) {
   struct Row {

@@ -1,5 +1,6 @@
 #include "adventure/trophy_room.h"
 
+#include <cstdio>
 #include <array>
 
 #include "adventure/leave_fade.h"
@@ -16,6 +17,7 @@
 #include "level/level_parameters.h"
 #include "level/screen_border.h"
 #include "particles/effect_loader.h"
+#include "services/notices.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
 #include "platform/display.h"
@@ -156,6 +158,7 @@ void tTrophyRoom::selectLevel(const level::tCasualLevel& card) {
 }
 
 void tTrophyRoom::initialise() {
+  unusable = particles::effectArchiveProblem("fx/trophyroom.fx");
   audio::tAudio::clearHandlerList();
   if (ui::loader) ui::loader->loaderStart();
   fader = std::make_shared<ui::tScreenFader>();
@@ -200,7 +203,7 @@ void tTrophyRoom::initialise() {
   particleManager->SetScreenSize(800, 600);
   particleManager->SetOrigin(400, 300, 1);
   particles::SetUpdateFrequency(60);
-  library = particles::LoadEffects("fx/trophyroom.fx", 1);
+  library = particles::loadScreenEffects("fx/trophyroom.fx");
   if (level::tCasualLevelCache* cards = cache()) cards->refreshCardImages();
   refreshCollisionLayer();
   if (ui::loader) ui::loader->setProgress(100);
@@ -220,6 +223,12 @@ void tTrophyRoom::loadGraphics() {
 }
 
 int tTrophyRoom::Play() {
+  if (!unusable.empty()) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: the trophy room cannot be shown: %s.\n", unusable.c_str());
+    app::tellPlayer("Trophy Room Not Shown", unusable + ".");
+    cleanUp();
+    return app::RESULT_BACK;
+  }
   if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
   app::frameTimer().setTicks(0);
   if (help::helpSystem) {

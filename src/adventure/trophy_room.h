@@ -82,6 +82,8 @@ class tTrophyRoom : public app::tTrophyRoomScreen {
   std::shared_ptr<ui::tScreenFader> fader;
   platform::ImagePtr bkgImage;
   platform::ImagePtr imgScoreBorder;
+  // Why the room cannot open (its effect archive cannot be read); Play then goes back at once.
+  std::string unusable;
   std::array<platform::ImagePtr, 3> imgAward;
   float awardFrame = 0;
   std::shared_ptr<ui::tFullScreenFader> FULLSCREENFADER;

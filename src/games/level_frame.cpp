@@ -20,6 +20,7 @@
 #include "level/retry.h"
 #include "level/screen_border.h"
 #include "level/weather.h"
+#include "particles/effect_loader.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/input.h"
@@ -117,11 +118,12 @@ std::string tLevelFrame::checkParameters(const level::tLevelParameters&) const {
 
 std::string tLevelFrame::Load(int) { return {}; }
 
-void tLevelFrame::refuseLevel(std::string problem) {
+void tLevelFrame::refuseLevel(std::string problem, std::string_view file) {
   if (!loadError.empty()) return;
   loadError = std::move(problem);
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: leveldata/level%d.bin: %s.\n",
-               app::gameStats.levelNumber, app::gameStats.levelNumber, loadError.c_str());
+  const std::string at = file.empty() ? "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin: " : "";
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s%s.\n", app::gameStats.levelNumber,
+               at.c_str(), loadError.c_str());
 }
 
 void tLevelFrame::setUpCommon() {
@@ -133,6 +135,11 @@ void tLevelFrame::setUpCommon() {
   if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) return refuseLevel(problem);
   if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(p.located(problem));
   if (std::string problem = Load(levelNumber); !problem.empty()) return refuseLevel(problem);
+  // The archives are read as the level is built; one that cannot be read sends the player back now.
+  for (std::string_view archive : {std::string_view("fx/infoscroll.fx"), kind.effectArchives[0], kind.effectArchives[1]}) {
+    if (archive.empty()) continue;
+    if (std::string problem = particles::effectArchiveProblem(archive); !problem.empty()) return refuseLevel(problem, archive);
+  }
   if (ui::loader) ui::loader->setProgress(10);
 
   FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();

@@ -66,19 +66,21 @@ struct LevelKind {
   bool weather;
   bool candle;                  // a candle and the HUD clock
   bool pageInPlay;              // the HUD page is shown by Play, not by initialise
+  // The kind's effect archives, checked when the level opens with the level-end scroll's.
+  std::array<std::string_view, 2> effectArchives{};
 };
 
 inline constexpr std::array<LevelKind, 10> kLevelKinds{{
-    {"tMatchThree", "MATCHTHREE", 1, 1, 16, 2, 0, 12, 0, true, true, true},
-    {"tTubes", "TUBES", 2, 2, 8, 4, 410, 41, 2003, false, false, false},
+    {"tMatchThree", "MATCHTHREE", 1, 1, 16, 2, 0, 12, 0, true, true, true, {"fx/matchthree.fx", "fx/potionshelf.fx"}},
+    {"tTubes", "TUBES", 2, 2, 8, 4, 410, 41, 2003, false, false, false, {"fx/alchemy.fx"}},
     {"tGearsGame", "GEARS", 4, 4, 8, 3, 401, 31, 2002, true, true, false},
     {"tJigsaw", "JIGSAW", 3, 3, 4, 5, 440, 51, 2006, false, true, false},
     {"tSolitaireGame", "SOLITAIRE", 5, 5, 4, 9, 450, 92, 2007, false, true, false},
     {"tPairsGame", "PAIRS", 6, 6, 4, 6, 420, 61, 2004, true, true, false},
-    {"tCurseGame", "CURSE", 7, 7, 8, 7, 460, 72, 2008, true, true, false},
+    {"tCurseGame", "CURSE", 7, 7, 8, 7, 460, 72, 2008, true, true, false, {"fx/curse.fx"}},
     {"tZodiacTiles", "ZODIAC", 8, 8, 4, 8, 430, 83, 2005, true, true, false},
-    {"tMirrors", "MIRROR", 9, 9, 6, 10, 470, 101, 2009, true, true, true},
-    {"tAmulets", "", 0, 10, 4, 12, 501, 112, 0, true, false, false},
+    {"tMirrors", "MIRROR", 9, 9, 6, 10, 470, 101, 2009, true, true, true, {"fx/mirrors.fx"}},
+    {"tAmulets", "", 0, 10, 4, 12, 501, 112, 0, true, false, false, {"fx/amulets.fx"}},
 }};
 static_assert(kLevelKinds.size() == 10);
 
@@ -179,8 +181,9 @@ class tLevelFrame : public app::tLevelScreen {
   void drawHud();          // candle, HUD page, clock, help boxes and bubble
   void drawOverlays();     // pause veil, pause page, window box, full-screen fader, pointer
 
-  // Stops set-up: the message is kept in loadError and written to the standard error stream.
-  void refuseLevel(std::string problem);
+  // Stops set-up: the message is kept in loadError and written to the standard error stream with
+  // the file at fault (the level file unless another is named).
+  void refuseLevel(std::string problem, std::string_view file = {});
 
  private:
   void setUpCommon();

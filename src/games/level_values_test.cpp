@@ -186,12 +186,17 @@ void expectCases(int levelNumber, const std::vector<ValueCase>& cases) {
   }
 }
 
-// Values nothing numeric accepts.
+// Values nothing numeric accepts ("99999999999999999999" reads as 1661992959, wrapped to 32 bits).
 std::vector<ValueCase> hostile(const std::string& key) {
   std::vector<ValueCase> out;
-  for (const char* v : {"2000000000", "-2000000000", "99999999999999999999", "abc", "", "12abc", "nan", "inf"}) {
-    out.push_back({key + ":" + v, key + " is"});
-  }
+  for (const char* v : {"2000000000", "-2000000000", "99999999999999999999"}) out.push_back({key + ":" + v, key + " is"});
+  return out;
+}
+
+// Text that does not begin with a number reads as 0: refused only as 0 would be (`refusal`).
+std::vector<ValueCase> readAsZero(const std::string& key, const std::string& refusal, bool elsewhere = false) {
+  std::vector<ValueCase> out;
+  for (const char* v : {"abc", "", "nan", "inf"}) out.push_back({key + ":" + v, refusal, elsewhere});
   return out;
 }
 
@@ -217,7 +222,8 @@ TEST(LevelValues, CommonKeys) {
                      {"CANDLETYPE:1", ""},
                      {"CANDLETYPE:3", ""},
                      {"CANDLETYPE:0", "CANDLETYPE is 0; it must be 1 to 3"},
-                     {"CANDLETYPE:258", "CANDLETYPE is 258"},
+                     {"CANDLETYPE:258", ""},  // its low byte, 2
+                     {"CANDLETYPE:256", "CANDLETYPE is 256, stored as 0; it must be 1 to 3"},
                      {"CANDLEX:0", ""},
                      {"CANDLEX:800", ""},
                      {"CANDLEX:-1", "CANDLEX is -1"},
@@ -230,9 +236,10 @@ TEST(LevelValues, CommonKeys) {
                      {"CANDLETIME:29", "CANDLETIME is 29; it must be 30 to 3600"},
                      {"CANDLETIME:3601", "CANDLETIME is 3601"},
                      {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
-                     {"CANDLETIME:1e3", "not a whole number"},
+                     {"CANDLETIME:90s", ""},
+                     {"CANDLETIME:1e3", "CANDLETIME is \"1e3\", read as 1; it must be 30 to 3600"},
                      {"CANDLETIME:$FF", ""},  // 255
-                     {"CANDLETIME:$FG", "not a whole number"},
+                     {"CANDLETIME:$FG", "read as 15"},
                      {"WEATHERTYPE:15", ""},
                      {"WEATHERTYPE:16", "WEATHERTYPE is 16"},
                      {"WEATHERTYPE:-1", "WEATHERTYPE is -1"},
@@ -251,7 +258,8 @@ TEST(LevelValues, CommonKeys) {
                      {"FRAMEHEIGHT:0", "FRAMEHEIGHT is 0"},
                      {"MUSICFILE:12abc", ""},
                  } + hostile("CANDLETIME") +
-                     hostile("FRAMEWIDTH"));
+                     hostile("FRAMEWIDTH") + readAsZero("CANDLETIME", "read as 0; it must be 30 to 3600") +
+                     readAsZero("FRAMEWIDTH", "read as 0; it must be 240 to 800"));
 }
 
 TEST(LevelValues, MatchThree) {
@@ -263,15 +271,17 @@ TEST(LevelValues, MatchThree) {
                      {"ITEMS:", "ITEMS lists 1 entries"},
                      {"ITEMS:0,1,2,3,4", "ITEMS holds an entry that is 0; it must be 1 to 10"},
                      {"ITEMS:1,2,3,4,11", "is 11"},
-                     {"ITEMS:1,2,x,4,5", "not a whole number"},
+                     {"ITEMS:1,2,x,4,5", "ITEMS holds an entry that is \"x\", read as 0; it must be 1 to 10"},
+                     {"ITEMS:1,2,3,4,5x", ""},
                      {"ITEMS:1,2,3,4,2000000000", "is 2000000000"},
                      {"FILLATTEMPTS:0", ""},
                      {"FILLATTEMPTS:1000", ""},
                      {"FILLATTEMPTS:1001", "FILLATTEMPTS is 1001"},
-                     {"TIPDELAY:1", ""},
-                     {"TIPDELAY:600", ""},
-                     {"TIPDELAY:0", "TIPDELAY is 0"},
-                     {"TIPDELAY:601", "TIPDELAY is 601"},
+                     // Nothing reads the tip delay: any value loads, its tenths held within the int range.
+                     {"TIPDELAY:0", ""},
+                     {"TIPDELAY:601", ""},
+                     {"TIPDELAY:2000000000", ""},
+                     {"TIPDELAY:abc", ""},
                      {"GROATPERCENT:0", ""},
                      {"GROATPERCENT:1", ""},
                      {"GROATPERCENT:1.5", "GROATPERCENT is 1.5"},
@@ -280,7 +290,7 @@ TEST(LevelValues, MatchThree) {
                      {"GROATBIAS:0", "GROATBIAS is 0"},
                      {"GROATBIAS:11", "GROATBIAS is 11"},
                  } + hostile("FILLATTEMPTS") +
-                     hostile("GROATPERCENT"));
+                     hostile("GROATPERCENT") + readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
 }
 
 TEST(LevelValues, Gears) {
@@ -290,9 +300,10 @@ TEST(LevelValues, Gears) {
                      {"WINANIMSPEED:0", "WINANIMSPEED is 0; it must be 0.001 to 1"},
                      {"WINANIMSPEED:1.5", "WINANIMSPEED is 1.5"},
                      {"WINANIMPLAYONCE:1", ""},
-                     {"WINANIMPLAYONCE:257", "WINANIMPLAYONCE is 257"},
+                     {"WINANIMPLAYONCE:257", ""},  // its low byte, 1
+                     {"WINANIMPLAYONCE:2", "WINANIMPLAYONCE is 2; it must be 0 to 1"},
                      {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
-                 } + hostile("WINANIMSPEED"));
+                 } + hostile("WINANIMSPEED") + readAsZero("WINANIMSPEED", "read as 0; it must be 0.001 to 1"));
 }
 
 TEST(LevelValues, Tubes) {
@@ -318,7 +329,8 @@ TEST(LevelValues, Tubes) {
                      {"THERMOMETERANGLE:361", "THERMOMETERANGLE is 361"},
                      {"CANDLETIME:300000000", "CANDLETIME is 300000000"},  // read by no tube, refused alike
                  } + hostile("BLOBSPEED") +
-                     hostile("EMITTERSPEED"));
+                     hostile("EMITTERSPEED") + readAsZero("BLOBSPEED", "read as 0; it must be 0.1 to 10") +
+                     readAsZero("EMITTERSPEED", ""));
 }
 
 TEST(LevelValues, PegSolitaire) {
@@ -346,7 +358,10 @@ TEST(LevelValues, PegSolitaire) {
                       {"BOARDTYPE:0", ""},
                       {"BOARDTYPE:2", "BOARDTYPE is 2"},
                   } + hostile("BOARDX") +
-                      hostile("BOARDSCALE") + hostile("PEGSREQUIRED"));
+                      hostile("BOARDSCALE") + hostile("PEGSREQUIRED") +
+                      readAsZero("BOARDX", "the holes reach off the screen") +
+                      readAsZero("BOARDSCALE", "read as 0; it must be 0.25 to 2") +
+                      readAsZero("PEGSREQUIRED", "read as 0; it must be 1 to 399"));
 }
 
 TEST(LevelValues, Pairs) {
@@ -355,7 +370,8 @@ TEST(LevelValues, Pairs) {
                      {"RUNECOUNT:26", ""},
                      {"RUNECOUNT:0", "RUNECOUNT is 0; it must be 1 to 26"},
                      {"RUNECOUNT:27", "RUNECOUNT is 27"},
-                     {"RUNECOUNT:6.5", "not a whole number"},
+                     {"RUNECOUNT:6.5", ""},  // read as 6
+                     {"RUNECOUNT:12abc", ""},
                      {"RUNESIZE:0.1", ""},
                      {"RUNESIZE:2", ""},
                      {"RUNESIZE:0.09", "RUNESIZE is 0.09"},
@@ -365,7 +381,8 @@ TEST(LevelValues, Pairs) {
                      {"PAIRSMODE:0", "PAIRSMODE is 0"},
                      {"PAIRSMODE:4", "PAIRSMODE is 4"},
                  } + hostile("RUNECOUNT") +
-                     hostile("RUNESIZE"));
+                     hostile("RUNESIZE") + readAsZero("RUNECOUNT", "read as 0; it must be 1 to 26") +
+                     readAsZero("RUNESIZE", "read as 0; it must be 0.1 to 2"));
 }
 
 TEST(LevelValues, Jigsaw) {
@@ -404,7 +421,10 @@ TEST(LevelValues, Curse) {
                       {"BLOBSIZE:20", "BLOBSIZE is 20; it must be 0.1 to 1"},
                       {"BLOBSIZE:0", "BLOBSIZE is 0"},
                   } + hostile("NUMBLOBS") +
-                      hostile("BLOBSIZE") + hostile("DEATHTIME"));
+                      hostile("BLOBSIZE") + hostile("DEATHTIME") +
+                      readAsZero("NUMBLOBS", "read as 0; it must be 1 to 200") +
+                      readAsZero("BLOBSIZE", "read as 0; it must be 0.1 to 1") +
+                      readAsZero("DEATHTIME", "read as 0; it must be 1 to 60"));
 }
 
 TEST(LevelValues, Zodiac) {
@@ -429,10 +449,11 @@ TEST(LevelValues, Zodiac) {
                       {"PERCENTREQUIRED:1", ""},
                       {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
                       {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
-                      {"TIPDELAY:0", "TIPDELAY is 0"},
-                      {"TIPDELAY:600", ""},
+                      {"TIPDELAY:0", ""},
+                      {"TIPDELAY:-2000000000", ""},
                   } + hostile("WIDTH") +
-                      hostile("PERCENTREQUIRED"));
+                      hostile("PERCENTREQUIRED") + readAsZero("WIDTH", "WIDTH", true) +
+                      readAsZero("PERCENTREQUIRED", "read as 0; it must be 0.05 to 1"));
 }
 
 // A key read by several kinds is refused alike by each, whatever its kind does with it.
@@ -444,7 +465,7 @@ TEST(LevelValues, SameKeySameRangeInEveryKind) {
   const Shared shared[] = {
       {"PERCENTREQUIRED:-1", {19, 21}},
       {"PERCENTREQUIRED:1.5", {19, 21}},
-      {"TIPDELAY:0", {1, 21}},
+      {"PERCENTREQUIRED:abc", {19, 21}},
       {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
       {"WEATHERTYPE:16", {1, 3, 6, 8, 73}},
   };

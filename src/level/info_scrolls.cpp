@@ -166,7 +166,7 @@ std::shared_ptr<tInfoScrolls> tInfoScrolls::Init(std::shared_ptr<ui::tScreenFade
   s->particleManager->SetScreenSize(800, 600);
   s->particleManager->SetOrigin(400, 300, 1);
   particles::SetUpdateFrequency(60);
-  s->library = particles::LoadEffects("fx/infoscroll.fx", 1);
+  s->library = particles::loadScreenEffects("fx/infoscroll.fx");
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -42,8 +43,9 @@ using F = tValueForm;
 
 // Seconds are kept in tenths (times ten) or milliseconds (times a thousand) by the screens, so a
 // time stays far below the int limit. Screen positions lie on the 800 x 600 screen.
-constexpr std::array<tKeyRange, 57> kKeyRanges{{
-    {"CANDLETYPE", F::Integer, 1, 3, true},
+// TIPDELAY has no range: nothing reads it, and its tenths are held below the int limit.
+constexpr std::array<tKeyRange, 56> kKeyRanges{{
+    {"CANDLETYPE", F::Byte, 1, 3, true},
     {"CANDLEX", F::Integer, 0, 800},
     {"CANDLEY", F::Integer, 0, 600},
     {"CANDLETIME", F::Integer, 30, 3600, true},
@@ -57,15 +59,16 @@ constexpr std::array<tKeyRange, 57> kKeyRanges{{
     {"FRAMEY", F::Integer, 0, 360},
     {"FRAMEWIDTH", F::Integer, 240, 800},
     {"FRAMEHEIGHT", F::Integer, 240, 600},
-    // Match three: ITEMS lists the tile pictures 1..10 of the level, at least five kinds.
+    // Match three: ITEMS lists the tile pictures 1..10 of the level, at least five kinds. An entry
+    // 0 names no picture (the board would draw outside the tile pictures), and with fewer kinds the
+    // board cannot be filled without ready-made matches, so it would win without play or never fill.
     {"ITEMS", F::IntegerList, 1, 10, true, 5, 10},
     {"FILLATTEMPTS", F::Integer, 0, 1000},
-    {"TIPDELAY", F::Integer, 1, 600},
     {"GROATPERCENT", F::Real, 0, 1},
     {"GROATBIAS", F::Integer, 1, 10},
     // Gears.
     {"WINANIM", F::Text},
-    {"WINANIMPLAYONCE", F::Integer, 0, 1},
+    {"WINANIMPLAYONCE", F::Byte, 0, 1},
     {"WINANIMSPEED", F::Real, 0.001, 1, true},
     // Tubes: temperatures on the thermometer's 0..100 scale.
     {"TEMPSTART", F::Integer, 0, 100},
@@ -172,8 +175,11 @@ int toInt(const std::string& v) { return platform::stringToInt(v); }
 std::uint8_t toByte(const std::string& v) { return static_cast<std::uint8_t>(platform::stringToInt(v) & 0xFF); }
 float toFloat(const std::string& v) { return platform::stringToFloat(v); }
 double toDouble(const std::string& v) { return platform::stringToDouble(v); }
-// Seconds into tenths of a second.
-int toTenths(const std::string& v) { return static_cast<int>(static_cast<unsigned>(platform::stringToInt(v)) * 10u); }
+// Seconds into tenths of a second, held within the int range.
+int toTenths(const std::string& v) {
+  constexpr int kLimit = std::numeric_limits<int>::max() / 10;
+  return std::clamp(platform::stringToInt(v), -kLimit, kLimit) * 10;
+}
 
 std::vector<int> toIntList(const std::string& v) {
   std::vector<int> out;
@@ -345,8 +351,9 @@ std::string checkValue(const tKeyRange& range, std::string_view value) {
       if (range.required && trimmedValue(value).empty()) return "is empty";
       return {};
     case F::Integer:
+    case F::Byte:
     case F::Real:
-      return checkNumber(value, range.lo, range.hi, range.form == F::Integer);
+      return checkNumber(value, range.lo, range.hi, range.form != F::Real);
     case F::IntegerList: {
       const std::vector<std::string> pieces = platform::stringSplit(std::string(value), ",");
       const int count = static_cast<int>(pieces.size());
@@ -362,6 +369,47 @@ std::string checkValue(const tKeyRange& range, std::string_view value) {
   }
   return {};
 }
+
+namespace {
+
+// Why the value a level key stores, read as the level file is read, lies outside the key's range;
+// "" when it fits. A value that is not written as a plain number says what it was read as.
+std::string storedValueProblem(const tKeyRange& range, const std::string& value) {
+  const std::string bounds = numberText(range.lo) + " to " + numberText(range.hi);
+  auto outside = [&](double stored, std::string_view text, bool whole) -> std::string {
+    if (stored >= range.lo && stored <= range.hi) return {};
+    const std::optional<double> written = parseNumber(text, whole);
+    std::string is = numberText(stored);
+    if (!written) is = quoted(text) + ", read as " + is;
+    else if (*written != stored) is = numberText(*written) + ", stored as " + is;
+    return "is " + is + "; it must be " + bounds;
+  };
+  switch (range.form) {
+    case F::Text:
+      return checkValue(range, value);
+    case F::Integer:
+      return outside(toInt(value), value, true);
+    case F::Byte:
+      return outside(toByte(value), value, true);
+    case F::Real:
+      return outside(toDouble(value), value, false);
+    case F::IntegerList: {
+      const std::vector<std::string> pieces = platform::stringSplit(value, ",");
+      const int count = static_cast<int>(pieces.size());
+      if (count < range.minCount || count > range.maxCount) {
+        return "lists " + std::to_string(count) + " entries; it must list " + std::to_string(range.minCount) + " to " +
+               std::to_string(range.maxCount);
+      }
+      for (const std::string& piece : pieces) {
+        if (std::string why = outside(toInt(piece), piece, true); !why.empty()) return "holds an entry that " + why;
+      }
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 void tLevelParameters::applyLine(std::string_view line, std::string_view kind, int lineNumber) {
   if (!line.empty() && line.front() == '\'') return;
@@ -380,7 +428,7 @@ void tLevelParameters::applyLine(std::string_view line, std::string_view kind, i
   if (!seen) keyLines_.emplace_back(key, lineNumber);
   if (!problem.empty()) return;
   if (const tKeyRange* range = keyRange(key)) {
-    if (std::string why = checkValue(*range, value); !why.empty()) {
+    if (std::string why = storedValueProblem(*range, value); !why.empty()) {
       problem = "line " + std::to_string(lineNumber) + ": " + key + " " + why;
     }
   }

@@ -108,8 +108,8 @@ struct tElectricParameters {
 };
 
 // How a key's value is written and which values keep a level loadable, playable and winnable. One
-// row per key, used by every kind that reads the key.
-enum class tValueForm { Text, Integer, Real, IntegerList };
+// row per key, used by every kind that reads the key. A Byte is an integer kept to its low 8 bits.
+enum class tValueForm { Text, Integer, Byte, Real, IntegerList };
 
 struct tKeyRange {
   std::string_view key;
@@ -143,6 +143,8 @@ struct tFrameParameters {
 // first column starting a comment. The key is the text before the first ":" upper-cased; the value
 // is everything after it, untrimmed. Every line is compared with the common keys and then with the
 // keys of the level's kind (from the level table), sections included; the last occurrence wins.
+// Numbers are read leniently (leading blanks, a sign, "$" or "%", up to the first other character;
+// no number reads as 0), a byte keeps the low 8 bits; the range of a key judges the value stored.
 class tLevelParameters {
  public:
   tMatchThreeParameters matchThree;
@@ -162,7 +164,7 @@ class tLevelParameters {
   // ("[CUSTOM]" ... "[/CUSTOM]" gives "CUSTOM"), upper-cased, in file order.
   bool fileFound = false;
   std::vector<std::string> sections;
-  // The first value of the file that is not a number or lies outside its key's range
+  // The first value of the file whose stored value lies outside its key's range
   // ("line 12: RUNECOUNT is 0; it must be 1 to 26"), or "".
   std::string problem;
 

@@ -163,13 +163,20 @@ TEST(LevelParameters, EveryKindKeyFillsItsField) {
   EXPECT_EQ(m3->matchThree.items, (std::vector<int>{0}));  // an empty value is one item 0
   EXPECT_EQ(m3->matchThree._m3numberoftiles, 0);
   EXPECT_EQ(m3->gameFrame.Height, 480);
+  EXPECT_NE(m3->problem, "");  // one item 0 cannot be played
+
+  // Nothing reads the tip delay: a value too large for its tenths is held within the int range.
+  auto tips = read({"TIPDELAY:2000000000"}, "MATCHTHREE");
+  EXPECT_EQ(tips->matchThree.tipDelay, 2147483640);
+  EXPECT_EQ(tips->problem, "");
 }
 
 TEST(LevelParameters, FirstValueOutsideItsRangeIsKeptWithItsLineAndKey) {
-  // The quirks file: CANDLETYPE:258 on line 7 is the first value outside its range.
+  // The quirks file: CANDLETYPE:258 stores its low byte 2, within range; FRAMEX "  12abc" reads as
+  // 12; FRAMEY:-5 on line 11 is the first value outside its range.
   auto quirks = read(kFile, "GEARS");
-  EXPECT_EQ(quirks->problem, "line 7: CANDLETYPE is 258; it must be 1 to 3");
-  EXPECT_EQ(quirks->candleTimer.candleType, 2);  // still read as before
+  EXPECT_EQ(quirks->problem, "line 11: FRAMEY is -5; it must be 0 to 360");
+  EXPECT_EQ(quirks->candleTimer.candleType, 2);
   EXPECT_EQ(quirks->where("CANDLETIME"), "line 3: CANDLETIME");
   EXPECT_EQ(quirks->where("CANDLEY"), "CANDLEY");  // "CANDLEY :40" is no key
   EXPECT_EQ(quirks->located("leveldata/level7.bin: FRAMEY is -5"), "line 11: FRAMEY is -5");
@@ -179,7 +186,8 @@ TEST(LevelParameters, FirstValueOutsideItsRangeIsKeptWithItsLineAndKey) {
             "line 2: RUNECOUNT is 0; it must be 1 to 26");
   EXPECT_EQ(read({"RUNECOUNT:0"}, "GEARS")->problem, "");  // not a key of gears levels
   EXPECT_EQ(read({"RUNESIZE:big"}, "PAIRS")->problem,
-            "line 1: RUNESIZE is \"big\", not a number from 0.1 to 2");
+            "line 1: RUNESIZE is \"big\", read as 0; it must be 0.1 to 2");
+  EXPECT_EQ(read({"CANDLETYPE:256"}, "PAIRS")->problem, "line 1: CANDLETYPE is 256, stored as 0; it must be 1 to 3");
   EXPECT_EQ(read({"CANDLETIME:120", "RUNECOUNT:6"}, "PAIRS")->missingKey(true), "CANDLETYPE is missing");
   EXPECT_EQ(read({"RUNECOUNT:6", "RUNESIZE:1", "PAIRSMODE:1"}, "PAIRS")->missingKey(false), "");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -199,12 +200,10 @@ class Reader {
     em->parentEffect = &parent;
     em->path = parent.path + "/" + em->name;
 
-    bool hasShape = false;
     for (const XmlElement& child : e.children) {
       const std::string& n = child.name;
       if (n == "SHAPE_INDEX") {
         em->setimage(GetShapeByIndex(shapes_, effectInt(&child.text)));
-        hasShape = true;
       } else if (n == "ANGLE_TYPE") em->angletype = readInt(child, "VALUE");
       else if (n == "ANGLE_OFFSET") em->angleoffset = readInt(child, "VALUE");
       else if (n == "LOCK_ANGLE") em->lockedangle = readInt(child, "VALUE");
@@ -233,7 +232,6 @@ class Reader {
     if (em->zlayer < 0 || em->zlayer > 8) {
       fail("emitter \"" + em->path + "\" has layer " + std::to_string(em->zlayer) + " (layers are 0-8)");
     }
-    if (!hasShape || !em->image) fail("emitter \"" + em->path + "\" has no shape");
     return em;
   }
 
@@ -330,9 +328,17 @@ std::shared_ptr<tlEffectsLibrary> loadEffectsLibrary(std::string_view path, int 
   return library;
 }
 
-std::shared_ptr<tlEffectsLibrary> LoadEffects(std::string_view path, int compile) {
-  if (path.empty()) return nullptr;
+namespace {
+
+std::string effectArchiveFolder;
+
+// Where the game finds an archive: "fx/" paths in the folder set for them; a relative path not
+// found from the working directory, beside the executable.
+std::string locateArchive(std::string_view path) {
   std::string archive(path);
+  if (!effectArchiveFolder.empty() && archive.rfind("fx/", 0) == 0) {
+    return (std::filesystem::path(effectArchiveFolder) / archive.substr(3)).string();
+  }
   std::error_code ec;
   if (std::filesystem::path(archive).is_relative() && !std::filesystem::exists(archive, ec)) {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -341,10 +347,49 @@ std::shared_ptr<tlEffectsLibrary> LoadEffects(std::string_view path, int compile
       if (std::filesystem::exists(beside, ec)) archive = beside.string();
     }
   }
-  EffectLoadError error;
-  auto library = loadEffectsLibrary(archive, compile, &error);
-  if (!library) platform::fatalError(error.message);
-  return library;
+  return archive;
 }
+
+// The game's message for an archive that cannot be read, naming it as the game names it.
+std::string unreadableMessage(std::string_view path) {
+  return "Error loading effects file! " + std::string(path) + " or its DATA.XML cannot be read";
+}
+
+std::shared_ptr<tlEffectsLibrary> loadForGame(std::string_view path, int compile, bool unreadableIsFatal) {
+  if (path.empty()) return nullptr;
+  EffectLoadError error;
+  const std::string located = locateArchive(path);
+  auto library = loadEffectsLibrary(located, compile, &error);
+  if (library) return library;
+  // Messages name the archive as the game names it.
+  if (const std::size_t at = error.message.find(located); at != std::string::npos && located != path) {
+    error.message.replace(at, located.size(), path);
+  }
+  if (error.failure == EffectLoadFailure::Unreadable) {
+    if (unreadableIsFatal) platform::fatalError(unreadableMessage(path));
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: %s; the screen plays without these effects.\n",
+                 unreadableMessage(path).c_str());
+    return nullptr;
+  }
+  // Not serious: the screen plays without the archive's effects.
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s; the screen plays without these effects.\n", error.message.c_str());
+  platform::showErrorBox(error.message);
+  return nullptr;
+}
+
+}  // namespace
+
+void setEffectArchiveFolder(std::string folder) { effectArchiveFolder = std::move(folder); }
+
+std::string effectArchiveProblem(std::string_view path) {
+  if (platform::readArchiveEntry(locateArchive(path), "DATA.XML")) return {};
+  return unreadableMessage(path);
+}
+
+std::shared_ptr<tlEffectsLibrary> LoadEffects(std::string_view path, int compile) {
+  return loadForGame(path, compile, true);
+}
+
+std::shared_ptr<tlEffectsLibrary> loadScreenEffects(std::string_view path) { return loadForGame(path, 1, false); }
 
 }  // namespace particles

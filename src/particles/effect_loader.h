@@ -24,14 +24,29 @@ struct EffectLoadError {
 // regardless of case) into a library, compiling every graph when `compile` is non-zero. Nothing, with
 // the reason in *error, when the archive is missing or damaged. Values that would break play later are
 // refused here: a layer outside 0-8, a shape of no frames or of a frame size below 1, frames that do
-// not fit their picture, an emitter without a shape.
+// not fit their picture. An emitter whose SHAPE_INDEX is absent or matches no shape is kept without
+// an image: its particles live (and carry their sub-effects) but draw nothing.
 std::shared_ptr<tlEffectsLibrary> loadEffectsLibrary(std::string_view path, int compile,
                                                      EffectLoadError* error = nullptr);
 
-// As loadEffectsLibrary, for the game: a relative path is looked for beside the executable when it is
-// not found from the working directory, and any failure ends the program with a message naming the
-// archive ("Error loading effects file!" for a missing archive). An empty path gives nothing.
+// As loadEffectsLibrary, for the services made at start-up (the pointer, the help system), before any
+// play: an archive that cannot be read ends the program with a message naming it ("Error loading
+// effects file!"); any other fault is a notice (the standard error stream and a message box) and
+// gives nothing, so the service runs without effects. An empty path gives nothing. A relative path
+// is looked for beside the executable when it is not found from the working directory.
 std::shared_ptr<tlEffectsLibrary> LoadEffects(std::string_view path, int compile);
+
+// For the screens opened during play, which check their archives with effectArchiveProblem when they
+// open and refuse to open (back where the player came from) when one cannot be read: compiled as
+// LoadEffects, but nothing here ends the program; an archive that cannot be read after all, or any
+// other fault, gives nothing and the screen plays without its effects.
+std::shared_ptr<tlEffectsLibrary> loadScreenEffects(std::string_view path);
+
+// "" when the archive and its "DATA.XML" can be read; otherwise the message naming the archive.
+std::string effectArchiveProblem(std::string_view path);
+
+// Where "fx/" archives are read from instead ("" for the game's own folder); for tests.
+void setEffectArchiveFolder(std::string folder);
 
 std::shared_ptr<TAnimImage> GetShapeByIndex(const std::vector<std::shared_ptr<TAnimImage>>& shapes, int index);
 // Shapes, effects and emitters by name, ignoring case.

@@ -139,8 +139,6 @@ TEST(EffectLoader, DamagedArchivesAreRefusedWithTheirName) {
       {"notxml", {}, "<EFFECTS><SHAPES>", "Not a valid effects library"},
       {"root", {}, "<LIBRARY/>", "Not a valid effects file"},
       {"layer", [](auto& a) { a.effects[0].emitters[0].set("LAYER", 12); }, "", "layer 12"},
-      {"noshape", [](auto& a) { a.effects[0].emitters[0].writeShapeIndex = false; }, "", "no shape"},
-      {"badindex", [](auto& a) { a.effects[0].emitters[0].shapeIndex = 9; }, "", "no shape"},
       {"frames0", [](auto& a) { a.shapes[0].frames = 0; }, "", "no frames"},
       {"size0", [](auto& a) { a.shapes[0].width = 16; a.shapes[0].height = 0.5f; }, "", "frame size"},
       {"toolarge", [](auto& a) { a.shapes[0].frames = 2; }, "", "do not fit"},
@@ -170,6 +168,28 @@ TEST(EffectLoader, DamagedArchivesAreRefusedWithTheirName) {
   EXPECT_FALSE(loadEffectsLibrary(tempArchive("absent.fx"), 1, &error));
   EXPECT_EQ(error.failure, EffectLoadFailure::Unreadable);
   EXPECT_EQ(error.message.rfind("Error loading effects file!", 0), 0u);
+}
+
+// An emitter whose SHAPE_INDEX is absent or matches no shape has no image: the library loads, and
+// the emitter's particles live (carrying their sub-effects); drawing skips them.
+TEST(EffectLoader, AnEmitterWithoutAShapeLoadsAndItsParticlesLive) {
+  for (const bool written : {false, true}) {
+    SCOPED_TRACE(written ? "SHAPE_INDEX 9, no such shape" : "no SHAPE_INDEX");
+    std::string path = tempArchive(written ? "badindex.fx" : "noshape.fx");
+    EffectArchiveDescription a = goodArchive();
+    a.effects[0].emitters[0].writeShapeIndex = written;
+    a.effects[0].emitters[0].shapeIndex = 9;
+    ASSERT_TRUE(writeEffectArchive(path, a));
+    EffectLoadError error;
+    auto lib = loadEffectsLibrary(path, 1, &error);
+    ASSERT_TRUE(lib) << error.message;
+    EXPECT_FALSE(lib->GetEmitter("wandglow/dot")->image);
+    SetUpdateFrequency(60);
+    tlParticleManager pm(50);
+    pm.addeffect(CopyEffect(lib->GetEffect("wandglow"), &pm, 0));
+    for (int i = 0; i < 5; ++i) pm.Update();
+    EXPECT_GT(pm.GetParticlesInUse(), 0);
+  }
 }
 
 TEST(EffectLoader, SplatterBeyondItsRangeIsHeldAtTheBound) {

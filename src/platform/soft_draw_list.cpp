@@ -101,18 +101,6 @@ BandWorkers& workersFor(int bands) {
 
 int forcedThreads = 0;  // set by setCanvasBandThreads
 
-// QH_CANVAS_THREADS, read once: 1 to 8, or 0 when unset or not a count.
-int environmentThreads() {
-  static const int threads = [] {
-    const char* value = std::getenv("QH_CANVAS_THREADS");
-    if (!value || !*value) return 0;
-    char* end = nullptr;
-    const long n = std::strtol(value, &end, 10);
-    return *end == '\0' && n >= 1 ? static_cast<int>(std::min(n, 8L)) : 0;
-  }();
-  return threads;
-}
-
 int processors() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -291,14 +279,14 @@ void DrawList::discard() {
 }
 
 int canvasBandThreads() {
-  if (canvasBandThreadsForced()) return forcedThreads > 0 ? forcedThreads : environmentThreads();
+  if (canvasBandThreadsForced()) return forcedThreads;
   static const int available = std::min(processors(), 4);
   return available;
 }
 
 void setCanvasBandThreads(int threads) { forcedThreads = std::clamp(threads, 0, 8); }
 
-bool canvasBandThreadsForced() { return forcedThreads > 0 || environmentThreads() > 0; }
+bool canvasBandThreadsForced() { return forcedThreads > 0; }
 
 void stopBandWorkers() {
   delete bandWorkers;

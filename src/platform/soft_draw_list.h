@@ -62,14 +62,14 @@ class DrawList {
   double work_ = 0;
 };
 
-// How many bands the software canvas is drawn in when a list has the work for them: the
-// environment's QH_CANVAS_THREADS (1 draws serially) or else the processors this process may run
-// on, at most 4.
+// How many bands the software canvas is drawn in when a list has the work for them: the number set
+// by setCanvasBandThreads (1 draws serially) or else the processors this process may run on, at
+// most 4.
 int canvasBandThreads();
-// Sets that number (0 returns to the environment's or the processors' choice). A number set here
-// or in the environment is used for every list, whatever its work.
+// Sets that number (0 returns to the processors' choice). A number set here is used for every list,
+// whatever its work.
 void setCanvasBandThreads(int threads);
-// Whether the number was forced (by setCanvasBandThreads or the environment).
+// Whether the number was forced by setCanvasBandThreads.
 bool canvasBandThreadsForced();
 // Stops the band workers (they start again when next needed).
 void stopBandWorkers();

@@ -278,7 +278,7 @@ void tMatchThree::buildLevel() {
   }
   spellcastManager->SetIdleTimeLimit(5);
   particles::SetUpdateFrequency(60);
-  library = particles::LoadEffects("fx/matchthree.fx", 1);
+  library = particles::loadScreenEffects("fx/matchthree.fx");
   shaker = std::make_shared<level::tScreenShaker>();
   getCasualTimes();
   if (timeTrial()) {

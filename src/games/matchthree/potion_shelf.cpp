@@ -108,7 +108,7 @@ std::unique_ptr<tPotionShelf> tPotionShelf::Init(tMatchThree& level, std::shared
   s->refreshCollisionLayer();
   s->particleManager = shelfManager();
   s->highlightManager = shelfManager();
-  s->library = particles::LoadEffects("fx/potionshelf.fx", 1);
+  s->library = particles::loadScreenEffects("fx/potionshelf.fx");
   return s;
 }
 

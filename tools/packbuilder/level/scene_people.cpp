@@ -26,7 +26,6 @@ constexpr float kHemY = 490;
 constexpr float kGround = 496;
 constexpr Color kLine = rgb(0x1E120A);
 constexpr Color kLip = rgb(0x8A3A2E);
-constexpr Color kMouth = rgb(0x4A1410);
 
 enum class Hair { Bald, Short, Long, Bun };
 enum class Hat { None, Wizard };
@@ -40,7 +39,7 @@ enum class Garment { Robe, Gown, Coat, Tunic, Dress };
 // Where one arm is: hanging, gripping a pole, cradling a book, hands clasped on the belly, fist on
 // the hip, spread or drifting out, or the speaking gestures (a raised palm, an offering hand, a shaken
 // fist, a pointing finger, a lantern lifted, both arms flung up, a beckoning reach), or on a cane.
-enum class Gesture { Hang, Pole, Cradle, Clasp, Hip, Spread, Drift, Raise, Offer, Fist, Finger, Lift, Fling, Beckon, Cane };
+enum class Gesture { Hang, Pole, Cradle, Clasp, Hip, Spread, Drift, Cane };
 
 struct Person {
   float crown;  // top of the head
@@ -67,9 +66,8 @@ struct Person {
   float armW = 28;     // sleeve width
   Color legs = rgb(0x3A2A20);
   bool mantle = false;  // a long cloak behind, sweeping out to one side
-  // The arm that carries the prop and the other, at rest and while speaking.
+  // The arm that carries the prop and the other.
   Gesture propRest = Gesture::Hang, freeRest = Gesture::Hang;
-  Gesture propTalk = Gesture::Hang, freeTalk = Gesture::Raise;
 };
 
 Mask blank() { return Mask(kW, kH); }
@@ -264,31 +262,18 @@ ArmPath armFor(const Person& p, const Frame& f, Gesture g, float side) {
     case Gesture::Hip: return {shoulder, at(s + 30, 66), at(p.waistW + 6, p.torso - 16)};
     case Gesture::Spread: return {shoulder, at(s + 22, 64), at(s + 50, 112)};
     case Gesture::Drift: return {shoulder, at(s + 22, 56), at(s + 50, 86)};
-    case Gesture::Raise: return {shoulder, at(s + 18, 72), at(s + 28, 18)};
-    case Gesture::Offer: return {shoulder, at(s + 18, 84), at(s + 40, 62)};
-    case Gesture::Fist: return {shoulder, at(s + 26, 80), at(s + 12, 30)};
-    case Gesture::Finger: return {shoulder, at(s + 14, 82), at(s + 42, 56)};
-    case Gesture::Lift: return {shoulder, at(s + 24, 52), at(s + 30, 0)};
-    case Gesture::Fling: return {shoulder, at(s + 18, 8), at(s + 36, -48)};
-    case Gesture::Beckon: return {shoulder, at(s + 28, 48), at(s + 58, 26)};
     case Gesture::Cane: return {shoulder, at(s + 8, 76), at(s + 16, 124)};
   }
   return {shoulder, shoulder, shoulder};
 }
 
-enum class HandShape { Rest, Open, Fist, Point };
+enum class HandShape { Rest, Open, Fist };
 
 HandShape handFor(Gesture g) {
   switch (g) {
     case Gesture::Spread:
-    case Gesture::Drift:
-    case Gesture::Raise:
-    case Gesture::Offer:
-    case Gesture::Fling:
-    case Gesture::Beckon: return HandShape::Open;
-    case Gesture::Hip:
-    case Gesture::Fist: return HandShape::Fist;
-    case Gesture::Finger: return HandShape::Point;
+    case Gesture::Drift: return HandShape::Open;
+    case Gesture::Hip: return HandShape::Fist;
     default: return HandShape::Rest;
   }
 }
@@ -329,14 +314,9 @@ void drawHand(Canvas& c, const Person& p, Point at, Point d, HandShape shape, fl
       addCapsule(m, at.x + n.x * 5, at.y + n.y * 5, at.x + n.x * 9 + d.x * 8, at.y + n.y * 9 + d.y * 8, 4.5f);
       break;
     case HandShape::Fist: addEllipse(m, at.x, at.y, 10.5f, 10); break;
-    case HandShape::Point:
-      addEllipse(m, at.x, at.y, 10, 9.5f);
-      addCapsule(m, at.x + d.x * 4, at.y + d.y * 4, at.x + d.x * 21, at.y + d.y * 21, 5);
-      addCapsule(m, at.x + n.x * 4, at.y + n.y * 4, at.x + n.x * 10 + d.x * 7, at.y + n.y * 10 + d.y * 7, 4.5f);
-      break;
   }
   fillLined(c, m, skinPaint(p.skin, at.x, at.y, 14), p.skin.scaled(0.45f), 1.4f);
-  if (shape == HandShape::Fist || shape == HandShape::Point) {
+  if (shape == HandShape::Fist) {
     // The curled fingers' creases across the knuckles.
     Mask creases = blank();
     for (int i = -1; i <= 1; ++i) {
@@ -501,20 +481,20 @@ void drawMantle(Canvas& c, const Person& p, const Frame& f, bool back) {
 
 // ---- heads
 
-void drawEye(Canvas& c, const Person& p, float x, float y, float look) {
+void drawEye(Canvas& c, const Person& p, float x, float y) {
   const float rx = 7.2f, ry = p.old ? 4.6f : 5.8f;
   Mask white = blank();
   addEllipse(white, x, y, rx, ry);
   Color whiteColour = p.kind == Kind::Flame ? rgb(0xFFF4C0) : p.kind == Kind::Ghost ? rgb(0xF4FCFF) : rgb(0xFAF6EE);
   c.fill(white, solid(whiteColour));
   Mask iris = blank();
-  addEllipse(iris, x + look, y + 0.5f, 4.2f, 4.4f);
-  c.fill(intersected(iris, white), radialGradient(x + look, y, 4.4f, {{0, p.eyes.scaled(1.3f)}, {1, p.eyes.scaled(0.7f)}}));
+  addEllipse(iris, x, y + 0.5f, 4.2f, 4.4f);
+  c.fill(intersected(iris, white), radialGradient(x, y, 4.4f, {{0, p.eyes.scaled(1.3f)}, {1, p.eyes.scaled(0.7f)}}));
   Mask pupil = blank();
-  addEllipse(pupil, x + look, y + 0.5f, 2.1f, 2.3f);
+  addEllipse(pupil, x, y + 0.5f, 2.1f, 2.3f);
   c.fill(intersected(pupil, white), solid(rgb(0x0A0604)));
   Mask shine = blank();
-  addEllipse(shine, x + look - 1.4f, y - 1.3f, 1.2f, 1.2f);
+  addEllipse(shine, x - 1.4f, y - 1.3f, 1.2f, 1.2f);
   c.fill(shine, solid(rgb(0xFFFFFF)));
   // The upper lid: a dark line along the top of the eye, heavier at its outer end.
   Mask lid = blank();
@@ -548,20 +528,8 @@ void drawBrows(Canvas& c, const Person& p, float y) {
   c.fill(subtracted(grown(m, 0.8f), m), solid(colour.scaled(0.55f)), Blend::Over, 0.6f);
 }
 
-void drawMouth(Canvas& c, const Person& p, float y, bool talking) {
+void drawMouth(Canvas& c, const Person& p, float y) {
   Mask m = blank();
-  if (talking) {
-    addEllipse(m, kCx, y + 2, 7.5f, 6);
-    c.fill(subtracted(grown(m, 1.4f), m), solid(kLip));
-    c.fill(m, solid(kMouth));
-    Mask teeth = blank();
-    addRect(teeth, kCx - 6, y - 4, 12, 3.2f);
-    c.fill(intersected(teeth, m), solid(rgb(0xFFF8F0)));
-    Mask tongue = blank();
-    addEllipse(tongue, kCx + 1, y + 7, 5, 3);
-    c.fill(intersected(tongue, m), solid(rgb(0xD05A5A)));
-    return;
-  }
   const float curve = p.brows == Brows::Worried ? -1.5f : p.brows == Brows::Stern ? -0.5f : 2.5f;
   addCapsule(m, kCx - 8, y - curve * 0.4f, kCx, y + curve * 0.5f, 2.4f);
   addCapsule(m, kCx, y + curve * 0.5f, kCx + 8, y - curve * 0.4f, 2.4f);
@@ -573,7 +541,7 @@ void drawMouth(Canvas& c, const Person& p, float y, bool talking) {
   }
 }
 
-void drawFace(Canvas& c, const Person& p, const Frame& f, bool talking) {
+void drawFace(Canvas& c, const Person& p, const Frame& f) {
   const float y = f.headCY;
   // Cheeks.
   Mask cheeks = blank();
@@ -583,8 +551,8 @@ void drawFace(Canvas& c, const Person& p, const Frame& f, bool talking) {
   addEllipse(head, kCx, y, p.headW, p.headH);
   c.fill(intersected(blurred(cheeks, 3), head), solid(rgb(0xE06A5A)), Blend::Over, p.kind == Kind::Living ? 0.35f : 0.15f);
   const float eyeY = y + 1;
-  drawEye(c, p, kCx - 12, eyeY, talking ? 1.0f : 0.0f);
-  drawEye(c, p, kCx + 12, eyeY, talking ? 1.0f : 0.0f);
+  drawEye(c, p, kCx - 12, eyeY);
+  drawEye(c, p, kCx + 12, eyeY);
   drawBrows(c, p, eyeY - 11);
   // Nose: a shaded tip with a lit ridge.
   Mask noseShade = blank(), noseLight = blank();
@@ -615,7 +583,7 @@ void drawFace(Canvas& c, const Person& p, const Frame& f, bool talking) {
   }
   const float mouthY = y + 26;
   if (p.beard == Beard::Long || p.beard == Beard::Moustache) {
-    drawMouth(c, p, mouthY + 2, talking);
+    drawMouth(c, p, mouthY + 2);
     Mask tash = blank();
     addEllipse(tash, kCx - 9, y + 22, 11, 4.5f);
     addEllipse(tash, kCx + 9, y + 22, 11, 4.5f);
@@ -623,7 +591,7 @@ void drawFace(Canvas& c, const Person& p, const Frame& f, bool talking) {
     addCapsule(tash, kCx + 18, y + 23, kCx + 22, y + 30, 3);
     fillLined(c, tash, solid(p.hair), p.hair.scaled(0.6f), 1.0f);
   } else {
-    drawMouth(c, p, mouthY, talking);
+    drawMouth(c, p, mouthY);
   }
   if (p.beard == Beard::Stubble) {
     Mask jaw = blank();
@@ -631,7 +599,7 @@ void drawFace(Canvas& c, const Person& p, const Frame& f, bool talking) {
     Mask keep = blank();
     addRect(keep, 0, y + 14, kW, 60);
     Mask mouthArea = blank();
-    addEllipse(mouthArea, kCx, mouthY + 1, 10, talking ? 8 : 4);
+    addEllipse(mouthArea, kCx, mouthY + 1, 10, 4);
     c.fill(subtracted(intersected(jaw, keep), mouthArea), solid(p.hair), Blend::Over, 0.45f);
     // A scar across the left brow.
     Mask scar = blank();
@@ -695,7 +663,7 @@ Mask drawBareHead(Canvas& c, const Person& p, const Frame& f, float shade) {
   return head;
 }
 
-void drawHeadFront(Canvas& c, const Person& p, const Frame& f, bool talking) {
+void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
   drawBareHead(c, p, f, 1);
   if (p.beard == Beard::Long) {
     Mask beard = blank();
@@ -715,7 +683,7 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f, bool talking) {
     }
     c.fill(intersected(strands, beard), solid(p.hair.scaled(0.7f)), Blend::Over, 0.7f);
   }
-  drawFace(c, p, f, talking);
+  drawFace(c, p, f);
   // Hair on top.
   Mask hair = blank();
   switch (p.hairStyle) {
@@ -1006,7 +974,6 @@ Canvas drawPerson(const Person& p, Pose pose) {
   Canvas c(kW, kH);
   const Frame f = frameOf(p);
   const bool back = pose == Pose::Back;
-  const bool talking = pose == Pose::Talk;
   // The hand that carries the prop is the character's right: the viewer's left from the front.
   const float propSide = back ? 1.0f : -1.0f;
   const float freeSide = -propSide;
@@ -1022,8 +989,8 @@ Canvas drawPerson(const Person& p, Pose pose) {
   // From behind, both arms keep their resting places (a book's arm hangs, the book unseen), and
   // hands clasped in front of the body are hidden.
   auto seen = [&](Gesture g) { return back && g == Gesture::Cradle ? Gesture::Hang : g; };
-  const Gesture propGesture = seen(talking ? p.propTalk : p.propRest);
-  const Gesture freeGesture = seen(talking ? p.freeTalk : p.freeRest);
+  const Gesture propGesture = seen(p.propRest);
+  const Gesture freeGesture = seen(p.freeRest);
   const ArmPath propArm = armFor(p, f, propGesture, propSide), freeArm = armFor(p, f, freeGesture, freeSide);
   auto hidden = [&](Gesture g) { return back && g == Gesture::Clasp; };
   const bool pole = p.prop == Prop::Staff || p.prop == Prop::Spear;
@@ -1078,7 +1045,7 @@ Canvas drawPerson(const Person& p, Pose pose) {
     drawHairBehind(c, p, f, true);
     drawHeadBack(c, p, f);
   } else {
-    drawHeadFront(c, p, f, talking);
+    drawHeadFront(c, p, f);
   }
   if (p.kind == Kind::Flame) flames(c, kCx - p.headW - 8, kCx + p.headW + 8, p.crown + 18, 70, 7, back ? 29 : 23);
   if (p.kind == Kind::Ghost) {
@@ -1100,16 +1067,15 @@ constexpr Person kTorvane{.crown = 88, .headW = 29, .headH = 36, .shoulderW = 52
                           .skin = rgb(0xEEC49C), .hair = rgb(0xF0F0F4), .eyes = rgb(0x3A6AB0), .robe = rgb(0x2C4A9C),
                           .trim = palette::gold, .under = rgb(0x6A3A8A), .hairStyle = Hair::Long, .hat = Hat::Wizard,
                           .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff, .old = true,
-                          .propRest = Gesture::Pole, .propTalk = Gesture::Pole};
+                          .propRest = Gesture::Pole};
 // The steward who made himself lord: short and stout, a coat to the knees over a paunch, thin legs in
-// hose, hands folded on his belly; speaking, he holds out a grasping hand.
+// hose, hands folded on his belly.
 constexpr Person kOstvar{.crown = 142, .headW = 33, .headH = 34, .shoulderW = 54, .waistW = 56, .hemW = 72,
                          .skin = rgb(0xE2AC84), .hair = rgb(0x5A3A22), .eyes = rgb(0x5A3A1A), .robe = rgb(0x7A4222),
                          .trim = rgb(0xC8A060), .under = rgb(0xD8C8A0), .hairStyle = Hair::Bald, .hat = Hat::None,
                          .beard = Beard::Moustache, .brows = Brows::Worried, .prop = Prop::Keys,
                          .garment = Garment::Coat, .torso = 112, .hemY = 428, .belly = 24, .legs = rgb(0x3A3A4A),
-                         .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp, .propTalk = Gesture::Clasp,
-                         .freeTalk = Gesture::Offer};
+                         .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp};
 // The warden of the roads: tall and broad, a leather-plated tunic to mid-thigh over trousers and boots
 // planted apart, a fur-collared cape, a spear in one hand and the other fist on his hip.
 constexpr Person kGrimsulk{.crown = 74, .headW = 30, .headH = 36, .shoulderW = 64, .waistW = 48, .hemW = 58,
@@ -1117,40 +1083,35 @@ constexpr Person kGrimsulk{.crown = 74, .headW = 30, .headH = 36, .shoulderW = 6
                            .trim = rgb(0x7A2418), .under = rgb(0x4A3A2A), .hairStyle = Hair::Short, .hat = Hat::None,
                            .beard = Beard::Stubble, .brows = Brows::Stern, .prop = Prop::Spear, .armour = true,
                            .cloak = true, .garment = Garment::Tunic, .torso = 114, .hemY = 372, .legs = rgb(0x4A3A2A),
-                           .propRest = Gesture::Pole, .freeRest = Gesture::Hip, .propTalk = Gesture::Pole,
-                           .freeTalk = Gesture::Fist};
+                           .propRest = Gesture::Pole, .freeRest = Gesture::Hip};
 // The ghost of the old gate: slight, floating, tapering into a curling wisp, sleeves drifting out.
 constexpr Person kWisp{.crown = 80, .headW = 27, .headH = 34, .shoulderW = 44, .waistW = 30, .hemW = 50,
                        .skin = rgb(0xD0ECFF), .hair = rgb(0xE8F6FF), .eyes = rgb(0x2A6AA0), .robe = rgb(0x8AC8F0),
                        .trim = rgb(0xE0F4FF), .under = rgb(0xB0E0FF), .hairStyle = Hair::Short, .hat = Hat::None,
                        .beard = Beard::None, .brows = Brows::Worried, .prop = Prop::None, .kind = Kind::Ghost,
-                       .torso = 104, .armW = 24, .propRest = Gesture::Drift, .freeRest = Gesture::Drift,
-                       .propTalk = Gesture::Drift, .freeTalk = Gesture::Beckon};
+                       .torso = 104, .armW = 24, .propRest = Gesture::Drift, .freeRest = Gesture::Drift};
 // The keeper of the light: small and stooped under a shawl, a full skirt to the floor, her lantern in
-// one hand and a stick in the other; speaking, she lifts the lantern.
+// one hand and a stick in the other.
 constexpr Person kMaren{.crown = 168, .headW = 28, .headH = 34, .shoulderW = 52, .waistW = 58, .hemW = 86,
                         .skin = rgb(0xE8B894), .hair = rgb(0xC8C8D0), .eyes = rgb(0x3A7A7A), .robe = rgb(0x2E6A72),
                         .trim = rgb(0x8A3A4A), .under = rgb(0xEDE2C8), .hairStyle = Hair::Bun, .hat = Hat::None,
                         .beard = Beard::None, .brows = Brows::Kind, .prop = Prop::Lantern, .old = true, .apron = true,
                         .shawl = true, .garment = Garment::Gown, .torso = 96, .stoop = 20, .armW = 25,
-                        .propRest = Gesture::Hang, .freeRest = Gesture::Cane, .propTalk = Gesture::Lift,
-                        .freeTalk = Gesture::Cane};
+                        .propRest = Gesture::Hang, .freeRest = Gesture::Cane};
 // The young scribe: slim, a laced bodice and a flared skirt, a long cloak sweeping behind her, the
-// book in the crook of her arm; speaking, she points.
+// book in the crook of her arm.
 constexpr Person kTamsin{.crown = 106, .headW = 26, .headH = 33, .shoulderW = 40, .waistW = 22, .hemW = 56,
                          .skin = rgb(0xF4CCAA), .hair = rgb(0xB04A1E), .eyes = rgb(0x3A7A3A), .robe = rgb(0x5A2E82),
                          .trim = rgb(0xD0D0E0), .under = rgb(0x8A6AB0), .hairStyle = Hair::Long, .hat = Hat::None,
                          .beard = Beard::None, .brows = Brows::Bright, .prop = Prop::Book, .inkyNose = true,
                          .garment = Garment::Dress, .torso = 104, .hemY = 482, .armW = 21, .mantle = true,
-                         .propRest = Gesture::Cradle, .propTalk = Gesture::Cradle, .freeTalk = Gesture::Finger};
-// The keeper of the forge: flame hair, a narrow waist over a skirt of flickering tongues, arms spread
-// wide; speaking, both arms flung up.
+                         .propRest = Gesture::Cradle};
+// The keeper of the forge: flame hair, a narrow waist over a skirt of flickering tongues, arms spread wide.
 constexpr Person kFireSpirit{.crown = 100, .headW = 30, .headH = 36, .shoulderW = 54, .waistW = 30, .hemW = 82,
                              .skin = rgb(0xFFC070), .hair = rgb(0xFF8A20), .eyes = rgb(0xB02A00), .robe = rgb(0xE8621A),
                              .trim = rgb(0xFFD060), .under = rgb(0xFF9A30), .hairStyle = Hair::Bald, .hat = Hat::None,
                              .beard = Beard::None, .brows = Brows::Stern, .prop = Prop::None, .kind = Kind::Flame,
-                             .torso = 108, .propRest = Gesture::Spread, .freeRest = Gesture::Spread,
-                             .propTalk = Gesture::Fling, .freeTalk = Gesture::Fling};
+                             .torso = 108, .propRest = Gesture::Spread, .freeRest = Gesture::Spread};
 
 struct CastMember {
   const char* name;
@@ -1172,7 +1133,7 @@ Canvas sceneCharacter(const std::string& name, Pose pose) {
 }
 
 void registerSceneCharacters(Registry& registry) {
-  constexpr std::pair<Pose, const char*> kPoses[] = {{Pose::Front, "_front"}, {Pose::Back, "_back"}, {Pose::Talk, "_talk"}};
+  constexpr std::pair<Pose, const char*> kPoses[] = {{Pose::Front, "_front"}, {Pose::Back, "_back"}};
   for (const CastMember& m : kCast) {
     for (const auto& [pose, suffix] : kPoses) {
       const std::string who = m.name;

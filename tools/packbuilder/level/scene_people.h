@@ -6,16 +6,15 @@
 
 namespace pack {
 
-// How a scene character is shown: facing the viewer, seen from behind, or facing the viewer while
-// speaking (mouth open, with a gesture of its own).
-enum class Pose { Front, Back, Talk };
+// How a scene character is shown: facing the viewer or seen from behind.
+enum class Pose { Front, Back };
 
 // A character of the story scenes by its file name ("torvane", "ostvar", "grimsulk", "wisp",
 // "maren", "tamsin", "firespirit"): 256 x 512, feet at the bottom centre. Empty if unknown.
 art::Canvas sceneCharacter(const std::string& name, Pose pose);
 
-// "scenes/characters/images/<name>_front.png", "_back.png" and "_talk.png" for every character,
-// each two cells of 256 x 256 one above the other.
+// "scenes/characters/images/<name>_front.png" and "_back.png" for every character, each two cells
+// of 256 x 256 one above the other.
 void registerSceneCharacters(Registry& registry);
 
 }  // namespace pack

@@ -134,7 +134,7 @@ void tAmulets::initialise() {
     m->SetOrigin(400, 300, 1);
   }
   particles::SetUpdateFrequency(60);
-  library = particles::LoadEffects("fx/amulets.fx", 1);
+  library = particles::loadScreenEffects("fx/amulets.fx");
 
   if (ui::gui) ui::gui->menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
   audio::musicHandler = audio::tMusicHandler::Init("witch.ogg");

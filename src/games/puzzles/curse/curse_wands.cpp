@@ -35,7 +35,7 @@ std::shared_ptr<tWands> tWands::Init(int charges, std::shared_ptr<ui::tScreenFad
   w->particleManager->SetScreenSize(800, 600);
   w->particleManager->SetOrigin(platform::virtualWidth() / 2.0f, platform::virtualHeight() / 2.0f, 1);
   particles::SetUpdateFrequency(60);
-  w->library = particles::LoadEffects("fx/curse.fx", 1);
+  w->library = particles::loadScreenEffects("fx/curse.fx");
   w->textBox = findWandsTextbox();
   w->showCount();
   return w;

@@ -125,7 +125,7 @@ void tMirrors::buildLevel() {
   particleManager->SetScreenSize(800, 600);
   particleManager->SetOrigin(400, 300, 1);
   particles::SetUpdateFrequency(60);
-  library = particles::LoadEffects("fx/mirrors.fx", 1);
+  library = particles::loadScreenEffects("fx/mirrors.fx");
   shaker = std::make_shared<level::tScreenShaker>();
   const level::tLevelParameters& p = *level::levelParameters;
   tempLevelName = p.general.levelName;

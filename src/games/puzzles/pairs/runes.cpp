@@ -266,9 +266,9 @@ void tRunes::draw(float runeSize, int pairsmode) const {
       platform::drawImage(imgGrave, x, y, back);
     }
     if (r.frame <= 5) continue;
-    // The symbol widens from nothing as the face turns towards the player, as wide as the face
-    // on the tile picture at every frame: full width once face up.
-    const float scaleX = (r.frame - 5) / 6 * r.scale * 0.75f;
+    // The symbol widens from nothing (at frame 6; a sliver mirrored at 5.5) as the face turns
+    // towards the player, to 5/6 of its height's scale once face up.
+    const float scaleX = (r.frame - 6) / 6 * r.scale * 0.75f;
     const float scaleY = r.scale * 0.75f;
     const float offset = pairsmode == 3 ? (kFaceUp - r.frame) * 2 * runeSize : 0.0f;
     platform::setBlendMode(platform::BlendMode::Alpha);

@@ -1,4 +1,4 @@
-// Dealing, the tile section reader and the level checks of the rune pairs level.
+// Dealing, the tile section reader, the level checks and the turning symbol of the rune pairs level.
 #include "games/puzzles/pairs/runes.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "games/puzzles/pairs/pairs_game.h"
 #include "level/level_parameters.h"
+#include "platform/display.h"
 #include "platform/random.h"
 
 namespace games {
@@ -129,6 +130,44 @@ TEST(RunePairsLayout, LevelValuesThatCannotBePlayedAreRefused) {
       EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
     }
   }
+}
+
+// The symbol of a tile turning face up, drawn alone: a white 128 x 128 square with its handle at the
+// centre, the tile's back transparent. Its inked width follows (frame - 6) / 6 of 0.75 x the tile's
+// scale: nothing at frame 6, a mirrored sliver at 5.5, 5/6 of the symbol's height once face up.
+TEST(RunePairsDrawing, TheSymbolWidensFromFrameSixAsTheTileTurnsUp) {
+  platform::setHeadless(true);
+  ASSERT_TRUE(platform::openDisplay(800, 600));
+  tRunes runes;
+  runes.imgRune = platform::imageFromPixmap(platform::Pixmap(128, 128, 0xFFFFFFFFu), platform::ImageFlags::None);
+  platform::midHandleImage(runes.imgRune);
+  runes.imgGrave = platform::createImage(128, 128, tRunes::kFaceUp + 1, platform::ImageFlags::None);
+  runes.add(400, 300, 1.0f);
+  runes.list[0].rune = 0;
+  // Frame, and the symbol's width and height in pixels (0 where nothing is drawn).
+  const struct {
+    float frame;
+    int width, height;
+  } rows[] = {{0, 0, 0},    {5, 0, 0},     {5.5f, 8, 96}, {6, 0, 0},     {6.5f, 8, 96},  {7, 16, 96},
+              {8, 32, 96},  {9, 48, 96},   {10, 64, 96},  {10.5f, 72, 96}, {11, 80, 96}};
+  for (const auto& row : rows) {
+    runes.list[0].frame = row.frame;
+    platform::setClearColor(0, 0, 0);
+    platform::clearScreen();
+    runes.draw(1.0f, 1);
+    const platform::Pixmap canvas = platform::captureCanvas();
+    int x0 = 800, x1 = 0, y0 = 600, y1 = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int x = 0; x < canvas.width(); ++x) {
+        if ((canvas.pixel(x, y) & 0xFF) < 128) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+    }
+    const int width = std::max(0, x1 - x0), height = std::max(0, y1 - y0);
+    EXPECT_NEAR(width, row.width, 1) << "frame " << row.frame;
+    EXPECT_NEAR(height, row.height, 1) << "frame " << row.frame;
+  }
+  platform::closeDisplay();
 }
 
 }  // namespace

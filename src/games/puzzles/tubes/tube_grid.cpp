@@ -224,7 +224,7 @@ void tTubeGrid::loadGraphics() {
   particleManager = particles::CreateParticleManager(100);
   particleManager->SetScreenSize(800, 600);
   particleManager->SetOrigin(400, 300, 1);
-  library = particles::LoadEffects("fx/alchemy.fx", 1);
+  library = particles::loadScreenEffects("fx/alchemy.fx");
   particles::SetUpdateFrequency(60);
 }
 
