@@ -57,7 +57,7 @@ TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
     app::tPlayer player;
     player.groats = c.groats;
     player.spellcasts[4] = c.carried;
-    const auto stock = stockFor({{"4", tShopItem{4, "Enchant", "", c.cost, 0}}}, player);
+    const auto stock = stockFor({{"4", tShopItem{.id = 4, .itemName = "Enchant", .cost = c.cost}}}, player);
     tShopItem item = stock[4];
     EXPECT_EQ(c.act == Buy ? buyItem(item, player) : sellItem(item, player, c.fraction), c.result);
     EXPECT_EQ(player.groats, c.groatsAfter);
