@@ -330,7 +330,9 @@ TEST_F(PackAudio, EveryListedFileDecodesWithItsShape) {
     EXPECT_EQ(audio->channels, music ? 2 : 1);
     EXPECT_EQ(audio->sampleRate, 44100);
     double seconds = static_cast<double>(audio->frames()) / audio->sampleRate;
-    if (music) EXPECT_GE(seconds, 3.0);
+    if (music) {
+      EXPECT_GE(seconds, 3.0);
+    }
     else EXPECT_TRUE(seconds >= 0.05 && seconds <= 10.0) << seconds;
     int peak = 0;
     for (auto s : audio->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));

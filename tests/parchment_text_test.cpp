@@ -105,7 +105,9 @@ class ParchmentText : public LevelPackTest {
     LevelPackTest::SetUp();
     if (IsSkipped()) return;
     harness_ = std::make_unique<platform::Harness>(platform::HarnessOptions{});
-    if (!platform::displayOpen()) ASSERT_TRUE(platform::openDisplay(800, 600));
+    if (!platform::displayOpen()) {
+      ASSERT_TRUE(platform::openDisplay(800, 600));
+    }
     ui::loadFonts();
     app::currentPlayer = std::make_shared<app::tPlayer>();
   }

@@ -41,7 +41,10 @@ Pattern patternOf(const platform::Pixmap& p) {
   for (double v : edges) mean += v;
   mean /= edges.size();
   double length = 0;
-  for (double& v : edges) length += (v -= mean) * v;
+  for (double& v : edges) {
+    v -= mean;
+    length += v * v;
+  }
   length = std::sqrt(length);
   for (double& v : edges) v /= std::max(length, 1e-9);
   return edges;

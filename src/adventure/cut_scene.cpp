@@ -39,7 +39,6 @@ namespace {
 
 constexpr int kHelpSceneIntro = 1001;
 constexpr int kHelpSceneHint = 2017;
-constexpr int kGadgetButton = 2;
 constexpr std::uint32_t kSceneLayers = games::LAYER_INVENTORY | games::LAYER_CHARACTERS | games::LAYER_HOTSPOTS;
 
 using app::asset;
@@ -446,7 +445,7 @@ void tcutScene::checkMouse() {
 }
 
 void tcutScene::parseGUI() {
-  if (!ui::gui || ui::gui->parser.hoverGadgetType != kGadgetButton) return;
+  if (!ui::gui || ui::gui->parser.hoverGadgetType != ui::kTagButton) return;
   const auto& button = ui::gui->parser.hoverButton;
   if (!button || button->enabled != 1 || button->visible != 1) return;
   int verb = -1;

@@ -58,7 +58,6 @@ static_assert(ITEM_ID_LIMIT == app::HELD_ITEM_ID_LIMIT);
 
 namespace {
 
-constexpr float kCell = 128;
 constexpr int kHelpButton = 207;
 constexpr int kVerbButtons[] = {203, 202, 205, 204};
 constexpr int kSceneTextBoxes[] = {201, 206};
@@ -224,10 +223,10 @@ void tInventory::refreshCollisionLayer() const {
   const auto state = platform::getDrawState();
   platform::setDrawScale(1, 1);
   const int shown = std::min(static_cast<int>(heldItems.size()), visibleCells());
-  const float size = static_cast<float>(platform::truncateToInt(kCell * scale));
+  const float size = static_cast<float>(platform::truncateToInt(kItemCell * scale));
   for (int i = 0; i < shown; ++i) {
-    const float x = static_cast<float>(platform::truncateToInt(cellX(i) - scale * kCell / 2));
-    const float y = static_cast<float>(platform::truncateToInt(cellY(i) - scale * kCell / 2));
+    const float x = static_cast<float>(platform::truncateToInt(cellX(i) - scale * kItemCell / 2));
+    const float y = static_cast<float>(platform::truncateToInt(cellY(i) - scale * kItemCell / 2));
     platform::hitTestRect(x, y, size, size, 0, games::LAYER_INVENTORY, heldItems[i]->id);
   }
   platform::setDrawState(state);
@@ -254,8 +253,8 @@ void tInventory::Draw() const {
   const float a = faderAlpha(fader);
   if (showBorder && imgBorder) {
     platform::setDrawAlpha(a * (_ENABLED ? 1.0f : 0.35f));
-    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - kCell * scale / 2, static_cast<float>(yPos) - kCell * scale / 2,
-                   static_cast<float>(cellsWide) * kCell * scale, static_cast<float>(cellsHigh) * kCell * scale,
+    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - kItemCell * scale / 2, static_cast<float>(yPos) - kItemCell * scale / 2,
+                   static_cast<float>(cellsWide) * kItemCell * scale, static_cast<float>(cellsHigh) * kItemCell * scale,
                    borderScale);
   }
   const int cells = visibleCells();

@@ -40,7 +40,6 @@ namespace {
 using app::asset;
 constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::LAYER_SHOP;
 
-bool clickThisStep() { return ui::gui && ui::gui->mouseStatus[1] == 1; }
 
 // The first tag of `layer` under the pointer, or -1.
 int tagUnderPointer(std::uint32_t layer) {
@@ -289,7 +288,7 @@ void tOverviewMap::refreshCollisionLayer() const {
 int tOverviewMap::hoveredNode() const { return tagUnderPointer(games::LAYER_PLAY); }
 
 void tOverviewMap::mouseCheck() {
-  const bool clicked = clickThisStep();
+  const bool clicked = ui::clickThisStep();
   if (clicked && nodeClicked == -1 && ui::gui && ui::gui->parser.hoverGadgetType == 2 && ui::gui->parser.hoverButton &&
       ui::gui->parser.hoverButton->enabled) {
     ui::gui->playSound(ui::GuiSound::Click);

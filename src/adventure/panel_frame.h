@@ -5,7 +5,10 @@
 
 namespace adventure {
 
-// A grid of item cells of 128 x scale units, row by row, the first cell centred on (xPos, yPos).
+// The side of an item cell before scaling.
+inline constexpr float kItemCell = 128;
+
+// A grid of item cells of kItemCell x scale units, row by row, the first cell centred on (xPos, yPos).
 // The inventory and the spell shop lay out their panels with it.
 class tItemGrid {
  public:

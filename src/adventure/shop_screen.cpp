@@ -33,12 +33,11 @@
 namespace adventure {
 namespace {
 
-constexpr float kCell = 128;
 constexpr int kFrames = 16;
 
 using app::asset;
 
-const char* const kRefusals[] = {"You don't have enough groats for that.", "You don't have enough money.",
+const char* const kMoneyRefusals[] = {"You don't have enough groats for that.", "You don't have enough money.",
                                  "Sorry, that item is too expensive.", "You cannot afford it.",
                                  "You need more money to buy that."};
 
@@ -156,11 +155,11 @@ void tShop::refreshCollisionLayer() const {
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);
   platform::setBlendMode(platform::BlendMode::Solid);
-  const float size = static_cast<float>(platform::truncateToInt(kCell * scale));
+  const float size = static_cast<float>(platform::truncateToInt(kItemCell * scale));
   for (int i = 0; i < std::min(cellsWide * cellsHigh, SHOP_SPELLS); ++i) {
     if (stockItems[static_cast<std::size_t>(i)].id < 0) continue;
-    platform::hitTestRect(static_cast<float>(platform::truncateToInt(cellX(i) - scale * kCell / 2)),
-                          static_cast<float>(platform::truncateToInt(cellY(i) - scale * kCell / 2)), size, size, 0,
+    platform::hitTestRect(static_cast<float>(platform::truncateToInt(cellX(i) - scale * kItemCell / 2)),
+                          static_cast<float>(platform::truncateToInt(cellY(i) - scale * kItemCell / 2)), size, size, 0,
                           games::LAYER_SHOP, i);
   }
   platform::setDrawScale(0.8f, 1.0f);
@@ -233,7 +232,7 @@ void tShop::pressed(int gadgetID) {
     if (done == tTrade::Done) {
       updateShopButtons(MAPMODE_SHOP);
       play(sound, "sndCashRegister");
-    } else if (done == tTrade::NotEnoughGroats && speech.set(kRefusals[platform::randomIntBetween(1, 5) - 1])) {
+    } else if (done == tTrade::NotEnoughGroats && speech.set(kMoneyRefusals[platform::randomIntBetween(1, 5) - 1])) {
       play(sound, "sndSpeech");
     }
     return;
@@ -284,8 +283,8 @@ void tShop::Draw() const {
   const float a = alpha();
   if (showBorder) {
     platform::setDrawAlpha(a * (_ENABLED ? 1.0f : 0.35f));
-    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - scale * kCell / 2, static_cast<float>(yPos) - scale * kCell / 2,
-                   static_cast<float>(cellsWide) * scale * kCell, static_cast<float>(cellsHigh) * scale * kCell,
+    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - scale * kItemCell / 2, static_cast<float>(yPos) - scale * kItemCell / 2,
+                   static_cast<float>(cellsWide) * scale * kItemCell, static_cast<float>(cellsHigh) * scale * kItemCell,
                    borderScale);
   }
   for (int i = 0; i < cellsWide * cellsHigh; ++i) {

@@ -57,7 +57,11 @@ TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
     app::tPlayer player;
     player.groats = c.groats;
     player.spellcasts[4] = c.carried;
-    const auto stock = stockFor({{"4", tShopItem{4, "Enchant", "", c.cost, 0}}}, player);
+    tShopItem offer;
+    offer.id = 4;
+    offer.itemName = "Enchant";
+    offer.cost = c.cost;
+    const auto stock = stockFor({{"4", offer}}, player);
     tShopItem item = stock[4];
     EXPECT_EQ(c.act == Buy ? buyItem(item, player) : sellItem(item, player, c.fraction), c.result);
     EXPECT_EQ(player.groats, c.groatsAfter);

@@ -25,8 +25,6 @@
 namespace adventure {
 namespace {
 
-constexpr int kGadgetButton = 2;
-constexpr int kGadgetCheckBox = 3;
 constexpr int kStepsPerSecond = 60;
 
 using app::asset;
@@ -223,7 +221,7 @@ bool tStoryShow::showDone(int returnToMap) const {
 
 void tStoryShow::parseGUI(int& returnToMap) {
   if (returnToMap != SHOW_RUNNING || !ui::gui || ui::gui->mouseStatus[1] != 1) return;
-  if (ui::gui->parser.hoverGadgetType != kGadgetButton) return;
+  if (ui::gui->parser.hoverGadgetType != ui::kTagButton) return;
   const auto& button = ui::gui->parser.hoverButton;
   if (!button || button->enabled != 1) return;
   ui::gui->playSound(ui::GuiSound::Click, 1, 1);
@@ -287,7 +285,7 @@ int tIntro::Play() {
 
 void tIntro::parseGUI(int& returnToMap) {
   if (returnToMap == SHOW_RUNNING && ui::gui && ui::gui->mouseStatus[1] == 1 &&
-      ui::gui->parser.hoverGadgetType == kGadgetCheckBox) {
+      ui::gui->parser.hoverGadgetType == ui::kTagCheckBox) {
     const auto& box = ui::gui->parser.hoverCheckbox;
     if (box && box->enabled == 1 && box->gadgetID == ui::GADGET_INTRO_ALWAYS) {
       ui::gui->playSound(ui::GuiSound::Click, 1, 1);

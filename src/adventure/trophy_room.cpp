@@ -52,7 +52,6 @@ level::tCasualLevelCache* cache() {
 
 int highestUnlocked() { return app::currentPlayer ? app::currentPlayer->highestCasualLevel : 0; }
 
-bool clickThisStep() { return ui::gui && ui::gui->mouseStatus[1] == 1; }
 
 void setPanelTexts(ui::tGUI& gui, int level) {
   const std::string n = platform::stringFromInt(level);
@@ -140,7 +139,7 @@ void tTrophyMouseHandler::Update(tTrophyRoom& room) {
   }
   if (!mouseOver) return;
   mouseOver->highlightTargetAlpha = 1;
-  if (clickThisStep() && mouseOver->level != room.selectedLevel) room.selectLevel(*mouseOver);
+  if (ui::clickThisStep() && mouseOver->level != room.selectedLevel) room.selectLevel(*mouseOver);
 }
 
 void tTrophyRoom::selectLevel(const level::tCasualLevel& card) {
@@ -294,7 +293,7 @@ void tTrophyRoom::updateAward() {
 }
 
 void tTrophyRoom::parseGUI() {
-  if (!clickThisStep() || !ui::gui || RETURN_TO_FRONTEND != 0) return;
+  if (!ui::clickThisStep() || !ui::gui || RETURN_TO_FRONTEND != 0) return;
   const auto& parser = ui::gui->parser;
   if (parser.hoverGadgetType != 2 || !parser.hoverButton || !parser.hoverButton->enabled) return;
   ui::gui->playSound(ui::GuiSound::Click);

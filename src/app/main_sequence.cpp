@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/memory.h"
+#include "platform/text.h"
 
 namespace app {
 namespace {
@@ -61,13 +62,6 @@ ScreenRequest sceneRequest(const std::string& fileName) {
   return r;
 }
 
-std::string upperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The ending after the last level or on request; the game goes on without it while it is not built.
 void runEnding(ScreenFactory& factory, SequenceServices& services) {
   if (!runScreen(factory, services, request(ScreenKind::Ending))) reportMissing(ScreenKind::Ending, "it is skipped");
@@ -104,7 +98,7 @@ Next adventurePass(ScreenFactory& factory, SequenceServices& services, SequenceS
   services.resetFrameTimer();
   const int levelNumber = services.levelNumber();
   const std::optional<LevelEntry> entry = services.levelEntry(levelNumber);
-  const std::optional<ScreenKind> kind = entry ? levelScreenKind(upperAscii(entry->levelType)) : std::nullopt;
+  const std::optional<ScreenKind> kind = entry ? levelScreenKind(platform::upperText(entry->levelType)) : std::nullopt;
   services.mouseFlush();
   services.clearHitLayers();
   if (!kind) {
@@ -131,8 +125,9 @@ Next adventurePass(ScreenFactory& factory, SequenceServices& services, SequenceS
     }
   }
 
-  const std::optional<int> played = runScreen(factory, services, request(*kind));
-  if (!played) return stop(state, *kind);
+  const ScreenKind levelKind = *kind;
+  const std::optional<int> played = runScreen(factory, services, request(levelKind));
+  if (!played) return stop(state, levelKind);
   const int outcome = *played;
 
   const bool decided = outcome == LEVEL_COMPLETE || outcome == LEVEL_FAILED;
@@ -212,7 +207,7 @@ std::optional<int> playScene(ScreenFactory& factory, SequenceServices& services,
 
 std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services, int levelNumber) {
   const std::optional<LevelEntry> entry = services.levelEntry(levelNumber);
-  const std::optional<ScreenKind> kind = entry ? levelScreenKind(upperAscii(entry->levelType)) : std::nullopt;
+  const std::optional<ScreenKind> kind = entry ? levelScreenKind(platform::upperText(entry->levelType)) : std::nullopt;
   if (!kind) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d has no known level kind in the level table.\n",
                  levelNumber);

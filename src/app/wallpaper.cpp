@@ -30,18 +30,12 @@ namespace {
 // The most output kept from a tool; a listing of desktop properties is far smaller.
 constexpr std::size_t kMaxOutput = 1 << 20;
 
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::vector<std::string> splitNames(std::string_view names) {
   std::vector<std::string> out;
   std::size_t start = 0;
   while (start <= names.size()) {
     const std::size_t end = std::min(names.find(':', start), names.size());
-    if (end > start) out.push_back(upperAscii(names.substr(start, end - start)));
+    if (end > start) out.push_back(platform::upperText(names.substr(start, end - start)));
     start = end + 1;
   }
   return out;

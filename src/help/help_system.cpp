@@ -344,6 +344,10 @@ void tHelpSystem::Draw() {
   platform::setDrawState(saved);
 }
 
+void fireHelp(int id, int force) {
+  if (helpSystem) helpSystem->fireEvent(id, force);
+}
+
 void createHelpSystem() {
   helpSystem = tHelpSystem::Init();
   level::candleHelpEvent = [](int id, int force) {

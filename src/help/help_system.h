@@ -160,6 +160,9 @@ class tHelpSystem {
 // The help system of the run, made by start-up.
 extern std::unique_ptr<tHelpSystem> helpSystem;
 
+// Fires event `id` on helpSystem when there is one; force 1 shows it even when seen before.
+void fireHelp(int id, int force = 0);
+
 // Makes helpSystem and connects the candle's warning and the player's record to it.
 void createHelpSystem();
 // Forgets helpSystem and those connections.

@@ -23,7 +23,7 @@ bool timedPlayer() { return app::currentPlayer && app::currentPlayer->isTimed ==
 bool timeTrial() { return app::globals().gameMode == 1; }
 bool adventure() { return app::globals().gameMode == 2; }
 
-std::string asset(const char* path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 
 }  // namespace
 

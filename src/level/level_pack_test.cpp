@@ -54,7 +54,9 @@ TEST_F(LevelPack, LevelFilesReadWithTheirKindAndNameTheirMusic) {
     // Every kind with a candle names its time (the tubes have none).
     const std::string& kind = levelTypes.ValueForKey(n)->levelType;
     for (const games::LevelKind& k : games::kLevelKinds) {
-      if (k.keyword == kind && k.candle) EXPECT_GT(p->candleTimer.candleTime, 0);
+      if (k.keyword == kind && k.candle) {
+        EXPECT_GT(p->candleTimer.candleTime, 0);
+      }
     }
   }
   EXPECT_GE(files, 3);

@@ -20,7 +20,7 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 float sinDegrees(float a) { return std::sin(a * kDegrees); }
 float cosDegrees(float a) { return std::cos(a * kDegrees); }
 using platform::randomFloatBetween;
-std::string asset(const char* path) { return std::string(app::assetPrefix) + path; }
+using app::asset;
 
 }  // namespace
 

@@ -165,7 +165,9 @@ TEST(SpawnModes, SplatterOffsetsStayInsideTheRadius) {
       EXPECT_LT(d, std::max(c.splatter, 1e-6f)) << c.splatter;
       farthest = std::max(farthest, d);
     }
-    if (c.splatter == 0) EXPECT_EQ(farthest, 0);
+    if (c.splatter == 0) {
+      EXPECT_EQ(farthest, 0);
+    }
     else EXPECT_GT(farthest, c.splatter / 2) << c.splatter;
   }
 }

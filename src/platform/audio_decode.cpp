@@ -10,18 +10,21 @@
 #include <ctime>
 
 namespace platform {
+
+// The encoded bytes a stream reads through kMemoryCallbacks. Outside the anonymous namespace: it is
+// a field of VorbisStream::Impl.
+struct MemorySource {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t pos = 0;
+};
+
 namespace {
 
 constexpr int kMaxChannels = 8;
 constexpr std::int64_t kMaxDecodedSeconds = 600;
 // Consecutive holes (damaged pages) skipped before a stream is taken as ended.
 constexpr int kMaxHoles = 64;
-
-struct MemorySource {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0;
-  std::size_t pos = 0;
-};
 
 std::size_t memRead(void* ptr, std::size_t size, std::size_t nmemb, void* source) {
   auto* m = static_cast<MemorySource*>(source);

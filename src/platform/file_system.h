@@ -33,6 +33,9 @@ bool renameFile(std::string_view from, std::string_view to);
 // the source cannot be read or the destination cannot be written (it then keeps its old content).
 bool copyFile(std::string_view sourceUrl, std::string_view destination);
 
+// The folder of a path: "." when it names no folder, "/" for a file at the top.
+std::string folderOf(const std::string& path);
+
 // Writes `bytes` as the whole content of `path` so that a crash or a failed write never leaves a
 // half-written file: the bytes go to a temporary file in the same folder, are flushed to the disk,
 // and the temporary file is renamed over `path`. On failure the old file is kept unchanged and no

@@ -49,9 +49,9 @@ bool tGameStats::readPrefsBytes(std::span<const std::uint8_t> bytes, std::string
     why = "it is short or damaged";
     return false;
   }
-  const std::optional<std::uint8_t> showIntro =
-      in.atEnd() ? std::nullopt : std::optional(in.readByte());
-  if (fullScreen > 1 || (showIntro && *showIntro > 1)) {
+  const bool hasShowIntro = !in.atEnd();
+  const std::uint8_t showIntro = hasShowIntro ? in.readByte() : 0;
+  if (fullScreen > 1 || showIntro > 1) {
     why = "a yes-or-no byte is neither 0 nor 1";
     return false;
   }
@@ -73,7 +73,7 @@ bool tGameStats::readPrefsBytes(std::span<const std::uint8_t> bytes, std::string
   lastPlayerUsed.filename = *filename;
   sound.effectsVolume = effects;
   sound.musicVolume = music;
-  if (showIntro) general.showIntro = *showIntro;
+  if (hasShowIntro) general.showIntro = showIntro;
   return true;
 }
 

@@ -14,6 +14,8 @@ namespace ui {
 
 std::unique_ptr<tGUI> gui;
 
+bool clickThisStep() { return gui && gui->mouseStatus[1] == 1; }
+
 tGUI::tGUI()
     : header(*this),
       button(*this),

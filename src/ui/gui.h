@@ -125,6 +125,9 @@ class tGUI {
 // The game's GUI, made at start-up.
 extern std::unique_ptr<tGUI> gui;
 
+// True when the GUI is made and the left button was clicked in this step (not taken yet).
+bool clickThisStep();
+
 // The GUI's sound bank for the game (area 20, six channels).
 std::unique_ptr<tGUISound> makeGuiSoundBank();
 

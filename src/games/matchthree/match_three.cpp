@@ -37,19 +37,15 @@
 #include "ui/mouse_pointer.h"
 #include "ui/number_format.h"
 #include "level/pauser.h"
+#include "level/candle_visuals.h"
 
 namespace games {
 namespace {
 
 using matchthree::tTile;
 
-float randomIn(float lo, float hi) { return platform::randomFloatBetween(lo, hi); }
 
-void fireHelp(int id, int force) {
-  if (help::helpSystem) help::helpSystem->fireEvent(id, force);
-}
-
-bool relaxedPlay() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
+using help::fireHelp;
 
 }  // namespace
 
@@ -60,14 +56,14 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
 
   int levelStatus() const override { return m_.levelStatus; }
   void matchFound() override {
-    play("sndSpark", platform::randomIntBetween(0, 2), randomIn(0.7f, 1), randomIn(0.8f, 1.1f));
+    play("sndSpark", platform::randomIntBetween(0, 2), platform::randomFloatBetween(0.7f, 1), platform::randomFloatBetween(0.8f, 1.1f));
   }
   void removalStarted() override {
     if (m_.tip) m_.tip->resetTipTimer(true);
   }
   void removalEvent() override {
     fireHelp(m_.timeTrial() ? HELP_M3_TT_REMOVAL
-                            : (relaxedPlay() ? help::HELP_RELAXED_OFFSET : 0) + HELP_M3_FIRST_REMOVAL,
+                            : (level::relaxedPlayer() ? help::HELP_RELAXED_OFFSET : 0) + HELP_M3_FIRST_REMOVAL,
              0);
   }
   void tileCleared(const tTile& cell) override {
@@ -79,7 +75,7 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
       m_.doEffect("twinkles", x, y);
       return;
     }
-    play("sndChime", platform::randomIntBetween(0, 2), randomIn(0.9f, 1.1f), randomIn(0.99f, 1.01f));
+    play("sndChime", platform::randomIntBetween(0, 2), platform::randomFloatBetween(0.9f, 1.1f), platform::randomFloatBetween(0.99f, 1.01f));
     m_.doEffect("sparks", x, y);
     if (const int value = groatWorth(cell.groatColor); value > 0) {
       if (m_.chest)
@@ -108,13 +104,13 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
       if (statusBefore == matchthree::STATUS_CHAINED) parts.add(x, y, 7);
     }
     m_.doEffect("twinkles", std::trunc(cell.actualX), std::trunc(cell.actualY));
-    play(statusBefore == matchthree::STATUS_ENCHANTED ? "sndGlassBreak" : "sndChain", 0, randomIn(0.75f, 1),
-         randomIn(0.8f, 1.2f));
+    play(statusBefore == matchthree::STATUS_ENCHANTED ? "sndGlassBreak" : "sndChain", 0, platform::randomFloatBetween(0.75f, 1),
+         platform::randomFloatBetween(0.8f, 1.2f));
   }
-  void tilesLanded() override { play("sndDrop", 0, randomIn(0.7f, 1), 1); }
+  void tilesLanded() override { play("sndDrop", 0, platform::randomFloatBetween(0.7f, 1), 1); }
   void swapStarted() override {
-    const float volume = randomIn(0.5f, 0.75f);
-    play("sndSwap", 0, volume, randomIn(0.8f, 1.2f));
+    const float volume = platform::randomFloatBetween(0.5f, 0.75f);
+    play("sndSwap", 0, volume, platform::randomFloatBetween(0.8f, 1.2f));
   }
   void tileSelected() override { play("sndSelect", 0, 0.75f, 1); }
   void tileDeselected() override { play("sndDeselect", 0, 0.75f, 1); }
@@ -125,7 +121,7 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
     level::tCandleTimer& candle = *level::candleTimer;
     const bool moves = !m_.board.validMoves.list.empty();
     const bool playing = m_.levelStatus == app::LEVEL_PLAYING;
-    const bool relaxed = relaxedPlay();
+    const bool relaxed = level::relaxedPlayer();
     if (!((candle.burning == 0 && moves && playing && candle.timeRemaining > 0) || (relaxed && moves && playing))) {
       return;
     }
@@ -495,7 +491,7 @@ void tMatchThree::updateBoard() {
 }
 
 void tMatchThree::doEffect(const char* name, float x, float y) {
-  startEffect(particleManager, name, x, y, static_cast<float>(board.xScale) * randomIn(0.8f, 1.2f));
+  startEffect(particleManager, name, x, y, static_cast<float>(board.xScale) * platform::randomFloatBetween(0.8f, 1.2f));
 }
 
 void tMatchThree::startEffect(const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,

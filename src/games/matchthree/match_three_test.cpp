@@ -117,7 +117,9 @@ TEST_F(MatchThreeLevel, CandleBurningOutLosesAndTryAgainDealsANewBoardOnTheStart
   for (std::size_t i = 0; i < start.size(); ++i) {
     const auto& [kind, status, groat] = afterRetry[i];
     EXPECT_EQ(status, std::get<1>(start[i])) << i;
-    if (status != 0) EXPECT_GE(kind, 0) << i;
+    if (status != 0) {
+      EXPECT_GE(kind, 0) << i;
+    }
     newKinds = newKinds || kind != std::get<0>(start[i]);
     newGroats = newGroats || groat != std::get<2>(start[i]);
   }

@@ -1,6 +1,7 @@
 #include "games/puzzles/amulets/amulet_shelf.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "services/game_stats.h"
 #include "services/globals.h"
@@ -24,7 +25,6 @@ constexpr std::array<const char*, AMULET_ITEMS> kItemNames{
     "Earth Amulet", "Air Amulet", "Fire Amulet", "Water Amulet", "Sapphire", "Topaz",
     "Garnet",       "Diamond",    "Ruby",        "Amethyst",     "Emerald",  "Onyx"};
 
-constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
@@ -194,7 +194,7 @@ void tAmuletMouseHandler::drawMouseHover(float alpha) const {
   if (!app::gameStats.display.mouseInWindow) return;
   const float width = ui::mousePointer ? static_cast<float>(platform::imageWidth(ui::mousePointer->img)) : 0;
   const auto [x, y, align] = labelPlace(platform::mouseX(), platform::mouseY(), width);
-  const float t = static_cast<float>(platform::millisecondsSinceStart() / 8) * kPi / 180.0f;
+  const float t = static_cast<float>(platform::millisecondsSinceStart() / 8) * std::numbers::pi_v<float> / 180.0f;
   platform::setDrawScale(0.4f, 0.4f);
   resetLockDraw(alpha, true);
   ui::gothFont.text(hoverText, x + 0.8f * std::cos(t), y + 1.5f * std::sin(t), static_cast<int>(align));

@@ -29,6 +29,7 @@
 #include "level/pauser.h"
 #include "level/weather.h"
 #include "level/casual_timer.h"
+#include "level/candle_visuals.h"
 
 namespace games {
 namespace {
@@ -37,13 +38,10 @@ using gears::SpindlePtr;
 
 constexpr float kColliderFactor[6] = {1.0f, 0.8f, 0.6f, 0.4f, 0.2f, 0.2f};
 
-bool relaxedPlay() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
 
 bool helpSeen(int id) { return app::currentPlayer && app::currentPlayer->hasHelpEventFired(id) != 0; }
 
-void fireHelp(int id, int force) {
-  if (help::helpSystem) help::helpSystem->fireEvent(id, force);
-}
+using help::fireHelp;
 
 bool candleWaiting() {
   const auto& candle = level::candleTimer;
@@ -216,9 +214,9 @@ void tGearsGame::cogPickedUp() {
 }
 
 void tGearsGame::cogDropped() {
-  if ((candleWaiting() || relaxedPlay()) && helpSeen(gears::HELP_COG_PICKED_UP)) {
+  if ((candleWaiting() || level::relaxedPlayer()) && helpSeen(gears::HELP_COG_PICKED_UP)) {
     if (level::candleTimer) level::candleTimer->light(0);
-    fireHelp((relaxedPlay() ? help::HELP_RELAXED_OFFSET : 0) + gears::HELP_COG_DROPPED, 0);
+    fireHelp((level::relaxedPlayer() ? help::HELP_RELAXED_OFFSET : 0) + gears::HELP_COG_DROPPED, 0);
   }
 }
 

@@ -33,7 +33,7 @@ struct tProblem {
 
 std::optional<std::vector<int>> findWinningPlacement(const tSpindles& board) {
   if (!board.firstCog || !board.lastCog) return std::nullopt;
-  tProblem p{board};
+  tProblem p{board, 0, 0, {}};
   for (std::size_t i = 0; i < board.list.size(); ++i) {
     if (board.list[i] == board.firstCog) p.first = i;
     else if (board.list[i] == board.lastCog) p.last = i;

@@ -22,13 +22,13 @@
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "level/pauser.h"
+#include "level/candle_visuals.h"
 
 namespace games {
 namespace {
 
 constexpr int kCentre = 340;  // the grid is centred on (340, 340)
 
-bool relaxedPlay() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
 
 }  // namespace
 
@@ -154,7 +154,7 @@ void tJigsaw::updateGrid() {
   for (int index : landings.arrivedHome) {
     if (candle && !candle->burning && candle->timeRemaining > 0 && playing()) candle->light(0);
     if (help::helpSystem) {
-      help::helpSystem->fireEvent((relaxedPlay() ? help::HELP_RELAXED_OFFSET : 0) + HELP_JIGSAW_TILE_HOME, 0);
+      help::helpSystem->fireEvent((level::relaxedPlayer() ? help::HELP_RELAXED_OFFSET : 0) + HELP_JIGSAW_TILE_HOME, 0);
     }
     const jigsaw::tJigsawPiece& p = grid.list[static_cast<std::size_t>(index)];
     grid.sparks.add(p.x, p.y, 64 * grid.xScale, 3);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/text.h"
+#include "platform/maths.h"
 
 namespace games {
 namespace {
@@ -41,8 +42,6 @@ constexpr std::array<Shape, kWallShapes> kWallShapeTable{{
     {4, {{{24, 32, 72, 32}, {64, 24, 64, 72}, {72, 64, 24, 64}, {32, 72, 32, 24}}}},
 }};
 
-double cosDeg(float angle) { return std::cos(angle * std::numbers::pi / 180.0); }
-double sinDeg(float angle) { return std::sin(angle * std::numbers::pi / 180.0); }
 
 int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
@@ -57,8 +56,8 @@ void findOffset(const tMirrorTile& from, const tMirrorTile& wall, int k, const t
   const float ax = static_cast<float>(truncateToInt(from.x));
   const float ay = static_cast<float>(truncateToInt(from.y));
   const float angle = getGeometricAngle(k);
-  const float bx = ax + static_cast<float>(kFriendRay * cosDeg(angle));
-  const float by = ay + static_cast<float>(kFriendRay * sinDeg(angle));
+  const float bx = ax + static_cast<float>(kFriendRay * platform::cosDegrees(angle));
+  const float by = ay + static_cast<float>(kFriendRay * platform::sinDegrees(angle));
   const float wx = static_cast<float>(truncateToInt(wall.x));
   const float wy = static_cast<float>(truncateToInt(wall.y));
   double bestX = 0, bestY = 0;
@@ -95,10 +94,10 @@ int getReflectionDir(int m, int d) {
 
 void subtractLaserOffset(tLaserNode& node, float d) {
   node.laserLength -= d;
-  node.x = truncateToInt(node.x + d * cosDeg(node.angle));
-  node.y = truncateToInt(node.y + d * sinDeg(node.angle));
-  node.endX = truncateToInt(node.x + node.laserLength * cosDeg(node.angle));
-  node.endY = truncateToInt(node.y + node.laserLength * sinDeg(node.angle));
+  node.x = truncateToInt(node.x + d * platform::cosDegrees(node.angle));
+  node.y = truncateToInt(node.y + d * platform::sinDegrees(node.angle));
+  node.endX = truncateToInt(node.x + node.laserLength * platform::cosDegrees(node.angle));
+  node.endY = truncateToInt(node.y + node.laserLength * platform::sinDegrees(node.angle));
 }
 
 tBeamTrace traceBeam(tMirrorRoom& room, bool isOn) {
@@ -119,8 +118,8 @@ tBeamTrace traceBeam(tMirrorRoom& room, bool isOn) {
     node.y = truncateToInt(from.y);
     node.angle = getGeometricAngle(dir);
     node.laserLength = link.hasFriend() ? static_cast<float>(link.dist) : 1000.0f;
-    node.endX = truncateToInt(node.x + node.laserLength * cosDeg(node.angle));
-    node.endY = truncateToInt(node.y + node.laserLength * sinDeg(node.angle));
+    node.endX = truncateToInt(node.x + node.laserLength * platform::cosDegrees(node.angle));
+    node.endY = truncateToInt(node.y + node.laserLength * platform::sinDegrees(node.angle));
     trace.nodes.push_back(node);
     if (!link.hasFriend()) break;
     cur = {link.x, link.y};
@@ -223,7 +222,7 @@ void computeFriends(tMirrorRoom& room) {
     const double oy = truncateToInt(from.y);
     for (int k = 0; k < kBeamDirections; ++k) {
       const float angle = getGeometricAngle(k);
-      const double ux = cosDeg(angle), uy = sinDeg(angle);
+      const double ux = platform::cosDegrees(angle), uy = platform::sinDegrees(angle);
       const tMirrorTile* best = nullptr;
       int bestDist = 0;
       for (const tMirrorTile& to : room.List) {

@@ -25,6 +25,7 @@
 #include "ui/gui.h"
 #include "ui/loader.h"
 #include "level/pauser.h"
+#include "platform/maths.h"
 
 namespace games {
 
@@ -37,14 +38,9 @@ constexpr int kMachineEvent = 474;
 constexpr int kLaserOnDelay = 10;  // frameTimer ticks from a room's start to its beam
 constexpr const char* kFriendsCache = "miscdata/friends.bin";
 
-double cosDeg(float a) { return std::cos(a * 3.14159265358979323846 / 180.0); }
-double sinDeg(float a) { return std::sin(a * 3.14159265358979323846 / 180.0); }
-
 level::tCandleTimer* candle() { return level::candleTimer.get(); }
 
-void fireHelp(int id) {
-  if (help::helpSystem) help::helpSystem->fireEvent(id, 0);
-}
+using help::fireHelp;
 
 void softkill(std::shared_ptr<particles::tlEffect>& effect) {
   if (effect) effect->softkill();
@@ -277,8 +273,8 @@ void tMirrors::addLaserEndParticles(const tBeamTrace::End& end) {
     if (!g.laser.nodeList.empty()) {
       const tLaserNode& last = g.laser.nodeList.back();
       g.laser.laserEnd = spawnEffect(wanted ? "laserendfire" : "laserend",
-                                     static_cast<float>(last.x + last.laserLength * cosDeg(last.angle)),
-                                     static_cast<float>(last.y + last.laserLength * sinDeg(last.angle)), g.room.xScale);
+                                     static_cast<float>(last.x + last.laserLength * platform::cosDegrees(last.angle)),
+                                     static_cast<float>(last.y + last.laserLength * platform::sinDegrees(last.angle)), g.room.xScale);
     }
   }
   g.room.at(end.tile.x, end.tile.y).laserStopped = 1;
@@ -299,8 +295,8 @@ void tMirrors::updateLaserEndParticles() {
     sound->bank->chan("chanLaserEnd").play(sound->bank->snd("sndLaserEnd"), 1, 1);
   }
   const tLaserNode& last = g.laser.nodeList.back();
-  end->SetPosition(static_cast<float>(last.x + last.laserLength * cosDeg(last.angle)),
-                   static_cast<float>(last.y + last.laserLength * sinDeg(last.angle)));
+  end->SetPosition(static_cast<float>(last.x + last.laserLength * platform::cosDegrees(last.angle)),
+                   static_cast<float>(last.y + last.laserLength * platform::sinDegrees(last.angle)));
 }
 
 void tMirrors::updateParticleAlpha() {

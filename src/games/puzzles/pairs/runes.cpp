@@ -38,9 +38,7 @@ bool readInt(std::string_view text, int& value) {
   return ec == std::errc() && at == end;
 }
 
-float randomIn(float lo, float hi) { return platform::randomFloatBetween(lo, hi); }
-
-void playSound(const tPairsGame& game, const char* field, float volume, float rate) {
+void playRuneSound(const tPairsGame& game, const char* field, float volume, float rate) {
   if (game.sound && game.sound->bank) game.sound->playSnd(game.sound->bank->snd(field), volume, rate);
 }
 
@@ -200,7 +198,7 @@ void tRunes::update(tPairsGame& game, int mouseOver) {
     }
   } else if (now > runeResetTime) {
     runeResetTime = -1;
-    playSound(game, "sndTurnBack", randomIn(0.7f, 1.0f), randomIn(0.9f, 1.1f));
+    playRuneSound(game, "sndTurnBack", platform::randomFloatBetween(0.7f, 1.0f), platform::randomFloatBetween(0.9f, 1.1f));
     for (int index : visibleList) list[static_cast<std::size_t>(index)].targetFrame = 0;
   }
 }
@@ -210,7 +208,7 @@ bool tRunes::checkforMatches(tPairsGame& game) {
   tRune& a = list[static_cast<std::size_t>(visibleList[0])];
   tRune& b = list[static_cast<std::size_t>(visibleList[1])];
   if (a.rune != b.rune) return false;
-  playSound(game, "sndMatch", randomIn(0.75f, 1.0f), randomIn(0.9f, 1.2f));
+  playRuneSound(game, "sndMatch", platform::randomFloatBetween(0.75f, 1.0f), platform::randomFloatBetween(0.9f, 1.2f));
   a.matched = b.matched = 1;
   visibleList.clear();
   runesNotMatched -= 2;
@@ -279,7 +277,7 @@ void tRunes::draw(float runeSize, int pairsmode) const {
     if (r.matched) {
       platform::setBlendMode(platform::BlendMode::Light);
       platform::setDrawColor(255, 255, 220);
-      platform::setDrawAlpha((r.glowAlpha + randomIn(-0.25f * r.glowAlpha, 0)) * alpha);
+      platform::setDrawAlpha((r.glowAlpha + platform::randomFloatBetween(-0.25f * r.glowAlpha, 0)) * alpha);
       platform::drawImage(imgRuneHighlight, x, y, r.rune);
     }
   }

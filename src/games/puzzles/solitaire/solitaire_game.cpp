@@ -26,6 +26,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "level/pauser.h"
+#include "level/candle_visuals.h"
 
 
 namespace games {
@@ -34,7 +35,6 @@ namespace {
 constexpr int kPegCounterBox = 91;
 constexpr int kGaugeX = 734, kGaugeY = 276;
 
-bool relaxedPlay() { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
 
 std::string levelFileName() { return "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin"; }
 
@@ -136,7 +136,7 @@ void tSolitaireGame::pegJumped() {
   if (candle.timeRemaining > 0 && tLevelFrame::levelStatus == app::LEVEL_PLAYING && candle.burning == 0) {
     candle.light(0);
   }
-  fireHelp((relaxedPlay() ? help::HELP_RELAXED_OFFSET : 0) + solitaire::HELP_PEG_JUMPED);
+  fireHelp((level::relaxedPlayer() ? help::HELP_RELAXED_OFFSET : 0) + solitaire::HELP_PEG_JUMPED);
 }
 
 void tSolitaireGame::fireHelp(int id) {

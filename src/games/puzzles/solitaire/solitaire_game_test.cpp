@@ -200,7 +200,9 @@ TEST_F(SolitaireLevel, APositionWithoutJumpsWinsWhenItMeetsTheTargetElseFails) {
         m.board.countMovesLeft();
         EXPECT_TRUE(m.board.validMoveList.empty());
       }
-      if (m.steps == 4) EXPECT_EQ(m.levelStatus, c.outcome);
+      if (m.steps == 4) {
+        EXPECT_EQ(m.levelStatus, c.outcome);
+      }
       if (m.infoScroll->scroll && text.empty()) text = m.infoScroll->scroll->txt;
       if (m.retryAbortVisible == 1 && !leaving) {
         m.clickButton(ui::GADGET_BACK_TO_MAP);

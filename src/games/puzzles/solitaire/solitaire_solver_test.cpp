@@ -58,7 +58,9 @@ TEST(SolitaireSolver, FindsLegalJumpsToTheTargetOrReportsThatNoneExist) {
     const tPegPosition start = rowsToPosition(c.rows);
     const auto moves = solvePegs(start, c.required);
     ASSERT_EQ(moves.has_value(), c.solvable);
-    if (moves) EXPECT_LE(replay(start, *moves), c.required);
+    if (moves) {
+      EXPECT_LE(replay(start, *moves), c.required);
+    }
   }
 }
 

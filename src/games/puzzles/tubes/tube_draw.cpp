@@ -236,7 +236,9 @@ void tTubeTimeCog::Draw(float F, std::int64_t milliseconds) const {
   reset();
   platform::setDrawAlpha(F);
   platform::setDrawScale(0.75f * scale, 0.75f * scale);
-  labelFont().text("x" + std::to_string(runSpeed), static_cast<float>(x), static_cast<float>(y), 1);
+  std::string label = "x";
+  label += std::to_string(runSpeed);
+  labelFont().text(label, static_cast<float>(x), static_cast<float>(y), 1);
   reset();
 }
 

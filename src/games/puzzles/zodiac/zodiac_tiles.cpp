@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "services/globals.h"
 #include "services/player.h"
@@ -26,13 +27,10 @@ namespace games {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-float radians(float degrees) { return degrees * kPi / 180.0f; }
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 const level::tZodiacTilesParameters& params() { return level::levelParameters->zodiac; }
 
-void fireHelp(int id, bool forced) {
-  if (help::helpSystem) help::helpSystem->fireEvent(id, forced ? 1 : 0);
-}
+using help::fireHelp;
 
 void resetDraw(float alpha) {
   platform::setBlendMode(platform::BlendMode::Alpha);
