@@ -68,8 +68,8 @@ TEST_F(SceneLogic, CommandsRunUnseenBeforeTheNextSpokenLineAndAClickAdvances) {
 
 TEST_F(SceneLogic, EachCommandChangesWhatItNamesAndOutOfRangeArgumentsChangeNothing) {
   auto s = scene("1:x\n");
-  s->charsFront[0] = tCharacter::fromParams({1001, "a", 1, 1, 8, 1, 0, ""});
-  s->charsBack[1] = tCharacter::fromParams({1002, "b", 1, 1, 8, 1, 0, ""});
+  s->charsFront[0] = tCharacter::fromParams({1001, "a", 1, 1, 8, 1, 0});
+  s->charsBack[1] = tCharacter::fromParams({1002, "b", 1, 1, 8, 1, 0});
   s->charExists = {1, 1};
   inventory->addItem(9, 0);
   inventory->addItem(12, 0);
@@ -214,8 +214,8 @@ TEST_F(SceneLogic, InventoryKeepsGainOrderAndRestoresMembership) {
 TEST_F(SceneLogic, EachViewShowsOnlyTheSlotsTheSceneUses) {
   auto s = scene("1:x\n");
   for (int slot = 0; slot < 2; ++slot) {
-    s->charsFront[slot] = tCharacter::fromParams({1001 + slot, "f", 1, 1, 8, 1, 0, ""});
-    s->charsBack[slot] = tCharacter::fromParams({1001 + slot, "b", 1, 1, 8, 1, 0, ""});
+    s->charsFront[slot] = tCharacter::fromParams({1001 + slot, "f", 1, 1, 8, 1, 0});
+    s->charsBack[slot] = tCharacter::fromParams({1001 + slot, "b", 1, 1, 8, 1, 0});
   }
   struct Row {
     std::array<std::uint8_t, 2> exists;

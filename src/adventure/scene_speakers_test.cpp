@@ -13,8 +13,6 @@
 namespace adventure {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) { return platform::stringSplit(text, "\n"); }
-
 TEST(SceneSpeakers, TheBubbleOpensOnTheSideTheSpeakerStands) {
   struct Row {
     std::array<std::uint8_t, 2> exists;
