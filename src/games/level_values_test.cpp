@@ -378,7 +378,8 @@ TEST(LevelValues, Jigsaw) {
 
 TEST(LevelValues, Curse) {
   expectCases(19, std::vector<ValueCase>{
-                      {"NUMBLOBS:1", ""},
+                      {"NUMBLOBS:2", ""},  // one blob to clear at the level's 0.5
+                      {"NUMBLOBS:1", "leaves no blob to clear: the level would be won before any move", true},
                       {"NUMBLOBS:200", ""},
                       {"NUMBLOBS:0", "NUMBLOBS is 0"},
                       {"NUMBLOBS:201", "NUMBLOBS is 201"},
