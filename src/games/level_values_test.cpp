@@ -526,6 +526,14 @@ TEST(LevelValues, MirrorRoomSections) {
   }
 }
 
+TEST(LevelValues, AMirrorRoomWithoutMachinesIsRefused) {
+  Lines lines = shippedLevel(73);
+  const auto open = std::find(lines.begin(), lines.end(), "[MINES]");
+  ASSERT_NE(open, lines.end());
+  lines.erase(open + 1, std::find(open, lines.end(), "[/MINES]"));
+  EXPECT_NE(readMirror(lines).find("room 1: no machine stands in it"), std::string::npos) << readMirror(lines);
+}
+
 TEST(LevelValues, ZodiacColoursAndSpindlesAreNumbers) {
   const Lines zodiac = shippedLevel(21);
   auto colours = std::find(zodiac.begin(), zodiac.end(), "[COLORS]");
