@@ -108,6 +108,33 @@ if [ "$status" -ne 255 ] ||
   fail "the game without its data ended with status $status"
 fi
 
+# Its arguments: --help and --version print and end with 0, anything else prints the usage and ends
+# with 2; with no display to open (none set, none asked for) it says so and ends with 255; a second
+# copy on a data folder in use says the game is running and ends with 255.
+for arg in --help --version; do
+  out=$("$prefix/games/quillhaven" "$arg") || fail "quillhaven $arg ended with status $?"
+  [ -n "$out" ] || fail "quillhaven $arg printed nothing"
+done
+status=0
+"$prefix/games/quillhaven" --fullscreen >/dev/null 2>"$stage/arg.log" || status=$?
+[ "$status" -eq 2 ] && grep -q "^usage: quillhaven" "$stage/arg.log" ||
+  fail "quillhaven --fullscreen ended with status $status"
+status=0
+(unset SDL_VIDEODRIVER DISPLAY WAYLAND_DISPLAY; XDG_DATA_HOME="$stage/nodisplay" timeout 10 "$prefix/games/quillhaven") \
+  >"$stage/nodisplay.log" 2>&1 || status=$?
+[ "$status" -eq 255 ] && grep -q "no display is set" "$stage/nodisplay.log" ||
+  { cat "$stage/nodisplay.log"; fail "without a display the game ended with status $status"; }
+XDG_DATA_HOME="$stage/twice" timeout 20 "$prefix/games/quillhaven" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 100); do [ -e "$stage/twice/Orvellan/Quillhaven/running.lock" ] && break; sleep 0.1; done
+sleep 1
+status=0
+XDG_DATA_HOME="$stage/twice" timeout 10 "$prefix/games/quillhaven" >"$stage/twice.log" 2>&1 || status=$?
+kill "$first" 2>/dev/null || true
+wait "$first" 2>/dev/null || true
+[ "$status" -eq 255 ] && grep -q "is already running" "$stage/twice.log" ||
+  { cat "$stage/twice.log"; fail "a second copy on one data folder ended with status $status"; }
+
 # 4. The title screen, from a moved prefix: the splash screens clicked through and the intro skipped,
 # the title screen opens on "Create a New Player" (about frame 800), where a name is typed and
 # confirmed; then Esc asks to leave and "Yes" ends the game. Anywhere else the clicks and keys miss,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@
 #include "games/level_frame.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
+#include "help/help_system.h"
+#include "services/player_profiles.h"
+#include "services/user_files_test_support.h"
 #include "level/level_types.h"
 #include "platform/display.h"
 #include "platform/harness.h"
@@ -43,7 +47,10 @@ class AdventureDriver {
     int maxRoute = 0;
     int mode = 0;
     std::vector<int> held;
+    std::vector<std::string> told;  // the faerie's messages on screen
   };
+  // Called on the first frame of each level.
+  std::function<void()> onLevelStart;
 
   // With `savedLevel` above 0 the new player's adventure is first set to stand saved at that level,
   // and "Continue Saved Game" is taken.
@@ -58,6 +65,7 @@ class AdventureDriver {
         const level::tLevelInfo* info = level::levelTypes.ValueForKey(app::gameStats.levelNumber);
         solver_ = games::makeLevelSolver(info ? info->levelType : std::string());
         if (!solver_) throw platform::HarnessStop();  // no solver for this kind: nothing more to prove
+        if (onLevelStart) onLevelStart();
       }
       solver_->onFrame();
       mapSeen_ = false;
@@ -95,6 +103,9 @@ class AdventureDriver {
       visit.mode = map.MODE;
       if (inventory) {
         for (const auto& item : inventory->heldItems) visit.held.push_back(item->id);
+      }
+      if (help::helpSystem) {
+        for (const auto& message : help::helpSystem->currentHelp) visit.told.push_back(message->rawText);
       }
       mapVisits.push_back(visit);
       if (shooter) shooter->writeShot("adventure-map-" + std::to_string(mapVisits.size()));
@@ -198,6 +209,38 @@ TEST_F(AdventureRun, ASavedAdventureContinuesAndTheLevelsRewardOpensTheInventory
   EXPECT_EQ(driver.mapVisits[1].star, 4);
   EXPECT_EQ(driver.mapVisits[1].mode, MAPMODE_INVENTORY);
   EXPECT_EQ(driver.mapVisits[1].held, std::vector<int>{11});  // level 3's reward
+}
+
+// A disk that fills while a level is played: the won level moves the map on, and the map tells
+// the player that the game was not saved and why; the save file stays whole at the old level.
+TEST_F(AdventureRun, ASaveThatFailsAfterAWonLevelIsToldOnTheMap) {
+  const std::string players = root_.str() + "Orvellan/Quillhaven/players/";
+  const auto savedBytes = [&] {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& entry : std::filesystem::directory_iterator(players))
+      if (app::isSaveFileName(entry.path().filename().string()))
+        bytes = app::testing_support::readBytes(entry.path().string());
+    return bytes;
+  };
+  AdventureDriver driver("Cal", 2, 3);
+  std::optional<app::testing_support::InterruptedWrites> diskFull;
+  std::vector<std::uint8_t> before;
+  driver.onLevelStart = [&] {
+    before = savedBytes();
+    diskFull.emplace(0);
+  };
+  run(driver, 40000);
+  diskFull.reset();
+  ASSERT_EQ(driver.mapVisits.size(), 2u) << "after " << frames_ << " frames";
+  EXPECT_EQ(driver.mapVisits[1].playerLevel, 4);
+  EXPECT_EQ(driver.mapVisits[1].told,
+            std::vector<std::string>{"Game Not Saved. The progress of 'Cal' could not be saved: the disk is full. The "
+                                     "last saved game is kept and play goes on."});
+  // The old save is whole and loads.
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(savedBytes(), before);
+  std::string why;
+  EXPECT_TRUE(app::tPlayerProfiles::decodePlayer(before, why)) << why;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "adventure/shop_screen.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
+#include "services/notices.h"
 #include "services/player.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
@@ -122,6 +123,7 @@ int tOverviewMap::Play() {
   if (!unusable.empty()) {
     // With no way to the player's level the map leaves at once, back to the title screen.
     std::fprintf(stderr, "Quillhaven: Glimmerlore: the world map cannot be shown: %s.\n", unusable.c_str());
+    app::tellPlayer("Map Not Shown", "The world map cannot be shown: " + unusable + ".");
     cleanUp();
     return app::RESULT_BACK;
   }

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "services/notices.h"
+
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "services/game_stats.h"
@@ -89,6 +94,8 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
     lastFader_ = map->mapFader->alpha;
     levelNumber_ = app::gameStats.levelNumber;
     nodeClicked_ = map->nodeClicked;
+    told_.clear();
+    while (std::optional<app::tNotice> notice = app::takeNotice()) told_.push_back(notice->text);
     app::runningScreens().overviewMap.reset();
     return result;
   }
@@ -96,6 +103,7 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
   std::function<void(tOverviewMap&, int frame)> steer_;
   std::string picture_;  // the reference picture of the map once faded in, or none
   bool shown_ = false;  // the map faded in
+  std::vector<std::string> told_;  // what the run left for the player to be told
   int lastStar_ = -1;
   float lastFader_ = 1;
   int levelNumber_ = 0;
@@ -140,6 +148,9 @@ TEST_F(OverviewMapRun, ADamagedMapLeavesAtOnceForTheTitleScreen) {
   EXPECT_NE(said.find("the world map cannot be shown: mapdata/nodes.bin: line 1: X is 900; it must be 0 to 800"),
             std::string::npos)
       << said;
+  // The title screen it goes back to tells the player why.
+  EXPECT_EQ(told_, std::vector<std::string>{"The world map cannot be shown: mapdata/nodes.bin: line 1: X is 900; "
+                                            "it must be 0 to 800."});
 }
 
 // New items open the inventory and are announced a second later; a click on an item has the keeper

@@ -173,60 +173,76 @@ TEST_F(ScenePlay, TheSceneSolverNamesTheObjectAWinNeedsWhenItIsNotOnScreen) {
   EXPECT_NE(played[0].problem.find("object 1 is not on screen"), std::string::npos) << played[0].problem;
 }
 
-// Taken in the scene's puzzle: the window loses the focus (the pause screen opens) and its Exit is
-// clicked.
+// Taken in the scene's puzzle: the pause screen opens (the window loses the focus, or Esc) and its
+// Exit is clicked. It works as well in a scene made unwinnable, the item its puzzle needs taken
+// away once the dialogue gave it.
 TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTags) {
-  const app::RunOptions run = runOptions();
-  int phase = 0;
-  bool pressed = false;
-  std::vector<int> heldInPuzzle;
-  platform::HarnessOptions options;
-  options.maxFrames = 3000;
-  options.onFrame = [&](int frame) {
-    if (pressed) {
-      platform::injectMouseButton(platform::MouseButton::Left, false);
-      pressed = false;
-      return;
-    }
-    const auto scene = runningCutScene();
-    if (!scene || frame % 12 != 0) return;
-    auto click = [&](float x, float y) {
-      platform::injectMouseMove(x, y);
-      platform::injectMouseButton(platform::MouseButton::Left, true);
-      pressed = true;
-    };
-    const bool puzzle = tDialog::dialogueFinished && !tDialog::currentPhrase && inventory->_ENABLED;
-    if (phase == 0 && !puzzle) return click(kAsideX, kAsideY);
-    if (phase == 0) {
-      for (const auto& item : inventory->heldItems) heldInPuzzle.push_back(item->id);
-      platform::injectWindowEvent(platform::WindowEventKind::FocusLost);
-      phase = 1;
-    } else if (phase == 1 && ui::pauser && ui::pauser->Paused) {
-      const auto exit = ui::gui->button.find(ui::GADGET_PAUSE_EXIT, true);
-      ASSERT_TRUE(exit);
-      click(exit->x + exit->width * exit->scale / 2, exit->y);
-    }
+  struct Case {
+    const char* what;
+    bool byEsc;
+    bool unwinnable;
   };
-  platform::Harness harness(options);
-  app::GameSession session(run);
-  app::GameScreenFactory factory;
-  app::GameSequenceServices services;
-  app::startUp(session, factory, services, false);
-  ASSERT_TRUE(app::playerProfiles->addPlayer("Leaver"));
-  std::optional<int> outcome;
-  try {
-    outcome = app::playScene(factory, services, "2.scene");
-  } catch (const platform::HarnessStop&) {
-    FAIL() << "the scene was not left";
-  }
-  // The focus comes back, so a game started next in this process is not paused at once.
-  platform::injectWindowEvent(platform::WindowEventKind::FocusGained);
-  EXPECT_EQ(outcome, app::LEVEL_ABORTED);
-  EXPECT_EQ(heldInPuzzle, std::vector<int>{2});  // the lantern the dialogue gave
-  EXPECT_TRUE(inventory->heldItems.empty());
-  for (std::uint32_t layer : {games::LAYER_INVENTORY, games::LAYER_CHARACTERS, games::LAYER_HOTSPOTS}) {
-    platform::setDrawScale(1, 1);
-    EXPECT_TRUE(platform::hitTestRect(0, 0, 800, 600, layer, 0).empty()) << layer;
+  for (const Case& c : {Case{"focus lost", false, false}, Case{"Esc in a scene that cannot be won", true, true}}) {
+    SCOPED_TRACE(c.what);
+    const app::RunOptions run = runOptions();
+    int phase = 0;
+    bool pressed = false;
+    std::vector<int> heldInPuzzle;
+    platform::HarnessOptions options;
+    options.maxFrames = 3000;
+    options.onFrame = [&](int frame) {
+      if (pressed) {
+        platform::injectMouseButton(platform::MouseButton::Left, false);
+        pressed = false;
+        return;
+      }
+      const auto scene = runningCutScene();
+      if (!scene || frame % 12 != 0) return;
+      auto click = [&](float x, float y) {
+        platform::injectMouseMove(x, y);
+        platform::injectMouseButton(platform::MouseButton::Left, true);
+        pressed = true;
+      };
+      const bool puzzle = tDialog::dialogueFinished && !tDialog::currentPhrase && inventory->_ENABLED;
+      if (phase == 0 && !puzzle) return click(kAsideX, kAsideY);
+      if (phase == 0) {
+        for (const auto& item : inventory->heldItems) heldInPuzzle.push_back(item->id);
+        if (c.unwinnable) inventory->removeItem(2);
+        if (c.byEsc) {
+          platform::injectKey(platform::Key::Escape, true);
+          platform::injectKey(platform::Key::Escape, false);
+        } else {
+          platform::injectWindowEvent(platform::WindowEventKind::FocusLost);
+        }
+        phase = 1;
+      } else if (phase == 1 && ui::pauser && ui::pauser->Paused) {
+        const auto exit = ui::gui->button.find(ui::GADGET_PAUSE_EXIT, true);
+        ASSERT_TRUE(exit);
+        click(exit->x + exit->width * exit->scale / 2, exit->y);
+      }
+    };
+    platform::Harness harness(options);
+    app::GameSession session(run);
+    app::GameScreenFactory factory;
+    app::GameSequenceServices services;
+    app::startUp(session, factory, services, false);
+    ASSERT_TRUE(app::playerProfiles->addPlayer("Leaver"));
+    std::optional<int> outcome;
+    try {
+      outcome = app::playScene(factory, services, "2.scene");
+    } catch (const platform::HarnessStop&) {
+      FAIL() << "the scene was not left";
+    }
+    // The focus comes back, so a game started next in this process is not paused at once.
+    if (!c.byEsc) platform::injectWindowEvent(platform::WindowEventKind::FocusGained);
+    EXPECT_EQ(outcome, app::LEVEL_ABORTED);
+    EXPECT_EQ(heldInPuzzle, std::vector<int>{2});  // the lantern the dialogue gave
+    EXPECT_TRUE(inventory->heldItems.empty());
+    EXPECT_FALSE(services.hasSceneBeenCompleted(2));
+    for (std::uint32_t layer : {games::LAYER_INVENTORY, games::LAYER_CHARACTERS, games::LAYER_HOTSPOTS}) {
+      platform::setDrawScale(1, 1);
+      EXPECT_TRUE(platform::hitTestRect(0, 0, 800, 600, layer, 0).empty()) << layer;
+    }
   }
 }
 

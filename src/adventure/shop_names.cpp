@@ -1,8 +1,10 @@
 #include "adventure/shop_names.h"
 
 #include <cstdio>
+#include <string>
 
 #include "services/globals.h"
+#include "services/notices.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/text.h"
@@ -44,10 +46,20 @@ void tShopNamer::readLines(const std::vector<std::string>& lines) {
   for (; i < lines.size(); ++i) {
     const std::string upper = platform::upperText(lines[i]);
     if (upper == "[NAMES]") {
-      section("[/NAMES]", [](const std::string& line) {
+      section("[/NAMES]", [&](const std::string& line) {
         const auto fields = platform::stringSplit(line, "|");
         if (fields.size() < 3) return;
-        const float fraction = platform::stringToFloat(fields[2]) / 100.0f;
+        const float percent = platform::stringToFloat(fields[2]);
+        // Above 100 a potion would sell for more than it costs: groats for nothing, without end.
+        if (!(percent >= 0 && percent <= 100)) {
+          const std::string why = "shop/shopnames.bin line " + std::to_string(i + 1) + ": the buying percentage of shop " +
+                                  fields[0] + " is " + fields[2] + "; it must be 0 to 100";
+          std::fprintf(stderr, "Quillhaven: Glimmerlore: %s; that shop buys nothing back.\n", why.c_str());
+          app::tellPlayer("Shop Not Buying", why + ", so that shop buys nothing back.");
+          shopBaseNames[fields[0]] = fields[1];
+          return;
+        }
+        const float fraction = percent / 100.0f;
         char text[64];
         std::snprintf(text, sizeof text, "%#.9g", static_cast<double>(fraction));
         shopBaseNames[fields[0]] = fields[1];

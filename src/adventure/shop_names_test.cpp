@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "services/notices.h"
+
 #include "platform/random.h"
 
 namespace adventure {
@@ -33,6 +35,26 @@ TEST_F(ShopNames, SectionsReadInAnyOrderWithTheirTagRules) {
   EXPECT_EQ(tShopNamer::shopBaseNames.at("11"), "Unclosed");
   EXPECT_EQ(tShopNamer::shopBaseNames.count("7"), 0u);
   EXPECT_EQ(tShopNamer::buyingFraction(3), 0.0f);
+}
+
+// A buying percentage above 100 would sell potions for more than they cost: refused, and that shop
+// buys nothing back; the player is told which file and line.
+TEST_F(ShopNames, BuyingPercentagesOutside0To100AreRefused) {
+  app::clearNotices();
+  testing::internal::CaptureStderr();
+  tShopNamer::readLines({"[NAMES]", "1|Fair|100", "2|Greedy|100000", "3|Odd|-5", "4|Free|0", "[/NAMES]"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FLOAT_EQ(tShopNamer::buyingFraction(1), 1.0f);
+  EXPECT_EQ(tShopNamer::buyingFraction(2), 0.0f);
+  EXPECT_EQ(tShopNamer::buyingFraction(3), 0.0f);
+  EXPECT_EQ(tShopNamer::buyingFraction(4), 0.0f);
+  EXPECT_EQ(tShopNamer::shopBaseNames.at("2"), "Greedy");  // still named
+  EXPECT_NE(said.find("shop/shopnames.bin line 3: the buying percentage of shop 2 is 100000; it must be 0 to 100"),
+            std::string::npos)
+      << said;
+  std::vector<std::string> told;
+  while (std::optional<app::tNotice> notice = app::takeNotice()) told.push_back(notice->text);
+  EXPECT_EQ(told.size(), 2u);
 }
 
 TEST_F(ShopNames, NamesDrawPrefixThenSuffixPerListedShopFromTheirOwnGenerator) {

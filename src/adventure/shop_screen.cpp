@@ -9,6 +9,7 @@
 #include "adventure/shop_names.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
+#include "services/notices.h"
 #include "services/player.h"
 #include "services/player_profiles.h"
 #include "audio/audio.h"
@@ -131,7 +132,12 @@ void tShop::Load() {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: shop/itemlist.bin cannot be read; the shop sells nothing.\n");
     return;
   }
-  itemLibrary = parseShopItems(*lines);
+  std::vector<std::string> refusals;
+  itemLibrary = parseShopItems(*lines, &refusals);
+  for (const std::string& why : refusals) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: shop/itemlist.bin: %s; that potion is not sold.\n", why.c_str());
+    app::tellPlayer("Potion Not Sold", "shop/itemlist.bin " + why + ", so that potion is not sold.");
+  }
   for (auto& [key, item] : itemLibrary) {
     item.img = platform::loadImageStrip(asset("shop/images/" + key + ".png"), 128, 128, 0, kFrames,
                                         platform::ImageFlags::Filtered);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace adventure {
 namespace {
@@ -20,6 +22,20 @@ TEST(SpellShopFiles, ItemListAndShelfPositionsSkipWhatCannotBeUsed) {
   EXPECT_EQ(bottles[4][0], 37);
   EXPECT_EQ(bottles[4][1], -2);
   EXPECT_EQ(bottles[3][0], 0);
+}
+
+// A free potion or one priced past the bound is not sold, and the reason names the line.
+TEST(SpellShopFiles, PricesOutsideTheirRangeAreRefusedWithTheLine) {
+  std::vector<std::string> refused;
+  const auto items =
+      parseShopItems({"0|Hint|a|1", "1|Vanish|b|0", "2|Swap|c|100000", "3|Chain|d|100001", "4|Enchant|e|99999999999"},
+                     &refused);
+  EXPECT_EQ(items.size(), 2u);
+  EXPECT_EQ(items.count("0"), 1u);
+  EXPECT_EQ(items.count("2"), 1u);
+  EXPECT_EQ(refused, (std::vector<std::string>{"line 2: the price of Vanish is 0; it must be 1 to 100000",
+                                               "line 4: the price of Chain is 100001; it must be 1 to 100000",
+                                               "line 5: the price of Enchant is 2147483647; it must be 1 to 100000"}));
 }
 
 TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {

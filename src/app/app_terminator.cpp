@@ -67,12 +67,16 @@ TerminateAnswer terminateAnswer(int page) {
 
 int tAppTerminator::Update(int page) {
   if (platform::currentEvent() != platform::EventId::AppTerminate) return 0;
-  const TerminateAnswer answer = terminateAnswer(page);
-  // The window's close request on a title page that refuses the request (new or chosen player on a
-  // first start, the quit page itself) leaves the game, so a player is never kept from closing it.
-  if (answer == TerminateAnswer::Refuse && platform::currentEventFromWindow() && gui_.onWindowClose) {
-    gui_.onWindowClose();
-    return 0;
+  TerminateAnswer answer = terminateAnswer(page);
+  // While the title screen runs (it sets onWindowClose) no page may keep a player in: on a page
+  // that would refuse or drop the request (new or chosen player, a message, the quit page itself)
+  // the window's close request and Esc on the quit page leave the game, and Esc elsewhere asks.
+  if ((answer == TerminateAnswer::Refuse || answer == TerminateAnswer::Nothing) && gui_.onWindowClose) {
+    if (platform::currentEventFromWindow() || page == PAGE_QUIT) {
+      gui_.onWindowClose();
+      return 0;
+    }
+    answer = TerminateAnswer::QuitPage;
   }
   switch (answer) {
     case TerminateAnswer::Nothing: break;

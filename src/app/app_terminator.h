@@ -31,9 +31,10 @@ enum class TerminateAnswer {
 TerminateAnswer terminateAnswer(int page);
 
 // The quit handling: called last in every GUI update with the input page. Does nothing unless the
-// current event is the terminate request; then acts on terminateAnswer, except that the window's own
-// close request while the title screen runs leaves the game (gui.onWindowClose) on the pages that
-// would refuse it.
+// current event is the terminate request; then acts on terminateAnswer, except on the pages that
+// would refuse or drop it while the title screen runs (gui.onWindowClose set): there the window's
+// own close request, and Esc on the quit page, leave the game (gui.onWindowClose), and Esc on any
+// other such page opens the quit page.
 class tAppTerminator {
  public:
   explicit tAppTerminator(tGUI& gui) : gui_(gui) {}

@@ -152,6 +152,34 @@ TEST_F(QuitHandlingGui, RequestsAreAnsweredWithSoundsPagesAndTheProgramsEnd) {
   EXPECT_TRUE(sound->played.empty());
 }
 
+// While the title screen runs, no page keeps the player in: Esc on a page that would refuse or drop
+// the request asks to quit, Esc on the quit page and the window's close request leave.
+TEST_F(QuitHandlingGui, EveryTitlePageLetsThePlayerLeave) {
+  int closed = 0;
+  gui->onWindowClose = [&] { ++closed; };
+  for (int page : {PAGE_NEWPLAYER, PAGE_CHOOSEPLAYER, PAGE_DELETEPLAYER, PAGE_WALLPAPERSET, PAGE_ADVENTUREMODE}) {
+    gui->menupage[page].show(true, true, false, true);
+    request(page);
+    EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT) << page;
+    EXPECT_EQ(closed, 0) << page;
+    request(PAGE_QUIT);
+    EXPECT_EQ(closed, 1) << page;
+    closed = 0;
+
+    gui->menupage[page].show(true, true, false, true);
+    platform::postEvent(platform::EventId::AppTerminate, true);
+    platform::pollEvent();
+    terminator_->Update(page);
+    EXPECT_EQ(closed, 1) << page;
+    closed = 0;
+  }
+  // Pages that ask already keep asking.
+  gui->menupage[PAGE_TITLE].show(true, true, false, true);
+  request(PAGE_TITLE);
+  EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+  EXPECT_EQ(closed, 0);
+}
+
 TEST_F(QuitHandlingGui, InstalledOnTheGuiItAnswersOncePerRequest) {
   installAppTerminator(*gui);
   gui->menupage[PAGE_OPTIONS].show(true, true, false, true);

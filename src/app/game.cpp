@@ -90,6 +90,16 @@ int casualLevelFile(int casualLevel) {
   return platform::stringToInt(entry->filename.substr(5));
 }
 
+// Start-up for a level or scene run; false when another run holds the data folder.
+bool startUpWithoutOpening(GameSession& session, ScreenFactory& factory, SequenceServices& services) {
+  try {
+    startUp(session, factory, services, false);
+    return true;
+  } catch (const DataFolderInUse&) {
+    return false;
+  }
+}
+
 // The options' refusal on the standard error stream; false when there is one.
 bool acceptedOptions(const RunOptions& options) {
   const std::string why = checkRunOptions(options);
@@ -123,7 +133,7 @@ std::optional<int> runLevel(const RunOptions& given, ScreenFactory& factory) {
   if (!acceptedOptions(given)) return std::nullopt;
   GameSession session(given);
   GameSequenceServices services;
-  startUp(session, factory, services, false);
+  if (!startUpWithoutOpening(session, factory, services)) return std::nullopt;
   RunOptions options = given;
   if (options.casualLevel > 0) {
     options.startLevel = casualLevelFile(options.casualLevel);
@@ -146,7 +156,7 @@ std::optional<int> runScene(const RunOptions& options, ScreenFactory& factory) {
   if (!acceptedOptions(options)) return std::nullopt;
   GameSession session(options);
   GameSequenceServices services;
-  startUp(session, factory, services, false);
+  if (!startUpWithoutOpening(session, factory, services)) return std::nullopt;
   // Only the scenes a player meets: what an unlisted scene gives, no save may hold.
   if (const int level = sceneLevel(options.startScene).value_or(0); level > 0 && !services.sceneIndexContains(level)) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/scenemap.bin does not list the scene of level %d.\n", level);
@@ -182,6 +192,8 @@ int runGame(const RunOptions& options) {
     return runMainSequence(factory, services).exitCode;
   } catch (const ui::ProgramEndRequested&) {
     return 0;
+  } catch (const DataFolderInUse&) {
+    return 255;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "services/notices.h"
 #include "platform/memory.h"
 #include "platform/text.h"
 
@@ -67,6 +68,15 @@ void runEnding(ScreenFactory& factory, SequenceServices& services) {
   if (!runScreen(factory, services, request(ScreenKind::Ending))) reportMissing(ScreenKind::Ending, "it is skipped");
 }
 
+// Why a level of the table cannot be played, on the standard error stream and to the player.
+void tellUnplayableLevel(int levelNumber, const std::optional<LevelEntry>& entry) {
+  const std::string why = entry ? "leveldata/types.bin gives it the kind \"" + entry->levelType +
+                                      "\", which the game does not know"
+                                : std::string("leveldata/types.bin does not list it");
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s.\n", levelNumber, why.c_str());
+  tellPlayer("Level Not Played", "Level " + std::to_string(levelNumber) + " cannot be played: " + why + ".");
+}
+
 // Where the inner loop goes next.
 enum class Next { Repeat, TitleScreen, Stop };
 
@@ -102,10 +112,9 @@ Next adventurePass(ScreenFactory& factory, SequenceServices& services, SequenceS
   services.mouseFlush();
   services.clearHitLayers();
   if (!kind) {
-    // A level missing from the table or of an unknown kind is a data error: no level runs and
-    // nothing of the player's progress changes.
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d has no known level kind in the level table.\n",
-                 levelNumber);
+    // A level missing from the table or of an unknown kind is a data error: no level runs, nothing
+    // of the player's progress changes, and the player is told on the map they come back to.
+    tellUnplayableLevel(levelNumber, entry);
     return Next::Repeat;
   }
 
@@ -209,8 +218,7 @@ std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services,
   const std::optional<LevelEntry> entry = services.levelEntry(levelNumber);
   const std::optional<ScreenKind> kind = entry ? levelScreenKind(platform::upperText(entry->levelType)) : std::nullopt;
   if (!kind) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d has no known level kind in the level table.\n",
-                 levelNumber);
+    tellUnplayableLevel(levelNumber, entry);
     return std::nullopt;
   }
   services.hideAllPages();

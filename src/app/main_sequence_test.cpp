@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "services/notices.h"
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -246,9 +248,11 @@ TEST(MainSequence, ADamagedSceneIsSkippedAndItsLevelIsPlayedWithoutRecordingTheS
   EXPECT_TRUE(world.scenesSeen.empty());
 }
 
+// The player is told why on the map they come back to, naming the level table and the kind.
 TEST(MainSequence, LevelWithoutAKnownKindRunsNothingAndChangesNothing) {
   for (const char* type : {"", "CHESS"}) {
     SCOPED_TRACE(type);
+    clearNotices();
     FakeWorld world;
     world.level = 9;
     world.hasSavedGame = true;
@@ -264,6 +268,11 @@ TEST(MainSequence, LevelWithoutAKnownKindRunsNothingAndChangesNothing) {
     EXPECT_EQ(factory.log, (Log{"FrontEnd(0)", "OverviewMap", "OverviewMap"}));
     EXPECT_EQ(world.level, 9);
     EXPECT_EQ(world.saves, 0);
+    const std::optional<tNotice> told = takeNotice();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->text, *type ? "Level 9 cannot be played: leveldata/types.bin gives it the kind \"CHESS\", which "
+                                  "the game does not know."
+                                : "Level 9 cannot be played: leveldata/types.bin does not list it.");
   }
 }
 

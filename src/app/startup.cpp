@@ -77,6 +77,10 @@ GameSession::GameSession(const RunOptions& options)
   if (!options_.userDataRoot.empty()) platform::setUserDataRootOverride(options_.userDataRoot);
 }
 
+bool GameSession::lockDataFolder(const std::string& userDataFolder) {
+  return folderLock_.tryLock(userDataFolder + dataFolderLockName) != platform::FolderLock::State::Busy;
+}
+
 GameSession::~GameSession() {
   // The global objects, newest first.
   runningScreens() = RunningScreens{};
@@ -107,6 +111,7 @@ GameSession::~GameSession() {
     std::error_code error;
     std::filesystem::current_path(previousFolder_, error);
   }
+  folderLock_.release();
 }
 
 void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening) {
@@ -129,6 +134,16 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   ui::loadFonts();
   // 6. The global objects, in order.
   g.userDataFolder = getSpecialFolderPath(CSIDL_COMMON_APPDATA) + "Orvellan/Quillhaven/";
+  // 7. The data folder, made first and locked for the run: a second copy of the game on it would
+  //    save over the first one's players. It stops here, before any of its files is read.
+  ensureUserDataFolder(g.userDataFolder);
+  if (!session.lockDataFolder(g.userDataFolder)) {
+    const std::string message = std::string(gameTitle) + " is already running. Only one copy of the game can use " +
+                                g.userDataFolder + " at a time.";
+    std::fprintf(stderr, "%s\n", message.c_str());
+    platform::showErrorBox(message);
+    throw DataFolderInUse(message);
+  }
   g.frameTimer = platform::startTickTimer(10);
   gameStats = tGameStats();
   gameStats.dataFolder = g.userDataFolder;
@@ -138,8 +153,6 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   audio::musicHandler = std::make_shared<audio::tMusicHandler>();
   help::createHelpSystem();
   ui::loader = std::make_unique<ui::tLoader>();
-  // 7. The data folder.
-  ensureUserDataFolder(g.userDataFolder);
   // 8. The save scrambler's key.
   stringEncryptor::setKey(platform::saveScramblerKey());
   // 9. The random generator, from the wall clock (a fixed seed on the virtual clock).

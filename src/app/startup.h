@@ -1,14 +1,25 @@
 #pragma once
+#include <stdexcept>
 #include <string>
 
 #include "app/game.h"
 #include "app/main_sequence.h"
+#include "platform/folder_lock.h"
 
 namespace app {
 
 // Creates the data folder and its "players" subfolder when they are missing, owner-only. True when
 // both exist afterwards. The folder is never opened to other accounts.
 bool ensureUserDataFolder(const std::string& userDataFolder);
+
+// Thrown by startUp when another run holds the data folder's lock: the player has been told, and
+// no file of the folder was touched.
+struct DataFolderInUse : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The lock file that marks a data folder in use for a run.
+inline constexpr const char* dataFolderLockName = "running.lock";
 
 // What start-up changed that outlives one run; restores it and releases the global objects in the
 // reverse of their creation order when the run ends, however it ends.
@@ -20,8 +31,12 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   const RunOptions& options() const { return options_; }
+  // Takes the data folder's lock for the rest of the session. False when another run holds it; a
+  // folder where no lock can be made (read-only) is run without one, since nothing is saved there.
+  bool lockDataFolder(const std::string& userDataFolder);
 
  private:
+  platform::FolderLock folderLock_;
   RunOptions options_;
   bool wasVirtualClock_;
   std::string previousFolder_;

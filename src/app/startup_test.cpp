@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,25 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   EXPECT_EQ(platform::gameDataFolder().rfind(root.str(), 0), std::string::npos);  // the override is undone
 
   // A second run finds the folder and reads what the first left.
+  EXPECT_EQ(runScripted(options, "first_start.txt"), 0);
+
+  // While another run holds the folder, a start says so and ends with status 255, every file of
+  // the folder as it was; once that run ends, the folder can be used again.
+  const auto snapshot = [&] {
+    std::vector<std::pair<std::string, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      files.emplace_back(entry.path().string(), entry.last_write_time());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto untouched = snapshot();
+  platform::FolderLock running;
+  ASSERT_EQ(running.tryLock(folder + dataFolderLockName), platform::FolderLock::State::Held);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runScripted(options, "first_start.txt"), 255);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("is already running"), std::string::npos);
+  EXPECT_EQ(snapshot(), untouched);
+  running.release();
   EXPECT_EQ(runScripted(options, "first_start.txt"), 0);
 }
 

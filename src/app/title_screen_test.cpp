@@ -103,7 +103,7 @@ class TitleScreen : public testing_support::GuiFixture {
   bool autoCentre_ = false;
 };
 
-// Esc (and the full-screen close control) ask to quit, or are refused, page by page.
+// Esc (and the full-screen close control) ask to quit page by page; on the quit page it leaves.
 TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
   signIn("Ann");
   struct Case {
@@ -112,15 +112,14 @@ TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
     std::vector<GuiSound> sounds;
   };
   const std::vector<GuiSound> quit{GuiSound::Click, GuiSound::ChangePage};
-  const std::vector<GuiSound> error{GuiSound::Error};
   const std::vector<Case> cases{
       {PAGE_TITLE, PAGE_QUIT, quit},          {PAGE_OPTIONS, PAGE_QUIT, quit},
       {PAGE_PLAYADVENTURE, PAGE_QUIT, quit},  {PAGE_RESTARTADVENTURE, PAGE_QUIT, quit},
       {PAGE_CREDITS, PAGE_QUIT, quit},        {PAGE_GAMEMODE, PAGE_QUIT, quit},
-      {PAGE_EXTRAS, PAGE_QUIT, quit},         {PAGE_QUIT, PAGE_QUIT, error},
-      {PAGE_NEWPLAYER, PAGE_NEWPLAYER, error}, {PAGE_CHOOSEPLAYER, PAGE_CHOOSEPLAYER, error},
-      {PAGE_DELETEPLAYER, PAGE_DELETEPLAYER, error}, {PAGE_ADVENTUREMODE, PAGE_ADVENTUREMODE, {}},
-      {PAGE_WALLPAPERSET, PAGE_WALLPAPERSET, {}},
+      {PAGE_EXTRAS, PAGE_QUIT, quit},         {PAGE_NEWPLAYER, PAGE_QUIT, quit},
+      {PAGE_CHOOSEPLAYER, PAGE_QUIT, quit},   {PAGE_DELETEPLAYER, PAGE_QUIT, quit},
+      {PAGE_ADVENTUREMODE, PAGE_QUIT, quit},  {PAGE_WALLPAPERSET, PAGE_QUIT, quit},
+      {PAGE_QUIT, PAGE_QUIT, {}},  // the game leaves
   };
   std::size_t next = 0;
   int askedAt = 0;
@@ -140,6 +139,7 @@ TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
     }
   });
   EXPECT_EQ(next, cases.size());
+  EXPECT_EQ(title_->exitingToOS, 1);
 }
 
 // The window's own close request leaves the game, with the settings saved, from the pages that would
@@ -314,7 +314,9 @@ TEST_F(TitleScreen, PlayerListScrollsAndAProfileThatCannotBeReadIsNotChosen) {
   for (const Case& c : {Case{6, 1, 0, false, false}, Case{7, 0, 0, false, true}, Case{7, 1, 1, true, false},
                         Case{7, 3, 1, true, false}}) {
     SCOPED_TRACE(testing::Message() << c.profiles << " profiles, " << c.clicksDown << " down");
+    // A fresh list: the index on disk goes too, or the next write would merge its players back.
     app::playerProfiles->list.clear();
+    std::filesystem::remove(app::playerProfiles->playersFolder() + "index");
     std::vector<std::string> names;
     for (int i = 0; i < c.profiles; ++i) names.push_back("P" + std::to_string(i) + std::to_string(c.clicksDown));
     addProfiles(names);
@@ -334,6 +336,7 @@ TEST_F(TitleScreen, PlayerListScrollsAndAProfileThatCannotBeReadIsNotChosen) {
   // The first listed profile's save file is gone: choosing it plays the error sound and says why,
   // then goes back to the list.
   app::playerProfiles->list.clear();
+  std::filesystem::remove(app::playerProfiles->playersFolder() + "index");
   addProfiles({"Gone", "Kept"});
   std::filesystem::remove(app::playerProfiles->playersFolder() + app::playerProfiles->list[0].filename);
   run(PAGE_CHOOSEPLAYER, [&](int frame) {

@@ -395,7 +395,8 @@ TEST(LevelValues, Jigsaw) {
 
 TEST(LevelValues, Curse) {
   expectCases(19, std::vector<ValueCase>{
-                      {"NUMBLOBS:1", ""},
+                      {"NUMBLOBS:2", ""},  // one blob to clear at the level's 0.5
+                      {"NUMBLOBS:1", "leaves no blob to clear: the level would be won before any move", true},
                       {"NUMBLOBS:200", ""},
                       {"NUMBLOBS:0", "NUMBLOBS is 0"},
                       {"NUMBLOBS:201", "NUMBLOBS is 201"},
@@ -544,6 +545,14 @@ TEST(LevelValues, MirrorRoomSections) {
       EXPECT_NE(problem.find("room 1: line "), std::string::npos) << problem;
     }
   }
+}
+
+TEST(LevelValues, AMirrorRoomWithoutMachinesIsRefused) {
+  Lines lines = shippedLevel(73);
+  const auto open = std::find(lines.begin(), lines.end(), "[MINES]");
+  ASSERT_NE(open, lines.end());
+  lines.erase(open + 1, std::find(open, lines.end(), "[/MINES]"));
+  EXPECT_NE(readMirror(lines).find("room 1: no machine stands in it"), std::string::npos) << readMirror(lines);
 }
 
 TEST(LevelValues, ZodiacColoursAndSpindlesAreNumbers) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "services/globals.h"
+#include "services/notices.h"
 #include "services/player.h"
 #include "audio/audio.h"
 #include "level/candle_timer.h"
@@ -248,7 +249,23 @@ void tHelpSystem::clearEvents() {
   }
 }
 
+void tHelpSystem::tellWaitingNotice() {
+  std::optional<app::tNotice> notice = app::takeNotice();
+  if (!notice) return;
+  auto m = std::make_shared<tHelpText>();
+  m->rawText = notice->header + ". " + notice->text;
+  m->expiryTime = kNoticeTicks;
+  wrapMessages(*m);
+  m->shownAt = ticksNow();
+  m->fadeDir = 1;
+  m->alpha = -2;
+  m->id = -1;  // no highlight and nothing recorded as shown
+  currentHelp.push_back(m);
+}
+
 void tHelpSystem::Update() {
+  // What the player must know (a save that failed) is told on the screen where it happened.
+  if (app::noticeWaiting()) tellWaitingNotice();
   if (particleManager) particleManager->Update();
   if (currentHelp.empty()) {
     if (avatarAlpha > 0) avatarAlpha = std::max(0.0f, avatarAlpha - 0.1f);

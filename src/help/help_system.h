@@ -130,7 +130,10 @@ class tHelpSystem {
   const tHelpStance& stance() const { return stance_; }
   int fireEvent(int id, int force);
   void clearEvents();
+  // Each step, a waiting notice (app::tellPlayer) is taken and shown as a message for kNoticeTicks,
+  // its header and text together: screens that run the help system tell the player there.
   void Update();
+  static constexpr int kNoticeTicks = 100;
   void Draw();
 
   void drawAvatar() const;
@@ -154,6 +157,7 @@ class tHelpSystem {
 
  private:
   void wrapMessages(tHelpText& message) const;
+  void tellWaitingNotice();
   tHelpStance stance_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "services/notices.h"
 #include "services/globals.h"
 #include "services/player.h"
 #include "services/string_encryptor.h"
@@ -121,6 +122,16 @@ void tCasualLevelCache::readLines(const std::vector<std::string>& lines, std::st
     entry.level = level;
     entry.filename = fields[1];
     entry.time = ui::lenientInt(fields[2]);
+    // The rival times are drawn around the par time: outside this range they would fall below 0
+    // or past what an int holds.
+    if (entry.time < CASUAL_PAR_MIN || entry.time > CASUAL_PAR_MAX) {
+      const std::string why = std::string(source) + ": level " + std::to_string(level) + " has the par time " +
+                              fields[2] + "; it must be " + std::to_string(CASUAL_PAR_MIN) + " to " +
+                              std::to_string(CASUAL_PAR_MAX) + " seconds";
+      std::fprintf(stderr, "%s: %s; the level is left out.\n", kProgram, why.c_str());
+      app::tellPlayer("Time-Trial Level Left Out", why + ", so the level is left out.");
+      continue;
+    }
     map[std::to_string(level)] = entry;
   }
 }

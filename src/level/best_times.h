@@ -34,6 +34,10 @@ struct tHighScore {
 extern std::array<std::string, 50> highScoreNames;
 
 // One time-trial level: its adventure level file, par time and card in the trophy room.
+// A time-trial level's par time, in seconds.
+inline constexpr int CASUAL_PAR_MIN = 60;
+inline constexpr int CASUAL_PAR_MAX = 36'000;
+
 struct tCasualLevel {
   int level = 0;
   std::string filename;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "services/notices.h"
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -200,6 +202,26 @@ TEST_F(BestTimesTest, ASaveInterruptedAtEveryByteKeepsTheOldFile) {
   EXPECT_EQ(reread->hiscores.size(), 40u);
   ASSERT_TRUE(h->saveScores());
   EXPECT_EQ(tHighScoreHandler::Init(cacheWithPar(120), path())->getPositionInList("Me", 7), 1);
+}
+
+// Par times that would put the rival times below 0 or past an int are refused with the file and
+// level; those levels take the default par, and a fresh table stays in order.
+TEST_F(BestTimesTest, ParTimesOutsideTheirRangeAreLeftOut) {
+  app::clearNotices();
+  testing::internal::CaptureStderr();
+  const tCasualLevelCache cache({"1|level1.bin|2147483647", "2|level2.bin|-2147483648", "3|level4.bin|59",
+                                 "4|level5.bin|60", "5|level6.bin|36000", "6|level7.bin|36001"},
+                                "miscdata/casual.bin");
+  const std::string said = testing::internal::GetCapturedStderr();
+  std::vector<std::string> kept;
+  for (const auto& [key, entry] : cache.map) kept.push_back(key);
+  EXPECT_EQ(kept, (std::vector<std::string>{"4", "5"}));
+  EXPECT_NE(said.find("miscdata/casual.bin: level 1 has the par time 2147483647; it must be 60 to 36000 seconds"),
+            std::string::npos)
+      << said;
+  int told = 0;
+  while (app::takeNotice()) ++told;
+  EXPECT_EQ(told, 4);
 }
 
 TEST_F(BestTimesTest, DamagedLinesAreSkipped) {

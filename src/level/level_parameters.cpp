@@ -415,7 +415,12 @@ void tLevelParameters::applyLine(std::string_view line, std::string_view kind, i
   if (!line.empty() && line.front() == '\'') return;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;  // an empty key matches nothing
-  const std::string key = platform::upperText(line.substr(0, colon));
+  // A byte-order mark before the first key and blanks before any key are not part of it: the key
+  // is read, not skipped unseen.
+  std::string_view keyText = line.substr(0, colon);
+  if (lineNumber == 1 && keyText.starts_with("\xEF\xBB\xBF")) keyText.remove_prefix(3);
+  while (!keyText.empty() && (keyText.front() == ' ' || keyText.front() == '\t')) keyText.remove_prefix(1);
+  const std::string key = platform::upperText(keyText);
   const std::string value(line.substr(colon + 1));
   const std::span<const KeyRule> own = kindRules(kind);
   if (!matches(kCommonKeys, key) && !matches(own, key)) return;
@@ -507,7 +512,11 @@ std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {
   }
   const std::string url =
       std::string(app::assetPrefix) + "leveldata/level" + platform::stringFromInt(levelNumber) + ".bin";
-  return createFrom(platform::readTextLines(url), info);
+  bool loneCarriageReturns = false;
+  std::shared_ptr<tLevelParameters> p = createFrom(platform::readTextLines(url, &loneCarriageReturns), info);
+  // Such a file reads as one long line, whose first value would be blamed.
+  if (loneCarriageReturns) p->problem = "its lines end in a carriage return alone; they must end in LF or CR LF";
+  return p;
 }
 
 }  // namespace level

@@ -227,6 +227,15 @@ TEST(LevelParameters, NumbersAreWholeTextsWithinTheirBounds) {
   }
 }
 
+// A byte-order mark before the first key, and blanks before any key, hide nothing: the keys are
+// read, values and ranges as ever.
+TEST(LevelParameters, KeysAfterAByteOrderMarkOrBlanksAreRead) {
+  auto p = read({"\xEF\xBB\xBF" "CANDLETIME:45", "  CANDLEX:12", "\tCANDLEY:700"}, "PAIRS");
+  EXPECT_EQ(p->candleTimer.candleTime, 45);
+  EXPECT_EQ(p->candleTimer.candleX, 12);
+  EXPECT_EQ(p->problem, "line 3: CANDLEY is 700; it must be 0 to 600");
+}
+
 TEST(LevelParameters, MissingFileOrTableEntryGivesDefaults) {
   tLevelInfo info{3, "Old Mill", "GEARS", 1, 0};
   auto p = tLevelParameters::createFrom(std::nullopt, &info);

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -192,6 +195,24 @@ int onSdlEvent(void*, SDL_Event* e) {
   return 0;
 }
 
+std::string videoProblem;
+
+bool invisibleDriverRequested(std::string_view driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && std::string_view(asked).find(driver) != std::string_view::npos;
+}
+
+std::string noDisplayReason() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool x11Set = x11 && *x11, waylandSet = wayland && *wayland;
+  if (!x11Set && !waylandSet) return "no display is set (neither DISPLAY nor WAYLAND_DISPLAY)";
+  std::string named;
+  if (x11Set) named = std::string("DISPLAY=") + x11;
+  if (waylandSet) named += std::string(named.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+  return "no display answers at " + named;
+}
+
 bool initVideo() {
   if (headlessMode) {
     const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
@@ -205,9 +226,20 @@ bool initVideo() {
   // click on an unfocused window (the splash pictures, a button) would do nothing.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "video: %s\n", SDL_GetError());
+    videoProblem = SDL_GetError();
+    std::fprintf(stderr, "video: %s\n", videoProblem.c_str());
     return false;
   }
+  // Without a display SDL may settle on a driver that shows nothing: a game started by a player
+  // must not run unseen. Those drivers serve headless runs, and whoever names one in SDL_VIDEODRIVER.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view inUse = driver ? driver : "";
+  if (!headlessMode && (inUse == "offscreen" || inUse == "dummy") && !invisibleDriverRequested(inUse)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoProblem = noDisplayReason();
+    return false;
+  }
+  videoProblem.clear();
   if (!watchInstalled) {
     SDL_AddEventWatch(onSdlEvent, nullptr);
     watchInstalled = true;
@@ -720,6 +752,8 @@ void adoptSoftForms(Image::Frame& frame, std::shared_ptr<SoftFrame> forms) {
 
 void setHeadless(bool on) { headlessMode = on; }
 bool headless() { return headlessMode; }
+
+std::string displayProblem() { return videoProblem; }
 
 void setWindowTitle(std::string_view title) {
   windowTitle = std::string(title);

@@ -42,6 +42,10 @@ bool windowMaximized();
 bool openDisplay(int width, int height, int depth = 0, int hertz = 60, int flags = 0);
 void closeDisplay();
 bool displayOpen();
+// Why the display could not be opened ("no display is set (neither DISPLAY nor WAYLAND_DISPLAY)"),
+// or "" when nothing stood in the way. Outside headless mode a driver that shows nothing (SDL's
+// offscreen or dummy one) is refused unless SDL_VIDEODRIVER names it.
+std::string displayProblem();
 
 // Size of the real display (window) in the units of SDL's pointer coordinates; depth as requested
 // at open: 0 a window, > 0 full screen.

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -80,6 +82,17 @@ bool takeOneStep() {
   return stepsBeforeCrash(1) == 1;
 }
 
+int& lastWriteErrno() {
+  static int error = 0;
+  return error;
+}
+
+// Records why a write failed (an errno value, EIO when 0) and returns false.
+bool writeFailed(int error) {
+  lastWriteErrno() = error != 0 ? error : EIO;
+  return false;
+}
+
 void syncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -142,9 +155,10 @@ bool copyFile(std::string_view sourceUrl, std::string_view destination) {
 
 bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t> bytes) {
   const std::string path(pathView);
-  if (path.empty() || fileKind(path) == FileKind::Folder || writeCrash().crashed) return false;
+  if (path.empty() || fileKind(path) == FileKind::Folder) return writeFailed(EISDIR);
+  if (writeCrash().crashed) return writeFailed(EIO);
   auto temp = openTemporaryBeside(path);
-  if (!temp) return false;
+  if (!temp) return writeFailed(errno);
   auto [fd, tempPath] = *temp;
   // Stopped part way, as by a crash or a full disk: the temporary file stays and the target is not
   // touched.
@@ -154,18 +168,25 @@ bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t
   if (interrupted || reached < bytes.size()) {
     writeAll(fd, bytes.data(), reached);
     ::close(fd);
-    return false;
+    return writeFailed(ENOSPC);
   }
   bool ok = writeAll(fd, bytes.data(), bytes.size());
   struct stat old {};
   if (ok && ::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && !takeOneStep()) return false;  // crashed before the rename: the temporary file stays
-  if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && !takeOneStep()) return writeFailed(EIO);  // crashed before the rename: the temporary file stays
+  if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     ::unlink(tempPath.c_str());
-    return false;
+    return writeFailed(error);
   }
   syncFolder(folderOf(path));
   return true;
@@ -177,6 +198,25 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes) {
 }
 
 void setWriteInterruption(std::optional<std::size_t> afterBytes) { writeInterruption() = afterBytes; }
+
+std::string lastWriteFailure() {
+  switch (lastWriteErrno()) {
+    case 0: return "";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "the game's folder cannot be written to";
+    case EISDIR: return "a folder stands where the file belongs";
+    case ENOENT:
+    case ENOTDIR: return "the game's folder is missing";
+    default: {
+      std::string text = std::strerror(lastWriteErrno());
+      if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+      return text;
+    }
+  }
+}
 
 void setWriteCrash(std::optional<std::size_t> afterSteps) { writeCrash() = {afterSteps, 0, false, {}}; }
 

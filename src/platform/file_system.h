@@ -44,8 +44,12 @@ std::string folderOf(const std::string& path);
 bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
 bool writeFileAtomically(std::string_view path, std::string_view bytes);
 
+// Why the last atomic write that failed did not happen, in words a player can read ("the disk is
+// full", "the game's folder cannot be written to"); "" before any failure.
+std::string lastWriteFailure();
+
 // For tests: while set, every atomic write stops after that many bytes, the way a crash or a full
-// disk stops it: the bytes written so far stay in the temporary file beside the target, which is
+// disk stops it (lastWriteFailure then says the disk is full): the bytes written so far stay in the temporary file beside the target, which is
 // never renamed over it, and the write reports failure. Nothing (the default) writes normally.
 void setWriteInterruption(std::optional<std::size_t> afterBytes);
 

@@ -120,7 +120,9 @@ ImagePtr loadImageFromMemory(std::span<const std::uint8_t> bytes, ImageFlags fla
 ImagePtr loadImage(std::string_view url, ImageFlags flags) {
   auto bytes = loadFileIntoMemory(url);
   if (!bytes) return nullptr;
-  return loadImageFromMemory(*bytes, flags);
+  auto decoded = decodePictureOf(url, *bytes);
+  if (!decoded) return nullptr;
+  return wholeImage({&decoded->pixels, !pixmapIsOpaque(decoded->pixels)}, flags, &decoded->pixels);
 }
 
 ImagePtr imageFromPixmap(const Pixmap& pixmap, ImageFlags flags) {
@@ -142,7 +144,9 @@ ImagePtr loadImageStrip(std::string_view url, int cellWidth, int cellHeight, int
                         ImageFlags flags) {
   auto bytes = loadFileIntoMemory(url);
   if (!bytes) return nullptr;
-  return loadImageStripFromMemory(*bytes, cellWidth, cellHeight, first, count, flags);
+  auto decoded = decodePictureOf(url, *bytes);
+  if (!decoded) return nullptr;
+  return cutStrip({&decoded->pixels, !pixmapIsOpaque(decoded->pixels)}, cellWidth, cellHeight, first, count, flags);
 }
 
 ImagePtr imageStripFromPixmap(const Pixmap& sheet, int cellWidth, int cellHeight, int first, int count,

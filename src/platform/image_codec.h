@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/pixmap.h"
@@ -23,6 +24,9 @@ inline constexpr int kMaxPictureSide = 16384;
 std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes);
 std::optional<DecodedPicture> decodePng(std::span<const std::uint8_t> bytes);
 std::optional<DecodedPicture> decodeJpeg(std::span<const std::uint8_t> bytes);
+// decodePicture for the file or archive entry `url` whose bytes were read: a picture that cannot
+// be decoded is named on the standard error stream, never left out unseen.
+std::optional<DecodedPicture> decodePictureOf(std::string_view url, std::span<const std::uint8_t> bytes);
 
 // 8-bit RGBA PNG of the pixmap; empty for an empty pixmap or an encoder failure.
 std::vector<std::uint8_t> encodePng(const Pixmap& pixmap);

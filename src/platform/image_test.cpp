@@ -56,6 +56,29 @@ TEST(PixmapCodec, MissingDamagedAndForeignDataGiveNothing) {
   EXPECT_FALSE(decodePicture(std::vector<std::uint8_t>{'B', 'M', 0, 0}));
   EXPECT_TRUE(encodePixmapPng(Pixmap()).empty());
   EXPECT_FALSE(savePixmapPng(Pixmap(), tempPath("empty.png")));
+
+  // A file that is read but does not decode is named by each loader; a missing one is the
+  // caller's to report.
+  const std::string cut = tempPath("cut.png");
+  {
+    std::FILE* f = std::fopen(cut.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(truncated.data(), 1, truncated.size(), f);
+    std::fclose(f);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(loadPixmap(cut));
+  EXPECT_FALSE(loadImage(cut));
+  EXPECT_FALSE(loadImageStrip(cut, 4, 4, 0, 1));
+  EXPECT_FALSE(loadImage(tempPath("does-not-exist.png")));
+  const std::string said = testing::internal::GetCapturedStderr();
+  int named = 0;
+  for (std::size_t at = said.find("the picture " + cut + " cannot be decoded"); at != std::string::npos;
+       at = said.find("the picture " + cut + " cannot be decoded", at + 1))
+    ++named;
+  EXPECT_EQ(named, 3) << said;
+  EXPECT_EQ(said.find("does-not-exist"), std::string::npos);
+  std::remove(cut.c_str());
 }
 
 // A w x h JPEG of one colour, the left half replaced by magenta.

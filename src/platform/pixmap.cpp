@@ -23,7 +23,9 @@ std::shared_ptr<Pixmap> loadPixmapFromMemory(std::span<const std::uint8_t> bytes
 std::shared_ptr<Pixmap> loadPixmap(std::string_view url) {
   auto bytes = loadFileIntoMemory(url);
   if (!bytes) return nullptr;
-  return loadPixmapFromMemory(*bytes);
+  auto decoded = decodePictureOf(url, *bytes);
+  if (!decoded) return nullptr;
+  return std::make_shared<Pixmap>(std::move(decoded->pixels));
 }
 
 std::vector<std::uint8_t> encodePixmapPng(const Pixmap& pixmap) { return encodePng(pixmap); }

@@ -104,11 +104,24 @@ ReadStreamHandle streamOpenRead(std::string_view url) {
   return std::make_unique<ReadStream>(std::move(*bytes));
 }
 
-std::optional<std::vector<std::string>> readTextLines(std::string_view url) {
-  ReadStreamHandle stream = streamOpenRead(url);
-  if (!stream) return std::nullopt;
+std::optional<std::vector<std::string>> readTextLines(std::string_view url) { return readTextLines(url, nullptr); }
+
+std::optional<std::vector<std::string>> readTextLines(std::string_view url, bool* loneCarriageReturns) {
+  std::optional<std::vector<std::uint8_t>> bytes = loadFileIntoMemory(url);
+  if (!bytes) return std::nullopt;
+  if (loneCarriageReturns) {
+    // A CR as the file's last byte is left alone: a file cut between CR and LF is not blamed.
+    *loneCarriageReturns = false;
+    for (std::size_t i = 0; i + 1 < bytes->size(); ++i) {
+      if ((*bytes)[i] == '\r' && (*bytes)[i + 1] != '\n') {
+        *loneCarriageReturns = true;
+        break;
+      }
+    }
+  }
+  ReadStream stream(std::move(*bytes));
   std::vector<std::string> lines;
-  while (!stream->atEnd()) lines.push_back(stream->readLine());
+  while (!stream.atEnd()) lines.push_back(stream.readLine());
   return lines;
 }
 

@@ -65,6 +65,9 @@ inline bool streamAtEnd(const ReadStream& stream) { return stream.atEnd(); }
 // file gives no lines; a file ending in a line end gives no empty line after it); nothing when
 // it cannot be read.
 std::optional<std::vector<std::string>> readTextLines(std::string_view url);
+// The same; `loneCarriageReturns` (when given) tells whether a CR not followed by LF ends a line
+// there (old Macintosh line ends, which readLine does not take as line ends).
+std::optional<std::vector<std::string>> readTextLines(std::string_view url, bool* loneCarriageReturns);
 
 // A file being written. The content is collected in memory and put in place by close(), which
 // writes it atomically (writeFileAtomically): a failed or interrupted save keeps the old file.

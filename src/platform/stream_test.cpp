@@ -125,4 +125,26 @@ TEST(ReadStream, OpensArchiveEntriesAndReadsTextLines) {
   fs::remove_all(dir);
 }
 
+
+// Lines ended by a CR alone read as one line; the caller can tell why.
+TEST(Stream, TextLinesTellLoneCarriageReturns) {
+  const fs::path file = fs::temp_directory_path() / ("qh-lines-" + std::to_string(::getpid()));
+  struct Case {
+    std::string text;
+    std::size_t lines;
+    bool lone;
+  };
+  for (const Case& c : {Case{"A:1\rB:2\r", 1, true}, Case{"A:1\r\nB:2\r\n", 2, false}, Case{"A:1\nB:2", 2, false},
+                        Case{"A:1\r\nB:2\r", 2, false}, Case{"", 0, false}}) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(file, std::ios::binary) << c.text;
+    bool lone = !c.lone;
+    const auto lines = readTextLines(file.string(), &lone);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), c.lines);
+    EXPECT_EQ(lone, c.lone);
+  }
+  fs::remove(file);
+}
+
 }  // namespace

@@ -380,8 +380,8 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
   };
   if (!writeFile(player->filename, encodePlayer(*player))) return notMade();
   addToIndex(player->name, player->filename);
-  if (!writeFile("index", encodeIndex(list))) {
-    list.pop_back();
+  if (!writeIndex()) {
+    std::erase_if(list, [&](const tCachedPlayer& entry) { return entry.filename == player->filename; });
     platform::deleteFile(playersFolder() + player->filename);
     return notMade();
   }
@@ -392,7 +392,10 @@ bool tPlayerProfiles::savePlayer(tPlayer& player) {
   if (!isSaveFileName(player.filename) || deletedFiles_.contains(player.filename)) return false;
   if (currentPlayer.get() == &player && heldItemIdsOfInventory()) player.heldItems = updateHeldItemString();
   if (writeFile(player.filename, encodePlayer(player))) return true;
-  tellPlayer("Game Not Saved", "The progress of '" + player.name + "' could not be saved.");
+  const std::string why = platform::lastWriteFailure();
+  tellPlayer("Game Not Saved", "The progress of '" + player.name + "' could not be saved" +
+                                   (why.empty() ? std::string() : ": " + why) +
+                                   ". The last saved game is kept and play goes on.");
   return false;
 }
 
@@ -458,8 +461,35 @@ void tPlayerProfiles::addToIndex(const std::string& name, const std::string& fil
   list.push_back({name, filename});
 }
 
+void tPlayerProfiles::mergeIndexFromDisk() {
+  std::string why;
+  bool missing = false;
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      readUserFile(playersFolder() + "index", maxIndexFileBytes, why, missing);
+  const std::optional<std::vector<tCachedPlayer>> entries = bytes ? decodeIndex(*bytes, why) : std::nullopt;
+  if (!entries) return;
+  std::set<std::string> onDisk;
+  for (const tCachedPlayer& entry : *entries) onDisk.insert(entry.filename);
+  // Gone from the index and from the folder: another session deleted it.
+  std::erase_if(list, [&](const tCachedPlayer& entry) {
+    return !onDisk.contains(entry.filename) &&
+           platform::fileKind(playersFolder() + entry.filename) == platform::FileKind::Missing;
+  });
+  for (const tCachedPlayer& entry : *entries) {
+    if (entry.name.empty() || !isSaveFileName(entry.filename) || deletedFiles_.contains(entry.filename)) continue;
+    const bool listed = std::any_of(list.begin(), list.end(),
+                                    [&](const tCachedPlayer& mine) { return mine.filename == entry.filename; });
+    if (!listed) list.push_back(entry);
+  }
+}
+
+bool tPlayerProfiles::writeIndex() {
+  mergeIndexFromDisk();
+  return writeFile("index", encodeIndex(list));
+}
+
 bool tPlayerProfiles::saveIndexFile() {
-  if (writeFile("index", encodeIndex(list))) return true;
+  if (writeIndex()) return true;
   tellPlayer("Players Not Saved", "The list of players could not be saved.");
   return false;
 }

@@ -124,8 +124,13 @@ class tPlayerProfiles {
   // in and forgets it as the last player.
   void deletePlayer(const std::string& name, const std::string& filename);
   void addToIndex(const std::string& name, const std::string& filename);
-  // False, and the player told, when the index cannot be written.
+  // Writes the index merged with the one on disk (mergeIndexFromDisk), so a player that another
+  // session listed is never dropped. False, and the player told, when it cannot be written.
   bool saveIndexFile();
+  // Takes into `list` what the index on disk holds beyond it: players another session added join
+  // the end, players another session deleted (neither listed there nor with a save file) leave,
+  // and players this session deleted stay out. A missing or damaged index on disk changes nothing.
+  void mergeIndexFromDisk();
   // A new save-file name for which no file exists in "players/".
   std::string createFilename();
 
@@ -148,6 +153,8 @@ class tPlayerProfiles {
   // Writes a file of "players/" (made when missing); false, with a message on the standard error
   // stream, when it cannot be written.
   bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+  // mergeIndexFromDisk, then the index written; false when it cannot be.
+  bool writeIndex();
   // A message on the standard error stream, unless it repeats the last one.
   void report(const std::string& message) const;
 

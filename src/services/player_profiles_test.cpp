@@ -591,6 +591,35 @@ TEST_F(PlayerProfiles, DeletingTheSignedInProfileNeverBringsItsFileBack) {
   EXPECT_FALSE(nextProfiles.loadCurrentPlayer(next.lastPlayerUsed.name, next.lastPlayerUsed.filename));
 }
 
+// Two sessions on one folder, each with the index as it was when it started: every write merges
+// with the index on disk, so a player made by either is never dropped, and a player deleted by
+// either does not come back.
+TEST_F(PlayerProfiles, SessionsOnOneFolderKeepEachOthersPlayers) {
+  writeBytes(players() + kAnnFile, kGoldenSave);
+  tPlayerProfiles first(folder.str(), stats);
+  tGameStats otherStats;
+  otherStats.dataFolder = folder.str();
+  tPlayerProfiles second(folder.str(), otherStats);
+  ASSERT_EQ(first.list.size(), 1u);
+  ASSERT_EQ(second.list.size(), 1u);
+
+  ASSERT_TRUE(first.addPlayer("Bo"));
+  ASSERT_TRUE(second.addPlayer("Cy"));
+  const auto names = [](const std::vector<tCachedPlayer>& list) {
+    std::vector<std::string> out;
+    for (const tCachedPlayer& entry : list) out.push_back(entry.name);
+    return out;
+  };
+  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats).list), (std::vector<std::string>{"Ann", "Cy", "Bo"}));
+
+  // The first deletes Ann; the second, still listing her, makes Dee: Ann stays deleted.
+  first.deletePlayer("Ann", kAnnFile);
+  ASSERT_TRUE(second.addPlayer("Dee"));
+  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats).list), (std::vector<std::string>{"Cy", "Bo", "Dee"}));
+  ASSERT_TRUE(first.saveIndexFile());
+  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats).list), (std::vector<std::string>{"Bo", "Cy", "Dee"}));
+}
+
 // Every user file is written whole or not at all: a save cut off after any number of bytes leaves
 // the old file exactly as it was, and it still loads.
 TEST_F(PlayerProfiles, ASaveInterruptedAtEveryByteKeepsTheOldFile) {

@@ -8,6 +8,7 @@
 #include "services/globals.h"
 #include "services/os_services.h"
 #include "particles/engine.h"
+#include "platform/display.h"
 #include "platform/fatal.h"
 #include "ui/mouse_pointer.h"
 
@@ -142,6 +143,9 @@ void changeGraphicsMode() {
   }
   platform::closeDisplay();
   if (!openTheDisplay(display.width, display.height, display.depth)) {
+    // No display at all: no other mode would help.
+    if (const std::string why = platform::displayProblem(); !why.empty())
+      platform::fatalError("Quillhaven: Glimmerlore: the game's window cannot be opened: " + why + ".");
     std::fprintf(stderr, "Quillhaven: Glimmerlore: the display mode %dx%d%s cannot be opened; using an 800x600 "
                  "window.\n", display.width, display.height, display.depth != 0 ? " full screen" : " (window)");
     display.width = 800;
@@ -149,7 +153,9 @@ void changeGraphicsMode() {
     display.depth = 0;
     display.fullScreen = 0;
     if (!openTheDisplay(800, 600, 0)) {
-      platform::fatalError("The display cannot be opened, not even as an 800x600 window.");
+      const std::string why = platform::displayProblem();
+      platform::fatalError("The display cannot be opened, not even as an 800x600 window" +
+                           (why.empty() ? std::string() : ": " + why) + ".");
     }
   }
   applyCanvasAndServices(display.depth == 0);

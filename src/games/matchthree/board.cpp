@@ -114,6 +114,13 @@ void tMatchThreeBoard::loadSection(const std::vector<std::string>& lines, std::s
   int boardCells = 0;
   for (int y = 0; y < height; ++y) {
     const std::string& row = rows[y];
+    // A row written without the spaces between its cells would lose every second column unseen.
+    for (std::size_t pos = 1; pos < row.size(); pos += 2) {
+      if (row[pos] != ' ' && row[pos] != '\t')
+        fail("row " + std::to_string(y + 1) + " holds \"" + std::string(1, row[pos]) + "\" at place " +
+             std::to_string(pos + 1) + ", between two cells: a row gives each cell one character and a space (\"1 1 "
+             "3\")");
+    }
     for (int x = 0; x < width; ++x) {
       std::size_t pos = static_cast<std::size_t>(2 * x);
       char c = pos < row.size() ? row[pos] : ' ';

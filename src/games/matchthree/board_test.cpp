@@ -106,6 +106,8 @@ TEST(MatchThreeBoardLoad, DamagedSectionsGiveAClearError) {
       {{"[CUSTOM]", "[/CUSTOM]"}, "no rows"},
       {{"[CUSTOM]", "1 7 1", "[/CUSTOM]"}, "cell code 7"},
       {{"[CUSTOM]", "1 0", "0 1", "[/CUSTOM]"}, "at least 3"},
+      {{"[CUSTOM]", "1 1 1", "11311", "[/CUSTOM]"}, "row 2 holds \"1\" at place 2, between two cells"},
+      {{"[CUSTOM]", "1 1 1x", "[/CUSTOM]"}, "row 1 holds \"x\" at place 6"},
   };
   for (const auto& [lines, message] : cases) {
     tMatchThreeBoard board;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "services/globals.h"
@@ -262,6 +263,13 @@ std::string checkCurseValues(const level::tCurseParameters& p) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
   if (p.maxSpeed < p.minSpeed) return "MAXSPEED is below MINSPEED";
+  // The blobs to clear are NUMBLOBS x PERCENTREQUIRED, truncated: none would win before any move.
+  if (static_cast<int>(static_cast<float>(p.numCurseBlobs) * p.percentRequired) < 1) {
+    char share[32];
+    std::snprintf(share, sizeof share, "%g", static_cast<double>(p.percentRequired));
+    return std::string("PERCENTREQUIRED is ") + share + " of " + std::to_string(p.numCurseBlobs) +
+           " blobs, which leaves no blob to clear: the level would be won before any move";
+  }
   return {};
 }
 

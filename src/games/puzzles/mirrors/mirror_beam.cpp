@@ -261,6 +261,11 @@ std::string loadMirrorRooms(const std::vector<std::string>& lines, std::vector<t
     if (std::string error = loadMirrorRoom(lines, r, room); !error.empty()) {
       return "room " + std::to_string(r + 1) + ": " + error;
     }
+    // The room is done once no machine is left: without one it would be won before any move.
+    if (room.totalNodes < 1) {
+      return "room " + std::to_string(r + 1) + ": no machine stands in it ([MINES] places none that no wall covers), "
+             "so it would be won before any move";
+    }
     room.addOtherTeleporters();
   }
   return "";

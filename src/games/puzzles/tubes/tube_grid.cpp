@@ -341,6 +341,18 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
     lockList.push_back({f[0], f[1]});
     at(f[0], f[1]).isLocked = 1;
   }
+  // A level that fills itself, or that no flow can fill, is no puzzle.
+  bool anyRequired = false;
+  for (const std::shared_ptr<tFlask>& flask : flaskList) {
+    const int available = findBlobQuantity(flask->r, flask->g, flask->b);
+    if (flask->blobsRequired > available) {
+      fail("a flask requires " + std::to_string(flask->blobsRequired) + " blobs of " + std::to_string(flask->r) + "," +
+           std::to_string(flask->g) + "," + std::to_string(flask->b) + ", but [BLOBS] holds " +
+           std::to_string(available) + ": the level could never be won");
+    }
+    anyRequired = anyRequired || flask->blobsRequired > 0;
+  }
+  if (!anyRequired) fail("no flask requires a blob: the level would be won without a move");
 }
 
 void tTubeGrid::setPieceRotation(tTubePiece& piece, int angle) {

@@ -92,7 +92,7 @@ class Flow : public ::testing::Test, public Rig {};
 TEST(TubeSection, LayoutCharactersGiveKindsAndRotationsInEitherCase) {
   RecordingEvents ev;
   tTubeWorld w{ev};
-  w.grid.loadSection(section({"vV|5x", "12345", "67 08", "fF  q"}, {"1,2,3,4", "1,2,3,4"}, {"9,8,7", "9,8,7"}), "t", w.gauges);
+  w.grid.loadSection(section({"vV|5x", "12345", "67 08", "fF  q"}, {"255,0,0,1", "0,255,0,2"}, {"9,8,7", "9,8,7"}), "t", w.gauges);
   struct Case {
     int x, y, piece, rotation;
   };
@@ -153,6 +153,10 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
       {section({"vv", "6 ", "f "}), "more small vats"},
       {section({"v|", "6 ", "ff"}), "more flasks"},
       {section({"v|", "6 ", "f "}, {"255,0,0,1"}, {"255,0,0"}, "2,0"), "lies outside"},
+      {section({"v|", "6 ", "f "}, {"255,0,0,0"}), "no flask requires a blob: the level would be won without a move"},
+      {section({"v|", "6 ", ". "}, {}), "no flask requires a blob"},
+      {section({"v|", "6 ", "f "}, {"255,0,0,3"}), "requires 3 blobs of 255,0,0, but [BLOBS] holds 2"},
+      {section({"v|", "6 ", "f "}, {"0,0,255,1"}), "the level could never be won"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

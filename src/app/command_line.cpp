@@ -1,0 +1,36 @@
+#include "app/command_line.h"
+
+#include "services/globals.h"
+
+#ifndef QH_VERSION
+#define QH_VERSION "unknown"
+#endif
+
+namespace app {
+namespace {
+
+const std::string kUsage = "usage: quillhaven [--help | --version]\n";
+
+}  // namespace
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return {};
+  const std::string& first = arguments.front();
+  if (arguments.size() == 1 && first == "--help") {
+    return {CommandLine::Action::Help,
+            kUsage + "Plays " + std::string(gameTitle) +
+                " in a window of its own.\n"
+                "  --help     print this help and end\n"
+                "  --version  print the game's version and end\n"
+                "The player's data is kept in $XDG_DATA_HOME/Orvellan/Quillhaven/ (by default\n"
+                "~/.local/share/Orvellan/Quillhaven/).\n",
+            0};
+  }
+  if (arguments.size() == 1 && first == "--version") {
+    return {CommandLine::Action::Version, std::string(gameTitle) + " " + QH_VERSION + "\n", 0};
+  }
+  const std::string& unknown = first == "--help" || first == "--version" ? arguments[1] : first;
+  return {CommandLine::Action::Refuse, "quillhaven: unknown argument \"" + unknown + "\"\n" + kUsage, 2};
+}
+
+}  // namespace app
