@@ -8,7 +8,6 @@
 #include "adventure/cut_scene.h"
 #include "adventure/dialog.h"
 #include "adventure/scene_files.h"
-#include "platform/text.h"
 
 namespace adventure {
 namespace {
