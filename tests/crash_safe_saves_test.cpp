@@ -170,7 +170,8 @@ TEST_P(CrashSafeSaves, EveryCrashPointLeavesWholeFilesAndEveryPlayer) {
     std::map<std::string, bool> paths;
     for (const Files* files : {&before, &after, &now})
       for (const auto& entry : *files) paths[entry.first] = true;
-    for (const auto& [path, unused] : paths) {
+    for (const auto& entry : paths) {
+      const std::string& path = entry.first;
       const auto state = [&](const Files& files) {
         auto found = files.find(path);
         return found == files.end() ? std::optional<std::vector<std::uint8_t>>{} : found->second;

@@ -139,7 +139,8 @@ TEST_F(TurnedImageTest, ATrimmedPictureDrawsTheSamePixelsTurnedAndScaled) {
   ASSERT_NE(cut, whole);
   EXPECT_EQ(cut->width(), 17);   // columns 5..19 of either frame, one more each side
   EXPECT_EQ(cut->height(), 22);  // rows 6..13 of frame 0 to 18..25 of frame 1, one more each side
-  for (const auto& [degrees, scale] : {std::pair{0.0f, 1.0f}, std::pair{37.0f, 1.3f}}) {
+  for (const std::pair<float, float>& turn : {std::pair{0.0f, 1.0f}, std::pair{37.0f, 1.3f}}) {
+    const float degrees = turn.first, scale = turn.second;
     const auto drawn = [&](const ImagePtr& img) {
       return shot([&] {
         setDrawRotation(degrees);

@@ -552,7 +552,7 @@ Rendered sceneSelect() {
 
 Rendered bubble(bool good) {
   Mono m(R, 0.8);
-  addTone(m, {.length = 0.12, .f0 = good ? 300 : 700, .f1 = good ? 900 : 250, .gain = 0.6f, .decay = 0.05f});
+  addTone(m, {.length = 0.12, .f0 = good ? 300.0f : 700.0f, .f1 = good ? 900.0f : 250.0f, .gain = 0.6f, .decay = 0.05f});
   if (good) {
     addBell(m, 0.08, note(84), 0.35f, 0.25f, 2.0f, 1.0f);
     addBell(m, 0.16, note(88), 0.3f, 0.3f, 2.0f, 1.0f);
@@ -661,7 +661,7 @@ Rendered alchemyTubeTurn() {
 
 Rendered timeShift(bool faster) {
   Mono m(R, 1.0);
-  addTone(m, {.wave = Wave::Triangle, .length = 0.8, .f0 = faster ? 300 : 900, .f1 = faster ? 900 : 250,
+  addTone(m, {.wave = Wave::Triangle, .length = 0.8, .f0 = faster ? 300.0f : 900.0f, .f1 = faster ? 900.0f : 250.0f,
               .gain = 0.35f, .attack = 0.02f, .release = 0.2f});
   // Clock ticks speeding up or slowing down.
   double at = 0.0;
@@ -695,7 +695,7 @@ Rendered lift(float hz, std::uint32_t seed) {
 Rendered stoneTurn(bool back) {
   Mono m(R, 0.45);
   addHiss(m, {.length = 0.3, .gain = 1.2f, .attack = 0.03f, .release = 0.1f, .type = Biquad::Type::BandPass,
-              .f0 = back ? 700 : 500, .f1 = back ? 450 : 800, .q = 1.2f, .brown = true, .seed = back ? 601 : 602});
+              .f0 = back ? 700.0f : 500.0f, .f1 = back ? 450.0f : 800.0f, .q = 1.2f, .brown = true, .seed = back ? 601u : 602u});
   addThump(m, 0.27, 160, 90, 0.5f, 0.04f, 603);
   return finish(std::move(m), 0.5f);
 }
@@ -703,7 +703,7 @@ Rendered stoneTurn(bool back) {
 Rendered cardTurn(bool back) {
   Mono m(R, 0.25);
   addHiss(m, {.length = 0.09, .gain = 0.8f, .attack = 0.02f, .release = 0.05f, .type = Biquad::Type::BandPass,
-              .f0 = back ? 2800 : 2000, .f1 = back ? 1800 : 3600, .q = 1.2f, .seed = back ? 611 : 612});
+              .f0 = back ? 2800.0f : 2000.0f, .f1 = back ? 1800.0f : 3600.0f, .q = 1.2f, .seed = back ? 611u : 612u});
   addClick(m, 0.08, 1800, 0.25f, 613, 0.008f);
   return finish(std::move(m), 0.45f);
 }
@@ -847,7 +847,7 @@ Rendered mirrorsLaserEnd() {
 
 Rendered laserSwitch(bool on) {
   Mono m(R, 0.6);
-  addTone(m, {.wave = Wave::Saw, .length = 0.4, .f0 = on ? 150 : 900, .f1 = on ? 900 : 120, .gain = 0.35f,
+  addTone(m, {.wave = Wave::Saw, .length = 0.4, .f0 = on ? 150.0f : 900.0f, .f1 = on ? 900.0f : 120.0f, .gain = 0.35f,
               .release = 0.1f, .lowPass = 2500});
   addZap(m, 0.0, 0.12, 0.3f, on ? 921 : 922, 200, 600);
   return finish(std::move(m), 0.5f);
@@ -878,8 +878,8 @@ Rendered amuletNote() {
 Rendered fire(bool light) {
   Mono m(R, 1.0);
   addHiss(m, {.length = 0.9, .gain = 1.2f, .attack = light ? 0.15f : 0.005f, .decay = light ? 0.4f : 0.25f,
-              .release = 0.3f, .type = Biquad::Type::LowPass, .f0 = light ? 250 : 2500, .f1 = light ? 1800 : 200,
-              .seed = light ? 1001 : 1002});
+              .release = 0.3f, .type = Biquad::Type::LowPass, .f0 = light ? 250.0f : 2500.0f, .f1 = light ? 1800.0f : 200.0f,
+              .seed = light ? 1001u : 1002u});
   if (light) addSparkle(m, 0.1, 0.5, 6, 2500, 6000, 0.12f, 1003);
   return finish(std::move(m), 0.6f);
 }
@@ -931,10 +931,10 @@ Rendered incidentalOwl() {
   const double starts[] = {0.0, 0.45, 0.62};
   const double lengths[] = {0.32, 0.12, 0.55};
   for (int i = 0; i < 3; ++i) {
-    addTone(m, {.start = starts[i], .length = lengths[i], .f0 = i == 2 ? 400 : 380, .f1 = i == 2 ? 340 : 395,
+    addTone(m, {.start = starts[i], .length = lengths[i], .f0 = i == 2 ? 400.0f : 380.0f, .f1 = i == 2 ? 340.0f : 395.0f,
                 .gain = 0.5f, .attack = 0.04f, .release = 0.12f, .vibratoHz = 6, .vibratoDepth = 0.01f});
     addHiss(m, {.start = starts[i], .length = lengths[i], .gain = 0.15f, .attack = 0.04f, .release = 0.12f, .f0 = 800,
-                .seed = 1111 + i});
+                .seed = static_cast<std::uint32_t>(1111 + i)});
   }
   addReverb(m, 0.3f);
   return finish(std::move(m), 0.55f);
@@ -971,7 +971,7 @@ Rendered incidentalFootsteps() {
   Mono m(R, 2.0);
   for (int i = 0; i < 4; ++i) {
     addThump(m, 0.1 + i * 0.45, 110, 70, 0.6f, 0.035f, 1131 + i);
-    addHiss(m, {.start = 0.1 + i * 0.45, .length = 0.08, .gain = 0.3f, .decay = 0.03f, .f0 = 1500, .seed = 1141 + i});
+    addHiss(m, {.start = 0.1 + i * 0.45, .length = 0.08, .gain = 0.3f, .decay = 0.03f, .f0 = 1500, .seed = static_cast<std::uint32_t>(1141 + i)});
   }
   return finish(std::move(m), 0.55f);
 }
