@@ -9,7 +9,8 @@ if(qh-tests_TESTS)
   # Label `long`: tests that play whole screens or whole data sets for minutes under the sanitizers,
   # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
   # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each
-  # mode, the tour of screen changes, the saves cut at every write, the join of every looping file.
+  # mode, the tour of screen changes, the intro and the ending played whole, a time-trial card played
+  # from the title, the saves cut at every write, the join of every looping file.
   # CI runs them in the optimised build only and every other test in the sanitizer build only
   # (ctest -L long / -LE long), so each test runs once.
   set(qh_long_tests
@@ -23,6 +24,10 @@ if(qh-tests_TESTS)
     "^MatchThreeLevels\\.EveryLevelFileLoadsAndIsWonWithinItsCandle$"
     "^Boards/FaerieInEveryMode\\."
     "^ScreenChanges\\.ShowNoBlackBeyondTheirFadesAndTheirLoad$"
+    "^StoryGame\\.IntroPlaysToItsEndWithItsMusicThenTheTitleScreen$"
+    "^StoryGame\\.WithoutMusicTheIntroAndTheEndingKeepToTheClockAndEnd$"
+    "^StoryGame\\.TheEndingPlaysAfterTheLastLevelIsWon$"
+    "^TimeTrialRun\\.ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnlocked$"
     "^CrashSafeSaves\\."
     "^PackAudio\\.LoopingFilesJoinEndToStartWithoutAJump$")
   set(qh_long)
