@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build-fuzz and runs each one: every regression input first, then fuzzing from the pack's seeds for
-# a bounded time. Fails on a crash, a sanitizer report or a hang.
+# build-test, the suite's sanitizer build (scripts/sanitizer-build.sh), and runs each one: every
+# regression input first, then fuzzing from the pack's seeds for a bounded time. Fails on a crash, a sanitizer report or a hang.
 #   bash scripts/fuzz.sh [seconds per target, default 15] [target names...]
 # FUZZ_JOBS sets how many targets run at once (default: the number of cores); FUZZ_SEED fixes
 # libFuzzer's seed (default 0: a new one each run); QH_PACK_DIR names a folder whose content pack the
@@ -10,15 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 shift || true
-bash scripts/install-deps.sh
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQH_FUZZ=ON -DQH_BUILD_TESTS=OFF \
-  -DQH_BUILD_BENCH=OFF -DQH_PACK_DIR="${QH_PACK_DIR:-}" "${launcher[@]}" >/dev/null
-cmake --build build-fuzz --target qh-fuzz
+bash scripts/sanitizer-build.sh qh-fuzz
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -28,7 +20,7 @@ fi
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-out=build-fuzz/fuzz-runs
+out=build-test/fuzz-runs
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -38,10 +30,10 @@ run_target() {
   local regressions=()
   [ -d "fuzz/regressions/$name" ] && regressions=("fuzz/regressions/$name")
   # The first folder receives new inputs; the seeds and regressions are read (every one is run first).
-  timeout --kill-after=10 $((seconds + 60)) "build-fuzz/qh-fuzz-$name" \
+  timeout --kill-after=10 $((seconds + 60)) "build-test/qh-fuzz-$name" \
     -seed="${FUZZ_SEED:-0}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -close_fd_mask=2 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
-    "$dir/corpus" "build-fuzz/fuzz-seeds/$name" "${regressions[@]}" >"$dir/log" 2>&1
+    "$dir/corpus" "build-test/fuzz-seeds/$name" "${regressions[@]}" >"$dir/log" 2>&1
 }
 
 jobs=${FUZZ_JOBS:-$(nproc)}
@@ -62,7 +54,7 @@ wait_one() {
   fi
 }
 for name in "${targets[@]}"; do
-  if [ ! -x "build-fuzz/qh-fuzz-$name" ]; then
+  if [ ! -x "build-test/qh-fuzz-$name" ]; then
     echo "fuzz: no target named $name" >&2
     exit 2
   fi

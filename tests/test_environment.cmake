@@ -6,16 +6,40 @@
 if(qh-tests_TESTS)
   set_tests_properties(${qh-tests_TESTS} PROPERTIES ENVIRONMENT
     "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:fast_unwind_on_malloc=0")
-  # Solver play-throughs of many levels, rooms or scenes: minutes each under the sanitizers, where
-  # they repeat the paths that the one-level tests already check. CI runs them in the optimised
-  # build's suite and leaves them out of the sanitizer run (ctest -LE playthrough).
-  set_tests_properties(
-    ZodiacSolver.WinsEveryAdventureZodiacBoardWithAnyDeal
-    GearsLevel.SolverWinsEveryAdventureGearsLevelByPointerAndTheTrainTurns
-    MirrorLevel.SolverOpensTheLockThenClearsTheEightRoomsByPointer
-    MirrorLevel.TryAgainAfterALossInALaterRoomRestoresEveryRoom
-    ScenePlay.TheSceneSolverWinsThePrologueAndEverySceneOfTheListFromTheModel
-    ScenePlay.TheJourneyScenesAreWonFromTheirOwnItems
-    ScenePlay.TheScenesOfTheRoadHomeAreWonWithRealClicks
-    PROPERTIES LABELS playthrough)
+  # Label `long`: tests that play whole screens or whole data sets for minutes under the sanitizers,
+  # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
+  # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each
+  # mode, the tour of screen changes, the intro and the ending played whole, a time-trial card played
+  # from the title, the saves cut at every write, the join of every looping file.
+  # CI runs them in the optimised build only and every other test in the sanitizer build only
+  # (ctest -L long / -LE long), so each test runs once.
+  set(qh_long_tests
+    "^ZodiacSolver\\.WinsEveryAdventureZodiacBoardWithAnyDeal$"
+    "^GearsLevel\\.SolverWinsEveryAdventureGearsLevelByPointerAndTheTrainTurns$"
+    "^MirrorLevel\\.SolverOpensTheLockThenClearsTheEightRoomsByPointer$"
+    "^MirrorLevel\\.TryAgainAfterALossInALaterRoomRestoresEveryRoom$"
+    "^ScenePlay\\.TheSceneSolverWinsThePrologueAndEverySceneOfTheListFromTheModel$"
+    "^ScenePlay\\.TheJourneyScenesAreWonFromTheirOwnItems$"
+    "^ScenePlay\\.TheScenesOfTheRoadHomeAreWonWithRealClicks$"
+    "^MatchThreeLevels\\.EveryLevelFileLoadsAndIsWonWithinItsCandle$"
+    "^Boards/FaerieInEveryMode\\."
+    "^ScreenChanges\\.ShowNoBlackBeyondTheirFadesAndTheirLoad$"
+    "^StoryGame\\.IntroPlaysToItsEndWithItsMusicThenTheTitleScreen$"
+    "^StoryGame\\.WithoutMusicTheIntroAndTheEndingKeepToTheClockAndEnd$"
+    "^StoryGame\\.TheEndingPlaysAfterTheLastLevelIsWon$"
+    "^TimeTrialRun\\.ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnlocked$"
+    "^CrashSafeSaves\\."
+    "^PackAudio\\.LoopingFilesJoinEndToStartWithoutAJump$")
+  set(qh_long)
+  foreach(test ${qh-tests_TESTS})
+    foreach(pattern ${qh_long_tests})
+      if(test MATCHES "${pattern}")
+        list(APPEND qh_long ${test})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  if(qh_long)
+    set_tests_properties(${qh_long} PROPERTIES LABELS long)
+  endif()
 endif()

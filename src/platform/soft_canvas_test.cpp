@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/soft_draw_list.h"
+#include "platform/soft_maths.h"
 
 namespace platform::soft {
 namespace {
@@ -593,6 +594,17 @@ TEST(SoftCanvasBands, BandEdgesFollowTheWork) {
   list.discard();
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(list.work(), 0);
+}
+
+// A picture squeezed to a sliver steps through more texels a pixel than 16.16 holds: the step
+// saturates instead of overflowing.
+TEST(SoftFixedPoint, RoundsInRangeAndSaturatesOutside) {
+  const struct {
+    double value;
+    std::int32_t expected;
+  } cases[] = {{1.5, 98304}, {-1.5, -98304}, {1.0 / 131072, 1}, {32767.99, 2147482993},
+               {1e6, INT32_MAX}, {-1e6, INT32_MIN}, {NAN, INT32_MIN}};
+  for (const auto& c : cases) EXPECT_EQ(fixed16(c.value), c.expected) << c.value;
 }
 
 }  // namespace

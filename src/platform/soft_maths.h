@@ -20,10 +20,14 @@ inline void turn(float degrees, double& c, double& s) {
   s = std::sin(d * M_PI / 180);
 }
 
-// 16.16 fixed point, rounded (inline, unlike std::lround).
+// 16.16 fixed point, rounded (inline, unlike std::lround). Saturated: a picture squeezed to a sliver
+// steps through more texels a pixel than the type holds, and a NaN gives the lowest value.
 inline std::int32_t fixed16(double v) {
   const double scaled = v * 65536;
-  return static_cast<std::int32_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+  const double rounded = scaled + (scaled >= 0 ? 0.5 : -0.5);
+  if (!(rounded > -2147483648.0)) return INT32_MIN;
+  if (rounded >= 2147483647.0) return INT32_MAX;
+  return static_cast<std::int32_t>(rounded);
 }
 
 // The whole columns x where 0 <= a + b * x < limit, within [lo, hi).

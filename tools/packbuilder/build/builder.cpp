@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "packbuilder_source_key.h"
 #include "platform/secrets.h"
 #include "platform/zip_writer.h"
 
@@ -22,8 +23,9 @@ namespace pack {
 
 namespace {
 
-// Mixed into every cache key: bump it when a change to the shared drawing code alters pictures.
-constexpr std::string_view kBuilderVersion = "art-3";
+// Mixed into every cache key and the archive's stamp: a hash of the builder's own sources
+// (tools/packbuilder/source_key.cmake), so a change to its code never leaves an old pack in place.
+constexpr std::string_view kBuilderKey = QH_PACKBUILDER_SOURCE_KEY;
 
 namespace fs = std::filesystem;
 
@@ -50,7 +52,7 @@ std::string kindName(AssetKind k) {
 }
 
 std::string cacheKey(const Asset& a) {
-  std::string text(kBuilderVersion);
+  std::string text(kBuilderKey);
   text += '\n' + a.path + '\n' + kindName(a.kind) + '\n' + a.version;
   return hashHex(text);
 }
@@ -172,7 +174,7 @@ bool writeOutputs(const std::vector<BuiltAsset>& built, const BuildOptions& opti
   const std::string archivePath = options.outDir + "/data.bnk";
 
   // The archive is remade only when an entry or the password changed since it was last written.
-  std::string stampText(kBuilderVersion);
+  std::string stampText(kBuilderKey);
   stampText += '\n' + hashHex(platform::dataArchivePassword());
   for (const BuiltAsset& b : built) {
     if (b.asset->destination != Destination::DataArchive) continue;

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures and builds build-test: clang with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, the game instrumented for libFuzzer's coverage (QH_FUZZ), so that one
+# build serves the suite (scripts/test.sh) and the fuzz targets (scripts/fuzz.sh). QH_PACK_DIR names a
+# folder whose content pack the build uses instead of making its own.
+#   bash scripts/sanitizer-build.sh TARGET...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQH_FUZZ=ON -DQH_BUILD_BENCH=OFF \
+  -DQH_PACK_DIR="${QH_PACK_DIR:-}" "${launcher[@]}" >/dev/null
+cmake --build build-test --target "$@"
