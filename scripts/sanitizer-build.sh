@@ -2,7 +2,7 @@
 # Configures and builds build-test: clang with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, the game instrumented for libFuzzer's coverage (QH_FUZZ), so that one
 # build serves the suite (scripts/test.sh) and the fuzz targets (scripts/fuzz.sh). QH_PACK_DIR names a
-# folder whose content pack the build uses instead of making its own.
+# folder whose content pack the build uses instead of making its own; QH_WERROR=ON makes warnings errors.
 #   bash scripts/sanitizer-build.sh TARGET...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,5 +13,5 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQH_FUZZ=ON -DQH_BUILD_BENCH=OFF \
-  -DQH_PACK_DIR="${QH_PACK_DIR:-}" "${launcher[@]}" >/dev/null
+  -DQH_PACK_DIR="${QH_PACK_DIR:-}" -DQH_WERROR="${QH_WERROR:-OFF}" "${launcher[@]}" >/dev/null
 cmake --build build-test --target "$@"

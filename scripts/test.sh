@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/sanitizer-build.sh qh-tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
-# QH_CTEST_ARGS adds ctest arguments (CI: -LE playthrough, as it runs those in the optimised build).
+# QH_CTEST_ARGS adds ctest arguments (CI: -LE long, as it runs those in the optimised build).
 status=0
 (cd build-test && ctest --output-on-failure -j "$(nproc)" ${QH_CTEST_ARGS:-}) || status=$?
 bash scripts/slowest-tests.sh build-test
