@@ -10,7 +10,8 @@ if(qh-tests_TESTS)
   # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
   # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each
   # mode, the tour of screen changes, the intro and the ending played whole, a time-trial card played
-  # from the title, the saves cut at every write, the join of every looping file.
+  # from the title, the saves cut at every write, the join of every looping file; and screen plays
+  # whose kind keeps a shorter representative in the sanitizer suite.
   # CI runs them in the optimised build only and every other test in the sanitizer build only
   # (ctest -L long / -LE long), so each test runs once.
   set(qh_long_tests
@@ -29,7 +30,30 @@ if(qh-tests_TESTS)
     "^StoryGame\\.TheEndingPlaysAfterTheLastLevelIsWon$"
     "^TimeTrialRun\\.ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnlocked$"
     "^CrashSafeSaves\\."
-    "^PackAudio\\.LoopingFilesJoinEndToStartWithoutAJump$")
+    "^PackAudio\\.LoopingFilesJoinEndToStartWithoutAJump$"
+    "^BestTimesTest\\.ASaveInterruptedAtEveryByteKeepsTheOldFile$"
+    # Screen plays of 20 s or more under the sanitizers whose screen kind keeps a shorter run there
+    # (named after each): the solvers' wins of one level and the flows through several pages.
+    "^TubesLevel\\.SolverWinsByPointerInTimedAndRelaxedPlay$"                  # TryAgain
+    "^CurseLevel\\.(SolverWinsByPointer|ChargesSpentWithBlobsLeft)"           # CandleLoss
+    "^PairsLevel\\.SolverWinsByPointer"                                       # CandleBurningOut
+    "^SolitaireLevel\\.APositionWithoutJumpsWins"                             # TheBoardsShadow
+    "^GearsLevel\\.EveryCogFitsInsideThePlayArea"                             # LevelInPlay
+    "^MatchThreeLevel\\.(SolverWinsTheFirstLevel|SwapAndLandingSounds)"       # CandleBurningOut, BoardSounds
+    "^MatchThreeHelp\\.TheFirstMessageFramesAPair"                            # OnABoardDownToTheBottomEdge
+    "^SpellsOnTheLevel\\.(TheSolverCastsTheSpells|ACastWhileCastEffects|TheAutoShuffleRuns)"  # Vanish
+    "^ByTheSolvers/SolvedLevel\\."                                             # EveryKind/LevelInPlay
+    "^AdventureRun\\.(ANewPlayerPlaysTheFirstLevel|ASavedAdventureContinues)"  # ASaveThatFails
+    "^OverviewMapRun\\.NewItemsAreAnnounced"                                  # ClickingTheStar
+    "^StoryGame\\.(UntickingTheCheckBox|ReplayEndSequence|AWindowCloseDuringTheIntro)"  # Skip
+    "^ReferenceScreens\\.TheIntroAndTheEnding$"                                 # StoryGame.Skip
+    "^TitleScreenGame\\.(ThePlayersPageTheTitle|FromAFirstLaunch|OptionsSurviveARestart|APlayerWithProgress|DeletingAPlayer)"  # EveryTitlePage
+    "^StaleInput\\.EscDuringTheSplashScreens"                                 # InputQueued
+    # Sweeps over the whole pack and the tree, where the sanitizers add nothing the fuzz targets and
+    # PackManifest do not check.
+    "^PackAudio\\.EveryListedFileDecodesWithItsShape$"
+    "^PackAssets\\.EverythingNamedLoadsAndEverythingInThePackIsNamed$"
+    "^IncludeOrder\\.")
   set(qh_long)
   foreach(test ${qh-tests_TESTS})
     foreach(pattern ${qh_long_tests})
