@@ -11,4 +11,4 @@ echo "The $count slowest tests of $1:"
 awk '/^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0; ended = 0 }
      /^<end of output>$/ { ended = 1 }
      /^Test time = / && ended && name != "" { printf "%9.1f s  %s\n", $4, name; name = "" }' "$log" |
-  sort -rn | head -n "$count"
+  sort -rn | awk -v n="$count" 'NR <= n'  # reads all of sort's output: head would end the pipe early
