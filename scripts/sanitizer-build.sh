@@ -7,11 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQH_FUZZ=ON -DQH_BUILD_BENCH=OFF \
-  -DQH_PACK_DIR="${QH_PACK_DIR:-}" -DQH_WERROR="${QH_WERROR:-OFF}" "${launcher[@]}" >/dev/null
+  -DQH_PACK_DIR="${QH_PACK_DIR:-}" -DQH_WERROR="${QH_WERROR:-OFF}" >/dev/null
 cmake --build build-test --target "$@"
