@@ -36,7 +36,7 @@ for build in "$@"; do
   done
   # Compilers and build tools, and the packaging's tools (packaging/CMakeLists.txt).
   for key in CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_MAKE_PROGRAM CMAKE_COMMAND PKG_CONFIG_EXECUTABLE \
-             QH_DESKTOP_FILE_VALIDATE QH_APPSTREAMCLI QH_LINTIAN QH_FILE_COMMAND; do
+             QH_DESKTOP_FILE_VALIDATE QH_APPSTREAMCLI QH_LINTIAN QH_FILE_COMMAND QH_LLD; do
     tool=$(sed -n "s/^$key:[A-Z]*=//p" "$build/CMakeCache.txt")
     [ -n "$tool" ] && { command -v "$tool" || true; } >> "$used"
   done

@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg-dev libvorbis-dev libogg-dev libfreetype-dev
   fonts-dejavu-core fonts-ebgaramond-extra
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   desktop-file-utils appstream lintian file  # the install check's validators; cpack's library dependencies use file
 )
 if [ "${1:-}" = "--list" ]; then

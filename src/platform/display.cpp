@@ -903,20 +903,30 @@ void clearScreen() {
 
 namespace {
 // Reads the canvas into `out`, reusing its buffer when it has the canvas's size.
-void readCanvas(Pixmap& out) {
+void makeOpaque(Pixmap& p) {
+  for (std::uint32_t& pixel : p.pixels()) pixel |= 0xFF000000u;
+}
+
+// Copies our own canvas into `out` as drawn, alpha included: one block copy, cheap enough for every
+// frame (instrumented builds check a block copy once, where a loop is checked at every pixel).
+void copyOwnCanvas(Pixmap& out) {
   if (out.width() != canvasWidth || out.height() != canvasHeight) out = Pixmap(canvasWidth, canvasHeight);
+  flushSoftDraws();
+  std::memcpy(out.data(), ctx.pixels->data(), out.pixels().size() * sizeof(std::uint32_t));
+}
+
+void readCanvas(Pixmap& out) {
   if (ctx.ownCanvas) {
-    flushSoftDraws();
-    const std::uint32_t* in = ctx.pixels->data();
-    std::uint32_t* to = out.data();
-    for (std::size_t i = 0, n = out.pixels().size(); i < n; ++i) to[i] = in[i] | 0xFF000000u;
+    copyOwnCanvas(out);
+    makeOpaque(out);
     return;
   }
+  if (out.width() != canvasWidth || out.height() != canvasHeight) out = Pixmap(canvasWidth, canvasHeight);
   if (SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), canvasWidth * 4) != 0) {
     out = Pixmap();
     return;
   }
-  for (std::uint32_t& p : out.pixels()) p |= 0xFF000000u;
+  makeOpaque(out);
 }
 
 Pixmap readCanvas() {
@@ -946,7 +956,8 @@ void presentFrame(int sync) {
   ++presentCount;
   if (ctx.renderer && ctx.ownCanvas) {
     flushSoftDraws();
-    if (snapshotEachFrame()) readCanvas(lastFrame);
+    // Kept as drawn; captureFrame makes its copy opaque.
+    if (snapshotEachFrame()) copyOwnCanvas(lastFrame);
     updateViewport();
     // Our own canvas goes up in one upload; headless, nobody sees the window.
     if (ctx.stream) {
@@ -991,7 +1002,11 @@ void flushDrawing() {
 
 Pixmap captureFrame() {
   if (!ctx.renderer) return Pixmap();
-  if (snapshotEachFrame() && !lastFrame.empty()) return lastFrame;
+  if (snapshotEachFrame() && !lastFrame.empty()) {
+    Pixmap frame = lastFrame;
+    makeOpaque(frame);
+    return frame;
+  }
   return readCanvas();
 }
 
