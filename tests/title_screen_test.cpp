@@ -86,7 +86,7 @@ class TitleScreenGame : public ::testing::Test {
     {
       platform::Harness harness(options);
       app::RunOptions game;
-      game.headless = true;
+      game.headless = !inAWindow_;
       game.virtualClock = true;
       game.userDataRoot = root_.str();
       game.programFolder = QH_BUILD_DIR;
@@ -130,6 +130,7 @@ class TitleScreenGame : public ::testing::Test {
   }
 
   TempFolder root_;
+  bool inAWindow_ = false;  // the game in a window, as a player starts it, not headless
 };
 
 TEST_F(TitleScreenGame, FirstStartMakesAPlayerAndEscThenYesLeavesWithTheSettingsSaved) {
@@ -143,6 +144,17 @@ TEST_F(TitleScreenGame, FirstStartMakesAPlayerAndEscThenYesLeavesWithTheSettings
   const app::tGameStats saved = settings();
   EXPECT_EQ(saved.lastPlayerUsed.name, "Ann");
   EXPECT_EQ(saved.lastPlayerUsed.filename, players[0].filename);
+}
+
+// The window goes with the last faded frame: no black window stays up while the game tears down.
+// SDL's invisible driver stands in for the player's display, named as a developer names it.
+TEST_F(TitleScreenGame, YesLeavesWithTheWindowClosed) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  inAWindow_ = true;
+  const GameRun run = play("first_start.txt", 1400);
+  ::unsetenv("SDL_VIDEODRIVER");
+  expectLeftTheGame(run);
+  EXPECT_FALSE(platform::displayOpen());
 }
 
 TEST_F(TitleScreenGame, OptionsSurviveARestart) {

@@ -18,6 +18,7 @@
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "level/best_times.h"
+#include "platform/display.h"
 #include "platform/text.h"
 #include "app/app_terminator.h"
 
@@ -189,7 +190,10 @@ int runGame(const RunOptions& options) {
     GameScreenFactory factory;
     GameSequenceServices services;
     startUp(session, factory, services);
-    return runMainSequence(factory, services).exitCode;
+    const int exitCode = runMainSequence(factory, services).exitCode;
+    // The window goes with the last faded frame: the teardown after it is not the player's to wait for.
+    if (!options.headless) platform::closeDisplay();
+    return exitCode;
   } catch (const ui::ProgramEndRequested&) {
     return 0;
   } catch (const DataFolderInUse&) {

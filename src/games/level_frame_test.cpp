@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "services/game_stats.h"
 #include "services/player.h"
+#include "services/player_profiles.h"
 #include "audio/music_handler.h"
 #include "games/level_run_test_support.h"
 #include "help/help_system.h"
@@ -196,6 +197,43 @@ TEST_F(LevelFrame, TryAgainRestartsTheLevelAndExitGameThenReturnsAbortedOnceBlac
   // The fade to black (50 steps at 0.02) and the music's fade (0.005 a step) both had to end.
   EXPECT_GE(factory.level->steps, seen.abortedAt + 50);
   EXPECT_GE(factory.level->FULLSCREENFADER->alpha, 1.0f);
+}
+
+// The disk is full when the player presses Try Again: the level restarts all the same, the faerie
+// tells the player the game was not saved and why, and the save on disk stays as it was.
+TEST_F(LevelFrame, ATryAgainWhoseSaveFailsIsToldOnTheLevelAndPlayGoesOn) {
+  std::optional<app::testing_support::InterruptedWrites> diskFull;
+  std::string saveFile;
+  std::vector<std::uint8_t> before;
+  int retriedAt = -1;
+  std::string told, name;
+  factory.level->onStep = [&](TestLevel& l) {
+    if (l.steps == 10) l.levelFailed(FAIL_OUT_OF_TIME);
+    if (retriedAt < 0 && l.retryAbortVisible == 1 && l.steps > 10) {
+      saveFile = app::playerProfiles->playersFolder() + app::currentPlayer->filename;
+      name = app::currentPlayer->name;
+      before = app::testing_support::readBytes(saveFile);
+      diskFull.emplace(0);
+      l.clickButton(ui::GADGET_RETRY);
+      retriedAt = 0;
+    } else if (retriedAt == 0 && l.levelStatus == 0) {
+      retriedAt = l.steps;
+      diskFull.reset();
+    }
+    for (const auto& m : help::helpSystem->currentHelp)
+      if (told.empty() && m->rawText.rfind("Game Not Saved", 0) == 0) told = m->rawText;
+    if (retriedAt > 0 && l.steps == retriedAt + 30) l.abortGame();
+  };
+  EXPECT_EQ(play(), app::LEVEL_ABORTED);
+  diskFull.reset();
+  EXPECT_EQ(resets, 1);
+  ASSERT_GT(retriedAt, 0);
+  EXPECT_EQ(told, "Game Not Saved. The progress of '" + name +
+                      "' could not be saved: the disk is full. The last saved game is kept and play goes on.");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(app::testing_support::readBytes(saveFile), before);
+  std::string why;
+  EXPECT_TRUE(app::tPlayerProfiles::decodePlayer(before, why)) << why;
 }
 
 TEST_F(LevelFrame, WonLevelIgnoresClicksBeforeItsJingleAndLeavesAtTheFirstClickAfter) {

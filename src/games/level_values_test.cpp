@@ -71,13 +71,14 @@ std::string readMatchThree(const Lines& lines) {
   } catch (const matchthree::tLevelFileError& e) {
     return e.what();
   }
-  return {};
+  return matchthree::checkBoardPlayable(screen.board, p.gameFrame);
 }
 
 std::string readGears(const Lines& lines) {
   Opened<tGearsGame> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
-  return gears::readGearsSection(lines).error;
+  const gears::tGearsSection section = gears::readGearsSection(lines);
+  return section.error.empty() ? gears::checkGearsLayout(section) : section.error;
 }
 
 std::string readTubes(const Lines& lines) {
@@ -88,7 +89,7 @@ std::string readTubes(const Lines& lines) {
   } catch (const tubes::tTubeLevelError& e) {
     return e.what();
   }
-  return {};
+  return tubes::checkTubeLayout(screen.world.grid);
 }
 
 std::string readSolitaire(const Lines& lines) {
@@ -289,6 +290,12 @@ TEST(LevelValues, MatchThree) {
                      {"GROATBIAS:10", ""},
                      {"GROATBIAS:0", "GROATBIAS is 0"},
                      {"GROATBIAS:11", "GROATBIAS is 11"},
+                     // The side panel starts at 660; the board is centred in the play area.
+                     {"FRAMEWIDTH:600", ""},
+                     {"FRAMEWIDTH:661", "FRAMEWIDTH: the play area reaches under the side panel"},
+                     {"FRAMEX:100", "the play area reaches under the side panel", true},
+                     {"FRAMEWIDTH:400", "row 2 column 1 of the board, centred at", true},
+                     {"FRAMEHEIGHT:400", "lies outside the play area", true},
                  } + hostile("FILLATTEMPTS") +
                      hostile("GROATPERCENT") + readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
 }
@@ -426,6 +433,21 @@ TEST(LevelValues, Curse) {
                       readAsZero("NUMBLOBS", "read as 0; it must be 1 to 200") +
                       readAsZero("BLOBSIZE", "read as 0; it must be 0.1 to 1") +
                       readAsZero("DEATHTIME", "read as 0; it must be 1 to 60"));
+  // The blobs' cover, NUMBLOBS x BLOBSIZE x BLOBSIZE, bounds what a frame draws.
+  for (const auto& [size, refusal] : std::vector<std::pair<std::string, std::string>>{
+           {"0.5", ""},
+           {"0.7", ""},
+           {"0.71", "BLOBSIZE is 0.71 for 200 blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is 100.82"}}) {
+    Lines lines = shippedLevel(19);
+    lines.push_back("NUMBLOBS:200");
+    lines.push_back("BLOBSIZE:" + size);
+    const std::string problem = readCurse(lines);
+    if (refusal.empty()) {
+      EXPECT_EQ(problem, "") << size;
+    } else {
+      EXPECT_EQ(problem.rfind("line " + std::to_string(lines.size()) + ": " + refusal, 0), 0u) << problem;
+    }
+  }
 }
 
 TEST(LevelValues, Zodiac) {
@@ -447,7 +469,8 @@ TEST(LevelValues, Zodiac) {
                       {"MATRED:0", ""},
                       {"MATBLUE:256", "MATBLUE is 256"},
                       {"PERCENTREQUIRED:0.05", ""},  // one tile of the 24
-                      {"PERCENTREQUIRED:1", ""},
+                      {"PERCENTREQUIRED:0.99", ""},  // 23: every cell but the start
+                      {"PERCENTREQUIRED:1", "asks for 24 tiles, but the board holds only 23 besides its start cell"},
                       {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
                       {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
                       {"TIPDELAY:0", ""},
@@ -553,6 +576,55 @@ TEST(LevelValues, AMirrorRoomWithoutMachinesIsRefused) {
   ASSERT_NE(open, lines.end());
   lines.erase(open + 1, std::find(open, lines.end(), "[/MINES]"));
   EXPECT_NE(readMirror(lines).find("room 1: no machine stands in it"), std::string::npos) << readMirror(lines);
+}
+
+// A shipped level with its section `name` holding `body` in place of its own lines.
+Lines withSection(int levelNumber, const std::string& name, const Lines& body) {
+  Lines lines = shippedLevel(levelNumber);
+  const auto open = std::find(lines.begin(), lines.end(), "[" + name + "]");
+  const auto close = std::find(open, lines.end(), "[/" + name + "]");
+  EXPECT_NE(close, lines.end()) << name;
+  if (close == lines.end()) return lines;
+  lines.erase(open + 1, close);
+  lines.insert(open + 1, body.begin(), body.end());
+  return lines;
+}
+
+// Layouts that load but would be won before any move or could never be played.
+TEST(LevelValues, LayoutsWonWithoutPlayOrNeverPlayableAreRefused) {
+  struct Case {
+    int level;
+    std::string section;
+    Lines body;
+    std::string refusal;  // "" when the level loads
+  };
+  // Gears: a size-1 cog has radius 62 at the board's scale, so two of them mesh 124 apart.
+  const std::vector<Case> cases{
+      {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "600,300:1"}, ""},
+      {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "224,300:1"}, "already meshes with the last cog"},
+      {3, "CUSTOM", {"100,300:1", "400,300:0", "500,420:0", "600,300:1"}, "no cog stands between"},
+      {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:3", "600,300:1"}, "no cog can be moved"},
+      // Match-three: plain cells only leave nothing to clear.
+      {1, "CUSTOM", {"1 1 1 1", "1 1 1 1", "1 1 1 1"}, "no block to clear"},
+      {1, "CUSTOM", {"1 1 1 1", "1 1 2 1", "1 1 1 1"}, ""},
+      {1, "CUSTOM", {"1 1 1 1", "1 1 5 1", "1 1 1 1"}, ""},
+      // Tubes 6: every straight and corner between the feed pipe and the flasks locked, then all
+      // but one.
+      {6,
+       "LOCKS",
+       {"0,1", "2,1", "4,1", "5,1", "0,2", "1,2", "2,2", "5,2", "1,3", "2,3", "3,3", "5,3"},
+       "no straight or corner tube can be turned"},
+      {6, "LOCKS", {"0,1", "2,1", "4,1", "5,1", "0,2", "1,2", "2,2", "5,2", "1,3", "2,3", "3,3"}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = kReaders.find(kindOf(c.level))->second(withSection(c.level, c.section, c.body));
+    SCOPED_TRACE(std::to_string(c.level) + " " + c.body.back());
+    if (c.refusal.empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.refusal), std::string::npos) << problem;
+    }
+  }
 }
 
 TEST(LevelValues, ZodiacColoursAndSpindlesAreNumbers) {

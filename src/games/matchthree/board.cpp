@@ -76,6 +76,27 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
   }
 }
 
+std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame) {
+  if (board.remainingTiles <= 0) {
+    return "the board has no cell of code 2 to 5, so no block to clear: the level would be won before any move";
+  }
+  // Half a cell each side of its centre; a unit of slack for the truncated board position.
+  const double halfW = board.tileWidth * board.xScale / 2 - 1, halfH = board.tileHeight * board.yScale / 2 - 1;
+  for (const tTile* t : board.tileList) {
+    if (!t || !t->available) continue;
+    if (t->targetX - halfW >= frame.xOrigin && t->targetX + halfW <= frame.xOrigin + frame.Width &&
+        t->targetY - halfH >= frame.yOrigin && t->targetY + halfH <= frame.yOrigin + frame.Height) {
+      continue;
+    }
+    return "row " + std::to_string(t->y + 1) + " column " + std::to_string(t->x + 1) + " of the board, centred at " +
+           std::to_string(static_cast<int>(t->targetX)) + "," + std::to_string(static_cast<int>(t->targetY)) +
+           ", lies outside the play area that FRAMEX, FRAMEY, FRAMEWIDTH and FRAMEHEIGHT give (" +
+           std::to_string(frame.xOrigin) + ", " + std::to_string(frame.yOrigin) + ", " + std::to_string(frame.Width) +
+           " x " + std::to_string(frame.Height) + ")";
+  }
+  return {};
+}
+
 // ---- The level section
 
 void tMatchThreeBoard::Load(int levelNumber, int centreX, int gameMode) {

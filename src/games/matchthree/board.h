@@ -12,6 +12,7 @@
 
 namespace level {
 struct tMatchThreeParameters;
+struct tFrameParameters;
 }
 
 namespace matchthree {
@@ -307,5 +308,9 @@ class tMatchThreeBoard {
 // Checks the match-three values of a level: at least five kinds with image numbers of 0 or more,
 // fill attempts of 0 to 1000, a groat share of 0 or more. Raises tLevelFileError naming `source`.
 void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, std::string_view source);
+
+// Why a loaded board is still no level, or "": no cell holds a block to clear (won before any
+// move), or a board cell lies outside `frame`, the visible play area.
+std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame);
 
 }  // namespace matchthree

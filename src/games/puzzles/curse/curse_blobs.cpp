@@ -270,6 +270,16 @@ std::string checkCurseValues(const level::tCurseParameters& p) {
     return std::string("PERCENTREQUIRED is ") + share + " of " + std::to_string(p.numCurseBlobs) +
            " blobs, which leaves no blob to clear: the level would be won before any move";
   }
+  // Every blob is drawn at BLOBSIZE over the board, so the cover is what a frame costs: beyond this
+  // a frame takes more than half of its 16.7 ms on one core.
+  constexpr double kMostBlobCover = 100;
+  if (const double cover = p.numCurseBlobs * static_cast<double>(p.blobsize) * p.blobsize; cover > kMostBlobCover) {
+    char text[96];
+    std::snprintf(text, sizeof text, "BLOBSIZE is %g for %d blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is %g",
+                  static_cast<double>(p.blobsize), p.numCurseBlobs, cover);
+    return std::string(text) + ", above " + std::to_string(static_cast<int>(kMostBlobCover)) +
+           ", too many blobs to draw at full frame rate";
+  }
   return {};
 }
 

@@ -126,7 +126,8 @@ std::string tGearsGame::Load(int levelNumber) {
                                              std::to_string(levelNumber) + ".bin");
   if (!lines) return "the level file cannot be read";
   section_ = gears::readGearsSection(*lines);
-  return section_.error;
+  if (!section_.error.empty()) return section_.error;
+  return gears::checkGearsLayout(section_);
 }
 
 help::tGearsHelpState tGearsGame::helpState() const {

@@ -95,6 +95,28 @@ tGearsSection readGearsSection(const std::vector<std::string>& lines) {
   return section;
 }
 
+std::string checkGearsLayout(const tGearsSection& section) {
+  tSpindles board;
+  board.build(section);
+  if (!board.firstCog || board.firstCog == board.lastCog) return {};
+  const auto at = [](const spindle& s) { return std::to_string(s.x) + "," + std::to_string(s.y); };
+  if (board.touches(*board.firstCog, *board.lastCog)) {
+    return "the handle at " + at(*board.firstCog) + " already meshes with the last cog at " + at(*board.lastCog) +
+           ": the level would be won before any move";
+  }
+  int cogs = 0, empty = 0;
+  for (const SpindlePtr& s : board.list) {
+    if (s == board.firstCog || s == board.lastCog) continue;
+    ++(s->hasCog() ? cogs : empty);
+  }
+  if (cogs == 0) return "no cog stands between the handle and the last cog: the chain could never be made";
+  if (empty == 0) {
+    return "every spindle between the handle and the last cog carries a cog, so no cog can be moved: the level "
+           "would end as it starts";
+  }
+  return {};
+}
+
 // ---- The board
 
 SpindlePtr tSpindles::add(int x, int y, int sizeIndex) {

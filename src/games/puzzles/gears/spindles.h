@@ -61,6 +61,10 @@ struct tGearsSection {
   std::string error;
 };
 tGearsSection readGearsSection(const std::vector<std::string>& lines);
+// Why a section read without error is still no puzzle, or "": the handle already meshes with the
+// last cog (won before any move), no cog stands between them (never won), or no spindle is left
+// empty (no cog can move, so the start position is the end).
+std::string checkGearsLayout(const tGearsSection& section);
 
 // What the board asks of the level screen that owns it.
 class tGearsEvents {

@@ -51,6 +51,17 @@ std::string checkTubeParameters(const level::tTubeParameters& p) {
   return {};
 }
 
+std::string checkTubeLayout(const tTubeGrid& grid) {
+  for (int x = 0; x < grid.gridWidth; ++x) {
+    for (int y = 1; y < grid.gridHeight - 1; ++y) {
+      const tTubePiece& p = grid.at(x, y);
+      if (p.isLocked == 0 && (p.piece == PIECE_STRAIGHT || p.piece == PIECE_CORNER)) return {};
+    }
+  }
+  return "no straight or corner tube can be turned (every one is locked in [LOCKS], or none is laid): the player "
+         "could do nothing";
+}
+
 tTubes::tTubes() : tLevelFrame(games::levelKind("tTubes")) {
   failedTextScale = 0.6f;
   registerTubesStore();
@@ -70,7 +81,7 @@ std::string tTubes::Load(int levelNumber) {
   } catch (const tTubeLevelError& e) {
     return e.what();
   }
-  return {};
+  return checkTubeLayout(world.grid);
 }
 
 void tTubes::buildLevel() {

@@ -81,5 +81,8 @@ void registerTubesStore();
 
 // Level-value checks of a tubes level; "" when it can be played.
 std::string checkTubeParameters(const level::tTubeParameters& p);
+// Why a loaded tube layout is still no puzzle, or "": no straight or corner between the feed pipe
+// and the flasks can be turned (every one locked, or none laid), so the player has nothing to do.
+std::string checkTubeLayout(const tTubeGrid& grid);
 
 }  // namespace tubes

@@ -62,8 +62,14 @@ std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
     return "STARTY: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) + " is not on the board";
   }
   // Won before the first tile otherwise.
-  if (platform::truncateToInt(p.gridWidth * p.gridHeight * p.percentRequired) < 1) {
+  const int required = platform::truncateToInt(p.gridWidth * p.gridHeight * p.percentRequired);
+  if (required < 1) {
     return "PERCENTREQUIRED of the " + std::to_string(p.gridWidth * p.gridHeight) + " cells is less than one tile";
+  }
+  // The start cell takes no tile: a goal above the rest could never be met.
+  if (const int free = p.gridWidth * p.gridHeight - 1; required > free) {
+    return "PERCENTREQUIRED asks for " + std::to_string(required) + " tiles, but the board holds only " +
+           std::to_string(free) + " besides its start cell: the level could never be won";
   }
   return {};
 }
