@@ -66,11 +66,8 @@ std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
   if (required < 1) {
     return "PERCENTREQUIRED of the " + std::to_string(p.gridWidth * p.gridHeight) + " cells is less than one tile";
   }
-  // The start cell takes no tile: a goal above the rest could never be met.
-  if (const int free = p.gridWidth * p.gridHeight - 1; required > free) {
-    return "PERCENTREQUIRED asks for " + std::to_string(required) + " tiles, but the board holds only " +
-           std::to_string(free) + " besides its start cell: the level could never be won";
-  }
+  // A goal above the cells besides the start is kept: the board fills and the level fails with "No
+  // moves remaining!".
   return {};
 }
 

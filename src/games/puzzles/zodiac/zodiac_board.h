@@ -33,7 +33,7 @@ struct tZodiacColors {
 tZodiacColors readZodiacColors(const std::vector<std::string>& lines);
 
 // The checks of a level's zodiac values: a board of at least 2 cells, NUMBEROFIMAGES 1 to 12, the
-// start cell on the board, a goal of at least one tile and at most the cells besides the start.
+// start cell on the board, a goal of at least one tile.
 std::string checkZodiacParameters(const level::tLevelParameters& parameters);
 
 enum tZodiacStatus : int { ZODIAC_EMPTY = 0, ZODIAC_PLACED = 1, ZODIAC_START = 2 };
