@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tools/packbuilder/audio/ogg_vorbis_writer.h"
+#include "../tools/packbuilder/audio/sequencer.h"
 #include "../tools/packbuilder/audio/synth.h"
 #include "../tools/audio_measures/audio_measures.h"
 #include "platform/audio_decode.h"
@@ -280,6 +281,112 @@ TEST(PackAudioMeasures, SelfRepeatTellsALoopedSectionFromAForm) {
                            bars(rate, 120, 4, held, 4, chordRoots)})
     form.insert(form.end(), part.begin(), part.end());
   EXPECT_LT(repeat(form).likeness, audio_measures::kLoopedSection);
+}
+
+TEST(PackAudioMeasures, HighBandFindsWhatLiesAbove12kHz) {
+  const int rate = 44100;
+  const size_t frames = rate;
+  Noise noise(5);
+  const struct {
+    const char* name;
+    std::vector<float> samples;
+    double low, high;
+  } cases[] = {
+      {"a tone at 1 kHz", sine(rate, 1000, frames), -200, -80},
+      {"with a partial at 14 kHz 30 dB down", [&] {
+         auto s = sine(rate, 1000, frames);
+         auto p = sine(rate, 14000, frames, 0.5f * 0.0316f);
+         for (size_t i = 0; i < frames; ++i) s[i] += p[i];
+         return s;
+       }(), -31, -29},
+      {"white noise", [&] {
+         std::vector<float> s(frames);
+         for (float& x : s) x = noise.white() * 0.3f;
+         return s;
+       }(), -4.0, -2.8},
+      {"silence", std::vector<float>(frames, 0.0f), -121, -119},
+  };
+  for (const auto& c : cases) {
+    const double db = audio_measures::highBandDb(c.samples, 1, rate);
+    EXPECT_TRUE(db >= c.low && db <= c.high) << c.name << ": " << db;
+  }
+}
+
+TEST(PackAudioMeasures, SectionLevelsAndLoudnessRangeFollowTheGain) {
+  // Three 10 s sections of one tone at 0, -5 and -2 dB.
+  const int rate = 8000;
+  const size_t section = 10 * rate;
+  std::vector<float> s;
+  for (float db : {0.0f, -5.0f, -2.0f}) {
+    auto part = sine(rate, 1000, section, 0.5f * std::pow(10.0f, db / 20.0f));
+    s.insert(s.end(), part.begin(), part.end());
+  }
+  auto levels = audio_measures::spanLoudnessDb(s, 1, rate, {{0, section}, {section, 2 * section}, {2 * section, 3 * section}, {5, 5}});
+  ASSERT_EQ(levels.size(), 4u);
+  EXPECT_NEAR(levels[0] - levels[1], 5.0, 0.05);
+  EXPECT_NEAR(levels[0] - levels[2], 2.0, 0.05);
+  EXPECT_EQ(levels[3], -120.0);  // an empty span
+  EXPECT_NEAR(audio_measures::loudnessRangeDb(s, 1, rate), 5.0, 0.3);
+  EXPECT_NEAR(audio_measures::loudnessRangeDb(sine(rate, 1000, 3 * section), 1, rate), 0.0, 0.05);
+}
+
+// The sequencer ------------------------------------------------------------------------------------
+
+// Two sections of eight beats, the second written 5 dB softer, played by every instrument.
+Song twoSections(std::uint32_t seed) {
+  Song song;
+  song.bpm = 120;
+  song.lengthBeats = 16;
+  song.seed = seed;
+  song.dynamics = {{0.0, 0.0f}, {8.0, -5.0f}};
+  const Instrument all[] = {Instrument::Harp,      Instrument::Bell,  Instrument::MusicBox, Instrument::Pad,
+                            Instrument::Strings,   Instrument::Flute, Instrument::Bass,     Instrument::Drum,
+                            Instrument::Shaker,    Instrument::Pizzicato, Instrument::Reed, Instrument::Horn,
+                            Instrument::Tabor};
+  for (int beat = 0; beat < 16; ++beat) {
+    const Instrument i = all[beat % 13];
+    song.notes.push_back({static_cast<double>(beat), 1.0, 60.0 + (beat % 5) * 2, 0.6f, i, 0.5f});
+    song.notes.push_back({static_cast<double>(beat), 1.0, 43.0, 0.5f, Instrument::Bass, 0.5f});
+  }
+  return song;
+}
+
+TEST(PackMusic, RendersAtFullRateWithSectionsAtTheirLevelsAndTheSameSamplesEveryRun) {
+  const Song song = twoSections(3);
+  const Rendered a = renderSong(song);
+  ASSERT_EQ(a.rate, kMusicRate);
+  ASSERT_EQ(a.channels, 2);
+  ASSERT_EQ(a.samples.size(), static_cast<size_t>(16 * 0.5 * kMusicRate) * 2);  // exactly the loop
+  for (float x : a.samples) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 0.86f);
+  EXPECT_EQ(renderSong(song).samples, a.samples);
+  // Another performance of the same notes: the looseness of time and touch follows the seed.
+  EXPECT_NE(renderSong(twoSections(4)).samples, a.samples);
+
+  EXPECT_GT(audio_measures::highBandDb(a.samples, 2, a.rate), -50.0);
+  const auto levels = audio_measures::spanLoudnessDb(a.samples, 2, a.rate, sectionFrames(song));
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_NEAR(levels[0] - levels[1], 5.0, 0.6);
+}
+
+TEST(PackMusic, EveryInstrumentSoundsAndDiesAway) {
+  for (int i = 0; i <= static_cast<int>(Instrument::Tabor); ++i) {
+    SCOPED_TRACE(i);
+    Song song;
+    song.loop = false;
+    song.lengthBeats = 2;
+    for (double midi : {36.0, 96.0}) song.notes.push_back({0.0, 2.0, midi, 0.8f, static_cast<Instrument>(i), 0.5f});
+    const Rendered r = renderSong(song);
+    ASSERT_GE(r.samples.size(), static_cast<size_t>(kMusicRate) * 2);
+    float peak = 0.0f;
+    for (float x : r.samples) {
+      ASSERT_TRUE(std::isfinite(x));
+      peak = std::max(peak, std::fabs(x));
+    }
+    EXPECT_NEAR(peak, 0.85f, 0.01f);
+    // It ends quiet: the last 50 ms hold nothing near the peak.
+    const size_t tail = static_cast<size_t>(kMusicRate / 20) * 2;
+    for (size_t k = r.samples.size() - tail; k < r.samples.size(); ++k) ASSERT_LT(std::fabs(r.samples[k]), 0.1f) << k;
+  }
 }
 
 // The built pack ------------------------------------------------------------------------------------

@@ -2,12 +2,14 @@
 // Measures of decoded audio used to check the content pack: perceived loudness (A-weighted, and the same
 // through a small-speaker high-pass), the step and slope change where a loop joins its end to its start
 // against the file's own steps, a fingerprint of the decoded samples for finding identical files, and for
-// music how nearly it repeats one stretch of itself exactly (a loop of one section, not a form).
+// music how nearly it repeats one stretch of itself exactly (a loop of one section, not a form), how much
+// of its energy lies above 12 kHz, and how loud each of its sections is.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace audio_measures {
@@ -173,6 +175,105 @@ inline std::uint64_t fingerprint(const std::vector<std::int16_t>& samples, int c
     h *= 1099511628211ull;
   }
   return h;
+}
+
+// Mean A-weighted level in dB (full-scale sine = -3 dB) of each span of frames [from, to), over all
+// channels: the level a listener hears for a whole section. -120 for a silent or empty span.
+inline std::vector<double> spanLoudnessDb(const std::vector<float>& interleaved, int channels, int rate,
+                                          const std::vector<std::pair<size_t, size_t>>& spans) {
+  std::vector<double> out(spans.size(), -120.0);
+  if (channels < 1 || rate <= 0) return out;
+  const size_t frames = interleaved.size() / channels;
+  std::vector<double> sum(frames + 1, 0.0);
+  std::vector<Weighting> w(static_cast<size_t>(channels), Weighting(rate, false));
+  for (size_t i = 0; i < frames; ++i) {
+    double p = 0.0;
+    for (int c = 0; c < channels; ++c) {
+      const double y = w[static_cast<size_t>(c)].process(interleaved[i * channels + c]);
+      p += y * y / channels;
+    }
+    sum[i + 1] = sum[i] + p;
+  }
+  for (size_t k = 0; k < spans.size(); ++k) {
+    const size_t from = std::min(spans[k].first, frames), to = std::min(spans[k].second, frames);
+    if (to <= from) continue;
+    const double mean = (sum[to] - sum[from]) / static_cast<double>(to - from);
+    if (mean > 1e-12) out[k] = 10.0 * std::log10(mean);
+  }
+  return out;
+}
+
+// Loudness range in dB: the spread between the 10th and 95th percentiles of the A-weighted level of
+// 3 s windows (hopped by 1 s) louder than 20 dB below the track's mean, so pauses do not widen it.
+inline double loudnessRangeDb(const std::vector<float>& interleaved, int channels, int rate) {
+  if (channels < 1 || rate <= 0) return 0.0;
+  const size_t frames = interleaved.size() / channels, window = static_cast<size_t>(rate) * 3,
+               hop = static_cast<size_t>(rate);
+  std::vector<std::pair<size_t, size_t>> spans;
+  for (size_t from = 0; from + window <= frames; from += hop) spans.emplace_back(from, from + window);
+  std::vector<double> levels = spanLoudnessDb(interleaved, channels, rate, spans);
+  if (levels.size() < 2) return 0.0;
+  double mean = 0.0;
+  for (double l : levels) mean += std::pow(10.0, l / 10.0);
+  const double gate = 10.0 * std::log10(mean / levels.size() + 1e-12) - 20.0;
+  std::vector<float> kept;
+  for (double l : levels)
+    if (l > gate) kept.push_back(static_cast<float>(l));
+  if (kept.size() < 2) return 0.0;
+  size_t from = 0;
+  const double low = percentileOf(kept, 0.10, &from);
+  return percentileOf(kept, 0.95, &from) - low;
+}
+
+// In-place radix-2 FFT of `x` (its size a power of two).
+inline void fftInPlace(std::vector<std::complex<double>>& x) {
+  const size_t n = x.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(x[i], x[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> w = std::polar(1.0, -2.0 * kPi / static_cast<double>(len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> t = 1.0;
+      for (size_t k = 0; k < len / 2; ++k, t *= w) {
+        const std::complex<double> a = x[i + k], b = x[i + k + len / 2] * t;
+        x[i + k] = a + b;
+        x[i + k + len / 2] = a - b;
+      }
+    }
+  }
+}
+
+// Share of a track's spectral energy above `hz`, in dB against its whole energy (Hann-windowed 4096-point
+// spectra of the channels' mean, hopped by half a window): music rendered at half rate, or muffled to
+// nothing above 11 kHz, reads far below -60. -120 for silence.
+inline double highBandDb(const std::vector<float>& interleaved, int channels, int rate, double hz = 12000.0) {
+  constexpr size_t kSize = 4096;
+  if (channels < 1 || rate <= 0) return -120.0;
+  const size_t frames = interleaved.size() / channels;
+  const size_t first = std::min(kSize / 2, static_cast<size_t>(std::ceil(hz * kSize / rate)));
+  std::vector<double> window(kSize);
+  for (size_t i = 0; i < kSize; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kSize);
+  std::vector<std::complex<double>> x(kSize);
+  double high = 0.0, all = 0.0;
+  for (size_t from = 0; from + kSize <= frames; from += kSize / 2) {
+    for (size_t i = 0; i < kSize; ++i) {
+      double v = 0.0;
+      for (int c = 0; c < channels; ++c) v += interleaved[(from + i) * channels + c];
+      x[i] = v / channels * window[i];
+    }
+    fftInPlace(x);
+    for (size_t k = 1; k <= kSize / 2; ++k) {
+      const double p = std::norm(x[k]);
+      all += p;
+      if (k >= first) high += p;
+    }
+  }
+  if (all <= 1e-20) return -120.0;
+  return 10.0 * std::log10(high / all + 1e-12);
 }
 
 // Form -----------------------------------------------------------------------------------------------

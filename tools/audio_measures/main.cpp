@@ -7,10 +7,14 @@
 //   - a loop joins end to start with no step or slope change beyond its own 99.9th percentile, and is no
 //     quieter at the join than elsewhere;
 //   - a looping track does not repeat one stretch of itself exactly (a loop of one section, not a form);
+//   - a looping track has energy above 12 kHz (not rendered at half rate or muffled), and its sections'
+//     levels (A-weighted, sections as the composer's score lays them out) differ by 4 to 6 dB;
 //   - no two files decode to the same samples;
 //   - no two composed looping tracks share one accompaniment figure (read from the composer's scores);
 //   - nothing reaches full scale.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -34,6 +38,10 @@ using namespace audio_measures;
 constexpr double kMinLoopSeconds = 90.0, kMaxLoopSeconds = 180.0;
 constexpr double kOrderMarginDb = 2.0;
 constexpr int kClipLevel = 32700;
+// Share of a looping track's energy above 12 kHz, at least (dB against its whole energy).
+constexpr double kHighBandFloorDb = -50.0;
+// Between a looping track's softest and loudest sections (dB).
+constexpr double kSectionSpreadMinDb = 4.0, kSectionSpreadMaxDb = 6.0;
 
 struct Entry {
   std::string path;
@@ -50,7 +58,25 @@ struct Measured {
   double seamLevel = 1.0;
   std::uint64_t print = 0;
   SelfRepeat repeat;
+  double highBand = -120.0, loudnessRange = 0.0;
+  std::vector<double> sections;  // each section's level, when the track has a score with sections
 };
+
+// The frames of each section of a composed track, from its score; empty for a track without one.
+std::vector<std::pair<size_t, size_t>> sectionsOf(const std::string& path, int rate) {
+  for (const auto* list : {&pack::audio::screenMusic(), &pack::audio::levelMusic()})
+    for (const pack::audio::ComposedTrack& t : *list) {
+      if (path != t.path) continue;
+      auto spans = pack::audio::sectionFrames(pack::audio::compose(t.score()));
+      const double scale = static_cast<double>(rate) / pack::audio::kMusicRate;
+      for (auto& [from, to] : spans) {
+        from = static_cast<size_t>(std::llround(static_cast<double>(from) * scale));
+        to = static_cast<size_t>(std::llround(static_cast<double>(to) * scale));
+      }
+      return spans;
+    }
+  return {};
+}
 
 // Manifest lines: path, kind ("sound" or "music"), and "loop" in a third column for looping files.
 std::vector<Entry> readManifest(const std::string& file) {
@@ -113,6 +139,9 @@ std::optional<Measured> measure(const std::string& pack, const Entry& e) {
   }
   if (e.music && e.loop) {
     m.repeat = selfRepeatOf(bandFramesOf(f, audio->channels, audio->sampleRate));
+    m.highBand = highBandDb(f, audio->channels, audio->sampleRate);
+    m.loudnessRange = loudnessRangeDb(f, audio->channels, audio->sampleRate);
+    m.sections = spanLoudnessDb(f, audio->channels, audio->sampleRate, sectionsOf(e.path, audio->sampleRate));
   }
   m.print = fingerprint(audio->samples, audio->channels, audio->sampleRate);
   return m;
@@ -212,6 +241,31 @@ int main(int argc, char** argv) {
     if (!m.entry.music || !m.entry.loop) continue;
     std::printf("%-28s %.3f at %6.1f s\n", m.entry.path.c_str(), m.repeat.likeness, m.repeat.lagSeconds);
     if (m.repeat.likeness >= kLoopedSection) fail(m.entry.path + ": repeats one section unchanged, a loop and not a form");
+  }
+
+  std::printf("\n== spectrum and dynamics of the looping tracks (energy above 12 kHz against the whole; loudness "
+              "range, 10th to 95th percentile of 3 s levels; each section's A-weighted level and their spread)\n");
+  for (const Measured& m : all) {
+    if (!m.entry.music || !m.entry.loop) continue;
+    std::string levels;
+    for (double l : m.sections) {
+      char text[16];
+      std::snprintf(text, sizeof text, " %.1f", l);
+      levels += text;
+    }
+    const double spread = m.sections.empty() ? 0.0
+                                             : *std::max_element(m.sections.begin(), m.sections.end()) -
+                                                   *std::min_element(m.sections.begin(), m.sections.end());
+    std::printf("%-28s above 12 kHz %6.1f dB  range %4.1f dB  sections%s  spread %.1f dB\n", m.entry.path.c_str(),
+                m.highBand, m.loudnessRange, levels.c_str(), spread);
+    if (m.highBand < kHighBandFloorDb) fail(m.entry.path + ": next to nothing above 12 kHz");
+    if (m.sections.size() < 2) fail(m.entry.path + ": no score with sections to measure its dynamics by");
+    else if (spread < kSectionSpreadMinDb || spread > kSectionSpreadMaxDb)
+    {
+      char text[96];
+      std::snprintf(text, sizeof text, ": its sections' levels differ by %.1f dB, not 4 to 6", spread);
+      fail(m.entry.path + text);
+    }
   }
 
   std::printf("\n== identical decoded audio\n");

@@ -447,6 +447,24 @@ void Writer::figureBar(double b0, int root, int nextRoot, int barInPeriod, int d
   }
 }
 
+// The sections' levels: the introduction and the bridge softest, a period louder on each varied repeat,
+// B a little under A; spread so the loudest section is 0 dB and the softest kQuietestDb.
+constexpr float kQuietestDb = -5.0f;
+
+std::vector<Dynamic> dynamicsOf(const std::vector<Section>& form) {
+  std::vector<Dynamic> out;
+  for (const Section& s : form) {
+    float rise = 0.0f;
+    if (s.letter == 'C') rise = 0.5f;
+    else if (s.letter == 'A' || s.letter == 'B') rise = 1.5f + std::min(s.variation, 3) - (s.letter == 'B' ? 0.5f : 0.0f);
+    out.push_back({0.0, rise});
+  }
+  float low = out.empty() ? 0.0f : out.front().db, high = low;
+  for (const Dynamic& d : out) low = std::min(low, d.db), high = std::max(high, d.db);
+  for (Dynamic& d : out) d.db = high > low ? kQuietestDb * (high - d.db) / (high - low) : 0.0f;
+  return out;
+}
+
 }  // namespace
 
 std::vector<AudioRecipe> recipesOf(const std::vector<ComposedTrack>& tracks) {
@@ -467,6 +485,7 @@ Song compose(const Piece& p) {
   song.loop = p.loop;
   song.reverb = p.reverb;
   song.beatsPerBar = p.beatsPerBar;
+  song.seed = p.seed;
   Writer w(p, song);
   Noise rng(p.seed);
   const int bpb = p.beatsPerBar;
@@ -480,8 +499,10 @@ Song compose(const Piece& p) {
 
   double at = 0.0;
   const std::vector<Section> form = parseForm(p.form);
+  song.dynamics = dynamicsOf(form);
   for (size_t si = 0; si < form.size(); ++si) {
     const Section& s = form[si];
+    song.dynamics[si].beat = at;
     const std::vector<int>& chords = planOf(p, s.letter);
     const int bars = static_cast<int>(chords.size());
     // The root after this section's last bar, for figures that lead into it.

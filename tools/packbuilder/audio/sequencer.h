@@ -1,8 +1,11 @@
 #pragma once
-// A small music sequencer: notes on a beat grid played by a handful of synthesised instruments, mixed to
-// stereo with a reverb send. Looping songs fold everything that rings past their end back onto their start,
-// so the last sample runs on into the first.
+// A small music sequencer: notes on a beat grid played by synthesised instruments (plucked strings, FM
+// bells, bowed and blown voices, drums), performed with a seeded human looseness of time and touch, held
+// at each section's written level and mixed to stereo through a hall reverb. Looping songs fold everything
+// that rings past their end back onto their start, so the last sample runs on into the first.
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "audio/audio_assets.h"
@@ -21,22 +24,32 @@ struct Note {
   bool figure = false;  // part of the piece's accompaniment figure (the composer's marking, not heard)
 };
 
+// A section's level from its first beat on, in dB against the song's loudest section.
+struct Dynamic {
+  double beat = 0.0;
+  float db = 0.0f;
+};
+
 struct Song {
   double bpm = 90.0;
   double lengthBeats = 32.0;  // the loop length; for a one-shot song, where its last note starts ringing
   bool loop = true;
   float reverb = 0.3f;        // reverb send level
   int beatsPerBar = 4;        // the bar the composer wrote it in
+  std::uint32_t seed = 1;     // the performance's looseness of time and touch
   std::vector<Note> notes;
+  // Sections' levels in beat order; with two or more the renderer holds each section at its level (the
+  // mix measured per section, A-weighted), moving between them over a beat either side of the change.
+  std::vector<Dynamic> dynamics;
 };
 
 // Renders the song as stereo at kMusicRate. A looping song lasts exactly lengthBeats; a one-shot song lasts
-// until its last note has died away.
+// until its last note has died away. The same song renders the same samples on every run.
 Rendered renderSong(const Song& song);
 
-// Doubles the sample rate of interleaved audio by half-band interpolation. With `circular` the input is
-// a loop and the interpolation wraps around its ends, so the result loops as seamlessly as the input.
-std::vector<float> upsampleTwice(const std::vector<float>& in, int channels, bool circular);
+// The frames [from, to) of each of the song's dynamics sections as `renderSong` lays them out (a looping
+// song's last section ends at the loop's end, a one-shot song's at lengthBeats).
+std::vector<std::pair<size_t, size_t>> sectionFrames(const Song& song);
 
 // Scale degrees of a key: `pitch(0)` is the tonic in the middle octave.
 struct Key {

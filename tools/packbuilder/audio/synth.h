@@ -184,6 +184,43 @@ class Biquad {
   float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0, s1_ = 0, s2_ = 0;
 };
 
+// State-variable filter (trapezoidal, stable under fast cutoff changes) with low-, band- and high-pass
+// outputs; `set` may be called while running (filter sweeps).
+class Svf {
+ public:
+  Svf(int rate, float hz, float q = 0.707f) : rate_(rate) { set(hz, q); }
+  void set(float hz, float q = 0.707f) {
+    hz = std::clamp(hz, 10.0f, rate_ * 0.45f);
+    g_ = static_cast<float>(std::tan(kPi * hz / rate_));
+    k_ = 1.0f / std::max(q, 0.05f);
+    a1_ = 1.0f / (1.0f + g_ * (g_ + k_));
+  }
+  float lowPass(float x) {
+    run(x);
+    return low_;
+  }
+  float bandPass(float x) {
+    run(x);
+    return band_;
+  }
+  float highPass(float x) {
+    run(x);
+    return x - k_ * band_ - low_;
+  }
+
+ private:
+  void run(float x) {
+    const float v1 = a1_ * (s1_ + g_ * (x - s2_));
+    const float v2 = s2_ + g_ * v1;
+    s1_ = 2.0f * v1 - s1_;
+    s2_ = 2.0f * v2 - s2_;
+    band_ = v1;
+    low_ = v2;
+  }
+  int rate_;
+  float g_ = 0.0f, k_ = 1.4f, a1_ = 1.0f, s1_ = 0.0f, s2_ = 0.0f, band_ = 0.0f, low_ = 0.0f;
+};
+
 // Small stereo-capable reverb: four damped combs into two all-passes per channel.
 class Reverb {
  public:
@@ -225,6 +262,77 @@ class Reverb {
   std::array<size_t, 4> combPos_{};
   std::array<size_t, 2> passPos_{};
   std::array<float, 4> combLow_{};
+};
+
+// Stereo hall reverb: a pre-delay, early reflections, four input all-passes that diffuse the onset, then
+// an eight-line feedback delay network (Householder mixing) whose lines lose highs faster than lows, so
+// the tail darkens as it dies. `seconds` is the time to fall 60 dB at low frequencies, `brightness` (0..1)
+// how long the highs last against the lows, `size` scales the delay lengths.
+class Hall {
+ public:
+  Hall(int rate, float seconds = 2.0f, float size = 1.0f, float brightness = 0.5f, float preDelay = 0.02f)
+      : rate_(rate), preDelay_(std::max(0.001f, preDelay)) {
+    const double scale = rate / 44100.0;
+    const int lines[8] = {1321, 1637, 1811, 1949, 2113, 2351, 2647, 2953};
+    const int diffusers[4] = {142, 107, 379, 277};
+    for (int i = 0; i < 8; ++i) {
+      lines_[i].assign(static_cast<size_t>(lines[i] * scale * size) + 1, 0.0f);
+      const double delay = static_cast<double>(lines_[i].size()) / rate;
+      gain_[i] = static_cast<float>(std::pow(10.0, -3.0 * delay / std::max(0.1f, seconds)));
+      // The highs' decay time is `brightness` times the lows': a one-pole low-pass in each loop.
+      const double highGain = std::pow(10.0, -3.0 * delay / std::max(0.05f, seconds * std::clamp(brightness, 0.05f, 1.0f)));
+      damp_[i] = static_cast<float>(std::clamp(1.0 - highGain / gain_[i], 0.0, 0.95));
+    }
+    for (int i = 0; i < 4; ++i) diffuse_[i].assign(static_cast<size_t>(diffusers[i] * scale) + 1, 0.0f);
+    pre_.assign(static_cast<size_t>((preDelay_ + 0.08) * rate) + 1, 0.0f);
+  }
+  // One frame of the send in, one stereo frame of reverb out.
+  void process(float x, float& left, float& right) {
+    pre_[prePos_] = x;
+    auto tap = [&](double seconds) {
+      size_t back = static_cast<size_t>(seconds * rate_);
+      return pre_[(prePos_ + pre_.size() - std::min(back, pre_.size() - 1)) % pre_.size()];
+    };
+    float in = tap(preDelay_);
+    // Early reflections from the walls, alternating sides.
+    const float earlyL = 0.32f * tap(0.013) + 0.22f * tap(0.031) + 0.14f * tap(0.057);
+    const float earlyR = 0.3f * tap(0.019) + 0.2f * tap(0.041) + 0.13f * tap(0.071);
+    if (++prePos_ >= pre_.size()) prePos_ = 0;
+    for (int i = 0; i < 4; ++i) {
+      auto& line = diffuse_[i];
+      float b = line[diffusePos_[i]];
+      float v = in + b * 0.6f;
+      line[diffusePos_[i]] = v;
+      in = b - v * 0.6f;
+      if (++diffusePos_[i] >= line.size()) diffusePos_[i] = 0;
+    }
+    std::array<float, 8> out{};
+    float sum = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+      float y = lines_[i][pos_[i]];
+      low_[i] += (1.0f - damp_[i]) * (y - low_[i]);
+      out[i] = low_[i] * gain_[i];
+      sum += out[i];
+    }
+    sum *= 0.25f;  // Householder: y - 2/N * sum(y)
+    for (int i = 0; i < 8; ++i) {
+      lines_[i][pos_[i]] = out[i] - sum + in * 0.35f;
+      if (++pos_[i] >= lines_[i].size()) pos_[i] = 0;
+    }
+    left = earlyL + 0.5f * (out[0] - out[2] + out[4] - out[6] + out[1] * 0.5f);
+    right = earlyR + 0.5f * (out[1] - out[3] + out[5] - out[7] + out[2] * 0.5f);
+  }
+
+ private:
+  int rate_;
+  float preDelay_;
+  std::array<std::vector<float>, 8> lines_;
+  std::array<std::vector<float>, 4> diffuse_;
+  std::vector<float> pre_;
+  std::array<size_t, 8> pos_{};
+  std::array<size_t, 4> diffusePos_{};
+  size_t prePos_ = 0;
+  std::array<float, 8> gain_{}, damp_{}, low_{};
 };
 
 // A mono signal at a sample rate; seconds convert to sample indices through `at`.
