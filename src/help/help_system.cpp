@@ -67,6 +67,9 @@ bool overlap(const tHelpRect& a, const tHelpRect& b) {
 // edge right of the board, left of the side panel's clock, and her messages stand in the side
 // panel above her head, over the candle and the counter (nothing there is clicked).
 constexpr tHelpStance kBesideTheBoard{624, 600, 620, 492, 150};
+// Beside a board whose lower rows reach the side panel: only her head peeks over the bottom edge
+// between the board and the clock, her messages above her.
+constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};
 
 // Over a board that fills the frame from its header down to the bottom strip: she hovers in the
 // left margin under the "?" button, and her messages, in two lines, lie across the header band
@@ -88,7 +91,7 @@ tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCo
         if (overlap(r, box)) return false;
     return true;
   };
-  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard, kInTheHeader})
+  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard, kInTheHeader})
     if (clear(stance)) return stance;
   tHelpStance stance;
   const tHelpRect boxes[] = {faerieBox(stance), tallest(stance)};
