@@ -277,7 +277,8 @@ void tDialog::Draw(const tcutScene& scene) {
       tx = bx + ui::gothFont.spaceSize / 2;
     }
   }
-  if (dialogueBubble) dialogueBubble->Draw(bx, by, bw, bh, 0.75f, faderAlpha * 0.8f, flipped);
+  // Opaque, so the characters and props behind it never show through the lines.
+  if (dialogueBubble) dialogueBubble->Draw(bx, by, bw, bh, 0.75f, faderAlpha, flipped);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(dialogueTextScale, dialogueTextScale);
   platform::setDrawColor(ui::kParchmentInk.r, ui::kParchmentInk.g, ui::kParchmentInk.b);

@@ -51,8 +51,9 @@ void tMapSpeech::Draw(float alpha) const {
   const float space = static_cast<float>(ui::gothFont.spaceSize) * tDialog::dialogueTextScale;
   const int bubbleY = top - 12;
   const int width = std::max(100, platform::truncateToInt(static_cast<float>(speechBubble->Width) + space * 2));
-  speechBubble->Draw(platform::truncateToInt(50 - space), bubbleY, width, kBottomLine + 12 - bubbleY, 0.75f,
-                     alpha * 0.85f, false);
+  // Opaque, so the speaker's picture behind it never shows through the lines.
+  speechBubble->Draw(platform::truncateToInt(50 - space), bubbleY, width, kBottomLine + 12 - bubbleY, 0.75f, alpha,
+                     false);
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(tDialog::dialogueTextScale, tDialog::dialogueTextScale);

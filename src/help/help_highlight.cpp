@@ -5,6 +5,7 @@
 
 #include "services/globals.h"
 #include "help/highlight_generators.h"
+#include "level/pauser.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fatal.h"
@@ -81,7 +82,8 @@ void tHelpHighlight::Draw(const ui::tScreenFader* fader) const {
   const float s = 0.25f + alpha * 0.1f;
   const float e = 64 * s;
   const float fa = fader ? fader->alpha : 1.0f;
-  if (!List) return;
+  // Under the pause page the boxes wait: what they frame is hidden there.
+  if (!List || (ui::pauser && ui::pauser->Paused)) return;
   const platform::DrawState saved = platform::getDrawState();
   platform::setDrawColor(255, 255, 255);
   platform::setDrawRotation(0);

@@ -63,10 +63,13 @@ bool overlap(const tHelpRect& a, const tHelpRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Beside a board that reaches the play area's bottom edge: her head peeks over the screen's bottom
-// edge in the gap between the board (x 605 at most) and the side panel's clock, and her messages
-// stand in the side panel above her, over the candle and the counter (nothing there is clicked).
-constexpr tHelpStance kBesideTheBoard{628, 660, 626, 536, 150};
+// Beside a board that reaches the play area's bottom edge: she stands whole on the screen's bottom
+// edge right of the board, left of the side panel's clock, and her messages stand in the side
+// panel above her head, over the candle and the counter (nothing there is clicked).
+constexpr tHelpStance kBesideTheBoard{624, 600, 620, 492, 150};
+// Beside a board whose lower rows reach the side panel: only her head peeks over the bottom edge
+// between the board and the clock, her messages above her.
+constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};
 
 // Over a board that fills the frame from its header down to the bottom strip: she hovers in the
 // left margin under the "?" button, and her messages, in two lines, lie across the header band
@@ -88,7 +91,7 @@ tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCo
         if (overlap(r, box)) return false;
     return true;
   };
-  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard, kInTheHeader})
+  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard, kInTheHeader})
     if (clear(stance)) return stance;
   tHelpStance stance;
   const tHelpRect boxes[] = {faerieBox(stance), tallest(stance)};

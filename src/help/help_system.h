@@ -87,8 +87,9 @@ tHelpRect bubbleBox(const tHelpStance& stance, std::size_t lines, int width);
 using tLineCount = std::function<std::size_t(const tHelpStance&)>;
 // The first of the readable stances whose faerie and tallest bubble (`mostLines`; two lines when
 // none is given) cover nothing in `keepClear` and stay on screen: the default one; beside a board
-// that fills the play area down to its bottom edge, her head peeking over that edge right of the
-// board and her bubble in the side panel above her; over a board that fills the whole frame, in
+// that fills the play area down to its bottom edge, standing right of the board and her bubble in
+// the side panel above her, or, where the board's lower rows reach further right, only her head
+// peeking over that edge there; over a board that fills the whole frame, in
 // the left margin with her bubble across the header. Only when none fits does she stand lower,
 // below the lowest of them, with her messages in the strip's smaller text.
 tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines = {});

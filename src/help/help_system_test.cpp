@@ -236,8 +236,10 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHe
   } cases[] = {
       {"nothing to keep clear", {}, 55, 600, HELP_X, HELP_Y, 500, readable},
       {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 55, 600, HELP_X, HELP_Y, 500, readable},
-      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 628, 660, 626, 536, 150, readable},
-      {"a cell at the very bottom left", {{0, 550, 60, 50}}, 628, 660, 626, 536, 150, readable},
+      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 624, 600, 620, 492, 150, readable},
+      {"a cell at the very bottom left", {{0, 550, 60, 50}}, 624, 600, 620, 492, 150, readable},
+      {"a board whose lower rows reach the side panel", {{300, 520, 50, 50}, {586, 505, 20, 50}}, 628, 660, 626, 536,
+       150, readable},
       {"a board out to the side panel's edge", {{300, 520, 50, 50}, {610, 480, 50, 50}}, 55, 178, 100, 84, 500,
        readable},
       {"a board out to the side panel's edge and up to the header",
@@ -257,6 +259,12 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHe
     EXPECT_EQ(s.textScale, c.textScale);
     const tHelpRect her = faerieBox(s);
     EXPECT_LT(her.y, 600);  // something of her shows
+    if (s.textScale == readable && s.avatarY <= 600) {
+      // Where she stands on the screen she stands whole on it.
+      EXPECT_GE(her.x, 0);
+      EXPECT_LE(her.x + her.w, 800);
+      EXPECT_LE(her.y + her.h, 600);
+    }
   }
   // Only the bubble over the header, where it hides the title, is drawn as an opaque plate.
   EXPECT_EQ(stanceClearOf({{300, 520, 50, 50}, {610, 480, 50, 50}}).bubbleAlpha, 1.0f);

@@ -121,6 +121,13 @@ TEST_F(Sidebar, BottlesClockFaceAndGroatPileSitWhereTheyBelong) {
     const ui::tGUITextBox& counter = *m.chest->groatCounter;
     EXPECT_LE(pile.x1, counter.x + 10);
     EXPECT_FALSE(pile.overlaps(textBox(counter, "1,234,567")));
+    // It lies in the counter's field (the text box picture's rounded inset: 34 pixels of each end
+    // cap, 17 either side of its centre row), not over its rim or the panel around it.
+    const float s = counter.scale;
+    const Box field{counter.x - 34 * s, counter.y - 17 * s, counter.x + (counter.width + 34) * s, counter.y + 17 * s};
+    EXPECT_GE(pile.x0, field.x0);
+    EXPECT_GE(pile.y0, field.y0);
+    EXPECT_LE(pile.y1, field.y1);
     m.abortGame();
   };
   EXPECT_EQ(play(factory, 1, 400), app::LEVEL_ABORTED);

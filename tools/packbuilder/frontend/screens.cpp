@@ -18,12 +18,15 @@ constexpr int kBackgroundWidth = 1024, kBackgroundHeight = 768;
 
 // Quillhaven at dusk: its tower carries the candle whose flame the title screen draws at (684, 154)
 // of its 800 x 600 screen; the sea behind the buttons stays calm.
+// The far snow peak stays low, under the options page's "Music Volume" (its text's foot at 290 of
+// 600, 371 of 768), so no label stands on its snow.
 Canvas titleBackground() {
   return place::drawHarbourView(kBackgroundWidth, {.light = place::Light::Dusk,
                                                    .towerX = 684 / 800.0f,
                                                    .towerTopY = 154 * 1.28f + 46,
                                                    .candle = true,
-                                                   .seed = 7});
+                                                   .seed = 7,
+                                                   .peakHeight = 0.55f});
 }
 
 // Laid over a frozen level at full alpha: a deep translucent wash, darker at the edges, framed by a
@@ -143,7 +146,7 @@ Canvas titleLogo() {
 Canvas gameTitleLogo() { return titleLogo(); }
 
 void registerScreenPictures(Registry& registry) {
-  addJpegPicture(registry, "graphics/backgrounds/title.jpg", "6", titleBackground);
+  addJpegPicture(registry, "graphics/backgrounds/title.jpg", "7", titleBackground);
   addPngPicture(registry, "graphics/backgrounds/paused.png", {}, "1", pausedOverlay);
   addPngPicture(registry, "graphics/progbar.png", {64, 64, 2}, "1", progressBar);
   addPngPicture(registry, "graphics/fader.png", {}, "1", faderPicture);

@@ -8,6 +8,7 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
+#include "level/place_art.h"
 #include "level/puzzle_pictures.h"
 #include "pictures.h"
 
@@ -223,21 +224,55 @@ Canvas keyPicture() {
 }
 
 // The castle wall by the door at night: dressed stone, torchlight from both sides.
+// The castle's great door behind the lock: a studded oak door in a stone arch, torches in sconces
+// either side, the hall's flagstones in front. The lock (centred at about (400, 400) of the
+// picture) covers the door's middle; the arch, bands and torches show round it.
 Canvas wallPicture() {
   constexpr int W = 1024, H = 768;
+  constexpr float floorY = 690, cx = 400;
   Canvas out(W, H);
-  out.fillAll([](float x, float y) {
-    const int row = static_cast<int>(y / 64);
-    const float shift = (row % 2) * 48.0f;
-    const float bx = std::fmod(x + shift, 96.0f), by = std::fmod(y, 64.0f);
-    const float mortar = (bx < 4 || by < 4) ? 0.45f : 1.0f;
-    const float tone = 0.85f + 0.3f * hash01(static_cast<std::uint32_t>((x + shift) / 96), static_cast<std::uint32_t>(row), 73);
-    const float v = fbm(x / 50, y / 50, 4, 7302);
-    const Color stone = mix(rgb(0x2E2A3A), rgb(0x5A5468), v).scaled(tone * mortar);
-    const float torch = std::max(0.0f, 1 - std::hypot(x - 60, y - 300) / 420) + std::max(0.0f, 1 - std::hypot(x - 960, y - 300) / 420);
-    return mix(stone, rgb(0xC07A30), std::min(0.55f, torch * 0.5f));
+  place::drawRoom(out, {.wall = place::Wall::Stone, .floor = place::Floor::Flags, .wallColour = rgb(0x4E4858),
+                        .floorColour = rgb(0x3A3440), .floorY = floorY, .light = rgb(0xFFA040), .lightX = cx,
+                        .seed = 7301});
+  Mask door(W, H);
+  addRoundRect(door, cx - 250, 40, 500, floorY - 40 + 250, 250);
+  Mask above(W, H);
+  addRect(above, 0, 0, static_cast<float>(W), floorY);
+  door = intersected(door, above);
+  const Mask surround = subtracted(grown(door, 34), door);
+  dropShadow(out, grown(door, 34), 0, 10, 16, 0.6f);
+  out.fill(surround, [](float x, float y) {
+    const float a = std::atan2(y - 290, x - 400);
+    const int block = static_cast<int>((a + 3.2f) * 7);
+    return mix(rgb(0x8A8278), rgb(0x5A5450), 0.3f + 0.5f * hash01(static_cast<std::uint32_t>(block), 1, 7302));
   });
-  vignette(out, 0.6f);
+  bevel(out, surround, 6, 0.45f);
+  Canvas planks(W, H);
+  paintWood(planks, door, 7303, true);
+  out.draw(planks, 0, 0);
+  Mask seams(W, H);
+  for (int i = 1; i < 6; ++i) addRect(seams, cx - 250 + i * 500 / 6.0f - 2, 40, 4, floorY);
+  out.fill(intersected(seams, door), solid(rgb(0x1A120C, 0.7f)));
+  Mask bands(W, H);
+  for (float y : {200.0f, 420.0f, 620.0f}) addRect(bands, cx - 260, y, 520, 22);
+  Mask studs(W, H);
+  for (float y : {211.0f, 431.0f, 631.0f})
+    for (int i = 0; i < 9; ++i) addEllipse(studs, cx - 220 + i * 55, y, 6, 6);
+  const Mask iron = intersected(united(bands, studs), grown(door, 4));
+  out.fill(iron, linearGradient(0, 40, 0, floorY, {{0, rgb(0x6A6C78)}, {1, rgb(0x2A2A32)}}));
+  bevel(out, iron, 2, 0.5f);
+  for (float tx : {70.0f, 730.0f}) {
+    Mask sconce(W, H);
+    addRect(sconce, tx - 5, 250, 10, 90);
+    addPolygon(sconce, {{tx - 22, 240}, {tx + 22, 240}, {tx + 12, 270}, {tx - 12, 270}});
+    out.fill(sconce, linearGradient(0, 240, 0, 340, {{0, rgb(0x5A5A64)}, {1, rgb(0x24242A)}}));
+    bevel(out, sconce, 2, 0.5f);
+    Mask flame(W, H);
+    addPolygon(flame, {{tx - 16, 240}, {tx - 6, 196}, {tx, 214}, {tx + 8, 184}, {tx + 16, 240}});
+    out.fillAll(radialGradient(tx, 210, 260, {{0, rgb(0xFFB050, 0.45f)}, {1, rgb(0xFFB050, 0)}}), Blend::Add);
+    out.fill(flame, linearGradient(0, 184, 0, 240, {{0, rgb(0xFFF0B0)}, {1, rgb(0xFF7A20)}}));
+  }
+  vignette(out, 0.5f);
   return out;
 }
 
@@ -256,7 +291,7 @@ void registerAmuletPictures(Registry& registry) {
   addPngPicture(registry, dir + "amulets.png", {kCell, kCell, 12}, "1", itemsPicture);
   addPngPicture(registry, dir + "tiles_back.png", {}, "1", tileBackPicture);
   addPngPicture(registry, dir + "itemcollider.png", {kCell, kCell, 2}, "1", colliderPicture);
-  addJpegPicture(registry, "graphics/backgrounds/73a.jpg", "1", wallPicture);
+  addJpegPicture(registry, "graphics/backgrounds/73a.jpg", "2", wallPicture);
 }
 
 }  // namespace pack

@@ -124,41 +124,46 @@ Canvas collider() {
   return c;
 }
 
-// The win animation: a little mill whose sails turn, six frames on a round plaque.
+// The win animation: a little mill whose sails turn, six frames on a round plaque. The game draws
+// it at 0.75 centred at x 735, in the side panel (660 to 800): the plaque and its shadow stay within
+// 81 pixels of the centre, 61 units on screen, so it shows whole inside the panel.
 Canvas winFrame(int frame) {
+  constexpr float k = 74.0f / 110;  // the plaque's radius against the mill's drawing scale
+  const auto at = [=](float x, float y) { return Point{128 + (x - 128) * k, 128 + (y - 128) * k}; };
   Canvas c(256, 256);
   Mask plaque(256, 256);
-  addEllipse(plaque, 128, 128, 110, 110);
-  dropShadow(c, plaque, 4, 5, 6, 0.5f);
-  paintFramedWood(c, plaque, 9, 21);
+  addEllipse(plaque, 128, 128, 110 * k, 110 * k);
+  dropShadow(c, plaque, 3, 3, 4, 0.5f);
+  paintFramedWood(c, plaque, 9 * k, 21);
   Mask sky(256, 256);
-  addEllipse(sky, 128, 128, 96, 96);
-  c.fill(sky, linearGradient(0, 40, 0, 220, {{0, rgb(0x8EC3E8)}, {0.7f, rgb(0xF4DDA8)}, {1, rgb(0xE0B070)}}));
+  addEllipse(sky, 128, 128, 96 * k, 96 * k);
+  c.fill(sky, linearGradient(0, at(0, 40).y, 0, at(0, 220).y, {{0, rgb(0x8EC3E8)}, {0.7f, rgb(0xF4DDA8)}, {1, rgb(0xE0B070)}}));
   Mask hill(256, 256);
-  addEllipse(hill, 128, 250, 130, 70);
+  addEllipse(hill, 128, at(0, 250).y, 130 * k, 70 * k);
   c.fill(intersected(hill, sky), solid(rgb(0x5E8A3A)));
   Mask tower(256, 256);
-  addPolygon(tower, {{112, 190}, {144, 190}, {136, 110}, {120, 110}});
-  addPolygon(tower, {{114, 112}, {142, 112}, {128, 92}});
+  addPolygon(tower, {at(112, 190), at(144, 190), at(136, 110), at(120, 110)});
+  addPolygon(tower, {at(114, 112), at(142, 112), at(128, 92)});
   paintWood(c, intersected(tower, sky), 5);
-  const float cx = 128, cy = 108;
-  for (int k = 0; k < 4; ++k) {
-    const float a = (k * 90.0f + frame * 15.0f) * std::numbers::pi_v<float> / 180;
+  const Point hubAt = at(128, 108);
+  const float cx = hubAt.x, cy = hubAt.y;
+  for (int n = 0; n < 4; ++n) {
+    const float a = (n * 90.0f + frame * 15.0f) * std::numbers::pi_v<float> / 180;
     Mask sail(256, 256);
-    const float ex = cx + 70 * std::cos(a), ey = cy + 70 * std::sin(a);
-    const float nx = -std::sin(a) * 11, ny = std::cos(a) * 11;
-    addPolygon(sail, {{cx + 12 * std::cos(a), cy + 12 * std::sin(a)},
+    const float ex = cx + 70 * k * std::cos(a), ey = cy + 70 * k * std::sin(a);
+    const float nx = -std::sin(a) * 11 * k, ny = std::cos(a) * 11 * k;
+    addPolygon(sail, {{cx + 12 * k * std::cos(a), cy + 12 * k * std::sin(a)},
                       {ex, ey},
                       {ex + nx, ey + ny},
-                      {cx + 18 * std::cos(a) + nx, cy + 18 * std::sin(a) + ny}});
+                      {cx + 18 * k * std::cos(a) + nx, cy + 18 * k * std::sin(a) + ny}});
     c.fill(intersected(sail, sky), solid(rgb(0xF6EEDC)), Blend::Over, 0.95f);
     Mask spar(256, 256);
-    addCapsule(spar, cx, cy, ex, ey, 3);
+    addCapsule(spar, cx, cy, ex, ey, 3 * k);
     c.fill(intersected(spar, sky), solid(rgb(0x5A3A1A)));
   }
   Mask hub(256, 256);
-  addEllipse(hub, cx, cy, 7, 7);
-  paintGold(c, hub, cy - 7, cy + 7);
+  addEllipse(hub, cx, cy, 7 * k, 7 * k);
+  paintGold(c, hub, cy - 7 * k, cy + 7 * k);
   return c;
 }
 
@@ -173,7 +178,7 @@ void registerGearsPictures(Registry& registry) {
   addPngPicture(registry, "graphics/cog_handle.png", {}, "1", [] { return handle(); });
   addPngPicture(registry, "graphics/cog_spindle.png", {64, 64, 2}, "1", [] { return spindles(); });
   addPngPicture(registry, "graphics/cogcollider.png", {}, "1", [] { return collider(); });
-  addPngPicture(registry, "graphics/gears_win.png", {256, 256, 6}, "1", [] {
+  addPngPicture(registry, "graphics/gears_win.png", {256, 256, 6}, "2", [] {
     std::vector<Canvas> frames;
     for (int f = 0; f < 6; ++f) frames.push_back(winFrame(f));
     return joinedStrip(frames, 256, 256);

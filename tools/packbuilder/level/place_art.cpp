@@ -142,19 +142,31 @@ void drawHills(Canvas& c, float baseY, float amplitude, float period, Color top,
 void drawPeaks(Canvas& c, float baseY, float h, float period, Color rock, Color snow, float snowCaps, std::uint32_t seed) {
   Mask peaks = blank(c);
   addPolygon(peaks, skyline(c, baseY, h, period, seed, true));
-  // Lit on the left faces, shaded on the right: the slope of the ridge decides.
+  // The ridge's height above baseY at x, as the skyline draws it.
+  const auto ridge = [=](float x) {
+    const float n = 1 - std::abs(2 * fbm(x / period, 0.5f, 5, seed) - 1);
+    return n * n * h;
+  };
+  // Lit on the faces that climb to the right, shaded on those that fall. Below the ridge the slope
+  // is read over a span that widens with depth, so each peak's two faces meet along a line running
+  // down and out from its summit rather than in upright stripes.
   c.fill(peaks, [=](float x, float y) {
-    const float slope = fbm((x + 6) / period, 0.5f, 5, seed) - fbm((x - 6) / period, 0.5f, 5, seed);
+    const float depth = std::max(0.0f, y - (baseY - ridge(x)));
+    const float span = 6 + depth * 0.9f;
+    const float slope = (ridge(x + span) - ridge(x - span)) / (2 * span);
     const float n = fbm(x / 40, y / 40, 4, seed + 7);
-    const Color base = mix(rock, rock.scaled(0.7f), std::clamp(0.5f + slope * 6, 0.0f, 1.0f));
+    const Color base = mix(rock, rock.scaled(0.7f), std::clamp(0.5f - slope * 2.5f, 0.0f, 1.0f));
     return mix(base, base.scaled(1.15f), n);
   });
   if (snowCaps > 0) {
+    // Snow down to a wavy line at a height, its edge ragged in both directions alike.
     Mask caps = blank(c);
     for (int y = 0; y < c.height(); ++y)
       for (int x = 0; x < c.width(); ++x) {
-        const float line = baseY - h * (1 - snowCaps) + (fbm(x / 26.0f, y / 110.0f, 4, seed + 5) - 0.5f) * h * 0.3f;
-        caps.at(x, y) = 1 - smooth(line - 3, line + 3, static_cast<float>(y));
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float line = baseY - h * (1 - snowCaps) + (fbm(fx / 90, 0.3f, 3, seed + 5) - 0.5f) * h * 0.3f +
+                           (fbm(fx / 12, fy / 12, 2, seed + 6) - 0.5f) * 14;
+        caps.at(x, y) = 1 - smooth(line - 3, line + 3, fy);
       }
     c.fill(intersected(caps, peaks), [=](float x, float y) {
       return mix(snow, snow.scaled(0.8f), fbm(x / 24, y / 24, 3, seed + 8));

@@ -18,7 +18,7 @@ namespace {
 using namespace art;
 
 // Bumped whenever a picture of this file changes, so the pack builder redraws them.
-const std::string kVersion = "4";
+const std::string kVersion = "5";
 
 // A hotspot's screen rectangle on the 1024 x 768 picture.
 struct Box {
@@ -222,29 +222,39 @@ void drawGatehouse(Canvas& c, bool lowered) {
     addCapsule(ripples, x, y, x + 50, y, 1.5f);
   }
   c.fill(ripples, solid(rgb(0x9AC0E0, 0.5f)));
+  // The gate opens on a stone sill above the water line; the walls stand on a footing in the moat.
+  const float sill = waterTop - 26;
   Mask walls = blank(c);
-  addRect(walls, b.x - 70, b.y + b.h * 0.3f, b.w + 140, waterTop - b.y - b.h * 0.3f);
-  for (float tx : {b.x - 90, b.x + b.w + 20}) addRect(walls, tx, b.y - 40, 70, waterTop - b.y + 40);
+  addRect(walls, b.x - 70, b.y + b.h * 0.3f, b.w + 140, waterTop + 8 - b.y - b.h * 0.3f);
+  for (float tx : {b.x - 90, b.x + b.w + 20}) addRect(walls, tx, b.y - 40, 70, waterTop + 8 - b.y + 40);
   for (int i = 0; i < 8; ++i) addRect(walls, b.x - 70 + i * (b.w + 120) / 7.0f, b.y + b.h * 0.3f - 18, 18, 20);
   dropShadow(c, walls, 0, 8, 10, 0.5f);
   c.fill(walls, linearGradient(0, b.y, 0, waterTop, {{0, rgb(0x8A8478)}, {1, rgb(0x4A463E)}}));
   bevel(c, walls, 6, 0.4f);
   Mask arch = blank(c);
-  addRoundRect(arch, b.x + b.w * 0.2f, b.y + b.h * 0.45f, b.w * 0.6f, waterTop - b.y - b.h * 0.45f + 30, b.w * 0.3f);
+  const float archTop = b.y + b.h * 0.45f;
+  addRoundRect(arch, b.x + b.w * 0.2f, archTop, b.w * 0.6f, sill - archTop + b.w * 0.3f, b.w * 0.3f);
+  Mask opening = blank(c);
+  addRect(opening, 0, 0, static_cast<float>(c.width()), sill);
+  arch = intersected(arch, opening);
   c.fill(arch, solid(rgb(0x140E0A)));
+  Mask step = blank(c);
+  addRect(step, b.x + b.w * 0.14f, sill, b.w * 0.72f, 12);
+  c.fill(step, linearGradient(0, sill, 0, sill + 12, {{0, rgb(0xA8A294)}, {1, rgb(0x5A564C)}}));
+  bevel(c, step, 2, 0.4f);
   Mask bridge = blank(c);
   if (lowered) {
-    addPolygon(bridge, {{b.x + b.w * 0.2f, waterTop}, {b.x + b.w * 0.8f, waterTop}, {b.x + b.w * 0.95f, waterTop + 110},
+    addPolygon(bridge, {{b.x + b.w * 0.2f, sill + 4}, {b.x + b.w * 0.8f, sill + 4}, {b.x + b.w * 0.95f, waterTop + 110},
                         {b.x + b.w * 0.05f, waterTop + 110}});
   } else {
-    addRect(bridge, b.x + b.w * 0.22f, b.y + b.h * 0.5f, b.w * 0.56f, waterTop - b.y - b.h * 0.5f);
+    addRect(bridge, b.x + b.w * 0.22f, b.y + b.h * 0.5f, b.w * 0.56f, sill - b.y - b.h * 0.5f);
   }
   Canvas planks(c.width(), c.height());
   paintWood(planks, bridge, 71, true);
   c.draw(planks, 0, 0);
   bevel(c, bridge, 4, 0.4f);
   Mask chains = blank(c);
-  const float bottom = lowered ? waterTop + 100 : waterTop - 10;
+  const float bottom = lowered ? waterTop + 100 : sill - 6;
   addCapsule(chains, b.x + b.w * 0.22f, b.y + b.h * 0.5f, b.x + b.w * (lowered ? 0.1f : 0.25f), bottom, 3);
   addCapsule(chains, b.x + b.w * 0.78f, b.y + b.h * 0.5f, b.x + b.w * (lowered ? 0.9f : 0.75f), bottom, 3);
   c.fill(chains, solid(rgb(0x3A3A42)));

@@ -134,8 +134,10 @@ Canvas nightBeyond(std::uint32_t seed, float moonX, float moonY, float moonR, fl
 Canvas forestEdge(bool morning) {
   Canvas c(kW, kH);
   const Sky sky = morning ? skyFor(Light::Golden, 361, 0.5f, 0.2f) : skyFor(Light::Dusk, 362);
-  drawSky(c, sky, 420);
+  // The sky runs down to the ground; a far line of wooded hills closes the gap under the crowns.
+  drawSky(c, sky, 480);
   const Color leaf = morning ? rgb(0x4A7A2A) : rgb(0x26402A);
+  drawHills(c, 446, 14, 150, leaf.scaled(0.55f), leaf.scaled(0.4f), 360);
   for (int i = 0; i < 9; ++i) drawLeafTree(c, i * 125.0f + 30 * hash01(i, 1, 363), 480, 360, leaf.scaled(0.8f), rgb(0x2A2018), 364 + i);
   Mask ground = blank();
   addRect(ground, 0, 470, kW, 300);

@@ -128,29 +128,27 @@ Canvas coinStrip(int colour) {
   return joinedStrip(cells, 64, 64);
 }
 
-// A small heap of gold coins: the badge on the left end of the groat counter (drawn at 0.45 on
-// the counter's end cap), compact enough to leave the number beside it clear.
+// A small stack of gold coins set in the left end of the groat counter's field. The game draws the
+// picture at 0.45 with its centre 16 units right of the field's left edge (the counter's field
+// runs from 672 to 798 and 302 to 328 on screen; the pile's centre is at (681, 315)), so the coins
+// lie right of and about the picture's centre, inside the field, clear of the number at its right.
 Canvas groatPile() {
   Canvas c(128, 96);
-  Mask shadow(128, 96);
-  addEllipse(shadow, 64, 84, 54, 7);
-  c.fill(blurred(shadow, 4), solid(Color(0, 0, 0, 0.4f)));
   struct C {
     float x, y;
   };
-  const C coins[] = {{24, 76}, {48, 78}, {72, 78}, {98, 76}, {36, 64}, {60, 66},
-                     {84, 64}, {48, 52}, {72, 52}, {60, 40}};
+  const C coins[] = {{67, 56}, {85, 56}, {103, 56}, {76, 47}, {94, 47}, {85, 38}};
   for (const C& k : coins) {
     Mask side(128, 96);
-    addEllipse(side, k.x, k.y + 3, 15, 7);
+    addEllipse(side, k.x, k.y + 2.5f, 9.5f, 4.5f);
     c.fill(side, solid(rgb(0x8A6418)));
     Mask top(128, 96);
-    addEllipse(top, k.x, k.y, 15, 7);
-    paintGold(c, top, k.y - 7, k.y + 7);
+    addEllipse(top, k.x, k.y, 9.5f, 4.5f);
+    paintGold(c, top, k.y - 4.5f, k.y + 4.5f);
   }
   Mask glint(128, 96);
-  addEllipse(glint, 58, 38, 8, 2.5f);
-  c.fill(blurred(glint, 3), solid(Color(1, 1, 0.8f, 0.8f)), Blend::Add);
+  addEllipse(glint, 83, 37, 5, 1.5f);
+  c.fill(blurred(glint, 2), solid(Color(1, 1, 0.8f, 0.8f)), Blend::Add);
   return c;
 }
 
@@ -335,7 +333,7 @@ void registerSidebarPictures(Registry& registry) {
   });
   const char* coins[3] = {"graphics/groat_gold.png", "graphics/groat_silver.png", "graphics/groat_bronze.png"};
   for (int i = 0; i < 3; ++i) addPngPicture(registry, coins[i], {64, 64, 16}, "1", [i] { return coinStrip(i); });
-  addPngPicture(registry, "graphics/groatpile.png", {}, "2", groatPile);
+  addPngPicture(registry, "graphics/groatpile.png", {}, "3", groatPile);
 
   addPngPicture(registry, "graphics/shelf/shelf.png", {}, "1", shelf);
   addPngPicture(registry, "graphics/shelf/potion_collider.png", {}, "1", potionCollider);

@@ -3,6 +3,7 @@
 // the screen and zooms them slowly), and the small bird flapping across the title picture.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "art/effects.h"
@@ -37,14 +38,36 @@ Canvas halved(const Canvas& c) {
   return out;
 }
 
+// The part of a 1024 x 768 picture on screen when the show draws it with `cornerOffset` screen
+// units cut off each side (the pictures that start zoomed in), less a small margin.
+struct Frame {
+  float x0, y0, x1, y1;
+};
+Frame shownPart(float cornerOffset) {
+  const float mx = cornerOffset * kW / (800 + 2 * cornerOffset);
+  const float my = cornerOffset * 0.75f * kH / (600 + 1.5f * cornerOffset);
+  constexpr float margin = 8;
+  return {mx + margin, my + margin, kW - mx - margin, kH - my - margin};
+}
+
 // A character with its feet at (x, groundY), full size or halved, with a soft shadow at its feet.
-void standing(Canvas& c, const std::string& who, bool back, float x, float groundY, bool half) {
+// The figure (its painted pixels) must lie inside `frame`: a picture that would cut it fails the
+// build.
+void standing(Canvas& c, const std::string& who, bool back, float x, float groundY, bool half, const Frame& frame) {
   Canvas figure = sceneCharacter(who, back ? Pose::Back : Pose::Front);
   if (half) figure = halved(figure);
+  const int left = static_cast<int>(x - figure.width() / 2.0f), top = static_cast<int>(groundY - figure.height());
+  for (int y = 0; y < figure.height(); ++y)
+    for (int px = 0; px < figure.width(); ++px) {
+      if (figure.at(px, y).a < 0.05f) continue;
+      const float sx = static_cast<float>(left + px), sy = static_cast<float>(top + y);
+      if (sx < frame.x0 || sx >= frame.x1 || sy < frame.y0 || sy >= frame.y1)
+        throw std::logic_error(who + " stands outside the shown part of the picture");
+    }
   Mask shadow(c.width(), c.height());
   addEllipse(shadow, x, groundY - 4, figure.width() * 0.32f, figure.width() * 0.06f);
   c.fill(blurred(shadow, 6), solid(rgb(0x000000)), Blend::Over, 0.45f);
-  c.draw(figure, static_cast<int>(x - figure.width() / 2.0f), static_cast<int>(groundY - figure.height()));
+  c.draw(figure, left, top);
 }
 
 // Warm light washed over a picture from a point (a dawn, a lantern).
@@ -71,17 +94,19 @@ Canvas longAgo() {
   place::drawHeadland(c, true, 700, 520, 90, rgb(0x3A3A48), rgb(0x24382A), 205);
   place::drawHills(c, 712, 20, 300, rgb(0x24342A), rgb(0x0E1610), 206);
   place::drawReeds(c, 0, 360, kH, 60, rgb(0x2A3A24), 207);
-  standing(c, "torvane", true, 720, kH - 40, true);
+  standing(c, "torvane", true, 720, kH - 78, true, shownPart(75));
   vignette(c, 0.45f);
   return c;
 }
 
 // The title picture: Quillhaven at dusk, its tower lit, the game's name in gold over the sky (the
-// game flies its birds below the lettering).
+// game flies its birds below the lettering). The lamp stands well below the lettering's rule.
 Canvas titlePicture() {
-  Canvas c = place::drawHarbourView(kW, {.light = place::Light::Dusk, .towerX = 0.855f, .towerTopY = 250, .seed = 303});
+  constexpr float logoTop = 40, lampClearance = 40;
   const Canvas logo = gameTitleLogo();
-  c.draw(logo, (kW - logo.width()) / 2, 40);
+  const float towerTop = logoTop + static_cast<float>(logo.height()) + lampClearance;
+  Canvas c = place::drawHarbourView(kW, {.light = place::Light::Dusk, .towerX = 0.87f, .towerTopY = towerTop, .seed = 303});
+  c.draw(logo, (kW - logo.width()) / 2, static_cast<int>(logoTop));
   return c;
 }
 
@@ -128,9 +153,9 @@ Canvas songSetFree() {
 Canvas roadInSunshine() {
   Canvas c = sceneBackdrop("vellmark_road.jpg");
   warmLight(c, 0.3f * kW, 0.2f * kH, 600, 0xFFE0A0, 0.25f);
-  standing(c, "grimsulk", true, 850, kH - 60, true);
-  standing(c, "wisp", false, 950, kH - 130, true);
-  sparkles(c, 14, 820, 360, 200, 220, 6, 16, rgb(0xFFF3D0), 91);
+  standing(c, "grimsulk", true, 760, kH - 60, true, shownPart(0));
+  standing(c, "wisp", false, 880, kH - 130, true, shownPart(0));
+  sparkles(c, 14, 720, 360, 220, 220, 6, 16, rgb(0xFFF3D0), 91);
   vignette(c, 0.3f);
   return c;
 }
@@ -139,30 +164,55 @@ Canvas roadInSunshine() {
 Canvas harbourFarewell() {
   Canvas c = sceneBackdrop("ostvar_harbour_ship.jpg");
   warmLight(c, 0.7f * kW, 0.35f * kH, 520, 0xFFB070, 0.2f);
-  standing(c, "torvane", false, 570, kH - 20, true);
-  standing(c, "maren", false, 720, kH - 30, true);
+  standing(c, "torvane", false, 570, kH - 80, true, shownPart(75));
+  standing(c, "maren", false, 720, kH - 84, true, shownPart(75));
   vignette(c, 0.35f);
   return c;
 }
 
-// A new era: a bright morning over the green valley of Vellmark, Thornkeep in the sun.
+// A new era: a bright morning over the farms and the village of Vellmark, the fields ripe, a
+// windmill turning and the road open to the sea.
 Canvas newMorning() {
-  Canvas c = place::drawValley(kW, {.light = place::Light::Day, .castleX = 0.62f, .village = true, .seed = 404});
-  warmLight(c, 0.2f * kW, 0.2f * kH, 420, 0xFFF0C0, 0.25f);
+  Canvas c(kW, kH);
+  const place::Sky sky = place::skyFor(place::Light::Day, 404, 0.2f, 0.16f);
+  place::drawSky(c, sky, 430);
+  place::drawIslands(c, 410, sky, 405);
+  place::drawSea(c, 410, rgb(0x5A8AB8), rgb(0x2A5A88), sky, 406);
+  place::drawHills(c, 440, 50, 320, rgb(0x7AA04A), rgb(0x4A7A2A), 407);
+  Mask fields(kW, kH);
+  for (int i = 0; i < 6; ++i) addPolygon(fields, {{i * 190.0f - 60, 560}, {i * 190.0f + 120, 520}, {i * 190.0f + 170, 590}, {i * 190.0f - 20, 640}});
+  c.fill(fields, linearGradient(0, 520, 0, 640, {{0, rgb(0xE8C860)}, {1, rgb(0xB8902A)}}), Blend::Over, 0.85f);
+  place::drawHouses(c, 560, 900, 520, 0.6f, rgb(0xE8DCC0), rgb(0x8A3A2A), false, 408);
+  Mask mill(kW, kH);
+  addPolygon(mill, {{250, 520}, {262, 400}, {290, 400}, {302, 520}});
+  c.fill(mill, linearGradient(250, 0, 302, 0, {{0, rgb(0xF0E8D8)}, {1, rgb(0xB0A890)}}));
+  Mask sails(kW, kH);
+  for (int k = 0; k < 4; ++k) {
+    const float a = 0.4f + k * 1.5708f;
+    addCapsule(sails, 276, 404, 276 + std::cos(a) * 80, 404 + std::sin(a) * 80, 7);
+  }
+  c.fill(sails, solid(rgb(0x6A4A30)));
+  place::drawHills(c, 640, 30, 260, rgb(0x5A8A30), rgb(0x2A4A1A), 409);
+  place::drawPath(c, 480, 240, 620, 520, rgb(0xB09A70), rgb(0x8A7A58));
+  for (float x : {40.0f, 990.0f}) place::drawLeafTree(c, x, 780, 420, rgb(0x4A7A2A), rgb(0x3A2A1A), static_cast<std::uint32_t>(x) + 410);
+  warmLight(c, 0.2f * kW, 0.16f * kH, 420, 0xFFF0C0, 0.25f);
+  vignette(c, 0.3f);
   return c;
 }
 
-// The last picture: Thornkeep asleep under the stars, "The End" in gold over the open sky.
+// The last picture: Quillhaven asleep under the stars, its lamp still burning over the sea, "The
+// End" in gold over the open sky, below the moon.
 Canvas theEnd() {
-  Canvas c = place::drawValley(kW, {.light = place::Light::Night, .castleX = 0.76f, .village = true, .seed = 505});
+  Canvas c = place::drawHarbourView(kW, {.light = place::Light::Night, .towerX = 0.84f, .towerTopY = 300, .seed = 505});
+  constexpr float base = 365;
   Mask cushion(kW, kH);
-  addEllipse(cushion, 0.32f * kW, 210, 300, 80);
+  addEllipse(cushion, 0.4f * kW, base - 40, 300, 80);
   c.fill(blurred(cushion, 40), solid(rgb(0x04061A)), Blend::Over, 0.5f);
   Mask words(kW, kH);
-  addText(words, Typeface::Storybook, 150, "The End", 0.32f * kW, 250, 1, 2);
+  addText(words, Typeface::Storybook, 150, "The End", 0.4f * kW, base, 1, 2);
   glow(c, words, 26, rgb(0xFFC66B), 0.5f, Blend::Add);
-  paintGoldLettering(c, words, 140, 255, 4);
-  sparkles(c, 9, 0.32f * kW - 250, 120, 500, 170, 6, 18, rgb(0xFFF3D0), 17);
+  paintGoldLettering(c, words, base - 110, base + 5, 4);
+  sparkles(c, 9, 0.4f * kW - 250, base - 130, 500, 170, 6, 18, rgb(0xFFF3D0), 17);
   return c;
 }
 
@@ -170,14 +220,14 @@ Canvas theEnd() {
 
 void registerStoryPictures(Registry& registry) {
   addPngPicture(registry, "graphics/intro/intro1.png", {}, "5", thornkeepAtDusk);
-  addPngPicture(registry, "graphics/intro/intro2.png", {}, "8", longAgo);
-  addPngPicture(registry, "graphics/intro/title.png", {}, "6", titlePicture);
+  addPngPicture(registry, "graphics/intro/intro2.png", {}, "9", longAgo);
+  addPngPicture(registry, "graphics/intro/title.png", {}, "7", titlePicture);
   addPngPicture(registry, "graphics/intro/bird.png", {64, 64, 9}, "1", birdStrip);
   addJpegPicture(registry, "graphics/end/end1.jpg", "9", songSetFree);
-  addJpegPicture(registry, "graphics/end/end2.jpg", "3", roadInSunshine);
-  addJpegPicture(registry, "graphics/end/end3.jpg", "5", harbourFarewell);
-  addJpegPicture(registry, "graphics/end/end4.jpg", "5", newMorning);
-  addJpegPicture(registry, "graphics/end/end5.jpg", "6", theEnd);
+  addJpegPicture(registry, "graphics/end/end2.jpg", "4", roadInSunshine);
+  addJpegPicture(registry, "graphics/end/end3.jpg", "6", harbourFarewell);
+  addJpegPicture(registry, "graphics/end/end4.jpg", "6", newMorning);
+  addJpegPicture(registry, "graphics/end/end5.jpg", "8", theEnd);
 }
 
 }  // namespace pack

@@ -186,17 +186,19 @@ void drawCandle(Canvas& c, float x, float topY, float baseY) {
   paintGold(c, dish, baseY - 4, baseY + 6);
 }
 
-void drawIslands(Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed) {
+void drawIslands(Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed, float peakHeight) {
   const float w = static_cast<float>(c.width());
   const Color haze = mix(sky.horizon, sky.middle, 0.35f);
   auto hazed = [&](Color col, float far) { return mix(col, haze, far); };
   // The snow peak.
   Mask peak = blankOf(c), snow = blankOf(c);
   const float px = w * 0.2f;
-  addPolygon(peak, {{px - 150, horizonY + 2}, {px - 60, horizonY - 50}, {px - 20, horizonY - 92}, {px + 10, horizonY - 78},
-                    {px + 40, horizonY - 60}, {px + 130, horizonY + 2}});
-  addPolygon(snow, {{px - 44, horizonY - 62}, {px - 20, horizonY - 92}, {px + 10, horizonY - 78}, {px + 30, horizonY - 64},
-                    {px + 8, horizonY - 68}, {px - 12, horizonY - 60}, {px - 28, horizonY - 66}});
+  const float k = peakHeight;
+  addPolygon(peak, {{px - 150, horizonY + 2}, {px - 60, horizonY - 50 * k}, {px - 20, horizonY - 92 * k},
+                    {px + 10, horizonY - 78 * k}, {px + 40, horizonY - 60 * k}, {px + 130, horizonY + 2}});
+  addPolygon(snow, {{px - 44, horizonY - 62 * k}, {px - 20, horizonY - 92 * k}, {px + 10, horizonY - 78 * k},
+                    {px + 30, horizonY - 64 * k}, {px + 8, horizonY - 68 * k}, {px - 12, horizonY - 60 * k},
+                    {px - 28, horizonY - 66 * k}});
   c.fill(peak, linearGradient(px - 60, 0, px + 60, 0, {{0, hazed(rgb(0x6A7088), 0.5f)}, {1, hazed(rgb(0x3A4058), 0.5f)}}));
   c.fill(snow, solid(hazed(rgb(0xF4F6FF), 0.3f)));
   // The fire mountain, smoking, an ember glow at its crater.
@@ -292,7 +294,7 @@ Canvas drawHarbourView(int width, const HarbourView& v) {
   Canvas c(width, static_cast<int>(kViewH));
   const Sky sky = skyFor(v.light, v.seed, 0.42f, v.light == Light::Dawn ? 0.5f : 0.2f);
   drawSky(c, sky, horizon);
-  drawIslands(c, horizon, sky, v.seed + 1);
+  drawIslands(c, horizon, sky, v.seed + 1, v.peakHeight);
   const bool evening = v.light == Light::Dusk || v.light == Light::Night;
   drawSea(c, horizon, evening ? rgb(0x4A4A7A) : rgb(0x5A7AA8), evening ? rgb(0x10142C) : rgb(0x1A3050), sky, v.seed + 2);
   drawMist(c, horizon - 20, horizon + 30, sky.horizon, 0.3f, v.seed + 3);

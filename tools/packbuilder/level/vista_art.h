@@ -21,8 +21,9 @@ void drawHarbourTower(art::Canvas& c, float x, float groundY, float topY, bool l
 // and the warm light it casts; the game draws its flame.
 void drawCandle(art::Canvas& c, float x, float topY, float baseY);
 // The islands of the adventure far out on the horizon: the snow peak, the wooded isle, the smoking
-// fire mountain, hazed towards the sky's horizon colour.
-void drawIslands(art::Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed);
+// fire mountain, hazed towards the sky's horizon colour. `peakHeight` scales the snow peak (1: 92
+// pixels above the horizon).
+void drawIslands(art::Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed, float peakHeight = 1);
 void drawSailboat(art::Canvas& c, float x, float waterY, float k, art::Color sail);
 
 // Thornkeep on its hill over the valley, the grey sea on the horizon at the left, a village and a
@@ -43,6 +44,7 @@ struct HarbourView {
   float towerTopY = 243;
   bool candle = false;    // a candle on the gallery in place of the lantern, its wick's foot 46 above towerTopY
   std::uint32_t seed = 1;
+  float peakHeight = 1;   // the far snow peak's height (see drawIslands)
 };
 art::Canvas drawHarbourView(int width, const HarbourView& view);
 

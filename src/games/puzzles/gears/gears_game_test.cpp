@@ -157,6 +157,32 @@ TEST_F(GearsLevel, EveryCogFitsInsideThePlayAreaWhereverItIsPut) {
   }
 }
 
+// The win animation stands whole in the side panel: every frame's painted pixels, where the level
+// draws them, lie right of the board's border and left of the screen's right edge.
+TEST_F(GearsLevel, TheWinAnimationShowsWholeInTheSidePanel) {
+  GearsFactory factory;
+  factory.level->onStep = [&](WatchedGears& g) {
+    const tWinAnimation& anim = *g.winAnim;
+    ASSERT_TRUE(anim.img);
+    const float panelLeft = g.border->xOrigin + g.border->Width;
+    for (int frame = 0; frame < anim.frameCount(); ++frame) {
+      const platform::Pixmap& p = anim.img->framePixels(frame);
+      int x0 = p.width(), y0 = p.height(), x1 = -1, y1 = -1;
+      for (int py = 0; py < p.height(); ++py)
+        for (int px = 0; px < p.width(); ++px)
+          if ((p.pixel(px, py) >> 24) >= 32)
+            x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px + 1), y1 = std::max(y1, py + 1);
+      const auto sx = [&](int px) { return anim.x + (px - anim.img->handleX()) * anim.scale; };
+      const auto sy = [&](int py) { return anim.y + (py - anim.img->handleY()) * anim.scale; };
+      EXPECT_GE(sx(x0), panelLeft) << "frame " << frame;
+      EXPECT_LE(sx(x1), 800) << "frame " << frame;
+      EXPECT_GE(sy(y0), 0) << "frame " << frame;
+    }
+    g.abortGame();
+  };
+  EXPECT_EQ(play(factory, kGearsLevels[0], 200), app::LEVEL_ABORTED);
+}
+
 TEST_F(GearsLevel, TheFirstMessageFramesTheHandleAndTheWheel) {
   GearsFactory factory;
   std::vector<help::tHighlightCoords> boxes;
