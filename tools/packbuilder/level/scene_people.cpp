@@ -29,7 +29,7 @@ constexpr Color kLip = rgb(0x8A3A2E);
 
 enum class Hair { Bald, Short, Long, Bun };
 enum class Hat { None, Wizard };
-enum class Beard { None, Long, Stubble, Moustache };
+enum class Beard { None, Long, Short, Moustache };
 enum class Brows { Kind, Worried, Stern, Bright };
 enum class Prop { None, Staff, Spear, Lantern, Book, Keys };
 enum class Kind { Living, Ghost, Flame };
@@ -41,6 +41,32 @@ enum class Garment { Robe, Gown, Coat, Tunic, Dress };
 // fist, a pointing finger, a lantern lifted, both arms flung up, a beckoning reach), or on a cane.
 enum class Gesture { Hang, Pole, Cradle, Clasp, Hip, Spread, Drift, Cane };
 
+// A face of its own: the eyes' shape and look, the nose, the mouth, the jaw, and the marks of age.
+enum class Look { Plain, Lashed, Hollow, Ember };
+enum class Nose { Button, Snub, Long, Bulb, Broken, Faint, Ember };
+enum class Mouth { Smile, Fret, Grim, Sorrow, Gentle, Bright, Blaze };
+enum class Jaw { Oval, Square, Jowly, Heart, Gaunt };
+struct Face {
+  Look look = Look::Plain;
+  Nose nose = Nose::Button;
+  Mouth mouth = Mouth::Smile;
+  Jaw jaw = Jaw::Oval;
+  float eyeGap = 12, eyeW = 7, eyeH = 5, iris = 4;  // centre to each eye, the eye's half sizes
+  float tilt = 0;         // outer corners raised (negative: drooping)
+  float lowerLid = 0.9f;  // the lower lid's curve; a smile pushes it up
+  float droop = 0;        // how far a heavy upper lid covers the eye
+  float lidLine = 2;
+  float glance = 0;       // irises turned toward the viewer's right
+  float browW = 3.4f, arch = 0, browLift = 0;
+  bool bushy = false;
+  Color browColour{};  // the hair's own when clear
+  float mouthW = 8, mouthY = 26;
+  float age = 0;  // 0 young to 1 old: lines on the brow and round the eyes and mouth
+  float blush = 0.3f, ruddy = 0;
+  Color lips{};
+  bool freckles = false, scar = false;
+};
+
 struct Person {
   float crown;  // top of the head
   float headW, headH;
@@ -51,7 +77,6 @@ struct Person {
   Beard beard;
   Brows brows;
   Prop prop;
-  bool old = false;
   bool apron = false;
   bool armour = false;
   bool cloak = false;  // a fur-collared cape to the thighs
@@ -68,6 +93,7 @@ struct Person {
   bool mantle = false;  // a long cloak behind, sweeping out to one side
   // The arm that carries the prop and the other.
   Gesture propRest = Gesture::Hang, freeRest = Gesture::Hang;
+  Face face{};
 };
 
 Mask blank() { return Mask(kW, kH); }
@@ -115,14 +141,19 @@ Mask bodyShape(const Person& p, const Frame& f) {
   const float s = p.shoulderW, w = p.waistW, h = p.hemW, hem = p.hemY;
   const Point neck{kCx - s * 0.6f, f.shY - 4}, shoulder{kCx - s, f.shY + 20};
   if (p.kind == Kind::Ghost) {
-    std::vector<Point> pts{neck, shoulder, {kCx - w, f.waistY}};
-    appendQuadratic(pts, {kCx - w, f.waistY}, {kCx - h, 400}, {kCx - 8, 450}, 10);
-    appendQuadratic(pts, {kCx - 8, 450}, {kCx + 6, 482}, {kCx + 44, 474}, 8);
-    appendQuadratic(pts, {kCx + 44, 474}, {kCx + 16, 468}, {kCx + 18, 436}, 8);
-    appendQuadratic(pts, {kCx + 18, 436}, {kCx + h * 0.9f, 392}, {kCx + w, f.waistY}, 10);
-    pts.push_back({kCx + s, f.shY + 20});
+    // Sloping shoulders and a shroud that frays into three trailing wisps, the middle one longest.
+    std::vector<Point> pts{neck, {kCx - s, f.shY + 28}, {kCx - w, f.waistY}};
+    appendQuadratic(pts, {kCx - w, f.waistY}, {kCx - h, 400}, {kCx - h - 18, 446}, 10);
+    appendQuadratic(pts, {kCx - h - 18, 446}, {kCx - h + 4, 436}, {kCx - 16, 404}, 8);
+    appendQuadratic(pts, {kCx - 16, 404}, {kCx - 10, 452}, {kCx + 10, 486}, 8);
+    appendQuadratic(pts, {kCx + 10, 486}, {kCx + 10, 450}, {kCx + 20, 414}, 8);
+    appendQuadratic(pts, {kCx + 20, 414}, {kCx + h - 6, 440}, {kCx + h + 20, 456}, 8);
+    appendQuadratic(pts, {kCx + h + 20, 456}, {kCx + h + 2, 400}, {kCx + w, f.waistY}, 10);
+    pts.push_back({kCx + s, f.shY + 28});
     pts.push_back({kCx + s * 0.6f, f.shY - 4});
     addPolygon(m, pts);
+    addEllipse(m, kCx, f.shY + 24, s - 4, 26);
+    return m;
   } else if (p.kind == Kind::Flame) {
     std::vector<Point> left{neck, shoulder, {kCx - w, f.waistY}};
     appendQuadratic(left, {kCx - w, f.waistY}, {kCx - w - 6, f.waistY + 70}, {kCx - h, hem - 12}, 10);
@@ -257,7 +288,7 @@ ArmPath armFor(const Person& p, const Frame& f, Gesture g, float side) {
   switch (g) {
     case Gesture::Hang: return {shoulder, at(reach + 6, 82), at(reach + 2, 142)};
     case Gesture::Pole: return {shoulder, at(s + 10, 74), at(s + 16, 100)};
-    case Gesture::Cradle: return {shoulder, at(s + 6, 80), at(6, 96)};
+    case Gesture::Cradle: return {shoulder, at(s + 6, 84), at(-14, 110)};
     case Gesture::Clasp: return {shoulder, at(reach + 8, 70), at(12, p.torso - 30)};
     case Gesture::Hip: return {shoulder, at(s + 30, 66), at(p.waistW + 6, p.torso - 16)};
     case Gesture::Spread: return {shoulder, at(s + 22, 64), at(s + 50, 112)};
@@ -330,7 +361,7 @@ void drawHand(Canvas& c, const Person& p, Point at, Point d, HandShape shape, fl
 void drawArm(Canvas& c, const Person& p, const ArmPath& a, float side, HandShape hand, bool showHand) {
   const bool bell = p.kind != Kind::Flame && !p.armour && p.garment != Garment::Dress;
   Mask sleeve = armShape(a.shoulder, a.elbow, a.wrist, p.armour ? 24 : p.armW, bell);
-  Color colour = p.cloak ? p.under : p.robe;
+  Color colour = p.kind == Kind::Flame ? rgb(0x4A2A1E) : p.cloak ? p.under : p.robe;
   fillLined(c, sleeve, cloth(colour, a.shoulder.x - 20, a.shoulder.x + 20), colour.scaled(0.4f));
   bevel(c, sleeve, 4, 0.25f);
   if (p.armour) {
@@ -481,146 +512,503 @@ void drawMantle(Canvas& c, const Person& p, const Frame& f, bool back) {
 
 // ---- heads
 
-void drawEye(Canvas& c, const Person& p, float x, float y) {
-  const float rx = 7.2f, ry = p.old ? 4.6f : 5.8f;
+// The head's outline: an oval, or with a square jaw, heavy jowls, a narrow pointed chin or hollow
+// cheeks under high bones.
+Mask headShape(const Person& p, const Frame& f) {
+  Mask m = blank();
+  const float w = p.headW, h = p.headH, y = f.headCY;
+  switch (p.face.jaw) {
+    case Jaw::Oval: addEllipse(m, kCx, y, w, h); break;
+    case Jaw::Square:
+      addEllipse(m, kCx, y - 2, w, h - 2);
+      addRoundRect(m, kCx - w * 0.86f, y, w * 1.72f, h - 1, w * 0.42f);
+      break;
+    case Jaw::Jowly:
+      addEllipse(m, kCx, y - 3, w * 0.94f, h - 3);
+      addEllipse(m, kCx, y + h * 0.42f, w * 1.02f, h * 0.58f);
+      break;
+    case Jaw::Heart:
+      addEllipse(m, kCx, y - 3, w, h * 0.86f);
+      addEllipse(m, kCx, y + h * 0.36f, w * 0.66f, h * 0.64f);
+      break;
+    case Jaw::Gaunt:
+      addEllipse(m, kCx, y - 4, w * 0.98f, h * 0.84f);
+      addEllipse(m, kCx, y + h * 0.4f, w * 0.6f, h * 0.6f);
+      break;
+  }
+  return m;
+}
+
+// Thin strokes along a list of points.
+void addStroke(Mask& m, const std::vector<Point>& pts, float width) {
+  for (std::size_t i = 1; i < pts.size(); ++i) addCapsule(m, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, width);
+}
+
+// A lock of hair along a curve, full at its root and tapering to a point.
+void addLock(Mask& m, Point a, Point ctrl, Point b, float width) {
+  std::vector<Point> spine;
+  appendQuadratic(spine, a, ctrl, b, 10);
+  std::vector<Point> left, right;
+  const std::size_t n = spine.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point from = spine[i == 0 ? 0 : i - 1], to = spine[i + 1 < n ? i + 1 : i];
+    const float dx = to.x - from.x, dy = to.y - from.y, len = std::max(std::sqrt(dx * dx + dy * dy), 1e-3f);
+    const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+    const float half = width * 0.5f * (1 - t * t * 0.2f - t * 0.8f);
+    left.push_back({spine[i].x - dy / len * half, spine[i].y + dx / len * half});
+    right.push_back({spine[i].x + dy / len * half, spine[i].y - dx / len * half});
+  }
+  left.insert(left.end(), right.rbegin(), right.rend());
+  addPolygon(m, left);
+}
+
+// Hair filled soft at its edge, with dark and light strands following `toward` (a point the strands
+// run to, such as a beard's tip).
+void fillHair(Canvas& c, const Mask& shape, Color hair, Color light, Point toward, int strands, std::uint32_t seed,
+              float top, float bottom, float soft = 1.2f) {
+  c.fill(blurred(shape, soft), linearGradient(0, top, 0, bottom, {{0, hair.scaled(1.12f)}, {1, hair.scaled(0.82f)}}));
+  Mask dark = blank(), lit = blank();
+  for (int i = 0; i < strands; ++i) {
+    const float x = kCx - 60 + 120 * hash01(static_cast<std::uint32_t>(i), 1, seed);
+    const float y = top + (bottom - top) * hash01(static_cast<std::uint32_t>(i), 2, seed);
+    const float dx = toward.x - x, dy = toward.y - y, len = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
+    const float l = 7 + 6 * hash01(static_cast<std::uint32_t>(i), 3, seed), bend = (hash01(static_cast<std::uint32_t>(i), 4, seed) - 0.5f) * 4;
+    addLock(i % 3 ? dark : lit, {x, y}, {x + dx / len * l * 0.5f + bend, y + dy / len * l * 0.5f}, {x + dx / len * l, y + dy / len * l}, 1.6f);
+  }
+  c.fill(intersected(dark, shape), solid(hair.scaled(0.6f)), Blend::Over, 0.7f);
+  c.fill(intersected(lit, shape), solid(light), Blend::Over, 0.6f);
+}
+
+// A moustache of two tapering locks under the nose: drooping into a long beard, curled up at the
+// ends, or short over a trimmed beard.
+void drawMoustache(Canvas& c, const Person& p, float y) {
+  Mask m = blank();
+  for (float side : {-1.0f, 1.0f}) {
+    switch (p.beard) {
+      case Beard::Long:
+        addLock(m, {kCx + side * 1, y + 19}, {kCx + side * 15, y + 18}, {kCx + side * 19, y + 38}, 10);
+        addLock(m, {kCx + side * 3, y + 20}, {kCx + side * 11, y + 23}, {kCx + side * 13, y + 34}, 7);
+        break;
+      case Beard::Moustache:
+        addLock(m, {kCx + side * 1, y + 20}, {kCx + side * 16, y + 28}, {kCx + side * 24, y + 16}, 9);
+        break;
+      case Beard::Short:
+        addLock(m, {kCx + side * 1, y + 20}, {kCx + side * 10, y + 20}, {kCx + side * 14, y + 31}, 7);
+        break;
+      default: return;
+    }
+  }
+  c.fill(blurred(subtracted(grown(m, 0.8f), m), 0.6f), solid(p.hair.scaled(0.45f)), Blend::Over, 0.7f);
+  fillHair(c, m, p.hair, p.beard == Beard::Short ? rgb(0x8A8278) : p.hair.scaled(1.2f), {kCx, y + 60}, 30, 13, y + 16, y + 34, 0.4f);
+}
+
+// A trimmed beard along the jaw from ear to ear, tapering under the chin, soft at its edges and
+// grizzled; the mouth shows through it.
+void drawShortBeard(Canvas& c, const Person& p, const Frame& f) {
+  const float w = p.headW, y = f.headCY;
+  Mask beard = blank();
+  std::vector<Point> pts{{kCx - w + 1, y + 2}};
+  appendQuadratic(pts, {kCx - w + 1, y + 2}, {kCx - w + 1, f.chinY + 4}, {kCx, f.chinY + 18}, 12);
+  appendQuadratic(pts, {kCx, f.chinY + 18}, {kCx + w - 1, f.chinY + 4}, {kCx + w - 1, y + 2}, 12);
+  appendQuadratic(pts, {kCx + w - 1, y + 2}, {kCx + w - 8, y + 19}, {kCx + 10, y + 19}, 8);
+  appendQuadratic(pts, {kCx + 10, y + 19}, {kCx, y + 17}, {kCx - 10, y + 19}, 6);
+  appendQuadratic(pts, {kCx - 10, y + 19}, {kCx - w + 8, y + 19}, {kCx - w + 1, y + 2}, 8);
+  addPolygon(beard, pts);
+  // Tufts past the lower edge, pointing down toward the tip.
+  for (int i = 0; i <= 12; ++i) {
+    const float t = i / 12.0f, a = 3.14159f * t;
+    const float x = kCx - (w - 3) * std::cos(a), yy = y + 6 + (f.chinY + 12 - y - 6) * std::sin(a);
+    const float len = 6 + 3 * hash01(static_cast<std::uint32_t>(i), 6, 57);
+    addLock(beard, {x, yy}, {x + (kCx - x) * 0.1f, yy + len * 0.6f}, {x + (kCx - x) * 0.15f, yy + len}, 5);
+  }
+  Mask mouth = blank();
+  addEllipse(mouth, kCx, y + p.face.mouthY + 2.5f, p.face.mouthW + 1.5f, 4.2f);
+  beard = subtracted(beard, blurred(mouth, 1));
+  fillHair(c, beard, p.hair, rgb(0x8A8278), {kCx, f.chinY + 40}, 140, 31, y, f.chinY + 26);
+}
+
+// One eye, an almond from its inner corner to its outer corner (`side` -1 the viewer's left): the
+// white, iris, pupil and catch light, a lid line heavier outward, and by the face's look a heavy lid,
+// lashes, a smile's raised lower lid, crow's feet or a hollow glow.
+void drawEye(Canvas& c, const Person& p, float cx, float y, float side) {
+  const Face& fc = p.face;
+  const float rx = fc.eyeW, ry = fc.eyeH;
+  const Point inner{cx - side * rx, y + 0.5f}, outer{cx + side * rx, y - fc.tilt};
+  std::vector<Point> upper{inner}, lower{inner};
+  appendQuadratic(upper, inner, {cx - side * rx * 0.15f, y - ry * 2.1f}, outer, 10);
+  appendQuadratic(lower, inner, {cx + side * rx * 0.1f, y + ry * 2 * fc.lowerLid}, outer, 10);
   Mask white = blank();
-  addEllipse(white, x, y, rx, ry);
-  Color whiteColour = p.kind == Kind::Flame ? rgb(0xFFF4C0) : p.kind == Kind::Ghost ? rgb(0xF4FCFF) : rgb(0xFAF6EE);
-  c.fill(white, solid(whiteColour));
+  {
+    std::vector<Point> pts = upper;
+    pts.insert(pts.end(), lower.rbegin(), lower.rend());
+    addPolygon(white, pts);
+  }
+  if (fc.look == Look::Hollow) {
+    // Dark sockets with a cold light deep inside.
+    c.fill(blurred(grown(white, 2.5f), 2), solid(rgb(0x1A3A5A)), Blend::Over, 0.85f);
+    Mask spark = blank();
+    addEllipse(spark, cx, y + 0.5f, 2.6f, 2.8f);
+    glow(c, spark, 6, rgb(0x9AE0FF), 0.9f);
+    c.fill(spark, solid(rgb(0xE8FAFF)));
+    return;
+  }
+  if (fc.look == Look::Ember) {
+    glow(c, white, 7, rgb(0xFFB020), 0.9f);
+    c.fill(white, linearGradient(0, y - ry, 0, y + ry, {{0, rgb(0xFFFFE0)}, {1, rgb(0xFFC040)}}));
+    Mask slit = blank();
+    addEllipse(slit, cx + side * 0.5f, y, 1.3f, ry * 0.8f);
+    c.fill(slit, solid(rgb(0x8A1A00)));
+    Mask lid = blank();
+    addStroke(lid, upper, 2.2f);
+    c.fill(lid, solid(rgb(0x6A1400)));
+    return;
+  }
+  c.fill(white, solid(rgb(0xFAF6EE)));
   Mask iris = blank();
-  addEllipse(iris, x, y + 0.5f, 4.2f, 4.4f);
-  c.fill(intersected(iris, white), radialGradient(x, y, 4.4f, {{0, p.eyes.scaled(1.3f)}, {1, p.eyes.scaled(0.7f)}}));
+  addEllipse(iris, cx + fc.glance, y + 0.4f, fc.iris, fc.iris * 1.04f);
+  c.fill(intersected(iris, white),
+         radialGradient(cx + fc.glance, y + 1.5f, fc.iris, {{0, p.eyes.scaled(1.45f)}, {0.7f, p.eyes}, {1, p.eyes.scaled(0.55f)}}));
   Mask pupil = blank();
-  addEllipse(pupil, x, y + 0.5f, 2.1f, 2.3f);
+  addEllipse(pupil, cx + fc.glance, y + 0.4f, fc.iris * 0.5f, fc.iris * 0.52f);
   c.fill(intersected(pupil, white), solid(rgb(0x0A0604)));
   Mask shine = blank();
-  addEllipse(shine, x - 1.4f, y - 1.3f, 1.2f, 1.2f);
-  c.fill(shine, solid(rgb(0xFFFFFF)));
-  // The upper lid: a dark line along the top of the eye, heavier at its outer end.
+  addEllipse(shine, cx + fc.glance - 1.4f, y - 1.2f, 1.3f, 1.3f);
+  c.fill(intersected(shine, white), solid(rgb(0xFFFFFF)));
+  // The lid's shadow on the top of the eyeball.
+  c.fill(intersected(shifted(subtracted(white, shifted(white, 0, 2)), 0, 1), white), solid(p.skin.scaled(0.6f)), Blend::Over, 0.5f);
+  if (fc.droop > 0) {
+    // A heavy lid: skin over the top of the eye down to a lower lid line.
+    std::vector<Point> lidEdge{inner};
+    appendQuadratic(lidEdge, inner, {cx - side * rx * 0.1f, y - ry * 2.1f * (1 - fc.droop)}, outer, 10);
+    Mask cover = blank();
+    std::vector<Point> pts = upper;
+    pts.insert(pts.end(), lidEdge.rbegin(), lidEdge.rend());
+    addPolygon(cover, pts);
+    c.fill(grown(cover, 0.6f), skinPaint(p.skin, cx, y - ry, rx));
+    upper = lidEdge;
+  }
   Mask lid = blank();
-  addCapsule(lid, x - rx, y + 0.5f, x - rx * 0.3f, y - ry, 2.0f);
-  addCapsule(lid, x - rx * 0.3f, y - ry, x + rx * 0.5f, y - ry + 0.3f, 2.0f);
-  addCapsule(lid, x + rx * 0.5f, y - ry + 0.3f, x + rx + 0.8f, y - 0.5f, 2.0f);
+  for (std::size_t i = 1; i < upper.size(); ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(upper.size() - 1);
+    addCapsule(lid, upper[i - 1].x, upper[i - 1].y, upper[i].x, upper[i].y, fc.lidLine * (0.7f + 0.6f * t));
+  }
+  if (fc.look == Look::Lashed) {
+    // Three lashes flicked up from the outer corner.
+    for (int i = 0; i < 3; ++i) {
+      const Point from = upper[upper.size() - 1 - static_cast<std::size_t>(i) * 2];
+      addCapsule(lid, from.x, from.y, from.x + side * (3.5f + i * 0.5f), from.y - 3.2f + i * 0.8f, 1.1f);
+    }
+  }
   c.fill(lid, solid(kLine));
-  if (p.old) {
-    Mask bag = blank();
-    addCapsule(bag, x - 5, y + ry + 3, x + 5, y + ry + 3, 1.1f);
-    c.fill(bag, solid(p.skin.scaled(0.6f)), Blend::Over, 0.6f);
+  Mask under = blank();
+  addStroke(under, lower, 0.9f);
+  c.fill(under, solid(p.skin.scaled(0.55f)), Blend::Over, 0.6f);
+  // The crease above the eye.
+  Mask crease = blank();
+  std::vector<Point> fold;
+  appendQuadratic(fold, {inner.x + side * 1, inner.y - 3.5f}, {cx, y - ry * 2.6f - 2}, {outer.x - side * 0.5f, outer.y - 3}, 8);
+  addStroke(crease, fold, 0.9f);
+  c.fill(crease, solid(p.skin.scaled(0.62f)), Blend::Over, 0.55f);
+  if (fc.age > 0.3f) {
+    // Bags under the eye and crow's feet at its outer corner.
+    Mask lines = blank();
+    std::vector<Point> bag;
+    appendQuadratic(bag, {cx - side * rx * 0.7f, y + ry + 2.5f}, {cx, y + ry + 5.5f}, {cx + side * rx * 0.8f, y + ry + 1.5f}, 6);
+    addStroke(lines, bag, 0.9f);
+    for (int i = -1; i <= 1; ++i) {
+      const float a = i * 0.45f;
+      addCapsule(lines, outer.x + side * 2.5f, outer.y + i * 1.5f, outer.x + side * (8 * std::cos(a) + 2.5f), outer.y + 8 * std::sin(a) + i * 1.5f, 0.8f);
+    }
+    c.fill(lines, solid(p.skin.scaled(0.58f)), Blend::Over, 0.6f * std::min(fc.age * 1.3f, 1.0f));
   }
 }
 
+// Brows over both eyes, by the feeling they show; bushy ones are tufts of single hairs.
 void drawBrows(Canvas& c, const Person& p, float y) {
-  Mask m = blank();
+  const Face& fc = p.face;
   float inner = 0, outer = 0;
   switch (p.brows) {
     case Brows::Kind: inner = 0, outer = 1; break;
     case Brows::Worried: inner = -5, outer = 2; break;
     case Brows::Stern: inner = 4, outer = -3; break;
-    case Brows::Bright: inner = -1, outer = -1; break;
+    case Brows::Bright: inner = -1, outer = -2; break;
   }
-  const float width = p.old ? 4.6f : 3.4f;
+  const Color colour = fc.browColour.a > 0 ? fc.browColour : p.hair.scaled(0.8f);
+  Mask m = blank();
   for (float side : {-1.0f, 1.0f}) {
-    addCapsule(m, kCx + side * 5, y + inner, kCx + side * 12, y - 2 + (inner + outer) / 3, width);
-    addCapsule(m, kCx + side * 12, y - 2 + (inner + outer) / 3, kCx + side * 20, y + outer, width * 0.85f);
+    const float x0 = kCx + side * (fc.eyeGap - 7), x1 = kCx + side * (fc.eyeGap + fc.eyeW + 2);
+    const Point a{x0, y + inner}, b{(x0 + x1) / 2, y - 3 + (inner + outer) / 3 - fc.arch}, e{x1, y + outer};
+    if (fc.bushy) {
+      for (int i = 0; i < 9; ++i) {
+        const float t = i / 8.0f;
+        const float x = x0 + (x1 - x0) * t, yy = y + inner + (outer - inner) * t - 3 * std::sin(t * 3.14159f);
+        addCapsule(m, x, yy + 2, x + side * 5, yy - 3 - 2 * hash01(static_cast<std::uint32_t>(i), side > 0 ? 1u : 2u, 77), 1.6f);
+      }
+      addCapsule(m, x0, y + inner, x1 + side * 3, y + outer - 2, fc.browW * 0.6f);
+    } else {
+      addCapsule(m, a.x, a.y, b.x, b.y, fc.browW);
+      addCapsule(m, b.x, b.y, e.x, e.y, fc.browW * 0.7f);
+    }
   }
-  Color colour = p.hat == Hat::Wizard || p.old ? p.hair : p.hair.scaled(0.8f);
   c.fill(m, solid(colour));
-  c.fill(subtracted(grown(m, 0.8f), m), solid(colour.scaled(0.55f)), Blend::Over, 0.6f);
+  c.fill(subtracted(grown(m, 0.8f), m), solid(colour.scaled(0.55f)), Blend::Over, 0.5f);
 }
 
-void drawMouth(Canvas& c, const Person& p, float y) {
-  Mask m = blank();
-  const float curve = p.brows == Brows::Worried ? -1.5f : p.brows == Brows::Stern ? -0.5f : 2.5f;
-  addCapsule(m, kCx - 8, y - curve * 0.4f, kCx, y + curve * 0.5f, 2.4f);
-  addCapsule(m, kCx, y + curve * 0.5f, kCx + 8, y - curve * 0.4f, 2.4f);
-  c.fill(m, solid(kLip));
-  if (p.kind == Kind::Living && !p.old) {
-    Mask lower = blank();
-    addEllipse(lower, kCx, y + 4, 5, 1.6f);
-    c.fill(lower, solid(p.skin.scaled(0.82f)), Blend::Over, 0.7f);
+void drawNose(Canvas& c, const Person& p, float y) {
+  const Face& fc = p.face;
+  const Color shade = p.skin.scaled(0.74f), light = p.skin.scaled(1.12f), dark = p.skin.scaled(0.45f);
+  Mask ridge = blank(), tip = blank(), wings = blank(), holes = blank(), lit = blank();
+  switch (fc.nose) {
+    case Nose::Button:
+    case Nose::Snub: {
+      // A small nose; a snub one is rounder and turned up so its nostrils show.
+      const float k = fc.nose == Nose::Snub ? 1.0f : 0.78f, ty = y + 13 - (1 - k) * 4.5f;
+      addEllipse(tip, kCx + 0.6f, ty, 4.8f * k, 4.2f * k);
+      addEllipse(lit, kCx - 0.8f, ty - 1.5f, 2 * k, 1.8f * k);
+      addEllipse(holes, kCx - 2.4f * k, ty + 2.6f * k, 1.6f * k, 1.1f * k * k);
+      addEllipse(holes, kCx + 3.4f * k, ty + 2.6f * k, 1.6f * k, 1.1f * k * k);
+      addCapsule(ridge, kCx + 2, y + 3, kCx + 3 * k, ty - 3, 1.6f * k);
+      break;
+    }
+    case Nose::Long:
+      // A long straight bridge to a drooping tip.
+      addCapsule(ridge, kCx + 2.5f, y - 3, kCx + 4, y + 15, 2.4f);
+      addEllipse(tip, kCx + 1.5f, y + 17, 5.4f, 5.2f);
+      addEllipse(wings, kCx - 5, y + 18, 3, 2.8f);
+      addEllipse(wings, kCx + 7.5f, y + 18, 3, 2.8f);
+      addCapsule(lit, kCx - 0.5f, y - 1, kCx - 0.5f, y + 13, 1.8f);
+      addEllipse(holes, kCx - 2.5f, y + 21, 1.6f, 1);
+      addEllipse(holes, kCx + 5, y + 21, 1.6f, 1);
+      break;
+    case Nose::Bulb:
+      addCapsule(ridge, kCx + 2, y, kCx + 3, y + 9, 2);
+      addEllipse(wings, kCx - 6.5f, y + 15, 4, 3.6f);
+      addEllipse(wings, kCx + 7.5f, y + 15, 4, 3.6f);
+      addEllipse(tip, kCx + 0.5f, y + 13.5f, 7.2f, 6.4f);
+      addEllipse(lit, kCx - 2, y + 11, 2.8f, 2.4f);
+      addEllipse(holes, kCx - 3.2f, y + 19, 1.8f, 1.1f);
+      addEllipse(holes, kCx + 4.2f, y + 19, 1.8f, 1.1f);
+      break;
+    case Nose::Broken:
+      // A broad nose with a bump where it was broken, leaning off true.
+      addPolygon(ridge, {{kCx + 1, y - 3}, {kCx + 5, y + 3}, {kCx + 3.5f, y + 6}, {kCx + 6, y + 14}, {kCx + 2, y + 14}, {kCx, y + 5}});
+      addEllipse(tip, kCx + 1.5f, y + 15, 6.2f, 4.8f);
+      addEllipse(wings, kCx - 5.5f, y + 16, 3.4f, 3);
+      addEllipse(wings, kCx + 8, y + 16, 3.4f, 3);
+      addCapsule(lit, kCx - 1, y - 1, kCx - 0.5f, y + 4, 1.6f);
+      addCapsule(lit, kCx, y + 7, kCx - 0.5f, y + 13, 1.6f);
+      addEllipse(holes, kCx - 2.8f, y + 19, 1.9f, 1.1f);
+      addEllipse(holes, kCx + 5, y + 19, 1.9f, 1.1f);
+      break;
+    case Nose::Faint:
+      addCapsule(ridge, kCx + 1.5f, y + 2, kCx + 2, y + 12, 1.8f);
+      addEllipse(holes, kCx - 1.8f, y + 14, 1.4f, 0.8f);
+      addEllipse(holes, kCx + 3, y + 14, 1.4f, 0.8f);
+      c.fill(blurred(ridge, 1), solid(shade), Blend::Over, 0.5f);
+      c.fill(blurred(holes, 0.6f), solid(dark), Blend::Over, 0.5f);
+      return;
+    case Nose::Ember:
+      addCapsule(ridge, kCx + 1.5f, y + 1, kCx + 1, y + 13, 2.2f);
+      addEllipse(holes, kCx - 2.2f, y + 14, 1.6f, 1);
+      addEllipse(holes, kCx + 3.6f, y + 14, 1.6f, 1);
+      c.fill(blurred(ridge, 1), solid(rgb(0xB0400A)), Blend::Over, 0.5f);
+      c.fill(holes, solid(rgb(0x7A1A00)));
+      return;
   }
+  c.fill(blurred(ridge, 0.8f), solid(shade), Blend::Over, 0.75f);
+  Color tipColour = fc.ruddy > 0 ? mix(p.skin, rgb(0xD8604A), fc.ruddy) : p.skin;
+  c.fill(wings, solid(tipColour.scaled(0.86f)));
+  c.fill(subtracted(grown(wings, 0.8f), wings), solid(dark), Blend::Over, 0.45f);
+  c.fill(tip, radialGradient(kCx - 1, y + 11, 8, {{0, tipColour.scaled(1.08f)}, {0.6f, tipColour}, {1, tipColour.scaled(0.78f)}}));
+  Mask underTip = intersected(subtracted(grown(tip, 1), shifted(tip, 0, -1)), shifted(tip, 0, 2));
+  c.fill(underTip, solid(dark), Blend::Over, 0.55f);
+  c.fill(blurred(lit, 0.8f), solid(light), Blend::Over, 0.8f);
+  c.fill(holes, solid(dark));
+}
+
+// The mouth by the face's kind, centred at `y`.
+void drawMouth(Canvas& c, const Person& p, float y) {
+  const Face& fc = p.face;
+  const float w = fc.mouthW;
+  const Color lip = fc.lips.a > 0 ? fc.lips : kLip;
+  Mask line = blank(), upperLip = blank(), lowerLip = blank(), open = blank();
+  auto curve = [&](float lift, float dip, float width) {
+    std::vector<Point> pts;
+    appendQuadratic(pts, {kCx - w, y - lift}, {kCx, y + dip * 2}, {kCx + w, y - lift}, 10);
+    addStroke(line, pts, width);
+  };
+  switch (fc.mouth) {
+    case Mouth::Smile:
+      curve(3, 2.5f, 1.5f);
+      addEllipse(lowerLip, kCx, y + 4, w * 0.55f, 2.2f);
+      break;
+    case Mouth::Fret: {
+      // A small mouth pulled down, wavering.
+      std::vector<Point> pts{{kCx - w, y + 2.5f}};
+      appendQuadratic(pts, {kCx - w, y + 2.5f}, {kCx - w * 0.5f, y - 2.5f}, {kCx, y}, 6);
+      appendQuadratic(pts, {kCx, y}, {kCx + w * 0.5f, y - 1.5f}, {kCx + w, y + 3}, 6);
+      addStroke(line, pts, 2);
+      addEllipse(lowerLip, kCx, y + 4, w * 0.45f, 1.8f);
+      break;
+    }
+    case Mouth::Grim:
+      addCapsule(line, kCx - w, y + 2.5f, kCx - w * 0.6f, y, 2.2f);
+      addCapsule(line, kCx - w * 0.6f, y, kCx + w * 0.6f, y + 0.5f, 2.2f);
+      addCapsule(line, kCx + w * 0.6f, y + 0.5f, kCx + w, y + 3, 2.2f);
+      addEllipse(lowerLip, kCx, y + 3.2f, w * 0.45f, 1.3f);
+      break;
+    case Mouth::Sorrow:
+      addEllipse(open, kCx, y + 1, w * 0.45f, 3.6f);
+      break;
+    case Mouth::Gentle:
+      curve(2, 1.6f, 1.6f);
+      addEllipse(lowerLip, kCx, y + 3, w * 0.45f, 1.3f);
+      break;
+    case Mouth::Bright: {
+      // Full lips: the upper with its bow, the lower rounder, and the corners lifted.
+      std::vector<Point> top{{kCx - w, y - 1}};
+      appendQuadratic(top, {kCx - w, y - 1}, {kCx - w * 0.5f, y - 4}, {kCx - 2, y - 3.2f}, 6);
+      top.push_back({kCx, y - 2.2f});
+      appendQuadratic(top, {kCx + 2, y - 3.2f}, {kCx + w * 0.5f, y - 4}, {kCx + w, y - 1}, 6);
+      appendQuadratic(top, {kCx + w, y - 1}, {kCx, y + 1.5f}, {kCx - w, y - 1}, 8);
+      addPolygon(upperLip, top);
+      std::vector<Point> bottom{{kCx - w + 1, y - 0.5f}};
+      appendQuadratic(bottom, {kCx - w + 1, y - 0.5f}, {kCx, y + 1.5f}, {kCx + w - 1, y - 0.5f}, 8);
+      appendQuadratic(bottom, {kCx + w - 1, y - 0.5f}, {kCx, y + 9}, {kCx - w + 1, y - 0.5f}, 8);
+      addPolygon(lowerLip, bottom);
+      std::vector<Point> mid;
+      appendQuadratic(mid, {kCx - w - 0.5f, y - 1.8f}, {kCx, y + 2.2f}, {kCx + w + 0.5f, y - 1.8f}, 8);
+      addStroke(line, mid, 1.2f);
+      break;
+    }
+    case Mouth::Blaze: {
+      // A wide grin with fire inside.
+      std::vector<Point> pts{{kCx - w, y - 2}};
+      appendQuadratic(pts, {kCx - w, y - 2}, {kCx, y + 2}, {kCx + w, y - 2}, 8);
+      appendQuadratic(pts, {kCx + w, y - 2}, {kCx, y + 14}, {kCx - w, y - 2}, 8);
+      addPolygon(open, pts);
+      break;
+    }
+  }
+  if (fc.mouth == Mouth::Sorrow || fc.mouth == Mouth::Blaze) {
+    const bool fire = fc.mouth == Mouth::Blaze;
+    c.fill(subtracted(grown(open, 1.2f), open), solid(fire ? rgb(0x6A1000) : rgb(0x2A4A6A)));
+    c.fill(open, linearGradient(0, y - 3, 0, y + 10, fire ? std::vector<GradientStop>{{0, rgb(0xFFF0A0)}, {1, rgb(0xFF6A00)}}
+                                                           : std::vector<GradientStop>{{0, rgb(0x0E2236)}, {1, rgb(0x3A6A8A)}}));
+    return;
+  }
+  if (fc.mouth == Mouth::Bright) {
+    c.fill(upperLip, solid(lip.scaled(0.85f)));
+    c.fill(lowerLip, linearGradient(0, y, 0, y + 5, {{0, lip.scaled(1.05f)}, {1, lip.scaled(0.9f)}}));
+    Mask gloss = blank();
+    addEllipse(gloss, kCx - 1.5f, y + 2, 2.5f, 0.9f);
+    c.fill(blurred(gloss, 0.6f), solid(rgb(0xFFFFFF)), Blend::Over, 0.5f);
+    c.fill(line, solid(lip.scaled(0.45f)));
+  } else {
+    c.fill(lowerLip, solid(mix(p.skin, lip, 0.35f)), Blend::Over, 0.8f);
+    c.fill(line, solid(lip.scaled(0.75f)));
+  }
+  // The shadow under the lower lip.
+  Mask chinShade = blank();
+  addEllipse(chinShade, kCx, y + 8, w * 0.5f, 1.8f);
+  c.fill(blurred(chinShade, 1.2f), solid(p.skin.scaled(0.7f)), Blend::Over, 0.5f);
 }
 
 void drawFace(Canvas& c, const Person& p, const Frame& f) {
+  const Face& fc = p.face;
   const float y = f.headCY;
-  // Cheeks.
+  const Mask head = headShape(p, f);
+  // Cheeks: a blush, or hollows under the bones.
   Mask cheeks = blank();
-  addEllipse(cheeks, kCx - 17, y + 13, 7, 5);
-  addEllipse(cheeks, kCx + 17, y + 13, 7, 5);
-  Mask head = blank();
-  addEllipse(head, kCx, y, p.headW, p.headH);
-  c.fill(intersected(blurred(cheeks, 3), head), solid(rgb(0xE06A5A)), Blend::Over, p.kind == Kind::Living ? 0.35f : 0.15f);
+  addEllipse(cheeks, kCx - fc.eyeGap - 5, y + 13, 7.5f, 5);
+  addEllipse(cheeks, kCx + fc.eyeGap + 5, y + 13, 7.5f, 5);
+  if (fc.jaw == Jaw::Gaunt) {
+    c.fill(intersected(blurred(cheeks, 3), head), solid(p.skin.scaled(0.6f)), Blend::Over, 0.45f);
+  } else {
+    c.fill(intersected(blurred(cheeks, 3), head), solid(rgb(0xE0584A)), Blend::Over, fc.blush);
+  }
+  if (fc.freckles) {
+    Mask dots = blank();
+    for (int i = 0; i < 16; ++i) {
+      const float side = i % 2 ? 1.0f : -1.0f;
+      const float dx = 5 + 15 * hash01(static_cast<std::uint32_t>(i), 1, 91), dy = 6 + 9 * hash01(static_cast<std::uint32_t>(i), 2, 91);
+      addEllipse(dots, kCx + side * dx, y + dy, 0.8f, 0.8f);
+    }
+    c.fill(dots, solid(rgb(0xA05A30)), Blend::Over, 0.6f);
+  }
   const float eyeY = y + 1;
-  drawEye(c, p, kCx - 12, eyeY);
-  drawEye(c, p, kCx + 12, eyeY);
-  drawBrows(c, p, eyeY - 11);
-  // Nose: a shaded tip with a lit ridge.
-  Mask noseShade = blank(), noseLight = blank();
-  const float big = p.old ? 1.25f : 1.0f;
-  addEllipse(noseShade, kCx + 1.2f, y + 14, 5.4f * big, 5 * big);
-  addCapsule(noseShade, kCx + 1, y + 3, kCx + 3, y + 12, 2.2f);
-  addEllipse(noseLight, kCx - 1.4f, y + 12.5f, 2.6f, 3.2f);
-  c.fill(noseShade, solid(p.skin.scaled(0.78f)));
-  c.fill(noseLight, solid(p.skin.scaled(1.12f)));
-  Mask nostrils = blank();
-  addEllipse(nostrils, kCx - 2.5f, y + 17.5f, 1.5f, 1);
-  addEllipse(nostrils, kCx + 4, y + 17.5f, 1.5f, 1);
-  c.fill(nostrils, solid(p.skin.scaled(0.45f)));
+  drawEye(c, p, kCx - fc.eyeGap, eyeY, -1);
+  drawEye(c, p, kCx + fc.eyeGap, eyeY, 1);
+  drawBrows(c, p, eyeY - fc.eyeH - 6 - fc.browLift);
+  drawNose(c, p, y);
   if (p.inkyNose) {
     Mask ink = blank();
-    addEllipse(ink, kCx + 1, y + 9, 3.2f, 2.4f);
-    c.fill(blurred(ink, 0.8f), solid(rgb(0x1A2A5A)), Blend::Over, 0.75f);
+    addEllipse(ink, kCx + 5.5f, y + 12.5f, 1.9f, 1.4f);
+    addEllipse(ink, kCx + 7.5f, y + 10.5f, 0.9f, 0.8f);
+    c.fill(blurred(ink, 0.6f), solid(rgb(0x1A2A5A)), Blend::Over, 0.8f);
   }
-  if (p.old) {
+  if (fc.age > 0) {
+    // Lines of age: across the brow, from the nose to the mouth's corners, and under the lip.
     Mask lines = blank();
-    addCapsule(lines, kCx - 12, y - 20, kCx + 12, y - 20, 0.9f);
-    addCapsule(lines, kCx - 9, y - 16, kCx + 9, y - 16, 0.9f);
-    addCapsule(lines, kCx - 24, y + 2, kCx - 21, y + 6, 0.9f);
-    addCapsule(lines, kCx + 24, y + 2, kCx + 21, y + 6, 0.9f);
-    addCapsule(lines, kCx - 11, y + 18, kCx - 14, y + 26, 1.0f);
-    addCapsule(lines, kCx + 11, y + 18, kCx + 14, y + 26, 1.0f);
-    c.fill(lines, solid(p.skin.scaled(0.6f)), Blend::Over, 0.55f);
+    const float k = fc.age;
+    for (int i = 0; i < (k > 0.6f ? 3 : 2); ++i) {
+      std::vector<Point> pts;
+      const float ly = y - fc.eyeH - 15 - i * 4.5f;
+      appendQuadratic(pts, {kCx - 12 + i * 2.0f, ly + 1}, {kCx, ly - 2.5f + (p.brows == Brows::Worried ? 3 : 0)}, {kCx + 12 - i * 2.0f, ly + 1}, 8);
+      addStroke(lines, pts, 0.9f);
+    }
+    for (float side : {-1.0f, 1.0f}) {
+      std::vector<Point> fold;
+      appendQuadratic(fold, {kCx + side * 8, y + 15}, {kCx + side * (fc.mouthW + 6), y + 21}, {kCx + side * (fc.mouthW + 3), y + 30}, 6);
+      addStroke(lines, fold, 1.0f);
+    }
+    c.fill(intersected(lines, head), solid(p.skin.scaled(0.58f)), Blend::Over, 0.25f + 0.4f * k);
   }
-  const float mouthY = y + 26;
-  if (p.beard == Beard::Long || p.beard == Beard::Moustache) {
+  if (fc.jaw == Jaw::Jowly) {
+    // A double chin.
+    Mask chin = blank();
+    std::vector<Point> pts;
+    appendQuadratic(pts, {kCx - 16, f.chinY - 7}, {kCx, f.chinY + 1}, {kCx + 16, f.chinY - 7}, 8);
+    addStroke(chin, pts, 1.2f);
+    c.fill(chin, solid(p.skin.scaled(0.6f)), Blend::Over, 0.6f);
+  }
+  const float mouthY = y + fc.mouthY;
+  if (p.beard == Beard::Long || p.beard == Beard::Moustache || p.beard == Beard::Short) {
     drawMouth(c, p, mouthY + 2);
-    Mask tash = blank();
-    addEllipse(tash, kCx - 9, y + 22, 11, 4.5f);
-    addEllipse(tash, kCx + 9, y + 22, 11, 4.5f);
-    addCapsule(tash, kCx - 18, y + 23, kCx - 22, y + 30, 3);
-    addCapsule(tash, kCx + 18, y + 23, kCx + 22, y + 30, 3);
-    fillLined(c, tash, solid(p.hair), p.hair.scaled(0.6f), 1.0f);
+    drawMoustache(c, p, y);
   } else {
     drawMouth(c, p, mouthY);
   }
-  if (p.beard == Beard::Stubble) {
-    Mask jaw = blank();
-    addEllipse(jaw, kCx, y + 22, p.headW, p.headH * 0.55f);
-    Mask keep = blank();
-    addRect(keep, 0, y + 14, kW, 60);
-    Mask mouthArea = blank();
-    addEllipse(mouthArea, kCx, mouthY + 1, 10, 4);
-    c.fill(subtracted(intersected(jaw, keep), mouthArea), solid(p.hair), Blend::Over, 0.45f);
+  if (fc.scar) {
     // A scar across the left brow.
     Mask scar = blank();
-    addCapsule(scar, kCx - 20, y - 14, kCx - 8, y + 8, 1.6f);
-    c.fill(scar, solid(p.skin.scaled(1.2f)), Blend::Over, 0.8f);
+    addCapsule(scar, kCx - 22, y - 16, kCx - 9, y + 7, 1.8f);
+    c.fill(scar, solid(mix(p.skin, rgb(0xE8A090), 0.5f).scaled(1.1f)), Blend::Over, 0.9f);
+    Mask stitches = blank();
+    for (int i = 0; i < 3; ++i) {
+      const float t = 0.25f + i * 0.25f, sx = kCx - 22 + 13 * t, sy = y - 16 + 23 * t;
+      addCapsule(stitches, sx - 2.5f, sy + 0.8f, sx + 2.5f, sy - 0.8f, 0.8f);
+    }
+    c.fill(stitches, solid(p.skin.scaled(0.55f)), Blend::Over, 0.6f);
   }
 }
 
-// Hair or hat behind the head (long hair, the hat's brim back, a bun).
-void drawHairBehind(Canvas& c, const Person& p, const Frame& f, bool back) {
-  if (p.hairStyle == Hair::Long) {
-    Mask m = blank();
-    addRoundRect(m, kCx - p.headW - 8, f.headCY - p.headH * 0.6f, (p.headW + 8) * 2, back ? 150 : 110, 30);
-    fillLined(c, m, linearGradient(0, f.headCY, 0, f.headCY + 150, {{0, p.hair}, {1, p.hair.scaled(0.7f)}}), p.hair.scaled(0.45f));
+// Long hair seen from the front: locks falling behind the head past the shoulders, the wizard's
+// from under his hat.
+void drawHairBehind(Canvas& c, const Person& p, const Frame& f) {
+  if (p.hairStyle != Hair::Long) return;
+  const float fall = p.hat == Hat::Wizard ? 70 : 110;
+  Mask m = blank();
+  addEllipse(m, kCx, f.headCY - 4, p.headW + 7, p.headH + 2);
+  for (float side : {-1.0f, 1.0f}) {
+    for (int i = 0; i < 3; ++i) {
+      const float x = kCx + side * (p.headW - 8 + i * 5.0f);
+      addLock(m, {x, f.headCY - 10}, {x + side * (4 + i), f.headCY + fall * 0.5f},
+              {x - side * (2 - i * 1.5f), f.headCY + fall - i * 12.0f}, 18);
+    }
   }
-  if (p.hat == Hat::Wizard) {
-    // Long white hair falling to the shoulders under the hat.
-    Mask m = blank();
-    addRoundRect(m, kCx - p.headW - 6, f.headCY - 10, (p.headW + 6) * 2, back ? 96 : 64, 22);
-    fillLined(c, m, solid(p.hair.scaled(0.92f)), p.hair.scaled(0.55f));
-  }
+  fillLined(c, m, solid(p.hair.scaled(0.75f)), p.hair.scaled(0.45f), 1.4f);
+  fillHair(c, m, p.hair.scaled(0.9f), p.hair.scaled(1.2f), {kCx, f.headCY + fall + 60}, 90, 53, p.crown, f.headCY + fall, 0.5f);
 }
 
 void drawWizardHat(Canvas& c, const Person& p, bool back) {
@@ -653,12 +1041,13 @@ Mask drawBareHead(Canvas& c, const Person& p, const Frame& f, float shade) {
   Mask neck = blank();
   addRect(neck, kCx - 11, f.chinY - 16, 22, 26);
   c.fill(neck, solid(skin.scaled(0.78f)));
-  Mask ears = blank();
-  addEllipse(ears, kCx - p.headW + 1, f.headCY + 4, 6, 10);
-  addEllipse(ears, kCx + p.headW - 1, f.headCY + 4, 6, 10);
-  fillLined(c, ears, solid(skin.scaled(0.9f)), p.skin.scaled(0.5f), 1.2f);
-  Mask head = blank();
-  addEllipse(head, kCx, f.headCY, p.headW, p.headH);
+  if (p.kind != Kind::Flame) {
+    Mask ears = blank();
+    addEllipse(ears, kCx - p.headW + 1, f.headCY + 4, 6, 10);
+    addEllipse(ears, kCx + p.headW - 1, f.headCY + 4, 6, 10);
+    fillLined(c, ears, solid(skin.scaled(0.9f)), p.skin.scaled(0.5f), 1.2f);
+  }
+  const Mask head = headShape(p, f);
   fillLined(c, head, skinPaint(skin, kCx, f.headCY, p.headW), p.skin.scaled(0.5f), 1.4f);
   return head;
 }
@@ -683,13 +1072,20 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
     }
     c.fill(intersected(strands, beard), solid(p.hair.scaled(0.7f)), Blend::Over, 0.7f);
   }
+  if (p.beard == Beard::Short) drawShortBeard(c, p, f);
   drawFace(c, p, f);
   // Hair on top.
   Mask hair = blank();
   switch (p.hairStyle) {
     case Hair::Bald: {
-      addEllipse(hair, kCx - p.headW + 3, f.headCY - 6, 8, 14);
-      addEllipse(hair, kCx + p.headW - 3, f.headCY - 6, 8, 14);
+      // A fringe of hair above the ears, brushed back.
+      if (p.kind != Kind::Flame) {
+        for (float side : {-1.0f, 1.0f}) {
+          const float x = kCx + side * (p.headW - 3);
+          addLock(hair, {x - side * 3, f.headCY - 16}, {x + side * 6, f.headCY - 8}, {x + side * 2, f.headCY + 6}, 8);
+          addLock(hair, {x - side * 4, f.headCY - 10}, {x + side * 5, f.headCY - 2}, {x + side * 1, f.headCY + 10}, 7);
+        }
+      }
       Mask shine = blank();
       addEllipse(shine, kCx - 10, p.crown + 12, 10, 5);
       c.fill(blurred(shine, 2), solid(rgb(0xFFFFFF)), Blend::Over, 0.35f);
@@ -735,19 +1131,33 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
   const Mask head = drawBareHead(c, p, f, 0.92f);
   Mask hair = blank();
   switch (p.hairStyle) {
-    case Hair::Bald:
-      // A ring of hair round the back of the head below a bare crown.
-      addEllipse(hair, kCx, f.headCY + 10, p.headW + 1, p.headH * 0.55f);
-      hair = intersected(hair, head);
+    case Hair::Bald: {
+      // A band of hair round the back of the head at the ears, a bare crown above and the nape below.
+      addEllipse(hair, kCx, f.headCY + 6, p.headW + 2, 13);
+      Mask crown = blank();
+      addEllipse(crown, kCx, f.headCY - 12, p.headW * 0.8f, 14);
+      hair = subtracted(intersected(hair, head), crown);
       break;
+    }
     case Hair::Short:
       addEllipse(hair, kCx, f.headCY - 4, p.headW + 3, p.headH + 2);
       addPolygon(hair, {{kCx - p.headW, f.headCY}, {kCx - 10, f.chinY + 2}, {kCx, f.chinY - 4}, {kCx + 10, f.chinY + 2},
                         {kCx + p.headW, f.headCY}});
       break;
-    case Hair::Long:
+    case Hair::Long: {
+      // Seen from behind, long hair covers the head and the nape and falls down the back in locks.
       addEllipse(hair, kCx, f.headCY - 2, p.headW + 5, p.headH + 4);
-      break;
+      const float fall = p.hat == Hat::Wizard ? 104 : 150;
+      for (int i = -3; i <= 3; ++i) {
+        const float bend = (hash01(static_cast<std::uint32_t>(i + 3), 1, 83) - 0.5f) * 10;
+        addLock(hair, {kCx + i * 7.0f, f.headCY - 6}, {kCx + i * 10.0f, f.headCY + fall * 0.5f},
+                {kCx + i * 8.5f + bend, f.headCY + fall - (std::abs(i) == 3 ? 16.0f : std::abs(i) * 3.0f)}, 24);
+      }
+      fillLined(c, hair, solid(p.hair.scaled(0.8f)), p.hair.scaled(0.45f), 1.4f);
+      fillHair(c, hair, p.hair, p.hair.scaled(1.25f), {kCx, f.headCY + fall + 40}, 160, 47, p.crown, f.headCY + fall, 0.5f);
+      if (p.hat == Hat::Wizard) drawWizardHat(c, p, true);
+      return;
+    }
     case Hair::Bun:
       addEllipse(hair, kCx, f.headCY - 2, p.headW + 3, p.headH + 1);
       break;
@@ -963,6 +1373,56 @@ void flames(Canvas& c, float x0, float x1, float base, float height, int count, 
   c.fill(m, linearGradient(0, base - height, 0, base, {{0, rgb(0xFFF0A0)}, {0.5f, rgb(0xFFB030)}, {1, rgb(0xE85A10)}}));
 }
 
+// The wisp's shroud: pale and cold, lit from a light in its breast, with streaks running down into
+// its tails; no seams, belt or trims.
+void drawShroud(Canvas& c, const Person& p, const Frame& f, const Mask& body, bool back) {
+  fillLined(c, body, linearGradient(0, f.shY, 0, kHemY, {{0, p.robe.scaled(1.1f)}, {0.5f, p.robe}, {1, p.under.scaled(0.8f)}}),
+            p.robe.scaled(0.45f), 1.8f);
+  Mask streaks = blank();
+  for (int i = -3; i <= 3; ++i) {
+    addLock(streaks, {kCx + i * 9.0f, f.shY + 40}, {kCx + i * 14.0f, f.waistY + 40}, {kCx + i * 16.0f + 6, 440 + std::abs(i) * 4.0f}, 5);
+  }
+  c.fill(intersected(blurred(streaks, 2), body), solid(rgb(0xFFFFFF)), Blend::Over, 0.25f);
+  bevel(c, body, 6, 0.25f);
+  if (!back) {
+    Mask heart = blank();
+    addEllipse(heart, kCx, f.shY + 56, 16, 18);
+    glow(c, heart, 26, rgb(0xC8F0FF), 0.7f);
+  }
+}
+
+// The fire spirit's body: shoulders and chest of dark cinder split by glowing seams, an ember heart,
+// and below the waist a column of fire whose tongues make the hem.
+void drawEmberBody(Canvas& c, const Person& p, const Frame& f, const Mask& body) {
+  fillLined(c, body, linearGradient(0, f.shY, 0, kHemY, {{0, rgb(0x4A2A1E)}, {0.36f, rgb(0x5A2A16)}, {0.5f, rgb(0xC0400E)},
+                                                         {0.75f, rgb(0xFF8A20)}, {1, rgb(0xFFE890)}}),
+            rgb(0x2A0A04), 2.2f);
+  bevel(c, body, 6, 0.35f);
+  Mask seams = blank();
+  for (int i = 0; i < 9; ++i) {
+    float x = kCx - p.shoulderW + 10 + (2 * p.shoulderW - 20) * hash01(static_cast<std::uint32_t>(i), 1, 61);
+    float y = f.shY + 20 + (f.waistY - f.shY) * hash01(static_cast<std::uint32_t>(i), 2, 61);
+    for (int k = 0; k < 3; ++k) {
+      const float nx = x + (hash01(static_cast<std::uint32_t>(i * 3 + k), 3, 61) - 0.5f) * 30;
+      const float ny = y + 8 + 14 * hash01(static_cast<std::uint32_t>(i * 3 + k), 4, 61);
+      addCapsule(seams, x, y, nx, ny, 2.2f - k * 0.5f);
+      x = nx, y = ny;
+    }
+  }
+  seams = intersected(seams, shrunk(body, 3));
+  glow(c, seams, 6, rgb(0xFF7A10), 0.8f);
+  c.fill(seams, solid(rgb(0xFFD060)));
+  Mask heart = blank();
+  addPolygon(heart, {{kCx, f.shY + 34}, {kCx + 13, f.shY + 54}, {kCx, f.shY + 78}, {kCx - 13, f.shY + 54}});
+  glow(c, heart, 22, rgb(0xFF9A20), 1.0f);
+  c.fill(heart, radialGradient(kCx, f.shY + 56, 20, {{0, rgb(0xFFFFE0)}, {0.5f, rgb(0xFFD040)}, {1, rgb(0xE85A10)}}));
+  // Flames licking up off the shoulders.
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = kCx + side * (p.shoulderW - 4);
+    flames(c, std::min(x0, x0 - side * 34), std::max(x0, x0 - side * 34), f.shY + 22, 34, 3, side > 0 ? 71 : 73);
+  }
+}
+
 // What is drawn, without the faint spill of soft shadows and blurs.
 Mask silhouette(const Canvas& c) {
   Mask m = c.alphaMask();
@@ -1006,22 +1466,24 @@ Canvas drawPerson(const Person& p, Pose pose) {
     addEllipse(shoes, kCx + 22, kHemY + 4, 17, 8);
     fillLined(c, shoes, solid(rgb(0x3A2416)), kLine, 1.4f);
   }
-  if (!back) drawHairBehind(c, p, f, false);
+  if (!back) drawHairBehind(c, p, f);
   if (hidden(propGesture)) drawArm(c, p, propArm, propSide, HandShape::Rest, false);
   if (hidden(freeGesture)) drawArm(c, p, freeArm, freeSide, HandShape::Rest, false);
   const Mask body = bodyShape(p, f);
-  const Color robe = p.kind == Kind::Flame ? rgb(0xE8621A) : p.robe;
-  fillLined(c, body, cloth(robe, kCx - p.hemW, kCx + p.hemW), kLine, 2.2f);
   if (p.kind == Kind::Flame) {
-    c.fill(body, linearGradient(0, f.shY, 0, kHemY, {{0, rgb(0xFFD060, 0.0f)}, {0.6f, rgb(0xFFA030, 0.4f)}, {1, rgb(0xFFE080, 0.8f)}}));
-  }
-  folds(c, body, f.waistY, p.hemY, p.hemW, 3);
-  bevel(c, body, 6, 0.25f);
-  if (back) {
-    drawCostumeBack(c, p, f, body);
-    if (p.mantle) drawMantle(c, p, f, true);
+    drawEmberBody(c, p, f, body);
+  } else if (p.kind == Kind::Ghost) {
+    drawShroud(c, p, f, body, back);
   } else {
-    drawCostumeFront(c, p, f, body);
+    fillLined(c, body, cloth(p.robe, kCx - p.hemW, kCx + p.hemW), kLine, 2.2f);
+    folds(c, body, f.waistY, p.hemY, p.hemW, 3);
+    bevel(c, body, 6, 0.25f);
+    if (back) {
+      drawCostumeBack(c, p, f, body);
+      if (p.mantle) drawMantle(c, p, f, true);
+    } else {
+      drawCostumeFront(c, p, f, body);
+    }
   }
   if (p.prop == Prop::Keys && !back) drawKeys(c, f, 1);
 
@@ -1029,12 +1491,8 @@ Canvas drawPerson(const Person& p, Pose pose) {
   for (const auto& [arm, g, side] : {std::tuple{propArm, propGesture, propSide}, std::tuple{freeArm, freeGesture, freeSide}}) {
     if (hidden(g)) continue;
     if (g == Gesture::Cane) drawCane(c, handOf(arm), side);
-    const bool book = g == Gesture::Cradle;
-    drawArm(c, p, arm, side, handFor(g), !book);
-    if (book) {
-      drawBook(c, f);
-      drawHand(c, p, handOf(arm), forearm(arm), HandShape::Rest, side);
-    }
+    if (g == Gesture::Cradle) drawBook(c, f);
+    drawArm(c, p, arm, side, handFor(g), true);
   }
   if (p.prop == Prop::Lantern) {
     const Point hand = handOf(propArm);
@@ -1042,13 +1500,35 @@ Canvas drawPerson(const Person& p, Pose pose) {
   }
 
   if (back) {
-    drawHairBehind(c, p, f, true);
     drawHeadBack(c, p, f);
   } else {
     drawHeadFront(c, p, f);
   }
   if (p.kind == Kind::Flame) flames(c, kCx - p.headW - 8, kCx + p.headW + 8, p.crown + 18, 70, 7, back ? 29 : 23);
   if (p.kind == Kind::Ghost) {
+    // The hood: round the face from the front, over the whole head from behind.
+    Mask hood = blank();
+    addEllipse(hood, kCx, f.headCY - 4, p.headW + 10, p.headH + 9);
+    addPolygon(hood, {{kCx - p.headW - 10, f.headCY}, {kCx - p.shoulderW + 6, f.shY + 30}, {kCx + p.shoulderW - 6, f.shY + 30},
+                      {kCx + p.headW + 10, f.headCY}});
+    if (!back) hood = subtracted(hood, grown(headShape(p, f), 1));
+    Canvas cowl(kW, kH);
+    fillLined(cowl, hood, linearGradient(0, p.crown, 0, f.shY + 30, {{0, p.robe.scaled(1.1f)}, {1, p.robe.scaled(0.8f)}}), p.robe.scaled(0.45f), 1.6f);
+    bevel(cowl, hood, 5, 0.3f);
+    if (!back) {
+      // The head sits in the hood: the cowl goes behind the face.
+      cowl.draw(c, 0, 0);
+      c = cowl;
+    } else {
+      c.draw(cowl, 0, 0);
+    }
+    // Fading out toward the tails.
+    Mask fade = blank();
+    for (int y = 0; y < kH; ++y) {
+      const float t = std::clamp((y - f.waistY) / (kHemY - f.waistY), 0.0f, 1.0f);
+      for (int x = 0; x < kW; ++x) fade.at(x, y) = 1 - 0.7f * t;
+    }
+    c.clipTo(fade);
     // A pale glow round the figure; the game adds it over the scene.
     const Mask all = silhouette(c);
     Canvas halo(kW, kH);
@@ -1066,8 +1546,11 @@ Canvas drawPerson(const Person& p, Pose pose) {
 constexpr Person kTorvane{.crown = 88, .headW = 29, .headH = 36, .shoulderW = 52, .waistW = 54, .hemW = 78,
                           .skin = rgb(0xEEC49C), .hair = rgb(0xF0F0F4), .eyes = rgb(0x3A6AB0), .robe = rgb(0x2C4A9C),
                           .trim = palette::gold, .under = rgb(0x6A3A8A), .hairStyle = Hair::Long, .hat = Hat::Wizard,
-                          .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff, .old = true,
-                          .propRest = Gesture::Pole};
+                          .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff,
+                          .propRest = Gesture::Pole,
+                          .face = {.nose = Nose::Long, .eyeGap = 12.5f, .eyeW = 6.6f, .eyeH = 4.4f, .iris = 3.6f,
+                                   .tilt = -0.5f, .lowerLid = 0.35f, .droop = 0.25f, .browW = 4.5f, .bushy = true,
+                                   .browColour = rgb(0xF4F4F8), .mouthY = 27, .age = 1, .ruddy = 0.25f}};
 // The steward who made himself lord: short and stout, a coat to the knees over a paunch, thin legs in
 // hose, hands folded on his belly.
 constexpr Person kOstvar{.crown = 142, .headW = 33, .headH = 34, .shoulderW = 54, .waistW = 56, .hemW = 72,
@@ -1075,29 +1558,41 @@ constexpr Person kOstvar{.crown = 142, .headW = 33, .headH = 34, .shoulderW = 54
                          .trim = rgb(0xC8A060), .under = rgb(0xD8C8A0), .hairStyle = Hair::Bald, .hat = Hat::None,
                          .beard = Beard::Moustache, .brows = Brows::Worried, .prop = Prop::Keys,
                          .garment = Garment::Coat, .torso = 112, .hemY = 428, .belly = 24, .legs = rgb(0x3A3A4A),
-                         .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp};
+                         .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp,
+                         .face = {.nose = Nose::Bulb, .mouth = Mouth::Fret, .jaw = Jaw::Jowly, .eyeGap = 13,
+                                  .eyeW = 5.4f, .eyeH = 4.2f, .iris = 3.2f, .tilt = -1.5f, .droop = 0.1f, .glance = 1.2f,
+                                  .browW = 3.6f, .browLift = 2, .mouthW = 7, .mouthY = 27, .age = 0.5f, .blush = 0.35f,
+                                  .ruddy = 0.45f}};
 // The warden of the roads: tall and broad, a leather-plated tunic to mid-thigh over trousers and boots
 // planted apart, a fur-collared cape, a spear in one hand and the other fist on his hip.
 constexpr Person kGrimsulk{.crown = 74, .headW = 30, .headH = 36, .shoulderW = 64, .waistW = 48, .hemW = 58,
                            .skin = rgb(0xC89070), .hair = rgb(0x1E1612), .eyes = rgb(0x4A5A2A), .robe = rgb(0x2E4232),
                            .trim = rgb(0x7A2418), .under = rgb(0x4A3A2A), .hairStyle = Hair::Short, .hat = Hat::None,
-                           .beard = Beard::Stubble, .brows = Brows::Stern, .prop = Prop::Spear, .armour = true,
+                           .beard = Beard::Short, .brows = Brows::Stern, .prop = Prop::Spear, .armour = true,
                            .cloak = true, .garment = Garment::Tunic, .torso = 114, .hemY = 372, .legs = rgb(0x4A3A2A),
-                           .propRest = Gesture::Pole, .freeRest = Gesture::Hip};
+                           .propRest = Gesture::Pole, .freeRest = Gesture::Hip,
+                           .face = {.nose = Nose::Broken, .mouth = Mouth::Grim, .jaw = Jaw::Square, .eyeGap = 12.5f,
+                                    .eyeH = 4.4f, .iris = 3.5f, .tilt = 0.8f, .lowerLid = 0.6f, .droop = 0.4f, .browW = 4.8f,
+                                    .browLift = -2, .mouthW = 9, .age = 0.55f, .blush = 0, .scar = true}};
 // The ghost of the old gate: slight, floating, tapering into a curling wisp, sleeves drifting out.
 constexpr Person kWisp{.crown = 80, .headW = 27, .headH = 34, .shoulderW = 44, .waistW = 30, .hemW = 50,
                        .skin = rgb(0xD0ECFF), .hair = rgb(0xE8F6FF), .eyes = rgb(0x2A6AA0), .robe = rgb(0x8AC8F0),
                        .trim = rgb(0xE0F4FF), .under = rgb(0xB0E0FF), .hairStyle = Hair::Short, .hat = Hat::None,
                        .beard = Beard::None, .brows = Brows::Worried, .prop = Prop::None, .kind = Kind::Ghost,
-                       .torso = 104, .armW = 24, .propRest = Gesture::Drift, .freeRest = Gesture::Drift};
+                       .torso = 104, .armW = 24, .propRest = Gesture::Drift, .freeRest = Gesture::Drift,
+                       .face = {.look = Look::Hollow, .nose = Nose::Faint, .mouth = Mouth::Sorrow, .jaw = Jaw::Gaunt,
+                                .eyeGap = 11, .eyeW = 6.5f, .tilt = -1.5f, .mouthW = 6, .mouthY = 25, .age = 0.2f, .blush = 0}};
 // The keeper of the light: small and stooped under a shawl, a full skirt to the floor, her lantern in
 // one hand and a stick in the other.
 constexpr Person kMaren{.crown = 168, .headW = 28, .headH = 34, .shoulderW = 52, .waistW = 58, .hemW = 86,
                         .skin = rgb(0xE8B894), .hair = rgb(0xC8C8D0), .eyes = rgb(0x3A7A7A), .robe = rgb(0x2E6A72),
                         .trim = rgb(0x8A3A4A), .under = rgb(0xEDE2C8), .hairStyle = Hair::Bun, .hat = Hat::None,
-                        .beard = Beard::None, .brows = Brows::Kind, .prop = Prop::Lantern, .old = true, .apron = true,
+                        .beard = Beard::None, .brows = Brows::Kind, .prop = Prop::Lantern, .apron = true,
                         .shawl = true, .garment = Garment::Gown, .torso = 96, .stoop = 20, .armW = 25,
-                        .propRest = Gesture::Hang, .freeRest = Gesture::Cane};
+                        .propRest = Gesture::Hang, .freeRest = Gesture::Cane,
+                        .face = {.nose = Nose::Snub, .mouth = Mouth::Gentle, .eyeGap = 11.5f, .eyeW = 5.8f, .eyeH = 3.8f,
+                                 .iris = 3.2f, .tilt = -0.8f, .lowerLid = 0.4f, .droop = 0.3f, .browW = 2.6f, .arch = 1.5f,
+                                 .mouthW = 7, .mouthY = 25, .age = 0.9f, .blush = 0.45f, .lips = rgb(0xA85A50)}};
 // The young scribe: slim, a laced bodice and a flared skirt, a long cloak sweeping behind her, the
 // book in the crook of her arm.
 constexpr Person kTamsin{.crown = 106, .headW = 26, .headH = 33, .shoulderW = 40, .waistW = 22, .hemW = 56,
@@ -1105,13 +1600,20 @@ constexpr Person kTamsin{.crown = 106, .headW = 26, .headH = 33, .shoulderW = 40
                          .trim = rgb(0xD0D0E0), .under = rgb(0x8A6AB0), .hairStyle = Hair::Long, .hat = Hat::None,
                          .beard = Beard::None, .brows = Brows::Bright, .prop = Prop::Book, .inkyNose = true,
                          .garment = Garment::Dress, .torso = 104, .hemY = 482, .armW = 21, .mantle = true,
-                         .propRest = Gesture::Cradle};
+                         .propRest = Gesture::Cradle,
+                         .face = {.look = Look::Lashed, .mouth = Mouth::Bright, .jaw = Jaw::Heart, .eyeGap = 11,
+                                  .eyeW = 7.4f, .eyeH = 6.2f, .iris = 4.8f, .tilt = 1.2f, .lowerLid = 0.8f, .lidLine = 2.4f,
+                                  .browW = 2.4f, .arch = 2.5f, .browLift = 1, .mouthW = 6.5f, .mouthY = 24, .blush = 0.4f,
+                                  .lips = rgb(0xD0505A), .freckles = true}};
 // The keeper of the forge: flame hair, a narrow waist over a skirt of flickering tongues, arms spread wide.
 constexpr Person kFireSpirit{.crown = 100, .headW = 30, .headH = 36, .shoulderW = 54, .waistW = 30, .hemW = 82,
                              .skin = rgb(0xFFC070), .hair = rgb(0xFF8A20), .eyes = rgb(0xB02A00), .robe = rgb(0xE8621A),
                              .trim = rgb(0xFFD060), .under = rgb(0xFF9A30), .hairStyle = Hair::Bald, .hat = Hat::None,
                              .beard = Beard::None, .brows = Brows::Stern, .prop = Prop::None, .kind = Kind::Flame,
-                             .torso = 108, .propRest = Gesture::Spread, .freeRest = Gesture::Spread};
+                             .torso = 108, .propRest = Gesture::Hip, .freeRest = Gesture::Spread,
+                             .face = {.look = Look::Ember, .nose = Nose::Ember, .mouth = Mouth::Blaze, .jaw = Jaw::Square,
+                                      .eyeW = 7.6f, .eyeH = 3.6f, .tilt = 3, .lowerLid = 0.7f, .browColour = rgb(0xFFF0A0),
+                                      .mouthW = 10, .mouthY = 25, .blush = 0}};
 
 struct CastMember {
   const char* name;
@@ -1138,7 +1640,7 @@ void registerSceneCharacters(Registry& registry) {
     for (const auto& [pose, suffix] : kPoses) {
       const std::string who = m.name;
       const Pose shown = pose;
-      addPngPicture(registry, "scenes/characters/images/" + who + suffix + ".png", {256, 256, 2}, "5",
+      addPngPicture(registry, "scenes/characters/images/" + who + suffix + ".png", {256, 256, 2}, "6",
                     [who, shown] { return sceneCharacter(who, shown); });
     }
   }
