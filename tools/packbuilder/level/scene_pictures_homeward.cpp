@@ -1,5 +1,6 @@
 // Pictures of the story's road home (Thornwood, Emberfall, Thornkeep Castle): the scene backgrounds
 // with the props their hotspots name and the fire spirit.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "level/place_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
+#include "level/wolf_art.h"
 #include "pictures.h"
 
 namespace pack {
@@ -18,7 +20,7 @@ namespace {
 using namespace art;
 
 // Bumped whenever a picture of this file changes, so the pack builder redraws them.
-const std::string kVersion = "4";
+const std::string kVersion = "5";
 
 // A hotspot's screen rectangle on the 1024 x 768 picture.
 struct Box {
@@ -45,32 +47,34 @@ constexpr Box kBanner = at(585, 80, 75, 250);
 constexpr Box kMirror = at(250, 180, 170, 300);
 constexpr Box kWindow = at(30, 70, 190, 120);
 
-// Dark bushes with a pair of lamp eyes for each wolf still there.
+// Wolves lurking in dark undergrowth, a thicket behind them and ferns over their legs; gone, only
+// the bushes are left.
 void drawWolves(Canvas& c, bool gone) {
   const Box b = kWolves;
-  Mask bush = blank(c);
-  for (int i = 0; i < 6; ++i) {
-    addEllipse(bush, b.x + b.w * (0.1f + i * 0.16f), b.y + b.h * (0.55f + 0.12f * (i % 2)), b.w * 0.16f, b.h * 0.4f);
+  auto thicket = [&](float top, float depth, std::uint32_t seed, Color light, Color dark) {
+    Mask bush = blank(c);
+    for (int i = 0; i < 9; ++i) {
+      const float x = b.x - 20 + (b.w + 40) * i / 8.0f, r = std::min(b.w * (0.1f + 0.05f * scatter(i, 1, seed)), depth * 0.5f);
+      addEllipse(bush, x, top + depth * 0.3f * scatter(i, 2, seed), r, r * 0.9f);
+    }
+    addRoundRect(bush, b.x - 20, top + depth * 0.3f, b.w + 40, depth * 0.7f, depth * 0.2f);
+    c.fill(bush, linearGradient(0, top - 20, 0, top + depth, {{0, light}, {1, dark}}));
+    Mask leaves = blank(c);
+    for (int i = 0; i < 40; ++i) {
+      const float x = b.x - 20 + (b.w + 40) * scatter(i, 3, seed), y = top + depth * scatter(i, 4, seed);
+      addEllipse(leaves, x, y, 6, 3.5f);
+    }
+    c.fill(intersected(leaves, bush), solid(light.scaled(1.4f)), Blend::Over, 0.5f);
+    bevel(c, bush, 6, 0.3f);
+  };
+  thicket(b.y + b.h * 0.2f, b.h * 0.8f, 53, rgb(0x24362A), rgb(0x0E1610));
+  if (!gone) {
+    const float ground = b.y + b.h * 0.92f;
+    drawWolf(c, b.x + b.w * 0.22f, ground, 0.42f, false, 5);
+    drawWolf(c, b.x + b.w * 0.78f, ground - 6, 0.45f, true, 7);
+    drawWolf(c, b.x + b.w * 0.5f, ground + 10, 0.5f, false, 9);
   }
-  addRect(bush, b.x, b.y + b.h * 0.6f, b.w, b.h * 0.4f);
-  c.fill(bush, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0x24362A)}, {1, rgb(0x0E1610)}}));
-  bevel(c, bush, 6, 0.3f);
-  if (gone) return;
-  for (int wolf = 0; wolf < 3; ++wolf) {
-    const float x = b.x + b.w * (0.2f + wolf * 0.3f), y = b.y + b.h * (0.3f + 0.15f * (wolf % 2));
-    Mask body = blank(c);
-    addEllipse(body, x, y + 26, 34, 20);
-    addEllipse(body, x - 24, y + 6, 18, 15);
-    addPolygon(body, {{x - 36, y - 2}, {x - 32, y - 22}, {x - 24, y - 6}});
-    addPolygon(body, {{x - 20, y - 4}, {x - 14, y - 22}, {x - 10, y - 2}});
-    addPolygon(body, {{x - 38, y + 8}, {x - 52, y + 14}, {x - 36, y + 18}});
-    c.fill(body, linearGradient(0, y - 20, 0, y + 46, {{0, rgb(0x8A8A90)}, {1, rgb(0x3A3A42)}}));
-    Mask eyes = blank(c);
-    addEllipse(eyes, x - 30, y + 4, 3.5f, 2.5f);
-    addEllipse(eyes, x - 20, y + 4, 3.5f, 2.5f);
-    c.fill(blurred(grown(eyes, 3), 4), solid(rgb(0xFFD040)), Blend::Add);
-    c.fill(eyes, solid(rgb(0xFFF0A0)));
-  }
+  thicket(b.y + b.h * 0.9f, b.h * 0.14f, 59, rgb(0x1E3024), rgb(0x0A120C));
 }
 
 void drawSignpost(Canvas& c) {

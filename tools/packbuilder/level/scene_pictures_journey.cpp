@@ -9,6 +9,7 @@
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
+#include "level/wolf_art.h"
 #include "pictures.h"
 
 namespace pack {
@@ -159,24 +160,6 @@ void drawLogbook(Canvas& c, Box b) {
   Mask clasp = mask(c);
   addRect(clasp, b.x + b.w / 2 - 10, b.y + b.h * 0.45f, 20, b.h * 0.3f);
   paintGold(c, clasp, b.y + b.h * 0.45f, b.y + b.h * 0.75f);
-}
-
-void drawWolf(Canvas& c, float x, float y, float s, bool faceLeft) {
-  const float d = faceLeft ? -1.0f : 1.0f;
-  Mask wolf = mask(c);
-  addEllipse(wolf, x, y, 46 * s, 34 * s);                       // sitting body
-  addEllipse(wolf, x + d * 30 * s, y - 44 * s, 22 * s, 20 * s);  // head
-  addPolygon(wolf, {{x + d * 40 * s, y - 50 * s}, {x + d * 70 * s, y - 38 * s}, {x + d * 42 * s, y - 30 * s}});
-  addPolygon(wolf, {{x + d * 16 * s, y - 56 * s}, {x + d * 22 * s, y - 84 * s}, {x + d * 32 * s, y - 60 * s}});
-  addCapsule(wolf, x - d * 40 * s, y + 20 * s, x - d * 70 * s, y + 30 * s, 9 * s);
-  addCapsule(wolf, x + d * 22 * s, y - 10 * s, x + d * 26 * s, y + 36 * s, 7 * s);  // forelegs
-  addCapsule(wolf, x + d * 6 * s, y - 6 * s, x + d * 8 * s, y + 36 * s, 7 * s);
-  dropShadow(c, wolf, 0, 6, 8, 0.4f);
-  c.fill(wolf, linearGradient(0, y - 84 * s, 0, y + 34 * s, {{0, rgb(0x8A8C98)}, {1, rgb(0x4A4C58)}}));
-  bevel(c, wolf, 5, 0.4f);
-  Mask eye = mask(c);
-  addEllipse(eye, x + d * 38 * s, y - 48 * s, 3 * s, 3 * s);
-  c.fill(eye, solid(rgb(0xFFD040)));
 }
 
 void drawSignpost(Canvas& c, Box b) {
@@ -374,8 +357,9 @@ Canvas journeyBackground(Backdrop kind) {
       Canvas c = drawScenery(dawn ? Scenery::SnowPathDawn : Scenery::SnowPath);
       drawSignpost(c, box(300, 200, 80, 170));
       if (!dawn) {
-        drawWolf(c, 290 * kPicture, 475 * kPicture, 1.1f, true);
-        drawWolf(c, 395 * kPicture, 470 * kPicture, 1.0f, false);
+        // Two wolves on the path, one snarling at each traveller.
+        drawWolf(c, 275 * kPicture, 515 * kPicture, 0.9f, true, 11);
+        drawWolf(c, 420 * kPicture, 505 * kPicture, 0.85f, false, 23);
       }
       return c;
     }
@@ -418,7 +402,7 @@ void registerJourneyScenePictures(Registry& registry) {
   };
   for (const auto& [file, kind] : backgrounds) {
     const Backdrop k = kind;
-    addJpegPicture(registry, std::string("scenes/backgrounds/") + file, "7", [k] { return journeyBackground(k); });
+    addJpegPicture(registry, std::string("scenes/backgrounds/") + file, "8", [k] { return journeyBackground(k); });
   }
   addJpegPicture(registry, "scenes/backgrounds/quillhaven_banner.jpg", "2", spyglassView);
 }
