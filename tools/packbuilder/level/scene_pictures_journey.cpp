@@ -328,7 +328,7 @@ void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
   dropShadow(c, tower, 10, 0, 14, 0.5f);
   c.fill(tower, linearGradient(left, 0, right, 0, {{0, rgb(0x9A8A76)}, {0.35f, rgb(0xC4B49A)}, {0.7f, rgb(0xA89880)}, {1, rgb(0x6E604E)}}));
   // Coursed blocks, each a shade of its own, with mortar between and larger quoins at the corners.
-  Mask light = mask(c), dark = mask(c), mortar = mask(c);
+  Mask light = mask(c), dark = mask(c), mortar = mask(c), quoins = mask(c);
   const float course = 26;
   int row = 0;
   for (float y = belfryTop; y < ground; y += course, ++row) {
@@ -341,12 +341,11 @@ void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
       if (k > 0.66f) addRect(light, x + 2, y + 2, 54, course - 2);
       else if (k < 0.3f) addRect(dark, x + 2, y + 2, 54, course - 2);
     }
-    Mask quoin = mask(c);
     const float qw = row % 2 ? 34.0f : 22.0f;
-    addRect(quoin, left, y + 2, qw, course - 2);
-    addRect(quoin, right - qw, y + 2, qw, course - 2);
-    c.fill(quoin, solid(rgb(0xD8CCB4)), Blend::Over, 0.35f);
+    addRect(quoins, left, y + 2, qw, course - 2);
+    addRect(quoins, right - qw, y + 2, qw, course - 2);
   }
+  c.fill(quoins, solid(rgb(0xD8CCB4)), Blend::Over, 0.35f);
   c.fill(intersected(light, tower), solid(rgb(0xFFF4E0)), Blend::Over, 0.16f);
   c.fill(intersected(dark, tower), solid(rgb(0x3A2E22)), Blend::Over, 0.18f);
   c.fill(intersected(mortar, tower), solid(rgb(0x4A3E30)), Blend::Over, 0.55f);
