@@ -1522,11 +1522,11 @@ Canvas drawPerson(const Person& p, Pose pose) {
     } else {
       c.draw(cowl, 0, 0);
     }
-    // Fading out toward the tails.
+    // Fading toward the tails, yet solid enough everywhere (over half) to be clicked as a character.
     Mask fade = blank();
     for (int y = 0; y < kH; ++y) {
       const float t = std::clamp((y - f.waistY) / (kHemY - f.waistY), 0.0f, 1.0f);
-      for (int x = 0; x < kW; ++x) fade.at(x, y) = 1 - 0.7f * t;
+      for (int x = 0; x < kW; ++x) fade.at(x, y) = 1 - 0.42f * t;
     }
     c.clipTo(fade);
     // A pale glow round the figure; the game adds it over the scene.
