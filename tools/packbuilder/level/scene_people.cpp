@@ -5,6 +5,8 @@
 // as black shapes.
 #include "level/scene_people.h"
 
+#include "level/scene_person.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -19,58 +21,8 @@ namespace pack {
 namespace {
 
 using namespace art;
+using namespace people;
 
-constexpr int kW = 256, kH = 512;
-constexpr float kCx = 128;
-constexpr float kHemY = 490;
-constexpr float kGround = 496;
-constexpr Color kLine = rgb(0x1E120A);
-constexpr Color kLip = rgb(0x8A3A2E);
-
-enum class Hair { Bald, Short, Long, Bun };
-enum class Hat { None, Wizard };
-enum class Beard { None, Long, Stubble, Moustache };
-enum class Brows { Kind, Worried, Stern, Bright };
-enum class Prop { None, Staff, Spear, Lantern, Book, Keys };
-enum class Kind { Living, Ghost, Flame };
-// The cut of a living character's clothes: a robe or gown to the floor, a coat to the knees over
-// hose, a tunic over trousers and boots, or a dress with a fitted bodice and a flared skirt.
-enum class Garment { Robe, Gown, Coat, Tunic, Dress };
-// Where one arm is: hanging, gripping a pole, cradling a book, hands clasped on the belly, fist on
-// the hip, spread or drifting out, or the speaking gestures (a raised palm, an offering hand, a shaken
-// fist, a pointing finger, a lantern lifted, both arms flung up, a beckoning reach), or on a cane.
-enum class Gesture { Hang, Pole, Cradle, Clasp, Hip, Spread, Drift, Cane };
-
-struct Person {
-  float crown;  // top of the head
-  float headW, headH;
-  float shoulderW, waistW, hemW;
-  Color skin, hair, eyes, robe, trim, under;
-  Hair hairStyle;
-  Hat hat;
-  Beard beard;
-  Brows brows;
-  Prop prop;
-  bool old = false;
-  bool apron = false;
-  bool armour = false;
-  bool cloak = false;  // a fur-collared cape to the thighs
-  bool shawl = false;
-  bool inkyNose = false;  // a scribe's smudge
-  Kind kind = Kind::Living;
-  Garment garment = Garment::Robe;
-  float torso = 118;   // shoulders to waist
-  float hemY = kHemY;  // the garment's lower edge; legs show below a short one
-  float belly = 0;     // a paunch's extra half width at the waist
-  float stoop = 0;     // how far the head sinks between hunched shoulders
-  float armW = 28;     // sleeve width
-  Color legs = rgb(0x3A2A20);
-  bool mantle = false;  // a long cloak behind, sweeping out to one side
-  // The arm that carries the prop and the other.
-  Gesture propRest = Gesture::Hang, freeRest = Gesture::Hang;
-};
-
-Mask blank() { return Mask(kW, kH); }
 
 // Fills a shape with a dark rim round it, so overlapping parts stay readable.
 void fillLined(Canvas& c, const Mask& shape, const Paint& paint, Color line, float width = 1.8f) {
@@ -83,14 +35,6 @@ Paint cloth(Color base, float x0, float x1) {
   return linearGradient(x0, 0, x1, 0,
                         {{0, base.scaled(0.78f)}, {0.3f, base.scaled(1.12f)}, {0.65f, base}, {1, base.scaled(0.55f)}});
 }
-
-Paint skinPaint(Color skin, float cx, float cy, float r) {
-  return radialGradient(cx - r * 0.3f, cy - r * 0.35f, r * 1.5f, {{0, skin.scaled(1.08f)}, {0.7f, skin}, {1, skin.scaled(0.8f)}});
-}
-
-struct Frame {
-  float headCY, chinY, shY, waistY;
-};
 
 Frame frameOf(const Person& p) {
   Frame f;
@@ -115,14 +59,19 @@ Mask bodyShape(const Person& p, const Frame& f) {
   const float s = p.shoulderW, w = p.waistW, h = p.hemW, hem = p.hemY;
   const Point neck{kCx - s * 0.6f, f.shY - 4}, shoulder{kCx - s, f.shY + 20};
   if (p.kind == Kind::Ghost) {
-    std::vector<Point> pts{neck, shoulder, {kCx - w, f.waistY}};
-    appendQuadratic(pts, {kCx - w, f.waistY}, {kCx - h, 400}, {kCx - 8, 450}, 10);
-    appendQuadratic(pts, {kCx - 8, 450}, {kCx + 6, 482}, {kCx + 44, 474}, 8);
-    appendQuadratic(pts, {kCx + 44, 474}, {kCx + 16, 468}, {kCx + 18, 436}, 8);
-    appendQuadratic(pts, {kCx + 18, 436}, {kCx + h * 0.9f, 392}, {kCx + w, f.waistY}, 10);
-    pts.push_back({kCx + s, f.shY + 20});
+    // Sloping shoulders and a shroud that frays into three trailing wisps, the middle one longest.
+    std::vector<Point> pts{neck, {kCx - s, f.shY + 28}, {kCx - w, f.waistY}};
+    appendQuadratic(pts, {kCx - w, f.waistY}, {kCx - h, 400}, {kCx - h - 18, 446}, 10);
+    appendQuadratic(pts, {kCx - h - 18, 446}, {kCx - h + 4, 436}, {kCx - 16, 404}, 8);
+    appendQuadratic(pts, {kCx - 16, 404}, {kCx - 10, 452}, {kCx + 10, 486}, 8);
+    appendQuadratic(pts, {kCx + 10, 486}, {kCx + 10, 450}, {kCx + 20, 414}, 8);
+    appendQuadratic(pts, {kCx + 20, 414}, {kCx + h - 6, 440}, {kCx + h + 20, 456}, 8);
+    appendQuadratic(pts, {kCx + h + 20, 456}, {kCx + h + 2, 400}, {kCx + w, f.waistY}, 10);
+    pts.push_back({kCx + s, f.shY + 28});
     pts.push_back({kCx + s * 0.6f, f.shY - 4});
     addPolygon(m, pts);
+    addEllipse(m, kCx, f.shY + 24, s - 4, 26);
+    return m;
   } else if (p.kind == Kind::Flame) {
     std::vector<Point> left{neck, shoulder, {kCx - w, f.waistY}};
     appendQuadratic(left, {kCx - w, f.waistY}, {kCx - w - 6, f.waistY + 70}, {kCx - h, hem - 12}, 10);
@@ -257,7 +206,7 @@ ArmPath armFor(const Person& p, const Frame& f, Gesture g, float side) {
   switch (g) {
     case Gesture::Hang: return {shoulder, at(reach + 6, 82), at(reach + 2, 142)};
     case Gesture::Pole: return {shoulder, at(s + 10, 74), at(s + 16, 100)};
-    case Gesture::Cradle: return {shoulder, at(s + 6, 80), at(6, 96)};
+    case Gesture::Cradle: return {shoulder, at(s + 6, 84), at(-14, 110)};
     case Gesture::Clasp: return {shoulder, at(reach + 8, 70), at(12, p.torso - 30)};
     case Gesture::Hip: return {shoulder, at(s + 30, 66), at(p.waistW + 6, p.torso - 16)};
     case Gesture::Spread: return {shoulder, at(s + 22, 64), at(s + 50, 112)};
@@ -330,7 +279,7 @@ void drawHand(Canvas& c, const Person& p, Point at, Point d, HandShape shape, fl
 void drawArm(Canvas& c, const Person& p, const ArmPath& a, float side, HandShape hand, bool showHand) {
   const bool bell = p.kind != Kind::Flame && !p.armour && p.garment != Garment::Dress;
   Mask sleeve = armShape(a.shoulder, a.elbow, a.wrist, p.armour ? 24 : p.armW, bell);
-  Color colour = p.cloak ? p.under : p.robe;
+  Color colour = p.kind == Kind::Flame ? rgb(0x4A2A1E) : p.cloak ? p.under : p.robe;
   fillLined(c, sleeve, cloth(colour, a.shoulder.x - 20, a.shoulder.x + 20), colour.scaled(0.4f));
   bevel(c, sleeve, 4, 0.25f);
   if (p.armour) {
@@ -479,148 +428,22 @@ void drawMantle(Canvas& c, const Person& p, const Frame& f, bool back) {
   }
 }
 
-// ---- heads
-
-void drawEye(Canvas& c, const Person& p, float x, float y) {
-  const float rx = 7.2f, ry = p.old ? 4.6f : 5.8f;
-  Mask white = blank();
-  addEllipse(white, x, y, rx, ry);
-  Color whiteColour = p.kind == Kind::Flame ? rgb(0xFFF4C0) : p.kind == Kind::Ghost ? rgb(0xF4FCFF) : rgb(0xFAF6EE);
-  c.fill(white, solid(whiteColour));
-  Mask iris = blank();
-  addEllipse(iris, x, y + 0.5f, 4.2f, 4.4f);
-  c.fill(intersected(iris, white), radialGradient(x, y, 4.4f, {{0, p.eyes.scaled(1.3f)}, {1, p.eyes.scaled(0.7f)}}));
-  Mask pupil = blank();
-  addEllipse(pupil, x, y + 0.5f, 2.1f, 2.3f);
-  c.fill(intersected(pupil, white), solid(rgb(0x0A0604)));
-  Mask shine = blank();
-  addEllipse(shine, x - 1.4f, y - 1.3f, 1.2f, 1.2f);
-  c.fill(shine, solid(rgb(0xFFFFFF)));
-  // The upper lid: a dark line along the top of the eye, heavier at its outer end.
-  Mask lid = blank();
-  addCapsule(lid, x - rx, y + 0.5f, x - rx * 0.3f, y - ry, 2.0f);
-  addCapsule(lid, x - rx * 0.3f, y - ry, x + rx * 0.5f, y - ry + 0.3f, 2.0f);
-  addCapsule(lid, x + rx * 0.5f, y - ry + 0.3f, x + rx + 0.8f, y - 0.5f, 2.0f);
-  c.fill(lid, solid(kLine));
-  if (p.old) {
-    Mask bag = blank();
-    addCapsule(bag, x - 5, y + ry + 3, x + 5, y + ry + 3, 1.1f);
-    c.fill(bag, solid(p.skin.scaled(0.6f)), Blend::Over, 0.6f);
-  }
-}
-
-void drawBrows(Canvas& c, const Person& p, float y) {
+// Long hair seen from the front: locks falling behind the head past the shoulders, the wizard's
+// from under his hat.
+void drawHairBehind(Canvas& c, const Person& p, const Frame& f) {
+  if (p.hairStyle != Hair::Long) return;
+  const float fall = p.hat == Hat::Wizard ? 70 : 110;
   Mask m = blank();
-  float inner = 0, outer = 0;
-  switch (p.brows) {
-    case Brows::Kind: inner = 0, outer = 1; break;
-    case Brows::Worried: inner = -5, outer = 2; break;
-    case Brows::Stern: inner = 4, outer = -3; break;
-    case Brows::Bright: inner = -1, outer = -1; break;
-  }
-  const float width = p.old ? 4.6f : 3.4f;
+  addEllipse(m, kCx, f.headCY - 4, p.headW + 7, p.headH + 2);
   for (float side : {-1.0f, 1.0f}) {
-    addCapsule(m, kCx + side * 5, y + inner, kCx + side * 12, y - 2 + (inner + outer) / 3, width);
-    addCapsule(m, kCx + side * 12, y - 2 + (inner + outer) / 3, kCx + side * 20, y + outer, width * 0.85f);
+    for (int i = 0; i < 3; ++i) {
+      const float x = kCx + side * (p.headW - 8 + i * 5.0f);
+      addLock(m, {x, f.headCY - 10}, {x + side * (4 + i), f.headCY + fall * 0.5f},
+              {x - side * (2 - i * 1.5f), f.headCY + fall - i * 12.0f}, 18);
+    }
   }
-  Color colour = p.hat == Hat::Wizard || p.old ? p.hair : p.hair.scaled(0.8f);
-  c.fill(m, solid(colour));
-  c.fill(subtracted(grown(m, 0.8f), m), solid(colour.scaled(0.55f)), Blend::Over, 0.6f);
-}
-
-void drawMouth(Canvas& c, const Person& p, float y) {
-  Mask m = blank();
-  const float curve = p.brows == Brows::Worried ? -1.5f : p.brows == Brows::Stern ? -0.5f : 2.5f;
-  addCapsule(m, kCx - 8, y - curve * 0.4f, kCx, y + curve * 0.5f, 2.4f);
-  addCapsule(m, kCx, y + curve * 0.5f, kCx + 8, y - curve * 0.4f, 2.4f);
-  c.fill(m, solid(kLip));
-  if (p.kind == Kind::Living && !p.old) {
-    Mask lower = blank();
-    addEllipse(lower, kCx, y + 4, 5, 1.6f);
-    c.fill(lower, solid(p.skin.scaled(0.82f)), Blend::Over, 0.7f);
-  }
-}
-
-void drawFace(Canvas& c, const Person& p, const Frame& f) {
-  const float y = f.headCY;
-  // Cheeks.
-  Mask cheeks = blank();
-  addEllipse(cheeks, kCx - 17, y + 13, 7, 5);
-  addEllipse(cheeks, kCx + 17, y + 13, 7, 5);
-  Mask head = blank();
-  addEllipse(head, kCx, y, p.headW, p.headH);
-  c.fill(intersected(blurred(cheeks, 3), head), solid(rgb(0xE06A5A)), Blend::Over, p.kind == Kind::Living ? 0.35f : 0.15f);
-  const float eyeY = y + 1;
-  drawEye(c, p, kCx - 12, eyeY);
-  drawEye(c, p, kCx + 12, eyeY);
-  drawBrows(c, p, eyeY - 11);
-  // Nose: a shaded tip with a lit ridge.
-  Mask noseShade = blank(), noseLight = blank();
-  const float big = p.old ? 1.25f : 1.0f;
-  addEllipse(noseShade, kCx + 1.2f, y + 14, 5.4f * big, 5 * big);
-  addCapsule(noseShade, kCx + 1, y + 3, kCx + 3, y + 12, 2.2f);
-  addEllipse(noseLight, kCx - 1.4f, y + 12.5f, 2.6f, 3.2f);
-  c.fill(noseShade, solid(p.skin.scaled(0.78f)));
-  c.fill(noseLight, solid(p.skin.scaled(1.12f)));
-  Mask nostrils = blank();
-  addEllipse(nostrils, kCx - 2.5f, y + 17.5f, 1.5f, 1);
-  addEllipse(nostrils, kCx + 4, y + 17.5f, 1.5f, 1);
-  c.fill(nostrils, solid(p.skin.scaled(0.45f)));
-  if (p.inkyNose) {
-    Mask ink = blank();
-    addEllipse(ink, kCx + 1, y + 9, 3.2f, 2.4f);
-    c.fill(blurred(ink, 0.8f), solid(rgb(0x1A2A5A)), Blend::Over, 0.75f);
-  }
-  if (p.old) {
-    Mask lines = blank();
-    addCapsule(lines, kCx - 12, y - 20, kCx + 12, y - 20, 0.9f);
-    addCapsule(lines, kCx - 9, y - 16, kCx + 9, y - 16, 0.9f);
-    addCapsule(lines, kCx - 24, y + 2, kCx - 21, y + 6, 0.9f);
-    addCapsule(lines, kCx + 24, y + 2, kCx + 21, y + 6, 0.9f);
-    addCapsule(lines, kCx - 11, y + 18, kCx - 14, y + 26, 1.0f);
-    addCapsule(lines, kCx + 11, y + 18, kCx + 14, y + 26, 1.0f);
-    c.fill(lines, solid(p.skin.scaled(0.6f)), Blend::Over, 0.55f);
-  }
-  const float mouthY = y + 26;
-  if (p.beard == Beard::Long || p.beard == Beard::Moustache) {
-    drawMouth(c, p, mouthY + 2);
-    Mask tash = blank();
-    addEllipse(tash, kCx - 9, y + 22, 11, 4.5f);
-    addEllipse(tash, kCx + 9, y + 22, 11, 4.5f);
-    addCapsule(tash, kCx - 18, y + 23, kCx - 22, y + 30, 3);
-    addCapsule(tash, kCx + 18, y + 23, kCx + 22, y + 30, 3);
-    fillLined(c, tash, solid(p.hair), p.hair.scaled(0.6f), 1.0f);
-  } else {
-    drawMouth(c, p, mouthY);
-  }
-  if (p.beard == Beard::Stubble) {
-    Mask jaw = blank();
-    addEllipse(jaw, kCx, y + 22, p.headW, p.headH * 0.55f);
-    Mask keep = blank();
-    addRect(keep, 0, y + 14, kW, 60);
-    Mask mouthArea = blank();
-    addEllipse(mouthArea, kCx, mouthY + 1, 10, 4);
-    c.fill(subtracted(intersected(jaw, keep), mouthArea), solid(p.hair), Blend::Over, 0.45f);
-    // A scar across the left brow.
-    Mask scar = blank();
-    addCapsule(scar, kCx - 20, y - 14, kCx - 8, y + 8, 1.6f);
-    c.fill(scar, solid(p.skin.scaled(1.2f)), Blend::Over, 0.8f);
-  }
-}
-
-// Hair or hat behind the head (long hair, the hat's brim back, a bun).
-void drawHairBehind(Canvas& c, const Person& p, const Frame& f, bool back) {
-  if (p.hairStyle == Hair::Long) {
-    Mask m = blank();
-    addRoundRect(m, kCx - p.headW - 8, f.headCY - p.headH * 0.6f, (p.headW + 8) * 2, back ? 150 : 110, 30);
-    fillLined(c, m, linearGradient(0, f.headCY, 0, f.headCY + 150, {{0, p.hair}, {1, p.hair.scaled(0.7f)}}), p.hair.scaled(0.45f));
-  }
-  if (p.hat == Hat::Wizard) {
-    // Long white hair falling to the shoulders under the hat.
-    Mask m = blank();
-    addRoundRect(m, kCx - p.headW - 6, f.headCY - 10, (p.headW + 6) * 2, back ? 96 : 64, 22);
-    fillLined(c, m, solid(p.hair.scaled(0.92f)), p.hair.scaled(0.55f));
-  }
+  fillLined(c, m, solid(p.hair.scaled(0.75f)), p.hair.scaled(0.45f), 1.4f);
+  fillHair(c, m, p.hair.scaled(0.9f), p.hair.scaled(1.2f), {kCx, f.headCY + fall + 60}, 90, 53, p.crown, f.headCY + fall, 0.5f);
 }
 
 void drawWizardHat(Canvas& c, const Person& p, bool back) {
@@ -653,12 +476,13 @@ Mask drawBareHead(Canvas& c, const Person& p, const Frame& f, float shade) {
   Mask neck = blank();
   addRect(neck, kCx - 11, f.chinY - 16, 22, 26);
   c.fill(neck, solid(skin.scaled(0.78f)));
-  Mask ears = blank();
-  addEllipse(ears, kCx - p.headW + 1, f.headCY + 4, 6, 10);
-  addEllipse(ears, kCx + p.headW - 1, f.headCY + 4, 6, 10);
-  fillLined(c, ears, solid(skin.scaled(0.9f)), p.skin.scaled(0.5f), 1.2f);
-  Mask head = blank();
-  addEllipse(head, kCx, f.headCY, p.headW, p.headH);
+  if (p.kind != Kind::Flame) {
+    Mask ears = blank();
+    addEllipse(ears, kCx - p.headW + 1, f.headCY + 4, 6, 10);
+    addEllipse(ears, kCx + p.headW - 1, f.headCY + 4, 6, 10);
+    fillLined(c, ears, solid(skin.scaled(0.9f)), p.skin.scaled(0.5f), 1.2f);
+  }
+  const Mask head = headShape(p, f);
   fillLined(c, head, skinPaint(skin, kCx, f.headCY, p.headW), p.skin.scaled(0.5f), 1.4f);
   return head;
 }
@@ -683,13 +507,20 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
     }
     c.fill(intersected(strands, beard), solid(p.hair.scaled(0.7f)), Blend::Over, 0.7f);
   }
+  if (p.beard == Beard::Short) drawShortBeard(c, p, f);
   drawFace(c, p, f);
   // Hair on top.
   Mask hair = blank();
   switch (p.hairStyle) {
     case Hair::Bald: {
-      addEllipse(hair, kCx - p.headW + 3, f.headCY - 6, 8, 14);
-      addEllipse(hair, kCx + p.headW - 3, f.headCY - 6, 8, 14);
+      // A fringe of hair above the ears, brushed back.
+      if (p.kind != Kind::Flame) {
+        for (float side : {-1.0f, 1.0f}) {
+          const float x = kCx + side * (p.headW - 3);
+          addLock(hair, {x - side * 3, f.headCY - 16}, {x + side * 6, f.headCY - 8}, {x + side * 2, f.headCY + 6}, 8);
+          addLock(hair, {x - side * 4, f.headCY - 10}, {x + side * 5, f.headCY - 2}, {x + side * 1, f.headCY + 10}, 7);
+        }
+      }
       Mask shine = blank();
       addEllipse(shine, kCx - 10, p.crown + 12, 10, 5);
       c.fill(blurred(shine, 2), solid(rgb(0xFFFFFF)), Blend::Over, 0.35f);
@@ -735,19 +566,33 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
   const Mask head = drawBareHead(c, p, f, 0.92f);
   Mask hair = blank();
   switch (p.hairStyle) {
-    case Hair::Bald:
-      // A ring of hair round the back of the head below a bare crown.
-      addEllipse(hair, kCx, f.headCY + 10, p.headW + 1, p.headH * 0.55f);
-      hair = intersected(hair, head);
+    case Hair::Bald: {
+      // A band of hair round the back of the head at the ears, a bare crown above and the nape below.
+      addEllipse(hair, kCx, f.headCY + 6, p.headW + 2, 13);
+      Mask crown = blank();
+      addEllipse(crown, kCx, f.headCY - 12, p.headW * 0.8f, 14);
+      hair = subtracted(intersected(hair, head), crown);
       break;
+    }
     case Hair::Short:
       addEllipse(hair, kCx, f.headCY - 4, p.headW + 3, p.headH + 2);
       addPolygon(hair, {{kCx - p.headW, f.headCY}, {kCx - 10, f.chinY + 2}, {kCx, f.chinY - 4}, {kCx + 10, f.chinY + 2},
                         {kCx + p.headW, f.headCY}});
       break;
-    case Hair::Long:
+    case Hair::Long: {
+      // Seen from behind, long hair covers the head and the nape and falls down the back in locks.
       addEllipse(hair, kCx, f.headCY - 2, p.headW + 5, p.headH + 4);
-      break;
+      const float fall = p.hat == Hat::Wizard ? 104 : 150;
+      for (int i = -3; i <= 3; ++i) {
+        const float bend = (hash01(static_cast<std::uint32_t>(i + 3), 1, 83) - 0.5f) * 10;
+        addLock(hair, {kCx + i * 7.0f, f.headCY - 6}, {kCx + i * 10.0f, f.headCY + fall * 0.5f},
+                {kCx + i * 8.5f + bend, f.headCY + fall - (std::abs(i) == 3 ? 16.0f : std::abs(i) * 3.0f)}, 24);
+      }
+      fillLined(c, hair, solid(p.hair.scaled(0.8f)), p.hair.scaled(0.45f), 1.4f);
+      fillHair(c, hair, p.hair, p.hair.scaled(1.25f), {kCx, f.headCY + fall + 40}, 160, 47, p.crown, f.headCY + fall, 0.5f);
+      if (p.hat == Hat::Wizard) drawWizardHat(c, p, true);
+      return;
+    }
     case Hair::Bun:
       addEllipse(hair, kCx, f.headCY - 2, p.headW + 3, p.headH + 1);
       break;
@@ -963,6 +808,56 @@ void flames(Canvas& c, float x0, float x1, float base, float height, int count, 
   c.fill(m, linearGradient(0, base - height, 0, base, {{0, rgb(0xFFF0A0)}, {0.5f, rgb(0xFFB030)}, {1, rgb(0xE85A10)}}));
 }
 
+// The wisp's shroud: pale and cold, lit from a light in its breast, with streaks running down into
+// its tails; no seams, belt or trims.
+void drawShroud(Canvas& c, const Person& p, const Frame& f, const Mask& body, bool back) {
+  fillLined(c, body, linearGradient(0, f.shY, 0, kHemY, {{0, p.robe.scaled(1.1f)}, {0.5f, p.robe}, {1, p.under.scaled(0.8f)}}),
+            p.robe.scaled(0.45f), 1.8f);
+  Mask streaks = blank();
+  for (int i = -3; i <= 3; ++i) {
+    addLock(streaks, {kCx + i * 9.0f, f.shY + 40}, {kCx + i * 14.0f, f.waistY + 40}, {kCx + i * 16.0f + 6, 440 + std::abs(i) * 4.0f}, 5);
+  }
+  c.fill(intersected(blurred(streaks, 2), body), solid(rgb(0xFFFFFF)), Blend::Over, 0.25f);
+  bevel(c, body, 6, 0.25f);
+  if (!back) {
+    Mask heart = blank();
+    addEllipse(heart, kCx, f.shY + 56, 16, 18);
+    glow(c, heart, 26, rgb(0xC8F0FF), 0.7f);
+  }
+}
+
+// The fire spirit's body: shoulders and chest of dark cinder split by glowing seams, an ember heart,
+// and below the waist a column of fire whose tongues make the hem.
+void drawEmberBody(Canvas& c, const Person& p, const Frame& f, const Mask& body) {
+  fillLined(c, body, linearGradient(0, f.shY, 0, kHemY, {{0, rgb(0x4A2A1E)}, {0.36f, rgb(0x5A2A16)}, {0.5f, rgb(0xC0400E)},
+                                                         {0.75f, rgb(0xFF8A20)}, {1, rgb(0xFFE890)}}),
+            rgb(0x2A0A04), 2.2f);
+  bevel(c, body, 6, 0.35f);
+  Mask seams = blank();
+  for (int i = 0; i < 9; ++i) {
+    float x = kCx - p.shoulderW + 10 + (2 * p.shoulderW - 20) * hash01(static_cast<std::uint32_t>(i), 1, 61);
+    float y = f.shY + 20 + (f.waistY - f.shY) * hash01(static_cast<std::uint32_t>(i), 2, 61);
+    for (int k = 0; k < 3; ++k) {
+      const float nx = x + (hash01(static_cast<std::uint32_t>(i * 3 + k), 3, 61) - 0.5f) * 30;
+      const float ny = y + 8 + 14 * hash01(static_cast<std::uint32_t>(i * 3 + k), 4, 61);
+      addCapsule(seams, x, y, nx, ny, 2.2f - k * 0.5f);
+      x = nx, y = ny;
+    }
+  }
+  seams = intersected(seams, shrunk(body, 3));
+  glow(c, seams, 6, rgb(0xFF7A10), 0.8f);
+  c.fill(seams, solid(rgb(0xFFD060)));
+  Mask heart = blank();
+  addPolygon(heart, {{kCx, f.shY + 34}, {kCx + 13, f.shY + 54}, {kCx, f.shY + 78}, {kCx - 13, f.shY + 54}});
+  glow(c, heart, 22, rgb(0xFF9A20), 1.0f);
+  c.fill(heart, radialGradient(kCx, f.shY + 56, 20, {{0, rgb(0xFFFFE0)}, {0.5f, rgb(0xFFD040)}, {1, rgb(0xE85A10)}}));
+  // Flames licking up off the shoulders.
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = kCx + side * (p.shoulderW - 4);
+    flames(c, std::min(x0, x0 - side * 34), std::max(x0, x0 - side * 34), f.shY + 22, 34, 3, side > 0 ? 71 : 73);
+  }
+}
+
 // What is drawn, without the faint spill of soft shadows and blurs.
 Mask silhouette(const Canvas& c) {
   Mask m = c.alphaMask();
@@ -1006,22 +901,24 @@ Canvas drawPerson(const Person& p, Pose pose) {
     addEllipse(shoes, kCx + 22, kHemY + 4, 17, 8);
     fillLined(c, shoes, solid(rgb(0x3A2416)), kLine, 1.4f);
   }
-  if (!back) drawHairBehind(c, p, f, false);
+  if (!back) drawHairBehind(c, p, f);
   if (hidden(propGesture)) drawArm(c, p, propArm, propSide, HandShape::Rest, false);
   if (hidden(freeGesture)) drawArm(c, p, freeArm, freeSide, HandShape::Rest, false);
   const Mask body = bodyShape(p, f);
-  const Color robe = p.kind == Kind::Flame ? rgb(0xE8621A) : p.robe;
-  fillLined(c, body, cloth(robe, kCx - p.hemW, kCx + p.hemW), kLine, 2.2f);
   if (p.kind == Kind::Flame) {
-    c.fill(body, linearGradient(0, f.shY, 0, kHemY, {{0, rgb(0xFFD060, 0.0f)}, {0.6f, rgb(0xFFA030, 0.4f)}, {1, rgb(0xFFE080, 0.8f)}}));
-  }
-  folds(c, body, f.waistY, p.hemY, p.hemW, 3);
-  bevel(c, body, 6, 0.25f);
-  if (back) {
-    drawCostumeBack(c, p, f, body);
-    if (p.mantle) drawMantle(c, p, f, true);
+    drawEmberBody(c, p, f, body);
+  } else if (p.kind == Kind::Ghost) {
+    drawShroud(c, p, f, body, back);
   } else {
-    drawCostumeFront(c, p, f, body);
+    fillLined(c, body, cloth(p.robe, kCx - p.hemW, kCx + p.hemW), kLine, 2.2f);
+    folds(c, body, f.waistY, p.hemY, p.hemW, 3);
+    bevel(c, body, 6, 0.25f);
+    if (back) {
+      drawCostumeBack(c, p, f, body);
+      if (p.mantle) drawMantle(c, p, f, true);
+    } else {
+      drawCostumeFront(c, p, f, body);
+    }
   }
   if (p.prop == Prop::Keys && !back) drawKeys(c, f, 1);
 
@@ -1029,12 +926,8 @@ Canvas drawPerson(const Person& p, Pose pose) {
   for (const auto& [arm, g, side] : {std::tuple{propArm, propGesture, propSide}, std::tuple{freeArm, freeGesture, freeSide}}) {
     if (hidden(g)) continue;
     if (g == Gesture::Cane) drawCane(c, handOf(arm), side);
-    const bool book = g == Gesture::Cradle;
-    drawArm(c, p, arm, side, handFor(g), !book);
-    if (book) {
-      drawBook(c, f);
-      drawHand(c, p, handOf(arm), forearm(arm), HandShape::Rest, side);
-    }
+    if (g == Gesture::Cradle) drawBook(c, f);
+    drawArm(c, p, arm, side, handFor(g), true);
   }
   if (p.prop == Prop::Lantern) {
     const Point hand = handOf(propArm);
@@ -1042,13 +935,35 @@ Canvas drawPerson(const Person& p, Pose pose) {
   }
 
   if (back) {
-    drawHairBehind(c, p, f, true);
     drawHeadBack(c, p, f);
   } else {
     drawHeadFront(c, p, f);
   }
   if (p.kind == Kind::Flame) flames(c, kCx - p.headW - 8, kCx + p.headW + 8, p.crown + 18, 70, 7, back ? 29 : 23);
   if (p.kind == Kind::Ghost) {
+    // The hood: round the face from the front, over the whole head from behind.
+    Mask hood = blank();
+    addEllipse(hood, kCx, f.headCY - 4, p.headW + 10, p.headH + 9);
+    addPolygon(hood, {{kCx - p.headW - 10, f.headCY}, {kCx - p.shoulderW + 6, f.shY + 30}, {kCx + p.shoulderW - 6, f.shY + 30},
+                      {kCx + p.headW + 10, f.headCY}});
+    if (!back) hood = subtracted(hood, grown(headShape(p, f), 1));
+    Canvas cowl(kW, kH);
+    fillLined(cowl, hood, linearGradient(0, p.crown, 0, f.shY + 30, {{0, p.robe.scaled(1.1f)}, {1, p.robe.scaled(0.8f)}}), p.robe.scaled(0.45f), 1.6f);
+    bevel(cowl, hood, 5, 0.3f);
+    if (!back) {
+      // The head sits in the hood: the cowl goes behind the face.
+      cowl.draw(c, 0, 0);
+      c = cowl;
+    } else {
+      c.draw(cowl, 0, 0);
+    }
+    // Fading toward the tails, yet solid enough everywhere (over half) to be clicked as a character.
+    Mask fade = blank();
+    for (int y = 0; y < kH; ++y) {
+      const float t = std::clamp((y - f.waistY) / (kHemY - f.waistY), 0.0f, 1.0f);
+      for (int x = 0; x < kW; ++x) fade.at(x, y) = 1 - 0.42f * t;
+    }
+    c.clipTo(fade);
     // A pale glow round the figure; the game adds it over the scene.
     const Mask all = silhouette(c);
     Canvas halo(kW, kH);
@@ -1066,8 +981,11 @@ Canvas drawPerson(const Person& p, Pose pose) {
 constexpr Person kTorvane{.crown = 88, .headW = 29, .headH = 36, .shoulderW = 52, .waistW = 54, .hemW = 78,
                           .skin = rgb(0xEEC49C), .hair = rgb(0xF0F0F4), .eyes = rgb(0x3A6AB0), .robe = rgb(0x2C4A9C),
                           .trim = palette::gold, .under = rgb(0x6A3A8A), .hairStyle = Hair::Long, .hat = Hat::Wizard,
-                          .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff, .old = true,
-                          .propRest = Gesture::Pole};
+                          .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff,
+                          .propRest = Gesture::Pole,
+                          .face = {.nose = Nose::Long, .eyeGap = 12.5f, .eyeW = 6.6f, .eyeH = 4.4f, .iris = 3.6f,
+                                   .tilt = -0.5f, .lowerLid = 0.35f, .droop = 0.25f, .browW = 4.5f, .bushy = true,
+                                   .browColour = rgb(0xF4F4F8), .mouthY = 27, .age = 1, .ruddy = 0.25f}};
 // The steward who made himself lord: short and stout, a coat to the knees over a paunch, thin legs in
 // hose, hands folded on his belly.
 constexpr Person kOstvar{.crown = 142, .headW = 33, .headH = 34, .shoulderW = 54, .waistW = 56, .hemW = 72,
@@ -1075,29 +993,41 @@ constexpr Person kOstvar{.crown = 142, .headW = 33, .headH = 34, .shoulderW = 54
                          .trim = rgb(0xC8A060), .under = rgb(0xD8C8A0), .hairStyle = Hair::Bald, .hat = Hat::None,
                          .beard = Beard::Moustache, .brows = Brows::Worried, .prop = Prop::Keys,
                          .garment = Garment::Coat, .torso = 112, .hemY = 428, .belly = 24, .legs = rgb(0x3A3A4A),
-                         .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp};
+                         .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp,
+                         .face = {.nose = Nose::Bulb, .mouth = Mouth::Fret, .jaw = Jaw::Jowly, .eyeGap = 13,
+                                  .eyeW = 5.4f, .eyeH = 4.2f, .iris = 3.2f, .tilt = -1.5f, .droop = 0.1f, .glance = 1.2f,
+                                  .browW = 3.6f, .browLift = 2, .mouthW = 7, .mouthY = 27, .age = 0.5f, .blush = 0.35f,
+                                  .ruddy = 0.45f}};
 // The warden of the roads: tall and broad, a leather-plated tunic to mid-thigh over trousers and boots
 // planted apart, a fur-collared cape, a spear in one hand and the other fist on his hip.
 constexpr Person kGrimsulk{.crown = 74, .headW = 30, .headH = 36, .shoulderW = 64, .waistW = 48, .hemW = 58,
                            .skin = rgb(0xC89070), .hair = rgb(0x1E1612), .eyes = rgb(0x4A5A2A), .robe = rgb(0x2E4232),
                            .trim = rgb(0x7A2418), .under = rgb(0x4A3A2A), .hairStyle = Hair::Short, .hat = Hat::None,
-                           .beard = Beard::Stubble, .brows = Brows::Stern, .prop = Prop::Spear, .armour = true,
+                           .beard = Beard::Short, .brows = Brows::Stern, .prop = Prop::Spear, .armour = true,
                            .cloak = true, .garment = Garment::Tunic, .torso = 114, .hemY = 372, .legs = rgb(0x4A3A2A),
-                           .propRest = Gesture::Pole, .freeRest = Gesture::Hip};
+                           .propRest = Gesture::Pole, .freeRest = Gesture::Hip,
+                           .face = {.nose = Nose::Broken, .mouth = Mouth::Grim, .jaw = Jaw::Square, .eyeGap = 12.5f,
+                                    .eyeH = 4.4f, .iris = 3.5f, .tilt = 0.8f, .lowerLid = 0.6f, .droop = 0.4f, .browW = 4.8f,
+                                    .browLift = -2, .mouthW = 9, .age = 0.55f, .blush = 0, .scar = true}};
 // The ghost of the old gate: slight, floating, tapering into a curling wisp, sleeves drifting out.
 constexpr Person kWisp{.crown = 80, .headW = 27, .headH = 34, .shoulderW = 44, .waistW = 30, .hemW = 50,
                        .skin = rgb(0xD0ECFF), .hair = rgb(0xE8F6FF), .eyes = rgb(0x2A6AA0), .robe = rgb(0x8AC8F0),
                        .trim = rgb(0xE0F4FF), .under = rgb(0xB0E0FF), .hairStyle = Hair::Short, .hat = Hat::None,
                        .beard = Beard::None, .brows = Brows::Worried, .prop = Prop::None, .kind = Kind::Ghost,
-                       .torso = 104, .armW = 24, .propRest = Gesture::Drift, .freeRest = Gesture::Drift};
+                       .torso = 104, .armW = 24, .propRest = Gesture::Drift, .freeRest = Gesture::Drift,
+                       .face = {.look = Look::Hollow, .nose = Nose::Faint, .mouth = Mouth::Sorrow, .jaw = Jaw::Gaunt,
+                                .eyeGap = 11, .eyeW = 6.5f, .tilt = -1.5f, .mouthW = 6, .mouthY = 25, .age = 0.2f, .blush = 0}};
 // The keeper of the light: small and stooped under a shawl, a full skirt to the floor, her lantern in
 // one hand and a stick in the other.
 constexpr Person kMaren{.crown = 168, .headW = 28, .headH = 34, .shoulderW = 52, .waistW = 58, .hemW = 86,
                         .skin = rgb(0xE8B894), .hair = rgb(0xC8C8D0), .eyes = rgb(0x3A7A7A), .robe = rgb(0x2E6A72),
                         .trim = rgb(0x8A3A4A), .under = rgb(0xEDE2C8), .hairStyle = Hair::Bun, .hat = Hat::None,
-                        .beard = Beard::None, .brows = Brows::Kind, .prop = Prop::Lantern, .old = true, .apron = true,
+                        .beard = Beard::None, .brows = Brows::Kind, .prop = Prop::Lantern, .apron = true,
                         .shawl = true, .garment = Garment::Gown, .torso = 96, .stoop = 20, .armW = 25,
-                        .propRest = Gesture::Hang, .freeRest = Gesture::Cane};
+                        .propRest = Gesture::Hang, .freeRest = Gesture::Cane,
+                        .face = {.nose = Nose::Snub, .mouth = Mouth::Gentle, .eyeGap = 11.5f, .eyeW = 5.8f, .eyeH = 3.8f,
+                                 .iris = 3.2f, .tilt = -0.8f, .lowerLid = 0.4f, .droop = 0.3f, .browW = 2.6f, .arch = 1.5f,
+                                 .mouthW = 7, .mouthY = 25, .age = 0.9f, .blush = 0.45f, .lips = rgb(0xA85A50)}};
 // The young scribe: slim, a laced bodice and a flared skirt, a long cloak sweeping behind her, the
 // book in the crook of her arm.
 constexpr Person kTamsin{.crown = 106, .headW = 26, .headH = 33, .shoulderW = 40, .waistW = 22, .hemW = 56,
@@ -1105,13 +1035,20 @@ constexpr Person kTamsin{.crown = 106, .headW = 26, .headH = 33, .shoulderW = 40
                          .trim = rgb(0xD0D0E0), .under = rgb(0x8A6AB0), .hairStyle = Hair::Long, .hat = Hat::None,
                          .beard = Beard::None, .brows = Brows::Bright, .prop = Prop::Book, .inkyNose = true,
                          .garment = Garment::Dress, .torso = 104, .hemY = 482, .armW = 21, .mantle = true,
-                         .propRest = Gesture::Cradle};
+                         .propRest = Gesture::Cradle,
+                         .face = {.look = Look::Lashed, .mouth = Mouth::Bright, .jaw = Jaw::Heart, .eyeGap = 11,
+                                  .eyeW = 7.4f, .eyeH = 6.2f, .iris = 4.8f, .tilt = 1.2f, .lowerLid = 0.8f, .lidLine = 2.4f,
+                                  .browW = 2.4f, .arch = 2.5f, .browLift = 1, .mouthW = 6.5f, .mouthY = 24, .blush = 0.4f,
+                                  .lips = rgb(0xD0505A), .freckles = true}};
 // The keeper of the forge: flame hair, a narrow waist over a skirt of flickering tongues, arms spread wide.
 constexpr Person kFireSpirit{.crown = 100, .headW = 30, .headH = 36, .shoulderW = 54, .waistW = 30, .hemW = 82,
                              .skin = rgb(0xFFC070), .hair = rgb(0xFF8A20), .eyes = rgb(0xB02A00), .robe = rgb(0xE8621A),
                              .trim = rgb(0xFFD060), .under = rgb(0xFF9A30), .hairStyle = Hair::Bald, .hat = Hat::None,
                              .beard = Beard::None, .brows = Brows::Stern, .prop = Prop::None, .kind = Kind::Flame,
-                             .torso = 108, .propRest = Gesture::Spread, .freeRest = Gesture::Spread};
+                             .torso = 108, .propRest = Gesture::Hip, .freeRest = Gesture::Spread,
+                             .face = {.look = Look::Ember, .nose = Nose::Ember, .mouth = Mouth::Blaze, .jaw = Jaw::Square,
+                                      .eyeW = 7.6f, .eyeH = 3.6f, .tilt = 3, .lowerLid = 0.7f, .browColour = rgb(0xFFF0A0),
+                                      .mouthW = 10, .mouthY = 25, .blush = 0}};
 
 struct CastMember {
   const char* name;
@@ -1138,7 +1075,7 @@ void registerSceneCharacters(Registry& registry) {
     for (const auto& [pose, suffix] : kPoses) {
       const std::string who = m.name;
       const Pose shown = pose;
-      addPngPicture(registry, "scenes/characters/images/" + who + suffix + ".png", {256, 256, 2}, "5",
+      addPngPicture(registry, "scenes/characters/images/" + who + suffix + ".png", {256, 256, 2}, "6",
                     [who, shown] { return sceneCharacter(who, shown); });
     }
   }

@@ -1,5 +1,6 @@
 // Pictures of the story's road home (Thornwood, Emberfall, Thornkeep Castle): the scene backgrounds
 // with the props their hotspots name and the fire spirit.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "level/place_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
+#include "level/wolf_art.h"
 #include "pictures.h"
 
 namespace pack {
@@ -45,32 +47,34 @@ constexpr Box kBanner = at(585, 80, 75, 250);
 constexpr Box kMirror = at(250, 180, 170, 300);
 constexpr Box kWindow = at(30, 70, 190, 120);
 
-// Dark bushes with a pair of lamp eyes for each wolf still there.
+// Wolves lurking in dark undergrowth, a thicket behind them and ferns over their legs; gone, only
+// the bushes are left.
 void drawWolves(Canvas& c, bool gone) {
   const Box b = kWolves;
-  Mask bush = blank(c);
-  for (int i = 0; i < 6; ++i) {
-    addEllipse(bush, b.x + b.w * (0.1f + i * 0.16f), b.y + b.h * (0.55f + 0.12f * (i % 2)), b.w * 0.16f, b.h * 0.4f);
+  auto thicket = [&](float top, float depth, std::uint32_t seed, Color light, Color dark) {
+    Mask bush = blank(c);
+    for (int i = 0; i < 9; ++i) {
+      const float x = b.x - 20 + (b.w + 40) * i / 8.0f, r = std::min(b.w * (0.1f + 0.05f * scatter(i, 1, seed)), depth * 0.5f);
+      addEllipse(bush, x, top + depth * 0.3f * scatter(i, 2, seed), r, r * 0.9f);
+    }
+    addRoundRect(bush, b.x - 20, top + depth * 0.3f, b.w + 40, depth * 0.7f, depth * 0.2f);
+    c.fill(bush, linearGradient(0, top - 20, 0, top + depth, {{0, light}, {1, dark}}));
+    Mask leaves = blank(c);
+    for (int i = 0; i < 40; ++i) {
+      const float x = b.x - 20 + (b.w + 40) * scatter(i, 3, seed), y = top + depth * scatter(i, 4, seed);
+      addEllipse(leaves, x, y, 6, 3.5f);
+    }
+    c.fill(intersected(leaves, bush), solid(light.scaled(1.4f)), Blend::Over, 0.5f);
+    bevel(c, bush, 6, 0.3f);
+  };
+  thicket(b.y + b.h * 0.2f, b.h * 0.8f, 53, rgb(0x24362A), rgb(0x0E1610));
+  if (!gone) {
+    const float ground = b.y + b.h * 0.92f;
+    drawWolf(c, b.x + b.w * 0.22f, ground, 0.42f, false, 5);
+    drawWolf(c, b.x + b.w * 0.78f, ground - 6, 0.45f, true, 7);
+    drawWolf(c, b.x + b.w * 0.5f, ground + 10, 0.5f, false, 9);
   }
-  addRect(bush, b.x, b.y + b.h * 0.6f, b.w, b.h * 0.4f);
-  c.fill(bush, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0x24362A)}, {1, rgb(0x0E1610)}}));
-  bevel(c, bush, 6, 0.3f);
-  if (gone) return;
-  for (int wolf = 0; wolf < 3; ++wolf) {
-    const float x = b.x + b.w * (0.2f + wolf * 0.3f), y = b.y + b.h * (0.3f + 0.15f * (wolf % 2));
-    Mask body = blank(c);
-    addEllipse(body, x, y + 26, 34, 20);
-    addEllipse(body, x - 24, y + 6, 18, 15);
-    addPolygon(body, {{x - 36, y - 2}, {x - 32, y - 22}, {x - 24, y - 6}});
-    addPolygon(body, {{x - 20, y - 4}, {x - 14, y - 22}, {x - 10, y - 2}});
-    addPolygon(body, {{x - 38, y + 8}, {x - 52, y + 14}, {x - 36, y + 18}});
-    c.fill(body, linearGradient(0, y - 20, 0, y + 46, {{0, rgb(0x8A8A90)}, {1, rgb(0x3A3A42)}}));
-    Mask eyes = blank(c);
-    addEllipse(eyes, x - 30, y + 4, 3.5f, 2.5f);
-    addEllipse(eyes, x - 20, y + 4, 3.5f, 2.5f);
-    c.fill(blurred(grown(eyes, 3), 4), solid(rgb(0xFFD040)), Blend::Add);
-    c.fill(eyes, solid(rgb(0xFFF0A0)));
-  }
+  thicket(b.y + b.h * 0.9f, b.h * 0.14f, 59, rgb(0x1E3024), rgb(0x0A120C));
 }
 
 void drawSignpost(Canvas& c) {
@@ -90,28 +94,113 @@ void drawSignpost(Canvas& c) {
   bevel(c, all, 3, 0.4f);
 }
 
-// A gnarled trunk with black glass grown into its bark, and its crown against the sky.
+// A tongue of flame: a curved, leaning teardrop from its base to its tip.
+void addFlame(Mask& m, float x, float base, float width, float height, float lean) {
+  std::vector<Point> pts{{x - width / 2, base}};
+  appendQuadratic(pts, {x - width / 2, base}, {x - width * 0.6f, base - height * 0.55f}, {x + lean, base - height}, 10);
+  appendQuadratic(pts, {x + lean, base - height}, {x + width * 0.5f, base - height * 0.45f}, {x + width / 2, base}, 10);
+  appendQuadratic(pts, {x + width / 2, base}, {x, base + width * 0.25f}, {x - width / 2, base}, 6);
+  addPolygon(m, pts);
+}
+
+// The thorn tree: a gnarled trunk on flaring roots with ridged bark and knots, twisted boughs
+// bristling with thorns, a sparse dark crown, and shards of black glass grown through the bark.
 void drawOak(Canvas& c) {
   const Box b = kOak;
-  Mask crown = blank(c);
-  for (int i = 0; i < 5; ++i) {
-    addEllipse(crown, b.x + b.w * (0.1f + 0.2f * i), b.y + b.h * (0.12f + 0.06f * (i % 2)), b.w * 0.5f, b.h * 0.12f);
+  auto pt = [&](float u, float v) { return Point{b.x + b.w * u, b.y + b.h * v}; };
+  // Boughs reaching out and up, each a chain of tapering segments with thorns along it.
+  Mask boughs = blank(c), thorns = blank(c);
+  struct Bough {
+    Point from, mid, to;
+    float width;
+  };
+  const Bough kBoughs[] = {
+      {pt(0.45f, 0.3f), pt(0.0f, 0.2f), pt(-0.5f, 0.08f), 16}, {pt(0.5f, 0.26f), pt(0.4f, 0.08f), pt(0.1f, -0.05f), 14},
+      {pt(0.55f, 0.28f), pt(0.9f, 0.12f), pt(1.3f, 0.02f), 15}, {pt(0.5f, 0.4f), pt(1.1f, 0.34f), pt(1.5f, 0.24f), 12},
+      {pt(0.45f, 0.44f), pt(-0.1f, 0.38f), pt(-0.4f, 0.3f), 11},  {pt(0.48f, 0.32f), pt(0.44f, 0.14f), pt(0.56f, -0.04f), 30},
+  };
+  int thorn = 0;
+  for (const Bough& bough : kBoughs) {
+    std::vector<Point> line{bough.from};
+    appendQuadratic(line, bough.from, bough.mid, bough.to, 12);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(line.size() - 1);
+      addCapsule(boughs, line[i - 1].x, line[i - 1].y, line[i].x, line[i].y, bough.width * (1 - 0.8f * t));
+      const float dx = line[i].x - line[i - 1].x, dy = line[i].y - line[i - 1].y;
+      const float side = ++thorn % 2 ? 1.0f : -1.0f, len = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
+      const Point n{-dy / len * side, dx / len * side};
+      const float r = bough.width * (1 - 0.8f * t) * 0.5f;
+      addPolygon(thorns, {{line[i].x - dx * 0.2f + n.x * r, line[i].y - dy * 0.2f + n.y * r},
+                          {line[i].x + n.x * (r + 9) + dx * 0.3f, line[i].y + n.y * (r + 9) + dy * 0.3f},
+                          {line[i].x + dx * 0.2f + n.x * r, line[i].y + dy * 0.2f + n.y * r}});
+    }
+    // A forked twig at the end.
+    addCapsule(boughs, bough.to.x, bough.to.y, bough.to.x + (bough.to.x - bough.mid.x) * 0.2f, bough.to.y - 24, 3);
   }
-  c.fill(crown, linearGradient(0, b.y, 0, b.y + b.h * 0.3f, {{0, rgb(0x2A3A2A)}, {1, rgb(0x141E16)}}));
+  // The crown: clumps of dark leaves, lit on top, sparse enough for the boughs to show.
+  Mask crown = blank(c);
+  for (int i = 0; i < 18; ++i) {
+    const Point at = pt(-0.4f + 1.8f * scatter(i, 1, 71), 0.0f + 0.24f * scatter(i, 2, 71));
+    addEllipse(crown, at.x, at.y, b.w * (0.12f + 0.1f * scatter(i, 3, 71)), b.h * (0.022f + 0.016f * scatter(i, 4, 71)));
+  }
+  c.fill(blurred(crown, 3), linearGradient(0, b.y - 20, 0, b.y + b.h * 0.28f, {{0, rgb(0x3A4A34)}, {1, rgb(0x141E16)}}));
+  Mask leaves = blank(c);
+  for (int i = 0; i < 120; ++i) {
+    const Point at = pt(-0.3f + 1.6f * scatter(i, 5, 73), 0.0f + 0.26f * scatter(i, 6, 73));
+    addEllipse(leaves, at.x, at.y, 3.5f, 2);
+  }
+  c.fill(intersected(leaves, crown), solid(rgb(0x4A5A3E)), Blend::Over, 0.35f);
+  c.fill(subtracted(grown(boughs, 1.5f), boughs), solid(rgb(0x100A08)));
+  c.fill(thorns, solid(rgb(0x1A1210)));
+  Canvas boughWood(c.width(), c.height());
+  paintWood(boughWood, boughs, 69);
+  c.draw(boughWood, 0, 0, Blend::Over, 0.85f);
+  c.fill(boughs, solid(rgb(0x000000)), Blend::Over, 0.3f);
+  // The trunk, twisting up from roots that grip the ground.
   Mask trunk = blank(c);
-  addPolygon(trunk, {{b.x + b.w * 0.3f, b.y + b.h * 0.2f}, {b.x + b.w * 0.7f, b.y + b.h * 0.2f},
-                     {b.x + b.w * 0.8f, b.y + b.h}, {b.x + b.w * 0.1f, b.y + b.h}});
+  std::vector<Point> outline{pt(0.36f, 0.24f), pt(0.47f, 0.1f), pt(0.6f, 0.24f)};
+  appendQuadratic(outline, pt(0.6f, 0.24f), pt(0.76f, 0.6f), pt(0.7f, 0.9f), 10);
+  appendQuadratic(outline, pt(0.7f, 0.9f), pt(0.8f, 0.97f), pt(1.05f, 1.0f), 8);
+  outline.push_back(pt(-0.05f, 1.0f));
+  appendQuadratic(outline, pt(-0.05f, 1.0f), pt(0.18f, 0.97f), pt(0.24f, 0.9f), 8);
+  appendQuadratic(outline, pt(0.24f, 0.9f), pt(0.18f, 0.55f), pt(0.36f, 0.24f), 10);
+  addPolygon(trunk, outline);
+  dropShadow(c, trunk, 8, 6, 12, 0.5f);
   Canvas bark(c.width(), c.height());
   paintWood(bark, trunk, 67);
-  c.draw(bark, 0, 0, Blend::Over, 0.8f);
-  bevel(c, trunk, 8, 0.4f);
-  Mask glass = blank(c);
-  for (int i = 0; i < 5; ++i) {
-    const float x = b.x + b.w * (0.35f + 0.1f * (i % 3)), y = b.y + b.h * (0.3f + 0.13f * i);
-    addPolygon(glass, {{x, y}, {x + 10, y - 26}, {x + 18, y + 4}});
+  c.draw(bark, 0, 0, Blend::Over, 0.75f);
+  c.fill(trunk, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x000000, 0.35f)}, {0.35f, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.6f)}}));
+  // Ridges of bark twisting up the trunk, and two knots.
+  Mask ridges = blank(c);
+  for (int i = 0; i < 9; ++i) {
+    std::vector<Point> ridge;
+    const float u = 0.2f + 0.6f * i / 8.0f;
+    appendQuadratic(ridge, pt(u, 1.0f), pt(u + 0.12f * std::sin(i * 1.7f), 0.6f), pt(0.38f + 0.22f * i / 8.0f, 0.25f), 12);
+    for (std::size_t k = 1; k < ridge.size(); ++k) addCapsule(ridges, ridge[k - 1].x, ridge[k - 1].y, ridge[k].x, ridge[k].y, 2.2f);
   }
-  c.fill(blurred(grown(glass, 3), 5), solid(rgb(0x7A3AB0)), Blend::Add, 0.7f);
-  c.fill(glass, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0x2A1A3A)}, {1, rgb(0x0A0610)}}));
+  c.fill(intersected(ridges, trunk), solid(rgb(0x140C08)), Blend::Over, 0.55f);
+  Mask knots = blank(c);
+  addEllipse(knots, b.x + b.w * 0.55f, b.y + b.h * 0.5f, 9, 14);
+  addEllipse(knots, b.x + b.w * 0.38f, b.y + b.h * 0.72f, 7, 10);
+  c.fill(subtracted(grown(knots, 3), knots), solid(rgb(0x6A4A30)), Blend::Over, 0.8f);
+  c.fill(knots, solid(rgb(0x0E0806)));
+  bevel(c, trunk, 8, 0.4f);
+  // Black glass grown through the bark, glowing at its roots.
+  Mask glass = blank(c);
+  for (int i = 0; i < 6; ++i) {
+    const float x = b.x + b.w * (0.34f + 0.11f * (i % 3)), y = b.y + b.h * (0.3f + 0.11f * i);
+    const float lean = (i % 2 ? 1.0f : -1.0f) * 10;
+    addPolygon(glass, {{x - 6, y + 4}, {x + lean, y - 30}, {x + 8, y + 4}});
+    addPolygon(glass, {{x + 4, y + 4}, {x + 14 + lean * 0.4f, y - 16}, {x + 12, y + 6}});
+  }
+  c.fill(blurred(grown(glass, 3), 6), solid(rgb(0x7A3AB0)), Blend::Add, 0.7f);
+  c.fill(glass, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0x3A2A4A)}, {1, rgb(0x0A0610)}}));
+  Mask glints = blank(c);
+  for (int i = 0; i < 6; ++i) {
+    const float x = b.x + b.w * (0.34f + 0.11f * (i % 3)), y = b.y + b.h * (0.3f + 0.11f * i);
+    addCapsule(glints, x - 2, y, x + (i % 2 ? 6.0f : -6.0f), y - 18, 1.2f);
+  }
+  c.fill(intersected(glints, glass), solid(rgb(0xC8A0F0)), Blend::Over, 0.7f);
 }
 
 // Thorny strands of black glass across the path; cut, only stubs are left.
@@ -171,42 +260,150 @@ void drawEmberFalls(Canvas& c) {
   sparkles(c, 30, b.x, b.y + b.h * 0.8f, b.w, b.h * 0.3f, 2, 5, rgb(0xFFD080), 65);
 }
 
-// A stone hearth; its fire flares white when a shard burns in it.
-void drawForgeFire(Canvas& c, bool flare) {
-  const Box b = kForgeFire;
-  Mask hearth = blank(c);
-  addRoundRect(hearth, b.x, b.y + b.h * 0.35f, b.w, b.h * 0.65f, 14);
-  dropShadow(c, hearth, 0, 8, 10, 0.6f);
-  c.fill(hearth, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0x6A625A)}, {1, rgb(0x2A2622)}}));
-  bevel(c, hearth, 8, 0.5f);
-  Mask mouth = blank(c);
-  addRoundRect(mouth, b.x + b.w * 0.15f, b.y + b.h * 0.5f, b.w * 0.7f, b.h * 0.4f, b.w * 0.2f);
-  c.fill(mouth, solid(rgb(0x1A0A06)));
-  Mask flames = blank(c);
-  for (int i = 0; i < 5; ++i) {
-    const float x = b.x + b.w * (0.25f + 0.125f * i), tip = b.y + b.h * (flare ? 0.0f : 0.3f) + 20 * (i % 2);
-    addPolygon(flames, {{x - 18, b.y + b.h * 0.88f}, {x, tip}, {x + 18, b.y + b.h * 0.88f}});
+// Stone blocks in courses over a shape, each of its own shade, with mortar between.
+void addMasonry(Canvas& c, const Mask& shape, float x0, float y0, float x1, float y1, float course, float block, std::uint32_t seed) {
+  Mask mortar = blank(c), light = blank(c), dark = blank(c);
+  int row = 0;
+  for (float y = y0; y < y1; y += course, ++row) {
+    addRect(mortar, x0, y, x1 - x0, 2);
+    int n = 0;
+    for (float x = x0 - (row % 2) * block * 0.5f; x < x1; x += block, ++n) {
+      addRect(mortar, x, y, 2, course);
+      const float k = scatter(row * 31 + n, 1, seed);
+      if (k > 0.65f) addRect(light, x + 2, y + 2, block - 2, course - 2);
+      else if (k < 0.3f) addRect(dark, x + 2, y + 2, block - 2, course - 2);
+    }
   }
-  const Color hot = flare ? rgb(0xE0F4FF) : rgb(0xFFE080), warm = flare ? rgb(0x70B0FF) : rgb(0xFF6A10);
-  c.fill(glowFor(flames, flare ? 60.0f : 30.0f, warm).alphaMask(), solid(warm), Blend::Add, 0.8f);
-  c.fill(flames, linearGradient(0, b.y, 0, b.y + b.h, {{0, hot}, {1, warm}}));
+  c.fill(intersected(light, shape), solid(rgb(0xFFF0E0)), Blend::Over, 0.12f);
+  c.fill(intersected(dark, shape), solid(rgb(0x000000)), Blend::Over, 0.15f);
+  c.fill(intersected(mortar, shape), solid(rgb(0x1A1410)), Blend::Over, 0.6f);
 }
 
+// The shrine's hearth: a hooded fireplace of dressed stone whose arched mouth holds crossed logs on
+// glowing coals and layered tongues of fire; when a shard burns in it the fire flares white-blue.
+void drawForgeFire(Canvas& c, bool flare) {
+  const Box b = kForgeFire;
+  const float mouthTop = b.y + b.h * 0.48f, floor = b.y + b.h * 0.9f;
+  Mask hood = blank(c);
+  addPolygon(hood, {{b.x + b.w * 0.36f, b.y - 70}, {b.x + b.w * 0.64f, b.y - 70}, {b.x + b.w * 0.92f, b.y + b.h * 0.34f},
+                    {b.x + b.w * 0.08f, b.y + b.h * 0.34f}});
+  dropShadow(c, hood, 6, 6, 10, 0.5f);
+  c.fill(hood, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x5A524A)}, {0.4f, rgb(0x7A7268)}, {1, rgb(0x3A342E)}}));
+  addMasonry(c, hood, b.x, b.y - 70, b.x + b.w, b.y + b.h * 0.34f, 22, 40, 41);
+  c.fill(hood, linearGradient(0, b.y - 70, 0, b.y + b.h * 0.3f, {{0, rgb(0x000000, 0.35f)}, {1, rgb(0x000000, 0.0f)}}));
+  bevel(c, hood, 5, 0.4f);
+  Mask hearth = blank(c);
+  addRoundRect(hearth, b.x, b.y + b.h * 0.32f, b.w, b.h * 0.68f, 10);
+  dropShadow(c, hearth, 0, 8, 10, 0.6f);
+  c.fill(hearth, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x6A625A)}, {0.4f, rgb(0x8A8278)}, {1, rgb(0x44403A)}}));
+  addMasonry(c, hearth, b.x, b.y + b.h * 0.32f, b.x + b.w, b.y + b.h, 24, 44, 43);
+  Mask mantel = blank(c);
+  addRect(mantel, b.x - 10, b.y + b.h * 0.32f, b.w + 20, 14);
+  c.fill(mantel, linearGradient(0, b.y + b.h * 0.32f, 0, b.y + b.h * 0.32f + 14, {{0, rgb(0xA09888)}, {1, rgb(0x5A544C)}}));
+  bevel(c, hearth, 7, 0.45f);
+  Mask mouth = blank(c);
+  addRoundRect(mouth, b.x + b.w * 0.16f, mouthTop, b.w * 0.68f, floor - mouthTop + 20, b.w * 0.3f);
+  Mask below = blank(c);
+  addRect(below, 0, 0, static_cast<float>(c.width()), floor);
+  mouth = intersected(mouth, below);
+  const Color hot = flare ? rgb(0xE8F6FF) : rgb(0xFFE890), warm = flare ? rgb(0x6AB0FF) : rgb(0xFF7A18);
+  const Color deep = flare ? rgb(0x2A4A9A) : rgb(0xA02A08);
+  c.fill(grown(mouth, 8), solid(rgb(0xA8A090)));
+  bevel(c, grown(mouth, 8), 3, 0.4f);
+  c.fill(mouth, radialGradient(b.x + b.w / 2, floor, b.w * 0.5f, {{0, deep.scaled(0.9f)}, {1, rgb(0x140806)}}));
+  // Logs crossed on a bed of coals.
+  Mask logs = blank(c);
+  addCapsule(logs, b.x + b.w * 0.26f, floor - 6, b.x + b.w * 0.7f, floor - 22, 16);
+  addCapsule(logs, b.x + b.w * 0.3f, floor - 20, b.x + b.w * 0.74f, floor - 6, 16);
+  Canvas wood(c.width(), c.height());
+  paintWood(wood, logs, 79);
+  c.draw(wood, 0, 0);
+  c.fill(logs, solid(rgb(0x000000)), Blend::Over, 0.35f);
+  Mask coals = blank(c);
+  for (int i = 0; i < 12; ++i) {
+    addEllipse(coals, b.x + b.w * (0.24f + 0.52f * scatter(i, 7, 89)), floor - 2 - 6 * scatter(i, 8, 89), 9, 6);
+  }
+  glow(c, coals, 10, warm, 0.8f);
+  c.fill(coals, radialGradient(b.x + b.w / 2, floor, b.w * 0.3f, {{0, hot}, {1, deep}}));
+  // Tongues of fire in three layers, the hottest innermost.
+  const float reach = flare ? b.h * 0.62f : b.h * 0.36f;
+  Mask outer = blank(c), middle = blank(c), inner = blank(c);
+  for (int i = 0; i < 6; ++i) {
+    const float x = b.x + b.w * (0.26f + 0.096f * i), lean = (scatter(i, 9, 83) - 0.5f) * 20;
+    const float h = reach * (0.6f + 0.4f * scatter(i, 10, 83)) * (1 - 0.5f * std::abs(i - 2.5f) / 2.5f);
+    addFlame(outer, x, floor - 8, 30, h, lean);
+    addFlame(middle, x, floor - 8, 20, h * 0.7f, lean * 0.7f);
+    addFlame(inner, x, floor - 8, 11, h * 0.4f, lean * 0.4f);
+  }
+  if (!flare) {
+    outer = intersected(outer, grown(mouth, 2));
+    middle = intersected(middle, mouth);
+  }
+  c.fill(glowFor(outer, flare ? 60.0f : 30.0f, warm).alphaMask(), solid(warm), Blend::Add, 0.7f);
+  c.fill(outer, linearGradient(0, floor - reach, 0, floor, {{0, warm.scaled(0.9f)}, {1, warm}}));
+  c.fill(middle, linearGradient(0, floor - reach, 0, floor, {{0, mix(warm, hot, 0.5f)}, {1, hot}}));
+  c.fill(inner, solid(rgb(0xFFFFF4)));
+  sparkles(c, flare ? 24 : 12, b.x + b.w * 0.2f, floor - reach - 20, b.w * 0.6f, reach, 2, 5, hot, flare ? 97 : 95);
+}
+
+// The shrine's pillar: a fluted column of grey stone between a moulded base and capital, carved
+// with flame runes that smoulder, cracked and sooted, an ember bowl on top.
 void drawPillar(Canvas& c) {
   const Box b = kPillar;
-  Mask pillar = blank(c);
-  addRect(pillar, b.x + b.w * 0.15f, b.y + b.h * 0.08f, b.w * 0.7f, b.h * 0.84f);
-  addRect(pillar, b.x, b.y, b.w, b.h * 0.08f);
-  addRect(pillar, b.x, b.y + b.h * 0.92f, b.w, b.h * 0.08f);
-  dropShadow(c, pillar, 6, 4, 8, 0.5f);
-  c.fill(pillar, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x4A4642)}, {0.4f, rgb(0x8A8680)}, {1, rgb(0x3A3632)}}));
-  bevel(c, pillar, 5, 0.4f);
+  auto x = [&](float u) { return b.x + b.w * u; };
+  auto y = [&](float v) { return b.y + b.h * v; };
+  Mask shaft = blank(c);
+  addPolygon(shaft, {{x(0.17f), y(0.13f)}, {x(0.83f), y(0.13f)}, {x(0.86f), y(0.86f)}, {x(0.14f), y(0.86f)}});
+  Mask mouldings = blank(c);
+  addRect(mouldings, x(0.0f), y(0.0f), b.w, b.h * 0.05f);                    // abacus
+  addRoundRect(mouldings, x(0.08f), y(0.05f), b.w * 0.84f, b.h * 0.06f, 10);  // echinus
+  addRect(mouldings, x(0.14f), y(0.11f), b.w * 0.72f, b.h * 0.02f);          // necking
+  addRoundRect(mouldings, x(0.08f), y(0.86f), b.w * 0.84f, b.h * 0.04f, 8);   // torus
+  addRect(mouldings, x(0.02f), y(0.9f), b.w * 0.96f, b.h * 0.1f);            // plinth
+  const Mask pillar = united(shaft, mouldings);
+  dropShadow(c, pillar, 8, 4, 10, 0.5f);
+  c.fill(pillar, linearGradient(b.x, 0, b.x + b.w, 0,
+                                {{0, rgb(0x4A4642)}, {0.35f, rgb(0x9A968E)}, {0.6f, rgb(0x7A766E)}, {1, rgb(0x2E2A28)}}));
+  // Flutes: a shaded groove and a lit edge, narrowing with the shaft.
+  Mask grooves = blank(c), edges = blank(c);
+  for (int i = 0; i < 6; ++i) {
+    const float t = (i + 0.5f) / 6;
+    addCapsule(grooves, x(0.19f + 0.62f * t), y(0.14f), x(0.16f + 0.68f * t), y(0.85f), 5);
+    addCapsule(edges, x(0.19f + 0.62f * t) - 5, y(0.14f), x(0.16f + 0.68f * t) - 5, y(0.85f), 1.6f);
+  }
+  c.fill(intersected(grooves, shaft), solid(rgb(0x1A1816)), Blend::Over, 0.35f);
+  c.fill(intersected(edges, shaft), solid(rgb(0xE8E4DC)), Blend::Over, 0.3f);
+  Mask lines = blank(c);
+  for (float v : {0.05f, 0.11f, 0.13f, 0.86f, 0.9f}) addRect(lines, x(0.0f), y(v) - 1, b.w, 2);
+  c.fill(intersected(lines, pillar), solid(rgb(0x1A1816)), Blend::Over, 0.6f);
+  // Soot rising from the top, and a crack down the shaft.
+  c.fill(pillar, linearGradient(0, y(0.0f), 0, y(0.4f), {{0, rgb(0x0A0806, 0.55f)}, {1, rgb(0x0A0806, 0.0f)}}));
+  Mask crack = blank(c);
+  const Point path[] = {{x(0.62f), y(0.13f)}, {x(0.55f), y(0.2f)}, {x(0.6f), y(0.26f)}, {x(0.5f), y(0.34f)}, {x(0.54f), y(0.4f)}};
+  for (int i = 1; i < 5; ++i) addCapsule(crack, path[i - 1].x, path[i - 1].y, path[i].x, path[i].y, 2.4f - i * 0.3f);
+  c.fill(crack, solid(rgb(0x14100E)));
+  bevel(c, pillar, 5, 0.45f);
+  // Flame runes cut into the shaft, smouldering.
   Mask carving = blank(c);
   for (int i = 0; i < 3; ++i) {
-    const float cx = b.x + b.w / 2, cy = b.y + b.h * (0.3f + 0.22f * i);
-    addPolygon(carving, {{cx - 14, cy + 20}, {cx - 6, cy - 4}, {cx, cy + 8}, {cx + 6, cy - 20}, {cx + 14, cy + 20}});
+    const float cx = x(0.5f), cy = y(0.32f + 0.2f * i);
+    Mask rune = blank(c), hollow = blank(c);
+    addFlame(rune, cx, cy + 20, 26, 44, (i - 1) * 4.0f);
+    addFlame(hollow, cx, cy + 16, 12, 22, (i - 1) * 2.0f);
+    carving = united(carving, subtracted(rune, hollow));
+    addRect(carving, cx - 16, cy + 24, 32, 4);
   }
-  c.fill(carving, solid(rgb(0x2A2622)));
+  glow(c, carving, 10, rgb(0xFF6A18), 0.5f);
+  c.fill(carving, linearGradient(0, y(0.2f), 0, y(0.8f), {{0, rgb(0xFF9A30)}, {1, rgb(0xB8400C)}}));
+  // The ember bowl on the capital.
+  Mask bowl = blank(c);
+  addEllipse(bowl, x(0.5f), y(0.0f) - 10, b.w * 0.4f, 12);
+  addRect(bowl, x(0.1f), y(0.0f) - 10, b.w * 0.8f, 10);
+  c.fill(bowl, linearGradient(0, y(0.0f) - 22, 0, y(0.0f), {{0, rgb(0x5A4A3A)}, {1, rgb(0x2A221A)}}));
+  Mask embers = blank(c);
+  addEllipse(embers, x(0.5f), y(0.0f) - 20, b.w * 0.34f, 6);
+  glow(c, embers, 14, rgb(0xFF7A20), 0.7f);
+  c.fill(embers, radialGradient(x(0.5f), y(0.0f) - 20, b.w * 0.34f, {{0, rgb(0xFFE080)}, {1, rgb(0xC03A10)}}));
 }
 
 // The gatehouse of Thornkeep over its moat, the bridge raised in the arch or lowered across the water.

@@ -1,5 +1,6 @@
 // Pictures of the journey's scenes from Quillhaven harbour to the Library of Whispers: Maren and
 // Tamsin and the backgrounds with the props their hotspots name (each drawn at its hotspot's rectangle).
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
+#include "level/wolf_art.h"
 #include "pictures.h"
 
 namespace pack {
@@ -37,21 +39,110 @@ void drawBanner(Canvas& c, float x, float y, float w, float h) {
   paintGold(c, lantern, cy - s * 1.4f, cy + s);
 }
 
+// A two-masted ship at anchor: a planked hull with a raised stern, gunports and lit stern windows,
+// billowing square sails on their yards, a jib to the bowsprit, the rigging, and Ostvar's banner at
+// the masthead.
 void drawShip(Canvas& c, Box b) {
+  auto pt = [&](float u, float v) { return Point{b.x + b.w * u, b.y + b.h * v}; };
+  const float water = b.y + b.h * 0.86f;
+  // The hull's reflection in the water, broken by ripples.
   Mask hull = mask(c);
-  addPolygon(hull, {{b.x, b.y + b.h * 0.68f}, {b.x + b.w, b.y + b.h * 0.68f}, {b.x + b.w * 0.86f, b.y + b.h},
-                    {b.x + b.w * 0.12f, b.y + b.h}});
+  std::vector<Point> outline{pt(0.0f, 0.5f), pt(0.2f, 0.5f), pt(0.23f, 0.6f)};
+  appendQuadratic(outline, pt(0.23f, 0.6f), pt(0.5f, 0.64f), pt(0.74f, 0.59f), 8);
+  outline.push_back(pt(0.76f, 0.55f));
+  outline.push_back(pt(0.96f, 0.53f));
+  appendQuadratic(outline, pt(0.96f, 0.53f), pt(0.92f, 0.8f), pt(0.84f, 0.9f), 8);
+  outline.push_back(pt(0.12f, 0.9f));
+  appendQuadratic(outline, pt(0.12f, 0.9f), pt(0.03f, 0.78f), pt(0.0f, 0.5f), 8);
+  addPolygon(hull, outline);
+  Mask reflection = mask(c);
+  {
+    std::vector<Point> flipped;
+    for (const Point& p : outline) flipped.push_back({p.x, 2 * water - p.y});
+    addPolygon(reflection, flipped);
+    Mask below = mask(c);
+    addRect(below, 0, water, static_cast<float>(c.width()), b.h * 0.3f);
+    reflection = intersected(reflection, below);
+    Mask ripples = mask(c);
+    for (int i = 0; i < 8; ++i) addRect(ripples, b.x - 10, water + 4 + i * 7.0f, b.w + 20, 1.5f + i * 0.6f);
+    c.fill(subtracted(reflection, ripples), solid(rgb(0x1A2430)), Blend::Over, 0.35f);
+  }
+  // Masts and bowsprit behind the sails.
+  Mask spars = mask(c);
+  addCapsule(spars, b.x + b.w * 0.5f, b.y, b.x + b.w * 0.5f, b.y + b.h * 0.62f, 8);
+  addCapsule(spars, b.x + b.w * 0.8f, b.y + b.h * 0.14f, b.x + b.w * 0.8f, b.y + b.h * 0.56f, 7);
+  addCapsule(spars, b.x + b.w * 0.94f, b.y + b.h * 0.54f, b.x + b.w * 1.12f, b.y + b.h * 0.4f, 6);
+  c.fill(spars, linearGradient(b.x, 0, b.x + b.w, 0, {{0, palette::woodDark}, {1, palette::woodDark.scaled(0.8f)}}));
+  // Rigging: stays from the mastheads and shrouds fanning down to the rails.
+  Mask rigging = mask(c);
+  const Point mainTop = pt(0.5f, 0.02f), foreTop = pt(0.8f, 0.15f), sprit = pt(1.12f, 0.4f);
+  addCapsule(rigging, mainTop.x, mainTop.y, b.x + b.w * 0.02f, b.y + b.h * 0.5f, 1.4f);
+  addCapsule(rigging, mainTop.x, mainTop.y, foreTop.x, foreTop.y, 1.4f);
+  addCapsule(rigging, foreTop.x, foreTop.y, sprit.x, sprit.y, 1.4f);
+  for (int i = 0; i < 4; ++i) {
+    addCapsule(rigging, b.x + b.w * 0.5f, b.y + b.h * 0.2f, b.x + b.w * (0.34f + 0.04f * i), b.y + b.h * 0.61f, 1.1f);
+    addCapsule(rigging, b.x + b.w * 0.8f, b.y + b.h * 0.26f, b.x + b.w * (0.7f + 0.035f * i), b.y + b.h * 0.57f, 1.1f);
+  }
+  c.fill(rigging, solid(rgb(0x2A1E16, 0.85f)));
+  // The jib, a triangle of canvas from the foremast to the bowsprit.
+  Mask jib = mask(c);
+  std::vector<Point> jibPts{pt(0.83f, 0.2f)};
+  appendQuadratic(jibPts, pt(0.83f, 0.2f), pt(1.0f, 0.3f), pt(1.1f, 0.42f), 8);
+  jibPts.push_back(pt(0.84f, 0.5f));
+  addPolygon(jib, jibPts);
+  c.fill(jib, linearGradient(b.x + b.w * 0.8f, 0, b.x + b.w * 1.1f, 0, {{0, palette::cream.scaled(0.8f)}, {1, palette::cream}}));
+  c.fill(subtracted(grown(jib, 1.2f), jib), solid(rgb(0x5A4A38)));
+  // Square sails filled by the wind, each hung from its yard.
+  auto sail = [&](float cx, float top, float bottom, float half) {
+    Mask cloth = mask(c);
+    std::vector<Point> pts{pt(cx - half, top), pt(cx + half, top)};
+    appendQuadratic(pts, pt(cx + half, top), pt(cx + half * 1.22f, (top + bottom) / 2), pt(cx + half * 1.05f, bottom), 8);
+    appendQuadratic(pts, pt(cx + half * 1.05f, bottom), pt(cx, bottom - 0.05f), pt(cx - half * 1.05f, bottom), 8);
+    appendQuadratic(pts, pt(cx - half * 1.05f, bottom), pt(cx - half * 1.22f, (top + bottom) / 2), pt(cx - half, top), 8);
+    addPolygon(cloth, pts);
+    c.fill(subtracted(grown(cloth, 1.4f), cloth), solid(rgb(0x5A4A38)));
+    c.fill(cloth, radialGradient(b.x + b.w * (cx - half * 0.3f), b.y + b.h * (top + (bottom - top) * 0.4f), b.w * half * 1.6f,
+                                 {{0, palette::cream}, {0.7f, palette::cream.scaled(0.88f)}, {1, palette::cream.scaled(0.7f)}}));
+    Mask seams = mask(c);
+    for (int i = 1; i < 4; ++i) {
+      const float u = cx - half + 2 * half * i / 4.0f;
+      addCapsule(seams, b.x + b.w * u, b.y + b.h * top, b.x + b.w * (u + (u - cx) * 0.15f), b.y + b.h * bottom, 1);
+    }
+    c.fill(intersected(seams, cloth), solid(rgb(0x8A7A60)), Blend::Over, 0.5f);
+    Mask yard = mask(c);
+    addCapsule(yard, b.x + b.w * (cx - half - 0.03f), b.y + b.h * top, b.x + b.w * (cx + half + 0.03f), b.y + b.h * top, 5);
+    c.fill(yard, solid(palette::woodDark));
+  };
+  sail(0.5f, 0.24f, 0.38f, 0.17f);
+  sail(0.5f, 0.41f, 0.57f, 0.21f);
+  sail(0.8f, 0.24f, 0.36f, 0.1f);
+  sail(0.8f, 0.39f, 0.53f, 0.13f);
+  // The hull: planks, a gilded rail, a dark wale, gunports and the stern's lit windows.
+  dropShadow(c, hull, 0, 4, 6, 0.4f);
   Canvas wood(c.width(), c.height());
-  paintWood(wood, hull, 51);
+  paintWood(wood, hull, 51, true);
   c.draw(wood, 0, 0);
-  Mask mast = mask(c);
-  addRect(mast, b.x + b.w * 0.5f - 4, b.y, 8, b.h * 0.68f);
-  c.fill(mast, solid(palette::woodDark));
-  Mask sails = mask(c);
-  addCapsule(sails, b.x + b.w * 0.2f, b.y + b.h * 0.34f, b.x + b.w * 0.8f, b.y + b.h * 0.34f, 9);
-  addCapsule(sails, b.x + b.w * 0.26f, b.y + b.h * 0.56f, b.x + b.w * 0.74f, b.y + b.h * 0.56f, 8);
-  c.fill(sails, solid(palette::cream.scaled(0.9f)));
-  bevel(c, sails, 4, 0.3f);
+  c.fill(hull, linearGradient(0, b.y + b.h * 0.5f, 0, b.y + b.h * 0.9f, {{0, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.45f)}}));
+  Mask rail = mask(c), wale = mask(c);
+  for (std::size_t i = 1; i < outline.size() && outline[i].x > outline[i - 1].x - 1; ++i) {
+    addCapsule(rail, outline[i - 1].x, outline[i - 1].y + 3, outline[i].x, outline[i].y + 3, 4);
+    addCapsule(wale, outline[i - 1].x, outline[i - 1].y + b.h * 0.12f, outline[i].x, outline[i].y + b.h * 0.12f, 6);
+  }
+  paintGold(c, intersected(rail, hull), b.y + b.h * 0.5f, b.y + b.h * 0.66f);
+  c.fill(intersected(wale, hull), solid(rgb(0x1E140C)));
+  Mask ports = mask(c);
+  for (int i = 0; i < 5; ++i) addRoundRect(ports, b.x + b.w * (0.3f + i * 0.11f), b.y + b.h * 0.67f, 9, 8, 1.5f);
+  c.fill(ports, solid(rgb(0x140C08)));
+  c.fill(subtracted(grown(ports, 1.5f), ports), solid(palette::goldDark));
+  Mask windows = mask(c);
+  for (int i = 0; i < 3; ++i) addRoundRect(windows, b.x + b.w * (0.03f + i * 0.055f), b.y + b.h * 0.55f, 8, 11, 3);
+  glow(c, windows, 6, rgb(0xFFC060), 0.6f);
+  c.fill(windows, solid(rgb(0xFFE0A0)));
+  bevel(c, hull, 5, 0.4f);
+  // Foam where the hull meets the water.
+  Mask foam = mask(c);
+  addCapsule(foam, b.x + b.w * 0.08f, water, b.x + b.w * 0.9f, water, 5);
+  c.fill(intersected(blurred(foam, 2), grown(hull, 6)), solid(rgb(0xE8F4FF)), Blend::Over, 0.7f);
   drawBanner(c, b.x + b.w * 0.5f + 4, b.y + 4, b.w * 0.34f, b.h * 0.2f);
 }
 
@@ -161,24 +252,6 @@ void drawLogbook(Canvas& c, Box b) {
   paintGold(c, clasp, b.y + b.h * 0.45f, b.y + b.h * 0.75f);
 }
 
-void drawWolf(Canvas& c, float x, float y, float s, bool faceLeft) {
-  const float d = faceLeft ? -1.0f : 1.0f;
-  Mask wolf = mask(c);
-  addEllipse(wolf, x, y, 46 * s, 34 * s);                       // sitting body
-  addEllipse(wolf, x + d * 30 * s, y - 44 * s, 22 * s, 20 * s);  // head
-  addPolygon(wolf, {{x + d * 40 * s, y - 50 * s}, {x + d * 70 * s, y - 38 * s}, {x + d * 42 * s, y - 30 * s}});
-  addPolygon(wolf, {{x + d * 16 * s, y - 56 * s}, {x + d * 22 * s, y - 84 * s}, {x + d * 32 * s, y - 60 * s}});
-  addCapsule(wolf, x - d * 40 * s, y + 20 * s, x - d * 70 * s, y + 30 * s, 9 * s);
-  addCapsule(wolf, x + d * 22 * s, y - 10 * s, x + d * 26 * s, y + 36 * s, 7 * s);  // forelegs
-  addCapsule(wolf, x + d * 6 * s, y - 6 * s, x + d * 8 * s, y + 36 * s, 7 * s);
-  dropShadow(c, wolf, 0, 6, 8, 0.4f);
-  c.fill(wolf, linearGradient(0, y - 84 * s, 0, y + 34 * s, {{0, rgb(0x8A8C98)}, {1, rgb(0x4A4C58)}}));
-  bevel(c, wolf, 5, 0.4f);
-  Mask eye = mask(c);
-  addEllipse(eye, x + d * 38 * s, y - 48 * s, 3 * s, 3 * s);
-  c.fill(eye, solid(rgb(0xFFD040)));
-}
-
 void drawSignpost(Canvas& c, Box b) {
   Mask post = mask(c);
   addRect(post, b.x + b.w * 0.42f, b.y + b.h * 0.1f, b.w * 0.16f, b.h * 0.9f);
@@ -242,32 +315,130 @@ void drawIcePool(Canvas& c, Box b) {
   bevel(c, pool, 6, 0.4f);
 }
 
-// The bell tower standing between the characters: its belfry with the great bell at the bell's
-// hotspot, the tax notice nailed to the wall below.
+// The bell tower standing between the characters: a shaft of coursed stone with quoins, a slit
+// window and an arched door at its foot, a corniced belfry whose open arch shows the great bell
+// on its beam at the bell's hotspot, and a slated spire with a gilt finial; the tax notice is
+// nailed to the wall below.
 void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
+  const float left = bell.x + bell.w * 0.06f, right = bell.x + bell.w * 0.94f, width = right - left;
+  const float belfryTop = bell.y + bell.h * 0.14f, ledge = bell.y + bell.h * 1.02f;
+  const float ground = static_cast<float>(c.height());
   Mask tower = mask(c);
-  addRect(tower, bell.x + bell.w * 0.06f, bell.y + bell.h * 0.2f, bell.w * 0.88f, c.height() - bell.y);
-  addPolygon(tower, {{bell.x - 10, bell.y + bell.h * 0.22f}, {bell.x + bell.w / 2, bell.y - 60},
-                     {bell.x + bell.w + 10, bell.y + bell.h * 0.22f}});
-  dropShadow(c, tower, 8, 0, 12, 0.5f);
-  c.fill(tower, linearGradient(bell.x, 0, bell.x + bell.w, 0, {{0, rgb(0x8A7A68)}, {0.5f, rgb(0xB8A890)}, {1, rgb(0x6A5A4A)}}));
-  bevel(c, tower, 8, 0.4f);
-  Mask arch = mask(c);
-  addRoundRect(arch, bell.x + bell.w * 0.2f, bell.y + bell.h * 0.26f, bell.w * 0.6f, bell.h * 0.74f, bell.w * 0.3f);
-  c.fill(arch, solid(rgb(0x1A1424)));
-  Mask body = mask(c);
+  addRect(tower, left, belfryTop, width, ground - belfryTop);
+  dropShadow(c, tower, 10, 0, 14, 0.5f);
+  c.fill(tower, linearGradient(left, 0, right, 0, {{0, rgb(0x9A8A76)}, {0.35f, rgb(0xC4B49A)}, {0.7f, rgb(0xA89880)}, {1, rgb(0x6E604E)}}));
+  // Coursed blocks, each a shade of its own, with mortar between and larger quoins at the corners.
+  Mask light = mask(c), dark = mask(c), mortar = mask(c), quoins = mask(c);
+  const float course = 26;
+  int row = 0;
+  for (float y = belfryTop; y < ground; y += course, ++row) {
+    addRect(mortar, left, y, width, 2.2f);
+    const float offset = (row % 2) * 28.0f;
+    int n = 0;
+    for (float x = left - offset; x < right; x += 56, ++n) {
+      addRect(mortar, x, y, 2.2f, course);
+      const float k = hash01(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(n), 97);
+      if (k > 0.66f) addRect(light, x + 2, y + 2, 54, course - 2);
+      else if (k < 0.3f) addRect(dark, x + 2, y + 2, 54, course - 2);
+    }
+    const float qw = row % 2 ? 34.0f : 22.0f;
+    addRect(quoins, left, y + 2, qw, course - 2);
+    addRect(quoins, right - qw, y + 2, qw, course - 2);
+  }
+  c.fill(quoins, solid(rgb(0xD8CCB4)), Blend::Over, 0.35f);
+  c.fill(intersected(light, tower), solid(rgb(0xFFF4E0)), Blend::Over, 0.16f);
+  c.fill(intersected(dark, tower), solid(rgb(0x3A2E22)), Blend::Over, 0.18f);
+  c.fill(intersected(mortar, tower), solid(rgb(0x4A3E30)), Blend::Over, 0.55f);
+  bevel(c, tower, 8, 0.35f);
+  // A slit window between the belfry and the notice, and an arched door of planks at the foot.
+  Mask slit = mask(c);
+  const float cx = (left + right) / 2;
+  addRoundRect(slit, cx - 9, ledge + 40, 18, notice.y - ledge - 64, 9);
+  c.fill(grown(slit, 5), solid(rgb(0xB8A890)));
+  c.fill(slit, linearGradient(0, ledge + 40, 0, notice.y - 24, {{0, rgb(0x14101A)}, {1, rgb(0x2A2230)}}));
+  Mask door = mask(c);
+  const float doorTop = notice.y + notice.h + 60;
+  addRoundRect(door, cx - 42, doorTop, 84, ground - doorTop + 30, 42);
+  Mask arch = subtracted(grown(door, 10), door);
+  c.fill(arch, solid(rgb(0xCCBCA2)));
+  Mask voussoirs = mask(c);
+  for (int i = 0; i <= 8; ++i) {
+    const float a = 3.14159f * i / 8;
+    addCapsule(voussoirs, cx - 42 * std::cos(a), doorTop + 42 - 42 * std::sin(a), cx - 52 * std::cos(a), doorTop + 42 - 52 * std::sin(a), 1.6f);
+  }
+  c.fill(intersected(voussoirs, arch), solid(rgb(0x5A4A38)));
+  bevel(c, arch, 4, 0.4f);
+  Canvas planks(c.width(), c.height());
+  paintWood(planks, door, 37);
+  c.draw(planks, 0, 0);
+  Mask bands = mask(c);
+  for (float y : {doorTop + 40, doorTop + 100}) addRect(bands, cx - 42, y, 84, 7);
+  addEllipse(bands, cx + 24, doorTop + 80, 5, 5);
+  c.fill(intersected(bands, door), solid(rgb(0x2A2420)));
+  // The belfry's cornice: a jutting ledge with its shadow on the wall below.
+  Mask cornice = mask(c);
+  addRect(cornice, left - 14, ledge, width + 28, 16);
+  Mask shade = mask(c);
+  addRect(shade, left, ledge + 16, width, 18);
+  c.fill(blurred(shade, 6), solid(rgb(0x000000)), Blend::Over, 0.35f);
+  c.fill(cornice, linearGradient(0, ledge, 0, ledge + 16, {{0, rgb(0xE0D2B8)}, {1, rgb(0x8A7A64)}}));
+  bevel(c, cornice, 3, 0.5f);
+  // The belfry opening: a round arch on two columns, dark inside, the bell on its beam.
+  Mask opening = mask(c);
+  addRoundRect(opening, bell.x + bell.w * 0.2f, bell.y + bell.h * 0.22f, bell.w * 0.6f, bell.h * 0.8f, bell.w * 0.3f);
+  c.fill(grown(opening, 10), solid(rgb(0xD0C0A4)));
+  bevel(c, grown(opening, 10), 4, 0.4f);
+  c.fill(opening, linearGradient(0, bell.y, 0, ledge, {{0, rgb(0x0E0A14)}, {1, rgb(0x2A2030)}}));
+  Mask columns = mask(c);
+  for (float x : {bell.x + bell.w * 0.2f - 6, bell.x + bell.w * 0.8f - 6}) addRect(columns, x, bell.y + bell.h * 0.5f, 12, ledge - bell.y - bell.h * 0.5f);
+  c.fill(columns, linearGradient(0, 0, static_cast<float>(c.width()), 0, {{0, rgb(0xE0D4BC)}, {1, rgb(0xB8A88E)}}));
+  bevel(c, columns, 3, 0.4f);
+  Mask beam = mask(c);
+  addRect(beam, bell.x + bell.w * 0.2f, bell.y + bell.h * 0.3f, bell.w * 0.6f, 12);
+  c.fill(beam, solid(palette::woodDark));
   const float bx = bell.x + bell.w / 2, top = bell.y + bell.h * 0.36f, bottom = bell.y + bell.h * 0.92f;
-  addPolygon(body, {{bx - bell.w * 0.12f, top}, {bx + bell.w * 0.12f, top}, {bx + bell.w * 0.26f, bottom},
-                    {bx - bell.w * 0.26f, bottom}});
-  addEllipse(body, bx, top, bell.w * 0.12f, bell.h * 0.08f);
+  Mask body = mask(c);
+  std::vector<Point> profile{{bx - bell.w * 0.1f, top}};
+  appendQuadratic(profile, {bx - bell.w * 0.1f, top}, {bx - bell.w * 0.14f, bottom - 30}, {bx - bell.w * 0.25f, bottom}, 10);
+  appendQuadratic(profile, {bx - bell.w * 0.25f, bottom}, {bx, bottom + 8}, {bx + bell.w * 0.25f, bottom}, 8);
+  appendQuadratic(profile, {bx + bell.w * 0.25f, bottom}, {bx + bell.w * 0.14f, bottom - 30}, {bx + bell.w * 0.1f, top}, 10);
+  addPolygon(body, profile);
+  addEllipse(body, bx, top, bell.w * 0.1f, bell.h * 0.07f);
   if (ringing) glow(c, body, 24, rgb(0xFFE080), 0.8f);
   paintGold(c, body, top, bottom);
+  Mask lip = mask(c), clapper = mask(c);
+  addCapsule(lip, bx - bell.w * 0.24f, bottom - 6, bx + bell.w * 0.24f, bottom - 6, 4);
+  c.fill(intersected(lip, body), solid(palette::goldDark));
+  addEllipse(clapper, bx + (ringing ? 10.0f : 0.0f), bottom + 8, 7, 7);
+  c.fill(clapper, solid(rgb(0x2A2420)));
+  // The spire: slates in scalloped rows over the eaves, a gilt ball and vane at the tip.
+  Mask spire = mask(c);
+  const float apex = bell.y - 56;
+  addPolygon(spire, {{bell.x - 16, belfryTop + 6}, {bx, apex}, {bell.x + bell.w + 16, belfryTop + 6}});
+  dropShadow(c, spire, 4, 6, 8, 0.4f);
+  c.fill(spire, linearGradient(bell.x, 0, bell.x + bell.w, 0, {{0, rgb(0x4A5A6A)}, {0.4f, rgb(0x6A7A8A)}, {1, rgb(0x2A3440)}}));
+  Mask slates = mask(c);
+  for (int r = 0; r < 9; ++r) {
+    const float y = apex + (belfryTop - apex) * (r + 1) / 9.0f;
+    addRect(slates, bell.x - 20, y - 1.5f, bell.w + 40, 2);
+    for (float x = bell.x - 16 + (r % 2) * 10.0f; x < bell.x + bell.w + 16; x += 20) addCapsule(slates, x, y - 8, x, y - 2, 1.2f);
+  }
+  c.fill(intersected(slates, spire), solid(rgb(0x1A2028)), Blend::Over, 0.6f);
+  bevel(c, spire, 5, 0.4f);
+  Mask eaves = mask(c);
+  addRect(eaves, bell.x - 20, belfryTop + 2, bell.w + 40, 9);
+  c.fill(eaves, solid(rgb(0x3A2A1E)));
+  Mask finial = mask(c);
+  addCapsule(finial, bx, apex - 30, bx, apex + 4, 3);
+  addEllipse(finial, bx, apex - 6, 7, 7);
+  addPolygon(finial, {{bx, apex - 29}, {bx + 20, apex - 24}, {bx, apex - 19}});
+  paintGold(c, finial, apex - 32, apex + 4);
   if (ringing) {
     Mask rings = mask(c);
     for (int i = 1; i <= 3; ++i) {
       addRing(rings, bx, bell.y + bell.h * 0.6f, bell.w * (0.5f + i * 0.2f), bell.w * (0.5f + i * 0.2f) - 4);
     }
-    c.fill(subtracted(rings, tower), solid(rgb(0xFFF0C0, 0.7f)));
+    c.fill(subtracted(subtracted(rings, tower), spire), solid(rgb(0xFFF0C0, 0.7f)));
   }
   Mask sheet = mask(c);
   addRect(sheet, notice.x, notice.y, notice.w, notice.h);
@@ -374,8 +545,9 @@ Canvas journeyBackground(Backdrop kind) {
       Canvas c = drawScenery(dawn ? Scenery::SnowPathDawn : Scenery::SnowPath);
       drawSignpost(c, box(300, 200, 80, 170));
       if (!dawn) {
-        drawWolf(c, 290 * kPicture, 475 * kPicture, 1.1f, true);
-        drawWolf(c, 395 * kPicture, 470 * kPicture, 1.0f, false);
+        // Two wolves on the path, one snarling at each traveller.
+        drawWolf(c, 275 * kPicture, 515 * kPicture, 0.9f, true, 11);
+        drawWolf(c, 420 * kPicture, 505 * kPicture, 0.85f, false, 23);
       }
       return c;
     }
@@ -418,7 +590,7 @@ void registerJourneyScenePictures(Registry& registry) {
   };
   for (const auto& [file, kind] : backgrounds) {
     const Backdrop k = kind;
-    addJpegPicture(registry, std::string("scenes/backgrounds/") + file, "7", [k] { return journeyBackground(k); });
+    addJpegPicture(registry, std::string("scenes/backgrounds/") + file, "8", [k] { return journeyBackground(k); });
   }
   addJpegPicture(registry, "scenes/backgrounds/quillhaven_banner.jpg", "2", spyglassView);
 }
