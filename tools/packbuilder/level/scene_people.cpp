@@ -469,6 +469,31 @@ void drawWizardHat(Canvas& c, const Person& p, bool back) {
   c.fill(intersected(stars, cone), solid(palette::goldLight));
 }
 
+// A gold circlet of five points tipped with pearls, set low on the head; a ruby at the front.
+void drawCrown(Canvas& c, const Person& p, bool back) {
+  const float w = p.headW + 1.0f;
+  const float top = p.crown + 4;  // the band's upper edge
+  Mask gold = blank();
+  std::vector<Point> band{{kCx - w, top}, {kCx + w, top}, {kCx + w, top + 9}};
+  appendQuadratic(band, {kCx + w, top + 9}, {kCx, top + 15}, {kCx - w, top + 9}, 12);
+  addPolygon(gold, band);
+  Mask pearls = blank();
+  for (int i = 0; i < 5; ++i) {
+    const float x = kCx - w + (i + 0.5f) * (2 * w / 5);
+    const float h = i == 2 ? 20.0f : (i == 1 || i == 3) ? 15.0f : 11.0f;
+    addPolygon(gold, {{x - 6.5f, top + 1}, {x, top - h}, {x + 6.5f, top + 1}});
+    addEllipse(pearls, x, top - h - 1.5f, 2.6f, 2.6f);
+  }
+  fillLined(c, gold, solid(palette::gold), kLine, 1.3f);
+  paintGold(c, shrunk(gold, 1), top - 22, top + 14);
+  fillLined(c, pearls, radialGradient(kCx, top - 24, 30, {{0, rgb(0xFFFBF0)}, {1, rgb(0xCFC6B4)}}), kLine, 0.8f);
+  if (!back) {
+    Mask ruby = blank();
+    addEllipse(ruby, kCx, top + 6, 4.2f, 3.4f);
+    fillLined(c, ruby, radialGradient(kCx - 1, top + 4, 5, {{0, rgb(0xFF7A8A)}, {1, rgb(0x9A0A22)}}), kLine, 0.8f);
+  }
+}
+
 // Neck, ears and the bare head, a little darker from behind (the light falls on the face); returns
 // the head's shape.
 Mask drawBareHead(Canvas& c, const Person& p, const Frame& f, float shade) {
@@ -557,6 +582,10 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
     Mask sheen = blank();
     addCapsule(sheen, kCx - 16, p.crown + 6, kCx + 2, p.crown + 2, 3);
     c.fill(intersected(blurred(sheen, 2), hair), solid(rgb(0xFFFFFF)), Blend::Over, 0.25f);
+  } else if (p.hat == Hat::Crown) {
+    fillLined(c, hair, linearGradient(0, p.crown - 20, 0, f.headCY, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.8f)}}),
+              p.hair.scaled(0.45f), 1.4f);
+    drawCrown(c, p, false);
   } else {
     drawWizardHat(c, p, false);
   }
@@ -612,6 +641,8 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
       addCapsule(pin, kCx - 22, f.headCY - 14, kCx + 20, f.headCY + 2, 2.2f);
       paintGold(c, pin, f.headCY - 14, f.headCY + 2);
     }
+  } else if (p.hat == Hat::Crown) {
+    drawCrown(c, p, true);
   } else {
     drawWizardHat(c, p, true);
   }
@@ -986,11 +1017,11 @@ constexpr Person kTorvane{.crown = 88, .headW = 29, .headH = 36, .shoulderW = 52
                           .face = {.nose = Nose::Long, .eyeGap = 12.5f, .eyeW = 6.6f, .eyeH = 4.4f, .iris = 3.6f,
                                    .tilt = -0.5f, .lowerLid = 0.35f, .droop = 0.25f, .browW = 4.5f, .bushy = true,
                                    .browColour = rgb(0xF4F4F8), .mouthY = 27, .age = 1, .ruddy = 0.25f}};
-// The steward who made himself lord: short and stout, a coat to the knees over a paunch, thin legs in
-// hose, hands folded on his belly.
+// The steward who crowned himself: short and stout, the stolen circlet on his head, a black state coat
+// to the knees over a paunch, thin legs in hose, hands folded on his belly.
 constexpr Person kOstvar{.crown = 142, .headW = 33, .headH = 34, .shoulderW = 54, .waistW = 56, .hemW = 72,
-                         .skin = rgb(0xE2AC84), .hair = rgb(0x5A3A22), .eyes = rgb(0x5A3A1A), .robe = rgb(0x7A4222),
-                         .trim = rgb(0xC8A060), .under = rgb(0xD8C8A0), .hairStyle = Hair::Bald, .hat = Hat::None,
+                         .skin = rgb(0xE2AC84), .hair = rgb(0x5A3A22), .eyes = rgb(0x5A3A1A), .robe = rgb(0x2E2436),
+                         .trim = palette::gold, .under = rgb(0x7A1A2A), .hairStyle = Hair::Bald, .hat = Hat::Crown,
                          .beard = Beard::Moustache, .brows = Brows::Worried, .prop = Prop::Keys,
                          .garment = Garment::Coat, .torso = 112, .hemY = 428, .belly = 24, .legs = rgb(0x3A3A4A),
                          .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp,

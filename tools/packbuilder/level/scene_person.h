@@ -26,7 +26,7 @@ constexpr Color kLine = rgb(0x1E120A);
 constexpr Color kLip = rgb(0x8A3A2E);
 
 enum class Hair { Bald, Short, Long, Bun };
-enum class Hat { None, Wizard };
+enum class Hat { None, Wizard, Crown };
 enum class Beard { None, Long, Short, Moustache };
 enum class Brows { Kind, Worried, Stern, Bright };
 enum class Prop { None, Staff, Spear, Lantern, Book, Keys };
