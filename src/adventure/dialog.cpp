@@ -140,7 +140,7 @@ void tDialog::Update(tcutScene& scene, bool click) {
     currentPhrase.reset();
   }
   if (!currentPhrase && !phraseQueue.empty()) {
-    if (help::helpSystem) help::helpSystem->clearEvents();
+    help::helpSystem().clearEvents();
     showNextParagraph(scene);
   }
   if ((click || !currentPhrase) && !dialogueFinished) {

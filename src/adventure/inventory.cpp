@@ -133,20 +133,18 @@ void tInventory::addHeldItems(const std::string& heldItemsText) {
 void tInventory::enable() {
   _ENABLED = 1;
   refreshCollisionLayer();
-  if (!ui::gui) return;
-  for (int id : kVerbButtons) ui::gui->button.enable(id);
-  for (int id : kSceneTextBoxes) ui::gui->textbox.enable(id);
+  for (int id : kVerbButtons) ui::gui().button.enable(id);
+  for (int id : kSceneTextBoxes) ui::gui().textbox.enable(id);
   const auto scene = runningCutScene();
-  if (scene && scene->helpID != 0) ui::gui->button.enable(kHelpButton);
+  if (scene && scene->helpID != 0) ui::gui().button.enable(kHelpButton);
 }
 
 void tInventory::disable() {
   _ENABLED = 0;
   platform::clearHitLayers(games::LAYER_INVENTORY);
-  if (!ui::gui) return;
-  for (int id : kVerbButtons) ui::gui->button.disable(id);
-  for (int id : kSceneTextBoxes) ui::gui->textbox.disable(id);
-  ui::gui->button.disable(kHelpButton);
+  for (int id : kVerbButtons) ui::gui().button.disable(id);
+  for (int id : kSceneTextBoxes) ui::gui().textbox.disable(id);
+  ui::gui().button.disable(kHelpButton);
 }
 
 std::map<int, int> holdableItems(const std::vector<std::string>& itemTable, const level::tLevelTypes& levels,
@@ -239,7 +237,7 @@ void tInventory::Update() {
     if (item->scale < item->targetScale) item->scale = std::min(item->scale + 0.01f, item->targetScale);
     if (item->scale > item->targetScale) item->scale = std::max(item->scale - 0.003f, item->targetScale);
   }
-  const bool gadgetHovered = ui::gui && ui::gui->parser.hoverGadgetType > 0;
+  const bool gadgetHovered = ui::gui().parser.hoverGadgetType > 0;
   if (mouseOver != -1 || gadgetHovered) return;
   mouseOver = pointerTag(games::LAYER_CHARACTERS);
   if (mouseOver == -1) mouseOver = pointerTag(games::LAYER_HOTSPOTS);

@@ -106,7 +106,7 @@ void drawPointerLabel(const std::string& text, float scale, float threshold, flo
   const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
   const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
   const float wobble = static_cast<float>(std::cos(t) * 0.8);
-  const float pointerWidth = ui::mousePointer ? static_cast<float>(platform::imageWidth(ui::mousePointer->img)) : 32;
+  const float pointerWidth = static_cast<float>(platform::imageWidth(ui::mousePointer().img));
   // The plate under the text: the label floats over the map, the shop's grid and the scenes, and
   // must read over whatever lies there (stock counts, frames, captions). It spans the font's line,
   // whose glyphs are centred on y, so no letter hangs off it.

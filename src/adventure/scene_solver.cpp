@@ -156,7 +156,7 @@ void tSceneSolver::formSentence(tcutScene& scene) {
   const tWinAction& w = *target_;
   const tStringBuilder& sentence = *scene.stringBuilder;
   if (step_ == 0) {
-    const auto button = ui::gui ? ui::gui->button.find(verbButton(w.action)) : nullptr;
+    const auto button = ui::gui().button.find(verbButton(w.action));
     if (!button || !button->enabled || !button->visible) {
       problem_ = title + ": the verb button " + std::to_string(verbButton(w.action)) + " is not there to click";
       return;

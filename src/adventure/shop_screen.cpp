@@ -213,10 +213,10 @@ void tShop::pick(int id) {
   const tShopItem& item = stockItems[static_cast<std::size_t>(id)];
   pickedItem = id;
   pickedItemFrame = 0;
-  if (ui::gui) ui::gui->textbox.setText(ui::GADGET_ITEM_DESCRIPTION, item.itemName);
+  ui::gui().textbox.setText(ui::GADGET_ITEM_DESCRIPTION, item.itemName);
   updateShopButtons(MAPMODE_SHOP);
   if (speech.set(item.itemDesc)) play(sound, "sndSpeech");
-  if (help::helpSystem) help::helpSystem->clearEvents();
+  help::helpSystem().clearEvents();
   if (sparkles) {
     const auto& place = shelf.bottle[static_cast<std::size_t>(id)];
     sparkles->add("itemSelect", platform::truncateToInt(cellX(id)), platform::truncateToInt(cellY(id)), 2);
@@ -229,7 +229,7 @@ void tShop::pressed(int gadgetID) {
   if (gadgetID != ui::GADGET_BUY && gadgetID != ui::GADGET_SELL) return;
   // Only a shown, enabled button on a picked potion trades; the trade itself checks stock,
   // charges and groats again.
-  const auto button = ui::gui ? ui::gui->button.find(gadgetID) : nullptr;
+  const auto button = ui::gui().button.find(gadgetID);
   if (!button || !button->visible || !button->enabled) return;
   if (pickedItem < 0 || pickedItem >= SHOP_SPELLS || !app::currentPlayer) return;
   tShopItem& item = stockItems[static_cast<std::size_t>(pickedItem)];
@@ -250,9 +250,8 @@ void tShop::pressed(int gadgetID) {
 }
 
 void tShop::updateShopButtons(int mode) const {
-  if (!ui::gui) return;
-  auto& buttons = ui::gui->button;
-  auto& boxes = ui::gui->textbox;
+  auto& buttons = ui::gui().button;
+  auto& boxes = ui::gui().textbox;
   const bool shopMode = mode == MAPMODE_SHOP;
   const bool picked = shopMode && pickedItem >= 0 && pickedItem < SHOP_SPELLS &&
                       stockItems[static_cast<std::size_t>(pickedItem)].id >= 0;

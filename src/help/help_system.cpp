@@ -21,8 +21,6 @@
 
 namespace help {
 
-std::unique_ptr<tHelpSystem> helpSystem;
-
 namespace {
 
 constexpr float kBorder = 0.25f * 64;  // the bubble's border size
@@ -361,24 +359,17 @@ void tHelpSystem::Draw() {
   platform::setDrawState(saved);
 }
 
-void fireHelp(int id, int force) {
-  if (helpSystem) helpSystem->fireEvent(id, force);
+void fireHelp(int id, int force) { helpSystem().fireEvent(id, force); }
+
+std::unique_ptr<tHelpSystem> createHelpSystem() {
+  level::candleHelpEvent = [](int id, int force) { helpSystem().fireEvent(id, force); };
+  app::tPlayer::isCasualOnlyHelpEvent = [](const std::string& key) { return helpSystem().isCasualOnly(key); };
+  return tHelpSystem::Init();
 }
 
-void createHelpSystem() {
-  helpSystem = tHelpSystem::Init();
-  level::candleHelpEvent = [](int id, int force) {
-    if (helpSystem) helpSystem->fireEvent(id, force);
-  };
-  app::tPlayer::isCasualOnlyHelpEvent = [](const std::string& key) {
-    return helpSystem && helpSystem->isCasualOnly(key);
-  };
-}
-
-void destroyHelpSystem() {
+void disconnectHelpSystem() {
   level::candleHelpEvent = nullptr;
   app::tPlayer::isCasualOnlyHelpEvent = nullptr;
-  helpSystem.reset();
 }
 
 }  // namespace help

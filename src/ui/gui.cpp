@@ -12,9 +12,7 @@
 
 namespace ui {
 
-std::unique_ptr<tGUI> gui;
-
-bool clickThisStep() { return gui && gui->mouseStatus[1] == 1; }
+bool clickThisStep() { return gui().mouseStatus[1] == 1; }
 
 tGUI::tGUI()
     : header(*this),

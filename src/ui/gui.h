@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "services/run_object.h"
 #include "ui/gui_collections.h"
 #include "ui/gui_sound.h"
 #include "ui/gui_widgets.h"
@@ -122,8 +123,8 @@ class tGUI {
   bool built_ = false;
 };
 
-// The game's GUI, made at start-up.
-extern std::unique_ptr<tGUI> gui;
+// The game's GUI, made and owned by start-up.
+inline app::RunObject<tGUI> gui{"The GUI"};
 
 // True when the GUI is made and the left button was clicked in this step (not taken yet).
 bool clickThisStep();
