@@ -78,7 +78,7 @@ TEST_F(StaleInput, InputQueuedWhileALevelPreparesDoesNotReachIt) {
   games::testing_support::OneLevelFactory<ClickedWhileStarting, app::ScreenKind::MatchThree> factory;
   int clicks = 0, pausedSteps = 0;
   factory.level->onStep = [&](games::WatchedMatchThree& level) {
-    clicks += ui::gui().mouseStatus[1] == 1;
+    clicks += ui::gui().leftClicked();
     pausedSteps += ui::pauser().Paused;
     if (level.steps == 120) level.abortGame();
   };

@@ -320,7 +320,7 @@ int tcutScene::Play() {
 
 bool tcutScene::loopDone() const { return RETURN_TO_MAP >= games::END_DONE && !audio::musicHandler->channel; }
 
-bool tcutScene::clickThisStep() const { return ui::gui().mouseStatus[1] == 1; }
+bool tcutScene::clickThisStep() const { return ui::gui().leftClicked(); }
 
 void tcutScene::updateLogic() {
   ui::pauser().Update(levelStatus);

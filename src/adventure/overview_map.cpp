@@ -286,7 +286,7 @@ void tOverviewMap::refreshCollisionLayer() const {
 int tOverviewMap::hoveredNode() const { return tagUnderPointer(games::LAYER_PLAY); }
 
 void tOverviewMap::mouseCheck() {
-  const bool clicked = ui::clickThisStep();
+  const bool clicked = ui::gui().leftClicked();
   if (clicked && nodeClicked == -1 && ui::gui().parser.hoverGadgetType == 2 && ui::gui().parser.hoverButton &&
       ui::gui().parser.hoverButton->enabled) {
     ui::gui().playSound(ui::GuiSound::Click);

@@ -218,7 +218,7 @@ bool tStoryShow::showDone(int returnToMap) const {
 }
 
 void tStoryShow::parseGUI(int& returnToMap) {
-  if (returnToMap != SHOW_RUNNING || ui::gui().mouseStatus[1] != 1) return;
+  if (returnToMap != SHOW_RUNNING || !ui::gui().leftClicked()) return;
   if (ui::gui().parser.hoverGadgetType != ui::kTagButton) return;
   const auto& button = ui::gui().parser.hoverButton;
   if (!button || button->enabled != 1) return;
@@ -280,8 +280,7 @@ int tIntro::Play() {
 }
 
 void tIntro::parseGUI(int& returnToMap) {
-  if (returnToMap == SHOW_RUNNING && ui::gui().mouseStatus[1] == 1 &&
-      ui::gui().parser.hoverGadgetType == ui::kTagCheckBox) {
+  if (returnToMap == SHOW_RUNNING && ui::gui().leftClicked() && ui::gui().parser.hoverGadgetType == ui::kTagCheckBox) {
     const auto& box = ui::gui().parser.hoverCheckbox;
     if (box && box->enabled == 1 && box->gadgetID == ui::GADGET_INTRO_ALWAYS) {
       ui::gui().playSound(ui::GuiSound::Click, 1, 1);

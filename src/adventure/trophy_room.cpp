@@ -139,7 +139,7 @@ void tTrophyMouseHandler::Update(tTrophyRoom& room) {
   }
   if (!mouseOver) return;
   mouseOver->highlightTargetAlpha = 1;
-  if (ui::clickThisStep() && mouseOver->level != room.selectedLevel) room.selectLevel(*mouseOver);
+  if (ui::gui().leftClicked() && mouseOver->level != room.selectedLevel) room.selectLevel(*mouseOver);
 }
 
 void tTrophyRoom::selectLevel(const level::tCasualLevel& card) {
@@ -288,7 +288,7 @@ void tTrophyRoom::updateAward() {
 }
 
 void tTrophyRoom::parseGUI() {
-  if (!ui::clickThisStep() || RETURN_TO_FRONTEND != 0) return;
+  if (!ui::gui().leftClicked() || RETURN_TO_FRONTEND != 0) return;
   const auto& parser = ui::gui().parser;
   if (parser.hoverGadgetType != 2 || !parser.hoverButton || !parser.hoverButton->enabled) return;
   ui::gui().playSound(ui::GuiSound::Click);

@@ -201,7 +201,7 @@ bool tFrontEnd::loopDone() const {
 }
 
 void tFrontEnd::checkMouse() {
-  if (gui().mouseStatus[1] == 1 && startingGame == 0) parseGUI();
+  if (gui().leftClicked() && startingGame == 0) parseGUI();
 }
 
 void tFrontEnd::updateFocus() {

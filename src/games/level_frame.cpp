@@ -297,7 +297,7 @@ void tLevelFrame::endOfGameChecker() {
       const bool jinglePlaying = stinger->isPlaying();
       if (!jinglePlaying && levelStatus != app::LEVEL_FAILED) {
         RETURN_TO_MAP = END_LEAVING;
-      } else if (ui::gui().mouseStatus[1] == 1 && levelStatus == app::LEVEL_COMPLETE) {
+      } else if (ui::gui().leftClicked() && levelStatus == app::LEVEL_COMPLETE) {
         RETURN_TO_MAP = END_LEAVING;
       }
     }
@@ -315,7 +315,7 @@ void tLevelFrame::endOfGameChecker() {
 }
 
 void tLevelFrame::parseGUI() {
-  if (ui::gui().mouseStatus[1] != 1) return;
+  if (!ui::gui().leftClicked()) return;
   const auto& button = ui::gui().parser.hoverButton;
   // A hidden button may still be under the pointer while it fades; it does nothing.
   if (!button || button->enabled != 1 || button->visible != 1) return;

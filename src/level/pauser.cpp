@@ -136,7 +136,7 @@ void tPauser::Update(int levelStatus) {
       casual->timer.setTicks(casualtimer_tickholder);
     }
   }
-  if (Paused == 1 && gui().mouseStatus[1] != 0) parseGUI();
+  if (Paused == 1 && gui().leftClicked()) parseGUI();
   const platform::EventId event = platform::currentEvent();
   if (event == platform::EventId::AppSuspend && getLevelStatus() == 0) {
     if (Paused == 0) pause();

@@ -12,8 +12,6 @@
 
 namespace ui {
 
-bool clickThisStep() { return gui().mouseStatus[1] == 1; }
-
 tGUI::tGUI()
     : header(*this),
       button(*this),

@@ -14,7 +14,7 @@ class Gui : public GuiFixture {};
 
 // Which button a click reached in a step, 0 for none.
 int clickedButton() {
-  if (gui().mouseStatus[1] != 1 || gui().parser.hoverGadgetType != kTagButton) return 0;
+  if (!gui().leftClicked() || gui().parser.hoverGadgetType != kTagButton) return 0;
   return gui().parser.hoverButton ? gui().parser.hoverButton->gadgetID : 0;
 }
 
@@ -29,7 +29,7 @@ TEST_F(Gui, TitlePageTakesClicksOnlyOnceFadedInAndRollsOverOncePerButton) {
   EXPECT_EQ(sound->count(GuiSound::ChangePage), 1);
   std::vector<std::pair<int, int>> clicks;  // step, gadget
   runFrames(90, [&](int step) {
-    if (gui().mouseStatus[1] == 1) clicks.emplace_back(step, clickedButton());
+    if (gui().leftClicked()) clicks.emplace_back(step, clickedButton());
   });
   ASSERT_EQ(clicks.size(), 3u);
   EXPECT_EQ(clicks[0], std::make_pair(11, 0));

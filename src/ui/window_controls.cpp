@@ -43,7 +43,7 @@ void tGUI_Maximize::update(tGUI& gui) {
   maximizeAlpha = 0.6f;
   closeAlpha = 0.6f;
   if (hits.empty()) return;
-  const bool clicked = gui.mouseStatus[1] == 1;
+  const bool clicked = gui.leftClicked();
   if (hits.front() == TAG_WINDOWED) {
     maximizeAlpha = 1;
     if (!clicked) return;
@@ -53,7 +53,7 @@ void tGUI_Maximize::update(tGUI& gui) {
     gui.checkBox.forceState(GADGET_FULLSCREEN, 0);
     if (app::runningScreens().frontEnd && gui.onOptionsFullScreen) gui.onOptionsFullScreen(0);
     changeGraphicsMode();
-    gui.mouseStatus[1] = 0;
+    gui.takeLeftClick();
   } else if (hits.front() == TAG_CLOSE) {
     closeAlpha = 1;
     if (clicked) platform::postEvent(platform::EventId::AppTerminate);

@@ -97,7 +97,7 @@ TEST_F(WindowControls, UnderscoreGoesToAWindowAndTakesTheClick) {
   gui().onOptionsFullScreen = [&](std::uint8_t full) { told = full; };
 
   stepAt(776, 8, true);
-  EXPECT_EQ(gui().mouseStatus[1], 0);  // no widget sees the click
+  EXPECT_FALSE(gui().leftClicked());  // no widget sees the click
   EXPECT_EQ(platform::displayDepth(), 0);
   EXPECT_EQ(app::gameStats.display.fullScreen, 0);
   EXPECT_EQ(app::gameStats.display.depth, 0);
@@ -108,7 +108,7 @@ TEST_F(WindowControls, UnderscoreGoesToAWindowAndTakesTheClick) {
   EXPECT_FALSE(cornerDrawn());
   platform::flushEvents();
   stepAt(776, 8, true);
-  EXPECT_EQ(gui().mouseStatus[1], 1);
+  EXPECT_TRUE(gui().leftClicked());
   EXPECT_EQ(platform::pendingEventCount(), 0);
 }
 

@@ -311,7 +311,7 @@ matchthree::tPointerInput tMatchThree::pointerInput() const {
   in.x = platform::mouseX();
   in.y = platform::mouseY();
   in.leftDown = platform::mouseDown(platform::MouseButton::Left);
-  in.leftClicked = ui::gui().mouseStatus[1] == 1;
+  in.leftClicked = ui::gui().leftClicked();
   in.overWidget = ui::gui().parser.hoverGadgetType != -1;
   return in;
 }
@@ -413,7 +413,7 @@ void tMatchThree::softKillFX() {
 }
 
 void tMatchThree::parseGUI() {
-  if (ui::gui().mouseStatus[1] != 1) return;
+  if (!ui::gui().leftClicked()) return;
   const auto& button = ui::gui().parser.hoverButton;
   if (button && button->enabled == 1 && button->visible == 1 && retryAbortVisible == 1 &&
       (button->gadgetID == ui::GADGET_RETRY || button->gadgetID == ui::GADGET_BACK_TO_MAP)) {

@@ -187,7 +187,7 @@ void tPotionShelf::Update() {
 
 void tPotionShelf::checkMouse() {
   tMatchThreeBoard& board = level_.board;
-  const bool clicked = ui::gui().mouseStatus[1] == 1;
+  const bool clicked = ui::gui().leftClicked();
   const float px = std::trunc(platform::mouseX());
   const float py = std::trunc(platform::mouseY());
   const bool casting = level_.spells && level_.spells->SPELL_IN_PROGRESS != -1;

@@ -178,7 +178,7 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
   mouseOver = tags.empty() ? -1 : tags.front();
   tWands& wands = *game.spellsRemaining;
   level::tCandleTimer& candle = *level::candleTimer;
-  if (!isInsideBorder(game) || ui::gui().parser.hoverGadgetType != -1 || ui::gui().mouseStatus[1] != 1 ||
+  if (!isInsideBorder(game) || ui::gui().parser.hoverGadgetType != -1 || !ui::gui().leftClicked() ||
       wands.numWands < 1 || !game.playing() || !wands.canCastSpell || candle.timeRemaining <= 0) {
     return;
   }

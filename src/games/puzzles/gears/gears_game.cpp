@@ -269,7 +269,7 @@ void tGearsGame::updateLogic() {
   cogs.update(mouse);
   mouse.updateCogHeldPos(platform::mouseX(), platform::mouseY());
   if (weather) weather->Update();
-  const bool clicked = ui::gui().mouseStatus[1] == 1;
+  const bool clicked = ui::gui().leftClicked();
   if (clicked && background->fader->status == 0) mouse.clickCheck(cogs, spindleUnderPointer());
   mouse.hoverCheck(spindleUnderPointer());
   infoScroll->Update();

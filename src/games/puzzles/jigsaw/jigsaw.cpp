@@ -133,7 +133,7 @@ void tJigsaw::updateKind() {
 
 void tJigsaw::checkMouse() {
   // A board that has ended takes no clicks, whatever its hit layer still holds.
-  if (!playing() || ui::gui().mouseStatus[1] != 1) return;
+  if (!playing() || !ui::gui().leftClicked()) return;
   if (mouseOver < 0 || mouseOver >= static_cast<int>(grid.list.size())) return;
   jigsaw::tJigsawPiece& p = grid.list[static_cast<std::size_t>(mouseOver)];
   if (!p.marked) {

@@ -343,7 +343,7 @@ void tMirrors::updateRoom() {
 }
 
 void tMirrors::checkmouse() {
-  if (ui::gui().mouseStatus[1] != 1 || mouse.mouseOver < 0) return;
+  if (!ui::gui().leftClicked() || mouse.mouseOver < 0) return;
   tMirrorRoom& room = current().room;
   if (static_cast<std::size_t>(mouse.mouseOver) >= room.List.size()) return;
   tMirrorTile& tile = room.List[static_cast<std::size_t>(mouse.mouseOver)];

@@ -180,7 +180,7 @@ void tSolitaireGame::refreshHitLayers() {
 }
 
 void tSolitaireGame::updateKind() {
-  const bool clicked = ui::gui().mouseStatus[1] == 1;
+  const bool clicked = ui::gui().leftClicked();
   board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
   board.updateHighlights();
   board.deadPegs.update();

@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kIdleTicks = 100;  // ten seconds of the 10 Hz frame timer
 
-bool leftClicked() { return ui::gui().mouseStatus[1] == 1; }
+bool leftClicked() { return ui::gui().leftClicked(); }
 
 float fadeOf(const games::tLevelFrame& f) { return f.background ? f.background->fader->alpha : 1.0f; }
 

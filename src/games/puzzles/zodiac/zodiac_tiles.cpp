@@ -153,7 +153,7 @@ void tZodiacTiles::updateMouse() {
   if (!tags.empty() && tags.front() >= 1 && tags.front() <= static_cast<int>(grid.List.size())) {
     mouseOver = &grid.List[static_cast<std::size_t>(tags.front() - 1)];
   }
-  if (!mouseOver || ui::gui().mouseStatus[1] != 1) return;
+  if (!mouseOver || !ui::gui().leftClicked()) return;
   const int x = mouseOver->gridx, y = mouseOver->gridy;
   const tZodiacFit fit = grid.checkCanGoAt(nextPieces.current(), x, y);
   if (!fit.fits) {
