@@ -101,18 +101,17 @@ std::shared_ptr<tCharacter> tCharacter::Init(const std::string& name, std::strin
 
 void tCharacter::refreshCollisionLayer(int x, int y) const {
   if (!img) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(scale, scale);
   forEachCell(*this, x, y, [&](float cx, float cy, int frame) {
     platform::hitTestImage(img, static_cast<float>(platform::truncateToInt(cx)),
                            static_cast<float>(platform::truncateToInt(cy)), frame, 0, games::LAYER_CHARACTERS, id);
   });
-  platform::setDrawState(state);
 }
 
 void tCharacter::Draw(int x, int y, float faderAlpha) const {
   if (!img) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(scale, scale);
   platform::setDrawRotation(0);
   if (transparent) {
@@ -123,7 +122,6 @@ void tCharacter::Draw(int x, int y, float faderAlpha) const {
     platform::setDrawAlpha(faderAlpha * alpha);
   }
   forEachCell(*this, x, y, [&](float cx, float cy, int frame) { platform::drawImage(img, cx, cy, frame); });
-  platform::setDrawState(state);
 }
 
 void tHotspots::Load() {
@@ -139,7 +137,7 @@ void tHotspots::Load() {
 void tHotspots::refreshCollisionLayer(const std::optional<std::vector<std::string>>& list) const {
   platform::clearHitLayers(games::LAYER_HOTSPOTS);
   if (!list) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   for (const std::string& key : *list) {
     const auto found = map.find(key);
@@ -148,21 +146,19 @@ void tHotspots::refreshCollisionLayer(const std::optional<std::vector<std::strin
     platform::hitTestRect(static_cast<float>(h.x), static_cast<float>(h.y), static_cast<float>(h.w),
                           static_cast<float>(h.h), 0, games::LAYER_HOTSPOTS, h.id);
   }
-  platform::setDrawState(state);
 }
 
 void tSceneClick::Draw() const {
   if (!img || ui::pauser().Paused || !tDialog::currentPhrase || !tDialog::currentPhrase->showMouseClickIcon) {
     return;
   }
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(0.25f, 0.25f);
   platform::setDrawRotation(0);
   platform::setDrawAlpha(1);
   platform::setDrawColor(255, 255, 255);
   platform::drawImage(img, platform::mouseX() + 3, platform::mouseY() + 26, platform::truncateToInt(Frame));
-  platform::setDrawState(state);
 }
 
 // ---- reading a scene

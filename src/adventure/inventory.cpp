@@ -218,7 +218,7 @@ bool tInventory::removeItem(int id) {
 void tInventory::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_INVENTORY);
   if (!_ENABLED || cellsWide < 1) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const int shown = std::min(static_cast<int>(heldItems.size()), visibleCells());
   const float size = static_cast<float>(platform::truncateToInt(kItemCell * scale));
@@ -227,7 +227,6 @@ void tInventory::refreshCollisionLayer() const {
     const float y = static_cast<float>(platform::truncateToInt(cellY(i) - scale * kItemCell / 2));
     platform::hitTestRect(x, y, size, size, 0, games::LAYER_INVENTORY, heldItems[i]->id);
   }
-  platform::setDrawState(state);
 }
 
 void tInventory::Update() {
@@ -244,7 +243,7 @@ void tInventory::Update() {
 }
 
 void tInventory::Draw() const {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);
@@ -266,7 +265,6 @@ void tInventory::Draw() const {
       platform::drawImage(heldItems[i]->img, cellX(i), cellY(i));
     }
   }
-  platform::setDrawState(state);
 }
 
 }  // namespace adventure

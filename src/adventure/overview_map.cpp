@@ -44,11 +44,10 @@ constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::L
 
 // The first tag of `layer` under the pointer, or -1.
 int tagUnderPointer(std::uint32_t layer) {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const auto tags = platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
                                           static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, layer, 0);
-  platform::setDrawState(state);
   return tags.empty() ? -1 : tags.front();
 }
 
@@ -264,7 +263,7 @@ void tOverviewMap::updateMouseHover() {
 
 void tOverviewMap::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_PLAY);
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   // Finished nodes and the star, in the collider's shape (a plain box without the picture); only the
   // star's level starts anything.
@@ -280,7 +279,6 @@ void tOverviewMap::refreshCollisionLayer() const {
     if (node.id < level && node.id >= 1) shape(node.x, node.y, 0.3f, 0.3f, node.id);
   }
   for (const tMapStar& s : levelCoords.mapStars.List) shape(s.x, s.y, 0.5f, 1.0f, s.levelID);
-  platform::setDrawState(state);
 }
 
 int tOverviewMap::hoveredNode() const { return tagUnderPointer(games::LAYER_PLAY); }
@@ -366,7 +364,7 @@ void tOverviewMap::updateLogic() {
 
 void tOverviewMap::drawMap() const {
   if (!imgBackground) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(mapFader->alpha);
@@ -383,7 +381,6 @@ void tOverviewMap::drawMap() const {
                               static_cast<float>(y1 - y0 + 1), r * MAP_TILES_WIDE + c);
     }
   }
-  platform::setDrawState(state);
 }
 
 void tOverviewMap::bufferMapImages() const {
@@ -397,19 +394,18 @@ void tOverviewMap::drawScreen() {
   vortex.Draw(true, false);
   weather->Draw(true, true);
   if (MODE == MAPMODE_INVENTORY || MODE == MAPMODE_SHOP) {
-    const auto state = platform::getDrawState();
+    const platform::DrawStateScope drawState;
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawScale(1, 1);
     platform::setDrawAlpha(mapFader->alpha * 0.5f);
     if (imgDarken) platform::drawImageRect(imgDarken, 0, 0, 800, 600);
-    platform::setDrawState(state);
+    drawState.restore();
     if (MODE == MAPMODE_INVENTORY) {
       if (inventory) inventory->Draw();
       if (avatarInventory) {
         platform::setDrawScale(0.9f, 0.9f);
         platform::setDrawAlpha(mapFader->alpha);
         platform::drawImage(avatarInventory, 150, 600);
-        platform::setDrawState(state);
       }
     }
   }

@@ -64,14 +64,13 @@ void tBirdFlock::Update() {
 
 void tBirdFlock::Draw(float alpha) const {
   if (!img) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawScale(0.15f, 0.15f);
   platform::setDrawRotation(0);
   platform::setDrawAlpha(std::clamp(alpha, 0.0f, 1.0f));
   for (const tBird& b : List) platform::drawImage(img, b.x, b.y, platform::truncateToInt(b.Frame));
-  platform::setDrawState(state);
 }
 
 // ---- the pictures
@@ -147,7 +146,7 @@ void tImageHandler::flushImages(const std::shared_ptr<tDynamicImage>& keep) {
 }
 
 void tImageHandler::Draw() const {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);
@@ -165,7 +164,6 @@ void tImageHandler::Draw() const {
     }
   }
   if (flock && !visible.empty()) flock->Draw(visible.back()->alpha);
-  platform::setDrawState(state);
 }
 
 // ---- the common run

@@ -331,7 +331,7 @@ void tTrophyRoom::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_PLAY);
   const level::tCasualLevelCache* cards = cache();
   if (!cards) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawAlpha(1);
   platform::setDrawColor(255, 255, 255);
@@ -342,7 +342,6 @@ void tTrophyRoom::refreshCollisionLayer() const {
     platform::hitTestImage(cards->imgThumb, static_cast<float>(card.x), static_cast<float>(card.y), card.level - 1, 0,
                            games::LAYER_PLAY, card.level);
   }
-  platform::setDrawState(state);
 }
 
 void tTrophyRoom::drawBackground() const {
@@ -357,7 +356,7 @@ void tTrophyRoom::drawBackground() const {
 void tTrophyRoom::Draw() const {
   const level::tCasualLevelCache* cards = cache();
   if (!cards) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   for (const auto& [key, card] : cards->map) {
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawAlpha(1);
@@ -373,31 +372,28 @@ void tTrophyRoom::Draw() const {
       platform::drawImage(cards->imgHighlight, x, y, 0);
     }
   }
-  platform::setDrawState(state);
 }
 
 void tTrophyRoom::drawHighScoreFrame(int x, int y, int width, int height) const {
   if (selectedLevel == -1) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawAlpha(1);
   platform::setDrawColor(255, 255, 255);
   ui::drawNinePartFrame(imgScoreBorder, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                         static_cast<float>(height), 0.75f);
-  platform::setDrawState(state);
 }
 
 void tTrophyRoom::drawAward() const {
   const int place = awardPlace(selectedLevel);
   if (place == 0) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawAlpha(1);
   platform::setDrawScale(0.85f, 0.85f);
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(255, 255, 255);
   platform::drawImage(imgAward[static_cast<std::size_t>(place - 1)], 700, 430, platform::truncateToInt(awardFrame));
-  platform::setDrawState(state);
 }
 
 void tTrophyRoom::drawScreen() {

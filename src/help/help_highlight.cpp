@@ -82,7 +82,7 @@ void tHelpHighlight::Draw(const ui::tScreenFader* fader) const {
   const float e = 64 * s;
   const float fa = fader ? fader->alpha : 1.0f;
   if (!List) return;
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawColor(255, 255, 255);
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Light);
@@ -95,7 +95,6 @@ void tHelpHighlight::Draw(const ui::tScreenFader* fader) const {
                               static_cast<float>(box->h), e))
       platform::drawImageStretched(img, p.x, p.y, p.w, p.h, p.frame);
   }
-  platform::setDrawState(saved);
 }
 
 }  // namespace help

@@ -328,7 +328,7 @@ void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) 
 }
 
 void tHelpSystem::Draw() {
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
   drawAvatar();
@@ -356,7 +356,6 @@ void tHelpSystem::Draw() {
       ui::gothFont.text(m.text[i].txt, x, top + static_cast<float>(i) * lh, 0);
     ui::endHolder();
   }
-  platform::setDrawState(saved);
 }
 
 void fireHelp(int id, int force) { helpSystem().fireEvent(id, force); }

@@ -155,12 +155,11 @@ void tPotionShelf::getPositions(const std::vector<tShelfRecord>& records) {
 void tPotionShelf::refreshCollisionLayer() const {
   platform::clearHitLayers(LAYER_SHELF);
   if (!imgCollider) return;
-  const platform::DrawState before = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(0.5f, 0.5f);
   platform::setDrawRotation(0);
   for (const auto& [key, p] : potions)
     if (p.visible) platform::hitTestImage(imgCollider, static_cast<float>(p.x), static_cast<float>(p.y), 0, 0, LAYER_SHELF, p.id);
-  platform::setDrawState(before);
 }
 
 const tShelfPotion* tPotionShelf::potion(int id) const {

@@ -110,11 +110,12 @@ void tTubes::updateLogic() {
 }
 
 void tTubes::updateMouse() {
-  const platform::DrawState saved = platform::getDrawState();
-  platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2,
-                                          games::LAYER_PLAY, 0);
-  platform::setDrawState(saved);
+  const auto tags = [] {
+    const platform::DrawStateScope drawState;
+    platform::setDrawScale(1, 1);
+    return platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2,
+                                 games::LAYER_PLAY, 0);
+  }();
   mouse.mouseOver = tags.empty() ? nullptr : world.grid.pieceOfTag(tags.front());
   const int now = app::frameTimer().ticks();
   if (leftClicked()) mouse.lastClickTime = now;
