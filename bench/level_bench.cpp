@@ -89,7 +89,7 @@ class BusyMatchThree : public games::tMatchThree {
 
   void initialise() override {
     // The loader's frames run inside initialise: time them, to tell the level's own work apart.
-    app::FrameOps& ops = ui::loader->frameOps;
+    app::FrameOps& ops = ui::loader().frameOps;
     const app::FrameOps saved = ops;
     WallClock::time_point frameStart = 0;
     ops.clearScreen = [&] {

@@ -52,7 +52,7 @@ class MeasuredMap : public adventure::tOverviewMap {
   std::vector<double> frameMs;
 
   void initialise() override {
-    app::FrameOps& ops = ui::loader->frameOps;
+    app::FrameOps& ops = ui::loader().frameOps;
     const app::FrameOps saved = ops;
     double frameStart = 0;
     ops.clearScreen = [&] {

@@ -102,8 +102,8 @@ class HelpButtons : public games::testing_support::LevelRunTest, public ::testin
 // Whether the row's button can be clicked now: its page is up, the button shown and enabled, and
 // a level is being played.
 bool readyToClick(const HelpButton& row) {
-  if (!ui::gui || ui::gui->CURRENTPAGE != row.page) return false;
-  const auto button = ui::gui->button.find(row.gadget);
+  if (ui::gui().CURRENTPAGE != row.page) return false;
+  const auto button = ui::gui().button.find(row.gadget);
   if (!button || button->visible != 1 || button->enabled != 1 || button->btnAlpha < 1) return false;
   if (row.scene) return true;
   const auto level = app::runningScreens().runningLevel();
@@ -148,15 +148,14 @@ TEST_P(HelpButtons, ClickingTheQuestionMarkShowsTheFaeriesHint) {
       clickedAt = frame;
       return;
     }
-    const auto found = help::helpSystem ? help::helpSystem->help.find(std::to_string(row.event))
-                                        : std::map<std::string, std::shared_ptr<help::tHelpText>>::iterator{};
-    if (!help::helpSystem || found == help::helpSystem->help.end()) {
+    const auto found = help::helpSystem().help.find(std::to_string(row.event));
+    if (found == help::helpSystem().help.end()) {
       expected = "<none: the help file has no such message>";
       throw platform::HarnessStop();
     }
     if (expected.empty() && !found->second->text.empty()) expected = found->second->text.front().txt;
-    if (!help::helpSystem->currentHelp.empty() && help::helpSystem->currentHelp.front()->id != lastShown) {
-      lastShown = help::helpSystem->currentHelp.front()->id;
+    if (!help::helpSystem().currentHelp.empty() && help::helpSystem().currentHelp.front()->id != lastShown) {
+      lastShown = help::helpSystem().currentHelp.front()->id;
       shown << " " << lastShown;
     }
     if (drawnWhole(*found->second)) {

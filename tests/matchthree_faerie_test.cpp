@@ -33,12 +33,12 @@ class FaerieOnEveryBoard : public testing_support::LevelRunTest {
     casualLevel = casual;
     bool looked = false;
     factory.level->onStep = [&](WatchedMatchThree& m) {
-      if (looked || !help::helpSystem) return;
+      if (looked) return;
       looked = true;
-      const help::tHelpStance& s = help::helpSystem->stance();
+      const help::tHelpStance& s = help::helpSystem().stance();
       if (s.textScale != ui::kParchmentTextScale) covered.push_back("the hints are drawn small");
       const help::tHelpRect boxes[] = {help::faerieBox(s),
-                                       help::bubbleBox(s, help::helpSystem->mostLines(s), s.wrapWidth)};
+                                       help::bubbleBox(s, help::helpSystem().mostLines(s), s.wrapWidth)};
       const platform::DrawState saved = platform::getDrawState();
       platform::setDrawScale(1, 1);  // probes are scaled by the draw scale
       std::set<std::string> seen;
@@ -48,8 +48,9 @@ class FaerieOnEveryBoard : public testing_support::LevelRunTest {
         for (platform::HitTag tag : platform::hitTestRect(r.x, r.y, r.w, r.h, LAYER_SHELF, 0))
           seen.insert("bottle " + std::to_string(tag));
         for (platform::HitTag tag : platform::hitTestRect(r.x, r.y, r.w, r.h, ui::LAYER_GUI_BUTTONS, 0)) {
-          const auto b = ui::gui->button.byTag(tag);
-          if (b && (b->visible || (casual > 0 && b->gadgetID == ui::GADGET_RESTART))) seen.insert("button '" + b->text + "'");
+          const auto b = ui::gui().button.byTag(tag);
+          if (b && (b->visible || (casual > 0 && b->gadgetID == ui::GADGET_RESTART)))
+            seen.insert("button '" + b->text + "'");
         }
       }
       platform::setDrawState(saved);

@@ -148,16 +148,16 @@ TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtBodyTextSize) {
        }},
       {"the faerie's hint",
        [] {
-         help::createHelpSystem();
+         app::RunObjectOwner<help::tHelpSystem> owner(help::helpSystem, help::createHelpSystem());
          auto fader = std::make_shared<ui::tScreenFader>();
          fader->setFadeValue(1);
-         help::helpSystem->setFader(fader);
-         help::helpSystem->addHelpLines({std::string("77777|") + kCapitals + "|10|0|0"});
-         help::helpSystem->fireEvent(77777, 1);
-         for (int i = 0; i < 20; ++i) help::helpSystem->Update();
-         help::helpSystem->avatarAlpha = 0;  // the bubble alone
-         help::helpSystem->Draw();
-         help::destroyHelpSystem();
+         help::helpSystem().setFader(fader);
+         help::helpSystem().addHelpLines({std::string("77777|") + kCapitals + "|10|0|0"});
+         help::helpSystem().fireEvent(77777, 1);
+         for (int i = 0; i < 20; ++i) help::helpSystem().Update();
+         help::helpSystem().avatarAlpha = 0;  // the bubble alone
+         help::helpSystem().Draw();
+         help::disconnectHelpSystem();
        }},
   };
   for (const auto& [what, draw] : drawers) {

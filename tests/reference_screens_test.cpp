@@ -113,7 +113,7 @@ bool mapShown(const std::shared_ptr<adventure::tOverviewMap>& map, int& shownAt,
 // Checks `picture` once the pause page has been up for a second (its first frame noted in
 // `pausedAt`); true when checked.
 bool pausePictureChecked(const char* picture, int& pausedAt, int frame) {
-  if (pausedAt < 0 && ui::pauser && ui::pauser->Paused) pausedAt = frame;
+  if (pausedAt < 0 && ui::pauser().Paused) pausedAt = frame;
   if (pausedAt < 0 || frame < pausedAt + 60) return false;
   expectScreen(picture);
   return true;

@@ -109,16 +109,16 @@ bool onShape(std::uint32_t layer, platform::HitTag tag, const HitShape& shape) {
 // keeps its shape but takes no click).
 std::optional<std::string> guiName(std::uint32_t layer, platform::HitTag tag) {
   if (layer == ui::LAYER_GUI_BUTTONS) {
-    const auto b = ui::gui->button.byTag(tag);
+    const auto b = ui::gui().button.byTag(tag);
     if (!b || !b->visible) return std::nullopt;
     return "button " + inQuotes(b->text) + " (gadget " + std::to_string(b->gadgetID) + ")";
   }
   if (layer == ui::LAYER_GUI_CHECKBOXES) {
-    const auto c = ui::gui->checkBox.byTag(tag);
+    const auto c = ui::gui().checkBox.byTag(tag);
     if (!c) return std::nullopt;
     return "check box " + inQuotes(c->text) + " (gadget " + std::to_string(c->gadgetID) + ")";
   }
-  const auto s = ui::gui->slider.byTag(tag);
+  const auto s = ui::gui().slider.byTag(tag);
   if (!s) return std::nullopt;
   return "slider " + inQuotes(s->text) + " (gadget " + std::to_string(s->gadgetID) + ")";
 }
@@ -196,8 +196,9 @@ void addBorder(const tScreenBorder& b, ScreenLayout& layout) {
 
 // The faerie's bubble covers what lies under it.
 void addHelpBubble(ScreenLayout& layout) {
-  const help::tHelpSystem* h = help::helpSystem.get();
-  if (!h || h->currentHelp.empty()) return;
+  if (!help::helpSystem.installed()) return;
+  const help::tHelpSystem* h = &help::helpSystem();
+  if (h->currentHelp.empty()) return;
   const help::tHelpText& m = *h->currentHelp.front();
   if (m.alpha <= 0 || (h->fader && h->fader->alpha <= 0)) return;
   const float lh = h->lineSpacing * h->scale;
@@ -273,7 +274,7 @@ ScreenLayout currentLayout() {
     }
   }
   const ui::tDrawnFrame& drawn = ui::lastDrawnFrame();
-  if (ui::gui) {
+  if (ui::gui.installed()) {
     for (std::uint32_t layer : {ui::LAYER_GUI_BUTTONS, ui::LAYER_GUI_CHECKBOXES, ui::LAYER_GUI_SLIDERS}) {
       for (const auto& [tag, shape] : scanHitLayer(layer)) {
         const auto name = guiName(layer, tag);

@@ -40,8 +40,8 @@ TEST_F(StaleInput, EscDuringTheSplashScreensActsOnNothingAfterThem) {
   options.onFrame = [&](int) {
     const auto& screens = app::runningScreens();
     introShown = introShown || screens.intro != nullptr;
-    if (screens.frontEnd && ui::gui) {
-      titlePage = ui::gui->CURRENTPAGE;
+    if (screens.frontEnd) {
+      titlePage = ui::gui().CURRENTPAGE;
       quitAsked = quitAsked || titlePage == ui::PAGE_QUIT;
     }
   };
@@ -78,8 +78,8 @@ TEST_F(StaleInput, InputQueuedWhileALevelPreparesDoesNotReachIt) {
   games::testing_support::OneLevelFactory<ClickedWhileStarting, app::ScreenKind::MatchThree> factory;
   int clicks = 0, pausedSteps = 0;
   factory.level->onStep = [&](games::WatchedMatchThree& level) {
-    clicks += ui::gui->mouseStatus[1] == 1;
-    pausedSteps += ui::pauser && ui::pauser->Paused;
+    clicks += ui::gui().leftClicked();
+    pausedSteps += ui::pauser().Paused;
     if (level.steps == 120) level.abortGame();
   };
   EXPECT_EQ(play(factory, 2, 600), app::LEVEL_ABORTED);

@@ -46,7 +46,7 @@ std::shared_ptr<adventure::tEnding> runningEnding() {
 
 // The centre of a GUI button or check box of the running page.
 std::optional<std::pair<float, float>> buttonAt(int id) {
-  if (auto b = ui::gui->button.find(id)) return std::pair{b->x + b->width * b->scale / 2, b->y};
+  if (auto b = ui::gui().button.find(id)) return std::pair{b->x + b->width * b->scale / 2, b->y};
   return std::nullopt;
 }
 
@@ -230,7 +230,7 @@ TEST_F(StoryGame, UntickingTheCheckBoxKeepsTheIntroOffAtTheNextStart) {
   bool clicked = false;
   act = [&](int) {
     if (clicked || !runningIntro() || seen.introFrames != 150) return;
-    const auto box = ui::gui->checkBox.find(ui::GADGET_INTRO_ALWAYS);
+    const auto box = ui::gui().checkBox.find(ui::GADGET_INTRO_ALWAYS);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->state, 1) << "the box starts from the setting";
     click({box->x, box->y});
@@ -326,11 +326,11 @@ TEST_F(StoryGame, ReplayEndSequenceFromTheExtrasPageAndSkipIt) {
     }
     if (!app::runningScreens().frontEnd) return;
     if (skippedAt >= 0) {
-      backOnExtras = ui::gui->CURRENTPAGE == ui::PAGE_EXTRAS;
+      backOnExtras = ui::gui().CURRENTPAGE == ui::PAGE_EXTRAS;
       if (backOnExtras) throw platform::HarnessStop();
-    } else if (ui::gui->CURRENTPAGE == ui::PAGE_TITLE) {
+    } else if (ui::gui().CURRENTPAGE == ui::PAGE_TITLE) {
       click({340, 460});  // "Bonus Extras"
-    } else if (ui::gui->CURRENTPAGE == ui::PAGE_EXTRAS) {
+    } else if (ui::gui().CURRENTPAGE == ui::PAGE_EXTRAS) {
       click(*buttonAt(ui::GADGET_REPLAY_ENDING));
     }
   };

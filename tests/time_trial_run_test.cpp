@@ -85,8 +85,8 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
       solver->onFrame();
       return;
     }
-    if (!screens.frontEnd || !ui::gui) return;
-    const int page = ui::gui->CURRENTPAGE;
+    if (!screens.frontEnd) return;
+    const int page = ui::gui().CURRENTPAGE;
     if (page != lastPage) {
       lastPage = page;
       pageStart = frame;

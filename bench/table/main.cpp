@@ -79,20 +79,18 @@ class TimedFactory : public app::ScreenFactory {
   std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
     madeAt_ = cpuMs();
     loaderMs_ = 0;
-    if (ui::loader) {
-      app::FrameOps& ops = ui::loader->frameOps;
-      const app::FrameOps shown = app::displayFrameOps();
-      ops.clearScreen = [this, shown] {
-        frameStart_ = cpuMs();
-        shown.clearScreen();
-      };
-      ops.presentFrame = [this, shown] {
-        inLoader_ = true;
-        shown.presentFrame();
-        inLoader_ = false;
-        loaderMs_ += cpuMs() - frameStart_;
-      };
-    }
+    app::FrameOps& ops = ui::loader().frameOps;
+    const app::FrameOps shown = app::displayFrameOps();
+    ops.clearScreen = [this, shown] {
+      frameStart_ = cpuMs();
+      shown.clearScreen();
+    };
+    ops.presentFrame = [this, shown] {
+      inLoader_ = true;
+      shown.presentFrame();
+      inLoader_ = false;
+      loaderMs_ += cpuMs() - frameStart_;
+    };
     return game_.create(request);
   }
   bool inLoader() const { return inLoader_; }

@@ -84,7 +84,7 @@ class AdventureDriver {
     }
     if (auto map = std::dynamic_pointer_cast<tOverviewMap>(screens.overviewMap)) return onMap(*map, shooter);
     mapSeen_ = false;
-    if (screens.frontEnd && ui::gui) onTitle(frame);
+    if (screens.frontEnd) onTitle(frame);
   }
 
   std::vector<MapVisit> mapVisits;
@@ -104,9 +104,7 @@ class AdventureDriver {
       if (inventory) {
         for (const auto& item : inventory->heldItems) visit.held.push_back(item->id);
       }
-      if (help::helpSystem) {
-        for (const auto& message : help::helpSystem->currentHelp) visit.told.push_back(message->rawText);
-      }
+      for (const auto& message : help::helpSystem().currentHelp) visit.told.push_back(message->rawText);
       mapVisits.push_back(visit);
       if (shooter) shooter->writeShot("adventure-map-" + std::to_string(mapVisits.size()));
       if (static_cast<int>(mapVisits.size()) >= visitsWanted_) throw platform::HarnessStop();
@@ -115,7 +113,7 @@ class AdventureDriver {
   }
 
   void onTitle(int frame) {
-    const int page = ui::gui->CURRENTPAGE;
+    const int page = ui::gui().CURRENTPAGE;
     if (page == ui::PAGE_NEWPLAYER) {
       // The name is typed once the page has settled, then confirmed; typed again if it was lost.
       if (frame >= 200 && frame % 120 == 0) platform::injectText(name_);
@@ -136,7 +134,7 @@ class AdventureDriver {
   }
 
   void clickButton(int id) {
-    if (const auto button = ui::gui->button.find(id)) click(button->x + button->width * button->scale / 2, button->y);
+    if (const auto button = ui::gui().button.find(id)) click(button->x + button->width * button->scale / 2, button->y);
   }
 
   void click(float x, float y) {

@@ -101,18 +101,17 @@ std::shared_ptr<tCharacter> tCharacter::Init(const std::string& name, std::strin
 
 void tCharacter::refreshCollisionLayer(int x, int y) const {
   if (!img) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(scale, scale);
   forEachCell(*this, x, y, [&](float cx, float cy, int frame) {
     platform::hitTestImage(img, static_cast<float>(platform::truncateToInt(cx)),
                            static_cast<float>(platform::truncateToInt(cy)), frame, 0, games::LAYER_CHARACTERS, id);
   });
-  platform::setDrawState(state);
 }
 
 void tCharacter::Draw(int x, int y, float faderAlpha) const {
   if (!img) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(scale, scale);
   platform::setDrawRotation(0);
   if (transparent) {
@@ -123,7 +122,6 @@ void tCharacter::Draw(int x, int y, float faderAlpha) const {
     platform::setDrawAlpha(faderAlpha * alpha);
   }
   forEachCell(*this, x, y, [&](float cx, float cy, int frame) { platform::drawImage(img, cx, cy, frame); });
-  platform::setDrawState(state);
 }
 
 void tHotspots::Load() {
@@ -139,7 +137,7 @@ void tHotspots::Load() {
 void tHotspots::refreshCollisionLayer(const std::optional<std::vector<std::string>>& list) const {
   platform::clearHitLayers(games::LAYER_HOTSPOTS);
   if (!list) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   for (const std::string& key : *list) {
     const auto found = map.find(key);
@@ -148,22 +146,19 @@ void tHotspots::refreshCollisionLayer(const std::optional<std::vector<std::strin
     platform::hitTestRect(static_cast<float>(h.x), static_cast<float>(h.y), static_cast<float>(h.w),
                           static_cast<float>(h.h), 0, games::LAYER_HOTSPOTS, h.id);
   }
-  platform::setDrawState(state);
 }
 
 void tSceneClick::Draw() const {
-  if (!img || (ui::pauser && ui::pauser->Paused) || !tDialog::currentPhrase ||
-      !tDialog::currentPhrase->showMouseClickIcon) {
+  if (!img || ui::pauser().Paused || !tDialog::currentPhrase || !tDialog::currentPhrase->showMouseClickIcon) {
     return;
   }
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(0.25f, 0.25f);
   platform::setDrawRotation(0);
   platform::setDrawAlpha(1);
   platform::setDrawColor(255, 255, 255);
   platform::drawImage(img, platform::mouseX() + 3, platform::mouseY() + 26, platform::truncateToInt(Frame));
-  platform::setDrawState(state);
 }
 
 // ---- reading a scene
@@ -264,7 +259,7 @@ void tcutScene::initialise() {
     return;
   }
   audio::tAudio::clearHandlerList();
-  if (ui::loader) ui::loader->loaderStart();
+  ui::loader().loaderStart();
   level::levelParameters = std::make_shared<level::tLevelParameters>();
   level::levelParameters->general.levelName = sceneTitle;
   level::levelParameters->general.weatherType = weatherType;
@@ -284,10 +279,8 @@ void tcutScene::initialise() {
   audio::musicHandler = audio::tMusicHandler::Init(musicFile);
   sound = audio::tAudio::init(audio::AREA_CUTSCENE, 12);
   if (sound->bank) sound->bank->cacheIncidentalSounds(incidentalList);
-  if (ui::gui) {
-    ui::gui->menupage[ui::PAGE_CUTSCENE].show(true, true, true, true);
-    actionTextGadget = ui::gui->textbox.find(206, true);
-  }
+  ui::gui().menupage[ui::PAGE_CUTSCENE].show(true, true, true, true);
+  actionTextGadget = ui::gui().textbox.find(206, true);
   stringBuilder = std::make_shared<tStringBuilder>();
   stringBuilder->Init(true, true, true);
   hotspots->refreshCollisionLayer(hotspotList);
@@ -301,20 +294,20 @@ void tcutScene::initialise() {
   particleManager->SetOrigin(400, 300, 1);
   particles::SetUpdateFrequency(60);
   library = particles::loadScreenEffects("fx/cutscene.fx");
-  if (ui::loader) ui::loader->setProgress(100);
+  ui::loader().setProgress(100);
 }
 
 int tcutScene::Play() {
   if (!loadError.empty()) return SCENE_NOT_LOADED;
   if (inventory) inventory->backupInventory();
-  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   app::frameTimer().setTicks(0);
   fader->setFadeValue(1);
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);
-  if (help::helpSystem) help::helpSystem->setFader(fader);
+  help::helpSystem().setFader(fader);
   showHelp();
-  if (ui::gui) ui::gui->mouseFlush();
+  ui::gui().mouseFlush();
   app::runScreenLoop(*this);
   cleanUp();
   if (levelStatus == app::LEVEL_ABORTED && inventory) inventory->restoreInventory();
@@ -323,15 +316,15 @@ int tcutScene::Play() {
 
 bool tcutScene::loopDone() const { return RETURN_TO_MAP >= games::END_DONE && !audio::musicHandler->channel; }
 
-bool tcutScene::clickThisStep() const { return ui::gui && ui::gui->mouseStatus[1] == 1; }
+bool tcutScene::clickThisStep() const { return ui::gui().leftClicked(); }
 
 void tcutScene::updateLogic() {
-  if (ui::pauser) ui::pauser->Update(levelStatus);
+  ui::pauser().Update(levelStatus);
   if (weather) weather->updateSound();
   audio::musicHandler->Update();
-  if (ui::mousePointer) ui::mousePointer->Update();
-  if (ui::gui) ui::gui->update();
-  if (ui::pauser && ui::pauser->Paused) return;
+  ui::mousePointer().Update();
+  ui::gui().update();
+  if (ui::pauser().Paused) return;
   showHint();
   FULLSCREENFADER->update();
   fader->update();
@@ -345,30 +338,26 @@ void tcutScene::updateLogic() {
   stringBuilder->Update(*this, inventory ? inventory->mouseOver : -1, clickThisStep());
   particleManager->Update();
   endOfSceneChecker();
-  if (help::helpSystem) help::helpSystem->Update();
+  help::helpSystem().Update();
 }
 
 void tcutScene::drawScreen() {
   Draw();
   tDialog::Draw(*this);
   border->draw();
-  const bool paused = ui::pauser && ui::pauser->Paused;
-  if (ui::gui) ui::gui->Draw(fader->alpha, ui::PAGE_PAUSED);
+  const bool paused = ui::pauser().Paused;
+  ui::gui().Draw(fader->alpha, ui::PAGE_PAUSED);
   if (!hideInventory && inventory) inventory->Draw();
   particleManager->DrawParticles(1);
   if (!paused) stringBuilder->drawString(*this);
-  if (help::helpSystem) {
-    help::helpSystem->Draw();
-    help::helpSystem->highlight->Draw(fader);
-  }
-  if (ui::pauser) ui::pauser->drawBackground();
-  if (ui::gui) {
-    ui::gui->Draw(fader->alpha, ui::PAGE_CUTSCENE);
-    if (ui::gui->maximize) ui::gui->maximize->draw();
-  }
+  help::helpSystem().Draw();
+  help::helpSystem().highlight->Draw(fader);
+  ui::pauser().drawBackground();
+  ui::gui().Draw(fader->alpha, ui::PAGE_CUTSCENE);
+  if (ui::gui().maximize) ui::gui().maximize->draw();
   FULLSCREENFADER->Draw();
   clickIcon->Draw();
-  if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+  ui::mousePointer().Draw(1.0f);
 }
 
 std::array<std::shared_ptr<tCharacter>, 2> tcutScene::viewCharacters() const {
@@ -414,8 +403,8 @@ void tcutScene::updateCharacterAlpha() {
 
 void tcutScene::showHelp() {
   const bool seen = app::currentPlayer && app::currentPlayer->hasHelpEventFired(kHelpSceneIntro);
-  if (!isProlog && !seen && help::helpSystem) {
-    help::helpSystem->fireEvent(kHelpSceneIntro, 0);
+  if (!isProlog && !seen) {
+    help::helpSystem().fireEvent(kHelpSceneIntro, 0);
     return;
   }
   canProcessDialog = 1;
@@ -423,20 +412,20 @@ void tcutScene::showHelp() {
 
 void tcutScene::showHint() {
   if (highlightHelpButtonAt != -1 && app::frameTimer().ticks() >= highlightHelpButtonAt) {
-    if (help::helpSystem) help::helpSystem->fireEvent(kHelpSceneHint, 1);
+    help::helpSystem().fireEvent(kHelpSceneHint, 1);
     highlightHelpButtonAt = -1;
   }
 }
 
 void tcutScene::checkMouse() {
   if (!canProcessDialog) {
-    const bool messageGone = !help::helpSystem || help::helpSystem->currentHelp.empty();
+    const bool messageGone = help::helpSystem().currentHelp.empty();
     const bool seen = !app::currentPlayer || app::currentPlayer->hasHelpEventFired(kHelpSceneIntro);
     if ((clickThisStep() || messageGone) && seen) {
       canProcessDialog = 1;
       playSound("sndSpeech");
-      if (help::helpSystem) help::helpSystem->clearEvents();
-      if (ui::gui) ui::gui->mouseFlush();
+      help::helpSystem().clearEvents();
+      ui::gui().mouseFlush();
     }
   }
   if (!clickThisStep()) return;
@@ -445,8 +434,8 @@ void tcutScene::checkMouse() {
 }
 
 void tcutScene::parseGUI() {
-  if (!ui::gui || ui::gui->parser.hoverGadgetType != ui::kTagButton) return;
-  const auto& button = ui::gui->parser.hoverButton;
+  if (ui::gui().parser.hoverGadgetType != ui::kTagButton) return;
+  const auto& button = ui::gui().parser.hoverButton;
   if (!button || button->enabled != 1 || button->visible != 1) return;
   int verb = -1;
   switch (button->gadgetID) {
@@ -456,13 +445,13 @@ void tcutScene::parseGUI() {
     case 205: verb = VERB_GIVE; break;
     case 207:
       tDialog::dropSpokenPhrases();
-      ui::gui->playSound(ui::GuiSound::Click, 1, 1);
-      if (help::helpSystem) help::helpSystem->fireEvent(helpID, 1);
+      ui::gui().playSound(ui::GuiSound::Click, 1, 1);
+      help::helpSystem().fireEvent(helpID, 1);
       return;
     default: return;
   }
   stringBuilder->setMode(verb);
-  ui::gui->playSound(ui::GuiSound::Click, 1, 1);
+  ui::gui().playSound(ui::GuiSound::Click, 1, 1);
 }
 
 void tcutScene::Update() {

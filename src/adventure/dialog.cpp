@@ -59,7 +59,7 @@ tSpeechBubble::tSpeechBubble()
 
 void tSpeechBubble::Draw(int x, int y, int w, int h, float scale, float alpha, bool flipped) const {
   if (!img) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawAlpha(alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 245, 225);
@@ -89,7 +89,6 @@ void tSpeechBubble::Draw(int x, int y, int w, int h, float scale, float alpha, b
   platform::drawImageRect(img, fx - c, fy, c, fh, 5);
   platform::drawImageRect(img, fx + fw, fy, c, fh, 7);
   platform::drawImageRect(img, fx, fy, fw, fh, 6);
-  platform::setDrawState(state);
 }
 
 void tDialog::Init() {
@@ -140,7 +139,7 @@ void tDialog::Update(tcutScene& scene, bool click) {
     currentPhrase.reset();
   }
   if (!currentPhrase && !phraseQueue.empty()) {
-    if (help::helpSystem) help::helpSystem->clearEvents();
+    help::helpSystem().clearEvents();
     showNextParagraph(scene);
   }
   if ((click || !currentPhrase) && !dialogueFinished) {
@@ -242,7 +241,7 @@ bool tDialog::bubbleOnRight(const tcutScene& scene, int speaker) {
 void tDialog::Draw(const tcutScene& scene) {
   if (!currentPhrase) return;
   const float faderAlpha = dialogueFader ? dialogueFader->alpha : 1.0f;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawRotation(0);
   int y0 = 510;
   int tx = 50;
@@ -287,7 +286,6 @@ void tDialog::Draw(const tcutScene& scene) {
     ui::gothFont.text(currentPhrase->text[i].txt, static_cast<float>(tx),
                       static_cast<float>(top + kLineHeight * static_cast<int>(i)), 0);
   }
-  platform::setDrawState(state);
 }
 
 }  // namespace adventure

@@ -10,8 +10,10 @@
 #include "adventure/inventory.h"
 #include "adventure/verb_sentences.h"
 #include "audio/music_handler.h"
+#include "help/help_system.h"
 #include "platform/text.h"
 #include "ui/fader.h"
+#include "ui/gui.h"
 
 namespace adventure {
 namespace {
@@ -45,6 +47,10 @@ class SceneLogic : public ::testing::Test {
     for (const auto& item : inventory->heldItems) ids.push_back(item->id);
     return ids;
   }
+  // A bare GUI and a help system with no messages: the scene switches the inventory's buttons and
+  // clears the help events as lines are spoken.
+  app::RunObjectOwner<ui::tGUI> gui_{ui::gui, std::make_unique<ui::tGUI>()};
+  app::RunObjectOwner<help::tHelpSystem> help_{help::helpSystem, std::make_unique<help::tHelpSystem>()};
 };
 
 TEST_F(SceneLogic, CommandsRunUnseenBeforeTheNextSpokenLineAndAClickAdvances) {

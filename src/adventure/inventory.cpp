@@ -133,20 +133,18 @@ void tInventory::addHeldItems(const std::string& heldItemsText) {
 void tInventory::enable() {
   _ENABLED = 1;
   refreshCollisionLayer();
-  if (!ui::gui) return;
-  for (int id : kVerbButtons) ui::gui->button.enable(id);
-  for (int id : kSceneTextBoxes) ui::gui->textbox.enable(id);
+  for (int id : kVerbButtons) ui::gui().button.enable(id);
+  for (int id : kSceneTextBoxes) ui::gui().textbox.enable(id);
   const auto scene = runningCutScene();
-  if (scene && scene->helpID != 0) ui::gui->button.enable(kHelpButton);
+  if (scene && scene->helpID != 0) ui::gui().button.enable(kHelpButton);
 }
 
 void tInventory::disable() {
   _ENABLED = 0;
   platform::clearHitLayers(games::LAYER_INVENTORY);
-  if (!ui::gui) return;
-  for (int id : kVerbButtons) ui::gui->button.disable(id);
-  for (int id : kSceneTextBoxes) ui::gui->textbox.disable(id);
-  ui::gui->button.disable(kHelpButton);
+  for (int id : kVerbButtons) ui::gui().button.disable(id);
+  for (int id : kSceneTextBoxes) ui::gui().textbox.disable(id);
+  ui::gui().button.disable(kHelpButton);
 }
 
 std::map<int, int> holdableItems(const std::vector<std::string>& itemTable, const level::tLevelTypes& levels,
@@ -220,7 +218,7 @@ bool tInventory::removeItem(int id) {
 void tInventory::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_INVENTORY);
   if (!_ENABLED || cellsWide < 1) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const int shown = std::min(static_cast<int>(heldItems.size()), visibleCells());
   const float size = static_cast<float>(platform::truncateToInt(kItemCell * scale));
@@ -229,7 +227,6 @@ void tInventory::refreshCollisionLayer() const {
     const float y = static_cast<float>(platform::truncateToInt(cellY(i) - scale * kItemCell / 2));
     platform::hitTestRect(x, y, size, size, 0, games::LAYER_INVENTORY, heldItems[i]->id);
   }
-  platform::setDrawState(state);
 }
 
 void tInventory::Update() {
@@ -239,14 +236,14 @@ void tInventory::Update() {
     if (item->scale < item->targetScale) item->scale = std::min(item->scale + 0.01f, item->targetScale);
     if (item->scale > item->targetScale) item->scale = std::max(item->scale - 0.003f, item->targetScale);
   }
-  const bool gadgetHovered = ui::gui && ui::gui->parser.hoverGadgetType > 0;
+  const bool gadgetHovered = ui::gui().parser.hoverGadgetType > 0;
   if (mouseOver != -1 || gadgetHovered) return;
   mouseOver = pointerTag(games::LAYER_CHARACTERS);
   if (mouseOver == -1) mouseOver = pointerTag(games::LAYER_HOTSPOTS);
 }
 
 void tInventory::Draw() const {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);
@@ -268,7 +265,6 @@ void tInventory::Draw() const {
       platform::drawImage(heldItems[i]->img, cellX(i), cellY(i));
     }
   }
-  platform::setDrawState(state);
 }
 
 }  // namespace adventure

@@ -11,7 +11,7 @@ namespace adventure {
 
 void stepLeaveFade(app::tLevelSelectScreen& screen, ui::tFullScreenFader& fader) {
   if (screen.RETURN_TO_FRONTEND == 1) {
-    if (ui::gui) ui::gui->refreshCollisionLayer(false);
+    ui::gui().refreshCollisionLayer(false);
     platform::clearHitLayers(games::LAYER_PLAY);
     fader.fadeOut(0.02f);
     audio::musicHandler->stop(0.01f);

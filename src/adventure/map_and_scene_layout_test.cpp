@@ -107,7 +107,7 @@ class MapAndSceneLayout : public games::testing_support::LevelRunTest {
           if (start < 0 && (!map || map->timing.SUticks == 0)) return;
           if (start < 0) start = frame;
           // Once the side panel has faded in: its Spell Shop button.
-          const auto shopButton = ui::gui->button.find(ui::GADGET_SPELL_SHOP);
+          const auto shopButton = ui::gui().button.find(ui::GADGET_SPELL_SHOP);
           const float bx = shopButton->x + shopButton->width * shopButton->scale / 2;
           if (frame == start + 30) pressAt(bx, shopButton->y, true);
           if (frame == start + 31) pressAt(bx, shopButton->y, false);
@@ -166,9 +166,9 @@ TEST_F(MapAndSceneLayout, BuyAndSellStandClearOfThePickedPotionsPanel) {
     ASSERT_FALSE(panel.empty());
     for (const int id : {ui::GADGET_BUY, ui::GADGET_SELL}) {
       SCOPED_TRACE(id);
-      const auto button = ui::gui->button.find(id);
+      const auto button = ui::gui().button.find(id);
       ASSERT_TRUE(button && button->visible);
-      const Ink drawn = inkOf([&] { button->Draw(1, ui::gui->button.img, false); });
+      const Ink drawn = inkOf([&] { button->Draw(1, ui::gui().button.img, false); });
       ASSERT_FALSE(drawn.empty());
       EXPECT_GE(drawn.y0, panel.y1) << "the button's top " << drawn.y0 << ", the panel's bottom " << panel.y1;
     }
@@ -203,9 +203,9 @@ TEST_F(MapAndSceneLayout, TheScenesCaptionFitsItsPanelAndTheSentenceLeavesWithTh
         }
         const auto drawSentence = [&] { return inkOf([&] { scene->stringBuilder->drawString(*scene); }).pixels; };
         if (frame == ready + 10) {
-          const auto box = ui::gui->textbox.find(201, true);
+          const auto box = ui::gui().textbox.find(201, true);
           ASSERT_TRUE(box);
-          caption = inkOf([&] { box->Draw(1, ui::gui->textbox.img); });
+          caption = inkOf([&] { box->Draw(1, ui::gui().textbox.img); });
           sentenceIn = drawSentence();
           platform::injectWindowEvent(platform::WindowEventKind::PointerLeave);
         }

@@ -46,7 +46,7 @@ int tMapSpeech::lineCount() const {
 
 void tMapSpeech::Draw(float alpha) const {
   if (!currentParagraph) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   const int top = topLine();
   const float space = static_cast<float>(ui::gothFont.spaceSize) * tDialog::dialogueTextScale;
   const int bubbleY = top - 12;
@@ -62,7 +62,6 @@ void tMapSpeech::Draw(float alpha) const {
   for (std::size_t i = 0; i < currentParagraph->text.size(); ++i) {
     ui::gothFont.text(currentParagraph->text[i].txt, 50, static_cast<float>(top + kLineHeight * static_cast<int>(i)), 0);
   }
-  platform::setDrawState(state);
 }
 
 tMapSparkles tMapSparkles::Init() {
@@ -103,11 +102,11 @@ void tMapSparkles::Draw(float alpha) const {
 
 void drawPointerLabel(const std::string& text, float scale, float threshold, float alpha) {
   if (!app::gameStats.display.mouseInWindow) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   const double t = static_cast<double>(platform::millisecondsSinceStart() / 8) * 3.14159265358979 / 180.0;
   const float x = platform::mouseX(), y = platform::mouseY() + 16 + static_cast<float>(std::sin(t) * 1.5);
   const float wobble = static_cast<float>(std::cos(t) * 0.8);
-  const float pointerWidth = ui::mousePointer ? static_cast<float>(platform::imageWidth(ui::mousePointer->img)) : 32;
+  const float pointerWidth = static_cast<float>(platform::imageWidth(ui::mousePointer().img));
   // The plate under the text: the label floats over the map, the shop's grid and the scenes, and
   // must read over whatever lies there (stock counts, frames, captions). It spans the font's line,
   // whose glyphs are centred on y, so no letter hangs off it.
@@ -127,7 +126,6 @@ void drawPointerLabel(const std::string& text, float scale, float threshold, flo
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(alpha);
   ui::gothFont.text(text, left, y, 0);
-  platform::setDrawState(state);
 }
 
 }  // namespace adventure

@@ -53,7 +53,7 @@ void tMapStars::Update() {
 }
 
 void tMapStars::Draw() const {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(0.5f, 0.5f);
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
@@ -65,7 +65,6 @@ void tMapStars::Draw() const {
     platform::setDrawAlpha(a);
     platform::drawImage(imgStar, static_cast<float>(s.x), s.y - s.alt, platform::truncateToInt(s.Frame));
   }
-  platform::setDrawState(state);
 }
 
 void tVortex::addParticle() {
@@ -130,7 +129,7 @@ void tVortexes::Update(int ticks) {
 }
 
 void tVortexes::Draw(bool front, bool back) const {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Light);
   const float a = faderAlpha(fader);
@@ -146,7 +145,6 @@ void tVortexes::Draw(bool front, bool back) const {
                           v.y - p.alt + std::sin(p.angle * kDegrees) * orbit * 0.3f);
     }
   }
-  platform::setDrawState(state);
 }
 
 }  // namespace adventure

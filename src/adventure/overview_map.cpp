@@ -44,11 +44,10 @@ constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::L
 
 // The first tag of `layer` under the pointer, or -1.
 int tagUnderPointer(std::uint32_t layer) {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const auto tags = platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
                                           static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, layer, 0);
-  platform::setDrawState(state);
   return tags.empty() ? -1 : tags.front();
 }
 
@@ -65,7 +64,7 @@ std::shared_ptr<tInventoryItem> heldItem(int id) {
 
 void tOverviewMap::initialise() {
   audio::tAudio::clearHandlerList();
-  if (ui::loader) ui::loader->loaderStart();
+  ui::loader().loaderStart();
   FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
   platform::moveMousePointer(platform::displayWidth() / 2, platform::displayHeight() / 2);
   mapFader = std::make_shared<ui::tScreenFader>();
@@ -78,7 +77,7 @@ void tOverviewMap::initialise() {
   levelCoords = tLevelCoords::Init(mapFader, level, root);
   std::string refused = levelCoords.problem;
   visibility = tVisibility::Init(level, root, refused.empty() ? &refused : nullptr);
-  if (ui::loader) ui::loader->setProgress(10);
+  ui::loader().setProgress(10);
   imgDarken = platform::loadImage(asset("graphics/darken.png"));
   platform::setImageHandle(imgDarken, 0, 0);
   imgStarMapCollider = platform::loadImage(asset("graphics/mapstar_collider.png"));
@@ -86,7 +85,7 @@ void tOverviewMap::initialise() {
   avatarInventory = platform::loadImage(asset("graphics/avatars/ui-inventory.png"));
   platform::setImageHandle(avatarInventory, 128, 256);
   clearNewInventoryItemsAt = -1;
-  if (ui::loader) ui::loader->setProgress(20);
+  ui::loader().setProgress(20);
   if (refused.empty()) imgBackground = bakeToMap(visibility, root, &refused);
   if (!refused.empty()) {
     unusable = refused;
@@ -98,7 +97,7 @@ void tOverviewMap::initialise() {
     unusable = particles::effectArchiveProblem("fx/gamemap.fx");
     if (!unusable.empty()) app::tellPlayer("World Map Not Shown", unusable + ".");
   }
-  if (ui::loader) ui::loader->setProgress(85);
+  ui::loader().setProgress(85);
   MODE = MAPMODE_MAP;
   weather = level::tWeather::init(1, mapFader);
   // The map's fog spans the whole screen every frame: unfiltered, it keeps the map in its frame budget.
@@ -115,8 +114,8 @@ void tOverviewMap::initialise() {
   }
   shop = tShop::forMap(level, mapFader, sound);
   if (shop) shop->sparkles = &sparkles;
-  if (ui::gui) ui::gui->menupage[ui::PAGE_MAP].show(true, true, true, true);
-  if (ui::loader) ui::loader->setProgress(100);
+  ui::gui().menupage[ui::PAGE_MAP].show(true, true, true, true);
+  ui::loader().setProgress(100);
 }
 
 int tOverviewMap::Play() {
@@ -127,10 +126,10 @@ int tOverviewMap::Play() {
     cleanUp();
     return app::RESULT_BACK;
   }
-  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   bufferMapImages();
   app::frameTimer().setTicks(0);
-  if (help::helpSystem) help::helpSystem->setFader(mapFader);
+  help::helpSystem().setFader(mapFader);
   // New items open the inventory, and are announced a second later.
   if (anyItemsNew()) {
     setMode(MAPMODE_INVENTORY);
@@ -142,7 +141,7 @@ int tOverviewMap::Play() {
   mapFader->setFadeValue(1);
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);
-  if (ui::gui) ui::gui->mouseFlush();
+  ui::gui().mouseFlush();
   app::runScreenLoop(*this);
   if (nodeClicked >= 0) return nodeClicked;
   cleanUp();
@@ -183,36 +182,32 @@ void tOverviewMap::setMode(int mode) {
     platform::clearHitLayers(games::LAYER_PLAY | games::LAYER_SHOP);
     level::levelParameters->general.levelName = "Inventory";
   }
-  if (ui::gui) {
-    auto& buttons = ui::gui->button;
-    mode == MAPMODE_MAP ? buttons.disable(ui::GADGET_MAP) : buttons.enable(ui::GADGET_MAP);
-    mode == MAPMODE_INVENTORY ? buttons.disable(ui::GADGET_INVENTORY) : buttons.enable(ui::GADGET_INVENTORY);
-    shopAllowed && mode != MAPMODE_SHOP ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
-    if (shop) shop->updateShopButtons(mode);
-    auto& boxes = ui::gui->textbox;
-    if (mode == MAPMODE_INVENTORY) {
-      const int held = inventory ? static_cast<int>(inventory->heldItems.size()) : 0;
-      boxes.setText(ui::GADGET_ITEMS_HELD, held == 0   ? std::string("Carrying no items")
-                        : held == 1 ? std::string("Carrying 1 item")
-                                    : "Carrying " + platform::stringFromInt(held) + " items");
-      boxes.show(ui::GADGET_ITEMS_HELD);
-    } else {
-      boxes.hide(ui::GADGET_ITEMS_HELD);
-    }
+  auto& buttons = ui::gui().button;
+  mode == MAPMODE_MAP ? buttons.disable(ui::GADGET_MAP) : buttons.enable(ui::GADGET_MAP);
+  mode == MAPMODE_INVENTORY ? buttons.disable(ui::GADGET_INVENTORY) : buttons.enable(ui::GADGET_INVENTORY);
+  shopAllowed && mode != MAPMODE_SHOP ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
+  if (shop) shop->updateShopButtons(mode);
+  auto& boxes = ui::gui().textbox;
+  if (mode == MAPMODE_INVENTORY) {
+    const int held = inventory ? static_cast<int>(inventory->heldItems.size()) : 0;
+    boxes.setText(ui::GADGET_ITEMS_HELD, held == 0   ? std::string("Carrying no items")
+                                         : held == 1 ? std::string("Carrying 1 item")
+                                                     : "Carrying " + platform::stringFromInt(held) + " items");
+    boxes.show(ui::GADGET_ITEMS_HELD);
+  } else {
+    boxes.hide(ui::GADGET_ITEMS_HELD);
   }
   speech.set("");
   if (shop) shop->speech.set("");
-  if (help::helpSystem) {
-    help::helpSystem->clearEvents();
-    // In the shop and the satchel the shopkeeper and the owl speak from the bottom-left corner: the
-    // faerie stands in the free space right of them, her messages wrapped to fit before the buttons.
-    const help::tHelpStance shopStance{360, 600, 395, 580, 260};
-    const help::tHelpStance satchelStance{450, 600, 485, 580, 170};
-    help::helpSystem->setStance(mode == MAPMODE_MAP    ? help::tHelpStance{}
-                                : mode == MAPMODE_SHOP ? shopStance
-                                                       : satchelStance);
-    help::helpSystem->fireEvent(mode == MAPMODE_MAP ? 101 : mode == MAPMODE_SHOP ? 301 : 201, 0);
-  }
+  help::helpSystem().clearEvents();
+  // In the shop and the satchel the shopkeeper and the owl speak from the bottom-left corner: the
+  // faerie stands in the free space right of them, her messages wrapped to fit before the buttons.
+  const help::tHelpStance shopStance{360, 600, 395, 580, 260};
+  const help::tHelpStance satchelStance{450, 600, 485, 580, 170};
+  help::helpSystem().setStance(mode == MAPMODE_MAP    ? help::tHelpStance{}
+                               : mode == MAPMODE_SHOP ? shopStance
+                                                      : satchelStance);
+  help::helpSystem().fireEvent(mode == MAPMODE_MAP ? 101 : mode == MAPMODE_SHOP ? 301 : 201, 0);
   if (mode != MAPMODE_INVENTORY) killItemParticles();
 }
 
@@ -268,7 +263,7 @@ void tOverviewMap::updateMouseHover() {
 
 void tOverviewMap::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_PLAY);
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   // Finished nodes and the star, in the collider's shape (a plain box without the picture); only the
   // star's level starts anything.
@@ -284,26 +279,25 @@ void tOverviewMap::refreshCollisionLayer() const {
     if (node.id < level && node.id >= 1) shape(node.x, node.y, 0.3f, 0.3f, node.id);
   }
   for (const tMapStar& s : levelCoords.mapStars.List) shape(s.x, s.y, 0.5f, 1.0f, s.levelID);
-  platform::setDrawState(state);
 }
 
 int tOverviewMap::hoveredNode() const { return tagUnderPointer(games::LAYER_PLAY); }
 
 void tOverviewMap::mouseCheck() {
-  const bool clicked = ui::clickThisStep();
-  if (clicked && nodeClicked == -1 && ui::gui && ui::gui->parser.hoverGadgetType == 2 && ui::gui->parser.hoverButton &&
-      ui::gui->parser.hoverButton->enabled) {
-    ui::gui->playSound(ui::GuiSound::Click);
-    switch (ui::gui->parser.hoverButton->gadgetID) {
+  const bool clicked = ui::gui().leftClicked();
+  if (clicked && nodeClicked == -1 && ui::gui().parser.hoverGadgetType == 2 && ui::gui().parser.hoverButton &&
+      ui::gui().parser.hoverButton->enabled) {
+    ui::gui().playSound(ui::GuiSound::Click);
+    switch (ui::gui().parser.hoverButton->gadgetID) {
       case ui::GADGET_INVENTORY: setMode(MAPMODE_INVENTORY); break;
       case ui::GADGET_MAP: setMode(MAPMODE_MAP); break;
       case ui::GADGET_SPELL_SHOP: setMode(MAPMODE_SHOP); break;
       case ui::GADGET_BUY:
       case ui::GADGET_SELL:
-        if (shop) shop->pressed(ui::gui->parser.hoverButton->gadgetID);
+        if (shop) shop->pressed(ui::gui().parser.hoverButton->gadgetID);
         break;
       case ui::GADGET_MAP_OPTIONS:
-        if (ui::pauser) ui::pauser->pause();
+        ui::pauser().pause();
         break;
       default: break;
     }
@@ -314,12 +308,12 @@ void tOverviewMap::mouseCheck() {
     } else if (mouseOverItem != itemIDLastLookedAt) {
       itemIDLastLookedAt = mouseOverItem;
       if (const auto item = heldItem(mouseOverItem)) setSpeech(item->itemDesc);
-      if (help::helpSystem) help::helpSystem->clearEvents();
+      help::helpSystem().clearEvents();
       doItemParticle(mouseOverItem, false);
     }
   }
   if (clicked && nodeClicked == -1 && MODE == MAPMODE_SHOP && shop) {
-    shop->clickCheck(ui::gui && ui::gui->parser.hoverGadgetType == 2 && ui::gui->parser.hoverButton);
+    shop->clickCheck(ui::gui().parser.hoverGadgetType == 2 && ui::gui().parser.hoverButton);
   }
   const int hovered = MODE == MAPMODE_MAP ? hoveredNode() : -1;
   const std::string key = hovered >= 0 ? platform::stringFromInt(hovered) : std::string();
@@ -348,11 +342,11 @@ void tOverviewMap::mouseCheck() {
 void tOverviewMap::endOfGameChecker() { stepLeaveFade(*this, *FULLSCREENFADER); }
 
 void tOverviewMap::updateLogic() {
-  if (ui::mousePointer) ui::mousePointer->Update();
+  ui::mousePointer().Update();
   audio::musicHandler->Update();
-  if (ui::gui) ui::gui->update();
-  if (nodeClicked < 0 && ui::pauser) ui::pauser->Update(0);
-  if (ui::pauser && ui::pauser->Paused) return;
+  ui::gui().update();
+  if (nodeClicked < 0) ui::pauser().Update(0);
+  if (ui::pauser().Paused) return;
   clearNewItems();
   updateMouseHover();
   vortex.Update(app::frameTimer().ticks());
@@ -364,13 +358,13 @@ void tOverviewMap::updateLogic() {
   if (inventory) inventory->Update();
   if (shop) shop->Update();
   mouseCheck();
-  if (help::helpSystem) help::helpSystem->Update();
+  help::helpSystem().Update();
   endOfGameChecker();
 }
 
 void tOverviewMap::drawMap() const {
   if (!imgBackground) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(mapFader->alpha);
@@ -387,7 +381,6 @@ void tOverviewMap::drawMap() const {
                               static_cast<float>(y1 - y0 + 1), r * MAP_TILES_WIDE + c);
     }
   }
-  platform::setDrawState(state);
 }
 
 void tOverviewMap::bufferMapImages() const {
@@ -401,47 +394,42 @@ void tOverviewMap::drawScreen() {
   vortex.Draw(true, false);
   weather->Draw(true, true);
   if (MODE == MAPMODE_INVENTORY || MODE == MAPMODE_SHOP) {
-    const auto state = platform::getDrawState();
+    const platform::DrawStateScope drawState;
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawScale(1, 1);
     platform::setDrawAlpha(mapFader->alpha * 0.5f);
     if (imgDarken) platform::drawImageRect(imgDarken, 0, 0, 800, 600);
-    platform::setDrawState(state);
+    drawState.restore();
     if (MODE == MAPMODE_INVENTORY) {
       if (inventory) inventory->Draw();
       if (avatarInventory) {
         platform::setDrawScale(0.9f, 0.9f);
         platform::setDrawAlpha(mapFader->alpha);
         platform::drawImage(avatarInventory, 150, 600);
-        platform::setDrawState(state);
       }
     }
   }
   speech.Draw(mapFader->alpha);
   if (shop) shop->drawPanel(MODE);
-  if (ui::gui) ui::gui->Draw(mapFader->alpha, ui::PAGE_PAUSED);
+  ui::gui().Draw(mapFader->alpha, ui::PAGE_PAUSED);
   if (shop) shop->drawOverGui(MODE);
   if (MODE == MAPMODE_INVENTORY && mouseOverItem >= 0) {
     if (const auto item = heldItem(mouseOverItem)) drawPointerLabel("Look at " + item->itemName, 0.4f, 400, mapFader->alpha);
   }
-  if (MODE == MAPMODE_MAP && nodeClicked < 0 && !(ui::pauser && ui::pauser->Paused)) {
+  if (MODE == MAPMODE_MAP && nodeClicked < 0 && !ui::pauser().Paused) {
     const int hovered = hoveredNode();
     const auto found = level::levelTypes.List.find(platform::stringFromInt(hovered));
     if (hovered >= 0 && found != level::levelTypes.List.end()) drawPointerLabel(found->second.name, 0.25f, 400, mapFader->alpha);
   }
   sparkles.Draw(mapFader->alpha);
   border->draw();
-  if (help::helpSystem) {
-    help::helpSystem->highlight->Draw(mapFader);
-    help::helpSystem->Draw();
-  }
-  if (ui::pauser) ui::pauser->drawBackground();
-  if (ui::gui) {
-    ui::gui->Draw(mapFader->alpha, ui::PAGE_MAP);
-    if (ui::gui->maximize) ui::gui->maximize->draw();
-  }
+  help::helpSystem().highlight->Draw(mapFader);
+  help::helpSystem().Draw();
+  ui::pauser().drawBackground();
+  ui::gui().Draw(mapFader->alpha, ui::PAGE_MAP);
+  if (ui::gui().maximize) ui::gui().maximize->draw();
   FULLSCREENFADER->Draw();
-  if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+  ui::mousePointer().Draw(1.0f);
 }
 
 }  // namespace adventure

@@ -30,10 +30,9 @@ float tItemGrid::cellY(int i) const { return static_cast<float>(yPos) + scale * 
 int pointerTag(std::uint32_t layer) {
   const float x = static_cast<float>(platform::truncateToInt(platform::mouseX()));
   const float y = static_cast<float>(platform::truncateToInt(platform::mouseY()));
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const std::vector<platform::HitTag> tags = platform::hitTestRect(x, y, 2, 2, layer, 0);
-  platform::setDrawState(state);
   return tags.empty() ? -1 : tags.front();
 }
 

@@ -215,8 +215,8 @@ TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTa
           platform::injectWindowEvent(platform::WindowEventKind::FocusLost);
         }
         phase = 1;
-      } else if (phase == 1 && ui::pauser && ui::pauser->Paused) {
-        const auto exit = ui::gui->button.find(ui::GADGET_PAUSE_EXIT, true);
+      } else if (phase == 1 && ui::pauser().Paused) {
+        const auto exit = ui::gui().button.find(ui::GADGET_PAUSE_EXIT, true);
         ASSERT_TRUE(exit);
         click(exit->x + exit->width * exit->scale / 2, exit->y);
       }

@@ -25,10 +25,9 @@ constexpr int kMaxSentences = 12;  // sentences formed before the scene counts a
 
 // The tag under a 2 x 2 probe at (x, y) on one layer, as the scene's pointer test takes it.
 int tagAt(float x, float y, std::uint32_t layer) {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const auto tags = platform::hitTestRect(x, y, 2, 2, layer, 0);
-  platform::setDrawState(state);
   return tags.empty() ? -1 : tags.front();
 }
 
@@ -156,7 +155,7 @@ void tSceneSolver::formSentence(tcutScene& scene) {
   const tWinAction& w = *target_;
   const tStringBuilder& sentence = *scene.stringBuilder;
   if (step_ == 0) {
-    const auto button = ui::gui ? ui::gui->button.find(verbButton(w.action)) : nullptr;
+    const auto button = ui::gui().button.find(verbButton(w.action));
     if (!button || !button->enabled || !button->visible) {
       problem_ = title + ": the verb button " + std::to_string(verbButton(w.action)) + " is not there to click";
       return;

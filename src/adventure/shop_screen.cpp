@@ -68,7 +68,7 @@ tShopShelf tShopShelf::Init(int x, int y, float scale, std::shared_ptr<ui::tScre
 }
 
 void tShopShelf::Draw(const tShop& shop) const {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawColor(255, 255, 255);
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
@@ -91,7 +91,6 @@ void tShopShelf::Draw(const tShop& shop) const {
     platform::setImageHandle(imgStars, 0, 32);
     platform::drawImage(imgStars, px, sy, 2 * lit + 1);
   }
-  platform::setDrawState(state);
 }
 
 std::shared_ptr<tShop> tShop::Init(int level) {
@@ -155,7 +154,7 @@ float tShop::alpha() const { return fader ? fader->alpha : 1.0f; }
 
 void tShop::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_SHOP);
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   platform::setDrawAlpha(1);
   platform::setDrawRotation(0);
@@ -175,7 +174,6 @@ void tShop::refreshCollisionLayer() const {
     platform::hitTestImage(imgShelfCollider, static_cast<float>(shelf.x + place[0]), static_cast<float>(shelf.y + place[1]),
                            0, 0, games::LAYER_SHOP, j);
   }
-  platform::setDrawState(state);
 }
 
 void tShop::Update() {
@@ -213,10 +211,10 @@ void tShop::pick(int id) {
   const tShopItem& item = stockItems[static_cast<std::size_t>(id)];
   pickedItem = id;
   pickedItemFrame = 0;
-  if (ui::gui) ui::gui->textbox.setText(ui::GADGET_ITEM_DESCRIPTION, item.itemName);
+  ui::gui().textbox.setText(ui::GADGET_ITEM_DESCRIPTION, item.itemName);
   updateShopButtons(MAPMODE_SHOP);
   if (speech.set(item.itemDesc)) play(sound, "sndSpeech");
-  if (help::helpSystem) help::helpSystem->clearEvents();
+  help::helpSystem().clearEvents();
   if (sparkles) {
     const auto& place = shelf.bottle[static_cast<std::size_t>(id)];
     sparkles->add("itemSelect", platform::truncateToInt(cellX(id)), platform::truncateToInt(cellY(id)), 2);
@@ -229,7 +227,7 @@ void tShop::pressed(int gadgetID) {
   if (gadgetID != ui::GADGET_BUY && gadgetID != ui::GADGET_SELL) return;
   // Only a shown, enabled button on a picked potion trades; the trade itself checks stock,
   // charges and groats again.
-  const auto button = ui::gui ? ui::gui->button.find(gadgetID) : nullptr;
+  const auto button = ui::gui().button.find(gadgetID);
   if (!button || !button->visible || !button->enabled) return;
   if (pickedItem < 0 || pickedItem >= SHOP_SPELLS || !app::currentPlayer) return;
   tShopItem& item = stockItems[static_cast<std::size_t>(pickedItem)];
@@ -250,9 +248,8 @@ void tShop::pressed(int gadgetID) {
 }
 
 void tShop::updateShopButtons(int mode) const {
-  if (!ui::gui) return;
-  auto& buttons = ui::gui->button;
-  auto& boxes = ui::gui->textbox;
+  auto& buttons = ui::gui().button;
+  auto& boxes = ui::gui().textbox;
   const bool shopMode = mode == MAPMODE_SHOP;
   const bool picked = shopMode && pickedItem >= 0 && pickedItem < SHOP_SPELLS &&
                       stockItems[static_cast<std::size_t>(pickedItem)].id >= 0;
@@ -282,7 +279,7 @@ void tShop::leave() {
 
 void tShop::Draw() const {
   shelf.Draw(*this);
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);
@@ -312,12 +309,11 @@ void tShop::Draw() const {
       ui::gothFont.text(platform::stringFromInt(item.numberAvailable) + " in stock", cx, cy + 38.4f * scale, 1);
     }
   }
-  platform::setDrawState(state);
 }
 
 void tShop::drawSelectedItem(int mode) const {
   if (mode != MAPMODE_SHOP || pickedItem < 0 || pickedItem >= SHOP_SPELLS) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);
@@ -327,19 +323,17 @@ void tShop::drawSelectedItem(int mode) const {
   platform::setDrawScale(0.5f, 0.5f);
   if (bkImg) platform::drawImage(bkImg, left + 35, top + 35);
   drawFrame(stockItems[static_cast<std::size_t>(pickedItem)].img, left + 35, top + 35, pickedItemFrame);
-  platform::setDrawState(state);
 }
 
 void tShop::drawPanel(int mode) const {
   if (mode != MAPMODE_SHOP) return;
   Draw();
   if (avatarShop) {
-    const auto state = platform::getDrawState();
+    const platform::DrawStateScope drawState;
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawScale(0.9f, 0.9f);
     platform::setDrawAlpha(alpha());
     platform::drawImage(avatarShop, 150, 600);
-    platform::setDrawState(state);
   }
   drawSelectedItem(mode);
   speech.Draw(alpha());
@@ -347,7 +341,7 @@ void tShop::drawPanel(int mode) const {
 
 void tShop::drawOverGui(int mode) const {
   if (mode != MAPMODE_SHOP) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);
@@ -355,7 +349,6 @@ void tShop::drawOverGui(int mode) const {
   platform::setDrawScale(0.5f, 0.5f);
   if (imgGroat) platform::drawImage(imgGroat, 330, 400);
   if (mouseOver >= 0) drawPointerLabel(stockItems[static_cast<std::size_t>(mouseOver)].itemName, 0.4f, 350, alpha());
-  platform::setDrawState(state);
 }
 
 }  // namespace adventure

@@ -94,7 +94,7 @@ class ShopRun : public games::testing_support::LevelRunTest {
     std::vector<std::function<void(tShop&)>> steps;
     // Where the page puts a button, shown or not.
     const auto press = [&](int id) {
-      const auto b = ui::gui->button.find(id);
+      const auto b = ui::gui().button.find(id);
       ASSERT_TRUE(b) << id;
       pointer.click(b->x + b->width * b->scale / 2, b->y);
     };
@@ -103,7 +103,7 @@ class ShopRun : public games::testing_support::LevelRunTest {
     steps.push_back([&](tShop&) {
       visit.underFaerie = help::testing_support::tagsUnderFaerie(games::LAYER_SHOP);
       visit.faerie = help::testing_support::faerieBoxes();
-      if (!help::helpSystem->currentHelp.empty()) visit.message = help::helpSystem->currentHelp.front()->id;
+      if (!help::helpSystem().currentHelp.empty()) visit.message = help::helpSystem().currentHelp.front()->id;
       press(ui::GADGET_BUY);
     });
     steps.push_back([&](tShop&) { press(ui::GADGET_SELL); });
@@ -193,8 +193,8 @@ class ShopRun : public games::testing_support::LevelRunTest {
     if (seen.picked < 0) return seen;
     seen.carried = app::currentPlayer->spellcasts[static_cast<std::size_t>(seen.picked)];
     seen.stock = shop.stockItems[static_cast<std::size_t>(seen.picked)].numberAvailable;
-    const auto buy = ui::gui->button.find(ui::GADGET_BUY);
-    const auto sell = ui::gui->button.find(ui::GADGET_SELL);
+    const auto buy = ui::gui().button.find(ui::GADGET_BUY);
+    const auto sell = ui::gui().button.find(ui::GADGET_SELL);
     seen.buyEnabled = buy && buy->visible && buy->enabled;
     seen.sellEnabled = sell && sell->visible && sell->enabled;
     seen.buyText = buy ? buy->text : "";

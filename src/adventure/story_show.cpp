@@ -64,14 +64,13 @@ void tBirdFlock::Update() {
 
 void tBirdFlock::Draw(float alpha) const {
   if (!img) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawScale(0.15f, 0.15f);
   platform::setDrawRotation(0);
   platform::setDrawAlpha(std::clamp(alpha, 0.0f, 1.0f));
   for (const tBird& b : List) platform::drawImage(img, b.x, b.y, platform::truncateToInt(b.Frame));
-  platform::setDrawState(state);
 }
 
 // ---- the pictures
@@ -147,7 +146,7 @@ void tImageHandler::flushImages(const std::shared_ptr<tDynamicImage>& keep) {
 }
 
 void tImageHandler::Draw() const {
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawColor(255, 255, 255);
@@ -165,7 +164,6 @@ void tImageHandler::Draw() const {
     }
   }
   if (flock && !visible.empty()) flock->Draw(visible.back()->alpha);
-  platform::setDrawState(state);
 }
 
 // ---- the common run
@@ -191,7 +189,7 @@ void tStoryShow::startShow() {
   followsClock_ = !audio::musicHandler->channel;
   steps_ = 0;
   cache.showNext();
-  if (ui::gui) ui::gui->mouseFlush();
+  ui::gui().mouseFlush();
 }
 
 void tStoryShow::step(int& returnToMap) {
@@ -199,20 +197,18 @@ void tStoryShow::step(int& returnToMap) {
   parseGUI(returnToMap);
   cache.Update(clockMs(), switchAtMs_);
   audio::musicHandler->Update();
-  if (ui::mousePointer) ui::mousePointer->Update();
+  ui::mousePointer().Update();
   FULLSCREENFADER->update();
   endOfGameChecker(returnToMap);
-  if (ui::gui) ui::gui->update();
+  ui::gui().update();
 }
 
 void tStoryShow::drawShow() const {
   cache.Draw();
-  if (ui::gui) {
-    ui::gui->Draw(1, -1);
-    if (ui::gui->maximize) ui::gui->maximize->draw();
-  }
+  ui::gui().Draw(1, -1);
+  if (ui::gui().maximize) ui::gui().maximize->draw();
   FULLSCREENFADER->Draw();
-  if (ui::mousePointer) ui::mousePointer->Draw(1);
+  ui::mousePointer().Draw(1);
 }
 
 bool tStoryShow::showDone(int returnToMap) const {
@@ -220,11 +216,11 @@ bool tStoryShow::showDone(int returnToMap) const {
 }
 
 void tStoryShow::parseGUI(int& returnToMap) {
-  if (returnToMap != SHOW_RUNNING || !ui::gui || ui::gui->mouseStatus[1] != 1) return;
-  if (ui::gui->parser.hoverGadgetType != ui::kTagButton) return;
-  const auto& button = ui::gui->parser.hoverButton;
+  if (returnToMap != SHOW_RUNNING || !ui::gui().leftClicked()) return;
+  if (ui::gui().parser.hoverGadgetType != ui::kTagButton) return;
+  const auto& button = ui::gui().parser.hoverButton;
   if (!button || button->enabled != 1) return;
-  ui::gui->playSound(ui::GuiSound::Click, 1, 1);
+  ui::gui().playSound(ui::GuiSound::Click, 1, 1);
   if (button->gadgetID == skipGadget_ && levelStatus == 0) returnToMap = SHOW_LEAVING;
 }
 
@@ -259,7 +255,7 @@ void tIntro::initialise() {
   audio::tAudio::clearHandlerList();
   prepare("title.ogg");
   loadGraphics();
-  stored_GUIPage = ui::gui ? ui::gui->CURRENTPAGE : 0;
+  stored_GUIPage = ui::gui().CURRENTPAGE;
 }
 
 void tIntro::loadGraphics() {
@@ -270,25 +266,22 @@ void tIntro::loadGraphics() {
 
 int tIntro::Play() {
   timing.resetTiming();
-  if (ui::gui) ui::gui->menupage[ui::PAGE_INTRO].show(true, true, true, false);
+  ui::gui().menupage[ui::PAGE_INTRO].show(true, true, true, false);
   startShow();
   if (platform::displayOpen()) {
     platform::moveMousePointer(platform::truncateToInt(platform::displayWidth() * 0.8),
                                platform::truncateToInt(platform::displayHeight() * 0.8));
   }
   app::runScreenLoop(*this);
-  if (ui::gui) {
-    if (ui::tMenuPage* page = ui::gui->page(stored_GUIPage)) page->show(true, true, false, true);
-  }
+  if (ui::tMenuPage* page = ui::gui().page(stored_GUIPage)) page->show(true, true, false, true);
   return 0;
 }
 
 void tIntro::parseGUI(int& returnToMap) {
-  if (returnToMap == SHOW_RUNNING && ui::gui && ui::gui->mouseStatus[1] == 1 &&
-      ui::gui->parser.hoverGadgetType == ui::kTagCheckBox) {
-    const auto& box = ui::gui->parser.hoverCheckbox;
+  if (returnToMap == SHOW_RUNNING && ui::gui().leftClicked() && ui::gui().parser.hoverGadgetType == ui::kTagCheckBox) {
+    const auto& box = ui::gui().parser.hoverCheckbox;
     if (box && box->enabled == 1 && box->gadgetID == ui::GADGET_INTRO_ALWAYS) {
-      ui::gui->playSound(ui::GuiSound::Click, 1, 1);
+      ui::gui().playSound(ui::GuiSound::Click, 1, 1);
       ui::tGUICheckBoxes::toggle(box);
       app::gameStats.general.showIntro = box->state == 1 ? 1 : 0;
       // Saved at once: a window close during the intro ends the program without the title screen.
@@ -305,12 +298,12 @@ tEnding::tEnding() : tStoryShow(0.5f, {9999, 22499, 32999, 43999}, kEndingLength
 
 void tEnding::initialise() {
   audio::tAudio::clearHandlerList();
-  if (ui::loader) ui::loader->loaderStart();
-  if (ui::loader) ui::loader->setProgress(25);
+  ui::loader().loaderStart();
+  ui::loader().setProgress(25);
   prepare("end.ogg");
-  if (ui::loader) ui::loader->setProgress(60);
+  ui::loader().setProgress(60);
   loadGraphics();
-  if (ui::loader) ui::loader->setProgress(100);
+  ui::loader().setProgress(100);
 }
 
 void tEnding::loadGraphics() {
@@ -324,7 +317,7 @@ void tEnding::loadGraphics() {
 int tEnding::Play() {
   app::presentBlackFor(2000);
   timing.resetTiming();
-  if (ui::gui) ui::gui->menupage[ui::PAGE_SCENESKIP].show(true, true, false, true);
+  ui::gui().menupage[ui::PAGE_SCENESKIP].show(true, true, false, true);
   startShow();
   app::runScreenLoop(*this);
   return 0;

@@ -139,27 +139,26 @@ void tTrophyMouseHandler::Update(tTrophyRoom& room) {
   }
   if (!mouseOver) return;
   mouseOver->highlightTargetAlpha = 1;
-  if (ui::clickThisStep() && mouseOver->level != room.selectedLevel) room.selectLevel(*mouseOver);
+  if (ui::gui().leftClicked() && mouseOver->level != room.selectedLevel) room.selectLevel(*mouseOver);
 }
 
 void tTrophyRoom::selectLevel(const level::tCasualLevel& card) {
   selectedLevel = card.level;
   doLevelSelectParticles(700, 152);
-  if (!ui::gui) return;
   const int place = awardPlace(selectedLevel);
-  ui::gui->textbox.show(GADGET_BEST_TIMES_TEXT);
-  ui::gui->button.show(GADGET_PLAY_LEVEL, false);
-  if (place > 0) ui::gui->textbox.show(GADGET_AWARD_TEXT);
-  else ui::gui->textbox.hide(GADGET_AWARD_TEXT);
-  setPanelTexts(*ui::gui, selectedLevel);
+  ui::gui().textbox.show(GADGET_BEST_TIMES_TEXT);
+  ui::gui().button.show(GADGET_PLAY_LEVEL, false);
+  if (place > 0) ui::gui().textbox.show(GADGET_AWARD_TEXT);
+  else ui::gui().textbox.hide(GADGET_AWARD_TEXT);
+  setPanelTexts(ui::gui(), selectedLevel);
   static constexpr std::array<const char*, 3> kAwards{"Gold Award!", "Silver Award!", "Bronze Award!"};
-  if (place > 0) ui::gui->textbox.setText(GADGET_AWARD_TEXT, kAwards[static_cast<std::size_t>(place - 1)]);
+  if (place > 0) ui::gui().textbox.setText(GADGET_AWARD_TEXT, kAwards[static_cast<std::size_t>(place - 1)]);
 }
 
 void tTrophyRoom::initialise() {
   unusable = particles::effectArchiveProblem("fx/trophyroom.fx");
   audio::tAudio::clearHandlerList();
-  if (ui::loader) ui::loader->loaderStart();
+  ui::loader().loaderStart();
   fader = std::make_shared<ui::tScreenFader>();
   FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
   level::levelParameters = std::make_shared<level::tLevelParameters>();
@@ -169,12 +168,12 @@ void tTrophyRoom::initialise() {
   level::levelParameters->gameFrame.Width = 600;
   level::levelParameters->gameFrame.Height = 600;
   border = tScreenBorder::Init(fader, 1, 0, 0, 600, 600);
-  if (ui::loader) ui::loader->setProgress(10);
+  ui::loader().setProgress(10);
   loadGraphics();
-  if (ui::loader) ui::loader->setProgress(50);
+  ui::loader().setProgress(50);
   sound = audio::tAudio::init(audio::AREA_TROPHYROOM, 4);
   audio::musicHandler = audio::tMusicHandler::Init("frozen.ogg");
-  if (ui::loader) ui::loader->setProgress(75);
+  ui::loader().setProgress(75);
   awardFrame = static_cast<float>(platform::randomIntBetween(0, 15));
 
   // A last-played level from an older session or a damaged file opens the room on level 1.
@@ -189,15 +188,13 @@ void tTrophyRoom::initialise() {
   if (level::highScoreHandler && app::currentPlayer) level::highScoreHandler->findMyTimes(app::currentPlayer->name);
   ranking = tRankHandler();
 
-  if (ui::gui) {
-    highScoreText = ui::gui->textbox.find(GADGET_BEST_TIMES_TEXT, true);
-    awardText = ui::gui->textbox.find(GADGET_AWARD_TEXT, true);
-    rankText = ui::gui->textbox.find(GADGET_RANK_TEXT, true);
-    playButton = ui::gui->button.find(GADGET_PLAY_LEVEL, true);
-    if (ui::tMenuPage* page = ui::gui->page(ui::PAGE_TIMETRIAL)) page->show(true, true, false, true);
-    if (rankText) rankText->text = "Your Ranking: " + ranking.getMyRank();
-  }
-  if (ui::loader) ui::loader->setProgress(90);
+  highScoreText = ui::gui().textbox.find(GADGET_BEST_TIMES_TEXT, true);
+  awardText = ui::gui().textbox.find(GADGET_AWARD_TEXT, true);
+  rankText = ui::gui().textbox.find(GADGET_RANK_TEXT, true);
+  playButton = ui::gui().button.find(GADGET_PLAY_LEVEL, true);
+  if (ui::tMenuPage* page = ui::gui().page(ui::PAGE_TIMETRIAL)) page->show(true, true, false, true);
+  if (rankText) rankText->text = "Your Ranking: " + ranking.getMyRank();
+  ui::loader().setProgress(90);
   particleManager = particles::CreateParticleManager(100);
   particleManager->SetScreenSize(800, 600);
   particleManager->SetOrigin(400, 300, 1);
@@ -205,7 +202,7 @@ void tTrophyRoom::initialise() {
   library = particles::loadScreenEffects("fx/trophyroom.fx");
   if (level::tCasualLevelCache* cards = cache()) cards->refreshCardImages();
   refreshCollisionLayer();
-  if (ui::loader) ui::loader->setProgress(100);
+  ui::loader().setProgress(100);
 }
 
 void tTrophyRoom::loadGraphics() {
@@ -228,20 +225,18 @@ int tTrophyRoom::Play() {
     cleanUp();
     return app::RESULT_BACK;
   }
-  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   app::frameTimer().setTicks(0);
-  if (help::helpSystem) {
-    help::helpSystem->setFader(fader);
-    // The cards fill the left down to the bottom edge: the faerie stands in the side panel between
-    // "Play Level" and "Back", her bubble above her, from beside the cards to the panel's edge.
-    help::helpSystem->setStance({650, 532, 580, 408, 200});
-  }
+  help::helpSystem().setFader(fader);
+  // The cards fill the left down to the bottom edge: the faerie stands in the side panel between
+  // "Play Level" and "Back", her bubble above her, from beside the cards to the panel's edge.
+  help::helpSystem().setStance({650, 532, 580, 408, 200});
   fader->setFadeValue(1);
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);
   doNewLevelParticles();
-  if (ui::gui) ui::gui->mouseFlush();
-  if (help::helpSystem) help::helpSystem->fireEvent(HELP_TROPHY_ROOM, 0);
+  ui::gui().mouseFlush();
+  help::helpSystem().fireEvent(HELP_TROPHY_ROOM, 0);
   app::runScreenLoop(*this);
   cleanUp();
   if (nodeClicked > 0) {
@@ -270,11 +265,11 @@ int tTrophyRoom::getLevelNumber(int casualLevel) const {
 void tTrophyRoom::endOfGameChecker() { stepLeaveFade(*this, *FULLSCREENFADER); }
 
 void tTrophyRoom::updateLogic() {
-  if (ui::mousePointer) ui::mousePointer->Update();
+  ui::mousePointer().Update();
   audio::musicHandler->Update();
-  if (ui::gui) ui::gui->update();
-  if (nodeClicked < 0 && ui::pauser) ui::pauser->Update(0);
-  if (ui::pauser && ui::pauser->Paused) return;
+  ui::gui().update();
+  if (nodeClicked < 0) ui::pauser().Update(0);
+  if (ui::pauser().Paused) return;
   updateAward();
   // Once leaving, the cards take no more clicks.
   if (RETURN_TO_FRONTEND == 0) mouse.Update(*this);
@@ -283,7 +278,7 @@ void tTrophyRoom::updateLogic() {
   parseGUI();
   FULLSCREENFADER->update();
   particleManager->Update();
-  if (help::helpSystem) help::helpSystem->Update();
+  help::helpSystem().Update();
   endOfGameChecker();
 }
 
@@ -293,10 +288,10 @@ void tTrophyRoom::updateAward() {
 }
 
 void tTrophyRoom::parseGUI() {
-  if (!ui::clickThisStep() || !ui::gui || RETURN_TO_FRONTEND != 0) return;
-  const auto& parser = ui::gui->parser;
+  if (!ui::gui().leftClicked() || RETURN_TO_FRONTEND != 0) return;
+  const auto& parser = ui::gui().parser;
   if (parser.hoverGadgetType != 2 || !parser.hoverButton || !parser.hoverButton->enabled) return;
-  ui::gui->playSound(ui::GuiSound::Click);
+  ui::gui().playSound(ui::GuiSound::Click);
   switch (parser.hoverButton->gadgetID) {
     case GADGET_TROPHY_BACK: RETURN_TO_FRONTEND = 1; break;
     case GADGET_PLAY_LEVEL:
@@ -336,7 +331,7 @@ void tTrophyRoom::refreshCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_PLAY);
   const level::tCasualLevelCache* cards = cache();
   if (!cards) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawAlpha(1);
   platform::setDrawColor(255, 255, 255);
@@ -347,7 +342,6 @@ void tTrophyRoom::refreshCollisionLayer() const {
     platform::hitTestImage(cards->imgThumb, static_cast<float>(card.x), static_cast<float>(card.y), card.level - 1, 0,
                            games::LAYER_PLAY, card.level);
   }
-  platform::setDrawState(state);
 }
 
 void tTrophyRoom::drawBackground() const {
@@ -362,7 +356,7 @@ void tTrophyRoom::drawBackground() const {
 void tTrophyRoom::Draw() const {
   const level::tCasualLevelCache* cards = cache();
   if (!cards) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   for (const auto& [key, card] : cards->map) {
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawAlpha(1);
@@ -378,31 +372,28 @@ void tTrophyRoom::Draw() const {
       platform::drawImage(cards->imgHighlight, x, y, 0);
     }
   }
-  platform::setDrawState(state);
 }
 
 void tTrophyRoom::drawHighScoreFrame(int x, int y, int width, int height) const {
   if (selectedLevel == -1) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawAlpha(1);
   platform::setDrawColor(255, 255, 255);
   ui::drawNinePartFrame(imgScoreBorder, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                         static_cast<float>(height), 0.75f);
-  platform::setDrawState(state);
 }
 
 void tTrophyRoom::drawAward() const {
   const int place = awardPlace(selectedLevel);
   if (place == 0) return;
-  const auto state = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawAlpha(1);
   platform::setDrawScale(0.85f, 0.85f);
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(255, 255, 255);
   platform::drawImage(imgAward[static_cast<std::size_t>(place - 1)], 700, 430, platform::truncateToInt(awardFrame));
-  platform::setDrawState(state);
 }
 
 void tTrophyRoom::drawScreen() {
@@ -413,19 +404,15 @@ void tTrophyRoom::drawScreen() {
   if (awardPlace(selectedLevel) > 0) drawHighScoreFrame(650, 380, 100, 100);
   if (level::highScoreHandler) level::highScoreHandler->drawHighScores(selectedLevel);
   drawAward();
-  if (ui::gui) ui::gui->Draw(fader->alpha, ui::PAGE_PAUSED);
-  if (help::helpSystem) {
-    help::helpSystem->highlight->Draw(fader);
-    help::helpSystem->Draw();
-  }
+  ui::gui().Draw(fader->alpha, ui::PAGE_PAUSED);
+  help::helpSystem().highlight->Draw(fader);
+  help::helpSystem().Draw();
   particleManager->DrawParticles(1);
-  if (ui::pauser) ui::pauser->drawBackground();
-  if (ui::gui) {
-    ui::gui->Draw(fader->alpha, ui::PAGE_TIMETRIAL);
-    if (ui::gui->maximize) ui::gui->maximize->draw();
-  }
+  ui::pauser().drawBackground();
+  ui::gui().Draw(fader->alpha, ui::PAGE_TIMETRIAL);
+  if (ui::gui().maximize) ui::gui().maximize->draw();
   FULLSCREENFADER->Draw();
-  if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+  ui::mousePointer().Draw(1.0f);
 }
 
 }  // namespace adventure

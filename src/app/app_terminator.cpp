@@ -89,7 +89,7 @@ int tAppTerminator::Update(int page) {
       break;
     case TerminateAnswer::Pause:
       gui_.playSound(GuiSound::Click, 1, 1);
-      if (pauser) pauser->pause();
+      pauser().pause();
       break;
     case TerminateAnswer::QuitPage:
       gui_.playSound(GuiSound::Click, 1, 1);

@@ -106,7 +106,7 @@ class QuitHandlingGui : public testing_support::GuiFixture {
     GuiFixture::SetUp();
     if (IsSkipped()) return;
     app::runningScreens() = app::RunningScreens{};
-    terminator_ = std::make_unique<tAppTerminator>(*gui);
+    terminator_ = std::make_unique<tAppTerminator>(gui());
     terminator_->endProgram = [this] { ++ended_; };
   }
   void TearDown() override {
@@ -125,7 +125,7 @@ class QuitHandlingGui : public testing_support::GuiFixture {
 };
 
 TEST_F(QuitHandlingGui, RequestsAreAnsweredWithSoundsPagesAndTheProgramsEnd) {
-  gui->menupage[PAGE_TITLE].show(true, true, false, true);
+  gui().menupage[PAGE_TITLE].show(true, true, false, true);
   // Other events are not requests.
   platform::postEvent(platform::EventId::AppSuspend);
   platform::pollEvent();
@@ -133,12 +133,12 @@ TEST_F(QuitHandlingGui, RequestsAreAnsweredWithSoundsPagesAndTheProgramsEnd) {
   EXPECT_TRUE(sound->played.empty());
 
   request(PAGE_TITLE);
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
   EXPECT_EQ(sound->played, (std::vector<GuiSound>{GuiSound::Click, GuiSound::ChangePage}));
 
   sound->played.clear();
   request(PAGE_QUIT);
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
   EXPECT_EQ(sound->played, std::vector<GuiSound>{GuiSound::Error});
 
   sound->played.clear();
@@ -156,17 +156,17 @@ TEST_F(QuitHandlingGui, RequestsAreAnsweredWithSoundsPagesAndTheProgramsEnd) {
 // the request asks to quit, Esc on the quit page and the window's close request leave.
 TEST_F(QuitHandlingGui, EveryTitlePageLetsThePlayerLeave) {
   int closed = 0;
-  gui->onWindowClose = [&] { ++closed; };
+  gui().onWindowClose = [&] { ++closed; };
   for (int page : {PAGE_NEWPLAYER, PAGE_CHOOSEPLAYER, PAGE_DELETEPLAYER, PAGE_WALLPAPERSET, PAGE_ADVENTUREMODE}) {
-    gui->menupage[page].show(true, true, false, true);
+    gui().menupage[page].show(true, true, false, true);
     request(page);
-    EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT) << page;
+    EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT) << page;
     EXPECT_EQ(closed, 0) << page;
     request(PAGE_QUIT);
     EXPECT_EQ(closed, 1) << page;
     closed = 0;
 
-    gui->menupage[page].show(true, true, false, true);
+    gui().menupage[page].show(true, true, false, true);
     platform::postEvent(platform::EventId::AppTerminate, true);
     platform::pollEvent();
     terminator_->Update(page);
@@ -174,23 +174,23 @@ TEST_F(QuitHandlingGui, EveryTitlePageLetsThePlayerLeave) {
     closed = 0;
   }
   // Pages that ask already keep asking.
-  gui->menupage[PAGE_TITLE].show(true, true, false, true);
+  gui().menupage[PAGE_TITLE].show(true, true, false, true);
   request(PAGE_TITLE);
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
   EXPECT_EQ(closed, 0);
 }
 
 TEST_F(QuitHandlingGui, InstalledOnTheGuiItAnswersOncePerRequest) {
-  installAppTerminator(*gui);
-  gui->menupage[PAGE_OPTIONS].show(true, true, false, true);
+  installAppTerminator(gui());
+  gui().menupage[PAGE_OPTIONS].show(true, true, false, true);
   platform::postEvent(platform::EventId::AppTerminate);
   platform::pollEvent();
-  gui->update();
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+  gui().update();
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
   sound->played.clear();
   // The next step takes no new event: nothing more happens.
   platform::pollEvent();
-  gui->update();
+  gui().update();
   EXPECT_TRUE(sound->played.empty());
 }
 

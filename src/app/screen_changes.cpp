@@ -77,7 +77,7 @@ void ScreenChangeTrace::record(int frame) {
   f.clockMs = platform::millisecondsSinceStart();
   f.wallMs = wallNowMs();
   f.loop = screenInLoop();
-  if (f.loop && ui::loader && f.loop == &ui::loader->barLoop()) {
+  if (f.loop && f.loop == &ui::loader().barLoop()) {
     f.source = FrameSource::Loader;
   } else if (const std::optional<ScreenKind> kind = kindOf(f.loop)) {
     f.source = FrameSource::Screen;
@@ -206,7 +206,7 @@ void ScreenChangeTour::onFrame(int frame) {
       if (acted_ == 0 && t == 100) click(frame, 770, 550);  // Skip
       break;
     case ScreenKind::FrontEnd: {
-      const int page = ui::gui ? ui::gui->CURRENTPAGE : -1;
+      const int page = ui::gui().CURRENTPAGE;
       if (page != lastPage_) {
         lastPage_ = page;
         pageStart_ = frame;

@@ -75,16 +75,11 @@ int GameSequenceServices::playerTimePosition() const {
   return position > 0 ? position : 0;
 }
 
-void GameSequenceServices::hideAllPages() {
-  if (ui::gui) ui::gui->hideAllPages();
-}
-void GameSequenceServices::mouseFlush() {
-  if (ui::gui) ui::gui->mouseFlush();
-  else platform::flushMouse();
-}
+void GameSequenceServices::hideAllPages() { ui::gui().hideAllPages(); }
+void GameSequenceServices::mouseFlush() { ui::gui().mouseFlush(); }
 void GameSequenceServices::showPage(int pageId) {
-  if (ui::gui && pageId >= 0 && pageId < static_cast<int>(ui::gui->menupage.size()))
-    ui::gui->menupage[static_cast<std::size_t>(pageId)].show(true, true, false, false);
+  if (pageId >= 0 && pageId < static_cast<int>(ui::gui().menupage.size()))
+    ui::gui().menupage[static_cast<std::size_t>(pageId)].show(true, true, false, false);
 }
 
 void GameSequenceServices::clearHitLayers() { platform::clearHitLayers(0); }

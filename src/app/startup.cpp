@@ -85,18 +85,19 @@ GameSession::~GameSession() {
   // The global objects, newest first.
   runningScreens() = RunningScreens{};
   level::levelParameters = std::make_shared<level::tLevelParameters>();
-  ui::pauser.reset();
+  pauser_.reset();
   level::highScoreHandler.reset();
   level::levelTypes = level::tLevelTypes();
   currentPlayer.reset();
-  ui::gui.reset();
+  gui_.reset();
   adventure::inventory.reset();
   playerProfiles.reset();
-  ui::loader.reset();
-  help::destroyHelpSystem();
+  loader_.reset();
+  help::disconnectHelpSystem();
+  helpSystem_.reset();
   audio::musicHandler.reset();
   audio::tAudio::clearHandlerList();
-  ui::mousePointer.reset();
+  mousePointer_.reset();
   gameStats = tGameStats();
   globals() = GameGlobals{};
   clearNotices();
@@ -147,21 +148,21 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   g.frameTimer = platform::startTickTimer(10);
   gameStats = tGameStats();
   gameStats.dataFolder = g.userDataFolder;
-  ui::mousePointer = std::make_unique<ui::tMousePointer>();
+  session.mousePointer_.own(std::make_unique<ui::tMousePointer>());
   playerProfiles = std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats);
   ui::connectPlayerBestTimes(*playerProfiles);
   audio::musicHandler = std::make_shared<audio::tMusicHandler>();
-  help::createHelpSystem();
-  ui::loader = std::make_unique<ui::tLoader>();
+  session.helpSystem_.own(help::createHelpSystem());
+  session.loader_.own(std::make_unique<ui::tLoader>());
   // 8. The save scrambler's key.
   stringEncryptor::setKey(platform::saveScramblerKey());
   // 9. The random generator, from the wall clock (a fixed seed on the virtual clock).
   platform::seedRandom(platform::startingSeed());
   // 10. The GUI: its widget pictures, pages and sound bank.
-  ui::gui = std::make_unique<ui::tGUI>();
-  ui::installAppTerminator(*ui::gui);
+  session.gui_.own(std::make_unique<ui::tGUI>());
+  ui::installAppTerminator(ui::gui());
   // The HUD's Back to Map and Try Again meet at the centre of the running level's border.
-  ui::gui->levelBorderCentreX = [] {
+  ui::gui().levelBorderCentreX = [] {
     std::shared_ptr<tLevelScreen> level = runningScreens().runningLevel();
     if (level && level->activeStage()) level = level->activeStage();
     return level && level->border ? static_cast<float>(level->border->centreX) : 400.0f;
@@ -177,9 +178,9 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   // 13. The display opens here (the graphics-mode change), then the window controls and the help
   //     system's particles.
   ui::changeGraphicsMode();
-  ui::initMinimiseBox(*ui::gui);
+  ui::initMinimiseBox(ui::gui());
   if (platform::displayOpen()) g.graphicsDriverName = platform::rendererName();
-  help::helpSystem->initParticles();
+  help::helpSystem().initParticles();
   // 14. The system pointer starts at 80 % of the display's size.
   if (platform::displayOpen()) {
     platform::moveMousePointer(platform::truncateToInt(platform::displayWidth() * 0.8),
@@ -187,11 +188,11 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   }
   // 15-18. The menu pages join here; then the level table; the best-time tables and the pause
   //        screen join here.
-  ui::gui->buildMenuPages();
+  ui::gui().buildMenuPages();
   level::levelTypes = level::tLevelTypes();
   level::levelTypes.populateList();
   level::highScoreHandler = level::tHighScoreHandler::Init();
-  ui::pauser = std::make_unique<ui::tPauser>();
+  session.pauser_.own(std::make_unique<ui::tPauser>());
   // 19-22. The splash screens, then the intro when the settings ask for it.
   // Without the splash screens the game starts at the title screen: no intro either.
   if (opening) playOpening(factory, services, !session.options().skipSplash, !session.options().skipSplash);

@@ -4,7 +4,13 @@
 
 #include "app/game.h"
 #include "app/main_sequence.h"
+#include "help/help_system.h"
+#include "level/pauser.h"
 #include "platform/folder_lock.h"
+#include "services/run_object.h"
+#include "ui/gui.h"
+#include "ui/loader.h"
+#include "ui/mouse_pointer.h"
 
 namespace app {
 
@@ -36,7 +42,15 @@ class GameSession {
   bool lockDataFolder(const std::string& userDataFolder);
 
  private:
+  friend void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening);
+
   platform::FolderLock folderLock_;
+  // The objects every screen reaches for the whole run, made by startUp in its order.
+  RunObjectOwner<ui::tMousePointer> mousePointer_{ui::mousePointer};
+  RunObjectOwner<help::tHelpSystem> helpSystem_{help::helpSystem};
+  RunObjectOwner<ui::tLoader> loader_{ui::loader};
+  RunObjectOwner<ui::tGUI> gui_{ui::gui};
+  RunObjectOwner<ui::tPauser> pauser_{ui::pauser};
   RunOptions options_;
   bool wasVirtualClock_;
   std::string previousFolder_;

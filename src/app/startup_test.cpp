@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "services/os_services.h"
@@ -24,6 +25,17 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::TempFolder;
+
+// Records, as it is destroyed, which object its slot holds then.
+struct Probe {
+  Probe(int id, const RunObject<Probe>& slot, std::vector<std::string>& log) : id(id), slot(slot), log(log) {}
+  ~Probe() {
+    log.push_back(std::to_string(id) + " ends, slot " + (slot.installed() ? std::to_string(slot().id) : "empty"));
+  }
+  int id;
+  const RunObject<Probe>& slot;
+  std::vector<std::string>& log;
+};
 
 int modeOf(const std::string& path) {
   struct stat info {};
@@ -99,6 +111,30 @@ int runScripted(const RunOptions& options, const std::string& scriptName) {
   return code;
 }
 
+// A fixture's owner inside a run's puts the run's object back when it ends; an object is taken out
+// of its slot before it is destroyed, so nothing reaches it half gone.
+TEST(RunObject, OwnersPutBackWhatTheyReplacedBeforeDestroyingTheirs) {
+  RunObject<Probe> slot{"The probe"};
+  std::vector<std::string> log;
+  {
+    RunObjectOwner<Probe> run(slot, std::make_unique<Probe>(1, slot, log));
+    {
+      RunObjectOwner<Probe> fixture(slot, std::make_unique<Probe>(2, slot, log));
+      EXPECT_EQ(slot().id, 2);
+    }
+    EXPECT_EQ(slot().id, 1);
+    run.own(std::make_unique<Probe>(3, slot, log));
+    EXPECT_EQ(slot().id, 3);
+  }
+  EXPECT_FALSE(slot.installed());
+  EXPECT_EQ(log, (std::vector<std::string>{"2 ends, slot 1", "1 ends, slot empty", "3 ends, slot empty"}));
+}
+
+TEST(RunObjectDeathTest, ReachingOneThatNoRunMadeEndsTheProgramNamingIt) {
+  RunObject<int> slot{"The probe"};
+  EXPECT_EXIT(static_cast<void>(slot()), testing::ExitedWithCode(255), "The probe is used while no run has made it");
+}
+
 // The whole start-up, headless, from the content pack of this build.
 TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   const std::string program = QH_BUILD_DIR;
@@ -119,6 +155,9 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   EXPECT_TRUE(fs::is_directory(folder + "players"));
   EXPECT_EQ(fs::current_path(), before);
   EXPECT_EQ(platform::gameDataFolder().rfind(root.str(), 0), std::string::npos);  // the override is undone
+  // The run's objects went with it: none is left installed for a later screen to reach.
+  EXPECT_FALSE(ui::gui.installed() || ui::mousePointer.installed() || ui::loader.installed() ||
+               ui::pauser.installed() || help::helpSystem.installed());
 
   // A second run finds the folder and reads what the first left.
   EXPECT_EQ(runScripted(options, "first_start.txt"), 0);

@@ -77,18 +77,18 @@ std::size_t profileCount() { return app::playerProfiles ? app::playerProfiles->l
 int openingPage(int lastOutcome) {
   std::optional<int>& first = app::globals().firstMenuPage;
   if (first) {
-    gui->CURRENTPAGE = *first;
+    gui().CURRENTPAGE = *first;
     first.reset();
   }
-  if (lastOutcome == app::LEVEL_ABORTED || !isTitlePage(gui->CURRENTPAGE)) gui->CURRENTPAGE = PAGE_TITLE;
-  if (!app::currentPlayer && needsPlayer(gui->CURRENTPAGE)) {
-    gui->CURRENTPAGE = profileCount() > 0 ? PAGE_CHOOSEPLAYER : PAGE_NEWPLAYER;
+  if (lastOutcome == app::LEVEL_ABORTED || !isTitlePage(gui().CURRENTPAGE)) gui().CURRENTPAGE = PAGE_TITLE;
+  if (!app::currentPlayer && needsPlayer(gui().CURRENTPAGE)) {
+    gui().CURRENTPAGE = profileCount() > 0 ? PAGE_CHOOSEPLAYER : PAGE_NEWPLAYER;
   }
-  return gui->CURRENTPAGE;
+  return gui().CURRENTPAGE;
 }
 
 std::shared_ptr<tGUIHeader> headerOn(int page, int id) {
-  tMenuPage* p = gui ? gui->page(page) : nullptr;
+  tMenuPage* p = gui().page(page);
   if (!p) return nullptr;
   for (auto& h : p->list.headers) {
     if (h->gadgetID == id) return h;
@@ -107,37 +107,35 @@ std::string tFrontEnd::notYetText(int) { return "The time trial is not part of t
 
 void tFrontEnd::initialise() {
   app::globals().gameMode = app::GAMEMODE_ADVENTURE;
-  gui->resetGUIPages();
+  gui().resetGUIPages();
   audio::tAudio::clearHandlerList();
-  if (loader) loader->loaderStart();
+  loader().loaderStart();
 
   background = tBackgroundImage::loadBKG(std::string(app::assetPrefix) + "graphics/backgrounds/title.jpg",
                                          platform::ImageFlags::Default);
-  if (loader) loader->setProgress(10);
+  loader().setProgress(10);
 
-  gui->visiblePages.clear();
+  gui().visiblePages.clear();
   displayModes().filterResList();
   displayModes().findResInList();
   isFullScreen = platform::displayDepth() > 0 ? 1 : 0;
-  gui->onOptionsFullScreen = [this](std::uint8_t full) { isFullScreen = full; };
-  gui->onWindowClose = [this] { quitGame(); };
+  gui().onOptionsFullScreen = [this](std::uint8_t full) { isFullScreen = full; };
+  gui().onWindowClose = [this] { quitGame(); };
   const int first = openingPage(lastOutcome_);
-  if (loader) loader->setProgress(25);
-  if (tMenuPage* page = gui->page(first)) page->show(true, true, false, false);
+  loader().setProgress(25);
+  if (tMenuPage* page = gui().page(first)) page->show(true, true, false, false);
 
   level::candleTimer = level::tCandleTimer::Create(level::CANDLE_TITLE, background->fader);
   level::candleTimer->reset(30);
   level::candleTimer->light(1);
   hackCandleTimer();
-  if (loader) loader->setProgress(75);
+  loader().setProgress(75);
 
   border = tScreenBorder::Init(background->fader, 2, 0, 0, 800, 600);
   audio::musicHandler = audio::tMusicHandler::Init("arcadia.ogg");
   app::frameTimer().setTicks(0);
-  if (loader) {
-    loader->drawMouse = 1;
-    loader->setProgress(100);
-  }
+  loader().drawMouse = 1;
+  loader().setProgress(100);
 }
 
 void tFrontEnd::hackCandleTimer() {
@@ -149,11 +147,11 @@ void tFrontEnd::hackCandleTimer() {
 }
 
 int tFrontEnd::Play() {
-  if (mousePointer) mousePointer->SetStatus(POINTER_ARROW, 1);
+  mousePointer().SetStatus(POINTER_ARROW, 1);
   timing.resetTiming();
   background->fader->fade(0.02f, -0.5f, 1);
   audio::musicHandler->start(0.01f, 1);
-  gui->mouseFlush();
+  gui().mouseFlush();
   app::runScreenLoop(*this, frameOps);
   cleanUp();
   if (startingGame == 1) {
@@ -171,23 +169,18 @@ int tFrontEnd::Play() {
 }
 
 void tFrontEnd::cleanUp() {
-  if (!gui) return;
-  gui->onOptionsFullScreen = nullptr;
-  gui->onWindowClose = nullptr;
+  gui().onOptionsFullScreen = nullptr;
+  gui().onWindowClose = nullptr;
 }
 
 void tFrontEnd::updateLogic() {
   updateFocus();
-  if (mousePointer) {
-    mousePointer->Update();
-  } else {
-    platform::pollEvent();
-  }
+  mousePointer().Update();
   audio::musicHandler->Update();
   if (hasFocus != 1) return;
   level::candleTimer->Update();
   background->fader->update();
-  gui->update();
+  gui().update();
   checkMouse();
   showWaitingNotice();
 }
@@ -195,20 +188,20 @@ void tFrontEnd::updateLogic() {
 void tFrontEnd::drawScreen() {
   background->draw();
   level::candleTimer->Draw();
-  gui->Draw(background->fader->alpha, 0);
+  gui().Draw(background->fader->alpha, 0);
   border->draw();
-  if (gui->maximize) gui->maximize->draw();
-  if (mousePointer) mousePointer->Draw(1);
+  if (gui().maximize) gui().maximize->draw();
+  mousePointer().Draw(1);
 }
 
 bool tFrontEnd::loopDone() const {
   const bool leaving = startingGame == 1 || exitingToOS == 1 || replayingEndSequence == 1;
-  return leaving && background->fader->alpha <= 0 && !(gui->sound && gui->sound->anySoundsPlaying()) &&
+  return leaving && background->fader->alpha <= 0 && !(gui().sound && gui().sound->anySoundsPlaying()) &&
          !audio::musicHandler->channel;
 }
 
 void tFrontEnd::checkMouse() {
-  if (gui->mouseStatus[1] == 1 && startingGame == 0) parseGUI();
+  if (gui().leftClicked() && startingGame == 0) parseGUI();
 }
 
 void tFrontEnd::updateFocus() {
@@ -228,8 +221,8 @@ void tFrontEnd::updateFocus() {
 }
 
 void tFrontEnd::leave(bool startSound) {
-  gui->refreshCollisionLayer(false);
-  if (startSound) gui->playSound(GuiSound::StartGame, 1, platform::randomFloatBetween(1, 1.2f));
+  gui().refreshCollisionLayer(false);
+  if (startSound) gui().playSound(GuiSound::StartGame, 1, platform::randomFloatBetween(1, 1.2f));
   background->fader->fade(0.02f, 1, -0.5f);
   audio::musicHandler->stop(0.01f);
 }
@@ -241,7 +234,7 @@ void tFrontEnd::startNewGame() {
 }
 
 void tFrontEnd::showPage(int id) {
-  if (tMenuPage* page = gui->page(id)) page->show(true, true, true, false);
+  if (tMenuPage* page = gui().page(id)) page->show(true, true, true, false);
 }
 
 void tFrontEnd::setMessageHeader(const std::string& text) {
@@ -250,18 +243,18 @@ void tFrontEnd::setMessageHeader(const std::string& text) {
 
 void tFrontEnd::showMessage(const std::string& header, const std::string& text, int returnPage) {
   // Typing stops while the message shows, so Enter cannot make a player behind it.
-  if (gui->KEYHANDLER_NEWPLAYER) gui->KEYHANDLER_NEWPLAYER->setState(0);
+  if (gui().KEYHANDLER_NEWPLAYER) gui().KEYHANDLER_NEWPLAYER->setState(0);
   setMessageHeader(header);
   messageReturnPage_ = returnPage;
   showPage(PAGE_WALLPAPERSET);
-  gui->textbox.setText(GADGET_WALLPAPER_MESSAGE, text);
+  gui().textbox.setText(GADGET_WALLPAPER_MESSAGE, text);
 }
 
 void tFrontEnd::showWaitingNotice() {
   const bool leaving = startingGame == 1 || exitingToOS == 1 || replayingEndSequence == 1;
-  if (leaving || gui->CURRENTPAGE == PAGE_WALLPAPERSET) return;
+  if (leaving || gui().CURRENTPAGE == PAGE_WALLPAPERSET) return;
   if (std::optional<app::tNotice> notice = app::takeNotice())
-    showMessage(notice->header, notice->text, gui->CURRENTPAGE);
+    showMessage(notice->header, notice->text, gui().CURRENTPAGE);
 }
 
 void tFrontEnd::dropUnconfirmedOptions() {
@@ -296,35 +289,35 @@ bool tFrontEnd::canStart(int mode) {
 const app::tCachedPlayer* tFrontEnd::listedPlayer(int slot) const {
   if (!app::playerProfiles) return nullptr;
   const auto& list = app::playerProfiles->list;
-  const int index = gui->playerListPtr + slot;
+  const int index = gui().playerListPtr + slot;
   if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
   return &list[static_cast<std::size_t>(index)];
 }
 
 void tFrontEnd::scrollPlayers(int delta) {
   const int c = static_cast<int>(profileCount());
-  int& p = gui->playerListPtr;
+  int& p = gui().playerListPtr;
   p += delta;
   if (delta > 0 && p > c - 6) p = c - 6;
   if (p < 0) p = 0;
   if (p > 0) {
-    gui->button.enable(GADGET_PLAYERS_UP);
+    gui().button.enable(GADGET_PLAYERS_UP);
   } else {
-    gui->button.disable(GADGET_PLAYERS_UP);
+    gui().button.disable(GADGET_PLAYERS_UP);
   }
   if (c - 1 > p + 5) {
-    gui->button.enable(GADGET_PLAYERS_DOWN);
+    gui().button.enable(GADGET_PLAYERS_DOWN);
   } else {
-    gui->button.disable(GADGET_PLAYERS_DOWN);
+    gui().button.disable(GADGET_PLAYERS_DOWN);
   }
-  gui->refreshPlayerNames();
+  gui().refreshPlayerNames();
 }
 
 void tFrontEnd::parseGUI() {
-  const tGUIParser& p = gui->parser;
-  if (p.hoverSlider && p.hoverSlider->enabled == 1) gui->playSound(GuiSound::Click, 1, 1);
-  if (p.hoverButton && p.hoverButton->enabled == 1) gui->playSound(GuiSound::Click, 1, 1);
-  if (p.hoverCheckbox && p.hoverCheckbox->enabled == 1) gui->playSound(GuiSound::Click, 1, 1);
+  const tGUIParser& p = gui().parser;
+  if (p.hoverSlider && p.hoverSlider->enabled == 1) gui().playSound(GuiSound::Click, 1, 1);
+  if (p.hoverButton && p.hoverButton->enabled == 1) gui().playSound(GuiSound::Click, 1, 1);
+  if (p.hoverCheckbox && p.hoverCheckbox->enabled == 1) gui().playSound(GuiSound::Click, 1, 1);
   switch (p.hoverGadgetType) {
     case kTagButton:
       if (p.hoverButton && p.hoverButton->enabled == 1) onButton(p.hoverButton->gadgetID);
@@ -346,9 +339,9 @@ void tFrontEnd::onButton(int id) {
   };
   // The options page is left only through its OK, or else (Esc, then a button of another page)
   // its changes are dropped.
-  if (id != GADGET_OPTIONS_OK && gui->CURRENTPAGE != PAGE_OPTIONS) dropUnconfirmedOptions();
+  if (id != GADGET_OPTIONS_OK && gui().CURRENTPAGE != PAGE_OPTIONS) dropUnconfirmedOptions();
   // The choose-player page's buttons share ids with other pages' widgets, so they count only there.
-  if (gui->CURRENTPAGE == PAGE_CHOOSEPLAYER) {
+  if (gui().CURRENTPAGE == PAGE_CHOOSEPLAYER) {
     if (const int k = slotOf(app::playerButtonIds); k >= 0) {
       const app::tCachedPlayer* entry = listedPlayer(k);
       if (!entry) return;
@@ -357,7 +350,7 @@ void tFrontEnd::onButton(int id) {
         showPage(PAGE_TITLE);
       } else {
         // The save file could not be read: nobody new is signed in, and the notice says why.
-        gui->playSound(GuiSound::Error, 1, 1);
+        gui().playSound(GuiSound::Error, 1, 1);
       }
       return;
     }
@@ -365,16 +358,16 @@ void tFrontEnd::onButton(int id) {
       const app::tCachedPlayer* entry = listedPlayer(k);
       if (!entry) return;
       playerToDelete = *entry;
-      gui->textbox.setText(GADGET_DELETE_QUESTION, "Do you really want to delete player '" + entry->name + "'?");
-      gui->textbox.setText(GADGET_DELETE_WARNING,
-                           "(Warning: All saved data for '" + entry->name + "' will be permanently deleted!)");
+      gui().textbox.setText(GADGET_DELETE_QUESTION, "Do you really want to delete player '" + entry->name + "'?");
+      gui().textbox.setText(GADGET_DELETE_WARNING,
+                            "(Warning: All saved data for '" + entry->name + "' will be permanently deleted!)");
       showPage(PAGE_DELETEPLAYER);
       return;
     }
   }
   switch (id) {
     case GADGET_NOT_YOU:
-      gui->playerListPtr = 0;
+      gui().playerListPtr = 0;
       app::gameStats.lastPlayerUsed.name = "|";
       app::gameStats.lastPlayerUsed.filename = "|";
       app::gameStats.savePrefs();
@@ -393,8 +386,8 @@ void tFrontEnd::onButton(int id) {
     case GADGET_QUIT_NO: showPage(PAGE_TITLE); break;
     case GADGET_OPTIONS_OK: {
       optionsOnEntry_.reset();
-      app::gameStats.sound.effectsVolume = gui->slider.getValue(GADGET_EFFECTS_VOLUME);
-      app::gameStats.sound.musicVolume = gui->slider.getValue(GADGET_MUSIC_VOLUME);
+      app::gameStats.sound.effectsVolume = gui().slider.getValue(GADGET_EFFECTS_VOLUME);
+      app::gameStats.sound.musicVolume = gui().slider.getValue(GADGET_MUSIC_VOLUME);
       if (app::gameStats.display.fullScreen != isFullScreen) {
         changeGraphicsMode();
         isFullScreen = app::gameStats.display.fullScreen;
@@ -404,11 +397,11 @@ void tFrontEnd::onButton(int id) {
       break;
     }
     case GADGET_NEWPLAYER_OK:
-      if (gui->KEYHANDLER_NEWPLAYER) submitNewPlayerName(*gui, gui->KEYHANDLER_NEWPLAYER->txt);
+      if (gui().KEYHANDLER_NEWPLAYER) submitNewPlayerName(gui(), gui().KEYHANDLER_NEWPLAYER->txt);
       break;
     case GADGET_NEWPLAYER_CANCEL:
       // Typing stops with the page, so Enter elsewhere cannot make a player.
-      if (gui->KEYHANDLER_NEWPLAYER) gui->KEYHANDLER_NEWPLAYER->setState(0);
+      if (gui().KEYHANDLER_NEWPLAYER) gui().KEYHANDLER_NEWPLAYER->setState(0);
       showPage(PAGE_CHOOSEPLAYER);
       break;
     case GADGET_PLAYERS_UP: scrollPlayers(-1); break;
@@ -478,12 +471,12 @@ void tFrontEnd::onSlider(const tGUISlider& slider) {
   const int id = slider.gadgetID;
   if (id == GADGET_EFFECTS_VOLUME || id == GADGET_PAUSE_EFFECTS_VOLUME) {
     app::gameStats.sound.effectsVolume = slider.value;
-    gui->textbox.setText(642, volumeText(slider.value));
-    gui->textbox.setText(647, volumeText(slider.value));
+    gui().textbox.setText(642, volumeText(slider.value));
+    gui().textbox.setText(647, volumeText(slider.value));
   } else if (id == GADGET_MUSIC_VOLUME || id == GADGET_PAUSE_MUSIC_VOLUME) {
     app::gameStats.sound.musicVolume = slider.value;
-    gui->textbox.setText(644, volumeText(slider.value));
-    gui->textbox.setText(649, volumeText(slider.value));
+    gui().textbox.setText(644, volumeText(slider.value));
+    gui().textbox.setText(649, volumeText(slider.value));
   }
 }
 

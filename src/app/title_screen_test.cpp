@@ -35,18 +35,19 @@ class TitleScreen : public testing_support::GuiFixture {
     platform::injectWindowEvent(platform::WindowEventKind::FocusGained);
     deliver();
     platform::flushEvents();
-    installAppTerminator(*gui);
-    mousePointer = std::make_unique<tMousePointer>();
-    loader = std::make_unique<tLoader>();
+    installAppTerminator(gui());
+    mousePointer_.own(std::make_unique<tMousePointer>());
+    loader_.own(std::make_unique<tLoader>());
     audio::musicHandler = std::make_shared<audio::tMusicHandler>();
     app::runningScreens() = app::RunningScreens{};
   }
   void TearDown() override {
+    title_.reset();  // its end unhooks it from the GUI
     app::runningScreens() = app::RunningScreens{};
     level::candleTimer.reset();
     audio::musicHandler.reset();
-    loader.reset();
-    mousePointer.reset();
+    loader_.reset();
+    mousePointer_.reset();
     if (!IsSkipped()) platform::setAutoCentreHandle(autoCentre_);  // the candle switched it on
     platform::setDrawState(platform::DrawState{});
     GuiFixture::TearDown();
@@ -56,7 +57,7 @@ class TitleScreen : public testing_support::GuiFixture {
   // nothing when the callback stopped the run.
   std::optional<int> run(int page, const std::function<void(int frame)>& onFrame, int lastOutcome = 0,
                          std::function<bool(int)> available = {}) {
-    gui->CURRENTPAGE = page;
+    gui().CURRENTPAGE = page;
     platform::injectMouseMove(10, 590);  // away from every widget
     deliver();
     title_ = std::make_shared<tFrontEnd>(lastOutcome);
@@ -101,6 +102,8 @@ class TitleScreen : public testing_support::GuiFixture {
 
   std::shared_ptr<tFrontEnd> title_;
   bool autoCentre_ = false;
+  app::RunObjectOwner<tMousePointer> mousePointer_{mousePointer};
+  app::RunObjectOwner<tLoader> loader_{loader};
 };
 
 // Esc (and the full-screen close control) ask to quit page by page; on the quit page it leaves.
@@ -127,12 +130,12 @@ TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
     if (next == cases.size()) throw StopRun{};
     const Case& c = cases[next];
     if (askedAt == 0 && frame % 20 == 0) {
-      gui->menupage[static_cast<std::size_t>(c.page)].show(true, true, false, true);
+      gui().menupage[static_cast<std::size_t>(c.page)].show(true, true, false, true);
       sound->played.clear();
       pressEsc();
       askedAt = frame;
     } else if (askedAt != 0 && frame == askedAt + 3) {
-      EXPECT_EQ(gui->CURRENTPAGE, c.expectedPage) << "page " << c.page;
+      EXPECT_EQ(gui().CURRENTPAGE, c.expectedPage) << "page " << c.page;
       EXPECT_EQ(sound->played, c.sounds) << "page " << c.page;
       askedAt = 0;
       ++next;
@@ -159,7 +162,7 @@ TEST_F(TitleScreen, ClosingTheWindowLeavesWhereTheRequestWouldBeRefused) {
   run(PAGE_OPTIONS, [&](int frame) {
     if (frame == 50) closeRequest();
     if (frame == 90) {
-      EXPECT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+      EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
       throw StopRun{};
     }
   });
@@ -172,14 +175,15 @@ TEST_F(TitleScreen, APlayerThatCannotBeSavedIsExplained) {
   run(PAGE_NEWPLAYER, [&](int frame) {
     if (frame == 60) {
       platform::setWriteInterruption(0);
-      gui->KEYHANDLER_NEWPLAYER->txt = "Bo";
+      gui().KEYHANDLER_NEWPLAYER->txt = "Bo";
       clickAt(340, 380);  // OK
     }
     if (frame == 61) release();
     if (frame == 70) {
       platform::setWriteInterruption(std::nullopt);
-      EXPECT_EQ(gui->CURRENTPAGE, PAGE_WALLPAPERSET);
-      EXPECT_EQ(gui->textbox.find(782, true)->text, "'Bo' could not be saved: the game's folder cannot be written to.");
+      EXPECT_EQ(gui().CURRENTPAGE, PAGE_WALLPAPERSET);
+      EXPECT_EQ(gui().textbox.find(782, true)->text,
+                "'Bo' could not be saved: the game's folder cannot be written to.");
       EXPECT_EQ(app::currentPlayer->name, "Ann");
       EXPECT_EQ(app::playerProfiles->list.size(), 1u);
       throw StopRun{};
@@ -196,18 +200,18 @@ TEST_F(TitleScreen, OnlyOptionsOkKeepsTheOptions) {
     if (frame == 60) clickAt(340, 360);  // Game Options
     if (frame == 61) release();
     if (frame == 100) {
-      ASSERT_EQ(gui->CURRENTPAGE, PAGE_OPTIONS);
+      ASSERT_EQ(gui().CURRENTPAGE, PAGE_OPTIONS);
       app::gameStats.sound.musicVolume = 9;  // what the sliders and boxes do at once
       app::gameStats.general.showIntro = 0;
       pressEsc();
     }
     if (frame == 140) {
-      ASSERT_EQ(gui->CURRENTPAGE, PAGE_QUIT);
+      ASSERT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
       clickAt(440, 300);  // No
     }
     if (frame == 141) release();
     if (frame == 180) {
-      EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+      EXPECT_EQ(gui().CURRENTPAGE, PAGE_TITLE);
       EXPECT_EQ(app::gameStats.sound.musicVolume, 5);
       EXPECT_EQ(app::gameStats.general.showIntro, 1);
       throw StopRun{};
@@ -229,7 +233,7 @@ TEST_F(TitleScreen, UnfocusedItStandsStillAndIgnoresRequestsUntilTheFocusReturns
       closeRequest();
     }
     if (frame == 50) {
-      EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+      EXPECT_EQ(gui().CURRENTPAGE, PAGE_TITLE);
       EXPECT_TRUE(sound->played.empty());
       platform::injectWindowEvent(platform::WindowEventKind::FocusGained);
       deliver();
@@ -251,15 +255,15 @@ TEST_F(TitleScreen, ModesThatAreNotBuiltAnswerWithAMessageAndTheScreenStays) {
         if (frame == 60) clickAt(340, 300);  // Time Trial
         if (frame == 61) release();
         if (frame == 70) {
-          EXPECT_EQ(gui->CURRENTPAGE, PAGE_WALLPAPERSET);
-          EXPECT_EQ(gui->textbox.find(782, true)->text, tFrontEnd::notYetText(app::GAMEMODE_CASUAL));
+          EXPECT_EQ(gui().CURRENTPAGE, PAGE_WALLPAPERSET);
+          EXPECT_EQ(gui().textbox.find(782, true)->text, tFrontEnd::notYetText(app::GAMEMODE_CASUAL));
           EXPECT_EQ(title_->startingGame, 0);
           messageAt = frame;
         }
         if (frame == 130) clickAt(340, 420);  // OK
         if (frame == 131) release();
         if (frame == 140) {
-          EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+          EXPECT_EQ(gui().CURRENTPAGE, PAGE_TITLE);
           throw StopRun{};
         }
       },
@@ -325,9 +329,9 @@ TEST_F(TitleScreen, PlayerListScrollsAndAProfileThatCannotBeReadIsNotChosen) {
       if (frame % 30 == 0 && k >= 0 && k < c.clicksDown) clickAt(200, 335);
       if (frame % 30 == 1) release();
       if (frame == 60 + 30 * c.clicksDown + 10) {
-        EXPECT_EQ(gui->playerListPtr, c.pointer);
-        EXPECT_EQ(gui->button.find(GADGET_PLAYERS_UP)->enabled, c.up ? 1 : 0);
-        EXPECT_EQ(gui->button.find(GADGET_PLAYERS_DOWN)->enabled, c.down ? 1 : 0);
+        EXPECT_EQ(gui().playerListPtr, c.pointer);
+        EXPECT_EQ(gui().button.find(GADGET_PLAYERS_UP)->enabled, c.up ? 1 : 0);
+        EXPECT_EQ(gui().button.find(GADGET_PLAYERS_DOWN)->enabled, c.down ? 1 : 0);
         throw StopRun{};
       }
     });
@@ -346,15 +350,15 @@ TEST_F(TitleScreen, PlayerListScrollsAndAProfileThatCannotBeReadIsNotChosen) {
     }
     if (frame == 61) release();
     if (frame == 70) {
-      EXPECT_EQ(gui->CURRENTPAGE, PAGE_WALLPAPERSET);
-      EXPECT_EQ(gui->textbox.find(782, true)->text, "The saved game of 'Gone' is missing.");
+      EXPECT_EQ(gui().CURRENTPAGE, PAGE_WALLPAPERSET);
+      EXPECT_EQ(gui().textbox.find(782, true)->text, "The saved game of 'Gone' is missing.");
       EXPECT_EQ(sound->count(GuiSound::Error), 1);
       EXPECT_EQ(app::currentPlayer->name, "Kept");  // the last one made stays signed in
     }
     if (frame == 120) clickAt(340, 420);  // OK
     if (frame == 121) release();
     if (frame == 160) {
-      EXPECT_EQ(gui->CURRENTPAGE, PAGE_CHOOSEPLAYER);
+      EXPECT_EQ(gui().CURRENTPAGE, PAGE_CHOOSEPLAYER);
       throw StopRun{};
     }
   });

@@ -117,9 +117,8 @@ bool setWithXfconf(const std::string& picture, const WallpaperDesktop& desktop) 
 }
 
 void showResult(bool ok) {
-  if (!ui::gui) return;
-  if (ui::tMenuPage* page = ui::gui->page(ui::PAGE_WALLPAPERSET)) page->show(true, true, true, false);
-  ui::gui->textbox.setText(782, ok ? wallpaperSetText : wallpaperErrorText);
+  if (ui::tMenuPage* page = ui::gui().page(ui::PAGE_WALLPAPERSET)) page->show(true, true, true, false);
+  ui::gui().textbox.setText(782, ok ? wallpaperSetText : wallpaperErrorText);
 }
 
 }  // namespace

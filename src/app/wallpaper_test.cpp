@@ -146,7 +146,7 @@ class WallpaperSet : public ui::testing_support::GuiFixture {
     platform::setUserDataRootOverride("");
     GuiFixture::TearDown();
   }
-  std::string message() const { return ui::gui->textbox.find(782, true)->text; }
+  std::string message() const { return ui::gui().textbox.find(782, true)->text; }
   static std::vector<std::uint8_t> archived(const std::string& name) {
     return platform::loadFileIntoMemory(std::string(assetPrefix) + "graphics/wallpapers/" + name).value_or(std::vector<std::uint8_t>{});
   }
@@ -164,7 +164,7 @@ TEST_F(WallpaperSet, CopiesTheVariantMakesTheFolderSetsItAndSaysSo) {
   ASSERT_TRUE(tWallpaper::Set(1, fake_.make("GNOME")));
   EXPECT_EQ(testing_support::readBytes(destination), archived("paper1s.bmp"));
   EXPECT_EQ(fake_.ran.front().back(), "file://" + destination);
-  EXPECT_EQ(ui::gui->CURRENTPAGE, ui::PAGE_WALLPAPERSET);
+  EXPECT_EQ(ui::gui().CURRENTPAGE, ui::PAGE_WALLPAPERSET);
   EXPECT_EQ(message(), wallpaperSetText);
   EXPECT_EQ(sound->count(ui::GuiSound::ChangePage), 1);
 
@@ -186,7 +186,7 @@ TEST_F(WallpaperSet, FailuresShowTheErrorMessage) {
   // No picture of that number: nothing is copied or run.
   std::filesystem::remove(destination);
   fake_.ran.clear();
-  ui::gui->textbox.setText(782, "");
+  ui::gui().textbox.setText(782, "");
   EXPECT_FALSE(tWallpaper::Set(5, fake_.make("GNOME")));
   EXPECT_EQ(message(), wallpaperErrorText);
   EXPECT_FALSE(std::filesystem::exists(destination));

@@ -22,7 +22,6 @@
 #include "level/weather.h"
 #include "particles/effect_loader.h"
 #include "platform/display.h"
-#include "platform/events.h"
 #include "platform/input.h"
 #include "ui/background_image.h"
 #include "ui/bitmap_font.h"
@@ -45,16 +44,12 @@ class tLevelErrorScreen : public app::tScreen {
  public:
   explicit tLevelErrorScreen(const std::string& problem) : lines_(ui::tTextCutter::chopText(problem, 640, 0.4f)) {}
   int Play() override {
-    if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+    ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
     app::runScreenLoop(*this);
     return 0;
   }
   void updateLogic() override {
-    if (ui::mousePointer) {
-      ui::mousePointer->Update();
-    } else {
-      platform::pollEvent();
-    }
+    ui::mousePointer().Update();
     ++steps_;
     if (platform::mouseHit(platform::MouseButton::Left) > 0 || platform::getChar() != 0) steps_ = kSteps;
   }
@@ -72,7 +67,7 @@ class tLevelErrorScreen : public app::tScreen {
     }
     platform::setDrawScale(1, 1);
     platform::setDrawColor(255, 255, 255);
-    if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+    ui::mousePointer().Draw(1.0f);
   }
   bool loopDone() const override { return steps_ >= kSteps; }
 
@@ -129,7 +124,7 @@ void tLevelFrame::refuseLevel(std::string problem, std::string_view file) {
 void tLevelFrame::setUpCommon() {
   const int levelNumber = app::gameStats.levelNumber;
   audio::tAudio::clearHandlerList();
-  if (ui::loader) ui::loader->loaderStart();
+  ui::loader().loaderStart();
   level::levelParameters = level::tLevelParameters::Create(levelNumber);
   const level::tLevelParameters& p = *level::levelParameters;
   if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) return refuseLevel(problem);
@@ -140,7 +135,7 @@ void tLevelFrame::setUpCommon() {
     if (archive.empty()) continue;
     if (std::string problem = particles::effectArchiveProblem(archive); !problem.empty()) return refuseLevel(problem, archive);
   }
-  if (ui::loader) ui::loader->setProgress(10);
+  ui::loader().setProgress(10);
 
   FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
   background = ui::tBackgroundImage::loadBKG(std::string(app::assetPrefix) + "graphics/backgrounds/" +
@@ -156,24 +151,24 @@ void tLevelFrame::setUpCommon() {
   infoScroll = tInfoScrolls::Init(fader);
   sound = audio::tAudio::init(kind.soundArea, kind.soundChannels);
   audio::musicHandler = audio::tMusicHandler::Init(p.general.musicFile);
-  if (ui::loader) ui::loader->setProgress(30);
-  if (!kind.pageInPlay && ui::gui) ui::gui->menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
+  ui::loader().setProgress(30);
+  if (!kind.pageInPlay) ui::gui().menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
   if (kind.candle) {
     level::candleTimer = level::tCandleTimer::Create(p.candleTimer.candleType, fader);
     level::candleTimer->reset(p.candleTimer.candleTime);
     timerDisplay = level::tTimerDisplay::Init(fader, kind.page);
   }
-  if (ui::loader) ui::loader->setProgress(50);
+  ui::loader().setProgress(50);
 }
 
 void tLevelFrame::initialise() {
   setUpCommon();
   if (loadError.empty()) buildLevel();
-  if (loadError.empty() && help::helpSystem) {
-    help::helpSystem->setFader(helpFader());
-    help::helpSystem->setStance(help::helpSystem->stanceClearOf(helpKeepClear()));
+  if (loadError.empty()) {
+    help::helpSystem().setFader(helpFader());
+    help::helpSystem().setStance(help::helpSystem().stanceClearOf(helpKeepClear()));
   }
-  if (ui::loader) ui::loader->setProgress(100);
+  ui::loader().setProgress(100);
 }
 
 std::shared_ptr<ui::tScreenFader> tLevelFrame::helpFader() const { return background->fader; }
@@ -185,15 +180,15 @@ int tLevelFrame::Play() {
     return LEVEL_NOT_LOADED;
   }
   if (kind.gameType > 0) dataStore = tLevelStore::Init(kind.gameType);
-  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
-  if (kind.pageInPlay && ui::gui) ui::gui->menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
+  ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
+  if (kind.pageInPlay) ui::gui().menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
   app::frameTimer().setTicks(0);
   background->fader->setFadeValue(1.0f);
   FULLSCREENFADER->fadeIn(0.02f);
   startPlay();
   audio::musicHandler->start(0.01f, 1);
-  if (kind.startEvent > 0 && help::helpSystem) help::helpSystem->fireEvent(kind.startEvent, 0);
-  if (ui::gui) ui::gui->mouseFlush();
+  if (kind.startEvent > 0) help::helpSystem().fireEvent(kind.startEvent, 0);
+  ui::gui().mouseFlush();
   app::runScreenLoop(*this);
   afterLoop();
   cleanUp();
@@ -205,12 +200,12 @@ bool tLevelFrame::loopDone() const {
 }
 
 bool tLevelFrame::updateAlways() {
-  if (ui::mousePointer) ui::mousePointer->Update();
+  ui::mousePointer().Update();
   audio::musicHandler->Update();
   if (weather) weather->updateSound();
-  if (ui::pauser) ui::pauser->Update(levelStatus);
-  if (ui::gui) ui::gui->update();
-  return !(ui::pauser && ui::pauser->Paused);
+  ui::pauser().Update(levelStatus);
+  ui::gui().update();
+  return !ui::pauser().Paused;
 }
 
 void tLevelFrame::updateFaders() {
@@ -237,32 +232,28 @@ void tLevelFrame::updateLogic() {
   updateKind();
   if (levelStatus == app::LEVEL_PLAYING && !endTestInKindUpdates) isLevelDone();
   endOfGameChecker();
-  if (help::helpSystem) help::helpSystem->Update();
+  help::helpSystem().Update();
 }
 
 void tLevelFrame::drawHud() {
   if (kind.candle) level::candleTimer->Draw();
-  if (ui::gui) ui::gui->Draw(background->fader->alpha, ui::PAGE_PAUSED);
+  ui::gui().Draw(background->fader->alpha, ui::PAGE_PAUSED);
   if (timerDisplay) timerDisplay->Draw();
-  if (help::helpSystem) {
-    help::helpSystem->highlight->Draw(background->fader);
-    help::helpSystem->Draw();
-  }
+  help::helpSystem().highlight->Draw(background->fader);
+  help::helpSystem().Draw();
 }
 
 void tLevelFrame::drawOverlays() {
-  if (ui::pauser) ui::pauser->drawBackground();
-  if (ui::gui) {
-    ui::gui->Draw(background->fader->alpha, kind.page);
-    if (ui::gui->maximize) ui::gui->maximize->draw();
-  }
+  ui::pauser().drawBackground();
+  ui::gui().Draw(background->fader->alpha, kind.page);
+  if (ui::gui().maximize) ui::gui().maximize->draw();
   FULLSCREENFADER->Draw();
-  if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+  ui::mousePointer().Draw(1.0f);
 }
 
 void tLevelFrame::drawScreen() {
   background->draw();
-  const bool paused = ui::pauser && ui::pauser->Paused;
+  const bool paused = ui::pauser().Paused;
   if (!paused) drawPlayArea();
   if (weather) weather->Draw(true, true);
   border->draw();
@@ -306,7 +297,7 @@ void tLevelFrame::endOfGameChecker() {
       const bool jinglePlaying = stinger->isPlaying();
       if (!jinglePlaying && levelStatus != app::LEVEL_FAILED) {
         RETURN_TO_MAP = END_LEAVING;
-      } else if (ui::gui && ui::gui->mouseStatus[1] == 1 && levelStatus == app::LEVEL_COMPLETE) {
+      } else if (ui::gui().leftClicked() && levelStatus == app::LEVEL_COMPLETE) {
         RETURN_TO_MAP = END_LEAVING;
       }
     }
@@ -324,16 +315,16 @@ void tLevelFrame::endOfGameChecker() {
 }
 
 void tLevelFrame::parseGUI() {
-  if (!ui::gui || ui::gui->mouseStatus[1] != 1) return;
-  const auto& button = ui::gui->parser.hoverButton;
+  if (!ui::gui().leftClicked()) return;
+  const auto& button = ui::gui().parser.hoverButton;
   // A hidden button may still be under the pointer while it fades; it does nothing.
   if (!button || button->enabled != 1 || button->visible != 1) return;
-  ui::gui->playSound(ui::GuiSound::Click, 1, 1);
-  if (ui::gui->parser.hoverGadgetType != kGadgetButton) return;
+  ui::gui().playSound(ui::GuiSound::Click, 1, 1);
+  if (ui::gui().parser.hoverGadgetType != kGadgetButton) return;
   const int id = button->gadgetID;
   if (id == kind.helpGadget) {
     const int event = helpButtonEvent();
-    if (levelStatus == app::LEVEL_PLAYING && help::helpSystem && event > 0) help::helpSystem->fireEvent(event, 1);
+    if (levelStatus == app::LEVEL_PLAYING && event > 0) help::helpSystem().fireEvent(event, 1);
   } else if (id == ui::GADGET_RETRY && retryAbortVisible == 1) {
     retry();
   } else if (id == ui::GADGET_BACK_TO_MAP && retryAbortVisible == 1 && RETURN_TO_MAP == END_PLAYING) {
@@ -343,19 +334,17 @@ void tLevelFrame::parseGUI() {
 
 void tLevelFrame::showRetryAbort() {
   retryAbortVisible = 1;
-  if (!ui::gui) return;
-  ui::gui->button.show(ui::GADGET_BACK_TO_MAP, false);
-  ui::gui->button.show(ui::GADGET_RETRY, false);
-  ui::gui->button.disable(kind.helpGadget);
+  ui::gui().button.show(ui::GADGET_BACK_TO_MAP, false);
+  ui::gui().button.show(ui::GADGET_RETRY, false);
+  ui::gui().button.disable(kind.helpGadget);
 }
 
 void tLevelFrame::hideRetryAbort() {
-  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   retryAbortVisible = 0;
-  if (!ui::gui) return;
-  ui::gui->button.hide(ui::GADGET_BACK_TO_MAP, false);
-  ui::gui->button.hide(ui::GADGET_RETRY, false);
-  ui::gui->button.enable(kind.helpGadget);
+  ui::gui().button.hide(ui::GADGET_BACK_TO_MAP, false);
+  ui::gui().button.hide(ui::GADGET_RETRY, false);
+  ui::gui().button.enable(kind.helpGadget);
 }
 
 void tLevelFrame::retry() {
@@ -374,7 +363,7 @@ void tLevelFrame::retry() {
   levelStatus = app::LEVEL_PLAYING;
   RETURN_TO_MAP = END_PLAYING;
   refreshHitLayers();
-  if (ui::gui) ui::gui->mouseFlush();
+  ui::gui().mouseFlush();
   hideRetryAbort();
 }
 

@@ -63,7 +63,7 @@ class TestLevel : public tLevelFrame {
   void click(float x, float y) { pointer_.click(x, y); }
   // Where the current page's button is.
   static std::optional<std::pair<float, float>> buttonCentre(int id) {
-    const auto b = ui::gui->button.find(id);
+    const auto b = ui::gui().button.find(id);
     if (!b) return std::nullopt;
     return std::make_pair(b->x + b->width * b->scale / 2, b->y);
   }
@@ -132,10 +132,10 @@ TEST_F(LevelFrame, FailureWaitsForThePlayerButtonsAroundTheBorderCentreAndBackTo
     if (l.retryAbortVisible == 1 && seen.firstVisibleStep < 0) {
       seen.firstVisibleStep = l.steps;
       seen.scrollAlphaThen = l.infoScroll->scroll->alpha;
-      seen.helpDisabledThen = ui::gui->button.find(31)->enabled == 0;
-      const auto back = ui::gui->button.find(ui::GADGET_BACK_TO_MAP);
+      seen.helpDisabledThen = ui::gui().button.find(31)->enabled == 0;
+      const auto back = ui::gui().button.find(ui::GADGET_BACK_TO_MAP);
       seen.backRight = back->x + back->width * back->scale;
-      seen.retryLeft = ui::gui->button.find(ui::GADGET_RETRY)->x;
+      seen.retryLeft = ui::gui().button.find(ui::GADGET_RETRY)->x;
     }
     // The failed level stays until the player acts.
     if (seen.firstVisibleStep > 0 && l.steps == seen.firstVisibleStep + 120) {
@@ -174,7 +174,7 @@ TEST_F(LevelFrame, TryAgainRestartsTheLevelAndExitGameThenReturnsAbortedOnceBlac
       seen.candleFull = level::candleTimer->maxTime;
       seen.scrollDuration = l.infoScroll->scroll ? l.infoScroll->scroll->displayDuration : 0;
       seen.musicPlaying = static_cast<bool>(audio::musicHandler->channel);
-      seen.helpEnabled = ui::gui->button.find(31)->enabled == 1;
+      seen.helpEnabled = ui::gui().button.find(31)->enabled == 1;
       seen.buttonsHidden = l.retryAbortVisible == 0;
       seen.savedGame = app::currentPlayer->hasSavedGame == 1;
     }
@@ -220,7 +220,7 @@ TEST_F(LevelFrame, ATryAgainWhoseSaveFailsIsToldOnTheLevelAndPlayGoesOn) {
       retriedAt = l.steps;
       diskFull.reset();
     }
-    for (const auto& m : help::helpSystem->currentHelp)
+    for (const auto& m : help::helpSystem().currentHelp)
       if (told.empty() && m->rawText.rfind("Game Not Saved", 0) == 0) told = m->rawText;
     if (retriedAt > 0 && l.steps == retriedAt + 30) l.abortGame();
   };

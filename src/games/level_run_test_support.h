@@ -132,7 +132,7 @@ class WatchedLevel : public Screen {
   // Whether this step is handed to onStep; a screen may wait for its set-up.
   bool stepWatched() const { return true; }
   void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
+    const auto b = ui::gui().button.find(id);
     ASSERT_TRUE(b) << id;
     clicks.click(b->x + b->width * b->scale / 2, b->y);
   }

@@ -53,25 +53,25 @@ TEST(HelpDrawTest, FaerieBubbleTextHighlightAndScrollShowOnScreen) {
       ASSERT_TRUE(platform::openDisplay(800, 600));
     }
     ui::loadFonts();
-    createHelpSystem();
-    helpSystem->initParticles();
+    app::RunObjectOwner<tHelpSystem> owner(helpSystem, createHelpSystem());
+    helpSystem().initParticles();
     auto fader = std::make_shared<ui::tScreenFader>();
     fader->setFadeValue(1);
-    helpSystem->setFader(fader);
+    helpSystem().setFader(fader);
     app::currentPlayer = std::make_shared<app::tPlayer>();
     app::frameTimer().setTicks(0);
-    helpSystem->fireEvent(2, 0);  // the candle: a message and a highlight box
-    ASSERT_EQ(helpSystem->currentHelp.size(), 1u);
-    for (int i = 0; i < 20; ++i) helpSystem->Update();
+    helpSystem().fireEvent(2, 0);  // the candle: a message and a highlight box
+    ASSERT_EQ(helpSystem().currentHelp.size(), 1u);
+    for (int i = 0; i < 20; ++i) helpSystem().Update();
 
     platform::setClearColor(0, 0, 0);
     platform::clearScreen();
-    helpSystem->highlight->Draw(fader);
-    helpSystem->Draw();
+    helpSystem().highlight->Draw(fader);
+    helpSystem().Draw();
     platform::presentFrame(0);
     const platform::Pixmap frame = platform::captureFrame();
-    const tHelpText& m = *helpSystem->currentHelp.front();
-    const float lh = helpSystem->lineSpacing * helpSystem->scale;
+    const tHelpText& m = *helpSystem().currentHelp.front();
+    const float lh = helpSystem().lineSpacing * helpSystem().scale;
     const int top = static_cast<int>(580 - static_cast<float>(m.text.size()) * lh - lh / 2);
     const Counts bubble = countIn(frame, 85, top, 85 + m.Width, top + m.Height);
     EXPECT_GT(bubble.cream, m.Width * m.Height / 3);
@@ -100,7 +100,7 @@ TEST(HelpDrawTest, FaerieBubbleTextHighlightAndScrollShowOnScreen) {
     }
     app::globals().gameMode = 0;
     app::currentPlayer.reset();
-    destroyHelpSystem();
+    disconnectHelpSystem();
   }
   platform::setAutoCentreHandle(autoCentre);
   platform::setDrawState(drawState);

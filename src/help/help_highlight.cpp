@@ -83,8 +83,8 @@ void tHelpHighlight::Draw(const ui::tScreenFader* fader) const {
   const float e = 64 * s;
   const float fa = fader ? fader->alpha : 1.0f;
   // Under the pause page the boxes wait: what they frame is hidden there.
-  if (!List || (ui::pauser && ui::pauser->Paused)) return;
-  const platform::DrawState saved = platform::getDrawState();
+  if (!List || ui::pauser().Paused) return;
+  const platform::DrawStateScope drawState;
   platform::setDrawColor(255, 255, 255);
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Light);
@@ -97,7 +97,6 @@ void tHelpHighlight::Draw(const ui::tScreenFader* fader) const {
                               static_cast<float>(box->h), e))
       platform::drawImageStretched(img, p.x, p.y, p.w, p.h, p.frame);
   }
-  platform::setDrawState(saved);
 }
 
 }  // namespace help

@@ -13,11 +13,10 @@ namespace help::testing_support {
 // show (none while no message is up).
 inline std::vector<tHelpRect> faerieBoxes() {
   std::vector<tHelpRect> boxes;
-  if (!helpSystem) return boxes;
-  boxes.push_back(faerieBox(helpSystem->stance()));
-  if (!helpSystem->currentHelp.empty()) {
-    const tHelpText& m = *helpSystem->currentHelp.front();
-    boxes.push_back(bubbleBox(helpSystem->stance(), m.text.size(), m.Width));
+  boxes.push_back(faerieBox(helpSystem().stance()));
+  if (!helpSystem().currentHelp.empty()) {
+    const tHelpText& m = *helpSystem().currentHelp.front();
+    boxes.push_back(bubbleBox(helpSystem().stance(), m.text.size(), m.Width));
   }
   return boxes;
 }

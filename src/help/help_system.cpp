@@ -21,8 +21,6 @@
 
 namespace help {
 
-std::unique_ptr<tHelpSystem> helpSystem;
-
 namespace {
 
 constexpr float kBorder = 0.25f * 64;  // the bubble's border size
@@ -333,7 +331,7 @@ void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) 
 }
 
 void tHelpSystem::Draw() {
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
   drawAvatar();
@@ -361,27 +359,19 @@ void tHelpSystem::Draw() {
       ui::gothFont.text(m.text[i].txt, x, top + static_cast<float>(i) * lh, 0);
     ui::endHolder();
   }
-  platform::setDrawState(saved);
 }
 
-void fireHelp(int id, int force) {
-  if (helpSystem) helpSystem->fireEvent(id, force);
+void fireHelp(int id, int force) { helpSystem().fireEvent(id, force); }
+
+std::unique_ptr<tHelpSystem> createHelpSystem() {
+  level::candleHelpEvent = [](int id, int force) { helpSystem().fireEvent(id, force); };
+  app::tPlayer::isCasualOnlyHelpEvent = [](const std::string& key) { return helpSystem().isCasualOnly(key); };
+  return tHelpSystem::Init();
 }
 
-void createHelpSystem() {
-  helpSystem = tHelpSystem::Init();
-  level::candleHelpEvent = [](int id, int force) {
-    if (helpSystem) helpSystem->fireEvent(id, force);
-  };
-  app::tPlayer::isCasualOnlyHelpEvent = [](const std::string& key) {
-    return helpSystem && helpSystem->isCasualOnly(key);
-  };
-}
-
-void destroyHelpSystem() {
+void disconnectHelpSystem() {
   level::candleHelpEvent = nullptr;
   app::tPlayer::isCasualOnlyHelpEvent = nullptr;
-  helpSystem.reset();
 }
 
 }  // namespace help

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/run_object.h"
 #include "help/help_highlight.h"
 #include "platform/image.h"
 #include "ui/parchment_text.h"
@@ -162,15 +163,16 @@ class tHelpSystem {
   tHelpStance stance_;
 };
 
-// The help system of the run, made by start-up.
-extern std::unique_ptr<tHelpSystem> helpSystem;
+// The help system of the run, made and owned by start-up.
+inline app::RunObject<tHelpSystem> helpSystem{"The help system"};
 
-// Fires event `id` on helpSystem when there is one; force 1 shows it even when seen before.
+// Fires event `id` on helpSystem; force 1 shows it even when seen before.
 void fireHelp(int id, int force = 0);
 
-// Makes helpSystem and connects the candle's warning and the player's record to it.
-void createHelpSystem();
-// Forgets helpSystem and those connections.
-void destroyHelpSystem();
+// Makes a help system for its owner to install as helpSystem, and connects the candle's warning and
+// the player's record to the installed one.
+std::unique_ptr<tHelpSystem> createHelpSystem();
+// Undoes those connections (before the owner releases the help system).
+void disconnectHelpSystem();
 
 }  // namespace help

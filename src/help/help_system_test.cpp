@@ -203,19 +203,18 @@ TEST(HelpSystemFile, ExpiryTimesInTenthsHeldInsideTheIntRange) {
 }
 
 TEST(HelpSystemWiring, CandleWarningAndCasualRecordReachTheHelpSystem) {
-  createHelpSystem();
-  ASSERT_TRUE(helpSystem);
+  app::RunObjectOwner<tHelpSystem> owner(helpSystem, createHelpSystem());
   ASSERT_TRUE(level::candleHelpEvent);
   ASSERT_TRUE(app::tPlayer::isCasualOnlyHelpEvent);
-  helpSystem->help.clear();
-  helpSystem->addHelpLines({"920|Hurry!|6|3|0", "2016|Trophies|10|1|1"});
+  helpSystem().help.clear();
+  helpSystem().addHelpLines({"920|Hurry!|6|3|0", "2016|Trophies|10|1|1"});
   app::currentPlayer = std::make_shared<app::tPlayer>();
   level::candleHelpEvent(920, 1);
-  EXPECT_EQ(helpSystem->currentHelp.size(), 1u);
+  EXPECT_EQ(helpSystem().currentHelp.size(), 1u);
   EXPECT_TRUE(app::tPlayer::isCasualOnlyHelpEvent("2016"));
   EXPECT_FALSE(app::tPlayer::isCasualOnlyHelpEvent("920"));
   app::currentPlayer.reset();
-  destroyHelpSystem();
+  disconnectHelpSystem();
   EXPECT_FALSE(level::candleHelpEvent);
 }
 

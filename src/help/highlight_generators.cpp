@@ -101,7 +101,7 @@ ListPtr m3_tileOfStatus(int owner, int status) {
 }
 
 ListPtr m3_restart(int owner) {
-  if (ui::gui && ui::gui->button.find(13, true)) return fixed(owner, {{731, 54, 46, 20}});
+  if (ui::gui().button.find(13, true)) return fixed(owner, {{731, 54, 46, 20}});
   return newList();
 }
 
@@ -146,7 +146,7 @@ ListPtr gears_winAnimCandle(int owner) {
 
 // ---- cut-scene
 
-std::shared_ptr<ui::tGUIButton> sceneHintButton() { return ui::gui ? ui::gui->button.find(207, true) : nullptr; }
+std::shared_ptr<ui::tGUIButton> sceneHintButton() { return ui::gui().button.find(207, true); }
 
 ListPtr scene_inventory(int owner) {
   ListPtr list = fixed(owner, {{687, 31, 98, 51}, {687, 113, 98, 470}});

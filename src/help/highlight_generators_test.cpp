@@ -71,6 +71,7 @@ class GeneratorTest : public ::testing::Test {
     app::runningScreens().matchThree = m;
     return m;
   }
+  app::RunObjectOwner<ui::tGUI> gui_{ui::gui, std::make_unique<ui::tGUI>()};
 };
 
 TEST_F(GeneratorTest, AnyMoveFramesThePairFromItsSmallerCell) {
@@ -160,12 +161,11 @@ TEST_F(GeneratorTest, FixedBoxesAndAbsentScreens) {
   for (const char* name : {"m3_anymove", "gears_firstlast", "tubes_thermoscope", "map_star", "zodiac_start",
                            "runes", "pegs_available", "curse_progress", "mirror_Prism", "amulet_Positions"})
     EXPECT_TRUE(rects(run(name)).empty()) << name;
-  // Without the GUI's buttons: no hint-button box, the inventory panel still framed, no Restart box.
-  auto saved = std::move(ui::gui);
+  // A GUI without the hint and Restart buttons: no hint-button box, the inventory panel still
+  // framed, no Restart box.
   EXPECT_EQ(run("scene_hintButton"), nullptr);
   EXPECT_EQ(rects(run("scene_inventory")), (std::vector<Rect>{{687, 31, 98, 51}, {687, 113, 98, 470}}));
   EXPECT_TRUE(rects(run("m3_restart")).empty());
-  ui::gui = std::move(saved);
 }
 
 TEST(HighlightTable, EveryIdWithBoxesHasItsGenerator) {

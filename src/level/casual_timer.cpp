@@ -36,15 +36,13 @@ std::shared_ptr<tTimerDisplay> tTimerDisplay::Init(std::shared_ptr<ui::tScreenFa
   display->fader = std::move(fader);
   display->textBox = display->findTimerTextbox(pageId);
   const bool shown = (app::currentPlayer && app::currentPlayer->isTimed == 1) || app::globals().gameMode == 1;
-  if (ui::gui) {
-    if (shown) ui::gui->textbox.show(GADGET_TIMER_TEXT);
-    else ui::gui->textbox.hide(GADGET_TIMER_TEXT);
-  }
+  if (shown) ui::gui().textbox.show(GADGET_TIMER_TEXT);
+  else ui::gui().textbox.hide(GADGET_TIMER_TEXT);
   return display;
 }
 
 std::shared_ptr<ui::tGUITextBox> tTimerDisplay::findTimerTextbox(int pageId) const {
-  ui::tMenuPage* page = ui::gui ? ui::gui->page(pageId) : nullptr;
+  ui::tMenuPage* page = ui::gui().page(pageId);
   if (!page) return nullptr;
   for (const auto& box : page->list.textboxes)
     if (box && box->gadgetID == GADGET_TIMER_TEXT) return box;

@@ -22,13 +22,13 @@ class ClockTest : public ::testing::Test {
     drawState_ = platform::getDrawState();
     wasVirtual_ = platform::virtualClockInUse();
     platform::useVirtualClock(true);
-    ui::gui = std::make_unique<ui::tGUI>();
-    box_ = ui::gui->textbox.add(2, GADGET_TIMER_TEXT, 760, 40.9f, 80, "", 1, false, 1);
-    ui::gui->textbox.add(9, GADGET_TIMER_TEXT, 100, 100, 80, "", 1, false, 1);
+    gui_.own(std::make_unique<ui::tGUI>());
+    box_ = ui::gui().textbox.add(2, GADGET_TIMER_TEXT, 760, 40.9f, 80, "", 1, false, 1);
+    ui::gui().textbox.add(9, GADGET_TIMER_TEXT, 100, 100, 80, "", 1, false, 1);
     app::currentPlayer = std::make_shared<app::tPlayer>();
   }
   void TearDown() override {
-    ui::gui.reset();
+    gui_.reset();
     casualTimer.reset();
     candleTimer.reset();
     app::currentPlayer.reset();
@@ -38,11 +38,12 @@ class ClockTest : public ::testing::Test {
     platform::setDrawState(drawState_);
   }
   // Every clock text box of the GUI shows (1) or hides (0) together.
-  static int shown() { return ui::gui->textbox.find(GADGET_TIMER_TEXT, true)->visible; }
+  static int shown() { return ui::gui().textbox.find(GADGET_TIMER_TEXT, true)->visible; }
   std::shared_ptr<ui::tGUITextBox> box_;
   bool wasVirtual_ = false;
   bool autoCentre_ = false;
   platform::DrawState drawState_;
+  app::RunObjectOwner<ui::tGUI> gui_{ui::gui};
 };
 
 TEST_F(ClockTest, TimeStrings) {

@@ -45,7 +45,7 @@ void tLensFlare::loadGraphics() {
 void tLensFlare::Update() {
   x = platform::mouseX();
   y = platform::mouseY();
-  visible = ui::mousePointer && ui::mousePointer->Status == ui::POINTER_WAND && ui::mousePointer->wandEffects == 1 ? 1 : 0;
+  visible = ui::mousePointer().Status == ui::POINTER_WAND && ui::mousePointer().wandEffects == 1 ? 1 : 0;
 }
 
 std::array<tLensFlare::Sprite, 10> tLensFlare::layout(int centreX, int centreY, float px, float py) {

@@ -18,8 +18,6 @@
 
 namespace ui {
 
-std::unique_ptr<tPauser> pauser;
-
 tPauseMusic::tPauseMusic() { music = platform::loadMusicBank(std::string(app::assetPrefix) + "music/pause.ogg"); }
 
 void tPauseMusic::start() {
@@ -74,14 +72,10 @@ void tPauser::pause() {
     }
   }
 
-  if (gui) {
-    if (tMenuPage* page = gui->page(PAGE_PAUSED)) page->show(false, true, false, true);
-  }
-  if (mousePointer) {
-    cachedMouseState = mousePointer->Status;
-    cachedMouseEffects = mousePointer->wandEffects;
-    mousePointer->SetStatus(POINTER_ARROW, 1);
-  }
+  if (tMenuPage* page = gui().page(PAGE_PAUSED)) page->show(false, true, false, true);
+  cachedMouseState = mousePointer().Status;
+  cachedMouseEffects = mousePointer().wandEffects;
+  mousePointer().SetStatus(POINTER_ARROW, 1);
 }
 
 namespace {
@@ -96,9 +90,7 @@ void resumeRunningScreen() {
     screen.timing.resetTiming();
     screen.timing.advanceStep();
     screen.timing.SU = std::min(screen.timing.SU, screen.timing.SUticks);
-    if (gui) {
-      if (tMenuPage* page = gui->page(pageId)) page->show(true, false, false, true);
-    }
+    if (tMenuPage* page = gui().page(pageId)) page->show(true, false, false, true);
   };
   if (s.matchThree) return reshow(*s.matchThree, PAGE_MATCHTHREE);
   if (s.overviewMap) return reshow(*s.overviewMap, PAGE_MAP);
@@ -130,7 +122,7 @@ void tPauser::unpause() {
   resumeRunningScreen();
   candle_.reset();
   casual_.reset();
-  if (mousePointer) mousePointer->SetStatus(cachedMouseState, cachedMouseEffects);
+  mousePointer().SetStatus(cachedMouseState, cachedMouseEffects);
 }
 
 void tPauser::Update(int levelStatus) {
@@ -144,7 +136,7 @@ void tPauser::Update(int levelStatus) {
       casual->timer.setTicks(casualtimer_tickholder);
     }
   }
-  if (Paused == 1 && gui && gui->mouseStatus[1] != 0) parseGUI();
+  if (Paused == 1 && gui().leftClicked()) parseGUI();
   const platform::EventId event = platform::currentEvent();
   if (event == platform::EventId::AppSuspend && getLevelStatus() == 0) {
     if (Paused == 0) pause();
@@ -167,11 +159,10 @@ void tPauser::drawBackground() const {
 }
 
 void tPauser::parseGUI() {
-  if (!gui) return;
-  const tGUIParser& p = gui->parser;
-  if (p.hoverSlider && p.hoverSlider->enabled) gui->playSound(GuiSound::Click, 1, 1);
-  if (p.hoverButton && p.hoverButton->enabled) gui->playSound(GuiSound::Click, 1, 1);
-  if (p.hoverCheckbox && p.hoverCheckbox->enabled) gui->playSound(GuiSound::Click, 1, 1);
+  const tGUIParser& p = gui().parser;
+  if (p.hoverSlider && p.hoverSlider->enabled) gui().playSound(GuiSound::Click, 1, 1);
+  if (p.hoverButton && p.hoverButton->enabled) gui().playSound(GuiSound::Click, 1, 1);
+  if (p.hoverCheckbox && p.hoverCheckbox->enabled) gui().playSound(GuiSound::Click, 1, 1);
   if (p.hoverGadgetType == 2 && p.hoverButton) {
     const int id = p.hoverButton->gadgetID;
     if (id == GADGET_PAUSE_EXIT) {
@@ -183,11 +174,11 @@ void tPauser::parseGUI() {
   } else if (p.hoverGadgetType == 5 && p.hoverSlider) {
     const int id = p.hoverSlider->gadgetID;
     if (id == GADGET_PAUSE_EFFECTS_VOLUME) {
-      app::gameStats.sound.effectsVolume = gui->slider.getValue(id);
-      gui->textbox.setText(647, volumeText(app::gameStats.sound.effectsVolume));
+      app::gameStats.sound.effectsVolume = gui().slider.getValue(id);
+      gui().textbox.setText(647, volumeText(app::gameStats.sound.effectsVolume));
     } else if (id == GADGET_PAUSE_MUSIC_VOLUME) {
-      app::gameStats.sound.musicVolume = gui->slider.getValue(id);
-      gui->textbox.setText(649, volumeText(app::gameStats.sound.musicVolume));
+      app::gameStats.sound.musicVolume = gui().slider.getValue(id);
+      gui().textbox.setText(649, volumeText(app::gameStats.sound.musicVolume));
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "services/run_object.h"
 #include "platform/image.h"
 #include "platform/music.h"
 
@@ -67,7 +68,7 @@ class tPauser {
   std::weak_ptr<level::tCasualTimer> casual_;
 };
 
-// The game's pause screen, made at start-up.
-extern std::unique_ptr<tPauser> pauser;
+// The game's pause screen, made and owned by start-up.
+inline app::RunObject<tPauser> pauser{"The pause screen"};
 
 }  // namespace ui

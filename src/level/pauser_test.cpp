@@ -25,18 +25,18 @@ class FakeLevel : public app::tLevelScreen {
  public:
   int Play() override { return 0; }
   void updateLogic() override {
-    pauser->Update(levelStatus);
-    mousePointer->Update();
-    gui->update();
-    if (pauser->Paused == 1) return;
+    pauser().Update(levelStatus);
+    mousePointer().Update();
+    gui().update();
+    if (pauser().Paused == 1) return;
     ++steps;
   }
   void drawScreen() override {
     ++frames;
     if (onFrame) onFrame(frames);
-    pauser->drawBackground();
-    gui->Draw(1, PAGE_MATCHTHREE);
-    mousePointer->Draw(1);
+    pauser().drawBackground();
+    gui().Draw(1, PAGE_MATCHTHREE);
+    mousePointer().Draw(1);
   }
   bool loopDone() const override { return frames >= lastFrame; }
   void abortGame() override {
@@ -70,11 +70,11 @@ class PauserTest : public testing_support::PackFolderTest {
       fontsLoaded = true;
     }
     platform::clearHitLayers(0);
-    gui = std::make_unique<tGUI>();
-    gui->sound = std::make_unique<tGUISound>();
-    gui->buildMenuPages();
-    mousePointer = std::make_unique<tMousePointer>();
-    pauser = std::make_unique<tPauser>();
+    gui_.own(std::make_unique<tGUI>());
+    gui().sound = std::make_unique<tGUISound>();
+    gui().buildMenuPages();
+    mousePointer_.own(std::make_unique<tMousePointer>());
+    pauser_.own(std::make_unique<tPauser>());
     app::runningScreens() = app::RunningScreens{};
     app::globals().frameTimer = platform::startTickTimer(10);
     level::candleTimer = std::make_shared<level::tCandleTimer>();
@@ -88,9 +88,9 @@ class PauserTest : public testing_support::PackFolderTest {
       app::runningScreens() = app::RunningScreens{};
       level::candleTimer.reset();
       level::casualTimer.reset();
-      pauser.reset();
-      mousePointer.reset();
-      gui.reset();
+      pauser_.reset();
+      mousePointer_.reset();
+      gui_.reset();
       app::globals() = app::GameGlobals{};
       platform::clearHitLayers(0);
     }
@@ -109,7 +109,7 @@ class PauserTest : public testing_support::PackFolderTest {
 
   // Where a click lands on a button of the pause page.
   static std::string clickOn(int gadget) {
-    for (auto& b : gui->menupage[PAGE_PAUSED].list.buttons) {
+    for (auto& b : gui().menupage[PAGE_PAUSED].list.buttons) {
       if (b->gadgetID == gadget) {
         return std::to_string(static_cast<int>(b->x + b->width * b->scale / 2)) + " " +
                std::to_string(static_cast<int>(b->y));
@@ -122,17 +122,20 @@ class PauserTest : public testing_support::PackFolderTest {
   std::shared_ptr<FakeLevel> startLevel() {
     auto level = std::make_shared<FakeLevel>();
     app::runningScreens().hold(app::ScreenKind::MatchThree, level);
-    gui->page(PAGE_MATCHTHREE)->show(true, true, false, true);
+    gui().page(PAGE_MATCHTHREE)->show(true, true, false, true);
     return level;
   }
 
  private:
   std::unique_ptr<platform::Harness> harness_;
+  app::RunObjectOwner<tGUI> gui_{gui};
+  app::RunObjectOwner<tMousePointer> mousePointer_{mousePointer};
+  app::RunObjectOwner<tPauser> pauser_{pauser};
 };
 
 TEST_F(PauserTest, FocusLossFreezesTheClocksAndContinueResumesWithoutBacklog) {
   auto level = startLevel();
-  mousePointer->SetStatus(POINTER_WAND, 1);
+  mousePointer().SetStatus(POINTER_WAND, 1);
   useScript("3 focus lost\n40 focus gained\n70 click " + clickOn(GADGET_PAUSE_CONTINUE) + "\n");
 
   int pausedAt = -1, continuedAt = -1, stepsWhenPaused = -1, stepsAtContinue = -1;
@@ -141,22 +144,22 @@ TEST_F(PauserTest, FocusLossFreezesTheClocksAndContinueResumesWithoutBacklog) {
   bool tuneWhileAway = false, tuneWhenBack = false;
   level->lastFrame = 100;
   level->onFrame = [&](int frame) {
-    if (pauser->Paused == 1 && pausedAt < 0) {
+    if (pauser().Paused == 1 && pausedAt < 0) {
       pausedAt = frame;
       stepsWhenPaused = level->steps;
       root = app::frameTimer().ticks();
       candle = level::candleTimer->Timer.ticks();
       casual = level::casualTimer->timer.ticks();
     }
-    if (pauser->Paused == 1) {
+    if (pauser().Paused == 1) {
       clocksHeld = clocksHeld && app::frameTimer().ticks() == root && level::candleTimer->Timer.ticks() == candle &&
                    level::casualTimer->timer.ticks() == casual;
       if (frame == 30) platform::advanceVirtualClock(5000);  // a long stall while paused
       // The tune waits while the window is away and plays once it is back.
-      if (frame == 20) tuneWhileAway = pauser->pauseMusic.channel && !pauser->pauseMusic.channel->isPlaying();
-      if (frame == 60) tuneWhenBack = pauser->pauseMusic.channel && pauser->pauseMusic.channel->isPlaying();
+      if (frame == 20) tuneWhileAway = pauser().pauseMusic.channel && !pauser().pauseMusic.channel->isPlaying();
+      if (frame == 60) tuneWhenBack = pauser().pauseMusic.channel && pauser().pauseMusic.channel->isPlaying();
     }
-    if (pauser->Paused == 0 && pausedAt > 0 && continuedAt < 0) {
+    if (pauser().Paused == 0 && pausedAt > 0 && continuedAt < 0) {
       continuedAt = frame;
       stepsAtContinue = level->steps;
     }
@@ -172,11 +175,11 @@ TEST_F(PauserTest, FocusLossFreezesTheClocksAndContinueResumesWithoutBacklog) {
   EXPECT_EQ(stepsAtContinue, stepsWhenPaused + 1);
   ASSERT_GT(continuedAt, 70);
   EXPECT_EQ(level->steps - stepsAtContinue, level->frames - continuedAt);  // then one step a frame
-  EXPECT_EQ(mousePointer->Status, POINTER_WAND);
-  EXPECT_EQ(mousePointer->wandEffects, 1);
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_MATCHTHREE);
+  EXPECT_EQ(mousePointer().Status, POINTER_WAND);
+  EXPECT_EQ(mousePointer().wandEffects, 1);
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_MATCHTHREE);
   EXPECT_FALSE(app::gamePaused());
-  EXPECT_FALSE(pauser->pauseMusic.channel);
+  EXPECT_FALSE(pauser().pauseMusic.channel);
 }
 
 TEST_F(PauserTest, ExitGameAbortsTheLevelOnce) {
@@ -186,7 +189,7 @@ TEST_F(PauserTest, ExitGameAbortsTheLevelOnce) {
   app::runScreenLoop(*level);
   EXPECT_EQ(level->aborts, 1);
   EXPECT_EQ(level->levelStatus, app::LEVEL_ABORTED);
-  EXPECT_EQ(pauser->Paused, 0);
+  EXPECT_EQ(pauser().Paused, 0);
 }
 
 TEST_F(PauserTest, PausesOnlyWhileTheScreenIsUndecided) {
@@ -206,9 +209,9 @@ TEST_F(PauserTest, PausesOnlyWhileTheScreenIsUndecided) {
     cases[i].arrange();
     platform::postEvent(platform::EventId::AppSuspend);
     platform::pollEvent();
-    pauser->Update(0);
-    EXPECT_EQ(pauser->Paused == 1, cases[i].pauses) << i;
-    if (pauser->Paused == 1) pauser->unpause();
+    pauser().Update(0);
+    EXPECT_EQ(pauser().Paused == 1, cases[i].pauses) << i;
+    if (pauser().Paused == 1) pauser().unpause();
     platform::flushEvents();
   }
 }
@@ -225,46 +228,47 @@ TEST_F(PauserTest, NeverTouchesTheCandleOfALevelThatHasEnded) {
   auto map = std::make_shared<FakeMap>();
   app::runningScreens().hold(app::ScreenKind::OverviewMap, map);
   level::candleTimer->Timer.setTicks(7);
-  pauser->pause();
+  pauser().pause();
   level::candleTimer->Timer.setTicks(99);
-  pauser->Update(0);
+  pauser().Update(0);
   EXPECT_EQ(level::candleTimer->Timer.ticks(), 99);
-  pauser->unpause();
+  pauser().unpause();
 
   // In a level the candle is frozen, but only the one the pause began with.
   app::runningScreens() = {};
   auto level = startLevel();
   level::candleTimer->Timer.setTicks(7);
-  pauser->pause();
+  pauser().pause();
   level::candleTimer->Timer.setTicks(99);
-  pauser->Update(0);
+  pauser().Update(0);
   EXPECT_EQ(level::candleTimer->Timer.ticks(), 7);
   level::candleTimer = std::make_shared<level::tCandleTimer>();  // a new level's candle
   level::candleTimer->Timer.setTicks(3);
-  pauser->Update(0);
+  pauser().Update(0);
   EXPECT_EQ(level::candleTimer->Timer.ticks(), 3);
-  pauser->unpause();
+  pauser().unpause();
 }
 
 TEST_F(PauserTest, VolumeSlidersSetTheVolumesAndTheTuneFollows) {
   startLevel();
-  pauser->pause();
-  ASSERT_TRUE(pauser->pauseMusic.channel);
-  for (auto& s : gui->menupage[PAGE_PAUSED].list.sliders) {
+  pauser().pause();
+  ASSERT_TRUE(pauser().pauseMusic.channel);
+  for (auto& s : gui().menupage[PAGE_PAUSED].list.sliders) {
     if (s->gadgetID != GADGET_PAUSE_MUSIC_VOLUME) continue;
-    gui->slider.setValue(GADGET_PAUSE_MUSIC_VOLUME, 3);
-    gui->parser.hoverSlider = s;
-    gui->parser.hoverGadgetType = 5;
+    gui().slider.setValue(GADGET_PAUSE_MUSIC_VOLUME, 3);
+    gui().parser.hoverSlider = s;
+    gui().parser.hoverGadgetType = 5;
   }
-  pauser->parseGUI();
+  pauser().parseGUI();
   EXPECT_EQ(app::gameStats.sound.musicVolume, 3);
   bool textShown = false;
-  for (auto& t : gui->menupage[PAGE_PAUSED].list.textboxes) textShown = textShown || (t->gadgetID == 649 && t->text == "3");
+  for (auto& t : gui().menupage[PAGE_PAUSED].list.textboxes)
+    textShown = textShown || (t->gadgetID == 649 && t->text == "3");
   EXPECT_TRUE(textShown);
-  pauser->pauseMusic.Update();
-  EXPECT_NEAR(pauser->pauseMusic.channel->volume(), 0.3f, 1e-6);
+  pauser().pauseMusic.Update();
+  EXPECT_NEAR(pauser().pauseMusic.channel->volume(), 0.3f, 1e-6);
   platform::flushEvents();
-  pauser->unpause();
+  pauser().unpause();
   // Screens watching the focus see the window active again.
   EXPECT_EQ(platform::pollEvent(), platform::EventId::WindowActivate);
   EXPECT_EQ(platform::pollEvent(), platform::EventId::AppResume);

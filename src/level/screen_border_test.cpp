@@ -30,7 +30,7 @@ class ScreenEffectsTest : public ui::testing_support::PackFolderTest {
     if (!IsSkipped()) {
       harness_.reset();
       platform::closeDisplay();
-      ui::mousePointer.reset();
+      mousePointer_.reset();
     }
     PackFolderTest::TearDown();
   }
@@ -43,6 +43,7 @@ class ScreenEffectsTest : public ui::testing_support::PackFolderTest {
     platform::presentFrame(0);
   }
   std::shared_ptr<ui::tScreenFader> fader = std::make_shared<ui::tScreenFader>();
+  app::RunObjectOwner<ui::tMousePointer> mousePointer_{ui::mousePointer};
 
  private:
   std::unique_ptr<platform::Harness> harness_;
@@ -98,13 +99,13 @@ TEST_F(ScreenEffectsTest, LensFlareStringsItsSpritesThroughTheCentreAndFollowsTh
   EXPECT_NEAR(down[6].y, 325, 1e-3);  // flare3 at 0.25 toward the pointer
   EXPECT_NEAR(down[3].y, 250, 1e-3);  // flare2 at 0.5 away from it
 
-  ui::mousePointer = std::make_unique<ui::tMousePointer>();
+  mousePointer_.own(std::make_unique<ui::tMousePointer>());
   auto flare = tLensFlare::Init(fader, 400, 300);
   platform::injectMouseMove(600, 300);
   platform::pollSystem();
   flare->Update();
   EXPECT_EQ(flare->visible, 0);  // the arrow shows no flare
-  ui::mousePointer->SetStatus(ui::POINTER_WAND, 1);
+  ui::mousePointer().SetStatus(ui::POINTER_WAND, 1);
   flare->Update();
   EXPECT_EQ(flare->visible, 1);
   frame([&] { flare->Draw(); });

@@ -143,6 +143,20 @@ PointF getDrawOrigin();
 DrawState getDrawState();
 void setDrawState(const DrawState& state);
 
+// Saves the draw state (blend, alpha, colour, rotation, scale, origin) and puts it back when the
+// scope ends, however it ends; restore puts it back early as well.
+class DrawStateScope {
+ public:
+  DrawStateScope() : saved_(getDrawState()) {}
+  ~DrawStateScope() { setDrawState(saved_); }
+  DrawStateScope(const DrawStateScope&) = delete;
+  DrawStateScope& operator=(const DrawStateScope&) = delete;
+  void restore() const { setDrawState(saved_); }
+
+ private:
+  DrawState saved_;
+};
+
 // Draws frame `frame` of the image with its handle at (x, y). A none image or a frame out of range
 // draws nothing.
 void drawImage(const ImagePtr& image, float x, float y, int frame = 0);

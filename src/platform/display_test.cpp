@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -431,6 +432,41 @@ TEST(DisplayClosed, DrawingWithoutADisplayDoesNothingAndNoneImagesAreSkipped) {
   setDrawScale(2, 3);
   setDrawState(saved);
   EXPECT_EQ(getDrawScale().y, 1);
+}
+
+// The scope puts back every part of the state, on restore and however the scope ends.
+TEST(DisplayClosed, DrawStateScopePutsTheWholeStateBack) {
+  setDrawState(DrawState{});
+  setDrawColor(10, 20, 30);
+  const auto changeAll = [] {
+    setBlendMode(BlendMode::Solid);
+    setDrawAlpha(0.5f);
+    setDrawColor(1, 2, 3);
+    setDrawRotation(45);
+    setDrawScale(2, 3);
+    setDrawOrigin(5, 6);
+  };
+  const auto isBefore = [] {
+    const DrawState s = getDrawState();
+    return s.blend == BlendMode::Alpha && s.alpha == 1 && s.color.r == 10 && s.color.g == 20 && s.color.b == 30 &&
+           s.rotation == 0 && s.scaleX == 1 && s.scaleY == 1 && s.originX == 0 && s.originY == 0;
+  };
+  {
+    const DrawStateScope scope;
+    changeAll();
+    scope.restore();
+    EXPECT_TRUE(isBefore());
+    changeAll();
+  }
+  EXPECT_TRUE(isBefore());
+  try {
+    const DrawStateScope scope;
+    changeAll();
+    throw std::runtime_error("drawing failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_TRUE(isBefore());
+  setDrawState(DrawState{});
 }
 
 }  // namespace

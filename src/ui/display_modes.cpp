@@ -115,13 +115,11 @@ void applyCanvasAndServices(bool windowed) {
   platform::setClipRect(0, 0, 800, 600);
   if (windowed) app::enableMinMaxBoxes();
   app::setWindowIcon();
-  if (mousePointer) {
-    if (mousePointer->particleManager) {
-      mousePointer->particleManager->SetScreenSize(800, 600);
-      mousePointer->particleManager->SetOrigin(platform::virtualWidth() / 2.0f, platform::virtualHeight() / 2.0f, 1);
-    }
-    mousePointer->noteWindowState();
+  if (mousePointer().particleManager) {
+    mousePointer().particleManager->SetScreenSize(800, 600);
+    mousePointer().particleManager->SetOrigin(platform::virtualWidth() / 2.0f, platform::virtualHeight() / 2.0f, 1);
   }
+  mousePointer().noteWindowState();
   particles::SetUpdateFrequency(60);
   app::globals().graphicsDriverName = platform::rendererName();
 }

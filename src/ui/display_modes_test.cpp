@@ -6,6 +6,8 @@
 
 #include "services/game_stats.h"
 #include "platform/harness.h"
+#include "ui/mouse_pointer.h"
+#include "ui/mouse_pointer_test_support.h"
 
 namespace ui {
 namespace {
@@ -95,7 +97,21 @@ TEST_F(ModeListTest, ASingleOfferedModeIsAdoptedAndNoneLeavesTheRecord) {
   EXPECT_EQ(app::gameStats.display.width, 640);
 }
 
-TEST_F(ModeListTest, AModeThatCannotOpenFallsBackToAWindowWithAMessage) {
+// A graphics-mode change with the run's pointer, which it tells the new window's size.
+class ModeChange : public testing_support::PackFolderTest {
+ protected:
+  void SetUp() override {
+    PackFolderTest::SetUp();
+    if (!IsSkipped()) pointer_.own(std::make_unique<tMousePointer>());
+  }
+  void TearDown() override {
+    pointer_.reset();
+    PackFolderTest::TearDown();
+  }
+  app::RunObjectOwner<tMousePointer> pointer_{mousePointer};
+};
+
+TEST_F(ModeChange, AModeThatCannotOpenFallsBackToAWindowWithAMessage) {
   platform::Harness harness(platform::HarnessOptions{});
   std::vector<int> depthsTried;
   setDisplayOpener([&](int w, int h, int depth) {

@@ -12,10 +12,6 @@
 
 namespace ui {
 
-std::unique_ptr<tGUI> gui;
-
-bool clickThisStep() { return gui && gui->mouseStatus[1] == 1; }
-
 tGUI::tGUI()
     : header(*this),
       button(*this),
@@ -184,7 +180,7 @@ void tGUI::refreshCollisionLayer(bool full) {
   platform::clearHitLayers(LAYERS_GUI_REFRESH);
   tMenuPage* p = currentPage();
   if (!full || !p) return;
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawRotation(0);
   for (auto& c : p->list.checkboxes) {
     platform::setDrawScale(c->scale, c->scale);
@@ -205,7 +201,6 @@ void tGUI::refreshCollisionLayer(bool full) {
     platform::hitTestImage(slider.img, s->x + static_cast<float>(s->knobOffset()), s->y, 3, 0, LAYER_GUI_SLIDERS,
                            s->tag);
   }
-  platform::setDrawState(saved);
 }
 
 void tGUI::Draw(float alpha, int exceptPage) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "services/run_object.h"
 #include "ui/gui_collections.h"
 #include "ui/gui_sound.h"
 #include "ui/gui_widgets.h"
@@ -25,8 +26,8 @@ class tGUIWindowControls {
   virtual ~tGUIWindowControls() = default;
   // Registers the controls' hit shapes (their own layer, bit 31).
   virtual void refreshCollisionLayer() = 0;
-  // Hover and click, once per GUI step while the display is full screen; a click that the
-  // controls take clears gui.mouseStatus[1].
+  // Hover and click, once per GUI step while the display is full screen; a click on the controls
+  // is taken from the GUI (takeLeftClick).
   virtual void update(tGUI& gui) = 0;
   virtual void draw() = 0;
 };
@@ -47,7 +48,6 @@ class tGUI {
   static constexpr int maxPages = 150;
 
   std::vector<tMenuPage*> visiblePages;  // shown or fading out, in the order shown; each once
-  std::array<std::uint8_t, 3> mouseStatus{};  // [1] left, [2] right clicked in this step
   std::uint8_t sliderHeld = 0;
   float clickableAlphaLevel = 0.75f;
   float highlightFadeSpeedUp = 0.1f;
@@ -86,7 +86,12 @@ class tGUI {
   tMenuPage* page(int id);
   tMenuPage* currentPage() { return page(CURRENTPAGE); }
 
-  // Forgets pending clicks: the platform's mouse state and mouseStatus.
+  // The left button was clicked in this step and nothing has taken the click: every screen and
+  // widget reads the step's click here, once update has read it from the platform.
+  bool leftClicked() const { return mouseStatus[1] == 1; }
+  // Takes this step's left click, so nothing after the taker sees it.
+  void takeLeftClick() { mouseStatus[1] = 0; }
+  // Forgets pending clicks: the platform's mouse state and this step's clicks.
   void mouseFlush();
   // Empties visiblePages (the pages in it become hidden) and the GUI's hit layers.
   void ResetGUI();
@@ -118,15 +123,13 @@ class tGUI {
 
  private:
   void dragSlider();
+  std::array<std::uint8_t, 3> mouseStatus{};  // [1] left, [2] right clicked in this step
   int tagSerial_ = 0;
   bool built_ = false;
 };
 
-// The game's GUI, made at start-up.
-extern std::unique_ptr<tGUI> gui;
-
-// True when the GUI is made and the left button was clicked in this step (not taken yet).
-bool clickThisStep();
+// The game's GUI, made and owned by start-up.
+inline app::RunObject<tGUI> gui{"The GUI"};
 
 // The GUI's sound bank for the game (area 20, six channels).
 std::unique_ptr<tGUISound> makeGuiSoundBank();

@@ -18,13 +18,12 @@ platform::ImagePtr loadStrip(std::string_view path, int cell, int frames, platfo
 
 // The tags under a 2 x 2 probe at the truncated pointer in `layer`, drawn state untouched.
 std::vector<platform::HitTag> probe(std::uint32_t layer) {
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   platform::setDrawRotation(0);
   const float px = static_cast<float>(platform::truncateToInt(platform::mouseX()));
   const float py = static_cast<float>(platform::truncateToInt(platform::mouseY()));
   auto tags = platform::hitTestRect(px, py, 2, 2, layer, 0);
-  platform::setDrawState(saved);
   return tags;
 }
 

@@ -14,8 +14,8 @@ class Gui : public GuiFixture {};
 
 // Which button a click reached in a step, 0 for none.
 int clickedButton() {
-  if (gui->mouseStatus[1] != 1 || gui->parser.hoverGadgetType != kTagButton) return 0;
-  return gui->parser.hoverButton ? gui->parser.hoverButton->gadgetID : 0;
+  if (!gui().leftClicked() || gui().parser.hoverGadgetType != kTagButton) return 0;
+  return gui().parser.hoverButton ? gui().parser.hoverButton->gadgetID : 0;
 }
 
 TEST_F(Gui, TitlePageTakesClicksOnlyOnceFadedInAndRollsOverOncePerButton) {
@@ -25,11 +25,11 @@ TEST_F(Gui, TitlePageTakesClicksOnlyOnceFadedInAndRollsOverOncePerButton) {
       "60 click 340 300\n"    // Play
       "70 move 340 360\n"     // onto Game Options
       "80 click 340 360\n");
-  gui->menupage[PAGE_TITLE].show(true, true, true, false);
+  gui().menupage[PAGE_TITLE].show(true, true, true, false);
   EXPECT_EQ(sound->count(GuiSound::ChangePage), 1);
   std::vector<std::pair<int, int>> clicks;  // step, gadget
   runFrames(90, [&](int step) {
-    if (gui->mouseStatus[1] == 1) clicks.emplace_back(step, clickedButton());
+    if (gui().leftClicked()) clicks.emplace_back(step, clickedButton());
   });
   ASSERT_EQ(clicks.size(), 3u);
   EXPECT_EQ(clicks[0], std::make_pair(11, 0));
@@ -41,7 +41,7 @@ TEST_F(Gui, TitlePageTakesClicksOnlyOnceFadedInAndRollsOverOncePerButton) {
 TEST_F(Gui, DeleteButtonsOverThePlayerButtonsTakeThePointer) {
   addProfiles({"Ann", "Bo", "Cy"});
   useScript("");
-  gui->menupage[PAGE_CHOOSEPLAYER].show(true, true, false, true);
+  gui().menupage[PAGE_CHOOSEPLAYER].show(true, true, false, true);
   runFrames(2);
   struct Case {
     float x, y;
@@ -53,8 +53,8 @@ TEST_F(Gui, DeleteButtonsOverThePlayerButtonsTakeThePointer) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     platform::injectMouseMove(c.x, c.y);
     platform::pollSystem();
-    gui->hoverCheck();
-    EXPECT_EQ(gui->parser.hoverButton ? gui->parser.hoverButton->gadgetID : 0, c.hovered);
+    gui().hoverCheck();
+    EXPECT_EQ(gui().parser.hoverButton ? gui().parser.hoverButton->gadgetID : 0, c.hovered);
   }
 }
 
@@ -69,32 +69,32 @@ TEST_F(Gui, SliderDragReachesTheSettingsIncludingTheReleaseStep) {
       "9 move 500 220\n"   // past the end: 10
       "11 move 265 220\n"  // left of the track on the release step: 0
       "11 up\n");
-  gui->menupage[PAGE_OPTIONS].show(true, true, false, true);
+  gui().menupage[PAGE_OPTIONS].show(true, true, false, true);
   std::vector<int> settings;
   runFrames(14, [&](int) { settings.push_back(app::gameStats.sound.effectsVolume); });
   EXPECT_EQ(settings[5], 3);
   EXPECT_EQ(settings[7], 8);
   EXPECT_EQ(settings[9], 10);
   EXPECT_EQ(app::gameStats.sound.effectsVolume, 0);
-  EXPECT_EQ(gui->slider.getValue(GADGET_EFFECTS_VOLUME), 0);
-  EXPECT_EQ(gui->textbox.find(642)->text, "Off");
-  EXPECT_EQ(gui->sliderHeld, 0);
+  EXPECT_EQ(gui().slider.getValue(GADGET_EFFECTS_VOLUME), 0);
+  EXPECT_EQ(gui().textbox.find(642)->text, "Off");
+  EXPECT_EQ(gui().sliderHeld, 0);
   EXPECT_EQ(sound->count(GuiSound::Click), 4);  // one per change of the effects volume
 }
 
 TEST_F(Gui, APageReShownWhileFadingOutIsListedOnce) {
-  tMenuPage& title = gui->menupage[PAGE_TITLE];
-  tMenuPage& options = gui->menupage[PAGE_OPTIONS];
+  tMenuPage& title = gui().menupage[PAGE_TITLE];
+  tMenuPage& options = gui().menupage[PAGE_OPTIONS];
   title.show(true, true, false, true);
-  gui->updateFaders();
+  gui().updateFaders();
   options.show(true, true, false, false);  // the title fades out
-  for (int i = 0; i < 5; ++i) gui->updateFaders();
+  for (int i = 0; i < 5; ++i) gui().updateFaders();
   title.show(true, true, false, false);
   EXPECT_EQ(listed(PAGE_TITLE), 1);
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
-  for (int i = 0; i < 60; ++i) gui->updateFaders();
-  ASSERT_EQ(gui->visiblePages.size(), 1u);
-  EXPECT_EQ(gui->visiblePages[0], &title);
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_TITLE);
+  for (int i = 0; i < 60; ++i) gui().updateFaders();
+  ASSERT_EQ(gui().visiblePages.size(), 1u);
+  EXPECT_EQ(gui().visiblePages[0], &title);
   EXPECT_FLOAT_EQ(title.fader.alpha, 1);
 
   // Showing a visible page without hiding others changes nothing.
@@ -105,42 +105,42 @@ TEST_F(Gui, APageReShownWhileFadingOutIsListedOnce) {
 }
 
 TEST_F(Gui, AFadeThatStartsOnItsTargetEnds) {
-  tMenuPage& options = gui->menupage[PAGE_OPTIONS];
+  tMenuPage& options = gui().menupage[PAGE_OPTIONS];
   options.show(true, true, false, true);  // instant: alpha 0 until the first step
   options.hide();                          // fades from 0 to 0
-  gui->updateFaders();
+  gui().updateFaders();
   EXPECT_EQ(listed(PAGE_OPTIONS), 0);
   options.show(true, true, false, false);
   EXPECT_EQ(listed(PAGE_OPTIONS), 1);
 }
 
 TEST_F(Gui, PauseOverlayAndReturnToTheHud) {
-  tMenuPage& hud = gui->menupage[PAGE_GEARS];
-  tMenuPage& pause = gui->menupage[PAGE_PAUSED];
+  tMenuPage& hud = gui().menupage[PAGE_GEARS];
+  tMenuPage& pause = gui().menupage[PAGE_PAUSED];
   hud.show(true, true, true, false);
   EXPECT_EQ(sound->count(GuiSound::ChangePage), 0);  // HUD pages never play it
-  for (int i = 0; i < 60; ++i) gui->updateFaders();
-  gui->button.show(GADGET_RETRY, true);  // the level's retry offer
+  for (int i = 0; i < 60; ++i) gui().updateFaders();
+  gui().button.show(GADGET_RETRY, true);  // the level's retry offer
   pause.show(false, true, false, true);
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_PAUSED);
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_PAUSED);
   EXPECT_EQ(listed(PAGE_GEARS), 1);
   hud.show(true, false, false, true);
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_GEARS);
-  ASSERT_EQ(gui->visiblePages.size(), 1u);
-  EXPECT_EQ(gui->visiblePages[0], &hud);
-  EXPECT_EQ(gui->button.find(GADGET_RETRY)->visible, 1);  // not reset
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_GEARS);
+  ASSERT_EQ(gui().visiblePages.size(), 1u);
+  EXPECT_EQ(gui().visiblePages[0], &hud);
+  EXPECT_EQ(gui().button.find(GADGET_RETRY)->visible, 1);  // not reset
 }
 
 TEST_F(Gui, EscQueuesTheTerminateEventAndTheQuitHandlingSeesTheInputPage) {
   std::vector<int> pages;
-  gui->appTerminator = [&](int page) { pages.push_back(page); };
-  gui->menupage[PAGE_QUIT].show(true, true, false, true);
+  gui().appTerminator = [&](int page) { pages.push_back(page); };
+  gui().menupage[PAGE_QUIT].show(true, true, false, true);
   for (int press = 0; press < 2; ++press) {  // two presses within one step
     platform::injectKey(platform::Key::Escape, true);
     platform::injectKey(platform::Key::Escape, false);
   }
   deliver();
-  gui->update();
+  gui().update();
   EXPECT_EQ(platform::pollEvent(), platform::EventId::AppTerminate);
   EXPECT_EQ(platform::pollEvent(), platform::EventId::AppTerminate);
   EXPECT_EQ(platform::pollEvent(), platform::EventId::None);
@@ -149,24 +149,24 @@ TEST_F(Gui, EscQueuesTheTerminateEventAndTheQuitHandlingSeesTheInputPage) {
 
 TEST_F(Gui, OnlyTheInputPageAnswersThePointer) {
   // The title page fades out under the options page: its Play button at (340, 300) does not answer.
-  gui->menupage[PAGE_TITLE].show(true, true, false, true);
-  gui->menupage[PAGE_OPTIONS].show(false, true, false, true);
-  gui->updateFaders();
+  gui().menupage[PAGE_TITLE].show(true, true, false, true);
+  gui().menupage[PAGE_OPTIONS].show(false, true, false, true);
+  gui().updateFaders();
   platform::injectMouseMove(340, 300);
   deliver();
-  gui->hoverCheck();
-  EXPECT_EQ(gui->parser.hoverButton, nullptr);
+  gui().hoverCheck();
+  EXPECT_EQ(gui().parser.hoverButton, nullptr);
   platform::injectMouseMove(340, 450);  // the options page's OK
   deliver();
-  gui->hoverCheck();
-  ASSERT_NE(gui->parser.hoverButton, nullptr);
-  EXPECT_EQ(gui->parser.hoverButton->gadgetID, GADGET_OPTIONS_OK);
+  gui().hoverCheck();
+  ASSERT_NE(gui().parser.hoverButton, nullptr);
+  EXPECT_EQ(gui().parser.hoverButton->gadgetID, GADGET_OPTIONS_OK);
 }
 
 TEST_F(Gui, HoverTypeFollowsTheKindUnderThePointer) {
   app::gameStats.sound.effectsVolume = 5;  // the knob at 355
-  gui->menupage[PAGE_OPTIONS].show(true, true, false, true);
-  gui->updateFaders();
+  gui().menupage[PAGE_OPTIONS].show(true, true, false, true);
+  gui().updateFaders();
   struct Case {
     float x, y;
     int type, gadget;
@@ -177,36 +177,36 @@ TEST_F(Gui, HoverTypeFollowsTheKindUnderThePointer) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     platform::injectMouseMove(c.x, c.y);
     platform::pollSystem();
-    gui->hoverCheck();
-    EXPECT_EQ(gui->parser.hoverGadgetType, c.type);
+    gui().hoverCheck();
+    EXPECT_EQ(gui().parser.hoverGadgetType, c.type);
     int gadget = 0;
-    if (c.type == kTagCheckBox) gadget = gui->parser.hoverCheckbox->gadgetID;
-    if (c.type == kTagSlider) gadget = gui->parser.hoverSlider->gadgetID;
-    if (c.type == kTagButton) gadget = gui->parser.hoverButton->gadgetID;
+    if (c.type == kTagCheckBox) gadget = gui().parser.hoverCheckbox->gadgetID;
+    if (c.type == kTagSlider) gadget = gui().parser.hoverSlider->gadgetID;
+    if (c.type == kTagButton) gadget = gui().parser.hoverButton->gadgetID;
     EXPECT_EQ(gadget, c.gadget);
   }
 }
 
 TEST_F(Gui, HiddenAndDisabledButtonsDoNotAnswer) {
-  gui->menupage[PAGE_GEARS].show(true, true, false, true);  // Try Again and Back to Map start hidden
-  gui->updateFaders();
+  gui().menupage[PAGE_GEARS].show(true, true, false, true);  // Try Again and Back to Map start hidden
+  gui().updateFaders();
   auto hoveredAt = [](float x, float y) {
     platform::injectMouseMove(x, y);
     platform::pollSystem();
-    gui->hoverCheck();
-    return gui->parser.hoverButton ? gui->parser.hoverButton->gadgetID : 0;
+    gui().hoverCheck();
+    return gui().parser.hoverButton ? gui().parser.hoverButton->gadgetID : 0;
   };
-  auto retry = gui->button.find(GADGET_RETRY);
+  auto retry = gui().button.find(GADGET_RETRY);
   const float x = retry->x + retry->width * retry->scale / 2, y = retry->y;
   EXPECT_EQ(hoveredAt(x, y), 0);
-  gui->button.show(GADGET_RETRY, false);  // fades in over 20 steps, hoverable at once
+  gui().button.show(GADGET_RETRY, false);  // fades in over 20 steps, hoverable at once
   EXPECT_EQ(hoveredAt(x, y), GADGET_RETRY);
   for (int i = 0; i < 20; ++i) retry->Update(true, 0.1f, 0.05f);
   EXPECT_EQ(retry->btnAlpha, 1);
-  gui->button.disable(GADGET_RETRY);
+  gui().button.disable(GADGET_RETRY);
   EXPECT_EQ(hoveredAt(x, y), 0);
-  gui->button.enable(GADGET_RETRY);
-  gui->button.hide(GADGET_RETRY, false);  // fades out over 20 steps, unhoverable at once
+  gui().button.enable(GADGET_RETRY);
+  gui().button.hide(GADGET_RETRY, false);  // fades out over 20 steps, unhoverable at once
   EXPECT_EQ(hoveredAt(x, y), 0);
   for (int i = 0; i < 19; ++i) retry->Update(false, 0.1f, 0.05f);
   EXPECT_GT(retry->btnAlpha, 0);
@@ -215,17 +215,17 @@ TEST_F(Gui, HiddenAndDisabledButtonsDoNotAnswer) {
 }
 
 TEST_F(Gui, ResetGuiLetsItsPagesBeShownAgain) {
-  tMenuPage& tubes = gui->menupage[PAGE_TUBES];
+  tMenuPage& tubes = gui().menupage[PAGE_TUBES];
   tubes.show(true, true, false, true);
-  gui->ResetGUI();
-  EXPECT_TRUE(gui->visiblePages.empty());
+  gui().ResetGUI();
+  EXPECT_TRUE(gui().visiblePages.empty());
   tubes.show(false, true, false, true);
   EXPECT_EQ(listed(PAGE_TUBES), 1);
 }
 
 TEST_F(Gui, DrawShowsTheVisiblePagesButTheExceptedOne) {
   useScript("");
-  gui->menupage[PAGE_TITLE].show(true, true, false, true);
+  gui().menupage[PAGE_TITLE].show(true, true, false, true);
   runFrames(2);
   auto litPixels = [] {
     platform::Pixmap frame = platform::captureFrame();
@@ -237,7 +237,7 @@ TEST_F(Gui, DrawShowsTheVisiblePagesButTheExceptedOne) {
   };
   EXPECT_GT(litPixels(), 1000);  // the Play button
   platform::clearScreen();
-  gui->Draw(1, PAGE_TITLE);
+  gui().Draw(1, PAGE_TITLE);
   platform::presentFrame(0);
   EXPECT_EQ(litPixels(), 0);
   EXPECT_EQ(platform::getDrawAlpha(), 1);

@@ -57,11 +57,11 @@ class GuiFixture : public ::testing::Test {
     app::playerProfiles = std::make_unique<app::tPlayerProfiles>(folder_.str(), app::gameStats);
     app::currentPlayer.reset();
     platform::clearHitLayers(0);
-    gui = std::make_unique<tGUI>();
+    gui_.own(std::make_unique<tGUI>());
     auto recorder = std::make_unique<RecordingSound>();
     sound = recorder.get();
-    gui->sound = std::move(recorder);
-    gui->buildMenuPages();
+    gui().sound = std::move(recorder);
+    gui().buildMenuPages();
     platform::pollSystem();
     platform::flushKeys();
     platform::flushMouse();
@@ -70,7 +70,7 @@ class GuiFixture : public ::testing::Test {
 
   void TearDown() override {
     harness_.reset();
-    gui.reset();
+    gui_.reset();
     app::currentPlayer.reset();
     app::playerProfiles.reset();
     app::gameStats = app::tGameStats();
@@ -94,11 +94,11 @@ class GuiFixture : public ::testing::Test {
   // Scripted input of frame N reaches the step after frame N.
   void runFrames(int frames, const std::function<void(int step)>& step = {}) {
     for (int i = 0; i < frames; ++i) {
-      gui->update();
+      gui().update();
       ++steps_;
       if (step) step(steps_);
       platform::clearScreen();
-      gui->Draw(1, 0);
+      gui().Draw(1, 0);
       platform::presentFrame(0);
     }
   }
@@ -112,7 +112,7 @@ class GuiFixture : public ::testing::Test {
 
   int listed(int pageId) const {
     int n = 0;
-    for (tMenuPage* p : gui->visiblePages) n += p->pageID == pageId ? 1 : 0;
+    for (tMenuPage* p : gui().visiblePages) n += p->pageID == pageId ? 1 : 0;
     return n;
   }
 
@@ -123,6 +123,7 @@ class GuiFixture : public ::testing::Test {
   app::testing_support::TempFolder folder_;
   std::filesystem::path previousFolder_;
   std::unique_ptr<platform::Harness> harness_;
+  app::RunObjectOwner<tGUI> gui_{gui};
 };
 
 }  // namespace ui::testing_support

@@ -10,8 +10,6 @@
 
 namespace ui {
 
-std::unique_ptr<tLoader> loader;
-
 // The loader's modal loop as a screen of the common loop.
 class tLoader::Loop : public app::tScreen {
  public:
@@ -48,7 +46,7 @@ void tLoader::loaderStart() {
   loaderProgress = 0;
   loaderProgressTarget = 0;
   startTime = platform::millisecondsSinceStart();
-  if (mousePointer) mousePointer->SetStatus(POINTER_ARROW, 1);
+  mousePointer().SetStatus(POINTER_ARROW, 1);
   fade(1);
 }
 
@@ -95,7 +93,7 @@ void tLoader::updateAlpha() {
 
 void tLoader::drawScreen() const {
   drawProgress();
-  if (drawMouse == 1 && mousePointer) mousePointer->Draw(1 - alpha);
+  if (drawMouse == 1) mousePointer().Draw(1 - alpha);
 }
 
 void tLoader::drawProgress() const {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "services/screen.h"
+#include "services/run_object.h"
 #include "platform/image.h"
 
 namespace ui {
@@ -59,7 +60,7 @@ class tLoader {
   std::unique_ptr<Loop> loop_;
 };
 
-// The game's loading screen, made at start-up.
-extern std::unique_ptr<tLoader> loader;
+// The game's loading screen, made and owned by start-up.
+inline app::RunObject<tLoader> loader{"The loading screen"};
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/harness.h"
+#include "ui/mouse_pointer.h"
 #include "ui/mouse_pointer_test_support.h"
 
 namespace ui {
@@ -19,6 +20,7 @@ class LoaderTest : public testing_support::PackFolderTest {
     if (IsSkipped()) return;
     wasVirtual_ = platform::virtualClockInUse();
     platform::useVirtualClock(true);
+    pointer_.own(std::make_unique<tMousePointer>());
     load = std::make_unique<tLoader>();
     // Each frame moves the clock one step, so every frame runs exactly one step.
     load->frameOps.clearScreen = [] {};
@@ -30,6 +32,7 @@ class LoaderTest : public testing_support::PackFolderTest {
   }
   void TearDown() override {
     load.reset();
+    pointer_.reset();
     if (!IsSkipped()) platform::useVirtualClock(wasVirtual_);
     PackFolderTest::TearDown();
   }
@@ -39,6 +42,7 @@ class LoaderTest : public testing_support::PackFolderTest {
 
  private:
   bool wasVirtual_ = false;
+  app::RunObjectOwner<tMousePointer> pointer_{mousePointer};
 };
 
 TEST_F(LoaderTest, BarAdvancesTwoAStepToTheMarkThenFadesOut) {

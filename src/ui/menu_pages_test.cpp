@@ -33,16 +33,16 @@ TEST_F(MenuPages, WidgetPicturesComeFromThePackWithTheirFrameLayouts) {
     platform::ImagePtr image;
     int size, frames;
   };
-  for (const Case& c : {Case{"button", gui->button.img, 64, 6}, Case{"text box", gui->textbox.img, 64, 3},
-                        Case{"header", gui->header.img, 64, 5}, Case{"logo", gui->logo.img, 256, 3},
-                        Case{"slider", gui->slider.img, 64, 5}, Case{"check box", gui->checkBox.img, 64, 3}}) {
+  for (const Case& c : {Case{"button", gui().button.img, 64, 6}, Case{"text box", gui().textbox.img, 64, 3},
+                        Case{"header", gui().header.img, 64, 5}, Case{"logo", gui().logo.img, 256, 3},
+                        Case{"slider", gui().slider.img, 64, 5}, Case{"check box", gui().checkBox.img, 64, 3}}) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.image);
     EXPECT_EQ(platform::imageWidth(c.image), c.size);
     EXPECT_EQ(platform::imageHeight(c.image), c.size);
     EXPECT_EQ(platform::imageFrameCount(c.image), c.frames);
   }
-  const auto& previews = gui->menupage[PAGE_EXTRAS].list.wallpapers;
+  const auto& previews = gui().menupage[PAGE_EXTRAS].list.wallpapers;
   ASSERT_EQ(previews.size(), 4u);
   for (const auto& p : previews) {
     ASSERT_TRUE(p->img) << p->gadgetID;
@@ -66,15 +66,15 @@ TEST_F(MenuPages, ChoosePlayerListsSixProfilesFromThePointer) {
     SCOPED_TRACE(testing::Message() << c.profiles << " profiles, pointer " << c.pointerBefore);
     app::playerProfiles->list.clear();
     for (int i = 0; i < c.profiles; ++i) app::playerProfiles->list.push_back({names[i], "x"});
-    gui->playerListPtr = c.pointerBefore;
-    gui->menupage[PAGE_CHOOSEPLAYER].show(true, true, false, true);
-    EXPECT_EQ(gui->playerListPtr, c.pointerAfter);
-    EXPECT_EQ(gui->button.find(GADGET_PLAYERS_UP)->enabled, c.upEnabled ? 1 : 0);
-    EXPECT_EQ(gui->button.find(GADGET_PLAYERS_DOWN)->enabled, c.downEnabled ? 1 : 0);
+    gui().playerListPtr = c.pointerBefore;
+    gui().menupage[PAGE_CHOOSEPLAYER].show(true, true, false, true);
+    EXPECT_EQ(gui().playerListPtr, c.pointerAfter);
+    EXPECT_EQ(gui().button.find(GADGET_PLAYERS_UP)->enabled, c.upEnabled ? 1 : 0);
+    EXPECT_EQ(gui().button.find(GADGET_PLAYERS_DOWN)->enabled, c.downEnabled ? 1 : 0);
     int named = 0;
     for (int k = 0; k < 6; ++k) {
-      auto player = gui->button.find(app::playerButtonIds[k]);
-      auto remove = gui->button.find(app::playerDeleteButtonIds[k]);
+      auto player = gui().button.find(app::playerButtonIds[k]);
+      auto remove = gui().button.find(app::playerDeleteButtonIds[k]);
       EXPECT_EQ(player->enabled, remove->enabled);
       EXPECT_EQ(player->enabled == 1, !player->text.empty());
       // Empty slots are hidden as well, so the page shows no blank bars.
@@ -83,7 +83,7 @@ TEST_F(MenuPages, ChoosePlayerListsSixProfilesFromThePointer) {
       named += player->enabled;
     }
     EXPECT_EQ(named, c.named);
-    EXPECT_EQ(gui->button.find(104)->text, c.firstName);
+    EXPECT_EQ(gui().button.find(104)->text, c.firstName);
     EXPECT_EQ(app::gameStats.lastPlayerUsed.name, "|");
   }
 }
@@ -93,14 +93,14 @@ TEST_F(MenuPages, AdventurePagesWarnAboutASavedGame) {
   app::currentPlayer->name = "Ann";
   for (int saved : {0, 1}) {
     app::currentPlayer->hasSavedGame = static_cast<std::uint8_t>(saved);
-    gui->menupage[PAGE_PLAYADVENTURE].show(true, true, false, true);
-    EXPECT_EQ(gui->button.find(GADGET_CONTINUE_ADVENTURE)->enabled, saved);
-    EXPECT_EQ(gui->textbox.find(631)->text,
+    gui().menupage[PAGE_PLAYADVENTURE].show(true, true, false, true);
+    EXPECT_EQ(gui().button.find(GADGET_CONTINUE_ADVENTURE)->enabled, saved);
+    EXPECT_EQ(gui().textbox.find(631)->text,
               saved ? "(Warning: If you start a new adventure, saved progress for 'Ann' will be lost!)" : "");
   }
-  gui->menupage[PAGE_TITLE].show(true, true, false, true);
-  EXPECT_EQ(gui->header.find(GADGET_WELCOME)->text, "Welcome back, Ann.");
-  EXPECT_EQ(gui->button.find(GADGET_EXTRAS)->visible, 0);
+  gui().menupage[PAGE_TITLE].show(true, true, false, true);
+  EXPECT_EQ(gui().header.find(GADGET_WELCOME)->text, "Welcome back, Ann.");
+  EXPECT_EQ(gui().button.find(GADGET_EXTRAS)->visible, 0);
 }
 
 struct TestTrophyRoom : app::tTrophyRoomScreen {
@@ -123,51 +123,51 @@ TEST_F(MenuPages, TimeTrialPanelShowsTheAwardOfTheBestPlace) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " place " << c.position);
     room->selectedLevel = c.level;
     if (c.level > 0) app::currentPlayer->casualHighScorePosition[c.level] = c.position;
-    gui->menupage[PAGE_TIMETRIAL].show(true, true, false, true);
-    auto award = gui->textbox.find(731);
+    gui().menupage[PAGE_TIMETRIAL].show(true, true, false, true);
+    auto award = gui().textbox.find(731);
     EXPECT_EQ(award->visible, c.award ? 1 : 0);
     if (c.award) {
       EXPECT_EQ(award->text, c.award);
     }
-    EXPECT_EQ(gui->button.find(733)->visible, c.level > 0 ? 1 : 0);
+    EXPECT_EQ(gui().button.find(733)->visible, c.level > 0 ? 1 : 0);
     if (c.level > 0) {
-      EXPECT_EQ(gui->textbox.find(730)->text, "Level  7 - Best Times");
-      EXPECT_EQ(gui->button.find(733)->text, "Play Level 7");
+      EXPECT_EQ(gui().textbox.find(730)->text, "Level  7 - Best Times");
+      EXPECT_EQ(gui().button.find(733)->text, "Play Level 7");
     }
   }
   app::runningScreens().trophyRoom.reset();
 }
 
 TEST_F(MenuPages, LevelHudsPlaceTheirButtonsAndFollowThePlayMode) {
-  gui->levelBorderCentreX = [] { return 300.0f; };
+  gui().levelBorderCentreX = [] { return 300.0f; };
   app::currentPlayer = std::make_shared<app::tPlayer>();
   for (int mode : {1, 2}) {
     app::globals().gameMode = mode;
-    gui->menupage[PAGE_MATCHTHREE].show(true, true, false, true);
-    EXPECT_EQ(gui->textbox.find(GADGET_GROAT_COUNT)->visible, mode == 1 ? 0 : 1);
-    EXPECT_EQ(gui->textbox.find(16)->visible, mode == 1 ? 1 : 0);
-    EXPECT_EQ(gui->button.find(GADGET_RESTART)->btnAlpha, 0);
+    gui().menupage[PAGE_MATCHTHREE].show(true, true, false, true);
+    EXPECT_EQ(gui().textbox.find(GADGET_GROAT_COUNT)->visible, mode == 1 ? 0 : 1);
+    EXPECT_EQ(gui().textbox.find(16)->visible, mode == 1 ? 1 : 0);
+    EXPECT_EQ(gui().button.find(GADGET_RESTART)->btnAlpha, 0);
   }
-  auto back = gui->button.find(GADGET_BACK_TO_MAP);
+  auto back = gui().button.find(GADGET_BACK_TO_MAP);
   EXPECT_FLOAT_EQ(back->x, 300 - 50 - 75);
-  EXPECT_FLOAT_EQ(gui->button.find(GADGET_RETRY)->x, 350);
+  EXPECT_FLOAT_EQ(gui().button.find(GADGET_RETRY)->x, 350);
   EXPECT_EQ(back->visible, 0);
   for (int timed : {0, 1}) {
     app::currentPlayer->isTimed = static_cast<std::uint8_t>(timed);
-    gui->menupage[PAGE_TUBES].show(true, true, false, true);
-    EXPECT_EQ(gui->button.find(GADGET_TUBES_START)->visible, timed ? 0 : 1);
+    gui().menupage[PAGE_TUBES].show(true, true, false, true);
+    EXPECT_EQ(gui().button.find(GADGET_TUBES_START)->visible, timed ? 0 : 1);
   }
   app::globals().gameMode = 0;
 }
 
 TEST_F(MenuPages, WidgetQueriesKeepTheirScopes) {
-  gui->menupage[PAGE_TITLE].show(true, true, false, true);
-  gui->textbox.setText(782, "set from afar");  // text boxes: all pages
-  EXPECT_EQ(gui->textbox.find(782, true)->text, "set from afar");
-  gui->button.setText(783, "not here");  // buttons: the current page only
-  EXPECT_EQ(gui->button.find(783, true)->text, "OK");
-  gui->textbox.setText(757, "first");  // two boxes share 757: only the first changes
-  auto& credits = gui->menupage[PAGE_CREDITS].list.textboxes;
+  gui().menupage[PAGE_TITLE].show(true, true, false, true);
+  gui().textbox.setText(782, "set from afar");  // text boxes: all pages
+  EXPECT_EQ(gui().textbox.find(782, true)->text, "set from afar");
+  gui().button.setText(783, "not here");  // buttons: the current page only
+  EXPECT_EQ(gui().button.find(783, true)->text, "OK");
+  gui().textbox.setText(757, "first");  // two boxes share 757: only the first changes
+  auto& credits = gui().menupage[PAGE_CREDITS].list.textboxes;
   std::vector<std::string> versions;
   for (auto& t : credits) {
     if (t->gadgetID == 757) versions.push_back(t->text);
@@ -175,11 +175,11 @@ TEST_F(MenuPages, WidgetQueriesKeepTheirScopes) {
   ASSERT_EQ(versions.size(), 2u);
   EXPECT_EQ(versions[0], "first");
   EXPECT_EQ(versions[1].rfind("Renderer: ", 0), 0u);
-  EXPECT_EQ(gui->slider.getValue(GADGET_EFFECTS_VOLUME), 0);  // not on the current page
+  EXPECT_EQ(gui().slider.getValue(GADGET_EFFECTS_VOLUME), 0);  // not on the current page
 
-  gui->menupage[PAGE_OPTIONS].show(true, true, false, true);
-  gui->slider.setValue(GADGET_EFFECTS_VOLUME, 12);
-  EXPECT_EQ(gui->slider.getValue(GADGET_EFFECTS_VOLUME), 10);
+  gui().menupage[PAGE_OPTIONS].show(true, true, false, true);
+  gui().slider.setValue(GADGET_EFFECTS_VOLUME, 12);
+  EXPECT_EQ(gui().slider.getValue(GADGET_EFFECTS_VOLUME), 10);
 }
 
 TEST(GuiSlider, PointerToValue) {

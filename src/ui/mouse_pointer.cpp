@@ -19,8 +19,6 @@
 
 namespace ui {
 
-std::unique_ptr<tMousePointer> mousePointer;
-
 tMousePointer::tMousePointer() {
   const std::string prefix(app::assetPrefix);
   img = platform::loadImageStrip(prefix + "graphics/mousepointer.png", 64, 64, 0, 12, platform::ImageFlags::Default);
@@ -87,10 +85,8 @@ void tMousePointer::Update() {
     display.depth = 32;
     display.fullScreen = 1;
     changeGraphicsMode();
-    if (gui) {
-      gui->checkBox.forceState(GADGET_FULLSCREEN, display.fullScreen);
-      if (app::runningScreens().frontEnd && gui->onOptionsFullScreen) gui->onOptionsFullScreen(display.fullScreen);
-    }
+    gui().checkBox.forceState(GADGET_FULLSCREEN, display.fullScreen);
+    if (app::runningScreens().frontEnd && gui().onOptionsFullScreen) gui().onOptionsFullScreen(display.fullScreen);
   }
   lastMaximized_ = platform::windowMaximized();
 

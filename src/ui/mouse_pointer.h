@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "services/run_object.h"
 #include "platform/image.h"
 
 namespace particles {
@@ -63,7 +64,7 @@ class tMousePointer {
   bool lastMaximized_ = false;
 };
 
-// The game's pointer, made at start-up.
-extern std::unique_ptr<tMousePointer> mousePointer;
+// The game's pointer, made and owned by start-up.
+inline app::RunObject<tMousePointer> mousePointer{"The mouse pointer"};
 
 }  // namespace ui

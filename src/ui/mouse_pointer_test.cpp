@@ -27,17 +27,20 @@ class MousePointerTest : public testing_support::PackFolderTest {
   void SetUp() override {
     PackFolderTest::SetUp();
     if (IsSkipped()) return;
-    pointer = std::make_unique<tMousePointer>();
+    pointer = &owner_.own(std::make_unique<tMousePointer>());
   }
   void TearDown() override {
-    pointer.reset();
+    owner_.reset();
+    pointer = nullptr;
     PackFolderTest::TearDown();
   }
   bool managerHolds(const std::shared_ptr<particles::tlEffect>& effect) const {
     const auto& list = pointer->particleManager->effects();
     return std::find(list.begin(), list.end(), effect) != list.end();
   }
-  std::unique_ptr<tMousePointer> pointer;
+  // The pointer under test is the run's pointer: a graphics-mode change reaches it.
+  app::RunObjectOwner<tMousePointer> owner_{mousePointer};
+  tMousePointer* pointer = nullptr;
 };
 
 TEST_F(MousePointerTest, WandGlowStartsDiesOutAndIsKilled) {

@@ -18,15 +18,15 @@ class NameEntry : public GuiFixture {
   void type(const std::string& text, bool enter) {
     platform::injectText(text);
     deliver();
-    for (std::size_t i = 0; i < text.size() + 1; ++i) gui->update();
+    for (std::size_t i = 0; i < text.size() + 1; ++i) gui().update();
     if (!enter) return;
     platform::injectKey(platform::Key::Enter, true);
     platform::injectKey(platform::Key::Enter, false);
     deliver();
-    gui->update();
+    gui().update();
   }
-  tGUIKeyHandler& handler() { return *gui->KEYHANDLER_NEWPLAYER; }
-  std::shared_ptr<tGUITextBox> message() { return gui->textbox.find(GADGET_NAME_MESSAGE, true); }
+  tGUIKeyHandler& handler() { return *gui().KEYHANDLER_NEWPLAYER; }
+  std::shared_ptr<tGUITextBox> message() { return gui().textbox.find(GADGET_NAME_MESSAGE, true); }
 };
 
 TEST_F(NameEntry, TypingKeepsTheAllowedCharactersUpToTwelve) {
@@ -39,16 +39,16 @@ TEST_F(NameEntry, TypingKeepsTheAllowedCharactersUpToTwelve) {
                         // Typed text is UTF-8; names keep the Latin-1 letters, not other signs.
                         Case{"Caf\xC3\xA9 \xC3\x98y\xC3\x97\xC2\xA9", "Caf\xE9 \xD8y"}}) {
     SCOPED_TRACE(c.typed);
-    gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
+    gui().menupage[PAGE_NEWPLAYER].show(true, true, false, true);
     type(c.typed, false);
     EXPECT_EQ(handler().txt, c.txt);
-    EXPECT_EQ(gui->textbox.find(GADGET_NAME_ENTRY, true)->text, c.txt + "~");
+    EXPECT_EQ(gui().textbox.find(GADGET_NAME_ENTRY, true)->text, c.txt + "~");
   }
 }
 
 TEST_F(NameEntry, EnterCreatesTheProfileOrSaysWhyNot) {
   addProfiles({"bob"});
-  gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
+  gui().menupage[PAGE_NEWPLAYER].show(true, true, false, true);
   type("   ", true);  // blank: nothing at all
   EXPECT_EQ(message()->visible, 0);
   EXPECT_EQ(sound->count(GuiSound::Error), 0);
@@ -68,7 +68,7 @@ TEST_F(NameEntry, EnterCreatesTheProfileOrSaysWhyNot) {
   ASSERT_TRUE(app::currentPlayer);
   EXPECT_EQ(app::currentPlayer->name, "Cy");
   EXPECT_EQ(handler().active, 0);
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_TITLE);
 }
 
 // Accented names are kept through the profile store and shown by every font; a letter the save
@@ -80,7 +80,7 @@ TEST_F(NameEntry, AccentedNamesAreKeptAndUnstorableLettersRefused) {
     EXPECT_TRUE(gothFont.hasGlyph(code) && scoreFont.hasGlyph(code) && scrollFont.hasGlyph(code)) << int{code};
   }
 
-  gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
+  gui().menupage[PAGE_NEWPLAYER].show(true, true, false, true);
   type("\xC3\x89lise", true);
   ASSERT_EQ(app::playerProfiles->list.size(), 1u);
   EXPECT_EQ(app::playerProfiles->list[0].name, "\xC9lise");
@@ -91,7 +91,7 @@ TEST_F(NameEntry, AccentedNamesAreKeptAndUnstorableLettersRefused) {
   // With a key that stores "\xC9" as 0 (and "\xC3" as 10), those letters cannot be kept.
   const std::uint8_t key = app::stringEncryptor::key();
   app::stringEncryptor::setKey(0xC9);
-  gui->menupage[PAGE_NEWPLAYER].show(true, true, false, true);
+  gui().menupage[PAGE_NEWPLAYER].show(true, true, false, true);
   type("Zo\xC3\x89\xC3\x83", false);
   app::stringEncryptor::setKey(key);
   EXPECT_EQ(handler().txt, "Zo");
@@ -108,13 +108,13 @@ TEST_F(NameEntry, ScriptedTypingOnTheNewPlayerPage) {
       "9 key Backspace\n"
       "11 text n\n"
       "14 key Return\n");
-  gui->menupage[PAGE_NEWPLAYER].show(true, true, true, false);
+  gui().menupage[PAGE_NEWPLAYER].show(true, true, true, false);
   runFrames(20);
   ASSERT_EQ(app::playerProfiles->list.size(), 1u);
   EXPECT_EQ(app::playerProfiles->list[0].name, "Wren");
-  EXPECT_EQ(gui->CURRENTPAGE, PAGE_TITLE);
-  EXPECT_EQ(gui->header.find(GADGET_WELCOME)->text, "Welcome back, Wren.");
-  EXPECT_EQ(gui->textbox.find(GADGET_NAME_ENTRY, true)->text, "Wren");
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_TITLE);
+  EXPECT_EQ(gui().header.find(GADGET_WELCOME)->text, "Welcome back, Wren.");
+  EXPECT_EQ(gui().textbox.find(GADGET_NAME_ENTRY, true)->text, "Wren");
 }
 
 }  // namespace

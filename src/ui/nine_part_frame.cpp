@@ -7,7 +7,7 @@ namespace ui {
 
 void drawNinePartFrame(const platform::ImagePtr& sheet, float x, float y, float w, float h, float cornerScale) {
   if (!sheet) return;
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawRotation(0);
   platform::setDrawScale(cornerScale, cornerScale);
   struct Corner {
@@ -27,7 +27,6 @@ void drawNinePartFrame(const platform::ImagePtr& sheet, float x, float y, float 
   platform::drawImageRect(sheet, x, y - t, w, t, 1);
   platform::drawImageRect(sheet, x, y + h, w, t, 7);
   platform::drawImageRect(sheet, x, y, w, h, 4);
-  platform::setDrawState(saved);
   const platform::PointF o = platform::getDrawOrigin();
   recordPanel({x - t + o.x, y - t + o.y, x + w + t + o.x, y + h + t + o.y}, platform::getDrawAlpha());
 }

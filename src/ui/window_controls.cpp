@@ -23,7 +23,7 @@ tGUI_Maximize::tGUI_Maximize() {
 
 void tGUI_Maximize::refreshCollisionLayer() {
   platform::clearHitLayers(LAYER);
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setBlendMode(platform::BlendMode::Solid);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawRotation(0);
@@ -31,19 +31,18 @@ void tGUI_Maximize::refreshCollisionLayer() {
   platform::setDrawAlpha(1);
   platform::hitTestImage(imgMaximize, 800, 0, 2, 0, LAYER, TAG_CLOSE);
   platform::hitTestImage(imgMaximize, 784, 0, 2, 0, LAYER, TAG_WINDOWED);
-  platform::setDrawState(saved);
 }
 
 void tGUI_Maximize::update(tGUI& gui) {
-  const platform::DrawState saved = platform::getDrawState();
-  platform::setDrawScale(1, 1);
-  const std::vector<platform::HitTag> hits =
-      platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2, LAYER, 0);
-  platform::setDrawState(saved);
+  const std::vector<platform::HitTag> hits = [] {
+    const platform::DrawStateScope drawState;
+    platform::setDrawScale(1, 1);
+    return platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2, LAYER, 0);
+  }();
   maximizeAlpha = 0.6f;
   closeAlpha = 0.6f;
   if (hits.empty()) return;
-  const bool clicked = gui.mouseStatus[1] == 1;
+  const bool clicked = gui.leftClicked();
   if (hits.front() == TAG_WINDOWED) {
     maximizeAlpha = 1;
     if (!clicked) return;
@@ -53,7 +52,7 @@ void tGUI_Maximize::update(tGUI& gui) {
     gui.checkBox.forceState(GADGET_FULLSCREEN, 0);
     if (app::runningScreens().frontEnd && gui.onOptionsFullScreen) gui.onOptionsFullScreen(0);
     changeGraphicsMode();
-    gui.mouseStatus[1] = 0;
+    gui.takeLeftClick();
   } else if (hits.front() == TAG_CLOSE) {
     closeAlpha = 1;
     if (clicked) platform::postEvent(platform::EventId::AppTerminate);
@@ -62,7 +61,7 @@ void tGUI_Maximize::update(tGUI& gui) {
 
 void tGUI_Maximize::draw() {
   if (platform::displayDepth() <= 0) return;
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(255, 255, 255);
@@ -72,7 +71,6 @@ void tGUI_Maximize::draw() {
   platform::drawImage(imgMaximize, right, 0, 1);
   platform::setDrawAlpha(maximizeAlpha);
   platform::drawImage(imgMaximize, right - 16, 0, 0);
-  platform::setDrawState(saved);
 }
 
 void initMinimiseBox(tGUI& gui) { gui.maximize = std::make_unique<tGUI_Maximize>(); }

@@ -6,6 +6,7 @@
 #include "ui/display_modes.h"
 #include "ui/gui_test_support.h"
 #include "ui/menu_pages.h"
+#include "ui/mouse_pointer.h"
 
 namespace ui {
 namespace {
@@ -23,10 +24,11 @@ class WindowControls : public testing_support::GuiFixture {
   void SetUp() override {
     GuiFixture::SetUp();
     if (IsSkipped()) return;
+    pointer_.own(std::make_unique<tMousePointer>());
     useScript("");
     fullScreen();
-    initMinimiseBox(*gui);
-    controls_ = dynamic_cast<tGUI_Maximize*>(gui->maximize.get());
+    initMinimiseBox(gui());
+    controls_ = dynamic_cast<tGUI_Maximize*>(gui().maximize.get());
     ASSERT_NE(controls_, nullptr);
   }
   void TearDown() override {
@@ -35,6 +37,7 @@ class WindowControls : public testing_support::GuiFixture {
       app::gameStats.display.fullScreen = 0;
       changeGraphicsMode();
     }
+    pointer_.reset();
     GuiFixture::TearDown();
   }
   static void fullScreen() {
@@ -47,7 +50,7 @@ class WindowControls : public testing_support::GuiFixture {
     platform::injectMouseMove(x, y);
     if (click) platform::injectMouseButton(platform::MouseButton::Left, true);
     deliver();
-    gui->update();
+    gui().update();
     if (click) {
       platform::injectMouseButton(platform::MouseButton::Left, false);
       deliver();
@@ -69,6 +72,7 @@ class WindowControls : public testing_support::GuiFixture {
   }
 
   tGUI_Maximize* controls_ = nullptr;
+  app::RunObjectOwner<tMousePointer> pointer_{mousePointer};
 };
 
 TEST_F(WindowControls, HoverLightsTheControlUnderThePointer) {
@@ -86,25 +90,25 @@ TEST_F(WindowControls, HoverLightsTheControlUnderThePointer) {
 }
 
 TEST_F(WindowControls, UnderscoreGoesToAWindowAndTakesTheClick) {
-  gui->menupage[PAGE_OPTIONS].show(true, true, false, true);
-  ASSERT_EQ(gui->checkBox.find(GADGET_FULLSCREEN)->state, 1);
+  gui().menupage[PAGE_OPTIONS].show(true, true, false, true);
+  ASSERT_EQ(gui().checkBox.find(GADGET_FULLSCREEN)->state, 1);
   app::runningScreens().frontEnd = std::make_shared<NoScreen>();
   int told = -1;
-  gui->onOptionsFullScreen = [&](std::uint8_t full) { told = full; };
+  gui().onOptionsFullScreen = [&](std::uint8_t full) { told = full; };
 
   stepAt(776, 8, true);
-  EXPECT_EQ(gui->mouseStatus[1], 0);  // no widget sees the click
+  EXPECT_FALSE(gui().leftClicked());  // no widget sees the click
   EXPECT_EQ(platform::displayDepth(), 0);
   EXPECT_EQ(app::gameStats.display.fullScreen, 0);
   EXPECT_EQ(app::gameStats.display.depth, 0);
-  EXPECT_EQ(gui->checkBox.find(GADGET_FULLSCREEN)->state, 0);
+  EXPECT_EQ(gui().checkBox.find(GADGET_FULLSCREEN)->state, 0);
   EXPECT_EQ(told, 0);
 
   // In a window the corner is neither drawn nor probed: a click there is an ordinary click.
   EXPECT_FALSE(cornerDrawn());
   platform::flushEvents();
   stepAt(776, 8, true);
-  EXPECT_EQ(gui->mouseStatus[1], 1);
+  EXPECT_TRUE(gui().leftClicked());
   EXPECT_EQ(platform::pendingEventCount(), 0);
 }
 

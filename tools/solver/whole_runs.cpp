@@ -140,7 +140,7 @@ class Driver {
     pressed_ = true;
   }
   bool clickButton(int id, bool allPages = false) {
-    const auto button = ui::gui ? ui::gui->button.find(id, allPages) : nullptr;
+    const auto button = ui::gui().button.find(id, allPages);
     if (!button || !button->visible || !button->enabled) return false;
     click(button->x + button->width * button->scale / 2, button->y);
     return true;
@@ -149,7 +149,7 @@ class Driver {
   // The title screen's pages: the new player typed and confirmed, then `wanted` clicked on each
   // page that has an entry there; with `quit` the title page's Exit and the question's Yes.
   void onTitle(const std::vector<std::pair<int, int>>& wanted, bool quit) {
-    const int page = ui::gui->CURRENTPAGE;
+    const int page = ui::gui().CURRENTPAGE;
     const int t = since(pageMark_, page, lastPage_);
     if (t < 60 || t % 40 != 0) return;
     if (page == ui::PAGE_NEWPLAYER) {
@@ -262,7 +262,7 @@ class AdventureDriver : public Driver {
       return;
     }
     if (auto map = std::dynamic_pointer_cast<adventure::tOverviewMap>(screens.overviewMap)) return onMap(*map);
-    if (!screens.frontEnd || !ui::gui) return;
+    if (!screens.frontEnd) return;
     if (sawEnding_) titleAfterEnding_ = true;
     if (leaving_) leftHalfWay_ = true;
     const int adventure = restarted_ ? ui::GADGET_CONTINUE_ADVENTURE : ui::GADGET_NEW_ADVENTURE;
@@ -336,7 +336,7 @@ class AdventureDriver : public Driver {
   void onMap(adventure::tOverviewMap& map) {
     where_ = "world map at level " + std::to_string(map.level);
     if (!map.FULLSCREENFADER || map.FULLSCREENFADER->alpha > 0 || map.mapFader->alpha < 1) return;
-    if (ui::pauser && ui::pauser->Paused) {
+    if (ui::pauser().Paused) {
       if (frame_ % kActEvery == 0) clickButton(ui::GADGET_PAUSE_EXIT, true);
       return;
     }
@@ -537,10 +537,10 @@ class TimeTrialDriver : public Driver {
     if (const auto* room = dynamic_cast<const adventure::tTrophyRoom*>(screens.trophyRoom.get())) {
       return onRoom(*room, screens.trophyRoom);
     }
-    if (!screens.frontEnd || !ui::gui) return;
-    where_ = "title screen, page " + std::to_string(ui::gui->CURRENTPAGE);
+    if (!screens.frontEnd) return;
+    where_ = "title screen, page " + std::to_string(ui::gui().CURRENTPAGE);
     if (card_ <= kCards) return onTitle({{ui::PAGE_TITLE, ui::GADGET_PLAY}, {ui::PAGE_GAMEMODE, ui::GADGET_MODE_TIMETRIAL}}, false);
-    if (backClicked_ && ui::gui->CURRENTPAGE == ui::PAGE_TITLE) backToTitle_ = true;
+    if (backClicked_ && ui::gui().CURRENTPAGE == ui::PAGE_TITLE) backToTitle_ = true;
     if (backToTitle_) onTitle({}, true);
   }
 

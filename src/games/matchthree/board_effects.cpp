@@ -50,7 +50,7 @@ void tFloatingText::update() {
 
 void tFloatingText::Draw() const {
   if (list.empty()) return;
-  const platform::DrawState before = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawColor(255, 255, 100);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
@@ -59,7 +59,6 @@ void tFloatingText::Draw() const {
     platform::setDrawAlpha(std::clamp(i.alpha, 0.0f, 1.0f));
     ui::scoreFont.text(i.txt, i.x, i.y, 1);
   }
-  platform::setDrawState(before);
 }
 
 void tDeadTiles::Add(float x, float y, float boardScale, int img, float frame) {

@@ -229,7 +229,7 @@ bool tMatchThreeBoard::anyTilesMoving() const {
 void tMatchThreeBoard::refreshCollisionLayer() {
   platform::clearHitLayers(LAYER_PLAY);
   if (levelStatus() != 0) return;
-  platform::PointF old = platform::getDrawScale();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(static_cast<float>(xScale), static_cast<float>(yScale));
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) {
@@ -239,7 +239,6 @@ void tMatchThreeBoard::refreshCollisionLayer() {
                             std::trunc(t.targetY - tileHeight * yScale / 2), static_cast<float>(tileWidth + 1),
                             static_cast<float>(tileHeight + 1), 0, LAYER_PLAY, y * Width + x);
     }
-  platform::setDrawScale(old.x, old.y);
 }
 
 void tMatchThreeBoard::deselectAll() {
@@ -304,10 +303,11 @@ void tMatchThreeBoard::update() {
 void tMatchThreeMouse::check(tMatchThreeBoard& board, const tPointerInput& input) {
   leftDown = input.leftDown;
   overTile.x = overTile.y = overTile.img = -1;
-  platform::PointF old = platform::getDrawScale();
-  platform::setDrawScale(1, 1);
-  auto tags = platform::hitTestRect(std::trunc(input.x), std::trunc(input.y), 2, 2, LAYER_PLAY, 0);
-  platform::setDrawScale(old.x, old.y);
+  const auto tags = [&input] {
+    const platform::DrawStateScope drawState;
+    platform::setDrawScale(1, 1);
+    return platform::hitTestRect(std::trunc(input.x), std::trunc(input.y), 2, 2, LAYER_PLAY, 0);
+  }();
   for (platform::HitTag tag : tags) {
     if (board.Width <= 0 || tag < 0 || tag >= board.Width * board.Height) continue;
     const tTile& t = board.grid(tag % board.Width, tag / board.Width);

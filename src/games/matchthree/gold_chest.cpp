@@ -231,8 +231,7 @@ std::unique_ptr<tGoldChest> tGoldChest::Init(std::shared_ptr<ui::tScreenFader> f
 }
 
 std::shared_ptr<ui::tGUITextBox> tGoldChest::findGroatCounter() {
-  if (!ui::gui) return nullptr;
-  return ui::gui->textbox.find(ui::GADGET_GROAT_COUNT, true);
+  return ui::gui().textbox.find(ui::GADGET_GROAT_COUNT, true);
 }
 
 void tGoldChest::playSound(const char* field, float volume, float rate) {

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
+#include "ui/gui.h"
 
 namespace games {
 namespace {
 
-TEST(GoldChest, CounterStartsTwentyBehindAndClimbsOneGroatPerStep) {
+// The chest writes its counter to the GUI's text box.
+class GoldChest : public ::testing::Test {
+  app::RunObjectOwner<ui::tGUI> gui_{ui::gui, std::make_unique<ui::tGUI>()};
+};
+
+TEST_F(GoldChest, CounterStartsTwentyBehindAndClimbsOneGroatPerStep) {
   auto chest = tGoldChest::Init(nullptr, false);
   chest->updateCounter(1000);
   EXPECT_EQ(chest->groats->groatsDisplayValue, 980);
@@ -19,7 +25,7 @@ TEST(GoldChest, CounterStartsTwentyBehindAndClimbsOneGroatPerStep) {
   EXPECT_EQ(chest->groats->groatsDisplayValue, 1000);
 }
 
-TEST(GoldChest, ThreeGoldCoinsArriveOnceEachAndTheCounterClimbsByThirty) {
+TEST_F(GoldChest, ThreeGoldCoinsArriveOnceEachAndTheCounterClimbsByThirty) {
   platform::seedRandom(7);
   auto chest = tGoldChest::Init(nullptr, true);
   chest->updateCounter(0);
@@ -48,7 +54,7 @@ TEST(GoldChest, ThreeGoldCoinsArriveOnceEachAndTheCounterClimbsByThirty) {
   EXPECT_LE(climbed, 30);
 }
 
-TEST(GoldChest, CoinsCreditedAtTheLevelsEndAddNothingOnArrival) {
+TEST_F(GoldChest, CoinsCreditedAtTheLevelsEndAddNothingOnArrival) {
   platform::seedRandom(3);
   auto chest = tGoldChest::Init(nullptr, false);
   chest->coins.add(100, 100, chest->x, chest->y, 0);  // gold

@@ -136,7 +136,7 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
   }
   void boardLocked() override {
     if (m_.shelf) m_.shelf->deselect();
-    if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+    ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   }
   bool boardFading() const override { return m_.fader && m_.fader->status != 0; }
   int tileFrames(int kind) const override {
@@ -186,7 +186,7 @@ std::vector<help::tHelpRect> tMatchThree::helpKeepClear() const {
     }
     // The Restart button, hidden at the start, shows once the best time is lost: its two caps
     // stand 64 units of its scale either side of its text.
-    if (const auto b = ui::gui ? ui::gui->button.find(ui::GADGET_RESTART) : nullptr) {
+    if (const auto b = ui::gui().button.find(ui::GADGET_RESTART)) {
       const float s = b->scale;
       cells.push_back({b->x - 64 * s, b->y - 29 * s, static_cast<float>(b->width) * s + 128 * s, 58 * s});
     }
@@ -253,7 +253,7 @@ void tMatchThree::buildLevel() {
   loadGraphics();
   board.buildLevel();
   if (!timeTrial()) board.addGroats();
-  if (ui::loader) ui::loader->setProgress(60);
+  ui::loader().setProgress(60);
   const float scale = static_cast<float>(board.xScale);
   highlight = tMatchThreeHighlights::Init(fader, board.Width, board.Height, scale,
                                           [this](int column, int row, tMatchThreeHighlights::Cell& cell) {
@@ -273,7 +273,7 @@ void tMatchThree::buildLevel() {
   lensFlare = level::tLensFlare::Init(fader, border->centreX, border->centreY);
   level::casualTimer = level::tCasualTimer::Create();
   blockParticles.imgBlockParts = imgBlockParts;
-  if (ui::loader) ui::loader->setProgress(70);
+  ui::loader().setProgress(70);
   particleManager = particles::CreateParticleManager(200);
   spellcastManager = particles::CreateParticleManager(100);
   for (const auto& manager : {particleManager, spellcastManager}) {
@@ -319,8 +319,8 @@ matchthree::tPointerInput tMatchThree::pointerInput() const {
   in.x = platform::mouseX();
   in.y = platform::mouseY();
   in.leftDown = platform::mouseDown(platform::MouseButton::Left);
-  in.leftClicked = ui::gui && ui::gui->mouseStatus[1] == 1;
-  in.overWidget = ui::gui && ui::gui->parser.hoverGadgetType != -1;
+  in.leftClicked = ui::gui().leftClicked();
+  in.overWidget = ui::gui().parser.hoverGadgetType != -1;
   return in;
 }
 
@@ -366,7 +366,7 @@ void tMatchThree::updateLogic() {
   endOfGameChecker();
   if (bestTimeIcons) bestTimeIcons->Update();
   parseGUI();
-  if (help::helpSystem) help::helpSystem->Update();
+  help::helpSystem().Update();
   FULLSCREENFADER->update();
 }
 
@@ -421,16 +421,16 @@ void tMatchThree::softKillFX() {
 }
 
 void tMatchThree::parseGUI() {
-  if (!ui::gui || ui::gui->mouseStatus[1] != 1) return;
-  const auto& button = ui::gui->parser.hoverButton;
+  if (!ui::gui().leftClicked()) return;
+  const auto& button = ui::gui().parser.hoverButton;
   if (button && button->enabled == 1 && button->visible == 1 && retryAbortVisible == 1 &&
       (button->gadgetID == ui::GADGET_RETRY || button->gadgetID == ui::GADGET_BACK_TO_MAP)) {
     makeGroatsPermanent();
   }
   if (button && button->enabled == 1 && button->visible == 1 && button->gadgetID == ui::GADGET_RESTART &&
       timeTrial() && levelStatus == app::LEVEL_PLAYING) {
-    ui::gui->playSound(ui::GuiSound::Click, 1, 1);
-    ui::gui->button.hide(ui::GADGET_RESTART, true);
+    ui::gui().playSound(ui::GuiSound::Click, 1, 1);
+    ui::gui().button.hide(ui::GADGET_RESTART, true);
     tLevelFrame::retry();
     return;
   }
@@ -543,7 +543,7 @@ void tMatchThree::afterBuild() {
   if (!timeTrial()) fader->fade(0.02f, 0, 1.0f);
   if (particleManager) particleManager->ClearAll();
   if (spellcastManager) spellcastManager->ClearAll();
-  if (help::helpSystem) help::helpSystem->clearEvents();
+  help::helpSystem().clearEvents();
 }
 
 void registerMatchThreeStore() {

@@ -29,9 +29,9 @@ void tMatchThree::getCasualTimes() {
 }
 
 void tMatchThree::getCasualTextboxes() {
-  if (!timeTrial() || !ui::gui) return;
+  if (!timeTrial()) return;
   for (std::size_t i = 0; i < casualTimeTextbox.size(); ++i) {
-    casualTimeTextbox[i] = ui::gui->textbox.find(HUD_BEST_TIME_FIRST + static_cast<int>(i), true);
+    casualTimeTextbox[i] = ui::gui().textbox.find(HUD_BEST_TIME_FIRST + static_cast<int>(i), true);
     if (casualTimeTextbox[i]) casualTimeTextbox[i]->text = casualAwardTime[i].displayTime;
   }
 }
@@ -42,10 +42,10 @@ void tMatchThree::updateCasualTimeDisplays() {
   for (std::size_t i = 0; i < casualAwardTime.size(); ++i) {
     if (seconds < casualAwardTime[i].time || bestTimeIcons->isActive[i] == 0) continue;
     if (i == 0) {
-      if (ui::gui) ui::gui->button.show(ui::GADGET_RESTART, false);
+      ui::gui().button.show(ui::GADGET_RESTART, false);
       startEffect(particleManager, "restart", 755, 65, 0);
       playSound("sndCasualRestart", 1, 1);
-      if (help::helpSystem) help::helpSystem->fireEvent(HELP_M3_TT_BEST_LOST, 0);
+      help::helpSystem().fireEvent(HELP_M3_TT_BEST_LOST, 0);
     }
     playSound("sndAwardLost", 1, 1);
     if (casualTimeTextbox[i]) casualTimeTextbox[i]->enabled = 0;
@@ -56,7 +56,7 @@ void tMatchThree::updateCasualTimeDisplays() {
 
 void tMatchThree::giveAward() {
   if (!timeTrial()) return;
-  if (ui::gui) ui::gui->button.hide(ui::GADGET_RESTART, true);
+  ui::gui().button.hide(ui::GADGET_RESTART, true);
   // Only a time the stopwatch really measured can earn an award.
   if (!level::casualTimer || level::casualTimer->timeIsValid != 1 || !level::highScoreHandler || !app::currentPlayer)
     return;

@@ -78,7 +78,7 @@ void tMatchThree::loadAnimatedTiles() {
 }
 
 void tMatchThree::Draw() const {
-  if (ui::pauser && ui::pauser->Paused) return;
+  if (ui::pauser().Paused) return;
   const float a = fader->alpha;
   const float s = static_cast<float>(board.xScale);
   platform::setDrawColor(255, 255, 255);
@@ -163,18 +163,16 @@ void tMatchThree::drawScreen() {
   border->draw();
   shelf->Draw();
   spellicons->Draw();
-  if (!(ui::pauser && ui::pauser->Paused)) shelf->drawLabel();
+  if (!ui::pauser().Paused) shelf->drawLabel();
   chest->Draw();
   level::candleTimer->Draw();
-  if (ui::gui) ui::gui->Draw(background->fader->alpha, ui::PAGE_PAUSED);
+  ui::gui().Draw(background->fader->alpha, ui::PAGE_PAUSED);
   if (bestTimeIcons) bestTimeIcons->Draw();
   if (timerDisplay) timerDisplay->Draw();
   chest->groats->Draw(*chest);
   chest->coins.Draw();
-  if (help::helpSystem) {
-    help::helpSystem->highlight->Draw(fader);
-    help::helpSystem->Draw();
-  }
+  help::helpSystem().highlight->Draw(fader);
+  help::helpSystem().Draw();
   drawOverlays();
 }
 

@@ -23,9 +23,9 @@ TEST_F(MatchThreeHelp, TheFirstMessageFramesAPairThatWillMatch) {
   std::vector<help::tCellMove> moves;
   std::shared_ptr<help::tHighlightList> boxes;
   factory.level->onStep = [&](WatchedMatchThree& m) {
-    if (!help::helpSystem || help::helpSystem->currentHelp.empty()) return;
-    if (help::helpSystem->currentHelp.front()->id != HELP_M3_START) return;
-    boxes = help::helpSystem->highlight->List;
+    if (help::helpSystem().currentHelp.empty()) return;
+    if (help::helpSystem().currentHelp.front()->id != HELP_M3_START) return;
+    boxes = help::helpSystem().highlight->List;
     moves = m.helpState().validMoves;
     const auto& grid = m.helpState().grid;
     framed = true;
@@ -63,12 +63,11 @@ TEST_F(MatchThreeHelp, OnABoardDownToTheBottomEdgeTheFaerieAndHerBubblesCoverNoC
   std::size_t next = 0;
   std::set<int> checked;
   factory.level->onStep = [&](WatchedMatchThree& m) {
-    if (!help::helpSystem) return;
     // Seen before: the screen fires none of them on its own.
     if (m.steps == 1)
-      for (const auto& [key, message] : help::helpSystem->help) app::currentPlayer->helpItemsShown[key] = key;
+      for (const auto& [key, message] : help::helpSystem().help) app::currentPlayer->helpItemsShown[key] = key;
     if (m.steps < 30) return;
-    auto& queue = help::helpSystem->currentHelp;
+    auto& queue = help::helpSystem().currentHelp;
     const bool shown = !queue.empty() && queue.size() == 1 && queue.front()->alpha >= 1;
     if (shown && queue.front()->id == (next > 0 ? messages[next - 1] : -1)) {
       const std::set<platform::HitTag> covered = help::testing_support::tagsUnderFaerie(LAYER_PLAY);
@@ -77,7 +76,7 @@ TEST_F(MatchThreeHelp, OnABoardDownToTheBottomEdgeTheFaerieAndHerBubblesCoverNoC
     }
     if ((queue.empty() || shown) && (next == 0 || checked.count(messages[next - 1]))) {
       if (next == messages.size()) return m.abortGame();
-      help::helpSystem->fireEvent(messages[next++], 1);
+      help::helpSystem().fireEvent(messages[next++], 1);
     }
   };
   EXPECT_EQ(play(factory, 72, 4000), app::LEVEL_ABORTED);

@@ -34,7 +34,7 @@ class WatchedMatchThree : public tMatchThree {
   // Gives the pointer the solver's actions for this step.
   void drive(matchthree::tSolverDriver& driver) { matchthree::injectPointerActions(driver.next(board)); }
   void clickButton(int id) {
-    const auto b = ui::gui->button.find(id);
+    const auto b = ui::gui().button.find(id);
     ASSERT_TRUE(b) << id;
     clicks.click(b->x + b->width * b->scale / 2, b->y);
   }

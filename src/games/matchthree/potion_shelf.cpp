@@ -155,12 +155,11 @@ void tPotionShelf::getPositions(const std::vector<tShelfRecord>& records) {
 void tPotionShelf::refreshCollisionLayer() const {
   platform::clearHitLayers(LAYER_SHELF);
   if (!imgCollider) return;
-  const platform::DrawState before = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(0.5f, 0.5f);
   platform::setDrawRotation(0);
   for (const auto& [key, p] : potions)
     if (p.visible) platform::hitTestImage(imgCollider, static_cast<float>(p.x), static_cast<float>(p.y), 0, 0, LAYER_SHELF, p.id);
-  platform::setDrawState(before);
 }
 
 const tShelfPotion* tPotionShelf::potion(int id) const {
@@ -187,7 +186,7 @@ void tPotionShelf::Update() {
 
 void tPotionShelf::checkMouse() {
   tMatchThreeBoard& board = level_.board;
-  const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
+  const bool clicked = ui::gui().leftClicked();
   const float px = std::trunc(platform::mouseX());
   const float py = std::trunc(platform::mouseY());
   const bool casting = level_.spells && level_.spells->SPELL_IN_PROGRESS != -1;
@@ -203,10 +202,9 @@ void tPotionShelf::checkMouse() {
         const bool hintShowing = level_.tip && (!level_.tip->List.empty() || !level_.tip->emitterList.empty());
         if (id != SELECTEDID && tSpells::charges(id) > 0 && !(id == SPELL_HINT && hintShowing)) {
           SELECTEDID = id;
-          if (app::globals().gameMode == app::GAMEMODE_ADVENTURE && help::helpSystem)
-            help::helpSystem->fireEvent(HELP_SPELL_SELECTED, 0);
+          if (app::globals().gameMode == app::GAMEMODE_ADVENTURE) help::helpSystem().fireEvent(HELP_SPELL_SELECTED, 0);
           clearHighlights();
-          if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_WAND, 1);
+          ui::mousePointer().SetStatus(ui::POINTER_WAND, 1);
           if (level_.spells && level_.spells->sound && level_.spells->sound->bank)
             level_.spells->sound->playSnd(level_.spells->sound->bank->snd("sndSpellSelect"),
                                           platform::randomFloatBetween(0.75f, 1), platform::randomFloatBetween(0.8f, 1));
@@ -218,7 +216,7 @@ void tPotionShelf::checkMouse() {
         } else if (id == SELECTEDID) {
           deselect();
           clearHighlights();
-          if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+          ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
           board.SELECTION_MODE = tMatchThreeBoard::SELECTION_SWAP;
         }
         return;

@@ -33,9 +33,7 @@ inline constexpr int HELP_SPELL_CAST = 5;
 
 using platform::randomFloatBetween;
 
-void setPointer(int status, int effects) {
-  if (ui::mousePointer) ui::mousePointer->SetStatus(status, effects);
-}
+void setPointer(int status, int effects) { ui::mousePointer().SetStatus(status, effects); }
 
 bool managerBusy(const std::shared_ptr<particles::tlParticleManager>& manager) {
   return manager && !manager->effects().empty();
@@ -143,8 +141,8 @@ bool tSpells::Cast(int id) {
     case SpellPlace::PickedTiles: startSpellcastEffect(id, -1, -1); break;
     case SpellPlace::BoardCentre: startSpellcastEffect(id, board.boardCentreX, board.boardCentreY); break;
   }
-  if (id != SPELL_AUTOSHUFFLE && app::globals().gameMode == app::GAMEMODE_ADVENTURE && help::helpSystem)
-    help::helpSystem->fireEvent(HELP_SPELL_CAST, 0);
+  if (id != SPELL_AUTOSHUFFLE && app::globals().gameMode == app::GAMEMODE_ADVENTURE)
+    help::helpSystem().fireEvent(HELP_SPELL_CAST, 0);
   if (id != SPELL_AUTOSHUFFLE && level_.shelf) level_.shelf->SELECTEDID = -1;
   if (id == SPELL_AUTOSHUFFLE) board.SELECTION_MODE = tMatchThreeBoard::SELECTION_SPELL;
   return true;

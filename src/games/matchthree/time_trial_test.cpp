@@ -91,18 +91,18 @@ TEST_F(TimeTrial, PassedTimesAreStruckOffAndRestartGivesThemBack) {
       level::casualTimer->timeElapsed = times[0].time * 10;  // equal does not beat it
       stage = 2;
     } else if (stage == 2) {
-      const auto button = ui::gui->button.find(ui::GADGET_RESTART, true);
+      const auto button = ui::gui().button.find(ui::GADGET_RESTART, true);
       restartShown = button && button->visible == 1;
       level::casualTimer->timeElapsed = times[3].time * 10 + 5;
       stage = 3;
-    } else if (stage == 3 && ui::gui->button.find(ui::GADGET_RESTART, true)->btnAlpha >= 1) {
+    } else if (stage == 3 && ui::gui().button.find(ui::GADGET_RESTART, true)->btnAlpha >= 1) {
       snapshot(m, activeAfter[1], enabledAfter[1]);
       m.clickButton(ui::GADGET_RESTART);
       restartStep = m.steps;
       stage = 4;
     } else if (stage == 4 && m.steps > restartStep + 2) {
       snapshot(m, activeAfter[2], enabledAfter[2]);
-      const auto button = ui::gui->button.find(ui::GADGET_RESTART, true);
+      const auto button = ui::gui().button.find(ui::GADGET_RESTART, true);
       restartHiddenAfter = !button || button->visible == 0;
       clockStoppedAfter = level::casualTimer->isRunning == 0 && level::casualTimer->timeElapsed == 0;
       m.abortGame();

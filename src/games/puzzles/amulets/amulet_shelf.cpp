@@ -123,7 +123,7 @@ void tAmuletMouseHandler::updateHeldItemPos() {
 }
 
 void tAmuletMouseHandler::checkMouse() {
-  if (!ui::gui || ui::gui->mouseStatus[1] != 1 || ui::gui->parser.hoverGadgetType != -1) return;
+  if (!ui::gui().leftClicked() || ui::gui().parser.hoverGadgetType != -1) return;
   const int p = lock_.progress;
   if (!mouseover) {
     if (p == AMULETS_PLACING || p == GEMS_PLACING) lock_.playSound("sndNoDrop");
@@ -190,9 +190,9 @@ std::array<float, 3> tAmuletMouseHandler::labelPlace(float pointerX, float point
 }
 
 void tAmuletMouseHandler::drawMouseHover(float alpha) const {
-  if (lock_.progress > GEMS_PLACING || hoverText.empty() || (ui::pauser && ui::pauser->Paused)) return;
+  if (lock_.progress > GEMS_PLACING || hoverText.empty() || ui::pauser().Paused) return;
   if (!app::gameStats.display.mouseInWindow) return;
-  const float width = ui::mousePointer ? static_cast<float>(platform::imageWidth(ui::mousePointer->img)) : 0;
+  const float width = static_cast<float>(platform::imageWidth(ui::mousePointer().img));
   const auto [x, y, align] = labelPlace(platform::mouseX(), platform::mouseY(), width);
   const float t = static_cast<float>(platform::millisecondsSinceStart() / 8) * std::numbers::pi_v<float> / 180.0f;
   platform::setDrawScale(0.4f, 0.4f);

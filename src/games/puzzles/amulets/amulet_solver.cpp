@@ -68,7 +68,7 @@ class tAmuletSolver : public tLevelSolver {
       script_.erase(script_.begin());
       return;
     }
-    if (ui::pauser && ui::pauser->Paused) return;
+    if (ui::pauser().Paused) return;
     const auto at = nextAmuletClick(*lock);
     if (!at) return;
     const float x = static_cast<float>(at->x), y = static_cast<float>(at->y);

@@ -136,9 +136,9 @@ void tAmulets::initialise() {
   particles::SetUpdateFrequency(60);
   library = particles::loadScreenEffects("fx/amulets.fx");
 
-  if (ui::gui) ui::gui->menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
+  ui::gui().menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
   audio::musicHandler = audio::tMusicHandler::Init("witch.ogg");
-  if (help::helpSystem) help::helpSystem->setFader(fader);
+  help::helpSystem().setFader(fader);
 
   xPos = border->centreX;
   yPos = border->centreY + 16;
@@ -219,7 +219,7 @@ void tAmulets::updateLogic() {
   particleManager->Update();
   updateCentreAngle();
   endOfGameChecker();
-  if (help::helpSystem) help::helpSystem->Update();
+  help::helpSystem().Update();
 }
 
 int tAmulets::helpButtonEvent() const {
@@ -229,9 +229,7 @@ int tAmulets::helpButtonEvent() const {
   return 0;
 }
 
-void tAmulets::fireHelp(int id, bool forced) const {
-  if (help::helpSystem) help::helpSystem->fireEvent(id, forced ? 1 : 0);
-}
+void tAmulets::fireHelp(int id, bool forced) const { help::helpSystem().fireEvent(id, forced ? 1 : 0); }
 
 void tAmulets::playSound(std::string_view field, int index) {
   if (!sound || !sound->bank || index < 0) return;
@@ -495,23 +493,19 @@ void tAmulets::drawScreen() {
   if (weather) weather->Draw(true, true);
   border->draw();
   amuletList->Draw();
-  if (help::helpSystem) {
-    help::helpSystem->highlight->Draw(fader);
-    help::helpSystem->Draw();
-  }
-  if (ui::gui) ui::gui->Draw(alpha, ui::PAGE_PAUSED);
-  const bool paused = ui::pauser && ui::pauser->Paused;
-  if (ui::pauser) ui::pauser->drawBackground();
-  if (ui::gui) {
-    if (ui::gui->maximize) ui::gui->maximize->draw();
-    ui::gui->Draw(alpha, kind.page);
-  }
+  help::helpSystem().highlight->Draw(fader);
+  help::helpSystem().Draw();
+  ui::gui().Draw(alpha, ui::PAGE_PAUSED);
+  const bool paused = ui::pauser().Paused;
+  ui::pauser().drawBackground();
+  if (ui::gui().maximize) ui::gui().maximize->draw();
+  ui::gui().Draw(alpha, kind.page);
   if (!paused) {
     mouse->drawHeldItem(alpha);
     mouse->drawMouseHover(alpha);
   }
   FULLSCREENFADER->Draw();
-  if (ui::mousePointer) ui::mousePointer->Draw(1.0f);
+  ui::mousePointer().Draw(1.0f);
 }
 
 void tAmulets::Draw() {

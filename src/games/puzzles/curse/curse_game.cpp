@@ -88,7 +88,7 @@ void tCurseGame::updateKind() {
   checkMouseMoved();
   tWands::tStep step;
   step.playing = playing();
-  step.overGadget = ui::gui && ui::gui->parser.hoverGadgetType != -1;
+  step.overGadget = ui::gui().parser.hoverGadgetType != -1;
   step.inside = mouse.isInsideBorder(*this);
   step.reactionRunning = blobs->reactionRunning();
   spellsRemaining->Update(step);
@@ -115,7 +115,7 @@ void tCurseGame::isLevelDone() {
 void tCurseGame::levelFailed(int reason) {
   tLevelFrame::levelFailed(reason);
   if (spellsRemaining->glow) spellsRemaining->glow->softkill();
-  if (ui::mousePointer) ui::mousePointer->SetStatus(ui::POINTER_ARROW, 1);
+  ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
 }
 
 void tCurseGame::abortGame() {
@@ -178,7 +178,7 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
   mouseOver = tags.empty() ? -1 : tags.front();
   tWands& wands = *game.spellsRemaining;
   level::tCandleTimer& candle = *level::candleTimer;
-  if (!isInsideBorder(game) || !ui::gui || ui::gui->parser.hoverGadgetType != -1 || ui::gui->mouseStatus[1] != 1 ||
+  if (!isInsideBorder(game) || ui::gui().parser.hoverGadgetType != -1 || !ui::gui().leftClicked() ||
       wands.numWands < 1 || !game.playing() || !wands.canCastSpell || candle.timeRemaining <= 0) {
     return;
   }
@@ -192,7 +192,7 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
   game.blobs->add(px, py, true, true);
   game.blobs->refreshCollisionLayer();
   wands.useCharge();
-  if (help::helpSystem) help::helpSystem->fireEvent(kCastEvent, 0);
+  help::helpSystem().fireEvent(kCastEvent, 0);
 }
 
 void registerCurseStore() {

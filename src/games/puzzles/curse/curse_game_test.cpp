@@ -26,7 +26,7 @@ namespace {
 class WatchedCurse : public testing_support::WatchedLevel<tCurseGame, WatchedCurse> {
  public:
   std::string wandText() const {
-    const auto box = ui::gui->textbox.find(71, true);
+    const auto box = ui::gui().textbox.find(71, true);
     return box ? box->text : "";
   }
   std::string scrollText() const { return infoScroll->scroll ? infoScroll->scroll->txt : ""; }
@@ -151,8 +151,8 @@ TEST_F(CurseLevel, CandleLossThenTryAgainRestoresTheStart) {
       platform::injectMouseMove(300, 300);  // into the play area, between reactions
       checked = true;
     } else if (checked && c.steps % 2 == 0) {
-      EXPECT_EQ(ui::mousePointer->Status, ui::POINTER_WAND);
-      EXPECT_EQ(ui::mousePointer->wandEffects, 1);
+      EXPECT_EQ(ui::mousePointer().Status, ui::POINTER_WAND);
+      EXPECT_EQ(ui::mousePointer().wandEffects, 1);
       c.abortGame();
     }
   };
@@ -173,10 +173,11 @@ TEST_F(CurseLevel, TheFirstMessagesFrameLeavesTheHelpButtonClear) {
   std::vector<help::tHighlightCoords> boxes;
   float bx = -1, by = -1;
   factory.level->onStep = [&](WatchedCurse& c) {
-    if (!boxes.empty() || help::helpSystem->currentHelp.empty() || help::helpSystem->currentHelp.front()->id != 460) return;
-    if (!help::helpSystem->highlight->List) return;
-    for (const auto& b : *help::helpSystem->highlight->List) boxes.push_back(*b);
-    if (const auto button = ui::gui->button.find(c.kind.helpGadget, true)) {
+    if (!boxes.empty() || help::helpSystem().currentHelp.empty() || help::helpSystem().currentHelp.front()->id != 460)
+      return;
+    if (!help::helpSystem().highlight->List) return;
+    for (const auto& b : *help::helpSystem().highlight->List) boxes.push_back(*b);
+    if (const auto button = ui::gui().button.find(c.kind.helpGadget, true)) {
       bx = button->x + button->width * button->scale / 2;
       by = button->y;
     }

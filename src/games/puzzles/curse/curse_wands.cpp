@@ -18,10 +18,7 @@ namespace {
 
 constexpr int kWandsTextBox = 71;
 
-std::shared_ptr<ui::tGUITextBox> findWandsTextbox() {
-  if (!ui::gui) return nullptr;
-  return ui::gui->textbox.find(kWandsTextBox, true);
-}
+std::shared_ptr<ui::tGUITextBox> findWandsTextbox() { return ui::gui().textbox.find(kWandsTextBox, true); }
 
 }  // namespace
 
@@ -60,7 +57,7 @@ void tWands::reset(int charges) {
 void tWands::setPointer(int status, int effects) {
   pointerStatus = status;
   pointerEffects = effects;
-  if (ui::mousePointer) ui::mousePointer->SetStatus(status, effects);
+  ui::mousePointer().SetStatus(status, effects);
 }
 
 void tWands::fadeGlow() {

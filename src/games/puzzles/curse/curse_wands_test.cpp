@@ -3,14 +3,29 @@
 #include <gtest/gtest.h>
 
 #include "ui/mouse_pointer.h"
+#include "ui/mouse_pointer_test_support.h"
 
 namespace games {
 namespace {
 
 using Step = tWands::tStep;
 
+// The wands set the run's pointer as they go.
+class CurseWands : public ui::testing_support::PackFolderTest {
+ protected:
+  void SetUp() override {
+    PackFolderTest::SetUp();
+    if (!IsSkipped()) pointer_.own(std::make_unique<ui::tMousePointer>());
+  }
+  void TearDown() override {
+    pointer_.reset();
+    PackFolderTest::TearDown();
+  }
+  app::RunObjectOwner<ui::tMousePointer> pointer_{ui::mousePointer};
+};
+
 // The pointer over consecutive steps: (step) -> (pointer kind, glow effects, cast possible).
-TEST(CurseWands, PointerAndCastFollowThePlayAreaAndTheReaction) {
+TEST_F(CurseWands, PointerAndCastFollowThePlayAreaAndTheReaction) {
   struct Row {
     const char* what;
     Step step;
@@ -35,7 +50,7 @@ TEST(CurseWands, PointerAndCastFollowThePlayAreaAndTheReaction) {
   }
 }
 
-TEST(CurseWands, NoChargesMeansThePlainWand) {
+TEST_F(CurseWands, NoChargesMeansThePlainWand) {
   tWands w;
   w.Update({true, false, true, false});
   EXPECT_EQ(w.pointerStatus, ui::POINTER_WAND);
@@ -44,7 +59,7 @@ TEST(CurseWands, NoChargesMeansThePlainWand) {
   EXPECT_FALSE(w.glow);
 }
 
-TEST(CurseWands, RetrySetsTheWandAndGlowAgainWithThePointerStillInside) {
+TEST_F(CurseWands, RetrySetsTheWandAndGlowAgainWithThePointerStillInside) {
   tWands w;
   w.numWands = 1;
   w.Update({true, false, true, false});

@@ -165,7 +165,7 @@ void tGearsGame::buildLevel() {
   cogs.shuffle();
   const level::tGearsParameters& p = level::levelParameters->gears;
   winAnim = tWinAnimation::Init(background->fader, p.winAnimFile, p.winAnimPlayOnce, p.winAnimSpeed);
-  if (ui::gui) ui::gui->textbox.setText(30, level::levelParameters->general.levelName);
+  ui::gui().textbox.setText(30, level::levelParameters->general.levelName);
 }
 
 void tGearsGame::refreshCollisionLayer() {
@@ -256,21 +256,21 @@ void tGearsGame::onLevelEnded() {
 }
 
 void tGearsGame::updateLogic() {
-  if (ui::pauser) ui::pauser->Update(tLevelFrame::levelStatus);
+  ui::pauser().Update(tLevelFrame::levelStatus);
   if (weather) weather->updateSound();
   if (sound && sound->bank) sound->bank->updateGears();
   if (gearTicker && gearTicker->update(platform::millisecondsSinceStart()))
     playSound("sndGearClick", platform::randomFloatBetween(0.8f, 1.0f), platform::randomFloatBetween(0.98f, 1.02f));
   audio::musicHandler->Update();
-  if (ui::mousePointer) ui::mousePointer->Update();
-  if (ui::gui) ui::gui->update();
-  if (ui::pauser && ui::pauser->Paused) return;
+  ui::mousePointer().Update();
+  ui::gui().update();
+  if (ui::pauser().Paused) return;
   parseGUI();
   updateFaders();
   cogs.update(mouse);
   mouse.updateCogHeldPos(platform::mouseX(), platform::mouseY());
   if (weather) weather->Update();
-  const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
+  const bool clicked = ui::gui().leftClicked();
   if (clicked && background->fader->status == 0) mouse.clickCheck(cogs, spindleUnderPointer());
   mouse.hoverCheck(spindleUnderPointer());
   infoScroll->Update();
@@ -278,7 +278,7 @@ void tGearsGame::updateLogic() {
   if (timerDisplay) timerDisplay->Update();
   endOfGameChecker();
   isLevelDone();
-  if (help::helpSystem) help::helpSystem->Update();
+  help::helpSystem().Update();
   if (winAnim) winAnim->Update();
 }
 
@@ -356,20 +356,18 @@ void tGearsGame::drawCogHeld() const {
 
 void tGearsGame::drawScreen() {
   background->draw();
-  const bool paused = ui::pauser && ui::pauser->Paused;
+  const bool paused = ui::pauser().Paused;
   if (!paused) drawBoard();
   if (weather) weather->Draw(true, true);
   border->draw();
   level::candleTimer->Draw();
-  if (ui::gui) ui::gui->Draw(background->fader->alpha, ui::PAGE_PAUSED);
+  ui::gui().Draw(background->fader->alpha, ui::PAGE_PAUSED);
   if (timerDisplay) timerDisplay->Draw();
   if (winAnim) winAnim->Draw();
   if (!paused) drawCogHeld();
   infoScroll->Draw();
-  if (help::helpSystem) {
-    help::helpSystem->Draw();
-    help::helpSystem->highlight->Draw(background->fader);
-  }
+  help::helpSystem().Draw();
+  help::helpSystem().highlight->Draw(background->fader);
   drawOverlays();
 }
 

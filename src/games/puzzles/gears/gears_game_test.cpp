@@ -187,9 +187,9 @@ TEST_F(GearsLevel, TheFirstMessageFramesTheHandleAndTheWheel) {
   GearsFactory factory;
   std::vector<help::tHighlightCoords> boxes;
   factory.level->onStep = [&](WatchedGears& g) {
-    if (boxes.empty() && !help::helpSystem->currentHelp.empty() && help::helpSystem->currentHelp.front()->id == 401 &&
-        help::helpSystem->highlight->List) {
-      for (const auto& b : *help::helpSystem->highlight->List) boxes.push_back(*b);
+    if (boxes.empty() && !help::helpSystem().currentHelp.empty() && help::helpSystem().currentHelp.front()->id == 401 &&
+        help::helpSystem().highlight->List) {
+      for (const auto& b : *help::helpSystem().highlight->List) boxes.push_back(*b);
       g.abortGame();
     }
   };

@@ -133,7 +133,7 @@ void tJigsaw::updateKind() {
 
 void tJigsaw::checkMouse() {
   // A board that has ended takes no clicks, whatever its hit layer still holds.
-  if (!playing() || !ui::gui || ui::gui->mouseStatus[1] != 1) return;
+  if (!playing() || !ui::gui().leftClicked()) return;
   if (mouseOver < 0 || mouseOver >= static_cast<int>(grid.list.size())) return;
   jigsaw::tJigsawPiece& p = grid.list[static_cast<std::size_t>(mouseOver)];
   if (!p.marked) {
@@ -153,9 +153,7 @@ void tJigsaw::updateGrid() {
   level::tCandleTimer* candle = level::candleTimer.get();
   for (int index : landings.arrivedHome) {
     if (candle && !candle->burning && candle->timeRemaining > 0 && playing()) candle->light(0);
-    if (help::helpSystem) {
-      help::helpSystem->fireEvent((level::relaxedPlayer() ? help::HELP_RELAXED_OFFSET : 0) + HELP_JIGSAW_TILE_HOME, 0);
-    }
+    help::helpSystem().fireEvent((level::relaxedPlayer() ? help::HELP_RELAXED_OFFSET : 0) + HELP_JIGSAW_TILE_HOME, 0);
     const jigsaw::tJigsawPiece& p = grid.list[static_cast<std::size_t>(index)];
     grid.sparks.add(p.x, p.y, 64 * grid.xScale, 3);
   }
@@ -202,7 +200,7 @@ void tJigsaw::drawPlayArea() {
 // The frame's order, with the pinned preview over the screen border (it sits on the side panel).
 void tJigsaw::drawScreen() {
   background->draw();
-  if (!(ui::pauser && ui::pauser->Paused)) drawPlayArea();
+  if (!ui::pauser().Paused) drawPlayArea();
   border->draw();
   if (preview) preview->draw();
   drawHud();

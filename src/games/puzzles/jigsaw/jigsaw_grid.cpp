@@ -189,7 +189,7 @@ void tJigsawGrid::lockBoard() {
 void tJigsawGrid::refreshCollisionLayer(bool playing) const {
   platform::clearHitLayers(games::LAYER_PLAY);
   if (!playing) return;
-  const platform::PointF old = platform::getDrawScale();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const float h = TILE_SIZE * xScale * 0.5f;
   const auto w = static_cast<float>(platform::truncateToInt(TILE_SIZE * xScale));
@@ -201,15 +201,15 @@ void tJigsawGrid::refreshCollisionLayer(bool playing) const {
                           static_cast<float>(platform::truncateToInt(p.y - h)), w, ht, 0, games::LAYER_PLAY,
                           static_cast<platform::HitTag>(i));
   }
-  platform::setDrawScale(old.x, old.y);
 }
 
 int tJigsawGrid::pieceAt(float x, float y) {
-  const platform::PointF old = platform::getDrawScale();
-  platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(static_cast<float>(platform::truncateToInt(x)),
-                                          static_cast<float>(platform::truncateToInt(y)), 2, 2, games::LAYER_PLAY, 0);
-  platform::setDrawScale(old.x, old.y);
+  const auto tags = [x, y] {
+    const platform::DrawStateScope drawState;
+    platform::setDrawScale(1, 1);
+    return platform::hitTestRect(static_cast<float>(platform::truncateToInt(x)),
+                                 static_cast<float>(platform::truncateToInt(y)), 2, 2, games::LAYER_PLAY, 0);
+  }();
   for (platform::HitTag tag : tags) {
     if (tag >= 0 && tag < PIECE_COUNT) return tag;
   }

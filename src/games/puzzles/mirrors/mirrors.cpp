@@ -146,7 +146,7 @@ int tMirrors::Play() {
     p.general.levelName = tempLevelName;
     p.general.weatherType = tempWeatherType;
     p.gameFrame = tempFrame;
-    if (help::helpSystem) help::helpSystem->setFader(background->fader);
+    help::helpSystem().setFader(background->fader);
   }
   return tLevelFrame::Play();
 }
@@ -343,7 +343,7 @@ void tMirrors::updateRoom() {
 }
 
 void tMirrors::checkmouse() {
-  if (!ui::gui || ui::gui->mouseStatus[1] != 1 || mouse.mouseOver < 0) return;
+  if (!ui::gui().leftClicked() || mouse.mouseOver < 0) return;
   tMirrorRoom& room = current().room;
   if (static_cast<std::size_t>(mouse.mouseOver) >= room.List.size()) return;
   tMirrorTile& tile = room.List[static_cast<std::size_t>(mouse.mouseOver)];
@@ -392,7 +392,7 @@ void tMirrors::isLevelDone() {
     laserOff();
     nextSubLevelAt = ticks + nextSubLevelDelay;
     refreshCollisionLayer(false);
-    if (help::helpSystem) help::helpSystem->clearEvents();
+    help::helpSystem().clearEvents();
     room.gridDone = 1;
     if (c) c->setPause(1);
   }

@@ -59,9 +59,7 @@ void tPairsGame::buildLevel() {
   runes->refreshCollisionLayer(true);
 }
 
-void tPairsGame::fireHelp(int id) const {
-  if (help::helpSystem) help::helpSystem->fireEvent(id, 0);
-}
+void tPairsGame::fireHelp(int id) const { help::helpSystem().fireEvent(id, 0); }
 
 help::tPairsHelpState tPairsGame::helpState() const {
   help::tPairsHelpState state;
@@ -105,7 +103,7 @@ void tPairsGame::tPairsMouseHandler::update(tPairsGame& game) {
       platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
                             static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, LAYER_PLAY, 0);
   mouseOver = tags.empty() ? -1 : runes.tileOfTag(tags.front());
-  if (mouseOver < 0 || !ui::gui || ui::gui->mouseStatus[1] != 1) return;
+  if (mouseOver < 0 || !ui::gui().leftClicked()) return;
   level::tCandleTimer* candle = level::candleTimer.get();
   if (candle && candle->burning == 0 && game.playing()) candle->light(0);
   if (runes.visibleList.size() >= 2) return;

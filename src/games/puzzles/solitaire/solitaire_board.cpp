@@ -278,7 +278,7 @@ void tSolitaireBoard::refreshCollisionLayer(int mode) {
   platform::clearHitLayers(games::LAYER_PLAY);
   if (validMoveList.empty() || events_->playStatus() != 0) return;
   const int wanted = mode == 0 ? HOLE_PEG : HOLE_EMPTY;
-  const platform::PointF before = platform::getDrawScale();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(pegXScale, pegYScale);
   for (std::size_t i = 0; i < holes_.size(); ++i) {
     const tSolitaireHole& h = holes_[i];
@@ -292,7 +292,6 @@ void tSolitaireBoard::refreshCollisionLayer(int mode) {
                             2 * kPegHitHalf, 2 * kPegHitHalf, 0, games::LAYER_PLAY, tag);
     }
   }
-  platform::setDrawScale(before.x, before.y);
 }
 
 void tSolitaireBoard::updateHighlights() {
@@ -339,10 +338,11 @@ void tSolitaireMouseHandler::clearValidDrops(tSolitaireBoard& board) {
 
 void tSolitaireMouseHandler::mouseCheck(tSolitaireBoard& board, float x, float y, bool clicked) {
   mouseOver = nullptr;
-  const platform::PointF before = platform::getDrawScale();
-  platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(std::trunc(x), std::trunc(y), 2, 2, games::LAYER_PLAY, 0);
-  platform::setDrawScale(before.x, before.y);
+  const auto tags = [x, y] {
+    const platform::DrawStateScope drawState;
+    platform::setDrawScale(1, 1);
+    return platform::hitTestRect(std::trunc(x), std::trunc(y), 2, 2, games::LAYER_PLAY, 0);
+  }();
   if (tags.empty()) return;
   const int index = tags.front() - 1;
   tSolitaireHole* h = board.hole(index / std::max(board.boardHeight, 1), index % std::max(board.boardHeight, 1));

@@ -85,8 +85,8 @@ void tSolitaireGame::buildLevel() {
   board.countMovesLeft();
   board.refreshCollisionLayer(0);
   progress = tLevelProgress::Init(kGaugeX, kGaugeY, background->fader);
-  if (ui::loader) ui::loader->setProgress(75);
-  if (ui::gui) pegCounter = ui::gui->textbox.find(kPegCounterBox, true);
+  ui::loader().setProgress(75);
+  pegCounter = ui::gui().textbox.find(kPegCounterBox, true);
   updatePegCounter();
 }
 
@@ -99,7 +99,7 @@ std::string tSolitaireGame::pegCounterText() const {
 }
 
 void tSolitaireGame::updatePegCounter() {
-  if (ui::gui && pegCounter) ui::gui->textbox.setText(kPegCounterBox, pegCounterText());
+  if (pegCounter) ui::gui().textbox.setText(kPegCounterBox, pegCounterText());
 }
 
 help::tSolitaireHelpState tSolitaireGame::helpState() const {
@@ -139,9 +139,7 @@ void tSolitaireGame::pegJumped() {
   fireHelp((level::relaxedPlayer() ? help::HELP_RELAXED_OFFSET : 0) + solitaire::HELP_PEG_JUMPED);
 }
 
-void tSolitaireGame::fireHelp(int id) {
-  if (help::helpSystem) help::helpSystem->fireEvent(id, 0);
-}
+void tSolitaireGame::fireHelp(int id) { help::helpSystem().fireEvent(id, 0); }
 
 void tSolitaireGame::isLevelDone() {
   if (tLevelFrame::levelStatus != app::LEVEL_PLAYING) return;
@@ -182,7 +180,7 @@ void tSolitaireGame::refreshHitLayers() {
 }
 
 void tSolitaireGame::updateKind() {
-  const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
+  const bool clicked = ui::gui().leftClicked();
   board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
   board.updateHighlights();
   board.deadPegs.update();
@@ -198,7 +196,7 @@ void tSolitaireGame::drawKindHud() {
   if (progress) progress->Draw();
   board.drawPegCounterImage();
   // The held peg follows the pointer over the HUD.
-  if (!(ui::pauser && ui::pauser->Paused))
+  if (!ui::pauser().Paused)
     board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), background->fader->alpha);
 }
 

@@ -38,7 +38,7 @@ class WatchedSolitaire : public testing_support::WatchedLevel<tSolitaireGame, Wa
     clicks.click(static_cast<float>(h->actualX), static_cast<float>(h->actualY));
   }
   std::string counterText() const {
-    const auto box = ui::gui ? ui::gui->textbox.find(91, true) : nullptr;
+    const auto box = ui::gui().textbox.find(91, true);
     return box ? box->text : std::string();
   }
   int pegsOnBoard() const {

@@ -78,12 +78,11 @@ class Search {
 
 // The board takes a click on the hole now (the pegs, or the landing holes while a peg is held).
 bool touchable(const tSolitaireHole& h) {
-  const platform::PointF scale = platform::getDrawScale();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const bool hit = !platform::hitTestRect(static_cast<float>(h.actualX), static_cast<float>(h.actualY), 1, 1,
                                           games::LAYER_PLAY, 0)
                         .empty();
-  platform::setDrawScale(scale.x, scale.y);
   return hit;
 }
 

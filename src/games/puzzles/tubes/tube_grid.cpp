@@ -390,7 +390,7 @@ void tTubeGrid::adjustBlobSpeed(float factor) {
 void tTubeGrid::refreshCollisionLayer(bool playing, double scale) const {
   platform::clearHitLayers(games::LAYER_PLAY);
   if (!playing) return;
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
   const double size = 128 * scale;
   for (int j = 1; j < gridHeight - 1; ++j) {
@@ -403,7 +403,6 @@ void tTubeGrid::refreshCollisionLayer(bool playing, double scale) const {
                             static_cast<float>(platform::truncateToInt(size)), 0, games::LAYER_PLAY, tagOf(p));
     }
   }
-  platform::setDrawState(saved);
 }
 
 tTubePiece* tTubeGrid::pieceOfTag(int tag) {

@@ -151,7 +151,7 @@ std::vector<games::tPointerAction> tTubeSolverDriver::next(const tTubes& level) 
   const bool timed = app::currentPlayer && app::currentPlayer->isTimed == 1;
   if (w.tubeFlame.isLit == 0 && !w.grid.blobList.empty() && w.flasksBroken == 0) {
     if (timed && spare) return clickAt(static_cast<float>(spare->x), static_cast<float>(spare->y));
-    const auto start = ui::gui ? ui::gui->button.find(ui::GADGET_TUBES_START) : nullptr;
+    const auto start = ui::gui().button.find(ui::GADGET_TUBES_START);
     if (!timed && start && start->visible == 1) {
       return clickAt(start->x + start->width * start->scale / 2, start->y);
     }

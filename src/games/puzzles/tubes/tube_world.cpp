@@ -70,20 +70,19 @@ void tTubeTimeCog::loadGraphics() {
 
 void tTubeTimeCog::makeCollisionLayer() const {
   platform::clearHitLayers(games::LAYER_TIMECOG);
-  const platform::DrawState saved = platform::getDrawState();
+  const platform::DrawStateScope drawState;
   platform::setDrawScale(scale, scale);
   platform::setDrawRotation(0);
   platform::hitTestImage(img, static_cast<float>(x), static_cast<float>(y), 0, 0, games::LAYER_TIMECOG, 1);
-  platform::setDrawState(saved);
 }
 
 void tTubeTimeCog::Update(tTubeWorld& w, float pointerX, float pointerY, bool clicked) {
   angle = std::fmod(angle + runSpeed * 0.5f, 360.0f);
-  const platform::DrawState saved = platform::getDrawState();
-  platform::setDrawScale(1, 1);
-  const bool hit = !platform::hitTestRect(std::trunc(pointerX), std::trunc(pointerY), 2, 2, games::LAYER_TIMECOG, 0)
-                        .empty();
-  platform::setDrawState(saved);
+  const bool hit = [pointerX, pointerY] {
+    const platform::DrawStateScope drawState;
+    platform::setDrawScale(1, 1);
+    return !platform::hitTestRect(std::trunc(pointerX), std::trunc(pointerY), 2, 2, games::LAYER_TIMECOG, 0).empty();
+  }();
   mouseOver = hit ? 1 : 0;
   if (hit && clicked) toggle(w);
 }

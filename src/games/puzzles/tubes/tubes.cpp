@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kIdleTicks = 100;  // ten seconds of the 10 Hz frame timer
 
-bool leftClicked() { return ui::gui && ui::gui->mouseStatus[1] == 1; }
+bool leftClicked() { return ui::gui().leftClicked(); }
 
 float fadeOf(const games::tLevelFrame& f) { return f.background ? f.background->fader->alpha : 1.0f; }
 
@@ -92,7 +92,7 @@ void tTubes::buildLevel() {
   yPos = world.yPos;
   world.grid.refreshCollisionLayer(true, world.xScale);
   world.timeMultiplier.makeCollisionLayer();
-  if (ui::gui) ui::gui->header.setText(40, p.general.levelName);
+  ui::gui().header.setText(40, p.general.levelName);
 }
 
 void tTubes::startPlay() { world.gauges.Update(true); }
@@ -117,15 +117,16 @@ void tTubes::updateLogic() {
   background->fader->update();
   if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
   endOfGameChecker();
-  if (help::helpSystem) help::helpSystem->Update();
+  help::helpSystem().Update();
 }
 
 void tTubes::updateMouse() {
-  const platform::DrawState saved = platform::getDrawState();
-  platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2,
-                                          games::LAYER_PLAY, 0);
-  platform::setDrawState(saved);
+  const auto tags = [] {
+    const platform::DrawStateScope drawState;
+    platform::setDrawScale(1, 1);
+    return platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2,
+                                 games::LAYER_PLAY, 0);
+  }();
   mouse.mouseOver = tags.empty() ? nullptr : world.grid.pieceOfTag(tags.front());
   const int now = app::frameTimer().ticks();
   if (leftClicked()) mouse.lastClickTime = now;
@@ -157,13 +158,13 @@ void tTubes::checkMouse() {
 
 void tTubes::parseGUI() {
   if (leftClicked()) {
-    const auto& button = ui::gui->parser.hoverButton;
+    const auto& button = ui::gui().parser.hoverButton;
     if (button && button->enabled == 1 && button->visible == 1 && button->gadgetID == ui::GADGET_TUBES_START) {
-      ui::gui->playSound(ui::GuiSound::Click, 1, 1);
+      ui::gui().playSound(ui::GuiSound::Click, 1, 1);
       if (world.tubeFlame.isLit == 0 && !world.grid.blobList.empty() && world.flasksBroken == 0) {
         world.tubeFlame.light(*this);
-        ui::gui->button.hide(ui::GADGET_TUBES_START, true);
-        if (help::helpSystem) help::helpSystem->clearEvents();
+        ui::gui().button.hide(ui::GADGET_TUBES_START, true);
+        help::helpSystem().clearEvents();
       }
       return;
     }
@@ -202,7 +203,7 @@ void tTubes::drawScreen() {
   const float F = fadeOf(*this);
   background->draw();
   world.thermometer.draw(F, world.xScale);
-  const bool paused = ui::pauser && ui::pauser->Paused;
+  const bool paused = ui::pauser().Paused;
   if (!paused) {
     drawGrid(world, F);
     drawBlobs(world, F);
@@ -232,9 +233,7 @@ void tTubes::startLoop(std::string_view channel, std::string_view soundField) {
   if (!chan.channel) chan.play(bank->snd(soundField), 0.0f, 1.0f);
 }
 
-void tTubes::fireHelp(int id, int force) {
-  if (help::helpSystem) help::helpSystem->fireEvent(id, force);
-}
+void tTubes::fireHelp(int id, int force) { help::helpSystem().fireEvent(id, force); }
 
 bool tTubes::relaxed() const { return app::currentPlayer && app::currentPlayer->isTimed == 0; }
 
@@ -295,13 +294,11 @@ void tStore_Tubes::Reset() {
   }
   screen_.mouse.lastClickTime = -1;
   w.resetPlay(blobList);
-  if (ui::gui) {
-    if (app::currentPlayer && app::currentPlayer->isTimed == 0) {
-      ui::gui->button.enable(ui::GADGET_TUBES_START);
-      ui::gui->button.show(ui::GADGET_TUBES_START, true);
-    } else {
-      ui::gui->button.hide(ui::GADGET_TUBES_START, true);
-    }
+  if (app::currentPlayer && app::currentPlayer->isTimed == 0) {
+    ui::gui().button.enable(ui::GADGET_TUBES_START);
+    ui::gui().button.show(ui::GADGET_TUBES_START, true);
+  } else {
+    ui::gui().button.hide(ui::GADGET_TUBES_START, true);
   }
 }
 

@@ -61,7 +61,7 @@ TEST_F(TubesLevel, SolverWinsByPointerInTimedAndRelaxedPlay) {
     bool litBeforeStart = false;
     bool startShown = false;
     factory.level->onStep = [&](WatchedTubes& m) {
-      const auto start = ui::gui->button.find(ui::GADGET_TUBES_START);
+      const auto start = ui::gui().button.find(ui::GADGET_TUBES_START);
       startShown = startShown || (start && start->visible == 1);
       // In relaxed play, turning pieces never lights the burner; only Start does.
       if (relaxed && start && start->visible == 1) litBeforeStart = litBeforeStart || m.world.tubeFlame.isLit == 1;

@@ -153,7 +153,7 @@ void tZodiacTiles::updateMouse() {
   if (!tags.empty() && tags.front() >= 1 && tags.front() <= static_cast<int>(grid.List.size())) {
     mouseOver = &grid.List[static_cast<std::size_t>(tags.front() - 1)];
   }
-  if (!mouseOver || !ui::gui || ui::gui->mouseStatus[1] != 1) return;
+  if (!mouseOver || !ui::gui().leftClicked()) return;
   const int x = mouseOver->gridx, y = mouseOver->gridy;
   const tZodiacFit fit = grid.checkCanGoAt(nextPieces.current(), x, y);
   if (!fit.fits) {
@@ -161,7 +161,7 @@ void tZodiacTiles::updateMouse() {
     playSound("sndError", platform::randomFloatBetween(0.7f, 1.0f), platform::randomFloatBetween(0.9f, 1.0f));
     return;
   }
-  if (help::helpSystem) help::helpSystem->clearEvents();
+  help::helpSystem().clearEvents();
   const bool seenFirst = app::currentPlayer && app::currentPlayer->hasHelpEventFired(HELP_ZODIAC_FIRST_TILE);
   level::tCandleTimer* candle = level::candleTimer.get();
   if (candle && candle->burning == 0 && candle->timeRemaining > 0 && playing() && seenFirst) candle->light(0);

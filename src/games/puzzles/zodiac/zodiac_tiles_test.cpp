@@ -58,7 +58,7 @@ TEST_F(ZodiacLevel, SolverWinsByPointerAndTheCandleWaitsForTheSecondTile) {
   factory.level->onStep = [&](WatchedZodiac& z) {
     z.clicks.release();
     if (firstTrigger < 0) firstTrigger = z.sweep.nextTrigger;
-    if (z.levelStatus == app::LEVEL_COMPLETE && help::helpSystem->fader && help::helpSystem->fader->alpha < 0.5f)
+    if (z.levelStatus == app::LEVEL_COMPLETE && help::helpSystem().fader && help::helpSystem().fader->alpha < 0.5f)
       helpFadedWithTheBoard = true;
     if (targets.empty() || targets.back() != z.progress->targetProgress) {
       targets.push_back(z.progress->targetProgress);
