@@ -254,31 +254,27 @@ void tGearsGame::onLevelEnded() {
   mouse.spindleOver = nullptr;
 }
 
-void tGearsGame::updateLogic() {
-  if (ui::pauser) ui::pauser->Update(tLevelFrame::levelStatus);
-  if (weather) weather->updateSound();
-  if (sound && sound->bank) sound->bank->updateGears();
-  if (gearTicker && gearTicker->update(platform::millisecondsSinceStart()))
-    playSound("sndGearClick", platform::randomFloatBetween(0.8f, 1.0f), platform::randomFloatBetween(0.98f, 1.02f));
-  audio::musicHandler->Update();
-  if (ui::mousePointer) ui::mousePointer->Update();
-  if (ui::gui) ui::gui->update();
-  if (ui::pauser && ui::pauser->Paused) return;
-  parseGUI();
-  updateFaders();
-  cogs.update(mouse);
-  mouse.updateCogHeldPos(platform::mouseX(), platform::mouseY());
-  if (weather) weather->Update();
-  const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
-  if (clicked && background->fader->status == 0) mouse.clickCheck(cogs, spindleUnderPointer());
-  mouse.hoverCheck(spindleUnderPointer());
-  infoScroll->Update();
-  level::candleTimer->Update();
-  if (timerDisplay) timerDisplay->Update();
-  endOfGameChecker();
-  isLevelDone();
-  if (help::helpSystem) help::helpSystem->Update();
-  if (winAnim) winAnim->Update();
+void tGearsGame::updateKind(int part) {
+  switch (part) {
+    case 0:
+      if (sound && sound->bank) sound->bank->updateGears();
+      if (gearTicker && gearTicker->update(platform::millisecondsSinceStart()))
+        playSound("sndGearClick", platform::randomFloatBetween(0.8f, 1.0f), platform::randomFloatBetween(0.98f, 1.02f));
+      break;
+    case 1:
+      cogs.update(mouse);
+      mouse.updateCogHeldPos(platform::mouseX(), platform::mouseY());
+      break;
+    case 2: {
+      const bool clicked = ui::gui && ui::gui->mouseStatus[1] == 1;
+      if (clicked && background->fader->status == 0) mouse.clickCheck(cogs, spindleUnderPointer());
+      mouse.hoverCheck(spindleUnderPointer());
+      break;
+    }
+    default:
+      if (winAnim) winAnim->Update();
+      break;
+  }
 }
 
 void tGearsGame::drawBoard() const {
@@ -353,23 +349,18 @@ void tGearsGame::drawCogHeld() const {
   platform::setDrawAlpha(1);
 }
 
-void tGearsGame::drawScreen() {
-  background->draw();
-  const bool paused = ui::pauser && ui::pauser->Paused;
-  if (!paused) drawBoard();
-  if (weather) weather->Draw(true, true);
-  border->draw();
-  level::candleTimer->Draw();
-  if (ui::gui) ui::gui->Draw(background->fader->alpha, ui::PAGE_PAUSED);
-  if (timerDisplay) timerDisplay->Draw();
-  if (winAnim) winAnim->Draw();
-  if (!paused) drawCogHeld();
-  infoScroll->Draw();
-  if (help::helpSystem) {
-    help::helpSystem->Draw();
-    help::helpSystem->highlight->Draw(background->fader);
+void tGearsGame::drawKind(int part) {
+  switch (part) {
+    case 0:
+      drawBoard();
+      break;
+    case 1:
+      if (winAnim) winAnim->Draw();
+      break;
+    default:
+      drawCogHeld();
+      break;
   }
-  drawOverlays();
 }
 
 // ---- Retry
