@@ -38,36 +38,37 @@ class TimedCurse : public games::tCurseGame {
   double weatherMs = 0;
   std::vector<double> frameMs;
 
-  void updateLogic() override {
+  void stepStarting() override {
     if (frames_ > kCurseWarmUpFrames) solver_->onFrame();
-    const double start = bench::cpuMs();
-    tCurseGame::updateLogic();
-    stepMs_ += bench::cpuMs() - start;
+    stepStart_ = bench::cpuMs();
   }
-  // The level frame's order (its play area is the curse's), with the play area's parts and the
-  // weather timed apart.
-  void drawScreen() override {
-    const double start = bench::cpuMs();
-    background->draw();
-    const double blobsDrawn = bench::timedDraw([this] { blobs->Draw(electric->glow); });
-    const double arcs = bench::timedDraw([this] {
+  void stepDone() override { stepMs_ += bench::cpuMs() - stepStart_; }
+  // The level frame's order, with the play area's parts and the weather timed apart.
+  void frameStarting() override {
+    drawStart_ = bench::cpuMs();
+    blobsDrawn_ = arcs_ = fog_ = 0;
+  }
+  void drawKind(int part) override {
+    if (part != 0) return tCurseGame::drawKind(part);
+    blobsDrawn_ = bench::timedDraw([this] { blobs->Draw(electric->glow); });
+    arcs_ = bench::timedDraw([this] {
       electric->Draw();
       lensFlare->Draw();
     });
-    const double fog = weather ? bench::timedDraw([this] { weather->Draw(true, true); }) : 0.0;
-    border->draw();
-    drawHud();
-    drawKindHud();
-    infoScroll->Draw();
-    drawOverlays();
+  }
+  void runDraw(games::DrawStage stage, int& kindPart, bool paused) override {
+    if (stage != games::DrawStage::Weather) return tCurseGame::runDraw(stage, kindPart, paused);
+    fog_ = bench::timedDraw([&] { tCurseGame::runDraw(stage, kindPart, paused); });
+  }
+  void frameDone() override {
     platform::flushDrawing();
-    const double draw = bench::cpuMs() - start;
+    const double draw = bench::cpuMs() - drawStart_;
     if (++frames_ > kCurseWarmUpFrames && playing()) {
       logicMs += stepMs_;
       drawMs += draw;
-      blobsMs += blobsDrawn;
-      arcsMs += arcs;
-      weatherMs += fog;
+      blobsMs += blobsDrawn_;
+      arcsMs += arcs_;
+      weatherMs += fog_;
       frameMs.push_back(stepMs_ + draw);
     }
     stepMs_ = 0;
@@ -81,6 +82,9 @@ class TimedCurse : public games::tCurseGame {
   std::unique_ptr<games::tLevelSolver> solver_ = games::makeCurseSolver();
   int frames_ = 0;
   double stepMs_ = 0;
+  double stepStart_ = 0;
+  double drawStart_ = 0;
+  double blobsDrawn_ = 0, arcs_ = 0, fog_ = 0;
 };
 
 void BM_CurseLevel(benchmark::State& state) {

@@ -35,15 +35,14 @@ class TimedJigsaw : public games::tJigsaw {
   double playAreaMs = 0;  // the part of drawMs spent on the grid, its frame, moving tiles and sparks
   std::vector<double> frameMs;
 
-  void updateLogic() override {
+  void stepStarting() override {
     games::injectPointerActions(driver_.next(grid, levelStatus == app::LEVEL_PLAYING));
-    const double start = cpuMs();
-    tJigsaw::updateLogic();
-    stepMs_ += cpuMs() - start;
+    stepStart_ = cpuMs();
   }
-  void drawScreen() override {
-    const double start = cpuMs();
-    tJigsaw::drawScreen();
+  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
+  void frameStarting() override { drawStart_ = cpuMs(); }
+  void frameDone() override {
+    const double start = drawStart_;
     platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kJigsawWarmUpFrames && levelStatus == app::LEVEL_PLAYING) {
@@ -54,10 +53,11 @@ class TimedJigsaw : public games::tJigsaw {
     }
     stepMs_ = 0;
   }
-  void drawPlayArea() override {
+  void drawKind(int part) override {
+    if (part != 0) return tJigsaw::drawKind(part);
     platform::flushDrawing();
     const double start = cpuMs();
-    tJigsaw::drawPlayArea();
+    tJigsaw::drawKind(part);
     platform::flushDrawing();
     areaMs_ = cpuMs() - start;
   }
@@ -67,6 +67,8 @@ class TimedJigsaw : public games::tJigsaw {
   jigsaw::tJigsawSolverDriver driver_;
   int frames_ = 0;
   double stepMs_ = 0;
+  double stepStart_ = 0;
+  double drawStart_ = 0;
   double areaMs_ = 0;
 };
 

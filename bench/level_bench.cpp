@@ -108,30 +108,30 @@ class BusyMatchThree : public games::tMatchThree {
     crowd_->SetScreenSize(800, 600);
     crowd_->SetOrigin(400, 300, 1);
   }
-  void updateLogic() override {
+  void stepStarting() override {
     matchthree::injectPointerActions(driver_.next(board));
-    const auto start = CpuClock::now();
+    stepStart_ = CpuClock::now();
     if (spellEffects_ && spellcastManager->effects().empty()) {
       const auto x = static_cast<float>(board.boardCentreX), y = static_cast<float>(board.boardCentreY);
       startEffect(spellcastManager, "spellcast 3", x, y, 0);
       startEffect(particleManager, "Explosion Large", x, y, 1.4f);
     }
-    tMatchThree::updateLogic();
+  }
+  void stepDone() override {
     const auto crowdStart = CpuClock::now();
     keepCrowd();
     crowd_->Update();
-    stepMs_ += msSince(start);
+    stepMs_ += msSince(stepStart_);
     crowdStepMs_ += msSince(crowdStart);
   }
-  void drawScreen() override {
-    const auto start = CpuClock::now();
-    tMatchThree::drawScreen();
+  void frameStarting() override { drawStart_ = CpuClock::now(); }
+  void frameDone() override {
     platform::flushDrawing();
     const auto crowdStart = CpuClock::now();
     crowd_->DrawParticles(1.0f, fader->alpha);
     platform::flushDrawing();
     const double crowdDraw = msSince(crowdStart);
-    const double draw = msSince(start);
+    const double draw = msSince(drawStart_);
     if (measuring()) {
       logicMs += stepMs_;
       crowdLogicMs += crowdStepMs_;
@@ -176,6 +176,8 @@ class BusyMatchThree : public games::tMatchThree {
   double stepMs_ = 0;
   double crowdStepMs_ = 0;
   CpuClock::time_point presentStart_;
+  CpuClock::time_point stepStart_;
+  CpuClock::time_point drawStart_;
   matchthree::tSolverDriver driver_;
   std::shared_ptr<particles::tlParticleManager> crowd_;
 };

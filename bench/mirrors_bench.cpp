@@ -34,20 +34,19 @@ class TimedMirrors : public games::tMirrors {
     tMirrors::initialise();
     amulet.reset();
   }
-  void updateLogic() override {
+  void stepStarting() override {
     solver_->onFrame();
-    const double start = cpuMs();
-    tMirrors::updateLogic();
-    stepMs_ += cpuMs() - start;
+    stepStart_ = cpuMs();
   }
-  void updateKind() override {
+  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
+  void updateKind(int part) override {
     const double start = cpuMs();
-    tMirrors::updateKind();
+    tMirrors::updateKind(part);
     stepKindMs_ += cpuMs() - start;
   }
-  void drawScreen() override {
-    const double start = cpuMs();
-    tMirrors::drawScreen();
+  void frameStarting() override { drawStart_ = cpuMs(); }
+  void frameDone() override {
+    const double start = drawStart_;
     platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kMirrorsWarmUpFrames && playing()) {
@@ -60,10 +59,11 @@ class TimedMirrors : public games::tMirrors {
     stepMs_ = 0;
     stepKindMs_ = 0;
   }
-  void drawPlayArea() override {
+  void drawKind(int part) override {
+    if (part != 0) return tMirrors::drawKind(part);
     platform::flushDrawing();
     const double start = cpuMs();
-    tMirrors::drawPlayArea();
+    tMirrors::drawKind(part);
     platform::flushDrawing();
     areaMs_ = cpuMs() - start;
   }
@@ -73,6 +73,8 @@ class TimedMirrors : public games::tMirrors {
   std::unique_ptr<games::tLevelSolver> solver_ = games::makeMirrorSolver();
   double areaMs_ = 0;
   double stepMs_ = 0;
+  double stepStart_ = 0;
+  double drawStart_ = 0;
   double stepKindMs_ = 0;
   int frames_ = 0;
 };

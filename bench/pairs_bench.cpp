@@ -34,15 +34,14 @@ class BusyPairs : public games::tPairsGame {
   double drawMs = 0;
   std::vector<double> frameMs;
 
-  void updateLogic() override {
+  void stepStarting() override {
     games::injectPointerActions(driver_.next(*runes, playing()));
-    const double start = cpuMs();
-    tPairsGame::updateLogic();
-    stepMs_ += cpuMs() - start;
+    stepStart_ = cpuMs();
   }
-  void drawScreen() override {
-    const double start = cpuMs();
-    tPairsGame::drawScreen();
+  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
+  void frameStarting() override { drawStart_ = cpuMs(); }
+  void frameDone() override {
+    const double start = drawStart_;
     platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kPairsWarmUpFrames) {
@@ -60,6 +59,8 @@ class BusyPairs : public games::tPairsGame {
   games::tPairsSolverDriver driver_;
   int frames_ = 0;
   double stepMs_ = 0;
+  double stepStart_ = 0;
+  double drawStart_ = 0;
 };
 
 void BM_PairsLevel(benchmark::State& state) {

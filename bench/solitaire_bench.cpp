@@ -41,15 +41,14 @@ class BusySolitaire : public games::tSolitaireGame {
   std::vector<double> frameMs;
   mutable int jumps = 0;
 
-  void updateLogic() override {
+  void stepStarting() override {
     if (steps_++ % kFramesPerAction == 0) games::injectPointerActions(driver_.next(board, pegsRequired()));
-    const double start = cpuMs();
-    tSolitaireGame::updateLogic();
-    stepMs_ += cpuMs() - start;
+    stepStart_ = cpuMs();
   }
-  void drawScreen() override {
-    const double start = cpuMs();
-    tSolitaireGame::drawScreen();
+  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
+  void frameStarting() override { drawStart_ = cpuMs(); }
+  void frameDone() override {
+    const double start = drawStart_;
     platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kSolitaireWarmUpFrames) {
@@ -73,6 +72,8 @@ class BusySolitaire : public games::tSolitaireGame {
   int steps_ = 0;
   int frames_ = 0;
   double stepMs_ = 0;
+  double stepStart_ = 0;
+  double drawStart_ = 0;
   solitaire::tSolitaireDriver driver_;
 };
 

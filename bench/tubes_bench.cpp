@@ -59,9 +59,9 @@ class BusyTubes : public tubes::tTubes {
   std::vector<double> frameMs;
   long long blobsSeen = 0;
 
-  void updateLogic() override {
+  void stepStarting() override {
     games::injectPointerActions(driver_.next(*this));
-    const double start = cpuMs();
+    stepStart_ = cpuMs();
     if (dataStore && world.tubeFlame.isLit == 1) {
       if (pool_.empty()) pool_ = world.grid.blobList;
       if (++sinceRelease_ >= kReleaseEvery) {
@@ -70,38 +70,35 @@ class BusyTubes : public tubes::tTubes {
         world.blobs.add();
       }
     }
-    tTubes::updateLogic();
-    stepMs_ += cpuMs() - start;
   }
+  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
   // The screen's own frame, layer by layer, each flushed and timed.
-  void drawScreen() override {
-    const double start = cpuMs();
-    double mark = start;
-    const auto lap = [&](double& total) {
-      platform::flushDrawing();
-      const double now = cpuMs();
-      if (frames_ > kTubesWarmUpFrames) total += now - mark;
-      mark = now;
-    };
+  void frameStarting() override { drawStart_ = mark_ = cpuMs(); }
+  void drawKind(int part) override {
     const float F = background->fader->alpha;
-    background->draw();
-    world.thermometer.draw(F, world.xScale);
-    lap(backgroundMs);
-    tubes::drawGrid(world, F);
-    lap(gridMs);
-    tubes::drawBlobs(world, F);
-    tubes::drawLocks(world, F);
-    lap(blobsMs);
-    world.steamEmitter.draw(F, world.xScale);
-    world.grid.particleManager->DrawParticles(1.0f, F);
-    lap(effectsMs);
-    world.timeMultiplier.Draw(F, platform::millisecondsSinceStart());
-    border->draw();
-    drawHud();
-    infoScroll->Draw();
-    drawOverlays();
+    switch (part) {
+      case 0:
+        world.thermometer.draw(F, world.xScale);
+        lap(backgroundMs);
+        break;
+      case 1:
+        tubes::drawGrid(world, F);
+        lap(gridMs);
+        tubes::drawBlobs(world, F);
+        tubes::drawLocks(world, F);
+        lap(blobsMs);
+        world.steamEmitter.draw(F, world.xScale);
+        world.grid.particleManager->DrawParticles(1.0f, F);
+        lap(effectsMs);
+        break;
+      default:
+        tTubes::drawKind(part);
+        break;
+    }
+  }
+  void frameDone() override {
     lap(hudMs);
-    const double draw = cpuMs() - start;
+    const double draw = cpuMs() - drawStart_;
     if (frames_ > kTubesWarmUpFrames) {
       logicMs += stepMs_;
       drawMs += draw;
@@ -120,6 +117,15 @@ class BusyTubes : public tubes::tTubes {
   int sinceRelease_ = 0;
   int frames_ = 0;
   double stepMs_ = 0;
+  double stepStart_ = 0;
+  double drawStart_ = 0;
+  double mark_ = 0;
+  void lap(double& total) {
+    platform::flushDrawing();
+    const double now = cpuMs();
+    if (frames_ > kTubesWarmUpFrames) total += now - mark_;
+    mark_ = now;
+  }
 };
 
 void BM_TubesEveryBlobMoving(benchmark::State& state) {

@@ -31,7 +31,7 @@ class TimedZodiac : public games::tZodiacTiles {
   double kindHudMs = 0;   // the queue, the gauge and the sparks
   std::vector<double> frameMs;
 
-  void updateLogic() override {
+  void stepStarting() override {
     // The solver's click every half second, a brisk player's pace: pressed, released on the next step.
     if (pressed_) platform::injectMouseButton(platform::MouseButton::Left, false);
     pressed_ = false;
@@ -44,13 +44,12 @@ class TimedZodiac : public games::tZodiacTiles {
         pressed_ = true;
       }
     }
-    const double start = cpuMs();
-    tZodiacTiles::updateLogic();
-    stepMs_ += cpuMs() - start;
+    stepStart_ = cpuMs();
   }
-  void drawScreen() override {
-    const double start = cpuMs();
-    tZodiacTiles::drawScreen();
+  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
+  void frameStarting() override { drawStart_ = cpuMs(); }
+  void frameDone() override {
+    const double start = drawStart_;
     platform::flushDrawing();
     const double draw = cpuMs() - start;
     if (++frames_ > kZodiacWarmUpFrames && playing()) {
@@ -62,8 +61,9 @@ class TimedZodiac : public games::tZodiacTiles {
     }
     stepMs_ = 0;
   }
-  void drawPlayArea() override { areaMs_ = bench::timedDraw([this] { tZodiacTiles::drawPlayArea(); }); }
-  void drawKindHud() override { hudMs_ = bench::timedDraw([this] { tZodiacTiles::drawKindHud(); }); }
+  void drawKind(int part) override {
+    (part == 0 ? areaMs_ : hudMs_) = bench::timedDraw([this, part] { tZodiacTiles::drawKind(part); });
+  }
   bool loopDone() const override { return (frames_ > kZodiacWarmUpFrames && !playing()) || tZodiacTiles::loopDone(); }
 
  private:
@@ -73,6 +73,8 @@ class TimedZodiac : public games::tZodiacTiles {
   int steps_ = 0;
   bool pressed_ = false;
   double stepMs_ = 0;
+  double stepStart_ = 0;
+  double drawStart_ = 0;
 };
 
 void BM_ZodiacBoard(benchmark::State& state) {

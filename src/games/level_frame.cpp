@@ -199,68 +199,133 @@ bool tLevelFrame::loopDone() const {
   return RETURN_TO_MAP >= END_DONE && !audio::musicHandler->channel;
 }
 
-bool tLevelFrame::updateAlways() {
-  ui::mousePointer().Update();
-  audio::musicHandler->Update();
-  if (weather) weather->updateSound();
-  ui::pauser().Update(levelStatus);
-  ui::gui().update();
-  return !ui::pauser().Paused;
-}
+std::shared_ptr<ui::tScreenFader> tLevelFrame::highlightFader() const { return background->fader; }
 
-void tLevelFrame::updateFaders() {
-  FULLSCREENFADER->update();
-  background->fader->update();
-}
-
-void tLevelFrame::updateLevelServices() {
-  if (kind.candle) {
-    level::candleTimer->Update();
-    if (timerDisplay) timerDisplay->Update();
+bool tLevelFrame::runStep(StepStage stage, int& kindPart) {
+  switch (stage) {
+    case StepStage::Pointer:
+      ui::mousePointer().Update();
+      break;
+    case StepStage::Music:
+      audio::musicHandler->Update();
+      break;
+    case StepStage::Pauser:
+      ui::pauser().Update(levelStatus);
+      break;
+    case StepStage::Gui:
+      ui::gui().update();
+      break;
+    case StepStage::WeatherSound:
+      if (weather) weather->updateSound();
+      break;
+    case StepStage::PausedEnd:
+      return !(ui::pauser().Paused);
+    case StepStage::ParseGui:
+      parseGUI();
+      break;
+    case StepStage::ScreenFader:
+      FULLSCREENFADER->update();
+      break;
+    case StepStage::BackgroundFader:
+      background->fader->update();
+      break;
+    case StepStage::Candle:
+      if (kind.candle) level::candleTimer->Update();
+      break;
+    case StepStage::TimerDisplay:
+      if (timerDisplay) timerDisplay->Update();
+      break;
+    case StepStage::Weather:
+      if (weather) weather->Update();
+      break;
+    case StepStage::Scroll:
+      infoScroll->Update();
+      break;
+    case StepStage::Kind:
+      updateKind(kindPart++);
+      break;
+    case StepStage::LevelDone:
+      if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
+      break;
+    case StepStage::EndOfGame:
+      endOfGameChecker();
+      break;
+    case StepStage::Help:
+      help::helpSystem().Update();
+      break;
   }
-  if (weather) weather->Update();
-  infoScroll->Update();
+  return true;
 }
 
 void tLevelFrame::updateLogic() {
-  // The loop has no hook of its own before a pass's steps: the pass's first step stands for it.
-  if (timing.SUticks == 1) beforeSteps();
-  if (!updateAlways()) return;
-  parseGUI();
-  updateFaders();
-  updateLevelServices();
-  updateKind();
-  if (levelStatus == app::LEVEL_PLAYING && !endTestInKindUpdates) isLevelDone();
-  endOfGameChecker();
-  help::helpSystem().Update();
+  stepStarting();
+  int kindPart = 0;
+  for (StepStage stage : kind.step) {
+    if (!runStep(stage, kindPart)) break;
+  }
+  stepDone();
 }
 
-void tLevelFrame::drawHud() {
-  if (kind.candle) level::candleTimer->Draw();
-  ui::gui().Draw(background->fader->alpha, ui::PAGE_PAUSED);
-  if (timerDisplay) timerDisplay->Draw();
-  help::helpSystem().highlight->Draw(background->fader);
-  help::helpSystem().Draw();
-}
-
-void tLevelFrame::drawOverlays() {
-  ui::pauser().drawBackground();
-  ui::gui().Draw(background->fader->alpha, kind.page);
-  if (ui::gui().maximize) ui::gui().maximize->draw();
-  FULLSCREENFADER->Draw();
-  ui::mousePointer().Draw(1.0f);
+void tLevelFrame::runDraw(DrawStage stage, int& kindPart, bool paused) {
+  switch (stage) {
+    case DrawStage::Background:
+      background->draw();
+      break;
+    case DrawStage::Weather:
+      if (weather) weather->Draw(true, true);
+      break;
+    case DrawStage::Kind:
+      drawKind(kindPart++);
+      break;
+    case DrawStage::KindUnpaused:
+      if (!paused) drawKind(kindPart);
+      ++kindPart;
+      break;
+    case DrawStage::Border:
+      border->draw();
+      break;
+    case DrawStage::Candle:
+      if (kind.candle) level::candleTimer->Draw();
+      break;
+    case DrawStage::Hud:
+      ui::gui().Draw(background->fader->alpha, ui::PAGE_PAUSED);
+      break;
+    case DrawStage::TimerDisplay:
+      if (timerDisplay) timerDisplay->Draw();
+      break;
+    case DrawStage::HelpBoxes:
+      help::helpSystem().highlight->Draw(highlightFader());
+      break;
+    case DrawStage::HelpBubble:
+      help::helpSystem().Draw();
+      break;
+    case DrawStage::Scroll:
+      infoScroll->Draw();
+      break;
+    case DrawStage::PauseBackdrop:
+      ui::pauser().drawBackground();
+      break;
+    case DrawStage::Page:
+      ui::gui().Draw(background->fader->alpha, kind.page);
+      break;
+    case DrawStage::WindowBox:
+      if (ui::gui().maximize) ui::gui().maximize->draw();
+      break;
+    case DrawStage::ScreenFader:
+      FULLSCREENFADER->Draw();
+      break;
+    case DrawStage::Pointer:
+      ui::mousePointer().Draw(1.0f);
+      break;
+  }
 }
 
 void tLevelFrame::drawScreen() {
-  background->draw();
   const bool paused = ui::pauser().Paused;
-  if (!paused) drawPlayArea();
-  if (weather) weather->Draw(true, true);
-  border->draw();
-  drawHud();
-  drawKindHud();
-  infoScroll->Draw();
-  drawOverlays();
+  int kindPart = 0;
+  frameStarting();
+  for (DrawStage stage : kind.draw) runDraw(stage, kindPart, paused);
+  frameDone();
 }
 
 void tLevelFrame::levelComplete() { endLevel(app::LEVEL_COMPLETE, 1); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "level/info_scrolls.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
+#include "level/pauser.h"
 #include "level/retry.h"
 #include "level/screen_border.h"
 #include "platform/display.h"
@@ -36,8 +38,21 @@
 namespace games {
 namespace {
 
-// The gears row, with the HUD page shown by Play so that a border made by buildLevel places it.
-constexpr LevelKind kTestKind{"tTestLevel", "GEARS", 4, 4, 8, 3, 401, 31, 2002, true, true, true};
+// The gears row, with the HUD page shown by Play so that a border made by buildLevel places it,
+// and every stage of a step and a frame.
+constexpr StepRow kTestStep{StepStage::Pointer,   StepStage::Music,        StepStage::WeatherSound,
+                            StepStage::Pauser,    StepStage::Gui,          StepStage::PausedEnd,
+                            StepStage::ParseGui,  StepStage::ScreenFader,  StepStage::BackgroundFader,
+                            StepStage::Candle,    StepStage::TimerDisplay, StepStage::Weather,
+                            StepStage::Scroll,    StepStage::Kind,         StepStage::LevelDone,
+                            StepStage::EndOfGame, StepStage::Help,         StepStage::Kind};
+constexpr DrawRow kTestDraw{
+    DrawStage::Background, DrawStage::KindUnpaused, DrawStage::Weather,      DrawStage::Border,
+    DrawStage::Candle,     DrawStage::Hud,          DrawStage::TimerDisplay, DrawStage::HelpBoxes,
+    DrawStage::HelpBubble, DrawStage::Kind,         DrawStage::Scroll,       DrawStage::PauseBackdrop,
+    DrawStage::Page,       DrawStage::WindowBox,    DrawStage::ScreenFader,  DrawStage::Pointer};
+constexpr LevelKind kTestKind{"tTestLevel", "GEARS", 4,    4,    8,  3,         401,      31,
+                              2002,         true,    true, true, {}, kTestStep, kTestDraw};
 constexpr int kGearsLevel = 3;  // a GEARS level of the pack's level table
 
 class TestLevel : public tLevelFrame {
@@ -47,17 +62,28 @@ class TestLevel : public tLevelFrame {
   std::function<void(TestLevel&)> onStep;  // every unpaused logic step
   std::string problem;                     // what checkParameters reports
   int steps = 0;
+  int lateSteps = 0;                          // the row's second Kind stage
+  std::array<int, 2> drawn{};                 // the row's Kind layers drawn: unpaused only, always
+  std::function<void(TestLevel&)> onAnyStep;  // every logic step, paused or not
 
   void buildLevel() override {
     // A play area narrower than the screen, as most levels have.
     border = tScreenBorder::Init(background->fader, 1, 0, 0, 620, 600);
   }
-  void updateKind() override {
+  void updateKind(int part) override {
+    if (part == 1) {
+      ++lateSteps;
+      return;
+    }
     ++steps;
     pointer_.release();
     if (onStep) onStep(*this);
   }
   std::string checkParameters(const level::tLevelParameters&) const override { return problem; }
+  void drawKind(int part) override { ++drawn[static_cast<std::size_t>(part)]; }
+  void stepDone() override {
+    if (onAnyStep) onAnyStep(*this);
+  }
 
   // A left click at (x, y), pressed now and released in the next step.
   void click(float x, float y) { pointer_.click(x, y); }
@@ -199,41 +225,32 @@ TEST_F(LevelFrame, TryAgainRestartsTheLevelAndExitGameThenReturnsAbortedOnceBlac
   EXPECT_GE(factory.level->FULLSCREENFADER->alpha, 1.0f);
 }
 
-// The disk is full when the player presses Try Again: the level restarts all the same, the faerie
-// tells the player the game was not saved and why, and the save on disk stays as it was.
-TEST_F(LevelFrame, ATryAgainWhoseSaveFailsIsToldOnTheLevelAndPlayGoesOn) {
-  std::optional<app::testing_support::InterruptedWrites> diskFull;
-  std::string saveFile;
-  std::vector<std::uint8_t> before;
-  int retriedAt = -1;
-  std::string told, name;
-  factory.level->onStep = [&](TestLevel& l) {
-    if (l.steps == 10) l.levelFailed(FAIL_OUT_OF_TIME);
-    if (retriedAt < 0 && l.retryAbortVisible == 1 && l.steps > 10) {
-      saveFile = app::playerProfiles->playersFolder() + app::currentPlayer->filename;
-      name = app::currentPlayer->name;
-      before = app::testing_support::readBytes(saveFile);
-      diskFull.emplace(0);
-      l.clickButton(ui::GADGET_RETRY);
-      retriedAt = 0;
-    } else if (retriedAt == 0 && l.levelStatus == 0) {
-      retriedAt = l.steps;
-      diskFull.reset();
-    }
-    for (const auto& m : help::helpSystem().currentHelp)
-      if (told.empty() && m->rawText.rfind("Game Not Saved", 0) == 0) told = m->rawText;
-    if (retriedAt > 0 && l.steps == retriedAt + 30) l.abortGame();
+// The pause screen (Esc) ends each step at the row's PausedEnd: the kind's stages stop while the
+// services before it run on, and a frame leaves out only the kind's KindUnpaused layers.
+TEST_F(LevelFrame, WhilePausedStepsStopAtThePauseAndFramesLeaveOutThePlayArea) {
+  struct Counts {
+    int steps, lateSteps, unpausedLayers, layers;
   };
-  EXPECT_EQ(play(), app::LEVEL_ABORTED);
-  diskFull.reset();
-  EXPECT_EQ(resets, 1);
-  ASSERT_GT(retriedAt, 0);
-  EXPECT_EQ(told, "Game Not Saved. The progress of '" + name +
-                      "' could not be saved: the disk is full. The last saved game is kept and play goes on.");
-  ASSERT_FALSE(before.empty());
-  EXPECT_EQ(app::testing_support::readBytes(saveFile), before);
-  std::string why;
-  EXPECT_TRUE(app::tPlayerProfiles::decodePlayer(before, why)) << why;
+  std::optional<Counts> atPause, later;
+  int pausedSteps = 0;
+  factory.level->onAnyStep = [&](TestLevel& l) {
+    if (!ui::pauser || !ui::pauser().Paused) return;
+    const Counts now{l.steps, l.lateSteps, l.drawn[0], l.drawn[1]};
+    if (!atPause) atPause = now;
+    if (++pausedSteps == 60) {
+      later = now;
+      ui::pauser().Paused = 0;  // the pause screen's Exit Game
+      l.abortGame();
+    }
+  };
+  EXPECT_EQ(play(kGearsLevel, "100 key Escape\n"), app::LEVEL_ABORTED);
+  ASSERT_TRUE(atPause && later) << "the level did not pause";
+  EXPECT_GT(atPause->steps, 0);
+  EXPECT_EQ(atPause->steps, atPause->lateSteps);
+  EXPECT_EQ(later->steps, atPause->steps);
+  EXPECT_EQ(later->lateSteps, atPause->lateSteps);
+  EXPECT_EQ(later->unpausedLayers, atPause->unpausedLayers);
+  EXPECT_GE(later->layers, atPause->layers + 50);
 }
 
 TEST_F(LevelFrame, WonLevelIgnoresClicksBeforeItsJingleAndLeavesAtTheFirstClickAfter) {

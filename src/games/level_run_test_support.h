@@ -124,8 +124,7 @@ class WatchedLevel : public Screen {
   int steps = 0;
   PointerClicks clicks;
 
-  void updateLogic() override {
-    Screen::updateLogic();
+  void stepDone() override {
     ++steps;
     if (onStep && static_cast<const Self&>(*this).stepWatched()) onStep(static_cast<Self&>(*this));
   }

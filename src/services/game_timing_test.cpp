@@ -21,17 +21,24 @@ class VirtualClock : public testing::Test {
   void TearDown() override { platform::useVirtualClock(false); }
 };
 
-// Counts the logic steps run before each presented frame.
+// Counts the logic steps run before each presented frame, and the passes begun (with the steps
+// already run in the pass then).
 class CountingScreen : public tScreen {
  public:
   explicit CountingScreen(int frames) : framesLeft_(frames) {}
   int Play() override { return 0; }
+  void beginPass() override {
+    ++passes;
+    stepsBeforePass += steps;
+  }
   void updateLogic() override { ++steps; }
   void drawScreen() override {}
   bool loopDone() const override { return framesLeft_ == 0; }
   void framePresented() { --framesLeft_; }
 
   int steps = 0;
+  int passes = 0;
+  int stepsBeforePass = 0;
 
  private:
   int framesLeft_;
@@ -40,26 +47,29 @@ class CountingScreen : public tScreen {
 TEST_F(VirtualClock, LoopRunsTheDueStepsOfEachPass) {
   // Time passing during each frame, and what the next pass does with it. A pass with no step due
   // draws again only when the present waits for the vertical blank; otherwise the loop sleeps until
-  // the step is due.
+  // the step is due. A pass begins (beginPass) before its first step, and only when it has steps.
   struct Case {
     bool presentWaits;
     std::vector<int> stepsExpected;
     std::vector<int> backlogExpected;  // now - SUtime after the pass
+    std::vector<int> passesExpected;
   };
   const std::vector<int> frameTimes = {40, 10, 5, 20000, 16, 0, 0};
   const std::vector<Case> cases{
-      {true, {1, 2, 1, 0, 1, 1, 0}, {0, 8, 2, 7, 0, 0, 1}},
-      {false, {1, 2, 1, 1, 1, 1, 1}, {0, 8, 2, 0, 0, 0, 0}},
+      {true, {1, 2, 1, 0, 1, 1, 0}, {0, 8, 2, 7, 0, 0, 1}, {1, 1, 1, 0, 1, 1, 0}},
+      {false, {1, 2, 1, 1, 1, 1, 1}, {0, 8, 2, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     CountingScreen screen(static_cast<int>(c.stepsExpected.size()));
-    std::vector<int> steps, backlog;
+    std::vector<int> steps, backlog, passes;
     std::size_t frame = 0;
     FrameOps ops;
     ops.presentFrame = [&] {
       steps.push_back(screen.steps);
       backlog.push_back(platform::millisecondsSinceStart() - screen.timing.SUtime);
+      passes.push_back(screen.passes);
       screen.steps = 0;
+      screen.passes = 0;
       screen.framePresented();
       platform::advanceVirtualClock(frameTimes[frame++]);
     };
@@ -67,6 +77,8 @@ TEST_F(VirtualClock, LoopRunsTheDueStepsOfEachPass) {
     runScreenLoop(screen, ops);
     EXPECT_EQ(steps, c.stepsExpected) << c.presentWaits;
     EXPECT_EQ(backlog, c.backlogExpected) << c.presentWaits;
+    EXPECT_EQ(passes, c.passesExpected) << c.presentWaits;
+    EXPECT_EQ(screen.stepsBeforePass, 0) << c.presentWaits;
   }
 }
 

@@ -45,6 +45,7 @@ void runScreenLoop(tScreen& screen, const FrameOps& frame) {
       platform::sleepMilliseconds(timing.SUperiod - timing.SUelapsed);
       continue;
     }
+    if (timing.SU > 0) screen.beginPass();
     for (timing.SUticks = 1; timing.SUticks <= timing.SU; ++timing.SUticks) {
       timing.advanceStep();
       screen.updateLogic();

@@ -17,6 +17,8 @@ class tScreen {
   // count to 0, its fade-in, its music, a mouse flush), runScreenLoop (which resets `timing`), then
   // its clean-up.
   virtual int Play() = 0;
+  // Once in each pass of the loop that runs logic steps, before the first of them.
+  virtual void beginPass() {}
   virtual void updateLogic() = 0;
   virtual void drawScreen() = 0;
   // Checked after each presented frame; true ends the loop.
@@ -37,7 +39,7 @@ struct FrameOps {
 FrameOps displayFrameOps();
 
 // The loop of every screen's Play: drops the input given before it (platform::dropPendingInput),
-// resets the screen's timing, then runs passes: the due logic steps, one drawn and presented frame,
+// resets the screen's timing, then runs passes: beginPass and the due logic steps, one drawn and presented frame,
 // and the end condition. Waiting for the clock to move sleeps a millisecond at a time. A pass with no step due draws again only when the present waits for the
 // vertical blank; otherwise the loop sleeps until the next step is due. Exceptions from the
 // screen or the frame operations pass through unchanged.

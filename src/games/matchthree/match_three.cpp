@@ -296,7 +296,7 @@ void tMatchThree::startPlay() {
   eventsFired = 0;
 }
 
-void tMatchThree::beforeSteps() {
+void tMatchThree::beginPass() {
   if (app::frameTimer().ticks() <= 10) return;
   fireHelp(timeTrial() ? HELP_M3_TT_START : HELP_M3_START, 0);
   fireOptionalEvents();
@@ -324,50 +324,55 @@ matchthree::tPointerInput tMatchThree::pointerInput() const {
   return in;
 }
 
-void tMatchThree::updateLogic() {
-  if (timing.SUticks == 1) beforeSteps();
-  if (!updateAlways()) return;
-  shaker->Update();
-  const bool wasFading = fader->status != 0;
-  fader->update();
-  if (fader->status != 0) {
-    platform::clearHitLayers(matchthree::LAYER_PLAY);
-  } else if (wasFading) {
-    board.refreshCollisionLayer();
+void tMatchThree::updateKind(int part) {
+  switch (part) {
+    case 0: {
+      shaker->Update();
+      const bool wasFading = fader->status != 0;
+      fader->update();
+      if (fader->status != 0) {
+        platform::clearHitLayers(matchthree::LAYER_PLAY);
+      } else if (wasFading) {
+        board.refreshCollisionLayer();
+      }
+      break;
+    }
+    case 1:
+      board.swappedTiles.Update();
+      spells->Update();
+      spellicons->Update();
+      break;
+    case 2:
+      if (timeTrial()) level::casualTimer->Update();
+      checkLastMoveTime();
+      break;
+    case 3:
+      board.fillBlanks(0);
+      board.update();
+      highlight->Update();
+      floatingText.update();
+      deadTiles.update();
+      blockParticles.update();
+      lensFlare->Update();
+      break;
+    case 4:
+      board.mouse.check(board, pointerInput());
+      if (tip) tip->Update();
+      shelf->Update();
+      particleManager->Update();
+      spellcastManager->Update();
+      chest->Update();
+      chest->coins.Update(*chest);
+      chest->updateCounter(app::currentPlayer ? app::currentPlayer->groats : 0);
+      break;
+    case 5:
+      updateBoard();
+      updateCasualTimeDisplays();
+      break;
+    default:
+      if (bestTimeIcons) bestTimeIcons->Update();
+      break;
   }
-  background->fader->update();
-  if (weather) weather->Update();
-  board.swappedTiles.Update();
-  spells->Update();
-  spellicons->Update();
-  level::candleTimer->Update();
-  if (timeTrial()) level::casualTimer->Update();
-  checkLastMoveTime();
-  if (timerDisplay) timerDisplay->Update();
-  board.fillBlanks(0);
-  board.update();
-  highlight->Update();
-  floatingText.update();
-  deadTiles.update();
-  blockParticles.update();
-  lensFlare->Update();
-  infoScroll->Update();
-  board.mouse.check(board, pointerInput());
-  if (tip) tip->Update();
-  shelf->Update();
-  particleManager->Update();
-  spellcastManager->Update();
-  chest->Update();
-  chest->coins.Update(*chest);
-  chest->updateCounter(app::currentPlayer ? app::currentPlayer->groats : 0);
-  if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
-  updateBoard();
-  updateCasualTimeDisplays();
-  endOfGameChecker();
-  if (bestTimeIcons) bestTimeIcons->Update();
-  parseGUI();
-  help::helpSystem().Update();
-  FULLSCREENFADER->update();
 }
 
 void tMatchThree::isLevelDone() {

@@ -95,8 +95,6 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   void levelFailed(int reason) override;
   void abortGame() override;
   void parseGUI() override;
-  void updateLogic() override;
-  void drawScreen() override;
   void cleanUp() override;
   int helpButtonEvent() const override;
   // The board as the faerie's highlight boxes read it (the swaps, the cells, the tile statuses).
@@ -143,7 +141,10 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   std::string Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
-  void beforeSteps() override;
+  void beginPass() override;
+  void updateKind(int part) override;
+  void drawKind(int part) override;
+  std::shared_ptr<ui::tScreenFader> highlightFader() const override;
   void afterLoop() override;
   void refreshHitLayers() override;
   void onLevelEnded() override;

@@ -148,32 +148,34 @@ void tMatchThree::Draw() const {
   platform::setDrawScale(1, 1);
 }
 
-void tMatchThree::drawScreen() {
-  background->draw();
-  if (weather) weather->Draw(true, true);
-  Draw();
-  spells->Draw();
-  highlight->Draw();
-  blockParticles.draw(fader->alpha);
-  spellcastManager->DrawParticles(1.0f, fader->alpha);
-  particleManager->DrawParticles(1.0f, fader->alpha);
-  floatingText.Draw();
-  lensFlare->Draw();
-  infoScroll->Draw();
-  border->draw();
-  shelf->Draw();
-  spellicons->Draw();
-  if (!ui::pauser().Paused) shelf->drawLabel();
-  chest->Draw();
-  level::candleTimer->Draw();
-  ui::gui().Draw(background->fader->alpha, ui::PAGE_PAUSED);
-  if (bestTimeIcons) bestTimeIcons->Draw();
-  if (timerDisplay) timerDisplay->Draw();
-  chest->groats->Draw(*chest);
-  chest->coins.Draw();
-  help::helpSystem().highlight->Draw(fader);
-  help::helpSystem().Draw();
-  drawOverlays();
+void tMatchThree::drawKind(int part) {
+  switch (part) {
+    case 0:
+      Draw();
+      spells->Draw();
+      highlight->Draw();
+      blockParticles.draw(fader->alpha);
+      spellcastManager->DrawParticles(1.0f, fader->alpha);
+      particleManager->DrawParticles(1.0f, fader->alpha);
+      floatingText.Draw();
+      lensFlare->Draw();
+      break;
+    case 1:
+      shelf->Draw();
+      spellicons->Draw();
+      if (!(ui::pauser().Paused)) shelf->drawLabel();
+      chest->Draw();
+      break;
+    case 2:
+      if (bestTimeIcons) bestTimeIcons->Draw();
+      break;
+    default:
+      chest->groats->Draw(*chest);
+      chest->coins.Draw();
+      break;
+  }
 }
+
+std::shared_ptr<ui::tScreenFader> tMatchThree::highlightFader() const { return fader; }
 
 }  // namespace games

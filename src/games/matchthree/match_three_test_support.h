@@ -21,8 +21,7 @@ class WatchedMatchThree : public tMatchThree {
   std::int64_t playerGroatsAtEnd = -1;
   int steps = 0;
 
-  void updateLogic() override {
-    tMatchThree::updateLogic();
+  void stepDone() override {
     ++steps;
     if (onStep) onStep(*this);
   }

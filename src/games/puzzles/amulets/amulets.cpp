@@ -201,25 +201,21 @@ bool tAmulets::loopDone() const {
   return levelStatus != app::LEVEL_ABORTED || !audio::musicHandler || !audio::musicHandler->channel;
 }
 
-void tAmulets::updateLogic() {
-  const bool running = updateAlways();
-  if (weather) weather->Update();
-  if (!running) return;
-  parseGUI();
-  updateAmuletNodeScale();
-  updateGemFaders();
-  updateGemNodes();
-  gemSequence.particleManager->Update();
-  centreEffects->Update();
-  mouse->Update();
-  mouse->checkMouse();
-  amuletList->Update(mouse->mouseover);
-  gemSequence.Update(*this);
-  updateFaders();
-  particleManager->Update();
-  updateCentreAngle();
-  endOfGameChecker();
-  help::helpSystem().Update();
+void tAmulets::updateKind(int part) {
+  if (part == 0) {
+    updateAmuletNodeScale();
+    updateGemFaders();
+    updateGemNodes();
+    gemSequence.particleManager->Update();
+    centreEffects->Update();
+    mouse->Update();
+    mouse->checkMouse();
+    amuletList->Update(mouse->mouseover);
+    gemSequence.Update(*this);
+  } else {
+    particleManager->Update();
+    updateCentreAngle();
+  }
 }
 
 int tAmulets::helpButtonEvent() const {
@@ -481,31 +477,25 @@ void tAmulets::cleanUp() {
   if (mouse) mouse->mouseover = nullptr;
 }
 
-void tAmulets::drawScreen() {
-  background->draw();
-  Draw();
-  drawNodes();
+void tAmulets::drawKind(int part) {
   const float alpha = fader->alpha;
-  particleManager->DrawParticles(1, alpha);
-  drawGemNodes();
-  drawGems();
-  gemSequence.particleManager->DrawParticles(1, alpha);
-  if (weather) weather->Draw(true, true);
-  border->draw();
-  amuletList->Draw();
-  help::helpSystem().highlight->Draw(fader);
-  help::helpSystem().Draw();
-  ui::gui().Draw(alpha, ui::PAGE_PAUSED);
-  const bool paused = ui::pauser().Paused;
-  ui::pauser().drawBackground();
-  if (ui::gui().maximize) ui::gui().maximize->draw();
-  ui::gui().Draw(alpha, kind.page);
-  if (!paused) {
-    mouse->drawHeldItem(alpha);
-    mouse->drawMouseHover(alpha);
+  switch (part) {
+    case 0:
+      Draw();
+      drawNodes();
+      particleManager->DrawParticles(1, alpha);
+      drawGemNodes();
+      drawGems();
+      gemSequence.particleManager->DrawParticles(1, alpha);
+      break;
+    case 1:
+      amuletList->Draw();
+      break;
+    default:
+      mouse->drawHeldItem(alpha);
+      mouse->drawMouseHover(alpha);
+      break;
   }
-  FULLSCREENFADER->Draw();
-  ui::mousePointer().Draw(1.0f);
 }
 
 void tAmulets::Draw() {

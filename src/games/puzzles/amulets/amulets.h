@@ -106,8 +106,8 @@ class tAmulets : public tLevelFrame, public std::enable_shared_from_this<tAmulet
   // which plays on into the mirror rooms); needs level::levelParameters.
   void initialise() override;
   int Play() override;
-  void updateLogic() override;
-  void drawScreen() override;
+  void updateKind(int part) override;
+  void drawKind(int part) override;
   bool loopDone() const override;
   void cleanUp() override;
   // Leaves with 10. The lock has no candle of its own and leaves any other level's alone.
@@ -122,7 +122,7 @@ class tAmulets : public tLevelFrame, public std::enable_shared_from_this<tAmulet
   void refreshHotDryEmitters();
   void setProgressStage(int stage);
   bool allGemsPlaced() const;
-  void endOfGameChecker();
+  void endOfGameChecker() override;
   // A sound of the lock's bank (a family's entry by index); nothing for an index out of range.
   virtual void playSound(std::string_view field, int index = 0);
   // A gem socket's flash: the "flash" effect and the note of its gem.

@@ -36,8 +36,7 @@ class WatchedAmulets : public tAmulets {
   std::vector<Played> sounds;
   int steps = 0;
 
-  void updateLogic() override {
-    tAmulets::updateLogic();
+  void stepDone() override {
     ++steps;
     if (onStep) onStep(*this);
   }

@@ -82,22 +82,33 @@ void tCurseGame::checkMouseMoved() {
   if (std::sqrt(dx * dx + dy * dy) > kCandleStartDistance) candle->light(0);
 }
 
-void tCurseGame::updateKind() {
-  blobs->ticks = app::frameTimer().ticks();
-  blobs->playing = playing();
-  checkMouseMoved();
-  tWands::tStep step;
-  step.playing = playing();
-  step.overGadget = ui::gui().parser.hoverGadgetType != -1;
-  step.inside = mouse.isInsideBorder(*this);
-  step.reactionRunning = blobs->reactionRunning();
-  spellsRemaining->Update(step);
-  blobs->Update();
-  mouse.Update(*this);
-  lensFlare->Update();
-  electric->Update();
-  if (sound && sound->bank) sound->bank->updateCurse(blobs->numBurningBlobs);
-  progress->Update();
+void tCurseGame::updateKind(int part) {
+  switch (part) {
+    case 0:
+      blobs->ticks = app::frameTimer().ticks();
+      blobs->playing = playing();
+      checkMouseMoved();
+      break;
+    case 1: {
+      tWands::tStep step;
+      step.playing = playing();
+      step.overGadget = ui::gui().parser.hoverGadgetType != -1;
+      step.inside = mouse.isInsideBorder(*this);
+      step.reactionRunning = blobs->reactionRunning();
+      spellsRemaining->Update(step);
+      break;
+    }
+    case 2:
+      blobs->Update();
+      mouse.Update(*this);
+      lensFlare->Update();
+      electric->Update();
+      if (sound && sound->bank) sound->bank->updateCurse(blobs->numBurningBlobs);
+      break;
+    default:
+      progress->Update();
+      break;
+  }
 }
 
 void tCurseGame::isLevelDone() {
@@ -140,15 +151,15 @@ void tCurseGame::restart() {
   spellsRemaining->reset(curseValues().spellCastsRemaining);
 }
 
-void tCurseGame::drawPlayArea() {
-  blobs->Draw(electric->glow);
-  electric->Draw();
-  lensFlare->Draw();
-}
-
-void tCurseGame::drawKindHud() {
-  progress->Draw();
-  spellsRemaining->Draw();
+void tCurseGame::drawKind(int part) {
+  if (part == 0) {
+    blobs->Draw(electric->glow);
+    electric->Draw();
+    lensFlare->Draw();
+  } else {
+    progress->Draw();
+    spellsRemaining->Draw();
+  }
 }
 
 help::tCurseHelpState tCurseGame::helpState() const {

@@ -54,9 +54,8 @@ class tCurseGame : public tLevelFrame, public help::tCurseHelpView {
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
   std::string Load(int levelNumber) override;
   void buildLevel() override;
-  void updateKind() override;
-  void drawPlayArea() override;
-  void drawKindHud() override;
+  void updateKind(int part) override;
+  void drawKind(int part) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

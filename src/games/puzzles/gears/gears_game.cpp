@@ -255,31 +255,27 @@ void tGearsGame::onLevelEnded() {
   mouse.spindleOver = nullptr;
 }
 
-void tGearsGame::updateLogic() {
-  ui::pauser().Update(tLevelFrame::levelStatus);
-  if (weather) weather->updateSound();
-  if (sound && sound->bank) sound->bank->updateGears();
-  if (gearTicker && gearTicker->update(platform::millisecondsSinceStart()))
-    playSound("sndGearClick", platform::randomFloatBetween(0.8f, 1.0f), platform::randomFloatBetween(0.98f, 1.02f));
-  audio::musicHandler->Update();
-  ui::mousePointer().Update();
-  ui::gui().update();
-  if (ui::pauser().Paused) return;
-  parseGUI();
-  updateFaders();
-  cogs.update(mouse);
-  mouse.updateCogHeldPos(platform::mouseX(), platform::mouseY());
-  if (weather) weather->Update();
-  const bool clicked = ui::gui().leftClicked();
-  if (clicked && background->fader->status == 0) mouse.clickCheck(cogs, spindleUnderPointer());
-  mouse.hoverCheck(spindleUnderPointer());
-  infoScroll->Update();
-  level::candleTimer->Update();
-  if (timerDisplay) timerDisplay->Update();
-  endOfGameChecker();
-  isLevelDone();
-  help::helpSystem().Update();
-  if (winAnim) winAnim->Update();
+void tGearsGame::updateKind(int part) {
+  switch (part) {
+    case 0:
+      if (sound && sound->bank) sound->bank->updateGears();
+      if (gearTicker && gearTicker->update(platform::millisecondsSinceStart()))
+        playSound("sndGearClick", platform::randomFloatBetween(0.8f, 1.0f), platform::randomFloatBetween(0.98f, 1.02f));
+      break;
+    case 1:
+      cogs.update(mouse);
+      mouse.updateCogHeldPos(platform::mouseX(), platform::mouseY());
+      break;
+    case 2: {
+      const bool clicked = ui::gui().leftClicked();
+      if (clicked && background->fader->status == 0) mouse.clickCheck(cogs, spindleUnderPointer());
+      mouse.hoverCheck(spindleUnderPointer());
+      break;
+    }
+    default:
+      if (winAnim) winAnim->Update();
+      break;
+  }
 }
 
 void tGearsGame::drawBoard() const {
@@ -354,21 +350,18 @@ void tGearsGame::drawCogHeld() const {
   platform::setDrawAlpha(1);
 }
 
-void tGearsGame::drawScreen() {
-  background->draw();
-  const bool paused = ui::pauser().Paused;
-  if (!paused) drawBoard();
-  if (weather) weather->Draw(true, true);
-  border->draw();
-  level::candleTimer->Draw();
-  ui::gui().Draw(background->fader->alpha, ui::PAGE_PAUSED);
-  if (timerDisplay) timerDisplay->Draw();
-  if (winAnim) winAnim->Draw();
-  if (!paused) drawCogHeld();
-  infoScroll->Draw();
-  help::helpSystem().Draw();
-  help::helpSystem().highlight->Draw(background->fader);
-  drawOverlays();
+void tGearsGame::drawKind(int part) {
+  switch (part) {
+    case 0:
+      drawBoard();
+      break;
+    case 1:
+      if (winAnim) winAnim->Draw();
+      break;
+    default:
+      drawCogHeld();
+      break;
+  }
 }
 
 // ---- Retry

@@ -70,8 +70,8 @@ class tGearsGame : public tLevelFrame, public gears::tGearsEvents, public help::
 
   void isLevelDone() override;
   void levelComplete() override;
-  void updateLogic() override;
-  void drawScreen() override;
+  void updateKind(int part) override;
+  void drawKind(int part) override;
   void refreshCollisionLayer() override;
   void loadGraphics();
   // The spindle whose hit shape lies under the pointer, or none.

@@ -123,12 +123,15 @@ void tJigsaw::play(const char* field, float volume, float rate) {
   sound->playSnd(sound->bank->snd(field), volume, rate);
 }
 
-void tJigsaw::updateKind() {
-  checkMouse();
-  updateMouse();
-  updateGrid();
-  grid.sparks.update();
-  updateBoard();
+void tJigsaw::updateKind(int part) {
+  if (part == 0) {
+    checkMouse();
+    updateMouse();
+    updateGrid();
+    grid.sparks.update();
+  } else {
+    updateBoard();
+  }
 }
 
 void tJigsaw::checkMouse() {
@@ -189,23 +192,21 @@ void tJigsaw::onLevelEnded() { grid.lockBoard(); }
 
 void tJigsaw::refreshHitLayers() { grid.refreshCollisionLayer(playing()); }
 
-void tJigsaw::drawPlayArea() {
+void tJigsaw::drawKind(int part) {
   const float fade = background->fader->alpha;
-  grid.draw(fade, mouseOver);
-  grid.drawBorder(fade);
-  grid.drawMovingTiles(fade);
-  grid.sparks.draw();
-}
-
-// The frame's order, with the pinned preview over the screen border (it sits on the side panel).
-void tJigsaw::drawScreen() {
-  background->draw();
-  if (!ui::pauser().Paused) drawPlayArea();
-  border->draw();
-  if (preview) preview->draw();
-  drawHud();
-  infoScroll->Draw();
-  drawOverlays();
+  switch (part) {
+    case 0:
+      grid.draw(fade, mouseOver);
+      grid.drawBorder(fade);
+      grid.drawMovingTiles(fade);
+      break;
+    case 1:
+      grid.sparks.draw();
+      break;
+    default:
+      if (preview) preview->draw();
+      break;
+  }
 }
 
 // ---- Retry

@@ -47,7 +47,6 @@ class tJigsaw : public tLevelFrame {
   bool candleBurntOut = false;  // the lit candle reached 0 in this attempt
 
   void isLevelDone() override;
-  void drawScreen() override;
 
   // Own steps.
   void checkMouse();
@@ -60,8 +59,8 @@ class tJigsaw : public tLevelFrame {
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
   std::string Load(int levelNumber) override;
   void buildLevel() override;
-  void updateKind() override;
-  void drawPlayArea() override;
+  void updateKind(int part) override;
+  void drawKind(int part) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

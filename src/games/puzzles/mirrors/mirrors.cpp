@@ -354,17 +354,27 @@ void tMirrors::checkmouse() {
   fireHelp(kClickEvent);
 }
 
-void tMirrors::updateKind() {
-  mouse.update();
-  updateRoom();
-  current().fader->update();
-  buildLaser();
-  updateLaserEndParticles();
-  particleManager->Update();
-  updateParticleAlpha();
-  checkmouse();
-  shaker->Update();
-  progress->Update();
+void tMirrors::updateKind(int part) {
+  switch (part) {
+    case 0:
+      mouse.update();
+      break;
+    case 1:
+      updateRoom();
+      current().fader->update();
+      buildLaser();
+      updateLaserEndParticles();
+      particleManager->Update();
+      updateParticleAlpha();
+      checkmouse();
+      break;
+    case 2:
+      shaker->Update();
+      break;
+    default:
+      progress->Update();
+      break;
+  }
 }
 
 void tMirrors::showHelpSystem() {
@@ -548,13 +558,13 @@ void tMirrors::drawLaser(const tMirrorGrid& g) {
   platform::setDrawRotation(0);
 }
 
-void tMirrors::drawPlayArea() {
-  drawRoom(current());
-  if (particleManager) particleManager->DrawParticles(1.0f);
-}
-
-void tMirrors::drawKindHud() {
-  if (progress) progress->Draw();
+void tMirrors::drawKind(int part) {
+  if (part == 0) {
+    drawRoom(current());
+    if (particleManager) particleManager->DrawParticles(1.0f);
+  } else if (progress) {
+    progress->Draw();
+  }
 }
 
 help::tMirrorsHelpState tMirrors::helpState() const {

@@ -112,9 +112,8 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
   std::string Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
-  void updateKind() override;
-  void drawPlayArea() override;
-  void drawKindHud() override;
+  void updateKind(int part) override;
+  void drawKind(int part) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

@@ -71,21 +71,29 @@ help::tPairsHelpState tPairsGame::helpState() const {
   return state;
 }
 
-void tPairsGame::updateKind() {
-  runes->update(*this, mouse.mouseOver);
-  runes->isLevelDone(*this);
-  mouse.update(*this);
-  progress->Update();
+void tPairsGame::updateKind(int part) {
+  switch (part) {
+    case 0:
+      runes->update(*this, mouse.mouseOver);
+      break;
+    case 1:
+      mouse.update(*this);
+      break;
+    default:
+      progress->Update();
+      break;
+  }
 }
 
-// The tiles' win and loss test runs in updateKind, between the tiles and the pointer.
-void tPairsGame::isLevelDone() {}
+void tPairsGame::isLevelDone() { runes->isLevelDone(*this); }
 
-void tPairsGame::drawPlayArea() {
-  runes->draw(level::levelParameters->pairs.runeSize, level::levelParameters->pairs.pairsmode);
+void tPairsGame::drawKind(int part) {
+  if (part == 0) {
+    runes->draw(level::levelParameters->pairs.runeSize, level::levelParameters->pairs.pairsmode);
+  } else {
+    progress->Draw();
+  }
 }
-
-void tPairsGame::drawKindHud() { progress->Draw(); }
 
 void tPairsGame::onLevelEnded() { runes->refreshCollisionLayer(false); }
 

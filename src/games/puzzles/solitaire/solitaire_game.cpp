@@ -179,25 +179,31 @@ void tSolitaireGame::refreshHitLayers() {
   board.refreshCollisionLayer(0);
 }
 
-void tSolitaireGame::updateKind() {
-  const bool clicked = ui::gui().leftClicked();
-  board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
-  board.updateHighlights();
-  board.deadPegs.update();
-  if (progress) progress->Update();
+void tSolitaireGame::updateKind(int part) {
+  if (part == 0) {
+    const bool clicked = ui::gui().leftClicked();
+    board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
+    board.updateHighlights();
+    board.deadPegs.update();
+  } else if (progress) {
+    progress->Update();
+  }
 }
 
-void tSolitaireGame::drawPlayArea() {
-  board.Draw();
-  board.deadPegs.draw(board.imgPeg, background->fader->alpha);
-}
-
-void tSolitaireGame::drawKindHud() {
-  if (progress) progress->Draw();
-  board.drawPegCounterImage();
-  // The held peg follows the pointer over the HUD.
-  if (!ui::pauser().Paused)
-    board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), background->fader->alpha);
+void tSolitaireGame::drawKind(int part) {
+  switch (part) {
+    case 0:
+      board.Draw();
+      board.deadPegs.draw(board.imgPeg, background->fader->alpha);
+      break;
+    case 1:
+      if (progress) progress->Draw();
+      board.drawPegCounterImage();
+      break;
+    default:
+      board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), background->fader->alpha);
+      break;
+  }
 }
 
 // ---- Retry

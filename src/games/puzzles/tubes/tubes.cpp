@@ -99,25 +99,25 @@ void tTubes::startPlay() { world.gauges.Update(true); }
 
 // ---- One step
 
-void tTubes::updateLogic() {
-  const bool running = updateAlways();
-  if (sound && sound->alchemy()) {
-    sound->alchemy()->updateAlchemy(world.thermometer.temperature, world.thermometer.targetTemperature,
-                                    world.steamEmitter.steamAt, world.tubeFlame.isLit == 1);
+void tTubes::updateKind(int part) {
+  switch (part) {
+    case 0:
+      if (sound && sound->alchemy()) {
+        sound->alchemy()->updateAlchemy(world.thermometer.temperature, world.thermometer.targetTemperature,
+                                        world.steamEmitter.steamAt, world.tubeFlame.isLit == 1);
+      }
+      break;
+    case 1:
+      world.timeMultiplier.Update(world, platform::mouseX(), platform::mouseY(), leftClicked());
+      checkMouse();
+      break;
+    default:
+      updateMouse();
+      world.grid.update(mouse.mouseOver);
+      world.stepFlow();
+      world.grid.updateVatOscillate(platform::millisecondsSinceStart());
+      break;
   }
-  if (!running) return;
-  FULLSCREENFADER->update();
-  world.timeMultiplier.Update(world, platform::mouseX(), platform::mouseY(), leftClicked());
-  checkMouse();
-  infoScroll->Update();
-  updateMouse();
-  world.grid.update(mouse.mouseOver);
-  world.stepFlow();
-  world.grid.updateVatOscillate(platform::millisecondsSinceStart());
-  background->fader->update();
-  if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
-  endOfGameChecker();
-  help::helpSystem().Update();
 }
 
 void tTubes::updateMouse() {
@@ -199,23 +199,23 @@ void tTubes::refreshHitLayers() {
 
 // ---- One frame
 
-void tTubes::drawScreen() {
+void tTubes::drawKind(int part) {
   const float F = fadeOf(*this);
-  background->draw();
-  world.thermometer.draw(F, world.xScale);
-  const bool paused = ui::pauser().Paused;
-  if (!paused) {
-    drawGrid(world, F);
-    drawBlobs(world, F);
-    drawLocks(world, F);
-    world.steamEmitter.draw(F, world.xScale);
-    if (world.grid.particleManager) world.grid.particleManager->DrawParticles(1.0f, F);
+  switch (part) {
+    case 0:
+      world.thermometer.draw(F, world.xScale);
+      break;
+    case 1:
+      drawGrid(world, F);
+      drawBlobs(world, F);
+      drawLocks(world, F);
+      world.steamEmitter.draw(F, world.xScale);
+      if (world.grid.particleManager) world.grid.particleManager->DrawParticles(1.0f, F);
+      break;
+    default:
+      world.timeMultiplier.Draw(F, platform::millisecondsSinceStart());
+      break;
   }
-  world.timeMultiplier.Draw(F, platform::millisecondsSinceStart());
-  border->draw();
-  drawHud();
-  infoScroll->Draw();
-  drawOverlays();
 }
 
 // ---- Events of the play

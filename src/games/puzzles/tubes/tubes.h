@@ -35,8 +35,6 @@ class tTubes : public games::tLevelFrame, public help::tTubesHelpView, private t
   tTubeWorld world{*this};
   tTubeMouseHandler mouse;
 
-  void updateLogic() override;
-  void drawScreen() override;
   void isLevelDone() override;
   void parseGUI() override;
   // A click on a turnable piece turns it; any other click goes to the HUD.
@@ -50,6 +48,8 @@ class tTubes : public games::tLevelFrame, public help::tTubesHelpView, private t
   std::string Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
+  void updateKind(int part) override;
+  void drawKind(int part) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

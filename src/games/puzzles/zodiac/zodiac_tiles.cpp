@@ -41,12 +41,9 @@ void resetDraw(float alpha) {
 
 }  // namespace
 
-tZodiacTiles::tZodiacTiles() : tLevelFrame(levelKind("tZodiacTiles")) {
-  // The end test runs before the pointer places a tile: a tile that leaves the next fitting
-  // nowhere ends the level in the following step.
-  endTestInKindUpdates = true;
-  registerZodiacStore();
-}
+// The end test runs before the pointer places a tile (the kind's row): a tile that leaves the next
+// fitting nowhere ends the level in the following step.
+tZodiacTiles::tZodiacTiles() : tLevelFrame(levelKind("tZodiacTiles")) { registerZodiacStore(); }
 
 std::string tZodiacTiles::checkParameters(const level::tLevelParameters& parameters) const {
   return checkZodiacParameters(parameters);
@@ -175,7 +172,25 @@ void tZodiacTiles::updateMouse() {
   if (progress) progress->setProgress(percent, 0);
 }
 
-void tZodiacTiles::updateKind() {
+void tZodiacTiles::updateKind(int part) {
+  switch (part) {
+    case 0:
+      growBoard();
+      break;
+    case 1:
+      updateHighlights();
+      break;
+    case 2:
+      updateMouse();
+      updateSparks();
+      break;
+    default:
+      progress->Update();
+      break;
+  }
+}
+
+void tZodiacTiles::growBoard() {
   glowAngle = std::fmod(glowAngle + 0.1f, 360.0f);
   boardFader->update();
   for (const tZodiacTile* t : grid.grow()) {
@@ -183,7 +198,9 @@ void tZodiacTiles::updateKind() {
     addSparks(static_cast<float>(platform::truncateToInt(t->x)), static_cast<float>(platform::truncateToInt(t->y)),
               kZodiacCell * grid.xScale * 0.5f, 10, 0.5f, 1.0f);
   }
-  if (playing()) isLevelDone();
+}
+
+void tZodiacTiles::updateHighlights() {
   for (const auto& [x, y] : sweep.update(app::frameTimer().ticks(), grid.Width, grid.Height)) {
     const tZodiacTile& t = grid.at(x, y);
     highlights.push_back({t.x, t.y, 0, true, t.Status});
@@ -197,7 +214,9 @@ void tZodiacTiles::updateKind() {
     }
   }
   std::erase_if(highlights, [](const tGlow& h) { return !h.rising && h.alpha <= 0; });
-  updateMouse();
+}
+
+void tZodiacTiles::updateSparks() {
   for (tSpark& s : sparks) {
     s.x += s.xSpeed;
     s.ySpeed = std::min(s.ySpeed + 0.03f, 3.0f);
@@ -206,7 +225,6 @@ void tZodiacTiles::updateKind() {
     s.alpha -= 0.02f;
   }
   std::erase_if(sparks, [](const tSpark& s) { return s.alpha < 0.01f; });
-  progress->Update();
 }
 
 void tZodiacTiles::isLevelDone() {
@@ -252,6 +270,14 @@ help::tZodiacHelpState tZodiacTiles::helpState() const {
   s.yScale = grid.yScale;
   if (progress) s.progress = {progress->img, static_cast<float>(progress->x), static_cast<float>(progress->y), progress->scale};
   return s;
+}
+
+void tZodiacTiles::drawKind(int part) {
+  if (part == 0) {
+    drawPlayArea();
+  } else {
+    drawKindHud();
+  }
 }
 
 void tZodiacTiles::drawPlayArea() {

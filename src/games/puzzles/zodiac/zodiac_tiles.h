@@ -62,9 +62,13 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
   std::string Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
-  void updateKind() override;
-  void drawPlayArea() override;
-  void drawKindHud() override;
+  void updateKind(int part) override;
+  void drawKind(int part) override;
+  void growBoard();
+  void updateHighlights();
+  void updateSparks();
+  void drawPlayArea();
+  void drawKindHud();
   void onLevelEnded() override;
   void refreshHitLayers() override;
   std::shared_ptr<ui::tScreenFader> helpFader() const override;
