@@ -221,7 +221,7 @@ std::string tMatchThree::checkParameters(const level::tLevelParameters& paramete
   try {
     matchthree::checkMatchThreeParameters(parameters.matchThree,
                                           "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin");
-  } catch (const matchthree::tLevelFileError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   return {};
@@ -233,7 +233,7 @@ std::string tMatchThree::Load(int levelNumber) {
   board.setParameters(p.matchThree);
   try {
     board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
-  } catch (const matchthree::tLevelFileError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   xPos = board.xPos;
