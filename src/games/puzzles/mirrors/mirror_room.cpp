@@ -95,7 +95,8 @@ std::string readRoomMap(const level::tLevelSection& section, tMirrorRoom& out, A
   for (const level::tSectionLine* line : roomDataLines(section)) {
     if (row >= out.gridHeight) return lineRef(*line) + " is a row beyond the " + size + " grid";
     const std::vector<std::string> cells = platform::stringSplit(trimText(line->text), ",");
-    if (static_cast<int>(cells.size()) > out.gridWidth) return lineRef(*line) + " has more cells than the " + size + " grid";
+    if (static_cast<int>(cells.size()) > out.gridWidth)
+      return lineRef(*line) + " has more cells than the " + size + " grid";
     for (std::size_t x = 0; x < cells.size(); ++x) {
       if (std::string error = apply(out, out.at(static_cast<int>(x), row), trimText(cells[x])); !error.empty()) {
         return lineRef(*line) + error;
@@ -139,7 +140,8 @@ std::string roomFloorCell(tMirrorRoom&, tMirrorTile& t, const std::string& cell)
 std::string roomWallCell(tMirrorRoom& out, tMirrorTile& t, const std::string& cell) {
   if (cell.empty() || cell <= std::string("0")) return "";
   const int value = stringToInt(cell);
-  if (value < 1 || value > kWallShapes || std::to_string(value) != cell) return ": wall cell \"" + cell + "\" is not 1 to 12";
+  if (value < 1 || value > kWallShapes || std::to_string(value) != cell)
+    return ": wall cell \"" + cell + "\" is not 1 to 12";
   if (t.tileType == MIRRORTILE_MINE) --out.totalNodes;
   t.tileType = MIRRORTILE_WALL;
   t.wallType = value - 1;
@@ -147,7 +149,8 @@ std::string roomWallCell(tMirrorRoom& out, tMirrorTile& t, const std::string& ce
 }
 
 std::string roomMirror(tMirrorRoom&, tMirrorTile& t, const tPlacementParts& p) {
-  if (std::string why = level::checkNumber(p[2], 0, kBeamDirections - 1, true); !why.empty()) return ": the angle " + why;
+  if (std::string why = level::checkNumber(p[2], 0, kBeamDirections - 1, true); !why.empty())
+    return ": the angle " + why;
   t.tileType = MIRRORTILE_MIRROR;
   t.mirrorAngle = stringToInt(p[2]);
   return "";

@@ -63,7 +63,8 @@ std::vector<std::vector<int>> tubeDataFields(const level::tLevelSections& file, 
     if (!colours) continue;
     for (int i = 0; i < 3; ++i) {
       if (f[i] < 0 || f[i] > 255)
-        file.fail(line.number, tag, "a " + tag + " colour has the value " + std::to_string(f[i]) + "; colours are 0 to 255");
+        file.fail(line.number, tag,
+                  "a " + tag + " colour has the value " + std::to_string(f[i]) + "; colours are 0 to 255");
     }
     if (count >= 4 && (f[count - 1] < 0 || f[count - 1] > 500)) {
       file.fail(line.number, tag,

@@ -36,10 +36,8 @@ tZodiacColors readZodiacColors(const std::vector<std::string>& lines) {
     out.colors.push_back(
         {platform::stringToInt(pieces[0]), platform::stringToInt(pieces[1]), platform::stringToInt(pieces[2])});
   }
-  if (!colours->closed())
-    out.error = "the [COLORS] section has no [/COLORS] line";
-  else if (out.colors.empty())
-    out.error = "the [COLORS] section lists no colour";
+  if (!colours->closed()) out.error = "the [COLORS] section has no [/COLORS] line";
+  else if (out.colors.empty()) out.error = "the [COLORS] section lists no colour";
   return out;
 }
 
