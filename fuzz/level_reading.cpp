@@ -76,7 +76,7 @@ void readMatchThree(const Lines& lines) {
     screen.board.setParameters(p->matchThree);
     try {
       screen.board.loadSection(lines, kFileName, p->gameFrame.xOrigin + p->gameFrame.Width / 2, timeTrial ? 1 : 2);
-    } catch (const matchthree::tLevelFileError&) {
+    } catch (const level::tLevelFileError&) {
     }
   }
 }
@@ -92,7 +92,7 @@ void readTubes(const Lines& lines) {
   if (!checkedParameters(screen, lines)) return;
   try {
     screen.world.grid.loadSection(lines, kFileName, screen.world.gauges);
-  } catch (const tubes::tTubeLevelError&) {
+  } catch (const level::tLevelFileError&) {
   }
 }
 
@@ -103,7 +103,7 @@ void readSolitaire(const Lines& lines) {
   screen.board.setParameters(p->solitaire);
   try {
     screen.board.loadSection(lines, kFileName);
-  } catch (const solitaire::tLevelFileError&) {
+  } catch (const level::tLevelFileError&) {
   }
 }
 

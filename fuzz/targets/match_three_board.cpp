@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto parameters = level::tLevelParameters::createFrom(lines, &info);
   try {
     matchthree::checkMatchThreeParameters(parameters->matchThree, "level1.bin");
-  } catch (const matchthree::tLevelFileError&) {
+  } catch (const level::tLevelFileError&) {
     return 0;
   }
   for (int gameMode : {1, 2}) {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     board.setParameters(parameters->matchThree);
     try {
       board.loadSection(*lines, "level1.bin", 330, gameMode);
-    } catch (const matchthree::tLevelFileError&) {
+    } catch (const level::tLevelFileError&) {
       return 0;
     }
     board.buildLevel();

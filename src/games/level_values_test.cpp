@@ -68,7 +68,7 @@ std::string readMatchThree(const Lines& lines) {
   screen.board.setParameters(p.matchThree);
   try {
     screen.board.loadSection(lines, kFileName, p.gameFrame.xOrigin + p.gameFrame.Width / 2, 2);
-  } catch (const matchthree::tLevelFileError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   return matchthree::checkBoardPlayable(screen.board, p.gameFrame);
@@ -86,7 +86,7 @@ std::string readTubes(const Lines& lines) {
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
   try {
     screen.world.grid.loadSection(lines, kFileName, screen.world.gauges);
-  } catch (const tubes::tTubeLevelError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   return tubes::checkTubeLayout(screen.world.grid);
@@ -98,7 +98,7 @@ std::string readSolitaire(const Lines& lines) {
   screen.board.setParameters(level::levelParameters->solitaire);
   try {
     screen.board.loadSection(lines, kFileName);
-  } catch (const solitaire::tLevelFileError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   return checkPegsRequired(*level::levelParameters, screen.board.startingPegs);

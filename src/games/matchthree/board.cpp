@@ -6,6 +6,7 @@
 
 #include "services/globals.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/fatal.h"
 #include "platform/hit_test.h"
 #include "platform/random.h"
@@ -59,20 +60,20 @@ void tMatchThreeBoard::setParameters(const level::tMatchThreeParameters& paramet
 }
 
 void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, std::string_view source) {
-  auto fail = [&](const std::string& what) {
-    throw tLevelFileError(std::string(source) + ": " + what);
+  auto fail = [&](std::string_view key, const std::string& what) {
+    throw level::tLevelFileError(std::string(source), 0, std::string(key), what);
   };
   const level::tKeyRange& items = *level::keyRange("ITEMS");
   const int count = static_cast<int>(parameters.items.size());
   if (count < items.minCount || count > items.maxCount)
-    fail("ITEMS lists " + std::to_string(count) + " tile kinds; it must list " + std::to_string(items.minCount) +
-         " to " + std::to_string(items.maxCount));
+    fail("ITEMS", "ITEMS lists " + std::to_string(count) + " tile kinds; it must list " +
+                      std::to_string(items.minCount) + " to " + std::to_string(items.maxCount));
   for (int item : parameters.items)
-    if (std::string problem = level::rangeProblem("ITEMS", item); !problem.empty()) fail(problem);
+    if (std::string problem = level::rangeProblem("ITEMS", item); !problem.empty()) fail("ITEMS", problem);
   // A bias outside 1..10 (none given) is clamped when the groats are hidden.
   for (const auto& [key, value] : {std::pair<std::string_view, double>{"FILLATTEMPTS", parameters.fillAttempts},
                                    {"GROATPERCENT", parameters.groatpercent}}) {
-    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(problem);
+    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(key, problem);
   }
 }
 
@@ -97,64 +98,74 @@ std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFram
   return {};
 }
 
+namespace {
+
+// The cell codes of the "[CUSTOM]" section, row by row.
+struct tBoardCodes {
+  int width = 0;
+  int height = 0;
+  std::vector<int> codes;
+};
+
+// The rows are the section's non-empty lines; each gives one character per column at places 1, 3,
+// 5 ..., a missing or non-digit character being a hole.
+tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
+  const level::tLevelSection& custom = sections.require("CUSTOM", "board section");
+  auto fail = [&](int line, const std::string& what) { sections.fail(line, "[CUSTOM]", what); };
+  std::vector<const level::tSectionLine*> rows;
+  for (const level::tSectionLine& line : custom.lines)
+    if (!withoutSpaces(line.text).empty()) rows.push_back(&line);
+  if (rows.empty()) fail(custom.openLine, "the [CUSTOM] board section holds no rows");
+  tBoardCodes board;
+  board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
+  board.height = static_cast<int>(rows.size());
+  if (board.width > 40 || board.height > 40)
+    fail(custom.openLine, "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) +
+                              "; at most 40 x 40 is allowed");
+  board.codes.assign(static_cast<std::size_t>(board.width) * board.height, 0);
+  int boardCells = 0;
+  for (int y = 0; y < board.height; ++y) {
+    const std::string& row = rows[y]->text;
+    // A row written without the spaces between its cells would lose every second column unseen.
+    for (std::size_t pos = 1; pos < row.size(); pos += 2) {
+      if (row[pos] != ' ' && row[pos] != '\t')
+        fail(rows[y]->number, "row " + std::to_string(y + 1) + " holds \"" + std::string(1, row[pos]) + "\" at place " +
+                                  std::to_string(pos + 1) +
+                                  ", between two cells: a row gives each cell one character and a space (\"1 1 3\")");
+    }
+    for (int x = 0; x < board.width; ++x) {
+      std::size_t pos = static_cast<std::size_t>(2 * x);
+      char c = pos < row.size() ? row[pos] : ' ';
+      int code = (c >= '0' && c <= '9') ? c - '0' : 0;
+      if (code > STATUS_ENCHANTED)
+        fail(rows[y]->number, "row " + std::to_string(y + 1) + " column " + std::to_string(x + 1) +
+                                  " holds the cell code " + std::to_string(code) + "; codes are 0 to 5");
+      if (code >= 1) ++boardCells;
+      board.codes[static_cast<std::size_t>(y) * board.width + x] = code;
+    }
+  }
+  if (boardCells < 3)
+    fail(custom.openLine, "the board has " + std::to_string(boardCells) + " cells; a board needs at least 3");
+  return board;
+}
+
+}  // namespace
+
 // ---- The level section
 
 void tMatchThreeBoard::Load(int levelNumber, int centreX, int gameMode) {
   std::string name = "leveldata/level" + std::to_string(levelNumber) + ".bin";
   auto lines = platform::readTextLines(std::string(app::assetPrefix) + name);
-  if (!lines) throw tLevelFileError(name + ": the level file cannot be read");
+  if (!lines) throw level::tLevelFileError(name, 0, "", "the level file cannot be read");
   loadSection(*lines, name, centreX, gameMode);
 }
 
 void tMatchThreeBoard::loadSection(const std::vector<std::string>& lines, std::string_view source, int centreX,
                                    int gameMode) {
-  auto fail = [&](const std::string& what) { throw tLevelFileError(std::string(source) + ": " + what); };
-  std::size_t at = 0;
-  while (at < lines.size() && platform::upperText(withoutSpaces(lines[at])) != "[CUSTOM]") ++at;
-  if (at == lines.size()) fail("no [CUSTOM] board section");
-  // The rows: the non-empty lines up to "[/CUSTOM]" (both passes of the reader take the same lines).
-  std::vector<std::string> rows;
-  bool closed = false;
-  for (++at; at < lines.size(); ++at) {
-    std::string bare = withoutSpaces(lines[at]);
-    if (platform::upperText(bare) == "[/CUSTOM]") {
-      closed = true;
-      break;
-    }
-    if (!bare.empty()) rows.push_back(lines[at]);
-  }
-  if (!closed) fail("the [CUSTOM] board section has no [/CUSTOM] line");
-  if (rows.empty()) fail("the [CUSTOM] board section holds no rows");
-  int width = static_cast<int>(withoutSpaces(rows[0]).size());
-  int height = static_cast<int>(rows.size());
-  if (width > 40 || height > 40)
-    fail("the board is " + std::to_string(width) + " x " + std::to_string(height) + "; at most 40 x 40 is allowed");
-  // Cell codes: one character per column at positions 1, 3, 5 ...; a missing or non-digit
-  // character is a hole.
-  std::vector<int> codes(static_cast<std::size_t>(width) * height, 0);
-  int boardCells = 0;
-  for (int y = 0; y < height; ++y) {
-    const std::string& row = rows[y];
-    // A row written without the spaces between its cells would lose every second column unseen.
-    for (std::size_t pos = 1; pos < row.size(); pos += 2) {
-      if (row[pos] != ' ' && row[pos] != '\t')
-        fail("row " + std::to_string(y + 1) + " holds \"" + std::string(1, row[pos]) + "\" at place " +
-             std::to_string(pos + 1) + ", between two cells: a row gives each cell one character and a space (\"1 1 "
-             "3\")");
-    }
-    for (int x = 0; x < width; ++x) {
-      std::size_t pos = static_cast<std::size_t>(2 * x);
-      char c = pos < row.size() ? row[pos] : ' ';
-      int code = (c >= '0' && c <= '9') ? c - '0' : 0;
-      if (code > STATUS_ENCHANTED)
-        fail("row " + std::to_string(y + 1) + " column " + std::to_string(x + 1) + " holds the cell code " +
-             std::to_string(code) + "; codes are 0 to 5");
-      if (code >= 1) ++boardCells;
-      codes[static_cast<std::size_t>(y) * width + x] = code;
-    }
-  }
-  if (boardCells < 3) fail("the board has " + std::to_string(boardCells) + " cells; a board needs at least 3");
-
+  const tBoardCodes board = readBoardCodes(level::tLevelSections(lines, std::string(source)));
+  const int width = board.width;
+  const int height = board.height;
+  const std::vector<int>& codes = board.codes;
   Width = width;
   Height = height;
   grid.resize(Width, Height + 1);
@@ -197,6 +208,11 @@ void tMatchThreeBoard::loadSection(const std::vector<std::string>& lines, std::s
       t.available = 1;
     }
   }
+  addBorders();
+  recountTiles();
+}
+
+void tMatchThreeBoard::addBorders() {
   // Side flags, then corner flags from the side flags of the neighbours.
   for (int y = 0; y < Height; ++y) {
     for (int x = 0; x < Width; ++x) {
@@ -246,7 +262,6 @@ void tMatchThreeBoard::loadSection(const std::vector<std::string>& lines, std::s
   if (isBoardCell(Width - 1, 0)) add(Width * w + xPos, -h + yPos, BORDER_DOWNLEFT);
   if (isBoardCell(0, Height - 1)) add(-w + xPos, Height * h + yPos, BORDER_UPRIGHT);
   if (isBoardCell(Width - 1, Height - 1)) add(Width * w + xPos, Height * h + yPos, BORDER_UPLEFT);
-  recountTiles();
 }
 
 void tMatchThreeBoard::setGameScale() {

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "games/matchthree/tile.h"
 #include "games/matchthree/tile_patterns.h"
+#include "level/level_sections.h"
 
 namespace level {
 struct tMatchThreeParameters;
@@ -18,12 +18,6 @@ struct tFrameParameters;
 namespace matchthree {
 
 class tMatchThreeBoard;
-
-// A level file that cannot be played: the message names the file and what is wrong with it.
-class tLevelFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // What the board tells the screen that owns it, and the few things it asks of it. Every hook has
 // a neutral default, so the board runs on its own in tests and in the solver. Hooks that make
@@ -230,7 +224,7 @@ class tMatchThreeBoard {
 
   // Reads the board of level `levelNumber` ("leveldata/level<N>.bin" in the data archive) and lays
   // it out about the frame's centre column `centreX`. `gameMode` 1 (time trial) reads codes above 3
-  // as 3. A file that is missing or whose section is damaged raises tLevelFileError.
+  // as 3. A file that is missing or whose section is damaged raises level::tLevelFileError.
   void Load(int levelNumber, int centreX, int gameMode);
   // The same from the file's lines; `source` names the file in errors.
   void loadSection(const std::vector<std::string>& lines, std::string_view source, int centreX, int gameMode);
@@ -302,11 +296,14 @@ class tMatchThreeBoard {
   void fillInPlace();
 
  private:
+  // The border flags of the cells outside the board, then the border pieces around the grid.
+  void addBorders();
+
   tBoardEvents* events_;
 };
 
 // Checks the match-three values of a level: at least five kinds with image numbers of 0 or more,
-// fill attempts of 0 to 1000, a groat share of 0 or more. Raises tLevelFileError naming `source`.
+// fill attempts of 0 to 1000, a groat share of 0 or more. Raises level::tLevelFileError naming `source`.
 void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, std::string_view source);
 
 // Why a loaded board is still no level, or "": no cell holds a block to clear (won before any

@@ -104,9 +104,9 @@ TEST(MatchThreeBoardLoad, DamagedSectionsGiveAClearError) {
       {{"ITEMS:1,2,3,4,5"}, "no [CUSTOM]"},
       {{"[CUSTOM]", "1 1 1"}, "no [/CUSTOM]"},
       {{"[CUSTOM]", "[/CUSTOM]"}, "no rows"},
-      {{"[CUSTOM]", "1 7 1", "[/CUSTOM]"}, "cell code 7"},
+      {{"[CUSTOM]", "1 7 1", "[/CUSTOM]"}, "line 2: row 1 column 2 holds the cell code 7"},
       {{"[CUSTOM]", "1 0", "0 1", "[/CUSTOM]"}, "at least 3"},
-      {{"[CUSTOM]", "1 1 1", "11311", "[/CUSTOM]"}, "row 2 holds \"1\" at place 2, between two cells"},
+      {{"[CUSTOM]", "1 1 1", "11311", "[/CUSTOM]"}, "line 3: row 2 holds \"1\" at place 2, between two cells"},
       {{"[CUSTOM]", "1 1 1x", "[/CUSTOM]"}, "row 1 holds \"x\" at place 6"},
   };
   for (const auto& [lines, message] : cases) {
@@ -114,10 +114,11 @@ TEST(MatchThreeBoardLoad, DamagedSectionsGiveAClearError) {
     try {
       board.loadSection(lines, "leveldata/level9.bin", 400, 2);
       ADD_FAILURE() << message;
-    } catch (const tLevelFileError& e) {
+    } catch (const level::tLevelFileError& e) {
       std::string what = e.what();
       EXPECT_NE(what.find("leveldata/level9.bin"), std::string::npos) << what;
       EXPECT_NE(what.find(message), std::string::npos) << what;
+      EXPECT_EQ(e.key(), "[CUSTOM]");
     }
   }
 }
@@ -162,7 +163,7 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
     try {
       checkMatchThreeParameters(params, "l.bin");
       ADD_FAILURE() << key;
-    } catch (const tLevelFileError& e) {
+    } catch (const level::tLevelFileError& e) {
       EXPECT_NE(std::string(e.what()).find(key), std::string::npos) << e.what();
     }
   }

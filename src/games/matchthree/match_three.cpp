@@ -221,7 +221,7 @@ std::string tMatchThree::checkParameters(const level::tLevelParameters& paramete
   try {
     matchthree::checkMatchThreeParameters(parameters.matchThree,
                                           "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin");
-  } catch (const matchthree::tLevelFileError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   // The adventure's side panel (potion shelf, chest, groats) covers the screen right of this.
@@ -240,7 +240,7 @@ std::string tMatchThree::Load(int levelNumber) {
   board.setParameters(p.matchThree);
   try {
     board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
-  } catch (const matchthree::tLevelFileError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   if (std::string problem = matchthree::checkBoardPlayable(board, p.gameFrame); !problem.empty()) return problem;

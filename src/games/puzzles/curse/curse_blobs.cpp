@@ -12,6 +12,7 @@
 #include "games/puzzles/level_progress.h"
 #include "level/electric.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/maths.h"
@@ -241,16 +242,11 @@ void tCurseBlobs::Draw(const platform::ImagePtr& glow) const {
 }
 
 std::string checkCurseSection(const std::vector<std::string>& lines) {
-  std::size_t at = 0;
-  while (at < lines.size() && platform::upperText(platform::trimText(lines[at])) != "[CUSTOM]") ++at;
-  if (at == lines.size()) return "the level file has no [CUSTOM] section";
-  for (++at; at < lines.size(); ++at) {
-    std::string bare;
-    for (char c : lines[at])
-      if (c != ' ') bare += c;
-    if (platform::upperText(bare) == "[/CUSTOM]") return {};
-  }
-  return "the [CUSTOM] section is not closed by [/CUSTOM]";
+  const level::tLevelSections file(lines, "");
+  const level::tLevelSection* custom = file.find("CUSTOM");
+  if (!custom) return "the level file has no [CUSTOM] section";
+  if (!custom->closed()) return "the [CUSTOM] section is not closed by [/CUSTOM]";
+  return {};
 }
 
 std::string checkCurseValues(const level::tCurseParameters& p) {

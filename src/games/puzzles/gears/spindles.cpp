@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -46,17 +47,17 @@ double cogMultiplier(int sizeIndex) {
 
 tGearsSection readGearsSection(const std::vector<std::string>& lines) {
   tGearsSection section;
-  std::size_t at = 0;
-  while (at < lines.size() && platform::upperText(platform::trimText(lines[at])) != "[CUSTOM]") ++at;
-  if (at == lines.size()) {
+  // A section the file does not close ends with the file.
+  const level::tLevelSections file(lines, "");
+  const level::tLevelSection* custom = file.find("CUSTOM");
+  if (!custom) {
     section.error = "no [CUSTOM] section of spindles";
     return section;
   }
-  for (++at; at < lines.size(); ++at) {
-    const std::string bare = withoutSpaces(lines[at]);
+  for (const level::tSectionLine& text : custom->lines) {
+    const std::string bare = withoutSpaces(text.text);
     if (bare.empty() || bare.front() == '\'') continue;
-    if (platform::upperText(bare) == "[/CUSTOM]") break;
-    const std::string where = "line " + std::to_string(at + 1) + " (\"" + bare + "\")";
+    const std::string where = "line " + std::to_string(text.number) + " (\"" + bare + "\")";
     const std::size_t comma = bare.find(',');
     const std::size_t colon = bare.find(':', comma == std::string::npos ? 0 : comma);
     if (comma == std::string::npos || colon == std::string::npos) {

@@ -12,6 +12,7 @@
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "level/screen_border.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -70,10 +71,7 @@ void tJigsawPreview::draw() const {
 // ---- The level
 
 std::string checkJigsawSection(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (platform::upperText(platform::trimText(line)) == "[CUSTOM]") return {};
-  }
-  return "no [CUSTOM] section";
+  return level::tLevelSections(lines, "").find("CUSTOM") ? std::string() : "no [CUSTOM] section";
 }
 
 tJigsaw::tJigsaw() : tLevelFrame(levelKind("tJigsaw")) { registerJigsawStore(); }

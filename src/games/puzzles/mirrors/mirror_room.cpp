@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -16,46 +17,178 @@ using platform::stringToInt;
 using platform::trimText;
 using platform::upperText;
 
-// The lines of one section of a block: [first, last) between its opening and closing tags.
-struct SectionSpan {
-  std::size_t first = 0;
-  std::size_t last = 0;
-};
-
-std::string lineRef(std::size_t index, const std::string& text) {
-  return "line " + std::to_string(index + 1) + " (\"" + trimText(text) + "\")";
+std::string lineRef(const level::tSectionLine& line) {
+  return "line " + std::to_string(line.number) + " (\"" + trimText(line.text) + "\")";
 }
 
-bool isBlockStart(const std::string& line) { return upperText(trimText(line)).rfind("[LEVEL", 0) == 0; }
-
-// Finds `name`'s section between `from` and the end of the block.
-std::string findSection(const std::vector<std::string>& lines, std::size_t from, std::size_t blockEnd,
-                        const std::string& name, SectionSpan& span) {
-  const std::string open = "[" + name + "]";
-  const std::string close = "[/" + name + "]";
-  std::size_t at = from;
-  while (at < blockEnd && upperText(trimText(lines[at])) != open) ++at;
-  if (at == blockEnd) return "no " + open + " section";
-  span.first = at + 1;
-  for (std::size_t i = span.first; i < blockEnd; ++i) {
-    if (upperText(trimText(lines[i])) == close) {
-      span.last = i;
-      return "";
-    }
-  }
-  return "the " + open + " section has no " + close + " line";
-}
-
-// The non-empty lines of a section, each with its index in the file.
-std::vector<std::size_t> sectionLines(const std::vector<std::string>& lines, SectionSpan span) {
-  std::vector<std::size_t> out;
-  for (std::size_t i = span.first; i < span.last; ++i) {
-    if (!trimText(lines[i]).empty()) out.push_back(i);
-  }
+// The non-empty lines of a section.
+std::vector<const level::tSectionLine*> roomDataLines(const level::tLevelSection& section) {
+  std::vector<const level::tSectionLine*> out;
+  for (const level::tSectionLine& line : section.lines)
+    if (!trimText(line.text).empty()) out.push_back(&line);
   return out;
 }
 
+// The "[PARAMS]" keys, each checked against its range; the grid and cannon checked as a whole.
+std::string readRoomParams(const level::tLevelSection& params, const std::string& inBlock, tMirrorRoom& out) {
+  struct ParamRange {
+    const char* key;
+    int lo, hi;
+  };
+  constexpr ParamRange kParamRanges[] = {{"STARTX", 0, kMaxRoomSide - 1},
+                                         {"STARTY", 0, kMaxRoomSide - 1},
+                                         {"STARTDIR", 0, kBeamDirections - 1},
+                                         {"GRIDWIDTH", 1, kMaxRoomSide},
+                                         {"GRIDHEIGHT", 1, kMaxRoomSide}};
+  for (const level::tSectionLine* line : roomDataLines(params)) {
+    const std::vector<std::string> parts = platform::stringSplit(line->text, ":");
+    if (parts.size() < 2) continue;
+    const std::string key = upperText(parts[0]);
+    const std::string& value = parts[1];
+    for (const ParamRange& r : kParamRanges) {
+      if (key != r.key) continue;
+      if (std::string why = level::checkNumber(value, r.lo, r.hi, true); !why.empty()) {
+        return lineRef(*line) + ": " + key + " " + why;
+      }
+    }
+    if (key == "NAME") out.levelName = value;
+    if (key == "STARTX") out.startX = stringToInt(value);
+    if (key == "STARTY") out.startY = stringToInt(value);
+    if (key == "STARTDIR") out.startDir = stringToInt(value);
+    if (key == "GRIDWIDTH") out.gridWidth = stringToInt(value);
+    if (key == "GRIDHEIGHT") out.gridHeight = stringToInt(value);
+  }
+  const std::string size = std::to_string(out.gridWidth) + " x " + std::to_string(out.gridHeight);
+  if (out.gridWidth < 1 || out.gridHeight < 1 || out.gridWidth > kMaxRoomSide || out.gridHeight > kMaxRoomSide) {
+    return "grid size " + size + inBlock + " is not 1 to " + std::to_string(kMaxRoomSide) + " tiles a side";
+  }
+  if (!out.inside(out.startX, out.startY)) return "the cannon" + inBlock + " lies outside the " + size + " grid";
+  if (out.startDir < 0 || out.startDir >= kBeamDirections) return "STARTDIR" + inBlock + " is not 0 to 15";
+  return "";
+}
+
+// Each placement line "x|y[|value]" of `section`: `fields` is how many it needs.
+template <typename Apply>
+std::string readPlacements(const level::tLevelSection& section, std::size_t fields, tMirrorRoom& out, Apply&& apply) {
+  const std::string size = std::to_string(out.gridWidth) + " x " + std::to_string(out.gridHeight);
+  for (const level::tSectionLine* line : roomDataLines(section)) {
+    const std::vector<std::string> parts = platform::stringSplit(trimText(line->text), "|");
+    if (parts.size() < fields) return lineRef(*line) + " has fewer than " + std::to_string(fields) + " fields";
+    for (std::size_t f = 0; f < 2; ++f) {
+      if (std::string why = level::checkNumber(parts[f], 0, kMaxRoomSide - 1, true); !why.empty()) {
+        return lineRef(*line) + ": the " + (f == 0 ? "column " : "row ") + why;
+      }
+    }
+    const int x = stringToInt(parts[0]);
+    const int y = stringToInt(parts[1]);
+    if (!out.inside(x, y)) return lineRef(*line) + " lies outside the " + size + " grid";
+    if (std::string error = apply(out, out.at(x, y), parts); !error.empty()) return lineRef(*line) + error;
+  }
+  return "";
+}
+
+// Each map line of `section` is a row of comma-separated cells.
+template <typename Apply>
+std::string readRoomMap(const level::tLevelSection& section, tMirrorRoom& out, Apply&& apply) {
+  const std::string size = std::to_string(out.gridWidth) + " x " + std::to_string(out.gridHeight);
+  int row = 0;
+  for (const level::tSectionLine* line : roomDataLines(section)) {
+    if (row >= out.gridHeight) return lineRef(*line) + " is a row beyond the " + size + " grid";
+    const std::vector<std::string> cells = platform::stringSplit(trimText(line->text), ",");
+    if (static_cast<int>(cells.size()) > out.gridWidth)
+      return lineRef(*line) + " has more cells than the " + size + " grid";
+    for (std::size_t x = 0; x < cells.size(); ++x) {
+      if (std::string error = apply(out, out.at(static_cast<int>(x), row), trimText(cells[x])); !error.empty()) {
+        return lineRef(*line) + error;
+      }
+    }
+    ++row;
+  }
+  return "";
+}
+
 float randomFrame() { return platform::randomFloatBetween(0, 15); }
+
+// The room's tiles, row by row, each with a random floor cell; the cannon on its tile.
+void layOutRoomTiles(int room, tMirrorRoom& out) {
+  out.levelID = room;
+  out.setGameScale();
+  out.setGameCentre();
+  const float step = kMirrorTileSize * out.xScale;
+  for (int y = 0; y < out.gridHeight; ++y) {
+    for (int x = 0; x < out.gridWidth; ++x) {
+      tMirrorTile tile;
+      tile.x = static_cast<float>(x) * step + static_cast<float>(out.xpos);
+      tile.y = static_cast<float>(y) * (kMirrorTileSize * out.yScale) + static_cast<float>(out.ypos);
+      tile.gridx = x;
+      tile.gridy = y;
+      tile.tileID = std::to_string(x) + ":" + std::to_string(y);
+      tile.floorFrame = platform::randomIntBetween(0, 8);
+      out.List.push_back(std::move(tile));
+    }
+  }
+  out.at(out.startX, out.startY).tileType = MIRRORTILE_SOURCE;
+}
+
+using tPlacementParts = std::vector<std::string>;
+
+std::string roomFloorCell(tMirrorRoom&, tMirrorTile& t, const std::string& cell) {
+  if (cell == "0") t.floorFrame = -1;
+  return "";
+}
+
+std::string roomWallCell(tMirrorRoom& out, tMirrorTile& t, const std::string& cell) {
+  if (cell.empty() || cell <= std::string("0")) return "";
+  const int value = stringToInt(cell);
+  if (value < 1 || value > kWallShapes || std::to_string(value) != cell)
+    return ": wall cell \"" + cell + "\" is not 1 to 12";
+  if (t.tileType == MIRRORTILE_MINE) --out.totalNodes;
+  t.tileType = MIRRORTILE_WALL;
+  t.wallType = value - 1;
+  return "";
+}
+
+std::string roomMirror(tMirrorRoom&, tMirrorTile& t, const tPlacementParts& p) {
+  if (std::string why = level::checkNumber(p[2], 0, kBeamDirections - 1, true); !why.empty())
+    return ": the angle " + why;
+  t.tileType = MIRRORTILE_MIRROR;
+  t.mirrorAngle = stringToInt(p[2]);
+  return "";
+}
+
+std::string roomTeleporter(tMirrorRoom&, tMirrorTile& t, const tPlacementParts& p) {
+  if (std::string why = level::checkNumber(p[2], 0, 3, true); !why.empty()) return ": the teleporter type " + why;
+  t.tileType = MIRRORTILE_TELEPORTER;
+  t.teleporterFrame = randomFrame();
+  t.teleporterType = stringToInt(p[2]);
+  return "";
+}
+
+std::string roomPrism(tMirrorRoom&, tMirrorTile& t, const tPlacementParts&) {
+  t.tileType = MIRRORTILE_PRISM;
+  t.prismFrame = randomFrame();
+  return "";
+}
+
+std::string roomMine(tMirrorRoom& out, tMirrorTile& t, const tPlacementParts& p) {
+  // Below 0.01 a beam needs minutes to blow a machine up.
+  if (std::string why = level::checkNumber(p[2], 0.01, 1, false); !why.empty()) return ": the damage " + why;
+  if (t.tileType != MIRRORTILE_MINE) ++out.totalNodes;
+  t.tileType = MIRRORTILE_MINE;
+  t.mineFrame = randomFrame();
+  t.mineAnimSpeed = 0.2f;
+  t.mineHitDamage = platform::stringToFloat(p[2]);
+  return "";
+}
+
+// The placement sections in the order they are read, with the fields each line needs.
+struct tPlacementSection {
+  std::string_view name;
+  std::size_t fields;
+  std::string (*place)(tMirrorRoom&, tMirrorTile&, const tPlacementParts&);
+};
+constexpr tPlacementSection kPlacementSections[] = {
+    {"MIRRORS", 3, roomMirror}, {"TELEPORTERS", 3, roomTeleporter}, {"PRISMS", 2, roomPrism}, {"MINES", 3, roomMine}};
 
 }  // namespace
 
@@ -94,171 +227,26 @@ void tMirrorRoom::resetMirrors() {
 std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMirrorRoom& out) {
   out = tMirrorRoom{};
   const std::string blockTag = "[LEVEL" + std::to_string(room + 1) + "]";
-  std::size_t blockStart = 0;
-  while (blockStart < lines.size() && upperText(trimText(lines[blockStart])) != blockTag) ++blockStart;
-  if (blockStart == lines.size()) return "no " + blockTag + " block";
-  ++blockStart;
-  std::size_t blockEnd = blockStart;
-  while (blockEnd < lines.size() && !isBlockStart(lines[blockEnd])) ++blockEnd;
+  const auto blockStart = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& line) { return level::sectionTag(line) == blockTag; });
+  if (blockStart == lines.end()) return "no " + blockTag + " block";
+  const auto blockEnd = std::find_if(blockStart + 1, lines.end(), [](const std::string& line) {
+    return level::sectionTag(line).starts_with("[LEVEL");
+  });
+  const level::tLevelSections block(std::span(blockStart + 1, blockEnd), "",
+                                    static_cast<int>(blockStart - lines.begin()) + 2);
   const std::string inBlock = " in " + blockTag;
-
-  SectionSpan span;
-  if (std::string error = findSection(lines, blockStart, blockEnd, "PARAMS", span); !error.empty()) {
-    return error + inBlock;
-  }
-  struct ParamRange {
-    const char* key;
-    int lo, hi;
-  };
-  constexpr ParamRange kParamRanges[] = {{"STARTX", 0, kMaxRoomSide - 1},
-                                         {"STARTY", 0, kMaxRoomSide - 1},
-                                         {"STARTDIR", 0, kBeamDirections - 1},
-                                         {"GRIDWIDTH", 1, kMaxRoomSide},
-                                         {"GRIDHEIGHT", 1, kMaxRoomSide}};
-  for (std::size_t i : sectionLines(lines, span)) {
-    const std::vector<std::string> parts = platform::stringSplit(lines[i], ":");
-    if (parts.size() < 2) continue;
-    const std::string key = upperText(parts[0]);
-    const std::string& value = parts[1];
-    for (const ParamRange& r : kParamRanges) {
-      if (key != r.key) continue;
-      if (std::string why = level::checkNumber(value, r.lo, r.hi, true); !why.empty()) {
-        return lineRef(i, lines[i]) + ": " + key + " " + why;
-      }
+  try {
+    if (std::string error = readRoomParams(block.require("PARAMS"), inBlock, out); !error.empty()) return error;
+    layOutRoomTiles(room, out);
+    std::string error = readRoomMap(block.require("FLOORMAP"), out, roomFloorCell);
+    for (const tPlacementSection& s : kPlacementSections) {
+      if (error.empty()) error = readPlacements(block.require(s.name), s.fields, out, s.place);
     }
-    if (key == "NAME") out.levelName = value;
-    if (key == "STARTX") out.startX = stringToInt(value);
-    if (key == "STARTY") out.startY = stringToInt(value);
-    if (key == "STARTDIR") out.startDir = stringToInt(value);
-    if (key == "GRIDWIDTH") out.gridWidth = stringToInt(value);
-    if (key == "GRIDHEIGHT") out.gridHeight = stringToInt(value);
-  }
-  const std::string size = std::to_string(out.gridWidth) + " x " + std::to_string(out.gridHeight);
-  if (out.gridWidth < 1 || out.gridHeight < 1 || out.gridWidth > kMaxRoomSide || out.gridHeight > kMaxRoomSide) {
-    return "grid size " + size + inBlock + " is not 1 to " + std::to_string(kMaxRoomSide) + " tiles a side";
-  }
-  if (!out.inside(out.startX, out.startY)) return "the cannon" + inBlock + " lies outside the " + size + " grid";
-  if (out.startDir < 0 || out.startDir >= kBeamDirections) return "STARTDIR" + inBlock + " is not 0 to 15";
-
-  out.levelID = room;
-  out.setGameScale();
-  out.setGameCentre();
-  const float step = kMirrorTileSize * out.xScale;
-  for (int y = 0; y < out.gridHeight; ++y) {
-    for (int x = 0; x < out.gridWidth; ++x) {
-      tMirrorTile tile;
-      tile.x = static_cast<float>(x) * step + static_cast<float>(out.xpos);
-      tile.y = static_cast<float>(y) * (kMirrorTileSize * out.yScale) + static_cast<float>(out.ypos);
-      tile.gridx = x;
-      tile.gridy = y;
-      tile.tileID = std::to_string(x) + ":" + std::to_string(y);
-      tile.floorFrame = platform::randomIntBetween(0, 8);
-      out.List.push_back(std::move(tile));
-    }
-  }
-  out.at(out.startX, out.startY).tileType = MIRRORTILE_SOURCE;
-
-  // Each placement line "x|y[|value]": `fields` is how many it needs.
-  auto readPlacements = [&](const char* name, std::size_t fields, auto&& apply) -> std::string {
-    if (std::string error = findSection(lines, blockStart, blockEnd, name, span); !error.empty()) {
-      return error + inBlock;
-    }
-    for (std::size_t i : sectionLines(lines, span)) {
-      const std::vector<std::string> parts = platform::stringSplit(trimText(lines[i]), "|");
-      if (parts.size() < fields) return lineRef(i, lines[i]) + " has fewer than " + std::to_string(fields) + " fields";
-      for (std::size_t f = 0; f < 2; ++f) {
-        if (std::string why = level::checkNumber(parts[f], 0, kMaxRoomSide - 1, true); !why.empty()) {
-          return lineRef(i, lines[i]) + ": the " + (f == 0 ? "column " : "row ") + why;
-        }
-      }
-      const int x = stringToInt(parts[0]);
-      const int y = stringToInt(parts[1]);
-      if (!out.inside(x, y)) return lineRef(i, lines[i]) + " lies outside the " + size + " grid";
-      if (std::string error = apply(out.at(x, y), parts); !error.empty()) return lineRef(i, lines[i]) + error;
-    }
-    return "";
-  };
-  // Each map line is a row of comma-separated cells.
-  auto readMap = [&](const char* name, auto&& apply) -> std::string {
-    if (std::string error = findSection(lines, blockStart, blockEnd, name, span); !error.empty()) {
-      return error + inBlock;
-    }
-    int row = 0;
-    for (std::size_t i : sectionLines(lines, span)) {
-      if (row >= out.gridHeight) return lineRef(i, lines[i]) + " is a row beyond the " + size + " grid";
-      const std::vector<std::string> cells = platform::stringSplit(trimText(lines[i]), ",");
-      if (static_cast<int>(cells.size()) > out.gridWidth) {
-        return lineRef(i, lines[i]) + " has more cells than the " + size + " grid";
-      }
-      for (std::size_t x = 0; x < cells.size(); ++x) {
-        if (std::string error = apply(out.at(static_cast<int>(x), row), trimText(cells[x])); !error.empty()) {
-          return lineRef(i, lines[i]) + error;
-        }
-      }
-      ++row;
-    }
-    return "";
-  };
-  using Parts = std::vector<std::string>;
-  const std::string errors[] = {
-      readMap("FLOORMAP",
-              [](tMirrorTile& t, const std::string& cell) {
-                if (cell == "0") t.floorFrame = -1;
-                return std::string();
-              }),
-      readPlacements("MIRRORS", 3,
-                     [](tMirrorTile& t, const Parts& p) {
-                       if (std::string why = level::checkNumber(p[2], 0, kBeamDirections - 1, true); !why.empty())
-                         return ": the angle " + why;
-                       const int angle = stringToInt(p[2]);
-                       t.tileType = MIRRORTILE_MIRROR;
-                       t.mirrorAngle = angle;
-                       return std::string();
-                     }),
-      readPlacements("TELEPORTERS", 3,
-                     [](tMirrorTile& t, const Parts& p) {
-                       if (std::string why = level::checkNumber(p[2], 0, 3, true); !why.empty())
-                         return ": the teleporter type " + why;
-                       const int type = stringToInt(p[2]);
-                       t.tileType = MIRRORTILE_TELEPORTER;
-                       t.teleporterFrame = randomFrame();
-                       t.teleporterType = type;
-                       return std::string();
-                     }),
-      readPlacements("PRISMS", 2,
-                     [](tMirrorTile& t, const Parts&) {
-                       t.tileType = MIRRORTILE_PRISM;
-                       t.prismFrame = randomFrame();
-                       return std::string();
-                     }),
-      readPlacements("MINES", 3,
-                     [&out](tMirrorTile& t, const Parts& p) {
-                       // Below 0.01 a beam needs minutes to blow a machine up.
-                       if (std::string why = level::checkNumber(p[2], 0.01, 1, false); !why.empty())
-                         return ": the damage " + why;
-                       const float damage = platform::stringToFloat(p[2]);
-                       if (t.tileType != MIRRORTILE_MINE) ++out.totalNodes;
-                       t.tileType = MIRRORTILE_MINE;
-                       t.mineFrame = randomFrame();
-                       t.mineAnimSpeed = 0.2f;
-                       t.mineHitDamage = damage;
-                       return std::string();
-                     }),
-      readMap("WALLS",
-              [&out](tMirrorTile& t, const std::string& cell) {
-                if (cell.empty() || cell <= std::string("0")) return std::string();
-                const int value = stringToInt(cell);
-                if (value < 1 || value > kWallShapes || std::to_string(value) != cell) {
-                  return ": wall cell \"" + cell + "\" is not 1 to 12";
-                }
-                if (t.tileType == MIRRORTILE_MINE) --out.totalNodes;
-                t.tileType = MIRRORTILE_WALL;
-                t.wallType = value - 1;
-                return std::string();
-              }),
-  };
-  for (const std::string& error : errors) {
+    if (error.empty()) error = readRoomMap(block.require("WALLS"), out, roomWallCell);
     if (!error.empty()) return error;
+  } catch (const level::tLevelFileError& e) {
+    return e.message() + inBlock;
   }
   if (out.at(out.startX, out.startY).tileType != MIRRORTILE_SOURCE) {
     return "a piece" + inBlock + " stands on the cannon's tile";

@@ -12,6 +12,7 @@
 #include "games/puzzles/pairs/pairs_game.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
+#include "level/level_sections.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/random.h"
@@ -46,21 +47,20 @@ void playRuneSound(const tPairsGame& game, const char* field, float volume, floa
 
 tPairsLayout readPairsLayout(const std::vector<std::string>& lines) {
   tPairsLayout layout;
-  std::size_t at = 0;
-  while (at < lines.size() && platform::upperText(platform::trimText(lines[at])) != "[CUSTOM]") ++at;
-  if (at == lines.size()) {
+  const level::tLevelSections file(lines, "");
+  const level::tLevelSection* custom = file.find("CUSTOM");
+  if (!custom) {
     layout.error = "no [CUSTOM] section of tile positions";
     return layout;
   }
-  for (++at; at < lines.size(); ++at) {
-    std::string bare = withoutSpaces(lines[at]);
+  for (const level::tSectionLine& text : custom->lines) {
+    std::string bare = withoutSpaces(text.text);
     if (bare.empty()) continue;
-    if (platform::upperText(bare) == "[/CUSTOM]") return layout;
     const std::string_view line(bare);
     const std::string_view place = line.substr(0, line.find(':'));
     const std::size_t comma = place.find(',');
     int x = 0, y = 0;
-    const std::string where = "line " + std::to_string(at + 1) + " (\"" + bare + "\")";
+    const std::string where = "line " + std::to_string(text.number) + " (\"" + bare + "\")";
     if (comma == std::string_view::npos || !readInt(place.substr(0, comma), x) ||
         !readInt(place.substr(comma + 1), y)) {
       layout.error = where + " is not a tile position \"x,y\"";
@@ -72,7 +72,7 @@ tPairsLayout readPairsLayout(const std::vector<std::string>& lines) {
     }
     layout.tiles.push_back({x, y});
   }
-  layout.error = "the [CUSTOM] section has no [/CUSTOM] line";
+  if (!custom->closed()) layout.error = "the [CUSTOM] section has no [/CUSTOM] line";
   return layout;
 }
 

@@ -8,6 +8,7 @@
 #include "games/level_frame.h"
 #include "games/puzzles/level_progress.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/random.h"
@@ -74,24 +75,28 @@ void tDeadSolitairePegs::draw(const platform::ImagePtr& imgPeg, float alpha) con
 // ---- Parameters and layout
 
 void checkSolitaireParameters(const level::tSolitaireParameters& p, std::string_view source) {
-  auto fail = [&](const std::string& what) { throw tLevelFileError(std::string(source) + ": " + what); };
+  auto fail = [&](std::string_view key, const std::string& what) {
+    throw level::tLevelFileError(std::string(source), 0, std::string(key), what);
+  };
   const std::pair<std::string_view, double> values[] = {
       {"BOARDWIDTH", p.boardWidth},     {"BOARDHEIGHT", p.boardHeight}, {"BOARDSCALE", p.boardScale},
       {"PEGSREQUIRED", p.pegsRequired}, {"BOARDX", p.boardX},           {"BOARDY", p.boardY},
       {"BOARDTYPE", p.boardType}};
   for (const auto& [key, value] : values) {
-    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(problem);
+    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(key, problem);
   }
   // The holes span at most 300 x BOARDSCALE around the board's centre: all of them on the screen.
   const double half = 150.0 * p.boardScale;
   if (p.boardX - half < 0 || p.boardX + half > 800)
-    fail("BOARDX is " + std::to_string(p.boardX) + ": the holes reach off the screen; with BOARDSCALE " +
-         std::to_string(p.boardScale) + " it must be " + std::to_string(static_cast<int>(std::ceil(half))) + " to " +
-         std::to_string(static_cast<int>(800 - half)));
+    fail("BOARDX", "BOARDX is " + std::to_string(p.boardX) + ": the holes reach off the screen; with BOARDSCALE " +
+                       std::to_string(p.boardScale) + " it must be " +
+                       std::to_string(static_cast<int>(std::ceil(half))) + " to " +
+                       std::to_string(static_cast<int>(800 - half)));
   if (p.boardY - half < 0 || p.boardY + half > 600)
-    fail("BOARDY is " + std::to_string(p.boardY) + ": the holes reach off the screen; with BOARDSCALE " +
-         std::to_string(p.boardScale) + " it must be " + std::to_string(static_cast<int>(std::ceil(half))) + " to " +
-         std::to_string(static_cast<int>(600 - half)));
+    fail("BOARDY", "BOARDY is " + std::to_string(p.boardY) + ": the holes reach off the screen; with BOARDSCALE " +
+                       std::to_string(p.boardScale) + " it must be " +
+                       std::to_string(static_cast<int>(std::ceil(half))) + " to " +
+                       std::to_string(static_cast<int>(600 - half)));
 }
 
 tSolitaireBoard::tSolitaireBoard(tSolitaireEvents* events) : events_(events ? events : &neutralEvents()) {}
@@ -124,38 +129,36 @@ void tSolitaireBoard::setParameters(const level::tSolitaireParameters& p) {
 void tSolitaireBoard::Load(int levelNumber) {
   const std::string name = "leveldata/level" + std::to_string(levelNumber) + ".bin";
   auto lines = platform::readTextLines(std::string(app::assetPrefix) + name);
-  if (!lines) throw tLevelFileError(name + ": the level file cannot be read");
+  if (!lines) throw level::tLevelFileError(name, 0, "", "the level file cannot be read");
   loadSection(*lines, name);
 }
 
 void tSolitaireBoard::loadSection(const std::vector<std::string>& lines, std::string_view source) {
-  auto fail = [&](const std::string& what) { throw tLevelFileError(std::string(source) + ": " + what); };
+  const level::tLevelSections file(lines, std::string(source));
+  auto fail = [&](int line, const std::string& what) { file.fail(line, "[CUSTOM]", what); };
   if (boardWidth < 1 || boardHeight < 1 || boardWidth > kMaxBoardSide || boardHeight > kMaxBoardSide)
-    fail("the board size " + std::to_string(boardWidth) + " x " + std::to_string(boardHeight) + " is not usable");
-  std::size_t at = 0;
-  while (at < lines.size() && platform::upperText(withoutSpaces(lines[at])) != "[CUSTOM]") ++at;
-  if (at == lines.size()) fail("no [CUSTOM] board section");
+    fail(0, "the board size " + std::to_string(boardWidth) + " x " + std::to_string(boardHeight) + " is not usable");
+  // Rows are the section's non-empty lines, spaces removed; reading stops after BOARDHEIGHT rows
+  // even without the closing tag.
+  const level::tLevelSection& custom = file.require("CUSTOM", "board section", false);
   std::vector<std::string> rows;
-  for (++at; at < lines.size() && static_cast<int>(rows.size()) < boardHeight; ++at) {
-    std::string bare = withoutSpaces(lines[at]);
-    if (platform::upperText(bare) == "[/CUSTOM]") break;
-    if (!bare.empty()) rows.push_back(std::move(bare));
+  for (const level::tSectionLine& line : custom.lines) {
+    if (static_cast<int>(rows.size()) == boardHeight) break;
+    std::string bare = withoutSpaces(line.text);
+    if (bare.empty()) continue;
+    for (std::size_t x = 0; x < bare.size() && static_cast<int>(x) < boardWidth; ++x) {
+      if (bare[x] < '0' || bare[x] > '2')
+        fail(line.number, "row " + std::to_string(rows.size() + 1) + " column " + std::to_string(x + 1) + " holds '" +
+                              std::string(1, bare[x]) + "'; a hole is 0 (none), 1 (a peg) or 2 (empty)");
+    }
+    if (static_cast<int>(bare.size()) != boardWidth)
+      fail(line.number, "row " + std::to_string(rows.size() + 1) + " holds " + std::to_string(bare.size()) +
+                            " holes; BOARDWIDTH is " + std::to_string(boardWidth));
+    rows.push_back(std::move(bare));
   }
   if (static_cast<int>(rows.size()) != boardHeight)
-    fail("the [CUSTOM] section holds " + std::to_string(rows.size()) + " rows; BOARDHEIGHT is " +
-         std::to_string(boardHeight));
-  for (int y = 0; y < boardHeight; ++y) {
-    const std::string& row = rows[static_cast<std::size_t>(y)];
-    if (static_cast<int>(row.size()) != boardWidth)
-      fail("row " + std::to_string(y + 1) + " holds " + std::to_string(row.size()) + " holes; BOARDWIDTH is " +
-           std::to_string(boardWidth));
-    for (int x = 0; x < boardWidth; ++x) {
-      const char c = row[static_cast<std::size_t>(x)];
-      if (c < '0' || c > '2')
-        fail("row " + std::to_string(y + 1) + " column " + std::to_string(x + 1) + " holds '" + std::string(1, c) +
-             "'; a hole is 0 (none), 1 (a peg) or 2 (empty)");
-    }
-  }
+    fail(custom.openLine, "the [CUSTOM] section holds " + std::to_string(rows.size()) + " rows; BOARDHEIGHT is " +
+                              std::to_string(boardHeight));
 
   holes_.assign(static_cast<std::size_t>(boardWidth) * boardHeight, tSolitaireHole{});
   setGameScale();

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "level/level_sections.h"
 #include "platform/image.h"
 
 namespace level {
@@ -29,12 +29,6 @@ inline constexpr int HELP_PEG_JUMPED = 453;
 
 // Largest board side a level may give.
 inline constexpr int kMaxBoardSide = 20;
-
-// A level file the board cannot use; the message names the file and the fault.
-class tLevelFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // One position of the board.
 struct tSolitaireHole {
@@ -136,7 +130,7 @@ class tSolitaireBoard {
 
   // Takes the board's place and size from the level's parameters (checked first).
   void setParameters(const level::tSolitaireParameters& parameters);
-  // Reads "leveldata/level<N>.bin"'s layout section; throws tLevelFileError for a damaged file.
+  // Reads "leveldata/level<N>.bin"'s layout section; throws level::tLevelFileError for a damaged file.
   void Load(int levelNumber);
   // The same from the file's lines; `source` names the file in messages.
   void loadSection(const std::vector<std::string>& lines, std::string_view source);
@@ -166,7 +160,7 @@ class tSolitaireBoard {
   std::vector<tSolitaireHole> holes_;  // [x * boardHeight + y]
 };
 
-// Checks the level's board values; throws tLevelFileError naming `source`.
+// Checks the level's board values; throws level::tLevelFileError naming `source`.
 void checkSolitaireParameters(const level::tSolitaireParameters& parameters, std::string_view source);
 
 }  // namespace solitaire

@@ -134,7 +134,7 @@ TEST(SolitaireLayout, DamagedSectionsAreRefusedWithTheFileAndTheFault) {
     try {
       board.loadSection(c.lines, "leveldata/level9.bin");
       ADD_FAILURE() << "accepted: " << c.message;
-    } catch (const tLevelFileError& e) {
+    } catch (const level::tLevelFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_EQ(std::string(e.what()).rfind("leveldata/level9.bin: ", 0), 0u) << e.what();
     }
@@ -151,7 +151,7 @@ TEST(SolitaireLayout, ParametersOutOfRangeAreRefused) {
   auto refused = [](level::tSolitaireParameters p) {
     try {
       checkSolitaireParameters(p, "f");
-    } catch (const tLevelFileError&) {
+    } catch (const level::tLevelFileError&) {
       return true;
     }
     return false;

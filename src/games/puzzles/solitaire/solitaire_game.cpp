@@ -50,7 +50,7 @@ tSolitaireGame::~tSolitaireGame() { board.setEvents(nullptr); }
 std::string tSolitaireGame::checkParameters(const level::tLevelParameters& parameters) const {
   try {
     solitaire::checkSolitaireParameters(parameters.solitaire, levelFileName());
-  } catch (const solitaire::tLevelFileError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   return {};
@@ -68,7 +68,7 @@ std::string tSolitaireGame::Load(int levelNumber) {
   board.setParameters(level::levelParameters->solitaire);
   try {
     board.Load(levelNumber);
-  } catch (const solitaire::tLevelFileError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   if (std::string problem = checkPegsRequired(*level::levelParameters, board.startingPegs); !problem.empty()) {

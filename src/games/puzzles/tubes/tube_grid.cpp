@@ -6,6 +6,7 @@
 #include "services/globals.h"
 #include "games/level_frame.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
@@ -32,65 +33,46 @@ std::string withoutSpaces(std::string_view line) {
   return out;
 }
 
-std::string tagOfLine(std::string_view line) { return platform::upperText(platform::trimText(line)); }
-
-// The lines of one bracketed section; nullopt when the file has no such opening line.
-struct Section {
-  bool found = false;
-  std::vector<std::string> lines;  // every line between the tags, comments included
-};
-
-Section readSection(const std::vector<std::string>& lines, std::string_view name, std::string_view source) {
-  Section s;
-  const std::string open = "[" + std::string(name) + "]";
-  const std::string close = "[/" + std::string(name) + "]";
-  std::size_t at = 0;
-  while (at < lines.size() && tagOfLine(lines[at]) != open) ++at;
-  if (at == lines.size()) return s;
-  s.found = true;
-  for (++at; at < lines.size(); ++at) {
-    if (tagOfLine(lines[at]) == close) return s;
-    s.lines.push_back(lines[at]);
-  }
-  throw tTubeLevelError(std::string(source) + ": the " + open + " section has no " + close + " line");
-}
-
 bool isComment(std::string_view line) { return !line.empty() && line.front() == '\''; }
 
-// The integer fields of a data line; a line with fewer than `count` fields is refused.
-std::vector<int> fields(std::string_view line, std::size_t count, std::string_view what, std::string_view source) {
-  std::vector<std::string> parts = platform::stringSplit(line, ",");
-  if (parts.size() < count) {
-    throw tTubeLevelError(std::string(source) + ": the " + std::string(what) + " line \"" + std::string(line) +
-                          "\" needs " + std::to_string(count) + " numbers separated by commas");
-  }
-  std::vector<int> out;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (std::string why = level::checkNumber(parts[i], -1e6, 1e6, true); !why.empty()) {
-      throw tTubeLevelError(std::string(source) + ": the " + std::string(what) + " line \"" + std::string(line) +
-                            "\": field " + std::to_string(i + 1) + " " + why);
-    }
-    out.push_back(platform::stringToInt(parts[i]));
-  }
-  return out;
+// A section the file gives must be closed; nullptr when the file has none.
+const level::tLevelSection* closedOrNone(const level::tLevelSections& file, std::string_view name) {
+  return file.find(name) ? &file.require(name) : nullptr;
 }
 
-std::vector<std::string> dataLines(const Section& s) {
-  std::vector<std::string> out;
-  for (const std::string& line : s.lines) {
-    if (isComment(line) || platform::trimText(line).empty()) continue;
-    out.push_back(line);
-  }
-  return out;
-}
-
-void checkColour(const std::vector<int>& f, std::string_view what, std::string_view source) {
-  for (int i = 0; i < 3; ++i) {
-    if (f[i] < 0 || f[i] > 255) {
-      throw tTubeLevelError(std::string(source) + ": a " + std::string(what) + " colour has the value " +
-                            std::to_string(f[i]) + "; colours are 0 to 255");
+// The integer fields of each data line (neither blank nor a comment) of `section`; a line with
+// fewer than `count` fields, or one out of -1e6..1e6, is refused. Lines of `colours` open with a
+// colour of 0 to 255, and those with four or more fields end with a blob count of 0 to 500.
+std::vector<std::vector<int>> tubeDataFields(const level::tLevelSections& file, const level::tLevelSection* section,
+                                             std::size_t count, bool colours = true) {
+  std::vector<std::vector<int>> out;
+  if (!section) return out;
+  const std::string tag = section->tag();
+  for (const level::tSectionLine& line : section->lines) {
+    if (isComment(line.text) || platform::trimText(line.text).empty()) continue;
+    const std::string quoted = "the " + tag + " line \"" + line.text + "\"";
+    std::vector<std::string> parts = platform::stringSplit(line.text, ",");
+    if (parts.size() < count)
+      file.fail(line.number, tag, quoted + " needs " + std::to_string(count) + " numbers separated by commas");
+    std::vector<int>& f = out.emplace_back();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (std::string why = level::checkNumber(parts[i], -1e6, 1e6, true); !why.empty())
+        file.fail(line.number, tag, quoted + ": field " + std::to_string(i + 1) + " " + why);
+      f.push_back(platform::stringToInt(parts[i]));
+    }
+    if (!colours) continue;
+    for (int i = 0; i < 3; ++i) {
+      if (f[i] < 0 || f[i] > 255)
+        file.fail(line.number, tag,
+                  "a " + tag + " colour has the value " + std::to_string(f[i]) + "; colours are 0 to 255");
+    }
+    if (count >= 4 && (f[count - 1] < 0 || f[count - 1] > 500)) {
+      file.fail(line.number, tag,
+                (tag == "[BLOBS]" ? "a [BLOBS] line asks for " : "a flask requires ") + std::to_string(f[count - 1]) +
+                    " blobs; 0 to 500 are allowed");
     }
   }
+  return out;
 }
 
 struct LayoutChar {
@@ -120,6 +102,40 @@ bool allowedInRow(const LayoutChar& c, int row, int height) {
   if (row == 0) return c.piece == PIECE_VAT || c.piece == PIECE_STOPPER || (c.piece == PIECE_STRAIGHT && c.rotation == 0);
   if (row == height - 1) return c.piece == PIECE_FLASK;
   return c.piece == PIECE_STRAIGHT || c.piece == PIECE_CROSSING || c.piece == PIECE_CORNER;
+}
+
+// The layout rows of the "[CUSTOM]" section: every line that is not a comment, blank ones
+// included, with its spaces removed; the width is that of the first non-empty row.
+struct tTubeLayout {
+  int width = 0;
+  std::vector<std::string> rows;
+  std::vector<int> lineNumbers;
+};
+
+tTubeLayout readTubeLayout(const level::tLevelSections& file, const level::tLevelSection& custom) {
+  tTubeLayout layout;
+  for (const level::tSectionLine& line : custom.lines) {
+    if (isComment(line.text)) continue;
+    layout.rows.push_back(withoutSpaces(line.text));
+    layout.lineNumbers.push_back(line.number);
+    if (layout.width == 0) layout.width = static_cast<int>(layout.rows.back().size());
+  }
+  const int height = static_cast<int>(layout.rows.size());
+  if (layout.width < 2 || height < 3 || layout.width > kMaxGridWidth || height > kMaxGridHeight) {
+    file.fail(custom.openLine, "[CUSTOM]",
+              "the tube layout is " + std::to_string(layout.width) + " x " + std::to_string(height) +
+                  "; it must be 2 to " + std::to_string(kMaxGridWidth) + " cells wide and 3 to " +
+                  std::to_string(kMaxGridHeight) + " rows high");
+  }
+  return layout;
+}
+
+std::shared_ptr<tFlask> flaskOfColour(const std::vector<int>& entry) {
+  auto flask = std::make_shared<tFlask>();
+  flask->r = entry[0];
+  flask->g = entry[1];
+  flask->b = entry[2];
+  return flask;
 }
 
 }  // namespace
@@ -231,31 +247,26 @@ void tTubeGrid::loadGraphics() {
 void tTubeGrid::Load(int levelNumber, tFlaskGauges& gauges) {
   const std::string name = "leveldata/level" + std::to_string(levelNumber) + ".bin";
   auto lines = platform::readTextLines(std::string(app::assetPrefix) + name);
-  if (!lines) throw tTubeLevelError(name + ": the level file cannot be read");
+  if (!lines) throw level::tLevelFileError(name, 0, "", "the level file cannot be read");
   loadSection(*lines, name, gauges);
 }
 
 void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_view source, tFlaskGauges& gauges) {
-  const auto fail = [&](const std::string& what) { throw tTubeLevelError(std::string(source) + ": " + what); };
-  const Section blobs = readSection(lines, "BLOBS", source);
-  const Section flaskColours = readSection(lines, "FLASKCOLORS", source);
-  const Section vatColours = readSection(lines, "VATCOLORS", source);
-  const Section custom = readSection(lines, "CUSTOM", source);
-  const Section locks = readSection(lines, "LOCKS", source);
-  if (!blobs.found) fail("no [BLOBS] section");
-  if (!custom.found) fail("no [CUSTOM] tube layout");
+  const level::tLevelSections file(lines, std::string(source));
+  const level::tLevelSection* blobs = closedOrNone(file, "BLOBS");
+  const level::tLevelSection* flaskColours = closedOrNone(file, "FLASKCOLORS");
+  const level::tLevelSection* vatColours = closedOrNone(file, "VATCOLORS");
+  const level::tLevelSection* custom = closedOrNone(file, "CUSTOM");
+  const level::tLevelSection* locks = closedOrNone(file, "LOCKS");
+  if (!blobs) file.require("BLOBS");
+  if (!custom) file.require("CUSTOM", "tube layout");
+  const auto fail = [&](int line, const char* key, const std::string& what) { file.fail(line, key, what); };
 
   // Pool and vat gauge.
+  const std::vector<std::vector<int>> blobLines = tubeDataFields(file, blobs, 5);
+  if (blobLines.empty()) fail(blobs->openLine, "[BLOBS]", "the [BLOBS] section lists no blobs");
   maxBlobList.clear();
   blobList.clear();
-  std::vector<std::vector<int>> blobLines;
-  for (const std::string& line : dataLines(blobs)) {
-    std::vector<int> f = fields(line, 5, "[BLOBS]", source);
-    checkColour(f, "[BLOBS]", source);
-    if (f[4] < 0 || f[4] > 500) fail("a [BLOBS] line asks for " + std::to_string(f[4]) + " blobs; 0 to 500 are allowed");
-    blobLines.push_back(std::move(f));
-  }
-  if (blobLines.empty()) fail("the [BLOBS] section lists no blobs");
   for (const std::vector<int>& f : blobLines) {
     maxBlobList.push_back({f[0], f[1], f[2], f[4]});
     for (int i = 0; i < f[4]; ++i) blobList.push_back({f[0], f[1], f[2], platform::randomIntBetween(1, 1000)});
@@ -263,35 +274,12 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
     vatGauge = gauges.add(static_cast<int>(blobList.size()), f[3]);
     vatGauge->percent = vatGauge->targetPercent = 1.0;
   }
+  const std::vector<std::vector<int>> flaskEntries = tubeDataFields(file, flaskColours, 4);
+  const std::vector<std::vector<int>> vatEntries = tubeDataFields(file, vatColours, 3);
 
-  std::vector<std::vector<int>> flaskEntries, vatEntries;
-  for (const std::string& line : dataLines(flaskColours)) {
-    flaskEntries.push_back(fields(line, 4, "[FLASKCOLORS]", source));
-    checkColour(flaskEntries.back(), "[FLASKCOLORS]", source);
-    if (flaskEntries.back()[3] < 0 || flaskEntries.back()[3] > 500)
-      fail("a flask requires " + std::to_string(flaskEntries.back()[3]) + " blobs; 0 to 500 are allowed");
-  }
-  for (const std::string& line : dataLines(vatColours)) {
-    vatEntries.push_back(fields(line, 3, "[VATCOLORS]", source));
-    checkColour(vatEntries.back(), "[VATCOLORS]", source);
-  }
-
-  // Layout rows: every non-comment line, blank ones included.
-  std::vector<std::string> rows;
-  for (const std::string& line : custom.lines)
-    if (!isComment(line)) rows.push_back(withoutSpaces(line));
-  int width = 0;
-  for (const std::string& row : rows) {
-    if (!row.empty()) {
-      width = static_cast<int>(row.size());
-      break;
-    }
-  }
-  const int height = static_cast<int>(rows.size());
-  if (width < 2 || height < 3 || width > kMaxGridWidth || height > kMaxGridHeight) {
-    fail("the tube layout is " + std::to_string(width) + " x " + std::to_string(height) + "; it must be 2 to " +
-         std::to_string(kMaxGridWidth) + " cells wide and 3 to " + std::to_string(kMaxGridHeight) + " rows high");
-  }
+  const tTubeLayout layout = readTubeLayout(file, *custom);
+  const int width = layout.width;
+  const int height = static_cast<int>(layout.rows.size());
   gridWidth = width;
   gridHeight = height;
   cells.assign(static_cast<std::size_t>(width) * height, tTubePiece{});
@@ -299,44 +287,43 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
   lockList.clear();
   std::size_t nextVat = 0, nextFlask = 0;
   for (int k = 0; k < height; ++k) {
+    const std::string& row = layout.rows[static_cast<std::size_t>(k)];
+    const int lineNumber = layout.lineNumbers[static_cast<std::size_t>(k)];
     for (int c = 0; c < width; ++c) {
       tTubePiece& p = at(c, k);
       p.gridX = c;
       p.gridY = k;
-      const char ch = c < static_cast<int>(rows[k].size()) ? rows[k][c] : ' ';
+      const char ch = c < static_cast<int>(row.size()) ? row[c] : ' ';
       const LayoutChar kind = layoutOf(ch);
       if (!allowedInRow(kind, k, height)) {
-        fail("row " + std::to_string(k + 1) + " column " + std::to_string(c + 1) + " holds \"" + std::string(1, ch) +
-             "\", which that row cannot hold (feed pipe on top: v, 5, |; tubes 1 to 7 between; flasks f at the bottom)");
+        fail(lineNumber, "[CUSTOM]",
+             "row " + std::to_string(k + 1) + " column " + std::to_string(c + 1) + " holds \"" + std::string(1, ch) +
+                 "\", which that row cannot hold (feed pipe on top: v, 5, |; tubes 1 to 7 between; flasks f at the "
+                 "bottom)");
       }
       p.piece = kind.piece;
       setPieceRotation(p, kind.rotation);
       if (kind.piece == PIECE_VAT) {
-        if (nextVat >= vatEntries.size()) fail("the layout has more small vats than [VATCOLORS] lines");
-        const std::vector<int>& e = vatEntries[nextVat++];
-        p.flask = std::make_shared<tFlask>();
-        p.flask->r = e[0];
-        p.flask->g = e[1];
-        p.flask->b = e[2];
+        if (nextVat >= vatEntries.size())
+          fail(lineNumber, "[VATCOLORS]", "the layout has more small vats than [VATCOLORS] lines");
+        p.flask = flaskOfColour(vatEntries[nextVat++]);
         p.flask->blobsIn = -1;
       } else if (kind.piece == PIECE_FLASK) {
-        if (nextFlask >= flaskEntries.size()) fail("the layout has more flasks than [FLASKCOLORS] lines");
+        if (nextFlask >= flaskEntries.size())
+          fail(lineNumber, "[FLASKCOLORS]", "the layout has more flasks than [FLASKCOLORS] lines");
         const std::vector<int>& e = flaskEntries[nextFlask++];
-        p.flask = std::make_shared<tFlask>();
-        p.flask->r = e[0];
-        p.flask->g = e[1];
-        p.flask->b = e[2];
+        p.flask = flaskOfColour(e);
         p.flask->blobsRequired = e[3];
         flaskList.push_back(p.flask);
         p.flask->gauge = gauges.add(findBlobQuantity(e[0], e[1], e[2]), e[3]);
       }
     }
   }
-  for (const std::string& line : dataLines(locks)) {
-    const std::vector<int> f = fields(line, 2, "[LOCKS]", source);
+  for (const std::vector<int>& f : tubeDataFields(file, locks, 2, false)) {
     if (!inside(f[0], f[1])) {
-      fail("the lock at " + std::to_string(f[0]) + ", " + std::to_string(f[1]) + " lies outside the " +
-           std::to_string(width) + " x " + std::to_string(height) + " layout");
+      fail(0, "[LOCKS]",
+           "the lock at " + std::to_string(f[0]) + ", " + std::to_string(f[1]) + " lies outside the " +
+               std::to_string(width) + " x " + std::to_string(height) + " layout");
     }
     lockList.push_back({f[0], f[1]});
     at(f[0], f[1]).isLocked = 1;
@@ -346,13 +333,14 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
   for (const std::shared_ptr<tFlask>& flask : flaskList) {
     const int available = findBlobQuantity(flask->r, flask->g, flask->b);
     if (flask->blobsRequired > available) {
-      fail("a flask requires " + std::to_string(flask->blobsRequired) + " blobs of " + std::to_string(flask->r) + "," +
-           std::to_string(flask->g) + "," + std::to_string(flask->b) + ", but [BLOBS] holds " +
-           std::to_string(available) + ": the level could never be won");
+      fail(0, "[FLASKCOLORS]",
+           "a flask requires " + std::to_string(flask->blobsRequired) + " blobs of " + std::to_string(flask->r) + "," +
+               std::to_string(flask->g) + "," + std::to_string(flask->b) + ", but [BLOBS] holds " +
+               std::to_string(available) + ": the level could never be won");
     }
     anyRequired = anyRequired || flask->blobsRequired > 0;
   }
-  if (!anyRequired) fail("no flask requires a blob: the level would be won without a move");
+  if (!anyRequired) fail(0, "[FLASKCOLORS]", "no flask requires a blob: the level would be won without a move");
 }
 
 void tTubeGrid::setPieceRotation(tTubePiece& piece, int angle) {

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "level/level_sections.h"
 #include "platform/image.h"
 
 namespace particles {
@@ -18,12 +18,6 @@ class tScreenFader;
 }
 
 namespace tubes {
-
-// A level file whose tubes section cannot be played; the message names the file and the fault.
-class tTubeLevelError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Cell kinds.
 inline constexpr int PIECE_EMPTY = -1;
@@ -152,7 +146,7 @@ class tTubeGrid {
   // The pictures, the particle manager and "fx/alchemy.fx".
   void loadGraphics();
 
-  // Reads "leveldata/level<N>.bin" from the data archive; throws tTubeLevelError.
+  // Reads "leveldata/level<N>.bin" from the data archive; throws level::tLevelFileError.
   void Load(int levelNumber, tFlaskGauges& gauges);
   // The same from the file's lines; `source` names the file in messages.
   void loadSection(const std::vector<std::string>& lines, std::string_view source, tFlaskGauges& gauges);

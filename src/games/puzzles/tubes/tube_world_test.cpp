@@ -142,7 +142,8 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
   const std::vector<Case> cases{
       {{"[CUSTOM]", "v|", "6 ", "f ", "[/CUSTOM]"}, "no [BLOBS] section"},
       {{"[BLOBS]", "1,2,3,4,5"}, "has no [/BLOBS] line"},
-      {{"[BLOBS]", "1,2,3", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"}, "needs 5 numbers"},
+      {{"[BLOBS]", "1,2,3", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
+       "line 2: the [BLOBS] line \"1,2,3\" needs 5 numbers"},
       {{"[BLOBS]", "1,2,300,1,1", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"}, "colours are 0 to 255"},
       {{"[BLOBS]", "[/BLOBS]", "[CUSTOM]", "v|", "6 ", "f ", "[/CUSTOM]"}, "lists no blobs"},
       {section({"v|", "6 "}), "must be 2 to"},
@@ -165,7 +166,7 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
     try {
       w.grid.loadSection(c.lines, "leveldata/level6.bin", w.gauges);
       ADD_FAILURE() << "accepted";
-    } catch (const tTubeLevelError& e) {
+    } catch (const level::tLevelFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("leveldata/level6.bin"), std::string::npos);
     }

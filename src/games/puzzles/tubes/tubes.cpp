@@ -78,7 +78,7 @@ std::string tTubes::checkParameters(const level::tLevelParameters& parameters) c
 std::string tTubes::Load(int levelNumber) {
   try {
     world.grid.Load(levelNumber, world.gauges);
-  } catch (const tTubeLevelError& e) {
+  } catch (const level::tLevelFileError& e) {
     return e.what();
   }
   return checkTubeLayout(world.grid);

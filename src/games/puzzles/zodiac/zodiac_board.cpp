@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -12,18 +13,15 @@ namespace games {
 
 tZodiacColors readZodiacColors(const std::vector<std::string>& lines) {
   tZodiacColors out;
-  auto line = lines.begin();
-  while (line != lines.end() && platform::upperText(platform::trimText(*line)) != "[COLORS]") ++line;
-  if (line == lines.end()) {
+  const level::tLevelSections file(lines, "");
+  const level::tLevelSection* colours = file.find("COLORS");
+  if (!colours) {
     out.error = "the level file has no [COLORS] section";
     return out;
   }
-  for (++line; line != lines.end(); ++line) {
+  for (const level::tSectionLine& text : colours->lines) {
+    const std::string* line = &text.text;
     if (line->empty()) continue;
-    if (platform::upperText(*line) == "[/COLORS]") {
-      if (out.colors.empty()) out.error = "the [COLORS] section lists no colour";
-      return out;
-    }
     const std::vector<std::string> pieces = platform::stringSplit(*line, ",");
     if (pieces.size() < 3) {
       out.error = "the [COLORS] line \"" + *line + "\" is not r,g,b";
@@ -38,7 +36,8 @@ tZodiacColors readZodiacColors(const std::vector<std::string>& lines) {
     out.colors.push_back(
         {platform::stringToInt(pieces[0]), platform::stringToInt(pieces[1]), platform::stringToInt(pieces[2])});
   }
-  out.error = "the [COLORS] section has no [/COLORS] line";
+  if (!colours->closed()) out.error = "the [COLORS] section has no [/COLORS] line";
+  else if (out.colors.empty()) out.error = "the [COLORS] section lists no colour";
   return out;
 }
 

@@ -1,0 +1,86 @@
+#pragma once
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace level {
+
+// A level file that cannot be played. `what()` reads "file: line N: message", without the line
+// part when no line applies and without the file part when the reader was given no name. `key`
+// is the key or section tag ("[CUSTOM]") the fault is about, "" when none.
+class tLevelFileError : public std::runtime_error {
+ public:
+  tLevelFileError(std::string file, int line, std::string key, std::string message);
+
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& key() const { return key_; }
+  const std::string& message() const { return message_; }
+  // "line N: message", or the message alone when no line applies.
+  std::string located() const;
+
+ private:
+  std::string file_;
+  int line_ = 0;
+  std::string key_;
+  std::string message_;
+};
+
+// The tag a line holds: the line with every character below 33 (and a leading byte-order mark)
+// removed and upper-cased when that reads "[" ... "]" with something between ("  [custom] " gives
+// "[CUSTOM]"); "" otherwise.
+std::string sectionTag(std::string_view line);
+
+// One line of a section: its text without a line end, and its 1-based line in the file.
+struct tSectionLine {
+  int number = 0;
+  std::string text;
+};
+
+// One "[NAME]" ... "[/NAME]" section: every line between the tags as written, comments and blank
+// lines included.
+struct tLevelSection {
+  std::string name;   // upper case, without the brackets
+  int openLine = 0;   // line of "[NAME]"
+  int closeLine = 0;  // line of "[/NAME]"; 0 when the file ends first
+  std::vector<tSectionLine> lines;
+
+  bool closed() const { return closeLine > 0; }
+  std::string tag() const { return "[" + name + "]"; }
+  std::string closeTag() const { return "[/" + name + "]"; }
+};
+
+// The bracketed sections of a level file, read in one pass. Outside a section, "[NAME]" opens one
+// and every other line (the level's keys, a stray "[/NAME]") belongs to none; inside, only its own
+// "[/NAME]" closes it and every other line, tags included, is one of its lines. A section the file
+// does not close runs to the end of the lines. A name given twice makes two sections; `find` takes
+// the first, as the kinds always did. A UTF-8 byte-order mark before the first line and a carriage
+// return ending a line are not part of the text.
+class tLevelSections {
+ public:
+  // `file` names the file in errors; `firstLine` is the file line of `lines[0]`.
+  tLevelSections(std::span<const std::string> lines, std::string file, int firstLine = 1);
+
+  const std::string& file() const { return file_; }
+  const std::vector<tLevelSection>& all() const { return sections_; }
+  // The 1-based lines of closing tags that close no section.
+  const std::vector<int>& strayCloses() const { return strayCloses_; }
+
+  // The first section named `name` (upper case), or nullptr.
+  const tLevelSection* find(std::string_view name) const;
+  // The first section named `name`. Throws "no [NAME] <what>" when there is none and, when
+  // `mustClose`, "the [NAME] section has no [/NAME] line" at its opening line when it is not closed.
+  const tLevelSection& require(std::string_view name, std::string_view what = "section", bool mustClose = true) const;
+
+  // Throws the file's error about `key` at `line` (0: no line).
+  [[noreturn]] void fail(int line, std::string key, std::string message) const;
+
+ private:
+  std::string file_;
+  std::vector<tLevelSection> sections_;
+  std::vector<int> strayCloses_;
+};
+
+}  // namespace level
