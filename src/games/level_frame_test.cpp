@@ -234,7 +234,7 @@ TEST_F(LevelFrame, WhilePausedStepsStopAtThePauseAndFramesLeaveOutThePlayArea) {
   std::optional<Counts> atPause, later;
   int pausedSteps = 0;
   factory.level->onAnyStep = [&](TestLevel& l) {
-    if (!ui::pauser || !ui::pauser().Paused) return;
+    if (!ui::pauser().Paused) return;
     const Counts now{l.steps, l.lateSteps, l.drawn[0], l.drawn[1]};
     if (!atPause) atPause = now;
     if (++pausedSteps == 60) {

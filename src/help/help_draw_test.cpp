@@ -9,6 +9,7 @@
 #include "services/player.h"
 #include "help/help_system.h"
 #include "level/info_scrolls.h"
+#include "level/pauser.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/harness.h"
@@ -54,6 +55,7 @@ TEST(HelpDrawTest, FaerieBubbleTextHighlightAndScrollShowOnScreen) {
     }
     ui::loadFonts();
     app::RunObjectOwner<tHelpSystem> owner(helpSystem, createHelpSystem());
+    app::RunObjectOwner<ui::tPauser> pauser(ui::pauser, std::make_unique<ui::tPauser>());
     helpSystem().initParticles();
     auto fader = std::make_shared<ui::tScreenFader>();
     fader->setFadeValue(1);
