@@ -188,12 +188,14 @@ inline constexpr StepRow kPairsStep{Pointer, Music, WeatherSound, Pauser, Gui, P
                                     ScreenFader, BackgroundFader, Scroll, Weather, EndOfGame, Help,
                                     Kind};  // the gauge
 inline constexpr StepRow kCurseStep{Pointer, Music, WeatherSound, Pauser, Gui, PausedEnd, ParseGui,
-                                    ScreenFader, BackgroundFader, Candle, TimerDisplay, Weather, Scroll,
                                     Kind,  // the pointer's start distance
+                                    Candle,
                                     Kind,  // the wands
+                                    TimerDisplay,
                                     Kind,  // blobs, pointer, flare, sparks, the curse bank
+                                    Weather, ScreenFader, BackgroundFader, Scroll, LevelDone, EndOfGame,
                                     Kind,  // the gauge
-                                    LevelDone, EndOfGame, Help};
+                                    Help};
 inline constexpr StepRow kZodiacStep{Pauser, Pointer, Gui, WeatherSound, Music, PausedEnd, ParseGui,
                                      Kind,  // the board grows
                                      LevelDone,
@@ -202,13 +204,16 @@ inline constexpr StepRow kZodiacStep{Pauser, Pointer, Gui, WeatherSound, Music, 
                                      Kind,  // pointer, sparks
                                      Candle, TimerDisplay, ScreenFader, BackgroundFader, Scroll, EndOfGame, Help,
                                      Kind};  // the gauge
-inline constexpr StepRow kMirrorsStep{Pointer, Music, WeatherSound, Pauser, Gui, PausedEnd, ParseGui,
-                                      ScreenFader, BackgroundFader, Candle, TimerDisplay, Weather, Scroll,
+inline constexpr StepRow kMirrorsStep{Pauser, WeatherSound, Pointer, Gui, Music, PausedEnd, ParseGui, Candle,
+                                      TimerDisplay,
                                       Kind,  // the tile under the pointer
+                                      Weather,
                                       Kind,  // room, beam, particles, clicks
+                                      ScreenFader, BackgroundFader, Scroll,
                                       Kind,  // the shaker
+                                      EndOfGame, LevelDone,
                                       Kind,  // the gauge
-                                      LevelDone, EndOfGame, Help};
+                                      Help};
 inline constexpr StepRow kAmuletsStep{Pauser, Pointer, Music, Weather, WeatherSound, Gui, PausedEnd, ParseGui,
                                       Kind,  // nodes, gems, pointer, sequence
                                       ScreenFader, BackgroundFader,
@@ -261,19 +266,20 @@ inline constexpr DrawRow kPairsDraw{Background,
                                     ScreenFader, Pointer};
 inline constexpr DrawRow kCurseDraw{Background,
                                     KindUnpaused,  // blobs, arcs, flare
-                                    Weather, Border, Candle, Hud, TimerDisplay, HelpBoxes, HelpBubble,
-                                    Kind,  // gauge, wands (over the faerie's box around them)
-                                    Scroll, PauseBackdrop, Page, WindowBox, ScreenFader, Pointer};
+                                    Weather, Border, Candle, Hud, TimerDisplay,
+                                    Kind,  // gauge, wands
+                                    HelpBoxes, HelpBubble, Scroll, PauseBackdrop, Page, WindowBox, ScreenFader, Pointer};
 inline constexpr DrawRow kZodiacDraw{Background, Weather,
                                      KindUnpaused,  // board, highlights, board frame
                                      Scroll, Border, Candle, Hud, TimerDisplay,
                                      Kind,  // queue, gauge, sparks
                                      HelpBubble, HelpBoxes, PauseBackdrop, Page, WindowBox, ScreenFader, Pointer};
-inline constexpr DrawRow kMirrorsDraw{Background,
+inline constexpr DrawRow kMirrorsDraw{Background, Weather,
                                       KindUnpaused,  // the room
-                                      Weather, Border, Candle, Hud, TimerDisplay, HelpBoxes, HelpBubble,
+                                      Scroll, Border, Candle,
                                       Kind,  // the gauge
-                                      Scroll, PauseBackdrop, Page, WindowBox, ScreenFader, Pointer};
+                                      Hud, TimerDisplay, HelpBoxes, HelpBubble, PauseBackdrop, Page, WindowBox,
+                                      ScreenFader, Pointer};
 inline constexpr DrawRow kAmuletsDraw{Background,
                                       Kind,  // lock, nodes, gems
                                       Weather, Border,
