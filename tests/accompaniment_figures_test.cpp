@@ -65,8 +65,10 @@ TEST(PackAudioMeasures, AFigurePrintCountsOnlyTheFiguresNotesByPlaceInTheBar) {
   Song song;
   song.beatsPerBar = 3;
   // Bar 0: bass on one, chords on two and three; the tune's note is not the figure's.
-  song.notes = {{0, 1, 40, 0.5f, Instrument::Bass, 0.5f, true},  {1, 0.6, 47, 0.3f, Instrument::Harp, 0.5f, true},
-                {2, 0.6, 52, 0.3f, Instrument::Harp, 0.5f, true}, {0.5, 1, 76, 0.6f, Instrument::Flute, 0.5f, false}};
+  song.notes = {{0, 1, 40, 0.5f, Instrument::Bass, 0.5f, true},
+                {1, 0.6, 47, 0.3f, Instrument::Harp, 0.5f, true},
+                {2, 0.6, 52, 0.3f, Instrument::Harp, 0.5f, true},
+                {0.5, 1, 76, 0.6f, Instrument::Flute, 0.5f, false}};
   Song moved = song;  // the same bar a fourth higher, twice as slow in beats
   moved.beatsPerBar = 6;
   for (Note& n : moved.notes) n.beat *= 2, n.midi += 5;

@@ -196,35 +196,34 @@ TEST_P(CrashSafeSaves, EveryCrashPointLeavesWholeFilesAndEveryPlayer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , CrashSafeSaves,
-    ::testing::Values(
-        Operation{"FirstStartAndFirstPlayer", true, [](Start& s) { s.profiles->addPlayer("Ann"); }},
-        Operation{"NewPlayer", false, [](Start& s) { s.profiles->addPlayer("Cy"); }},
-        Operation{"Progress", false,
-                  [](Start& s) {
-                    currentPlayer->level = 9;
-                    currentPlayer->groats = 123456;
-                    currentPlayer->helpItemsShown["77"] = "77";
-                    s.profiles->savePlayer(*currentPlayer);
-                  }},
-        Operation{"Settings", false,
-                  [](Start& s) {
-                    s.stats.sound.musicVolume = 2;
-                    s.stats.sound.effectsVolume = 3;
-                    s.stats.savePrefs();
-                  }},
-        Operation{"BestTime", false,
-                  [](Start& s) {
-                    s.scores->addScore(2, "Ann", 200);
-                    s.scores->saveScores();
-                  }},
-        Operation{"DeletePlayer", false,
-                  [](Start& s) {
-                    const tCachedPlayer bo = *s.find("Bo");
-                    s.profiles->deletePlayer(bo.name, bo.filename);
-                  }}),
-    [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, CrashSafeSaves,
+                         ::testing::Values(Operation{"FirstStartAndFirstPlayer", true,
+                                                     [](Start& s) { s.profiles->addPlayer("Ann"); }},
+                                           Operation{"NewPlayer", false, [](Start& s) { s.profiles->addPlayer("Cy"); }},
+                                           Operation{"Progress", false,
+                                                     [](Start& s) {
+                                                       currentPlayer->level = 9;
+                                                       currentPlayer->groats = 123456;
+                                                       currentPlayer->helpItemsShown["77"] = "77";
+                                                       s.profiles->savePlayer(*currentPlayer);
+                                                     }},
+                                           Operation{"Settings", false,
+                                                     [](Start& s) {
+                                                       s.stats.sound.musicVolume = 2;
+                                                       s.stats.sound.effectsVolume = 3;
+                                                       s.stats.savePrefs();
+                                                     }},
+                                           Operation{"BestTime", false,
+                                                     [](Start& s) {
+                                                       s.scores->addScore(2, "Ann", 200);
+                                                       s.scores->saveScores();
+                                                     }},
+                                           Operation{"DeletePlayer", false,
+                                                     [](Start& s) {
+                                                       const tCachedPlayer bo = *s.find("Bo");
+                                                       s.profiles->deletePlayer(bo.name, bo.filename);
+                                                     }}),
+                         [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app

@@ -31,10 +31,10 @@ void writeDataXml(const fs::path& path, const std::string& xml) {
 
 struct Damage {
   const char* name;
-  const char* archive;                      // under fx/
+  const char* archive;                       // under fx/
   std::function<void(const fs::path&)> do_;  // to the copy of the archive
-  bool readable;                            // the level still opens
-  const char* said;                         // on the standard error stream
+  bool readable;                             // the level still opens
+  const char* said;                          // on the standard error stream
 };
 
 void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
@@ -69,9 +69,10 @@ const Damage kDamages[] = {
     // An emitter without a shape is kept: its particles draw nothing, and no notice is given.
     {"EmitterWithoutShape", "infoscroll.fx",
      [](const fs::path& p) {
-       writeDataXml(p, "<EFFECTS><EFFECT NAME=\"scrollstars\"><AMOUNT FRAME=\"0\" VALUE=\"50\"/><LIFE FRAME=\"0\" "
-                       "VALUE=\"500\"/><PARTICLE NAME=\"a\"><AMOUNT FRAME=\"0\" VALUE=\"50\"/><LIFE FRAME=\"0\" "
-                       "VALUE=\"500\"/></PARTICLE></EFFECT></EFFECTS>");
+       writeDataXml(p,
+                    "<EFFECTS><EFFECT NAME=\"scrollstars\"><AMOUNT FRAME=\"0\" VALUE=\"50\"/><LIFE FRAME=\"0\" "
+                    "VALUE=\"500\"/><PARTICLE NAME=\"a\"><AMOUNT FRAME=\"0\" VALUE=\"50\"/><LIFE FRAME=\"0\" "
+                    "VALUE=\"500\"/></PARTICLE></EFFECT></EFFECTS>");
      },
      true, ""},
 };
@@ -185,14 +186,14 @@ TEST_P(ScreenArchives, AScreenWhoseArchiveCannotBeReadGoesBackAndSaysWhy) {
   EXPECT_NE(notice->text.find(named), std::string::npos) << notice->text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DuringPlay, ScreenArchives,
-    testing::Values(ScreenArchive{"gamemap.fx", app::ScreenKind::OverviewMap, app::RESULT_BACK},
-                    ScreenArchive{"trophyroom.fx", app::ScreenKind::TrophyRoom, app::RESULT_BACK},
-                    ScreenArchive{"cutscene.fx", app::ScreenKind::CutScene, app::SCENE_NOT_LOADED}),
-    [](const testing::TestParamInfo<ScreenArchive>& info) {
-      std::string name = info.param.archive;
-      return name.substr(0, name.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(DuringPlay, ScreenArchives,
+                         testing::Values(ScreenArchive{"gamemap.fx", app::ScreenKind::OverviewMap, app::RESULT_BACK},
+                                         ScreenArchive{"trophyroom.fx", app::ScreenKind::TrophyRoom, app::RESULT_BACK},
+                                         ScreenArchive{"cutscene.fx", app::ScreenKind::CutScene,
+                                                       app::SCENE_NOT_LOADED}),
+                         [](const testing::TestParamInfo<ScreenArchive>& info) {
+                           std::string name = info.param.archive;
+                           return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace

@@ -144,17 +144,20 @@ TEST(HarnessOptions, OptionsTheGameCannotHonourAreRefused) {
     return app::checkRunOptions(run);
   };
   EXPECT_EQ(said([](app::RunOptions& r) {
-    r.potions = 3;
-    r.startScene = "0.scene";
-  }), "");
+              r.potions = 3;
+              r.startScene = "0.scene";
+            }),
+            "");
   EXPECT_EQ(said([](app::RunOptions& r) {
-    r.startLevel = 73;
-    r.casualLevel = 40;
-    r.startScene = "73.scene";
-  }), "");
+              r.startLevel = 73;
+              r.casualLevel = 40;
+              r.startScene = "73.scene";
+            }),
+            "");
   EXPECT_EQ(said([](app::RunOptions& r) { r.potions = 4; }), "a player carries 0 to 3 potions of a spell, not 4");
   EXPECT_NE(said([](app::RunOptions& r) { r.potions = -2; }), "");
-  EXPECT_EQ(said([](app::RunOptions& r) { r.startLevel = 74; }), "there is no adventure level 74; the levels are 1 to 73");
+  EXPECT_EQ(said([](app::RunOptions& r) { r.startLevel = 74; }),
+            "there is no adventure level 74; the levels are 1 to 73");
   EXPECT_NE(said([](app::RunOptions& r) { r.casualLevel = 41; }), "");
   for (const char* scene : {"74.scene", "012.scene", "-1.scene", "12", "prologue.scene", "12.scene.bak"}) {
     EXPECT_NE(said([scene](app::RunOptions& r) { r.startScene = scene; }).find("is not a scene file of the adventure"),

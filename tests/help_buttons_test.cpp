@@ -29,13 +29,13 @@ constexpr int kSceneHelpButton = 207;
 // A screen with a "?" button: how to reach it and what its click must show.
 struct HelpButton {
   const char* name;
-  int level = 0;               // adventure level played, or
-  int casual = 0;              // time-trial level played, or
-  const char* scene = nullptr; // story scene played
-  int page;                    // the menu page holding the button
-  int gadget;                  // the button
-  int event;                   // the faerie's message it must bring (a scene's: its HELPID)
-  bool openLock = false;       // the mirror level's lock is opened at once, to reach its rooms
+  int level = 0;                // adventure level played, or
+  int casual = 0;               // time-trial level played, or
+  const char* scene = nullptr;  // story scene played
+  int page;                     // the menu page holding the button
+  int gadget;                   // the button
+  int event;                    // the faerie's message it must bring (a scene's: its HELPID)
+  bool openLock = false;        // the mirror level's lock is opened at once, to reach its rooms
 };
 
 constexpr HelpButton kHelpButtons[] = {

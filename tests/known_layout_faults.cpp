@@ -5,7 +5,6 @@
 
 namespace testing_support {
 
-const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
-};
+const std::vector<KnownLayoutFault> kKnownLayoutFaults = {};
 
 }  // namespace testing_support

@@ -45,8 +45,9 @@ TEST_F(MapContent, EveryLevelHasANodeOnScreenAndItsShopAName) {
     EXPECT_GT(tShopNamer::buyingFraction(shop), 0.0f);
   }
   // Every spell is for sale at a price.
-  const auto stock = stockFor(parseShopItems(platform::readTextLines(std::string(app::assetPrefix) + "shop/itemlist.bin").value()),
-                              app::tPlayer{});
+  const auto stock =
+      stockFor(parseShopItems(platform::readTextLines(std::string(app::assetPrefix) + "shop/itemlist.bin").value()),
+               app::tPlayer{});
   for (const tShopItem& item : stock) {
     EXPECT_GE(item.id, 0);
     EXPECT_GT(item.cost, 0);
@@ -139,11 +140,13 @@ TEST_F(MapContent, EveryNodeAndItsStarLieOnTheVisibleMap) {
   const auto welcome = faerie.help.find("101");
   ASSERT_NE(welcome, faerie.help.end());
   std::vector<Box> helpBoxes;
-  for (const help::tHelpRect& r : {help::faerieBox(faerie.stance()),
-                                   help::bubbleBox(faerie.stance(), welcome->second->text.size(), welcome->second->Width)})
+  for (const help::tHelpRect& r :
+       {help::faerieBox(faerie.stance()),
+        help::bubbleBox(faerie.stance(), welcome->second->text.size(), welcome->second->Width)})
     helpBoxes.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
 
-  const auto nodes = parseMapNodes(platform::readTextLines(std::string(app::assetPrefix) + "mapdata/nodes.bin").value());
+  const auto nodes =
+      parseMapNodes(platform::readTextLines(std::string(app::assetPrefix) + "mapdata/nodes.bin").value());
   for (int level = 1; level <= app::LEVEL_COUNT; ++level) {
     SCOPED_TRACE(level);
     const auto found = nodes.find(std::to_string(level));
@@ -157,7 +160,8 @@ TEST_F(MapContent, EveryNodeAndItsStarLieOnTheVisibleMap) {
                       y - alt + (ink.y1 - 58) * 0.5f};
       EXPECT_TRUE(drawn.inside(visible)) << "the star " << drawn << " outside " << visible;
       for (const Box& b : buttons) EXPECT_FALSE(drawn.meets(b)) << "the star " << drawn << " under the button " << b;
-      for (const Box& b : helpBoxes) EXPECT_FALSE(drawn.meets(b)) << "the star " << drawn << " under the faerie's " << b;
+      for (const Box& b : helpBoxes)
+        EXPECT_FALSE(drawn.meets(b)) << "the star " << drawn << " under the faerie's " << b;
     }
   }
 }
@@ -165,7 +169,8 @@ TEST_F(MapContent, EveryNodeAndItsStarLieOnTheVisibleMap) {
 TEST_F(MapContent, TheMapGrowsWithProgressAndEveryRevealedPieceIsInThePack) {
   struct Case {
     int level, islands, features, routes;
-  } cases[] = {{1, 1, 1, 0}, {2, 1, 1, 1}, {11, 1, 1, 10}, {12, 2, 2, 11}, {45, 5, 5, 44}, {67, 7, 7, 66}, {73, 7, 7, 72}};
+  } cases[] = {{1, 1, 1, 0},   {2, 1, 1, 1},   {11, 1, 1, 10}, {12, 2, 2, 11},
+               {45, 5, 5, 44}, {67, 7, 7, 66}, {73, 7, 7, 72}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     const tVisibility v = tVisibility::Init(c.level, app::assetPrefix);

@@ -85,7 +85,8 @@ TEST_F(MatchThreeContent, EveryLevelFileIsCompleteAndPlayable) {
     EXPECT_TRUE(p->candleTimer.candleType >= 1 && p->candleTimer.candleType <= 3);
     const auto& f = p->gameFrame;
     EXPECT_TRUE(f.xOrigin >= 0 && f.yOrigin >= 0 && f.xOrigin + f.Width <= 800 && f.yOrigin + f.Height <= 600);
-    EXPECT_TRUE(p->candleTimer.candleX >= f.xOrigin + f.Width && p->candleTimer.candleX < 800) << "candle over the board";
+    EXPECT_TRUE(p->candleTimer.candleX >= f.xOrigin + f.Width && p->candleTimer.candleX < 800)
+        << "candle over the board";
 
     for (int mode : {1, 2}) {
       tMatchThreeBoard board;

@@ -61,15 +61,18 @@ class PackAssets : public LevelPackTest {
   // Assets that only the data can name: listed in a manifest but named by no data file, they are unused.
   static bool onlyDataNames(const std::string& path) {
     auto under = [&](std::string_view folder) { return path.rfind(folder, 0) == 0; };
-    auto endsWith = [&](std::string_view end) { return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0; };
+    auto endsWith = [&](std::string_view end) {
+      return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
     auto numbered = [&](std::string_view folder) {
-      return under(folder) && path.size() > folder.size() && std::isdigit(static_cast<unsigned char>(path[folder.size()]));
+      return under(folder) && path.size() > folder.size() &&
+             std::isdigit(static_cast<unsigned char>(path[folder.size()]));
     };
     return under("leveldata/level") || under("scenes/backgrounds/") || under("scenes/characters/images/") ||
            under("scenes/sounds/") || under("graphics/gamemap/islands/") || under("graphics/gamemap/features/") ||
            under("graphics/gamemap/route/") || under("graphics/puzzlepics/") || under("graphics/shelf/bottles/") ||
-           under("graphics/shelf/shadows/") || endsWith(".scene") || endsWith(".char") || numbered("inventory/images/") ||
-           numbered("graphics/rewarditems/") || numbered("graphics/matchthree/") ||
+           under("graphics/shelf/shadows/") || endsWith(".scene") || endsWith(".char") ||
+           numbered("inventory/images/") || numbered("graphics/rewarditems/") || numbered("graphics/matchthree/") ||
            numbered("shop/images/");
   }
 
@@ -135,7 +138,8 @@ class PackAssets : public LevelPackTest {
       const std::string by = "leveldata/" + file;
       name("graphics/backgrounds/" + p->general.backgroundfile, {Reader::Tiles, by});
       name("music/" + p->general.musicFile, {Reader::Music, by});
-      for (int tile : p->matchThree.items) name("graphics/matchthree/" + std::to_string(tile) + ".png", {Reader::Strip, by, 128, 128, 12});
+      for (int tile : p->matchThree.items)
+        name("graphics/matchthree/" + std::to_string(tile) + ".png", {Reader::Strip, by, 128, 128, 12});
       if (!p->gears.winAnimFile.empty()) name("graphics/" + p->gears.winAnimFile, {Reader::Strip, by, 256, 256, 6});
       if (!p->jigsaw.jigsawFile.empty()) {
         name("graphics/puzzlepics/" + platform::trimText(p->jigsaw.jigsawFile),
@@ -159,7 +163,8 @@ class PackAssets : public LevelPackTest {
       if (!scene) continue;  // reported when the scene file is read below
       std::vector<std::string> pictures{scene->background[0], scene->background[1], scene->altBackground[0],
                                         scene->altBackground[1]};
-      if (scene->backgroundCache) pictures.insert(pictures.end(), scene->backgroundCache->begin(), scene->backgroundCache->end());
+      if (scene->backgroundCache)
+        pictures.insert(pictures.end(), scene->backgroundCache->begin(), scene->backgroundCache->end());
       for (const std::string& picture : pictures) {
         if (!picture.empty()) name("scenes/backgrounds/" + picture, {Reader::Pixmap, by});
       }
@@ -192,16 +197,19 @@ class PackAssets : public LevelPackTest {
                                        std::pair{"miscdata/shelfshadows.bin", "graphics/shelf/shadows/"}}) {
       for (const std::string& line : lines(file)) {
         const auto fields = platform::stringSplit(line, "|");
-        if (fields.size() >= 3) name(folder + std::to_string(platform::stringToInt(fields[0])) + ".png", {Reader::Picture, file});
+        if (fields.size() >= 3)
+          name(folder + std::to_string(platform::stringToInt(fields[0])) + ".png", {Reader::Picture, file});
       }
     }
     for (const std::string& line : lines("shop/itemlist.bin")) {
       const auto fields = platform::stringSplit(line, "|");
-      if (fields.size() >= 4) name("shop/images/" + fields[0] + ".png", {Reader::Strip, "shop/itemlist.bin", 128, 128, 16});
+      if (fields.size() >= 4)
+        name("shop/images/" + fields[0] + ".png", {Reader::Strip, "shop/itemlist.bin", 128, 128, 16});
     }
     for (const std::string& line : lines("inventory/inventory.bin")) {
       const auto fields = platform::stringSplit(line, "|");
-      if (fields.size() >= 3) name("inventory/images/" + fields[0] + ".png", {Reader::Pixmap, "inventory/inventory.bin"});
+      if (fields.size() >= 3)
+        name("inventory/images/" + fields[0] + ".png", {Reader::Pixmap, "inventory/inventory.bin"});
     }
   }
 
@@ -210,7 +218,8 @@ class PackAssets : public LevelPackTest {
     const std::string url = std::string(app::assetPrefix) + path;
     switch (n.reader) {
       case Reader::Manifest:
-      case Reader::Code: return "";
+      case Reader::Code:
+        return "";
       case Reader::Level: {
         if (lines(path).empty()) return "cannot be read";
         const auto p = level::tLevelParameters::Create(platform::stringToInt(path.substr(15)));
@@ -225,8 +234,10 @@ class PackAssets : public LevelPackTest {
         const std::string base = path.substr(18, path.size() - 18 - 5);
         return adventure::tCharacter::Init(base, &error) ? "" : error;
       }
-      case Reader::Picture: return platform::loadImage(url) ? "" : "is not a picture";
-      case Reader::Pixmap: return platform::loadPixmap(url) ? "" : "is not a picture";
+      case Reader::Picture:
+        return platform::loadImage(url) ? "" : "is not a picture";
+      case Reader::Pixmap:
+        return platform::loadPixmap(url) ? "" : "is not a picture";
       case Reader::Strip: {
         const auto image = platform::loadImageStrip(url, n.cellWidth, n.cellHeight, 0, n.frames);
         return image && image->frameCount() == n.frames ? "" : "does not hold " + std::to_string(n.frames) + " cells";
@@ -280,7 +291,8 @@ TEST_F(PackAssets, EverythingNamedLoadsAndEverythingInThePackIsNamed) {
     const auto found = named_.find(entry);
     EXPECT_TRUE(found != named_.end()) << entry << " is in the pack but nothing names it";
     if (found != named_.end() && onlyDataNames(entry)) {
-      EXPECT_NE(found->second.reader, Reader::Manifest) << entry << " is listed in a manifest but no data file names it";
+      EXPECT_NE(found->second.reader, Reader::Manifest)
+          << entry << " is listed in a manifest but no data file names it";
     }
   }
   for (const auto& file : fs::directory_iterator(fs::path(QH_BUILD_DIR) / "fx"))

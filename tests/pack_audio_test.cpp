@@ -152,8 +152,8 @@ TEST(PackAudioMeasures, LoudnessWeighsFrequenciesAsTheEarAndSmallSpeakersDo) {
   };
   // A-weighting: 0 dB at 1 kHz, -19.1 at 100 Hz, -30.2 at 50 Hz, +1.2 at 2.5 kHz; the speaker stand-in
   // takes a further 9 dB at 300 Hz and more below.
-  for (const Case& c : {Case{1000, -9.0, -9.8}, Case{100, -28.1, -48.0}, Case{50, -39.2, -71.0},
-                        Case{2500, -7.7, -7.8}}) {
+  for (const Case& c :
+       {Case{1000, -9.0, -9.8}, Case{100, -28.1, -48.0}, Case{50, -39.2, -71.0}, Case{2500, -7.7, -7.8}}) {
     SCOPED_TRACE(c.hz);
     auto tone = sine(rate, c.hz, rate);
     for (int i = 0; i < rate / 20; ++i) tone[i] *= static_cast<float>(i) / (rate / 20);  // no onset click
@@ -246,9 +246,9 @@ double chordRoots(int bar) {
 
 double sameKey(int) { return 1.0; }
 
-const std::vector<Pluck> kAlberti = {{0, 110, 0.6f},   {0, 262, 0.3f},   {0.5, 392, 0.25f}, {1, 330, 0.3f},
-                                     {1.5, 392, 0.25f}, {2, 262, 0.3f},   {2.5, 392, 0.25f}, {3, 330, 0.3f},
-                                     {3.5, 392, 0.25f}};
+const std::vector<Pluck> kAlberti = {{0, 110, 0.6f},    {0, 262, 0.3f},    {0.5, 392, 0.25f},
+                                     {1, 330, 0.3f},    {1.5, 392, 0.25f}, {2, 262, 0.3f},
+                                     {2.5, 392, 0.25f}, {3, 330, 0.3f},    {3.5, 392, 0.25f}};
 const std::vector<Pluck> kWaltz = {{0, 110, 0.6f}, {1, 262, 0.3f}, {1, 330, 0.3f}, {2, 262, 0.25f}, {2, 330, 0.25f}};
 
 TEST(PackAudioMeasures, SelfRepeatTellsALoopedSectionFromAForm) {
@@ -261,12 +261,13 @@ TEST(PackAudioMeasures, SelfRepeatTellsALoopedSectionFromAForm) {
   const struct {
     std::vector<float> phrase;
     double phraseSeconds, trackSeconds;
-  } looped[] = {{section, 8, 48}, {section, 8, 60}, {section, 8, 53.3},
-                {bars(rate, 120, 3, kWaltz, 2, chordRoots), 3, 41}};
+  } looped[] = {
+      {section, 8, 48}, {section, 8, 60}, {section, 8, 53.3}, {bars(rate, 120, 3, kWaltz, 2, chordRoots), 3, 41}};
   for (const auto& c : looped) {
     SCOPED_TRACE(std::to_string(c.phraseSeconds) + " s over " + std::to_string(c.trackSeconds) + " s");
     std::vector<float> track;
-    while (track.size() < static_cast<size_t>(c.trackSeconds * rate)) track.insert(track.end(), c.phrase.begin(), c.phrase.end());
+    while (track.size() < static_cast<size_t>(c.trackSeconds * rate))
+      track.insert(track.end(), c.phrase.begin(), c.phrase.end());
     track.resize(static_cast<size_t>(c.trackSeconds * rate));
     const auto one = repeat(track);
     EXPECT_GE(one.likeness, audio_measures::kLoopedSection);
@@ -293,17 +294,21 @@ TEST(PackAudioMeasures, HighBandFindsWhatLiesAbove12kHz) {
     double low, high;
   } cases[] = {
       {"a tone at 1 kHz", sine(rate, 1000, frames), -200, -80},
-      {"with a partial at 14 kHz 30 dB down", [&] {
+      {"with a partial at 14 kHz 30 dB down",
+       [&] {
          auto s = sine(rate, 1000, frames);
          auto p = sine(rate, 14000, frames, 0.5f * 0.0316f);
          for (size_t i = 0; i < frames; ++i) s[i] += p[i];
          return s;
-       }(), -31, -29},
-      {"white noise", [&] {
+       }(),
+       -31, -29},
+      {"white noise",
+       [&] {
          std::vector<float> s(frames);
          for (float& x : s) x = noise.white() * 0.3f;
          return s;
-       }(), -4.0, -2.8},
+       }(),
+       -4.0, -2.8},
       {"silence", std::vector<float>(frames, 0.0f), -121, -119},
   };
   for (const auto& c : cases) {
@@ -321,7 +326,8 @@ TEST(PackAudioMeasures, SectionLevelsAndLoudnessRangeFollowTheGain) {
     auto part = sine(rate, 1000, section, 0.5f * std::pow(10.0f, db / 20.0f));
     s.insert(s.end(), part.begin(), part.end());
   }
-  auto levels = audio_measures::spanLoudnessDb(s, 1, rate, {{0, section}, {section, 2 * section}, {2 * section, 3 * section}, {5, 5}});
+  auto levels = audio_measures::spanLoudnessDb(
+      s, 1, rate, {{0, section}, {section, 2 * section}, {2 * section, 3 * section}, {5, 5}});
   ASSERT_EQ(levels.size(), 4u);
   EXPECT_NEAR(levels[0] - levels[1], 5.0, 0.05);
   EXPECT_NEAR(levels[0] - levels[2], 2.0, 0.05);
@@ -339,9 +345,9 @@ Song twoSections(std::uint32_t seed) {
   song.lengthBeats = 16;
   song.seed = seed;
   song.dynamics = {{0.0, 0.0f}, {8.0, -5.0f}};
-  const Instrument all[] = {Instrument::Harp,      Instrument::Bell,  Instrument::MusicBox, Instrument::Pad,
-                            Instrument::Strings,   Instrument::Flute, Instrument::Bass,     Instrument::Drum,
-                            Instrument::Shaker,    Instrument::Pizzicato, Instrument::Reed, Instrument::Horn,
+  const Instrument all[] = {Instrument::Harp,    Instrument::Bell,      Instrument::MusicBox, Instrument::Pad,
+                            Instrument::Strings, Instrument::Flute,     Instrument::Bass,     Instrument::Drum,
+                            Instrument::Shaker,  Instrument::Pizzicato, Instrument::Reed,     Instrument::Horn,
                             Instrument::Tabor};
   for (int beat = 0; beat < 16; ++beat) {
     const Instrument i = all[beat % 13];
@@ -439,8 +445,7 @@ TEST_F(PackAudio, EveryListedFileDecodesWithItsShape) {
     double seconds = static_cast<double>(audio->frames()) / audio->sampleRate;
     if (music) {
       EXPECT_GE(seconds, 3.0);
-    }
-    else EXPECT_TRUE(seconds >= 0.05 && seconds <= 10.0) << seconds;
+    } else EXPECT_TRUE(seconds >= 0.05 && seconds <= 10.0) << seconds;
     int peak = 0;
     for (auto s : audio->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 3000) << "nearly silent";

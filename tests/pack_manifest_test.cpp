@@ -87,7 +87,7 @@ class PackManifest : public ::testing::Test {
 };
 
 TEST_F(PackManifest, ManifestIsWellFormed) {
-  const std::set<std::string> kinds = {"image", "background", "font", "bmp", "sound",
+  const std::set<std::string> kinds = {"image", "background", "font",    "bmp", "sound",
                                        "music", "text",       "effects", "icon"};
   std::set<std::string> paths;
   auto manifest = readManifest();
@@ -207,7 +207,8 @@ TEST(PackBuilder, RebuildIsIdenticalAndWritesNothingWhenNothingChanged) {
   // The builder and cache of the build that made the pack (this one, or the one it shares the pack of).
   const std::string packBuild = QH_PACK_BUILD_DIR;
   std::string command = packBuild + "/qh-packbuilder --content " + std::string(QH_SOURCE_DIR) + "/content --out " +
-                        out.string() + " --cache " + packBuild + "/pack-cache > " + (out / "log.txt").string() + " 2>&1";
+                        out.string() + " --cache " + packBuild + "/pack-cache > " + (out / "log.txt").string() +
+                        " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto fresh = platform::loadFileIntoMemory((out / "data.bnk").string());
   auto built = platform::loadFileIntoMemory(kArchive);
@@ -216,7 +217,8 @@ TEST(PackBuilder, RebuildIsIdenticalAndWritesNothingWhenNothingChanged) {
 
   std::vector<std::pair<fs::path, fs::file_time_type>> times;
   for (const auto& entry : fs::recursive_directory_iterator(out))
-    if (entry.is_regular_file() && entry.path().filename() != "log.txt") times.emplace_back(entry.path(), entry.last_write_time());
+    if (entry.is_regular_file() && entry.path().filename() != "log.txt")
+      times.emplace_back(entry.path(), entry.last_write_time());
   ASSERT_FALSE(times.empty());
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const auto& [path, time] : times) EXPECT_EQ(fs::last_write_time(path), time) << path << " was rewritten";

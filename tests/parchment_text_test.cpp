@@ -133,7 +133,8 @@ TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtBodyTextSize) {
   const std::vector<std::pair<const char*, std::function<void()>>> drawers = {
       {"a scene's dialogue",
        [] {
-         auto scene = adventure::tcutScene::fromLines(platform::stringSplit("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]", "\n"), "test.scene");
+         auto scene = adventure::tcutScene::fromLines(
+             platform::stringSplit("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]", "\n"), "test.scene");
          adventure::tDialog::Init();
          adventure::tDialog::addPhrase("1", kCapitals, 0);
          adventure::tDialog::showNextParagraph(*scene);

@@ -57,8 +57,8 @@ double correlation(const Pattern& a, const Pattern& b) {
 }
 
 struct Place {
-  std::string name;                 // the place; its alternates share it
-  std::vector<std::string> files;   // entries of the pack
+  std::string name;                // the place; its alternates share it
+  std::vector<std::string> files;  // entries of the pack
 };
 
 std::vector<Place> places() {
@@ -68,14 +68,22 @@ std::vector<Place> places() {
     all.push_back({level, {std::string("graphics/backgrounds/") + level + ".jpg"}});
   }
   const std::array<std::pair<const char*, std::vector<const char*>>, 16> scenes{{
-      {"thornkeep_hall", {"", "_night"}},       {"vellmark_road", {"", "_rain"}},
-      {"ostvar_harbour", {"", "_ship"}},        {"grimsulk_gate", {"", "_open"}},
-      {"quillhaven_harbour", {"", "_dusk"}},    {"lighthouse_lamp", {"", "_lit"}},
-      {"frosted_path", {"", "_dawn"}},          {"frostwater_falls", {"", "_vision"}},
-      {"bell_tower", {"", "_ringing"}},         {"moonlit_cloister", {"", "_glow"}},
-      {"thornwood_edge", {"", "_clear"}},       {"cursed_grove", {"", "_cleared"}},
-      {"emberfall_pass", {"", "_open"}},        {"ashen_shrine", {"", "_flare", "_dawn"}},
-      {"castle_moat", {"", "_bridge"}},         {"hall_of_mirrors", {"", "_lit"}},
+      {"thornkeep_hall", {"", "_night"}},
+      {"vellmark_road", {"", "_rain"}},
+      {"ostvar_harbour", {"", "_ship"}},
+      {"grimsulk_gate", {"", "_open"}},
+      {"quillhaven_harbour", {"", "_dusk"}},
+      {"lighthouse_lamp", {"", "_lit"}},
+      {"frosted_path", {"", "_dawn"}},
+      {"frostwater_falls", {"", "_vision"}},
+      {"bell_tower", {"", "_ringing"}},
+      {"moonlit_cloister", {"", "_glow"}},
+      {"thornwood_edge", {"", "_clear"}},
+      {"cursed_grove", {"", "_cleared"}},
+      {"emberfall_pass", {"", "_open"}},
+      {"ashen_shrine", {"", "_flare", "_dawn"}},
+      {"castle_moat", {"", "_bridge"}},
+      {"hall_of_mirrors", {"", "_lit"}},
   }};
   for (const auto& [base, suffixes] : scenes) {
     Place p{base, {}};

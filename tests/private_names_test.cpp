@@ -246,9 +246,7 @@ class Scanner {
     return std::vector<Token>(stmt.begin() + static_cast<std::ptrdiff_t>(std::min(i + 1, stmt.size())), stmt.end());
   }
 
-  static bool isTypeKey(const std::string& t) {
-    return t == "struct" || t == "class" || t == "union" || t == "enum";
-  }
+  static bool isTypeKey(const std::string& t) { return t == "struct" || t == "class" || t == "union" || t == "enum"; }
 
   // Whether a variable declared by `stmt` (its name at `at`) is const itself, hence private.
   static bool constVariable(const std::vector<Token>& stmt, std::size_t at) {
@@ -322,8 +320,8 @@ class Scanner {
     }
     if (key < stmt.size()) {  // a type, perhaps with declarators after its body
       std::size_t at = key + 1;
-      const bool scoped = stmt[key].text == "enum" && at < stmt.size() &&
-                          (stmt[at].text == "class" || stmt[at].text == "struct");
+      const bool scoped =
+          stmt[key].text == "enum" && at < stmt.size() && (stmt[at].text == "class" || stmt[at].text == "struct");
       if (scoped) ++at;
       while (at < stmt.size() && (stmt[at].text == "[" || stmt[at].text == "alignas")) ++at;
       if (anonymous && at < stmt.size() && isIdent(stmt[at])) add(space, &stmt[at]);

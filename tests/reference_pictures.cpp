@@ -36,7 +36,9 @@ platform::Pixmap differencePicture(const platform::Pixmap& reference, const plat
 
 }  // namespace
 
-std::string referencePath(const std::string& name) { return std::string(QH_SOURCE_DIR) + "/tests/reference/" + name + ".png"; }
+std::string referencePath(const std::string& name) {
+  return std::string(QH_SOURCE_DIR) + "/tests/reference/" + name + ".png";
+}
 
 std::string referenceDiffFolder() { return std::string(QH_BUILD_DIR) + "/reference-diff/"; }
 
@@ -90,12 +92,12 @@ bool updatingReferences() {
   if (!reference) {
     why << "no reference picture";
   } else if (!sameSize) {
-    why << "the reference is " << reference->width() << "x" << reference->height() << ", the screen "
-        << drawn.width() << "x" << drawn.height();
+    why << "the reference is " << reference->width() << "x" << reference->height() << ", the screen " << drawn.width()
+        << "x" << drawn.height();
   } else {
     platform::savePixmapPng(differencePicture(*reference, drawn), diffPath);
-    why << differing << " pixels differ (by up to " << most << " in a channel) within (" << x0 << ", " << y0
-        << ")-(" << x1 << ", " << y1 << "); difference picture " << diffPath << ";";
+    why << differing << " pixels differ (by up to " << most << " in a channel) within (" << x0 << ", " << y0 << ")-("
+        << x1 << ", " << y1 << "); difference picture " << diffPath << ";";
   }
   why << " drawn picture " << drawnPath
       << ". If the change is meant, run the test again with QH_UPDATE_REFERENCES=1 to accept it.";

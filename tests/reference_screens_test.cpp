@@ -85,7 +85,8 @@ class ReferenceScreens : public games::testing_support::LevelRunTest {
     run.startLevel = level;
     run.potions = potions;
     run.casualLevel = casual;
-    return harnessed(maxFrames, [&] { app::runGame(run); }, watch, script);
+    return harnessed(
+        maxFrames, [&] { app::runGame(run); }, watch, script);
   }
 
   // A new `Screen` played from its global `slot` for a new player `player`, whom `setUp` prepares.
@@ -145,10 +146,8 @@ constexpr LevelScreen kLevelScreens[] = {
 
 // A table's row is named by its picture: in test names (without the dashes) and failures.
 template <typename Row>
-  requires requires(const Row& r) { r.picture; }
-void PrintTo(const Row& row, std::ostream* os) {
-  *os << row.picture;
-}
+requires requires(const Row& r) { r.picture; }
+void PrintTo(const Row& row, std::ostream* os) { *os << row.picture; }
 template <typename Row>
 std::string rowName(const ::testing::TestParamInfo<Row>& info) {
   std::string name = info.param.picture;
@@ -177,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, LevelInPlay, ::testing::ValuesIn(kLevelScree
 TEST_F(ReferenceScreens, ThePausePageOverALevel) {
   int pausedAt = -1;
   const bool checked = playLevel(
-      1, 1, 600,
-      [&](int frame) { return pausePictureChecked("level001-paused", pausedAt, frame); }, "200 key Escape\n");
+      1, 1, 600, [&](int frame) { return pausePictureChecked("level001-paused", pausedAt, frame); },
+      "200 key Escape\n");
   EXPECT_TRUE(checked) << (pausedAt < 0 ? "the level did not pause" : "the level ended before it was checked");
 }
 
@@ -193,7 +192,7 @@ struct SolvedScreen {
 };
 
 constexpr SolvedScreen kSolvedScreens[] = {
-    {"level001-won", 1, "MATCHTHREE", false, 15},     // the scroll with its star burst
+    {"level001-won", 1, "MATCHTHREE", false, 15},   // the scroll with its star burst
     {"level073-mirrors", 73, "MIRROR", true, 240},  // the first mirror room, the amulet lock open
 };
 
@@ -205,24 +204,22 @@ TEST_P(SolvedLevel, MatchesItsPictureAndLayout) {
   ASSERT_TRUE(solver);
   int reachedAt = -1;
   bool inStage = false;
-  const bool checked = playLevel(
-      s.level, -1, 20000,
-      [&](int frame) {
-        const auto level = app::runningScreens().runningLevel();
-        if (reachedAt < 0) {
-          solver->onFrame();
-          if (!level) return false;
-          const bool stagePlayed = inStage && !level->activeStage();
-          inStage = inStage || level->activeStage();
-          const bool won = level->levelStatus == app::LEVEL_COMPLETE && level->infoScroll &&
-                           level->infoScroll->scroll && level->infoScroll->scroll->alpha >= 1;
-          if (s.stage ? stagePlayed : won) reachedAt = frame;
-          return false;
-        }
-        if (frame < reachedAt + s.after) return false;
-        expectScreen(s.picture);
-        return true;
-      });
+  const bool checked = playLevel(s.level, -1, 20000, [&](int frame) {
+    const auto level = app::runningScreens().runningLevel();
+    if (reachedAt < 0) {
+      solver->onFrame();
+      if (!level) return false;
+      const bool stagePlayed = inStage && !level->activeStage();
+      inStage = inStage || level->activeStage();
+      const bool won = level->levelStatus == app::LEVEL_COMPLETE && level->infoScroll && level->infoScroll->scroll &&
+                       level->infoScroll->scroll->alpha >= 1;
+      if (s.stage ? stagePlayed : won) reachedAt = frame;
+      return false;
+    }
+    if (frame < reachedAt + s.after) return false;
+    expectScreen(s.picture);
+    return true;
+  });
   EXPECT_TRUE(checked) << (reachedAt < 0 ? "the state was not reached" : "the level ended before it was checked");
 }
 
@@ -298,8 +295,7 @@ TEST_F(ReferenceScreens, TheTrophyRoom) {
   std::shared_ptr<adventure::tTrophyRoom> room;
   int openedAt = -1;
   const bool checked = harnessed(
-      1500,
-      [&] { playAlone(room, app::runningScreens().trophyRoom, "Roomer"); },
+      1500, [&] { playAlone(room, app::runningScreens().trophyRoom, "Roomer"); },
       [&](int frame) {
         if (!room || !room->particleManager) return false;
         if (openedAt < 0) openedAt = frame;

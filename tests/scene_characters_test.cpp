@@ -19,7 +19,8 @@ constexpr std::array<const char*, 7> kCast{"torvane", "ostvar", "grimsulk", "wis
 std::vector<bool> solidOf(const platform::Pixmap& p) {
   std::vector<bool> solid(static_cast<std::size_t>(p.width()) * p.height());
   for (int y = 0; y < p.height(); ++y)
-    for (int x = 0; x < p.width(); ++x) solid[static_cast<std::size_t>(y) * p.width() + x] = (p.pixel(x, y) >> 24) >= 128;
+    for (int x = 0; x < p.width(); ++x)
+      solid[static_cast<std::size_t>(y) * p.width() + x] = (p.pixel(x, y) >> 24) >= 128;
   return solid;
 }
 

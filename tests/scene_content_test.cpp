@@ -53,8 +53,8 @@ TEST_F(SceneContent, EveryScenePlaysFromItsOwnDataAndTheStoryUsesEveryCommandAnd
     std::string error;
     const auto scene = parseSceneFile(packLines("scenes/" + file), &error);
     ASSERT_TRUE(scene) << error;
-    for (const auto& name : {scene->background[0], scene->background[1], scene->altBackground[0],
-                             scene->altBackground[1]}) {
+    for (const auto& name :
+         {scene->background[0], scene->background[1], scene->altBackground[0], scene->altBackground[1]}) {
       if (!name.empty()) {
         EXPECT_TRUE(inPack("scenes/backgrounds/" + name)) << name;
       }
@@ -100,10 +100,10 @@ TEST_F(SceneContent, EveryScenePlaysFromItsOwnDataAndTheStoryUsesEveryCommandAnd
       }
     }
   }
-  EXPECT_EQ(commands, (std::set<std::string>{"ADDITEM", "REMOVEITEM", "SCENE END", "INVENTORY ENABLE",
-                                             "INVENTORY DISABLE", "SETCHAR", "PLAYSOUND", "SHOWALTBACKGROUND",
-                                             "SHOWNORMALBACKGROUND", "SHOWCACHEDBACKGROUND", "FADECHAR", "AUTOSTART",
-                                             "WEATHER"}));
+  EXPECT_EQ(commands,
+            (std::set<std::string>{"ADDITEM", "REMOVEITEM", "SCENE END", "INVENTORY ENABLE", "INVENTORY DISABLE",
+                                   "SETCHAR", "PLAYSOUND", "SHOWALTBACKGROUND", "SHOWNORMALBACKGROUND",
+                                   "SHOWCACHEDBACKGROUND", "FADECHAR", "AUTOSTART", "WEATHER"}));
   EXPECT_EQ(verbs, (std::set<int>{0, VERB_ATTACK, VERB_LOOKAT, VERB_GIVE, VERB_USE}));
   sceneIndex.clear();
   inventory.reset();
@@ -129,7 +129,8 @@ TEST_F(SceneContent, AChangedPlaceStaysChangedInEveryView) {
         if (word == "SHOWNORMALBACKGROUND" && (n == 0 || n == 1)) view[static_cast<std::size_t>(n)] = Shows::Normal;
         if (word == "SHOWCACHEDBACKGROUND") view[static_cast<std::size_t>(facing)] = Shows::Other;
         if (word == "SHOWALTBACKGROUND" && (n == 0 || n == 1)) {
-          EXPECT_FALSE(scene->altBackground[static_cast<std::size_t>(n)].empty()) << "view " << n + 1 << " has no changed picture";
+          EXPECT_FALSE(scene->altBackground[static_cast<std::size_t>(n)].empty())
+              << "view " << n + 1 << " has no changed picture";
           view[static_cast<std::size_t>(n)] = Shows::Changed;
         }
         if (word == "1" || word == "2") {

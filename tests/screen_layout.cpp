@@ -78,19 +78,25 @@ struct RunningLayers {
 RunningLayers runningLayers() {
   const app::RunningScreens& s = app::runningScreens();
   if (auto* map = dynamic_cast<adventure::tOverviewMap*>(s.overviewMap.get())) {
-    return {{{games::LAYER_PLAY, "map node"}, {games::LAYER_INVENTORY, "inventory item"}, {games::LAYER_SHOP, "shop potion"}},
+    return {{{games::LAYER_PLAY, "map node"},
+             {games::LAYER_INVENTORY, "inventory item"},
+             {games::LAYER_SHOP, "shop potion"}},
             map->border};
   }
   if (auto* room = dynamic_cast<adventure::tTrophyRoom*>(s.trophyRoom.get())) {
     return {{{games::LAYER_PLAY, "card"}}, room->border};
   }
   if (auto* scene = dynamic_cast<adventure::tcutScene*>(s.cutScene.get())) {
-    return {{{games::LAYER_INVENTORY, "held item"}, {games::LAYER_CHARACTERS, "character"}, {games::LAYER_HOTSPOTS, "hotspot"}},
+    return {{{games::LAYER_INVENTORY, "held item"},
+             {games::LAYER_CHARACTERS, "character"},
+             {games::LAYER_HOTSPOTS, "hotspot"}},
             scene->border};
   }
   if (const auto level = s.runningLevel()) {
-    if (level == s.matchThree) return {{{games::LAYER_PLAY, "board cell"}, {games::LAYER_SHELF, "shelf bottle"}}, level->border};
-    return {{{games::LAYER_PLAY, "piece"}, {games::LAYER_TIMECOG, "time cog"}, {games::LAYER_AMULETS, "amulet"}}, level->border};
+    if (level == s.matchThree)
+      return {{{games::LAYER_PLAY, "board cell"}, {games::LAYER_SHELF, "shelf bottle"}}, level->border};
+    return {{{games::LAYER_PLAY, "piece"}, {games::LAYER_TIMECOG, "time cog"}, {games::LAYER_AMULETS, "amulet"}},
+            level->border};
   }
   return {};
 }
@@ -144,7 +150,9 @@ std::optional<std::pair<int, int>> findPainted(const platform::Pixmap& picture, 
       if (inside * 2 < sample.size()) continue;
       const std::size_t allowed = inside / 20;
       for (const auto& [u, v] : sample) {
-        if (picture.contains(dx + u, dy + v) && picture.pixel(dx + u, dy + v) != piece.pixel(u, v) && ++misses > allowed) break;
+        if (picture.contains(dx + u, dy + v) && picture.pixel(dx + u, dy + v) != piece.pixel(u, v) &&
+            ++misses > allowed)
+          break;
       }
       if (misses <= allowed) return std::pair{dx, dy};
     }
@@ -171,7 +179,8 @@ std::map<int, tBox> shelfBottlePictures(const games::tPotionShelf& shelf) {
     const tBox part = ui::opaqueBox(piece, 0);
     if (!at || part.empty()) continue;
     const float px = static_cast<float>(at->first), py = static_cast<float>(at->second);
-    boxes[r.id] = {left + (px + part.x0) * s, top + (py + part.y0) * s, left + (px + part.x1) * s, top + (py + part.y1) * s};
+    boxes[r.id] = {left + (px + part.x0) * s, top + (py + part.y0) * s, left + (px + part.x1) * s,
+                   top + (py + part.y1) * s};
   }
   return boxes;
 }
@@ -204,8 +213,10 @@ void addHelpBubble(ScreenLayout& layout) {
   const float lh = h->lineSpacing * h->scale;
   const float top = h->y - static_cast<float>(m.text.size()) * lh;
   tBox bubble{INFINITY, INFINITY, -INFINITY, -INFINITY};
-  for (const help::tFramePiece& p : help::bubblePieces(h->x, top - lh * 0.5f, static_cast<float>(m.Width), static_cast<float>(m.Height))) {
-    bubble = {std::min(bubble.x0, p.x), std::min(bubble.y0, p.y), std::max(bubble.x1, p.x + p.w), std::max(bubble.y1, p.y + p.h)};
+  for (const help::tFramePiece& p :
+       help::bubblePieces(h->x, top - lh * 0.5f, static_cast<float>(m.Width), static_cast<float>(m.Height))) {
+    bubble = {std::min(bubble.x0, p.x), std::min(bubble.y0, p.y), std::max(bubble.x1, p.x + p.w),
+              std::max(bubble.y1, p.y + p.h)};
   }
   layout.covers.push_back({"the faerie's help bubble", bubble, true});
 }
@@ -234,7 +245,8 @@ std::map<platform::HitTag, HitShape> scanHitLayer(std::uint32_t layer, float cel
     for (float x : columns) {
       for (platform::HitTag tag : probe(x, y, cell, cell, layer)) {
         Sum& s = sums[tag];
-        s.box = {std::min(s.box.x0, x), std::min(s.box.y0, y), std::max(s.box.x1, x + cell), std::max(s.box.y1, y + cell)};
+        s.box = {std::min(s.box.x0, x), std::min(s.box.y0, y), std::max(s.box.x1, x + cell),
+                 std::max(s.box.y1, y + cell)};
         s.x += x + cell / 2;
         s.y += y + cell / 2;
         ++s.cells;
@@ -267,7 +279,12 @@ ScreenLayout currentLayout() {
   }
   for (const LayerName& l : running.layers) {
     for (const auto& [tag, shape] : scanHitLayer(l.layer)) {
-      Clickable c{std::string(l.what) + " " + std::to_string(tag), shape.box, shape.cx, shape.cy, std::nullopt, shape.offScreen};
+      Clickable c{std::string(l.what) + " " + std::to_string(tag),
+                  shape.box,
+                  shape.cx,
+                  shape.cy,
+                  std::nullopt,
+                  shape.offScreen};
       c.centreOnShape = onShape(l.layer, tag, shape);
       if (l.layer == games::LAYER_SHELF && shelfPictures.count(tag)) c.drawn = shelfPictures[tag];
       layout.clickables.push_back(c);
@@ -306,7 +323,8 @@ ScreenLayout currentLayout() {
     if (t.holder < 0 || static_cast<std::size_t>(t.holder) >= drawn.holders.size()) continue;
     const ui::tDrawnHolder& holder = drawn.holders[static_cast<std::size_t>(t.holder)];
     const tBox room = ui::drawnRoom(holder);
-    if (holder.alpha >= kSeen) layout.texts.push_back({holder.name + " text", t.text, t.box, room.empty() ? kScreen : room});
+    if (holder.alpha >= kSeen)
+      layout.texts.push_back({holder.name + " text", t.text, t.box, room.empty() ? kScreen : room});
   }
   return layout;
 }
@@ -314,13 +332,14 @@ ScreenLayout currentLayout() {
 std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout) {
   std::vector<LayoutFault> faults;
   for (const Clickable& c : layout.clickables) {
-    if (c.offScreen) faults.push_back({c.name, "off screen", "its shape " + describe(c.click) + " reaches outside the screen"});
+    if (c.offScreen)
+      faults.push_back({c.name, "off screen", "its shape " + describe(c.click) + " reaches outside the screen"});
     std::set<std::string> under;
     for (const Cover& cover : layout.covers) {
       if (cover.holdsWhatItEncloses && (!c.centreOnShape || holds(cover.box, c.click))) continue;
       if ((cover.overGui || !c.gui) && inside(cover.box, c.cx, c.cy) && under.insert(cover.name).second) {
-        faults.push_back({c.name, "under " + cover.name,
-                          "its centre " + point(c.cx, c.cy) + " lies under " + describe(cover.box)});
+        faults.push_back(
+            {c.name, "under " + cover.name, "its centre " + point(c.cx, c.cy) + " lies under " + describe(cover.box)});
       }
     }
     if (c.drawn && !inside(*c.drawn, c.cx, c.cy)) {

@@ -31,9 +31,9 @@ platform::ImagePtr blockImage(int w, int h, const tBox& opaque) {
 TEST(ScreenLayoutScan, FindsEachTagsBoxCentreAndWhetherItLeavesTheScreen) {
   platform::setDrawScale(1, 1);
   platform::hitTestRect(100, 200, 40, 20, 0, kLayer, 1);
-  platform::hitTestRect(-30, 10, 60, 60, 0, kLayer, 2);     // half off the left edge
-  platform::hitTestRect(-900, 300, 50, 50, 0, kLayer, 3);   // far beyond the scanned margin
-  platform::hitTestRect(790, 590, 10, 10, 0, kLayer, 4);    // touching the corner from inside
+  platform::hitTestRect(-30, 10, 60, 60, 0, kLayer, 2);    // half off the left edge
+  platform::hitTestRect(-900, 300, 50, 50, 0, kLayer, 3);  // far beyond the scanned margin
+  platform::hitTestRect(790, 590, 10, 10, 0, kLayer, 4);   // touching the corner from inside
   // An image shape: only its opaque half counts.
   const platform::ImagePtr image = blockImage(16, 16, {0, 0, 8, 16});
   ASSERT_TRUE(image);
@@ -49,12 +49,15 @@ TEST(ScreenLayoutScan, FindsEachTagsBoxCentreAndWhetherItLeavesTheScreen) {
     int tag;
     tBox box;
     bool offScreen;
-  } cases[] = {{1, {100, 200, 140, 220}, false}, {2, {-32, 8, 32, 72}, true}, {4, {788, 588, 800, 600}, false},
+  } cases[] = {{1, {100, 200, 140, 220}, false},
+               {2, {-32, 8, 32, 72}, true},
+               {4, {788, 588, 800, 600}, false},
                {5, {400, 300, 416, 332}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tag);
     const HitShape& s = shapes.at(c.tag);
-    EXPECT_TRUE(near(s.box.x0, c.box.x0) && near(s.box.y0, c.box.y0) && near(s.box.x1, c.box.x1) && near(s.box.y1, c.box.y1))
+    EXPECT_TRUE(near(s.box.x0, c.box.x0) && near(s.box.y0, c.box.y0) && near(s.box.x1, c.box.x1) &&
+                near(s.box.y1, c.box.y1))
         << s.box.x0 << " " << s.box.y0 << " " << s.box.x1 << " " << s.box.y1;
     EXPECT_TRUE(near(s.cx, (c.box.x0 + c.box.x1) / 2) && near(s.cy, (c.box.y0 + c.box.y1) / 2)) << s.cx << " " << s.cy;
     EXPECT_EQ(s.offScreen, c.offScreen);
@@ -66,8 +69,13 @@ TEST(ScreenLayoutFaults, EachRuleOnAMadeUpScreen) {
   ScreenLayout layout;
   layout.covers = {{"the header", {0, 0, 800, 55}, false}, {"the faerie's help bubble", {80, 500, 400, 600}, true}};
   const auto clickable = [](const char* name, tBox box, bool gui = false) {
-    return Clickable{name, box, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, std::nullopt,
-                     box.x0 < 0 || box.y0 < 0 || box.x1 > 800 || box.y1 > 600, gui};
+    return Clickable{name,
+                     box,
+                     (box.x0 + box.x1) / 2,
+                     (box.y0 + box.y1) / 2,
+                     std::nullopt,
+                     box.x0 < 0 || box.y0 < 0 || box.x1 > 800 || box.y1 > 600,
+                     gui};
   };
   layout.clickables = {
       clickable("sound", {300, 200, 340, 240}),
@@ -96,20 +104,20 @@ TEST(ScreenLayoutFaults, EachRuleOnAMadeUpScreen) {
                   {"off the bottom", "Hello", {10, 595, 60, 610}, {0, 0, 800, 600}}};
   // Text over text: a label over a stock count; a shadow under its own text, a line just touching
   // the next, and a text hidden by a panel drawn between are none.
-  layout.drawnTexts = {{"2 in stock", {100, 150, 160, 170}, 0},   {"Swap Potion", {140, 148, 230, 168}, 1},
-                       {"Buy", {300, 150, 330, 170}, 2},          {"Buy", {301, 151, 331, 171}, 3},
-                       {"First line", {300, 200, 380, 224}, 4},   {"Second line", {300, 221, 390, 245}, 5},
+  layout.drawnTexts = {{"2 in stock", {100, 150, 160, 170}, 0},    {"Swap Potion", {140, 148, 230, 168}, 1},
+                       {"Buy", {300, 150, 330, 170}, 2},           {"Buy", {301, 151, 331, 171}, 3},
+                       {"First line", {300, 200, 380, 224}, 4},    {"Second line", {300, 221, 390, 245}, 5},
                        {"Under a panel", {520, 310, 600, 330}, 6}, {"Over the panel", {530, 312, 620, 332}, 8}};
   layout.drawnPanels = {{{500, 300, 700, 450}, 7}};
 
   std::vector<std::string> found;
   for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
-  EXPECT_EQ(found, (std::vector<std::string>{"left out: off screen", "in the header: under the header",
-                                             "button under the bubble: under the faerie's help bubble",
-                                             "shelf bottle 0: away from its picture",
-                                             "potion cut by the panel: under a panel at (500, 300)",
-                                             "too long: text cut by its box", "off the bottom: text cut by its box",
-                                             "text 'Swap Potion': over text '2 in stock'"}));
+  EXPECT_EQ(found,
+            (std::vector<std::string>{
+                "left out: off screen", "in the header: under the header",
+                "button under the bubble: under the faerie's help bubble", "shelf bottle 0: away from its picture",
+                "potion cut by the panel: under a panel at (500, 300)", "too long: text cut by its box",
+                "off the bottom: text cut by its box", "text 'Swap Potion': over text '2 in stock'"}));
 }
 
 // The text rule reads what the frame drew: a holder's picture is the opaque part of the pieces it
@@ -125,10 +133,10 @@ TEST(ScreenLayoutDrawn, ATextDrawnWiderThanItsHoldersPictureIsCut) {
   platform::setDrawScale(2, 2);
 
   ui::beginHolder("button 'Continue' (gadget 1)", {}, 1);
-  ui::recordPiece(image, 0, 100, 100);                     // (84, 92)-(116, 108), opaque (92, 96)-(108, 104)
-  ui::recordStretchedPiece(image, 0, 200, 100, 32, 8);     // (168, 92)-(232, 108), opaque (184, 96)-(216, 104)
+  ui::recordPiece(image, 0, 100, 100);                  // (84, 92)-(116, 108), opaque (92, 96)-(108, 104)
+  ui::recordStretchedPiece(image, 0, 200, 100, 32, 8);  // (168, 92)-(232, 108), opaque (184, 96)-(216, 104)
   ui::recordText("Continue", {95, 95, 210, 105}, 1);
-  ui::recordText("Continue", {60, 95, 250, 105}, 0.2f);    // a glow fading out: not seen
+  ui::recordText("Continue", {60, 95, 250, 105}, 0.2f);  // a glow fading out: not seen
   ui::endHolder();
   ui::beginHolder("button 'Big' (gadget 2)", {}, 1);
   ui::recordPiece(image, 0, 400, 300);

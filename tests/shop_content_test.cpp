@@ -45,7 +45,8 @@ TEST_F(ShopContent, EveryShopOfTheLevelTableHasANameAndARateAtWhichEverySpellSel
     }
   }
   EXPECT_FALSE(used.empty());
-  for (const auto& [key, name] : tShopNamer::shopBaseNames) EXPECT_TRUE(used.count(key)) << name << " is no level's shop";
+  for (const auto& [key, name] : tShopNamer::shopBaseNames)
+    EXPECT_TRUE(used.count(key)) << name << " is no level's shop";
   EXPECT_FALSE(tShopNamer::shopNamePrefixes.empty());
   EXPECT_FALSE(tShopNamer::shopNameSuffixes.empty());
 }

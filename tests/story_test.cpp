@@ -54,12 +54,12 @@ std::optional<std::pair<float, float>> buttonAt(int id) {
 struct Seen {
   int introFrames = 0;
   int endingFrames = 0;
-  int introPictures = 0;   // the most pictures shown
+  int introPictures = 0;  // the most pictures shown
   int endingPictures = 0;
   bool flock = false;
   bool followedClock = false;
   std::vector<int> switchFrames;  // intro frames at which pictures 2 and 3 appeared
-  int titleFrame = -1;             // the first frame of the title screen
+  int titleFrame = -1;            // the first frame of the title screen
 };
 
 class StoryGame : public ::testing::Test {
@@ -277,11 +277,14 @@ class LastLevelFactory : public app::GameScreenFactory {
         return std::make_shared<Instant<app::tScreen>>(mode, nullptr);
       }
       case app::ScreenKind::OverviewMap:
-        return std::make_shared<Instant<app::tLevelSelectScreen>>(app::LEVEL_COUNT, [] { app::gameStats.levelNumber = app::LEVEL_COUNT; });
+        return std::make_shared<Instant<app::tLevelSelectScreen>>(
+            app::LEVEL_COUNT, [] { app::gameStats.levelNumber = app::LEVEL_COUNT; });
       case app::ScreenKind::Ending:
       case app::ScreenKind::Intro:
-      case app::ScreenKind::Splash: return GameScreenFactory::create(request);
-      default: return std::make_shared<InstantLevel>(app::LEVEL_COMPLETE, nullptr);
+      case app::ScreenKind::Splash:
+        return GameScreenFactory::create(request);
+      default:
+        return std::make_shared<InstantLevel>(app::LEVEL_COMPLETE, nullptr);
     }
   }
 };

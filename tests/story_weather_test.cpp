@@ -140,8 +140,8 @@ TEST_F(StoryWeather, NoRainSnowOrFogFallsUnderARoof) {
     const std::string picture = "graphics/backgrounds/" + platform::lowerText(p->general.backgroundfile);
     if (indoors(picture)) {
       EXPECT_EQ(p->general.weatherType & kFallingWeather, 0)
-          << "level " << number << " (" << info.name << ") has weather " << p->general.weatherType << " in "
-          << picture << ", under a roof";
+          << "level " << number << " (" << info.name << ") has weather " << p->general.weatherType << " in " << picture
+          << ", under a roof";
     }
   }
   for (const auto& [level, file] : scenes_) {

@@ -107,9 +107,14 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
           escape = true;
         }
         break;
-      case ui::PAGE_GAMEMODE: pointer.click(340, 300); break;  // Time Trial
-      case ui::PAGE_QUIT: pointer.click(240, 300); break;      // Yes
-      default: break;
+      case ui::PAGE_GAMEMODE:
+        pointer.click(340, 300);
+        break;  // Time Trial
+      case ui::PAGE_QUIT:
+        pointer.click(240, 300);
+        break;  // Yes
+      default:
+        break;
     }
   };
   int exitCode = -1;

@@ -75,7 +75,8 @@ class TitleScreenGame : public ::testing::Test {
       for (const platform::ScriptAction& a : options.script) {
         if (a.kind == platform::ScriptAction::Kind::Shot) shots.emplace(a.frame, a.text);
       }
-      std::erase_if(options.script, [](const platform::ScriptAction& a) { return a.kind == platform::ScriptAction::Kind::Shot; });
+      std::erase_if(options.script,
+                    [](const platform::ScriptAction& a) { return a.kind == platform::ScriptAction::Kind::Shot; });
       options.onFrame = [&shots](int frame) {
         for (auto [at, end] = shots.equal_range(frame); at != end; ++at) testing_support::expectScreen(at->second);
       };
@@ -199,7 +200,8 @@ TEST_F(TitleScreenGame, DeletingAPlayerRemovesItsFileItsIndexEntryAndItsBestTime
     lines.push_back(std::to_string(level) + "|level" + std::to_string(level) + ".bin|120");
   }
   app::stringEncryptor::setKey(platform::saveScramblerKey());
-  auto times = level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines), folder() + "hiscores.bin");
+  auto times =
+      level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines), folder() + "hiscores.bin");
   times->addScore(1, "Ann", 10);
   ASSERT_TRUE(times->saveScores());
   ASSERT_EQ(times->getPositionInList("Ann", 1), 1);
@@ -212,7 +214,8 @@ TEST_F(TitleScreenGame, DeletingAPlayerRemovesItsFileItsIndexEntryAndItsBestTime
   EXPECT_EQ(after[0].name, "Bob");
   EXPECT_EQ(settings().lastPlayerUsed.name, "Bob");
   app::stringEncryptor::setKey(platform::saveScramblerKey());
-  auto reread = level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines), folder() + "hiscores.bin");
+  auto reread =
+      level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines), folder() + "hiscores.bin");
   for (int level = 1; level <= level::CASUAL_LEVEL_COUNT; ++level) {
     EXPECT_EQ(reread->getPositionInList("Ann", level), -1) << level;
     EXPECT_EQ(reread->list(level)->size(), static_cast<std::size_t>(level::HIGH_SCORES_PER_LEVEL)) << level;
@@ -267,7 +270,8 @@ TEST_F(TitleScreenGame, ThePlayersPageTheTitleAndANameRefusalHoldTheWidestNames)
     app::stringEncryptor::setKey(platform::saveScramblerKey());
     app::tGameStats stats;
     app::tPlayerProfiles profiles(folder(), stats);
-    for (const char* name : {"WWWWWWWWWWWW", "MMMMMMMMMMMM", "Wilhelmina W", "mmmmmmmmmmmm", "Bartholomew", "QUENTIN QUAY"}) {
+    for (const char* name :
+         {"WWWWWWWWWWWW", "MMMMMMMMMMMM", "Wilhelmina W", "mmmmmmmmmmmm", "Bartholomew", "QUENTIN QUAY"}) {
       ASSERT_TRUE(profiles.addPlayer(name)) << name;
     }
     app::currentPlayer.reset();

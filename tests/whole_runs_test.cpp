@@ -31,18 +31,22 @@ TEST(WholeTimeTrialVerdict, PassesOnlyWhenTheGameIsLeftByBackExitAndYesAfterEver
     const char* fault;  // part of the fault named
   };
   const Case cases[] = {
-      {"hung after the last card", [](solver::TimeTrialRun& r) {
+      {"hung after the last card",
+       [](solver::TimeTrialRun& r) {
          r.finished = false;
          r.stopped = "the game was still running 6000 frames after the last card (title screen, page 104)";
-       }, "still running 6000 frames after the last card"},
+       },
+       "still running 6000 frames after the last card"},
       {"frame limit", [](solver::TimeTrialRun& r) { r.finished = false; }, "did not end after 40 of 40 cards"},
       {"Back went elsewhere", [](solver::TimeTrialRun& r) { r.backToTitle = false; }, "Back did not lead"},
       {"ended without Exit", [](solver::TimeTrialRun& r) { r.quitConfirmed = false; }, "without the title page's Exit"},
       {"exit code", [](solver::TimeTrialRun& r) { r.exitCode = 3; }, "exit code 3"},
-      {"ended early", [](solver::TimeTrialRun& r) {
+      {"ended early",
+       [](solver::TimeTrialRun& r) {
          r.passed = 39;
          r.where = "trophy room, card 40";
-       }, "ended at trophy room, card 40 after 39 of 40"},
+       },
+       "ended at trophy room, card 40 after 39 of 40"},
   };
   for (const Case& c : cases) {
     solver::TimeTrialRun run = won;
@@ -56,7 +60,8 @@ class BestTimeEntry : public ::testing::Test {
  protected:
   std::shared_ptr<level::tCasualLevelCache> cache() const {
     std::vector<std::string> lines;
-    for (int level = 1; level <= level::CASUAL_LEVEL_COUNT; ++level) lines.push_back(std::to_string(level) + "|l.bin|120");
+    for (int level = 1; level <= level::CASUAL_LEVEL_COUNT; ++level)
+      lines.push_back(std::to_string(level) + "|l.bin|120");
     return std::make_shared<level::tCasualLevelCache>(lines);
   }
   // The table as the run reads it back from the data folder.
@@ -91,14 +96,22 @@ TEST_F(BestTimeEntry, TheGamesOwnEntryPassesAndATableWithAnotherTimeOrNameIsRefu
     std::string fault;
   };
   const Case cases[] = {
-      {"5 s slower at the place", {"1|Gold|80", "1|Racer|101", "1|Rival|120"}, 2,
+      {"5 s slower at the place",
+       {"1|Gold|80", "1|Racer|101", "1|Rival|120"},
+       2,
        "best-time table has 101 s at place 2, the stopwatch measured 96 s"},
-      {"rounded up", {"1|Gold|80", "1|Racer|97", "1|Rival|120"}, 2,
+      {"rounded up",
+       {"1|Gold|80", "1|Racer|97", "1|Rival|120"},
+       2,
        "best-time table has 97 s at place 2, the stopwatch measured 96 s"},
-      {"another name at the place", {"1|Gold|80", "1|Rival|96", "1|Racer|96"}, 2,
+      {"another name at the place",
+       {"1|Gold|80", "1|Rival|96", "1|Racer|96"},
+       2,
        "best-time table has \"Rival\" at place 2 and the player at 3"},
       {"missing", {"1|Gold|80"}, 2, "best-time table has no place 2"},
-      {"entered though beyond the table", {"1|A|1", "1|B|2", "1|C|3", "1|D|4", "1|Racer|96"}, 6,
+      {"entered though beyond the table",
+       {"1|A|1", "1|B|2", "1|C|3", "1|D|4", "1|Racer|96"},
+       6,
        "best-time table has the time at place 5, expected none"},
   };
   for (const Case& c : cases) {
@@ -128,8 +141,8 @@ TEST(SceneOrder, TheScenesDueComeFromTheSceneListAndAMissingOrExtraSceneIsNamed)
       {{0, 3, 12}, 7, "the scene before level 7 was not won"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(solver::sceneOrderFault(expected, c.won, c.upTo), c.fault) << testing::PrintToString(c.won) << " up to "
-                                                                          << c.upTo;
+    EXPECT_EQ(solver::sceneOrderFault(expected, c.won, c.upTo), c.fault)
+        << testing::PrintToString(c.won) << " up to " << c.upTo;
   }
 }
 

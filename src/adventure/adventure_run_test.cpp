@@ -109,7 +109,8 @@ class AdventureDriver {
       if (shooter) shooter->writeShot("adventure-map-" + std::to_string(mapVisits.size()));
       if (static_cast<int>(mapVisits.size()) >= visitsWanted_) throw platform::HarnessStop();
     }
-    if (const tMapNode* node = map.levelCoords.node(map.level)) click(static_cast<float>(node->x), static_cast<float>(node->y - 8));
+    if (const tMapNode* node = map.levelCoords.node(map.level))
+      click(static_cast<float>(node->x), static_cast<float>(node->y - 8));
   }
 
   void onTitle(int frame) {
@@ -125,10 +126,9 @@ class AdventureDriver {
       app::currentPlayer->hasSavedGame = 1;
     }
     const int adventure = savedLevel_ > 0 ? ui::GADGET_CONTINUE_ADVENTURE : ui::GADGET_NEW_ADVENTURE;
-    for (const auto& [onPage, id] : {std::pair{ui::PAGE_TITLE, ui::GADGET_PLAY},
-                                     std::pair{ui::PAGE_GAMEMODE, ui::GADGET_MODE_ADVENTURE},
-                                     std::pair{ui::PAGE_PLAYADVENTURE, adventure},
-                                     std::pair{ui::PAGE_ADVENTUREMODE, ui::GADGET_RELAXED_MODE}}) {
+    for (const auto& [onPage, id] :
+         {std::pair{ui::PAGE_TITLE, ui::GADGET_PLAY}, std::pair{ui::PAGE_GAMEMODE, ui::GADGET_MODE_ADVENTURE},
+          std::pair{ui::PAGE_PLAYADVENTURE, adventure}, std::pair{ui::PAGE_ADVENTUREMODE, ui::GADGET_RELAXED_MODE}}) {
       if (page == onPage) return clickButton(id);
     }
   }

@@ -168,7 +168,8 @@ tcutScene::~tcutScene() = default;
 
 void tcutScene::refuse(const std::string& fileName, std::string problem) {
   loadError = std::move(problem);
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: the scene scenes/%s cannot be played: %s; the game goes on without it.\n",
+  std::fprintf(stderr,
+               "Quillhaven: Glimmerlore: the scene scenes/%s cannot be played: %s; the game goes on without it.\n",
                fileName.c_str(), loadError.c_str());
 }
 
@@ -208,7 +209,9 @@ std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& 
   s.hotspotList = file->hotspotList;
   for (int slot = 0; slot < 2; ++slot) {
     s.background[slot] = loadBackground(file->background[slot]);
-    if (s.background[slot]) s.bkgImageToDraw[slot] = ui::tBackgroundImage::loadBKGFromExistingPixmap(*s.background[slot], platform::ImageFlags::Default);
+    if (s.background[slot])
+      s.bkgImageToDraw[slot] =
+          ui::tBackgroundImage::loadBKGFromExistingPixmap(*s.background[slot], platform::ImageFlags::Default);
     s.altBackground[slot] = loadBackground(file->altBackground[slot]);
     for (auto [name, target] : {std::pair{&file->characterFront[slot], &s.charsFront[slot]},
                                 std::pair{&file->characterBack[slot], &s.charsBack[slot]}}) {
@@ -240,7 +243,8 @@ std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& 
   for (const tPhraseLine& p : file->dialogue) tDialog::addPhrase(p.speaker, p.text, 1);
   for (const tPhraseLine& p : file->postDialogue) tDialog::storePostDialogPhrase(p.speaker, p.text, 1);
   if (file->backgroundCache) {
-    for (const std::string& name : *file->backgroundCache) s.backgroundCache[platform::lowerText(name)] = loadBackground(name);
+    for (const std::string& name : *file->backgroundCache)
+      s.backgroundCache[platform::lowerText(name)] = loadBackground(name);
   }
   if (!s.charExists[0] && !s.charExists[1]) {
     s.avatar = platform::loadImage(asset(s.fairyAvatar ? "scenes/avatars/ui-fairy.png" : "scenes/avatars/ui-info.png"));
@@ -439,16 +443,25 @@ void tcutScene::parseGUI() {
   if (!button || button->enabled != 1 || button->visible != 1) return;
   int verb = -1;
   switch (button->gadgetID) {
-    case 202: verb = VERB_LOOKAT; break;
-    case 203: verb = VERB_ATTACK; break;
-    case 204: verb = VERB_USE; break;
-    case 205: verb = VERB_GIVE; break;
+    case 202:
+      verb = VERB_LOOKAT;
+      break;
+    case 203:
+      verb = VERB_ATTACK;
+      break;
+    case 204:
+      verb = VERB_USE;
+      break;
+    case 205:
+      verb = VERB_GIVE;
+      break;
     case 207:
       tDialog::dropSpokenPhrases();
       ui::gui().playSound(ui::GuiSound::Click, 1, 1);
       help::helpSystem().fireEvent(helpID, 1);
       return;
-    default: return;
+    default:
+      return;
   }
   stringBuilder->setMode(verb);
   ui::gui().playSound(ui::GuiSound::Click, 1, 1);

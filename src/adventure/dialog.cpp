@@ -114,8 +114,7 @@ void tDialog::addPhrase(const std::string& speaker, const std::string& phraseTex
   phraseQueue.push_back(make(speaker, phraseText, clickIcon));
 }
 
-void tDialog::storePostDialogPhrase(const std::string& speaker, const std::string& phraseText,
-                                    std::uint8_t clickIcon) {
+void tDialog::storePostDialogPhrase(const std::string& speaker, const std::string& phraseText, std::uint8_t clickIcon) {
   postDialogueQueue.push_back(make(speaker, phraseText, clickIcon));
 }
 
@@ -125,9 +124,8 @@ void tDialog::queueStoredPhrases() {
 }
 
 void tDialog::dropSpokenPhrases() {
-  std::erase_if(phraseQueue, [](const std::shared_ptr<tDialog>& p) {
-    return p->characterID == "1" || p->characterID == "2";
-  });
+  std::erase_if(phraseQueue,
+                [](const std::shared_ptr<tDialog>& p) { return p->characterID == "1" || p->characterID == "2"; });
 }
 
 void tDialog::Update(tcutScene& scene, bool click) {

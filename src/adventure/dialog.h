@@ -68,7 +68,8 @@ class tDialog {
   static int findLongestLine(const tDialog& phrase);
 
  private:
-  static std::shared_ptr<tDialog> make(const std::string& speaker, const std::string& phraseText, std::uint8_t clickIcon);
+  static std::shared_ptr<tDialog> make(const std::string& speaker, const std::string& phraseText,
+                                       std::uint8_t clickIcon);
 };
 
 }  // namespace adventure

@@ -30,10 +30,13 @@ class SceneLogic : public ::testing::Test {
   void TearDown() override { inventory.reset(); }
 
   std::shared_ptr<tcutScene> scene(const std::string& dialogue, const std::string& rest = "") {
-    auto s = tcutScene::fromLines(lines(dialogue.empty() ? "[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n2:Bye\n[/POSTDIALOG]\n" + rest
-                                                         : "[DIALOG]\n" + dialogue + "[/DIALOG]\n[POSTDIALOG]\n2:Bye\n"
-                                                                                     "[/POSTDIALOG]\n" + rest),
-                                  "test.scene");
+    auto s =
+        tcutScene::fromLines(lines(dialogue.empty() ? "[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n2:Bye\n[/POSTDIALOG]\n" + rest
+                                                    : "[DIALOG]\n" + dialogue +
+                                                          "[/DIALOG]\n[POSTDIALOG]\n2:Bye\n"
+                                                          "[/POSTDIALOG]\n" +
+                                                          rest),
+                             "test.scene");
     EXPECT_TRUE(s->loadError.empty()) << s->loadError;
     s->stringBuilder = std::make_shared<tStringBuilder>();
     s->stringBuilder->names = {{"4", "Lantern"}, {"9", "Key"}, {"1002", "Warden"}, {"205", "Gate"}};
@@ -89,10 +92,17 @@ TEST_F(SceneLogic, EachCommandChangesWhatItNamesAndOutOfRangeArgumentsChangeNoth
     phrase.rawText = argument;
     return phrase.doAction(*s);
   };
-  for (const Case& c : std::vector<Case>{{"SETCHAR", "0"}, {"SETCHAR", "3"}, {"SHOWALTBACKGROUND", "0"},
-                                         {"SHOWNORMALBACKGROUND", "-1"}, {"SHOWCACHEDBACKGROUND", "none.png"},
-                                         {"FADECHAR", "0"}, {"FADECHAR", "9"}, {"PLAYSOUND", "owl"},
-                                         {"WEATHER", "ON"}, {"REMOVEITEM", "4"}, {"ADDITEM", "77"}}) {
+  for (const Case& c : std::vector<Case>{{"SETCHAR", "0"},
+                                         {"SETCHAR", "3"},
+                                         {"SHOWALTBACKGROUND", "0"},
+                                         {"SHOWNORMALBACKGROUND", "-1"},
+                                         {"SHOWCACHEDBACKGROUND", "none.png"},
+                                         {"FADECHAR", "0"},
+                                         {"FADECHAR", "9"},
+                                         {"PLAYSOUND", "owl"},
+                                         {"WEATHER", "ON"},
+                                         {"REMOVEITEM", "4"},
+                                         {"ADDITEM", "77"}}) {
     EXPECT_TRUE(run(c.speaker, c.argument)) << c.speaker << ":" << c.argument;
   }
   EXPECT_EQ(s->charFacing, 0);
@@ -130,12 +140,12 @@ TEST(VerbSentences, AnswerListsFollowTheObjectClasses) {
     int verb, a, b, list;
   };
   const std::vector<Row> rows = {
-      {VERB_LOOKAT, 205, 0, 0},      {VERB_GIVE, 4, 9, 1},          {VERB_GIVE, 1002, 4, 1},
-      {VERB_GIVE, 1002, 1003, 1},    {VERB_GIVE, 4, 1001, 2},       {VERB_GIVE, 4, 1002, 3},
-      {VERB_ATTACK, 4, 205, 4},      {VERB_ATTACK, 1001, 4, 5},     {VERB_ATTACK, 1002, 4, 6},
-      {VERB_ATTACK, 1001, 1002, 7},  {VERB_ATTACK, 1002, 1001, 8},  {VERB_ATTACK, 1002, 1002, 1},
-      {VERB_ATTACK, 1002, 1003, -1}, {VERB_ATTACK, 205, 1001, 9},   {VERB_ATTACK, 205, 1002, 10},
-      {VERB_USE, 1001, 4, 1},        {VERB_USE, 1002, 4, 11},       {VERB_USE, 4, 1002, 12},
+      {VERB_LOOKAT, 205, 0, 0},      {VERB_GIVE, 4, 9, 1},         {VERB_GIVE, 1002, 4, 1},
+      {VERB_GIVE, 1002, 1003, 1},    {VERB_GIVE, 4, 1001, 2},      {VERB_GIVE, 4, 1002, 3},
+      {VERB_ATTACK, 4, 205, 4},      {VERB_ATTACK, 1001, 4, 5},    {VERB_ATTACK, 1002, 4, 6},
+      {VERB_ATTACK, 1001, 1002, 7},  {VERB_ATTACK, 1002, 1001, 8}, {VERB_ATTACK, 1002, 1002, 1},
+      {VERB_ATTACK, 1002, 1003, -1}, {VERB_ATTACK, 205, 1001, 9},  {VERB_ATTACK, 205, 1002, 10},
+      {VERB_USE, 1001, 4, 1},        {VERB_USE, 1002, 4, 11},      {VERB_USE, 4, 1002, 12},
       {VERB_USE, 1000, 4, -1},       {VERB_NONE, 4, 9, -1},
   };
   for (const Row& r : rows) EXPECT_EQ(refusalListFor(r.verb, r.a, r.b), r.list) << r.verb << " " << r.a << " " << r.b;
@@ -146,7 +156,8 @@ TEST(VerbSentences, AnswerListsFollowTheObjectClasses) {
 
 TEST_F(SceneLogic, SentencesAreBuiltFromClicksAndOnlyTheWinningOrderWins) {
   auto s = scene("");
-  s->winAction = std::vector<tWinAction>{{VERB_GIVE, 4, 1002}, {VERB_GIVE, 9, 1002}};  // the file cannot name an undrawn warden
+  s->winAction =
+      std::vector<tWinAction>{{VERB_GIVE, 4, 1002}, {VERB_GIVE, 9, 1002}};  // the file cannot name an undrawn warden
   tStringBuilder& b = *s->stringBuilder;
   inventory->addItem(4, 0);
   b.setMode(VERB_GIVE);

@@ -34,7 +34,9 @@ static_assert(ITEM_ID_LIMIT == app::HELD_ITEM_ID_LIMIT);
 [[maybe_unused]] const bool profileHooksInstalled = [] {
   app::InventoryHooks& hooks = app::inventoryHooks();
   hooks.holdableItems = [] { return holdableItemsInPack(); };
-  hooks.holdableAt = [](const std::map<int, int>& holdable, int id, int level) { return holdableAt(holdable, id, level); };
+  hooks.holdableAt = [](const std::map<int, int>& holdable, int id, int level) {
+    return holdableAt(holdable, id, level);
+  };
   hooks.signedIn = [](std::int64_t seed) {
     inventory = tInventory::Init();
     tShopNamer::Generate(seed);
@@ -77,17 +79,19 @@ std::shared_ptr<tInventory> tInventory::Init() {
 }
 
 void tInventory::Load() {
-  bkImg = platform::loadImage(asset("inventory/images/back.png"), platform::ImageFlags::Filtered | platform::ImageFlags::Mipmapped);
+  bkImg = platform::loadImage(asset("inventory/images/back.png"),
+                              platform::ImageFlags::Filtered | platform::ImageFlags::Mipmapped);
   if (bkImg) platform::midHandleImage(bkImg);
-  imgBorder = platform::loadImageStrip(asset("inventory/images/border.png"), 64, 64, 0, 9,
-                                       platform::ImageFlags::Filtered);
+  imgBorder =
+      platform::loadImageStrip(asset("inventory/images/border.png"), 64, 64, 0, 9, platform::ImageFlags::Filtered);
   const auto lines = platform::readTextLines(asset("inventory/inventory.bin"));
   if (!lines) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: inventory/inventory.bin cannot be read; no item is known.\n");
     return;
   }
   loadTable(*lines);
-  for (auto& [key, item] : inventoryLibrary) item->pix = platform::loadPixmap(asset("inventory/images/" + key + ".png"));
+  for (auto& [key, item] : inventoryLibrary)
+    item->pix = platform::loadPixmap(asset("inventory/images/" + key + ".png"));
 }
 
 void tInventory::loadTable(const std::vector<std::string>& lines) {
@@ -250,9 +254,10 @@ void tInventory::Draw() const {
   const float a = faderAlpha(fader);
   if (showBorder && imgBorder) {
     platform::setDrawAlpha(a * (_ENABLED ? 1.0f : 0.35f));
-    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - kItemCell * scale / 2, static_cast<float>(yPos) - kItemCell * scale / 2,
-                   static_cast<float>(cellsWide) * kItemCell * scale, static_cast<float>(cellsHigh) * kItemCell * scale,
-                   borderScale);
+    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - kItemCell * scale / 2,
+                          static_cast<float>(yPos) - kItemCell * scale / 2,
+                          static_cast<float>(cellsWide) * kItemCell * scale,
+                          static_cast<float>(cellsHigh) * kItemCell * scale, borderScale);
   }
   const int cells = visibleCells();
   for (int i = 0; i < cells; ++i) {

@@ -42,7 +42,8 @@ struct Ink {
 };
 
 int brightness(std::uint32_t argb) {
-  return std::max({static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)});
+  return std::max(
+      {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)});
 }
 
 // The pixels `draw` inks on a black canvas (above `floor` in their brightest channel), within
@@ -58,7 +59,8 @@ Ink inkOf(const std::function<void()>& draw, int floor = 8, int rowFrom = 0, int
   for (int y = std::max(0, rowFrom); y < std::min(frame.height(), rowTo); ++y) {
     for (int x = 0; x < frame.width(); ++x) {
       if (brightness(frame.pixel(x, y)) <= floor) continue;
-      ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1), std::max(ink.y1, y + 1), ink.pixels + 1};
+      ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1), std::max(ink.y1, y + 1),
+             ink.pixels + 1};
     }
   }
   return ink;
@@ -132,7 +134,8 @@ TEST_F(MapAndSceneLayout, TheShopsHoverLabelReadsOverTheGrid) {
     if (frame % 40 == 0) platform::injectMouseMove(shop.cellX(cell) - 20, shop.cellY(cell) + 10);
     if (frame % 40 != 30) return;
     SCOPED_TRACE("potion " + std::to_string(cell));
-    ASSERT_EQ(shop.mouseOver, cell) << "mode " << map.MODE << " pointer " << platform::mouseX() << "," << platform::mouseY();
+    ASSERT_EQ(shop.mouseOver, cell) << "mode " << map.MODE << " pointer " << platform::mouseX() << ","
+                                    << platform::mouseY();
     // The label alone (the groat pile drawn with it lies below the grid), then the whole frame.
     const int rowTo = 372;
     const Ink label = inkOf([&] { shop.drawOverGui(MAPMODE_SHOP); }, 8, 0, rowTo);
@@ -147,8 +150,8 @@ TEST_F(MapAndSceneLayout, TheShopsHoverLabelReadsOverTheGrid) {
         if (brightness(alone.pixel(x, y)) < 32 && brightness(whole.pixel(x, y)) > 110) ++showingThrough;
       }
     }
-    EXPECT_EQ(showingThrough, 0) << "in the label's box (" << label.x0 << ", " << label.y0 << ")-(" << label.x1
-                                 << ", " << label.y1 << ")";
+    EXPECT_EQ(showingThrough, 0) << "in the label's box (" << label.x0 << ", " << label.y0 << ")-(" << label.x1 << ", "
+                                 << label.y1 << ")";
     ++checked;
   });
   EXPECT_EQ(checked, SHOP_SPELLS);
@@ -186,7 +189,10 @@ TEST_F(MapAndSceneLayout, TheScenesCaptionFitsItsPanelAndTheSentenceLeavesWithTh
   int sentenceIn = -1, sentenceOut = -1;
   int ready = -1;
   withPlayer(
-      4, [](app::GameScreenFactory& factory, app::GameSequenceServices& services) { app::playScene(factory, services, "4.scene"); },
+      4,
+      [](app::GameScreenFactory& factory, app::GameSequenceServices& services) {
+        app::playScene(factory, services, "4.scene");
+      },
       [&](int frame) {
         const auto scene = std::dynamic_pointer_cast<tcutScene>(app::runningScreens().cutScene);
         if (!scene) return;

@@ -54,7 +54,8 @@ std::optional<std::vector<MapRow>> readRows(const std::vector<std::string>& line
   for (const std::string& line : lines) {
     ++lineNumber;
     if (line.empty()) continue;
-    if (rows.size() == MAP_ROWS_MAX) return refuse(lineNumber, "the file has more than " + std::to_string(MAP_ROWS_MAX) + " rows");
+    if (rows.size() == MAP_ROWS_MAX)
+      return refuse(lineNumber, "the file has more than " + std::to_string(MAP_ROWS_MAX) + " rows");
     const std::vector<std::string> pieces = platform::stringSplit(line, separator);
     MapRow row{pieces[0], {}};
     for (std::size_t f = 0; f < fields.size(); ++f) {

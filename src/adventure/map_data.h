@@ -19,9 +19,9 @@ namespace adventure {
 inline constexpr int MAP_WIDTH = 1536;
 inline constexpr int MAP_HEIGHT = 1152;
 inline constexpr int MAP_TILE = 128;
-inline constexpr int MAP_TILES_WIDE = MAP_WIDTH / MAP_TILE;  // 12
+inline constexpr int MAP_TILES_WIDE = MAP_WIDTH / MAP_TILE;   // 12
 inline constexpr int MAP_TILES_HIGH = MAP_HEIGHT / MAP_TILE;  // 9
-inline constexpr float MAP_SCALE = 25.0f / 48.0f;            // one map pixel in screen units
+inline constexpr float MAP_SCALE = 25.0f / 48.0f;             // one map pixel in screen units
 
 // One level's place on the map, in 800 x 600 screen units.
 struct tMapNode {

@@ -92,18 +92,18 @@ TEST_F(MapBake, LayersIslandsUnderFeaturesUnderRoutesAndClipsPiecesAtTheEdges) {
   text("mapdata/route.bin", "1,0,0\n1,1,0\n2,5,5\n");
   const platform::Pixmap map = bakeMapPixmap(tVisibility{1, 2, 1, 1}, root());
   ASSERT_EQ(map.width(), MAP_WIDTH);
-  EXPECT_EQ(map.pixel(0, 0), 0xFFFF0000u);      // route over feature-free island corner
-  EXPECT_EQ(map.pixel(1, 0), 0xFFFF0000u);      // the later route piece on top
-  EXPECT_EQ(map.pixel(2, 0), 0xFF00FF00u);      // its transparent pixels leave the island visible
-  EXPECT_EQ(map.pixel(2, 2), 0x80FFFF00u);      // the feature replaced the island, alpha included
+  EXPECT_EQ(map.pixel(0, 0), 0xFFFF0000u);  // route over feature-free island corner
+  EXPECT_EQ(map.pixel(1, 0), 0xFFFF0000u);  // the later route piece on top
+  EXPECT_EQ(map.pixel(2, 0), 0xFF00FF00u);  // its transparent pixels leave the island visible
+  EXPECT_EQ(map.pixel(2, 2), 0x80FFFF00u);  // the feature replaced the island, alpha included
   EXPECT_EQ(map.pixel(1535, 1151), 0xFF00FF01u);
-  EXPECT_EQ(map.pixel(100, 100), kSea);         // island 3 hidden
-  EXPECT_EQ(map.pixel(5, 5), kSea);             // route 2 beyond maxRoute
+  EXPECT_EQ(map.pixel(100, 100), kSea);  // island 3 hidden
+  EXPECT_EQ(map.pixel(5, 5), kSea);      // route 2 beyond maxRoute
 }
 
 TEST_F(MapBake, MissingFilesAndPiecesLeaveThemOutAndABadBaseGivesNoMap) {
-  text("mapdata/islands.bin", "1,0,0\n");  // its picture is missing
-  text("mapdata/route.bin", "1,0,0\n");    // so is this one
+  text("mapdata/islands.bin", "1,0,0\n");                                       // its picture is missing
+  text("mapdata/route.bin", "1,0,0\n");                                         // so is this one
   const platform::Pixmap map = bakeMapPixmap(tVisibility{1, 5, 5, 5}, root());  // no features file
   ASSERT_FALSE(map.empty());
   EXPECT_EQ(map.pixel(0, 0), kSea);
@@ -164,7 +164,8 @@ TEST_F(MapBake, EveryFieldIsRefusedOutsideItsRangeNamingFileLineAndField) {
   };
   for (const Field& f : fields) {
     std::vector<std::string> values;
-    for (long long v : {f.lo, f.hi, f.lo - 1, f.hi + 1, 0LL, -2147483648LL, 99999999999LL}) values.push_back(std::to_string(v));
+    for (long long v : {f.lo, f.hi, f.lo - 1, f.hi + 1, 0LL, -2147483648LL, 99999999999LL})
+      values.push_back(std::to_string(v));
     for (const char* hostile : {"abc", "", "1.5", "7x"}) values.push_back(hostile);
     for (const std::string& value : values) {
       SCOPED_TRACE(std::string(f.file) + " " + f.key + " = \"" + value + "\"");
@@ -234,7 +235,7 @@ TEST(MapVortexes, MotesStopWhenThePointerLeavesAndTheVortexGoesWithItsLastMote) 
   const std::size_t motes = vortex.List.size();
   v.Update(tick += 1);
   EXPECT_LE(v.vortexList.at("4").List.size(), motes);  // no new mote once the pointer left
-  v.vortexList.at("4").emitting = true;                 // back on the node: the same vortex emits again
+  v.vortexList.at("4").emitting = true;                // back on the node: the same vortex emits again
   v.Update(tick += 10);
   EXPECT_EQ(v.vortexList.size(), 1u);
   v.vortexList.at("4").emitting = false;

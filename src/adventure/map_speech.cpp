@@ -60,7 +60,8 @@ void tMapSpeech::Draw(float alpha) const {
   platform::setDrawColor(ui::kParchmentInk.r, ui::kParchmentInk.g, ui::kParchmentInk.b);
   platform::setDrawAlpha(alpha);
   for (std::size_t i = 0; i < currentParagraph->text.size(); ++i) {
-    ui::gothFont.text(currentParagraph->text[i].txt, 50, static_cast<float>(top + kLineHeight * static_cast<int>(i)), 0);
+    ui::gothFont.text(currentParagraph->text[i].txt, 50, static_cast<float>(top + kLineHeight * static_cast<int>(i)),
+                      0);
   }
 }
 

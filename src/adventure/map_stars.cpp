@@ -11,8 +11,8 @@
 namespace adventure {
 namespace {
 
-using ui::faderAlpha;
 using app::asset;
+using ui::faderAlpha;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 }  // namespace

@@ -41,13 +41,13 @@ namespace {
 using app::asset;
 constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::LAYER_SHOP;
 
-
 // The first tag of `layer` under the pointer, or -1.
 int tagUnderPointer(std::uint32_t layer) {
   const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                                          static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, layer, 0);
+  const auto tags =
+      platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
+                            static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, layer, 0);
   return tags.empty() ? -1 : tags.front();
 }
 
@@ -58,7 +58,6 @@ std::shared_ptr<tInventoryItem> heldItem(int id) {
   }
   return nullptr;
 }
-
 
 }  // namespace
 
@@ -185,7 +184,7 @@ void tOverviewMap::setMode(int mode) {
   auto& buttons = ui::gui().button;
   mode == MAPMODE_MAP ? buttons.disable(ui::GADGET_MAP) : buttons.enable(ui::GADGET_MAP);
   mode == MAPMODE_INVENTORY ? buttons.disable(ui::GADGET_INVENTORY) : buttons.enable(ui::GADGET_INVENTORY);
-  shopAllowed && mode != MAPMODE_SHOP ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
+  shopAllowed&& mode != MAPMODE_SHOP ? buttons.enable(ui::GADGET_SPELL_SHOP) : buttons.disable(ui::GADGET_SPELL_SHOP);
   if (shop) shop->updateShopButtons(mode);
   auto& boxes = ui::gui().textbox;
   if (mode == MAPMODE_INVENTORY) {
@@ -270,7 +269,8 @@ void tOverviewMap::refreshCollisionLayer() const {
   const auto shape = [this](int x, int y, float scaleX, float scaleY, int tag) {
     platform::setDrawScale(scaleX, scaleY);
     if (imgStarMapCollider) {
-      platform::hitTestImage(imgStarMapCollider, static_cast<float>(x), static_cast<float>(y), 0, 0, games::LAYER_PLAY, tag);
+      platform::hitTestImage(imgStarMapCollider, static_cast<float>(x), static_cast<float>(y), 0, 0, games::LAYER_PLAY,
+                             tag);
     } else {
       platform::hitTestRect(x - 32 * scaleX, y - 54 * scaleY, 64, 64, 0, games::LAYER_PLAY, tag);
     }
@@ -289,9 +289,15 @@ void tOverviewMap::mouseCheck() {
       ui::gui().parser.hoverButton->enabled) {
     ui::gui().playSound(ui::GuiSound::Click);
     switch (ui::gui().parser.hoverButton->gadgetID) {
-      case ui::GADGET_INVENTORY: setMode(MAPMODE_INVENTORY); break;
-      case ui::GADGET_MAP: setMode(MAPMODE_MAP); break;
-      case ui::GADGET_SPELL_SHOP: setMode(MAPMODE_SHOP); break;
+      case ui::GADGET_INVENTORY:
+        setMode(MAPMODE_INVENTORY);
+        break;
+      case ui::GADGET_MAP:
+        setMode(MAPMODE_MAP);
+        break;
+      case ui::GADGET_SPELL_SHOP:
+        setMode(MAPMODE_SHOP);
+        break;
       case ui::GADGET_BUY:
       case ui::GADGET_SELL:
         if (shop) shop->pressed(ui::gui().parser.hoverButton->gadgetID);
@@ -299,7 +305,8 @@ void tOverviewMap::mouseCheck() {
       case ui::GADGET_MAP_OPTIONS:
         ui::pauser().pause();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (clicked && nodeClicked == -1 && MODE == MAPMODE_INVENTORY) {
@@ -377,8 +384,8 @@ void tOverviewMap::drawMap() const {
     const int y0 = platform::truncateToInt(r * tile), y1 = platform::truncateToInt((r + 1) * tile);
     for (int c = 0; c < MAP_TILES_WIDE; ++c) {
       const int x0 = platform::truncateToInt(c * tile), x1 = platform::truncateToInt((c + 1) * tile);
-      platform::drawImageRect(imgBackground, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
-                              static_cast<float>(y1 - y0 + 1), r * MAP_TILES_WIDE + c);
+      platform::drawImageRect(imgBackground, static_cast<float>(x0), static_cast<float>(y0),
+                              static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1), r * MAP_TILES_WIDE + c);
     }
   }
 }
@@ -414,12 +421,14 @@ void tOverviewMap::drawScreen() {
   ui::gui().Draw(mapFader->alpha, ui::PAGE_PAUSED);
   if (shop) shop->drawOverGui(MODE);
   if (MODE == MAPMODE_INVENTORY && mouseOverItem >= 0) {
-    if (const auto item = heldItem(mouseOverItem)) drawPointerLabel("Look at " + item->itemName, 0.4f, 400, mapFader->alpha);
+    if (const auto item = heldItem(mouseOverItem))
+      drawPointerLabel("Look at " + item->itemName, 0.4f, 400, mapFader->alpha);
   }
   if (MODE == MAPMODE_MAP && nodeClicked < 0 && !ui::pauser().Paused) {
     const int hovered = hoveredNode();
     const auto found = level::levelTypes.List.find(platform::stringFromInt(hovered));
-    if (hovered >= 0 && found != level::levelTypes.List.end()) drawPointerLabel(found->second.name, 0.25f, 400, mapFader->alpha);
+    if (hovered >= 0 && found != level::levelTypes.List.end())
+      drawPointerLabel(found->second.name, 0.25f, 400, mapFader->alpha);
   }
   sparkles.Draw(mapFader->alpha);
   border->draw();

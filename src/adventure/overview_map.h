@@ -52,10 +52,10 @@ class tOverviewMap : public app::tLevelSelectScreen {
   tMapSparkles sparkles;
   std::shared_ptr<tShop> shop;  // the spell shop of the current level
   int MODE = 0;
-  int itemIDLastLookedAt = -1;       // the held item last clicked, -1 none
-  int mouseOverItem = -1;            // id of the held item under the pointer in inventory mode, -1 none
+  int itemIDLastLookedAt = -1;        // the held item last clicked, -1 none
+  int mouseOverItem = -1;             // id of the held item under the pointer in inventory mode, -1 none
   int clearNewInventoryItemsAt = -1;  // frame-timer tick at which new items are announced, -1 none
-  int level = 1;  // the player's current level, checked against the level count
+  int level = 1;                      // the player's current level, checked against the level count
   // Where the map's data files and pictures are read: the pack (tests point it elsewhere).
   std::string root = std::string(app::assetPrefix);
   // Why the map cannot be played (a refused map file, no map picture, no node for the level), empty

@@ -101,8 +101,8 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
   }
   std::optional<std::string> mapRoot_;
   std::function<void(tOverviewMap&, int frame)> steer_;
-  std::string picture_;  // the reference picture of the map once faded in, or none
-  bool shown_ = false;  // the map faded in
+  std::string picture_;            // the reference picture of the map once faded in, or none
+  bool shown_ = false;             // the map faded in
   std::vector<std::string> told_;  // what the run left for the player to be told
   int lastStar_ = -1;
   float lastFader_ = 1;
@@ -165,7 +165,9 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
   } seen;
   int startedAt = -1;
   steer_ = [&](tOverviewMap& map, int frame) {
-    const auto spoken = [&] { return map.speech.currentParagraph ? map.speech.currentParagraph->rawText : std::string(); };
+    const auto spoken = [&] {
+      return map.speech.currentParagraph ? map.speech.currentParagraph->rawText : std::string();
+    };
     const auto click = [&](float x, float y, bool down) {
       platform::injectMouseMove(x, y);
       platform::injectMouseButton(platform::MouseButton::Left, down);

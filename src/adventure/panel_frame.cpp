@@ -24,8 +24,12 @@ void tItemGrid::setParameters(int x, int y, int wide, int high, float cellScale,
   mouseOver = -1;
 }
 
-float tItemGrid::cellX(int i) const { return static_cast<float>(xPos) + scale * 128 * static_cast<float>(i % cellsWide); }
-float tItemGrid::cellY(int i) const { return static_cast<float>(yPos) + scale * 128 * static_cast<float>(i / cellsWide); }
+float tItemGrid::cellX(int i) const {
+  return static_cast<float>(xPos) + scale * 128 * static_cast<float>(i % cellsWide);
+}
+float tItemGrid::cellY(int i) const {
+  return static_cast<float>(yPos) + scale * 128 * static_cast<float>(i / cellsWide);
+}
 
 int pointerTag(std::uint32_t layer) {
   const float x = static_cast<float>(platform::truncateToInt(platform::mouseX()));

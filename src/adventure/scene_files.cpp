@@ -109,7 +109,8 @@ bool readListSection(LineCursor& in, std::string_view tag, std::string_view endT
 // object ids, and an ACTION 0 entry (won by AUTOSTART alone) names none.
 std::string winActionProblem(const KeyLine& head, LineCursor& in, tWinAction& entry) {
   entry.line = static_cast<int>(in.lineNumber());
-  if (std::string why = wholeProblem("ACTION", head.value, VERB_NONE, VERB_USE, in.lineNumber()); !why.empty()) return why;
+  if (std::string why = wholeProblem("ACTION", head.value, VERB_NONE, VERB_USE, in.lineNumber()); !why.empty())
+    return why;
   entry.action = platform::stringToInt(head.value);
   // The two parameter lines are taken whatever they hold, so never as the end tag.
   for (int* param : {&entry.param1, &entry.param2}) {
@@ -186,8 +187,8 @@ constexpr NumberKey kSceneNumbers[] = {
 };
 
 constexpr NumberKey kCharacterNumbers[] = {
-    {"ID", 1001, 99999, true},    {"CELLSTALL", 1, 64, true}, {"CELLSWIDE", 1, 64, true},
-    {"CELLSIZE", 1, 2048, true},  {"SCALE", 0.1, 4, false},
+    {"ID", 1001, 99999, true},   {"CELLSTALL", 1, 64, true}, {"CELLSWIDE", 1, 64, true},
+    {"CELLSIZE", 1, 2048, true}, {"SCALE", 0.1, 4, false},
 };
 
 // "line N: KEY is ..." when the line's key is numeric and its value not a number within range.
@@ -299,7 +300,8 @@ std::string checkSceneObjects(const tSceneFile& scene, const tSceneObjects& obje
       const std::string where = lineAt(o.line) + o.key + " is " + std::to_string(o.id);
       if (o.id < ITEM_ID_LIMIT && !isItem(o.id)) return where + ", which is not in the item table";
       if (isHotspotId(o.id) && !listHolds(objects.hotspots, o.id)) return where + ", which is not in the hotspot table";
-      if (o.id > 1000 && !listHolds(objects.characters, o.id)) return where + ", which is not a character of this scene";
+      if (o.id > 1000 && !listHolds(objects.characters, o.id))
+        return where + ", which is not a character of this scene";
     }
   }
   return {};
@@ -356,7 +358,8 @@ std::map<std::string, tHotSpot> parseHotspotTable(const std::vector<std::string>
       continue;
     }
     // The rectangle lies on the 800 x 600 screen.
-    const NumberKey rect[] = {{"x", 0, 800, true}, {"y", 0, 600, true}, {"width", 1, 800, true}, {"height", 1, 600, true}};
+    const NumberKey rect[] = {
+        {"x", 0, 800, true}, {"y", 0, 600, true}, {"width", 1, 800, true}, {"height", 1, 600, true}};
     std::string why;
     for (std::size_t i = 0; i < 4 && why.empty(); ++i) {
       if (std::string w = level::checkNumber(f[i + 1], rect[i].lo, rect[i].hi, true); !w.empty()) {
@@ -403,7 +406,8 @@ std::vector<int> parseSceneList(const std::vector<std::string>& lines, int lastL
   if (lines.empty()) return levels;
   for (const std::string& piece : platform::stringSplit(lines[0], "|")) {
     if (piece.empty()) continue;
-    const bool plain = piece.size() <= 4 && piece[0] != '0' && piece.find_first_not_of("0123456789") == std::string::npos;
+    const bool plain =
+        piece.size() <= 4 && piece[0] != '0' && piece.find_first_not_of("0123456789") == std::string::npos;
     const int level = plain ? platform::stringToInt(piece) : 0;
     if (level >= 1 && level <= lastLevel) {
       levels.push_back(level);

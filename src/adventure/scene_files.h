@@ -12,8 +12,8 @@
 namespace adventure {
 
 // Scene object ids: one integer space for everything the player can point at in a scene.
-inline constexpr int ITEM_ID_LIMIT = 200;         // items: 1..199 (0 means "not picked")
-inline constexpr int HOTSPOT_ID_FIRST = 200;      // hotspots: 200..999
+inline constexpr int ITEM_ID_LIMIT = 200;     // items: 1..199 (0 means "not picked")
+inline constexpr int HOTSPOT_ID_FIRST = 200;  // hotspots: 200..999
 inline constexpr int HOTSPOT_ID_LAST = 999;
 inline constexpr int PLAYER_CHARACTER_ID = 1001;  // characters: above 1000; the hero
 
@@ -59,7 +59,7 @@ struct tSceneFile {
   std::uint8_t hideInventory = 0;
   std::uint8_t isProlog = 0;
   std::string sceneTitle;
-  std::array<std::string, 2> background;     // file names under scenes/backgrounds/, "" for none
+  std::array<std::string, 2> background;  // file names under scenes/backgrounds/, "" for none
   std::array<std::string, 2> altBackground;
   std::array<std::string, 2> characterFront;  // character file names without ".char", "" for none
   std::array<std::string, 2> characterBack;

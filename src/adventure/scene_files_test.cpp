@@ -129,11 +129,15 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
       // Win actions: a verb and the objects it compares, which the scene must offer.
       {tail + "[WINACTION]\nACTION:7\n:2\n:3\n[/WINACTION]\n", "line 7: ACTION is 7; it must be 0 to 4"},
       {tail + "[WINACTION]\nACTION:give\n:2\n:3\n[/WINACTION]\n", "line 7: ACTION is \"give\", not a whole number"},
-      {tail + "[WINACTION]\nACTION:4\nPARAM1:12\nPARAM2:lots\n[/WINACTION]\n", "line 9: PARAM2 is \"lots\", not a whole"},
-      {tail + "[WINACTION]\nACTION:3\nPARAM1:12\nPARAM2:-1\n[/WINACTION]\n", "line 9: PARAM2 is -1; it must be 0 to 99999"},
+      {tail + "[WINACTION]\nACTION:4\nPARAM1:12\nPARAM2:lots\n[/WINACTION]\n",
+       "line 9: PARAM2 is \"lots\", not a whole"},
+      {tail + "[WINACTION]\nACTION:3\nPARAM1:12\nPARAM2:-1\n[/WINACTION]\n",
+       "line 9: PARAM2 is -1; it must be 0 to 99999"},
       {tail + "[WINACTION]\nACTION:3\nPARAM1:12\nPARAM2:100000\n[/WINACTION]\n", "line 9: PARAM2 is 100000"},
-      {tail + "[WINACTION]\nACTION:4\nPARAM1:12\nPARAM2:1000\n[/WINACTION]\n", "line 9: PARAM2 is 1000; it must name an object"},
-      {tail + "[WINACTION]\nACTION:2\nPARAM1:0\nPARAM2:0\n[/WINACTION]\n", "line 8: PARAM1 is 0; it must name an object"},
+      {tail + "[WINACTION]\nACTION:4\nPARAM1:12\nPARAM2:1000\n[/WINACTION]\n",
+       "line 9: PARAM2 is 1000; it must name an object"},
+      {tail + "[WINACTION]\nACTION:2\nPARAM1:0\nPARAM2:0\n[/WINACTION]\n",
+       "line 8: PARAM1 is 0; it must name an object"},
       {tail + "[WINACTION]\nACTION:0\nPARAM1:0\nPARAM2:5\n[/WINACTION]\n", "line 9: PARAM2 is 5; an ACTION 0 entry"},
       // The parameter lines are taken whatever they hold, even the end tag.
       {tail + "[WINACTION]\nACTION:0\n[/WINACTION]\n:0\n[/WINACTION]\n", "line 8: PARAM1 is \"\", not a whole number"},
@@ -175,7 +179,8 @@ TEST(SceneFile, LinesTheSceneDoesNotNeedAreReadAsWritten) {
   }
   std::string error;
   const auto listed = parseSceneFile(
-      textLines("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[HOTSPOTS]\n0205\n199\nGate\n[/HOTSPOTS]\n"), &error);
+      textLines("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[HOTSPOTS]\n0205\n199\nGate\n[/HOTSPOTS]\n"),
+      &error);
   ASSERT_TRUE(listed) << error;
   EXPECT_EQ(*listed->hotspotList, (std::vector<std::string>{"205", "199", "0"}));
 }
@@ -186,9 +191,9 @@ TEST(SceneFile, LinesTheSceneDoesNotNeedAreReadAsWritten) {
 TEST(SceneFile, ObjectsAWinNeedsMustBeThere) {
   std::string error;
   const auto scene = parseSceneFile(textLines("[DIALOG]\nADDITEM:4\nREMOVEITEM:-1\n[/DIALOG]\n"
-                                          "[POSTDIALOG]\nREMOVEITEM:9\n[/POSTDIALOG]\n"
-                                          "[WINACTION]\nACTION:3\n:4\n:1002\nACTION:4\n:12\n:205\n[/WINACTION]\n"
-                                          "[HOTSPOTS]\n205\n207\n[/HOTSPOTS]\n"),
+                                              "[POSTDIALOG]\nREMOVEITEM:9\n[/POSTDIALOG]\n"
+                                              "[WINACTION]\nACTION:3\n:4\n:1002\nACTION:4\n:12\n:205\n[/WINACTION]\n"
+                                              "[HOTSPOTS]\n205\n207\n[/HOTSPOTS]\n"),
                                     &error);
   ASSERT_TRUE(scene) << error;
   const tSceneObjects all{std::vector<int>{4, 9, 12}, {205, 206}, {1001, 1002}};
@@ -198,11 +203,21 @@ TEST(SceneFile, ObjectsAWinNeedsMustBeThere) {
     const char* said;
   };
   const Case cases[] = {
-      {[](tSceneObjects& o) { o.items = std::vector<int>{9, 12}; }, "line 10: PARAM1 is 4, which is not in the item table"},
-      {[](tSceneObjects& o) { o.items = std::vector<int>{4, 12}; }, ""},  // only given and taken
-      {[](tSceneObjects& o) { o.items = std::vector<int>{4, 9}; }, "line 13: PARAM1 is 12, which is not in the item table"},
+      {[](tSceneObjects& o) {
+         o.items = std::vector<int>{9, 12};
+       },
+       "line 10: PARAM1 is 4, which is not in the item table"},
+      {[](tSceneObjects& o) {
+         o.items = std::vector<int>{4, 12};
+       },
+       ""},  // only given and taken
+      {[](tSceneObjects& o) {
+         o.items = std::vector<int>{4, 9};
+       },
+       "line 13: PARAM1 is 12, which is not in the item table"},
       {[](tSceneObjects& o) { o.hotspots = {206}; }, "line 14: PARAM2 is 205, which is not in the hotspot table"},
-      {[](tSceneObjects& o) { o.characters = {1001}; }, "line 11: PARAM2 is 1002, which is not a character of this scene"},
+      {[](tSceneObjects& o) { o.characters = {1001}; },
+       "line 11: PARAM2 is 1002, which is not a character of this scene"},
       {[](tSceneObjects& o) { o.items.reset(); }, ""},  // an unknown item table judges no item
   };
   for (const Case& c : cases) {
@@ -218,7 +233,8 @@ TEST(SceneFile, ObjectsAWinNeedsMustBeThere) {
 TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
   std::string error;
   const auto c = parseCharacterFile(
-      textLines("id:1002\nIMAGE:warden.png\n\nCELLSTALL:2\ncellswide:1\nCELLSIZE:256\nSCALE:0.75\nTRANSPARENT:1\nX:1\n"),
+      textLines(
+          "id:1002\nIMAGE:warden.png\n\nCELLSTALL:2\ncellswide:1\nCELLSIZE:256\nSCALE:0.75\nTRANSPARENT:1\nX:1\n"),
       &error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->id, 1002);
@@ -228,19 +244,19 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
   EXPECT_FLOAT_EQ(c->scale, 0.75f);
   EXPECT_EQ(c->transparent, 1);
 
-  for (const char* bad : {"ID:1000\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n",
-                          "ID:1002\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n",
-                          "ID:1002\nIMAGE:a\nCELLSTALL:0\nCELLSWIDE:1\nCELLSIZE:8\n",
-                          "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:-8\n",
-                          "ID:1002\nIMAGE:a\nCELLSTALL:1000\nCELLSWIDE:1000\nCELLSIZE:8\n"}) {
+  for (const char* bad :
+       {"ID:1000\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n", "ID:1002\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n",
+        "ID:1002\nIMAGE:a\nCELLSTALL:0\nCELLSWIDE:1\nCELLSIZE:8\n",
+        "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:-8\n",
+        "ID:1002\nIMAGE:a\nCELLSTALL:1000\nCELLSWIDE:1000\nCELLSIZE:8\n"}) {
     EXPECT_FALSE(parseCharacterFile(textLines(bad), &error)) << bad;
   }
   const std::string good = "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\nSCALE:1\n";
-  for (const auto& [extra, reason] : std::vector<std::pair<std::string, std::string>>{
-           {"SCALE:0", "SCALE is 0"},
-           {"SCALE:40", "SCALE is 40; it must be 0.1 to 4"},
-           {"CELLSIZE:2049", "CELLSIZE is 2049"},
-           {"ID:abc", "ID is \"abc\", not a whole number"}}) {
+  for (const auto& [extra, reason] :
+       std::vector<std::pair<std::string, std::string>>{{"SCALE:0", "SCALE is 0"},
+                                                        {"SCALE:40", "SCALE is 40; it must be 0.1 to 4"},
+                                                        {"CELLSIZE:2049", "CELLSIZE is 2049"},
+                                                        {"ID:abc", "ID is \"abc\", not a whole number"}}) {
     EXPECT_FALSE(parseCharacterFile(textLines(good + extra + "\n"), &error)) << extra;
     EXPECT_NE(error.find(reason), std::string::npos) << extra << " -> " << error;
   }
@@ -256,10 +272,10 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
 
 TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {
   std::vector<std::string> problems;
-  const auto hotspots =
-      parseHotspotTable(textLines("201|10|20|30|40|Gate|An old gate.\n\n199|0|0|1|1|x|y\n1000|0|0|1|1|x|y\n201|1|2|3|4|Door|"
-                              "A door.\n202|5\n203|-2000|0|10|10|x|y\n204|0|0|0|10|x|y\n205|0|0|10|ten|x|y\n"),
-                        &problems);
+  const auto hotspots = parseHotspotTable(
+      textLines("201|10|20|30|40|Gate|An old gate.\n\n199|0|0|1|1|x|y\n1000|0|0|1|1|x|y\n201|1|2|3|4|Door|"
+                "A door.\n202|5\n203|-2000|0|10|10|x|y\n204|0|0|0|10|x|y\n205|0|0|10|ten|x|y\n"),
+      &problems);
   ASSERT_EQ(hotspots.size(), 1u);
   const tHotSpot& door = hotspots.at("201");  // the later record wins
   EXPECT_EQ(door.x, 1);
@@ -278,9 +294,10 @@ TEST(SceneTables, HotspotsNamesAndSceneListSkipRecordsOutsideTheirRanges) {
 
   problems.clear();
   EXPECT_EQ(parseSceneList(textLines("3|7|12|x||-1|74|0012\n5|6\n"), 73, &problems), (std::vector<int>{3, 7, 12}));
-  EXPECT_EQ(problems, (std::vector<std::string>{"line 1: \"x\" is not a level from 1 to 73", "line 1: \"-1\" is not a level from 1 to 73",
-                                                "line 1: \"74\" is not a level from 1 to 73",
-                                                "line 1: \"0012\" is not a level from 1 to 73"}));
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "line 1: \"x\" is not a level from 1 to 73", "line 1: \"-1\" is not a level from 1 to 73",
+                "line 1: \"74\" is not a level from 1 to 73", "line 1: \"0012\" is not a level from 1 to 73"}));
   EXPECT_TRUE(parseSceneList({}, 73).empty());
 }
 

@@ -257,7 +257,7 @@ TEST_F(ScenePlay, ALevelRewardJoinsTheInventoryAsNewAndIsSaved) {
   EXPECT_TRUE(services.sceneIndexContains(4));
   EXPECT_FALSE(services.sceneIndexContains(3));
   services.addInventoryItem(11, 1);
-  services.addInventoryItem(11, 1);  // held already: nothing changes
+  services.addInventoryItem(11, 1);   // held already: nothing changes
   services.addInventoryItem(199, 1);  // not an item
   ASSERT_EQ(inventory->heldItems.size(), 1u);
   EXPECT_EQ(inventory->heldItems[0]->id, 11);
@@ -289,18 +289,20 @@ class SceneOddities : public ScenePlay, public testing::WithParamInterface<Scene
 
 TEST_P(SceneOddities, TheSceneLoadsAndIsStillWon) {
   const SceneOddity& oddity = GetParam();
-  std::vector<std::string> lines =
-      platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/scenes/6.scene").value_or(std::vector<std::string>{});
+  std::vector<std::string> lines = platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/scenes/6.scene")
+                                       .value_or(std::vector<std::string>{});
   ASSERT_FALSE(lines.empty());
   std::vector<std::string> expected;
-  for (const auto& [tag, added] : {std::pair{"[DIALOG]", &oddity.dialogue}, std::pair{"[HOTSPOTS]", &oddity.hotspots}}) {
+  for (const auto& [tag, added] :
+       {std::pair{"[DIALOG]", &oddity.dialogue}, std::pair{"[HOTSPOTS]", &oddity.hotspots}}) {
     const auto at = std::find(lines.begin(), lines.end(), tag);
     ASSERT_NE(at, lines.end()) << tag;
     const auto first = static_cast<int>(at - lines.begin()) + 2;  // the 1-based line after the tag
     lines.insert(at + 1, added->begin(), added->end());
     if (added == &oddity.hotspots) {
       for (std::size_t i = 0; i < oddity.notices.size(); ++i) {
-        expected.push_back("scenes/6.scene: line " + std::to_string(first + static_cast<int>(i)) + ": " + oddity.notices[i]);
+        expected.push_back("scenes/6.scene: line " + std::to_string(first + static_cast<int>(i)) + ": " +
+                           oddity.notices[i]);
       }
     }
   }
@@ -318,8 +320,11 @@ TEST_P(SceneOddities, TheSceneLoadsAndIsStillWon) {
 INSTANTIATE_TEST_SUITE_P(
     Tolerated, SceneOddities,
     testing::Values(
-        SceneOddity{"HotspotsTheTableLacks", {}, {"998", "Gate"},
-                    {"HOTSPOTS is 998, which is not in the hotspot table", "HOTSPOTS is 0, which is not in the hotspot table"}},
+        SceneOddity{
+            "HotspotsTheTableLacks",
+            {},
+            {"998", "Gate"},
+            {"HOTSPOTS is 998, which is not in the hotspot table", "HOTSPOTS is 0, which is not in the hotspot table"}},
         SceneOddity{"SpeakersOtherThanOneOrTwo", {"3:Who goes there?", "Bosun:Mind the ropes, sir."}, {}, {}},
         SceneOddity{"SoundsCacheSoundsDoesNotList", {"PLAYSOUND:foghorn", "PLAYSOUND:Splash"}, {}, {}},
         SceneOddity{"ItemsNotInTheItemTable", {"ADDITEM:150", "REMOVEITEM:150", "ADDITEM:key", "REMOVEITEM:0"}, {}, {}},

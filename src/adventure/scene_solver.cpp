@@ -50,11 +50,16 @@ std::string describe(const tWinAction& w) {
 
 int verbButton(int verb) {
   switch (verb) {
-    case VERB_LOOKAT: return 202;
-    case VERB_ATTACK: return 203;
-    case VERB_USE: return 204;
-    case VERB_GIVE: return 205;
-    default: return 0;
+    case VERB_LOOKAT:
+      return 202;
+    case VERB_ATTACK:
+      return 203;
+    case VERB_USE:
+      return 204;
+    case VERB_GIVE:
+      return 205;
+    default:
+      return 0;
   }
 }
 
@@ -85,7 +90,8 @@ tScenePoint sceneAsidePoint() {
   if (objectAt(340, 20) == -1) return {340, 20};
   for (int y = kStep / 2; y < 600; y += kStep) {
     for (int x = kStep / 2; x < 800; x += kStep) {
-      if (objectAt(static_cast<float>(x), static_cast<float>(y)) == -1) return {static_cast<float>(x), static_cast<float>(y)};
+      if (objectAt(static_cast<float>(x), static_cast<float>(y)) == -1)
+        return {static_cast<float>(x), static_cast<float>(y)};
     }
   }
   return {340, 20};
@@ -144,7 +150,8 @@ void tSceneSolver::formSentence(tcutScene& scene) {
         target_ = w;
         break;
       }
-      missing += (missing.empty() ? "" : "; ") + describe(w) + ": object " + std::to_string(*absent) + " is not on screen";
+      missing +=
+          (missing.empty() ? "" : "; ") + describe(w) + ": object " + std::to_string(*absent) + " is not on screen";
     }
     if (!target_) {
       problem_ = title + ": no win action can be formed (" + (missing.empty() ? "none has a verb" : missing) + ")";
@@ -163,13 +170,15 @@ void tSceneSolver::formSentence(tcutScene& scene) {
     step_ = 1;
     return click({button->x + button->width * button->scale / 2, button->y});
   }
-  const bool onTrack = sentence.mode == w.action && sentence.param[0] == (step_ >= 2 ? w.param1 : 0) && sentence.param[1] == 0;
+  const bool onTrack =
+      sentence.mode == w.action && sentence.param[0] == (step_ >= 2 ? w.param1 : 0) && sentence.param[1] == 0;
   if (!onTrack) return retry(title + ": the sentence " + describe(w) + " does not take its clicks");
   const int id = step_ == 1 ? w.param1 : w.param2;
   const auto at = sceneObjectPoint(id, attempts_);
   if (!at) return retry(title + ": object " + std::to_string(id) + " left the screen");
   click(*at);
-  if (++step_ > (twoObjects(w.action) ? 2 : 1)) retry(title + ": the sentence " + describe(w) + " does not win the scene");
+  if (++step_ > (twoObjects(w.action) ? 2 : 1))
+    retry(title + ": the sentence " + describe(w) + " does not win the scene");
 }
 
 }  // namespace adventure

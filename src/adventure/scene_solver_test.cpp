@@ -21,7 +21,9 @@ class SceneSolverPoints : public ::testing::Test {
     platform::setDrawScale(1, 1);
   }
   void TearDown() override { platform::clearHitLayers(0); }
-  static void place(const Box& b, std::uint32_t layer, int id) { platform::hitTestRect(b.x, b.y, b.w, b.h, 0, layer, id); }
+  static void place(const Box& b, std::uint32_t layer, int id) {
+    platform::hitTestRect(b.x, b.y, b.w, b.h, 0, layer, id);
+  }
 };
 
 // The pointer takes a held item before a character and a character before a hotspot, so an object
@@ -44,7 +46,7 @@ TEST_F(SceneSolverPoints, APointPicksTheObjectAsThePointerWouldAndLaterAttemptsS
   }
   const auto first = sceneObjectPoint(204, 0), retry = sceneObjectPoint(204, 1);
   EXPECT_TRUE(first->x != retry->x || first->y != retry->y);  // a click that did not take is tried elsewhere
-  EXPECT_FALSE(sceneObjectPoint(203));  // not on screen
+  EXPECT_FALSE(sceneObjectPoint(203));                        // not on screen
 }
 
 TEST_F(SceneSolverPoints, TheAsideClickAvoidsEveryObject) {

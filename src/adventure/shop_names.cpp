@@ -52,8 +52,9 @@ void tShopNamer::readLines(const std::vector<std::string>& lines) {
         const float percent = platform::stringToFloat(fields[2]);
         // Above 100 a potion would sell for more than it costs: groats for nothing, without end.
         if (!(percent >= 0 && percent <= 100)) {
-          const std::string why = "shop/shopnames.bin line " + std::to_string(i + 1) + ": the buying percentage of shop " +
-                                  fields[0] + " is " + fields[2] + "; it must be 0 to 100";
+          const std::string why = "shop/shopnames.bin line " + std::to_string(i + 1) +
+                                  ": the buying percentage of shop " + fields[0] + " is " + fields[2] +
+                                  "; it must be 0 to 100";
           std::fprintf(stderr, "Quillhaven: Glimmerlore: %s; that shop buys nothing back.\n", why.c_str());
           app::tellPlayer("Shop Not Buying", why + ", so that shop buys nothing back.");
           shopBaseNames[fields[0]] = fields[1];

@@ -58,8 +58,8 @@ TEST_F(ShopNames, BuyingPercentagesOutside0To100AreRefused) {
 }
 
 TEST_F(ShopNames, NamesDrawPrefixThenSuffixPerListedShopFromTheirOwnGenerator) {
-  tShopNamer::readLines({"[NAMES]", "5|Harbour|50", "2|Mossbank|40", "[/NAMES]", "[PREFIX]", "A", "B", "C",
-                         "[/PREFIX]", "[SUFFIX]", "x", "y", "z", "w", "[/SUFFIX]"});
+  tShopNamer::readLines({"[NAMES]", "5|Harbour|50", "2|Mossbank|40", "[/NAMES]", "[PREFIX]", "A", "B", "C", "[/PREFIX]",
+                         "[SUFFIX]", "x", "y", "z", "w", "[/SUFFIX]"});
   for (std::int64_t seed : {0, 1, 77, 16384}) {
     SCOPED_TRACE(seed);
     platform::seedRandom(12345);

@@ -39,8 +39,8 @@ constexpr int kFrames = 16;
 using app::asset;
 
 const char* const kMoneyRefusals[] = {"You don't have enough groats for that.", "You don't have enough money.",
-                                 "Sorry, that item is too expensive.", "You cannot afford it.",
-                                 "You need more money to buy that."};
+                                      "Sorry, that item is too expensive.", "You cannot afford it.",
+                                      "You need more money to buy that."};
 
 void play(const std::shared_ptr<audio::tAudio>& sound, const char* name, float volume = 1, float rate = 1) {
   if (sound && sound->bank) sound->playSnd(sound->bank->snd(name), volume, rate);
@@ -83,7 +83,8 @@ void tShopShelf::Draw(const tShop& shop) const {
     drawFrame(item.img, px, py, item.Frame);
     if (!imgStars) continue;
     // The star picture shows 0 to 3 charges; more carried shows three.
-    const int lit = app::currentPlayer ? std::clamp(app::currentPlayer->spellcasts[static_cast<std::size_t>(i)], 0, 3) : 0;
+    const int lit =
+        app::currentPlayer ? std::clamp(app::currentPlayer->spellcasts[static_cast<std::size_t>(i)], 0, 3) : 0;
     platform::setDrawScale(0.75f * scale, 0.75f * scale);
     const float sy = static_cast<float>(platform::truncateToInt(py - 48));
     platform::setImageHandle(imgStars, 64, 32);
@@ -119,7 +120,8 @@ std::shared_ptr<tShop> tShop::forMap(int level, std::shared_ptr<ui::tScreenFader
 }
 
 void tShop::Load() {
-  bkImg = platform::loadImage(asset("shop/images/back.png"), platform::ImageFlags::Filtered | platform::ImageFlags::Mipmapped);
+  bkImg = platform::loadImage(asset("shop/images/back.png"),
+                              platform::ImageFlags::Filtered | platform::ImageFlags::Mipmapped);
   if (bkImg) platform::midHandleImage(bkImg);
   imgBorder = platform::loadImageStrip(asset("shop/images/border.png"), 64, 64, 0, 9, platform::ImageFlags::Filtered);
   imgGroat = platform::loadImage(asset("graphics/groatpile.png"));
@@ -171,8 +173,8 @@ void tShop::refreshCollisionLayer() const {
   for (int j = 0; j < SHOP_SPELLS; ++j) {
     if (stockItems[static_cast<std::size_t>(j)].id < 0) continue;
     const auto& place = shelf.bottle[static_cast<std::size_t>(j)];
-    platform::hitTestImage(imgShelfCollider, static_cast<float>(shelf.x + place[0]), static_cast<float>(shelf.y + place[1]),
-                           0, 0, games::LAYER_SHOP, j);
+    platform::hitTestImage(imgShelfCollider, static_cast<float>(shelf.x + place[0]),
+                           static_cast<float>(shelf.y + place[1]), 0, 0, games::LAYER_SHOP, j);
   }
 }
 
@@ -261,8 +263,8 @@ void tShop::updateShopButtons(int mode) const {
     buttons.show(ui::GADGET_SELL, true);
     boxes.show(ui::GADGET_ITEM_DESCRIPTION);
     canBuy(item) ? buttons.enable(ui::GADGET_BUY) : buttons.disable(ui::GADGET_BUY);
-    app::currentPlayer && canSell(item, *app::currentPlayer) ? buttons.enable(ui::GADGET_SELL)
-                                                             : buttons.disable(ui::GADGET_SELL);
+    app::currentPlayer&& canSell(item, *app::currentPlayer) ? buttons.enable(ui::GADGET_SELL)
+                                                            : buttons.disable(ui::GADGET_SELL);
   } else {
     buttons.hide(ui::GADGET_BUY, true);
     buttons.hide(ui::GADGET_SELL, true);
@@ -286,9 +288,10 @@ void tShop::Draw() const {
   const float a = alpha();
   if (showBorder) {
     platform::setDrawAlpha(a * (_ENABLED ? 1.0f : 0.35f));
-    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - scale * kItemCell / 2, static_cast<float>(yPos) - scale * kItemCell / 2,
-                   static_cast<float>(cellsWide) * scale * kItemCell, static_cast<float>(cellsHigh) * scale * kItemCell,
-                   borderScale);
+    ui::drawNinePartFrame(imgBorder, static_cast<float>(xPos) - scale * kItemCell / 2,
+                          static_cast<float>(yPos) - scale * kItemCell / 2,
+                          static_cast<float>(cellsWide) * scale * kItemCell,
+                          static_cast<float>(cellsHigh) * scale * kItemCell, borderScale);
   }
   for (int i = 0; i < cellsWide * cellsHigh; ++i) {
     const float cx = cellX(i), cy = cellY(i);

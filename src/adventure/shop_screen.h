@@ -53,8 +53,8 @@ class tShop : public tItemGrid {
   int itemIDLastLookedAt = -1;  // the potion last picked, until the pointer leaves it
   std::shared_ptr<ui::tScreenFader> fader;
   float buyingPercentage = 0;
-  int shopID = 0;       // the level's shop, 0 for none
-  std::string caption;  // the shop's generated name, "" when it has none
+  int shopID = 0;                        // the level's shop, 0 for none
+  std::string caption;                   // the shop's generated name, "" when it has none
   std::shared_ptr<audio::tAudio> sound;  // the map's bank
   tMapSpeech speech;
   const tMapSparkles* sparkles = nullptr;  // the map's, for the pick sparkle; none in tests without a map

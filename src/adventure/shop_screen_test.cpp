@@ -112,7 +112,8 @@ class ShopRun : public games::testing_support::LevelRunTest {
       steps.push_back([&](tShop& shop) {
         app::currentPlayer->groats = t.groats;
         const auto& bottle = shop.shelf.bottle[static_cast<std::size_t>(t.spell)];
-        if (t.viaShelf) pointer.click(static_cast<float>(shop.shelf.x + bottle[0]), static_cast<float>(shop.shelf.y + bottle[1]));
+        if (t.viaShelf)
+          pointer.click(static_cast<float>(shop.shelf.x + bottle[0]), static_cast<float>(shop.shelf.y + bottle[1]));
         else pointer.click(shop.cellX(t.spell), shop.cellY(t.spell));
       });
       for (int i = 0; i < t.presses; ++i) {
@@ -204,8 +205,9 @@ class ShopRun : public games::testing_support::LevelRunTest {
 };
 
 bool isRefusal(const std::string& text) {
-  for (const char* r : {"You don't have enough groats for that.", "You don't have enough money.",
-                        "Sorry, that item is too expensive.", "You cannot afford it.", "You need more money to buy that."}) {
+  for (const char* r :
+       {"You don't have enough groats for that.", "You don't have enough money.", "Sorry, that item is too expensive.",
+        "You cannot afford it.", "You need more money to buy that."}) {
     if (text == r) return true;
   }
   return false;
@@ -220,7 +222,8 @@ TEST_F(ShopRun, BuyingAndSellingWithThePointerAsATableOfCasesAndSavedOnLeaving) 
       {"one groat short is refused in words", 3, 0, 49, false, Act::Buy, 1, 49, 0, 3, true, false, true},
       {"buying up to a full shelf, then no stock", 8, 1, 100, false, Act::Buy, 3, 10, 3, 0, false, true, false},
       {"a full carry is offered no stock", 1, 3, 500, false, Act::Buy, 1, 500, 3, 0, false, true, false},
-      {"selling pays the truncated half, picked on the shelf", 4, 1, 0, true, Act::Sell, 1, 27, 0, 3, true, false, false},
+      {"selling pays the truncated half, picked on the shelf", 4, 1, 0, true, Act::Sell, 1, 27, 0, 3, true, false,
+       false},
       {"nothing to sell", 5, 0, 7, false, Act::Sell, 2, 7, 0, 3, true, false, false},
   };
   const Visit visit = runShop(trades);
@@ -252,15 +255,16 @@ TEST_F(ShopRun, BuyingAndSellingWithThePointerAsATableOfCasesAndSavedOnLeaving) 
     EXPECT_EQ(seen.buyText, "Buy for " + std::to_string(costs[t.spell]));
     EXPECT_EQ(seen.sellText, "Sell for " + std::to_string(costs[t.spell] / 2));
   }
-  EXPECT_EQ(visit.seen[0].speech, "Swaps any two tiles, near or far.");  // the picked potion's description
+  EXPECT_EQ(visit.seen[0].speech, "Swaps any two tiles, near or far.");              // the picked potion's description
   EXPECT_EQ(visit.caption.rfind("Mossbank Apothecary - ", 0), 0u) << visit.caption;  // the shop's generated name
-  EXPECT_EQ(visit.firstScale, 0.0f);  // potions grow in from nothing
+  EXPECT_EQ(visit.firstScale, 0.0f);                                                 // potions grow in from nothing
   EXPECT_FLOAT_EQ(visit.restingScale, 0.6f * 0.85f * 0.6f);
   // Leaving for the map saved what was bought and sold; leaving the map from the shop saves too.
   EXPECT_EQ(visit.modeAfterMap, MAPMODE_MAP);
   ASSERT_TRUE(visit.savedOnMap.has_value());
   EXPECT_EQ(visit.savedOnMap->groats, trades.back().groatsAfter);
-  for (const Trade& t : trades) EXPECT_EQ(visit.savedOnMap->spellcasts[static_cast<std::size_t>(t.spell)], t.carriedAfter) << t.what;
+  for (const Trade& t : trades)
+    EXPECT_EQ(visit.savedOnMap->spellcasts[static_cast<std::size_t>(t.spell)], t.carriedAfter) << t.what;
   ASSERT_TRUE(visit.savedOnExit.has_value());
   EXPECT_EQ(visit.savedOnExit->groats, 0);
   EXPECT_EQ(visit.savedOnExit->spellcasts[6], 1);

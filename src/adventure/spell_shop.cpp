@@ -38,7 +38,8 @@ std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& 
   return items;
 }
 
-std::array<std::array<int, 2>, SHOP_SPELLS> parseShopShelfPositions(const std::vector<std::string>& lines, float scale) {
+std::array<std::array<int, 2>, SHOP_SPELLS> parseShopShelfPositions(const std::vector<std::string>& lines,
+                                                                    float scale) {
   std::array<std::array<int, 2>, SHOP_SPELLS> bottles{};
   for (const std::string& line : lines) {
     const auto fields = platform::stringSplit(line, "|");
@@ -51,7 +52,8 @@ std::array<std::array<int, 2>, SHOP_SPELLS> parseShopShelfPositions(const std::v
   return bottles;
 }
 
-std::array<tShopItem, SHOP_SPELLS> stockFor(const std::map<std::string, tShopItem>& library, const app::tPlayer& player) {
+std::array<tShopItem, SHOP_SPELLS> stockFor(const std::map<std::string, tShopItem>& library,
+                                            const app::tPlayer& player) {
   std::array<tShopItem, SHOP_SPELLS> stock;
   for (int id = 0; id < SHOP_SPELLS; ++id) {
     tShopItem& slot = stock[static_cast<std::size_t>(id)];

@@ -10,7 +10,7 @@
 
 namespace adventure {
 
-inline constexpr int SHOP_SPELLS = 9;       // spell ids 0..8 are for sale
+inline constexpr int SHOP_SPELLS = 9;                            // spell ids 0..8 are for sale
 inline constexpr int SHOP_STOCK_LIMIT = app::MAX_SPELL_CHARGES;  // carried + in stock of one spell
 
 // One spell for sale.
@@ -44,7 +44,8 @@ std::array<std::array<int, 2>, SHOP_SPELLS> parseShopShelfPositions(const std::v
 
 // The nine spells in id order with their stock (3 − carried, which can fall below 0 for a player
 // carrying more); a spell missing from the list is not sold (id -1).
-std::array<tShopItem, SHOP_SPELLS> stockFor(const std::map<std::string, tShopItem>& library, const app::tPlayer& player);
+std::array<tShopItem, SHOP_SPELLS> stockFor(const std::map<std::string, tShopItem>& library,
+                                            const app::tPlayer& player);
 
 enum class tTrade { Done, NotEnoughGroats, Refused };
 

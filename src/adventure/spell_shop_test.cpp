@@ -10,13 +10,15 @@ namespace adventure {
 namespace {
 
 TEST(SpellShopFiles, ItemListAndShelfPositionsSkipWhatCannotBeUsed) {
-  const auto items = parseShopItems({"0|Hint|Shows a move|25", "", "1|Vanish|Short", "0|Hint|Better|30|x", "2|Swap|Free?|-5"});
+  const auto items =
+      parseShopItems({"0|Hint|Shows a move|25", "", "1|Vanish|Short", "0|Hint|Better|30|x", "2|Swap|Free?|-5"});
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items.at("0").cost, 30);
   EXPECT_EQ(items.at("0").itemDesc, "Better");
 
   // Empty lines no longer move the Hint bottle to (0, 0); ids outside 0..8 write nothing.
-  const auto bottles = parseShopShelfPositions({"0|-41|20", "", "9|5|5", "-1|7|7", "3|10", "4|100|-3", "4|50|-3"}, 0.75f);
+  const auto bottles =
+      parseShopShelfPositions({"0|-41|20", "", "9|5|5", "-1|7|7", "3|10", "4|100|-3", "4|50|-3"}, 0.75f);
   EXPECT_EQ(bottles[0][0], -30);  // -30.75 truncates towards zero
   EXPECT_EQ(bottles[0][1], 15);
   EXPECT_EQ(bottles[4][0], 37);
@@ -27,9 +29,8 @@ TEST(SpellShopFiles, ItemListAndShelfPositionsSkipWhatCannotBeUsed) {
 // A free potion or one priced past the bound is not sold, and the reason names the line.
 TEST(SpellShopFiles, PricesOutsideTheirRangeAreRefusedWithTheLine) {
   std::vector<std::string> refused;
-  const auto items =
-      parseShopItems({"0|Hint|a|1", "1|Vanish|b|0", "2|Swap|c|100000", "3|Chain|d|100001", "4|Enchant|e|99999999999"},
-                     &refused);
+  const auto items = parseShopItems(
+      {"0|Hint|a|1", "1|Vanish|b|0", "2|Swap|c|100000", "3|Chain|d|100001", "4|Enchant|e|99999999999"}, &refused);
   EXPECT_EQ(items.size(), 2u);
   EXPECT_EQ(items.count("0"), 1u);
   EXPECT_EQ(items.count("2"), 1u);
@@ -60,8 +61,8 @@ TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
       {"nothing carried cannot be sold", Sell, 0, 7, 25, 0.5f, tTrade::Refused, 7, 0, 3},
       {"a shop without a rate pays nothing", Sell, 2, 7, 25, 0.0f, tTrade::Done, 7, 1, 2},
       {"a negative rate pays nothing", Sell, 2, 7, 25, -1.0f, tTrade::Done, 7, 1, 2},
-      {"selling at the groat bound keeps the bound", Sell, 1, app::MAX_GROATS, 25, 0.5f, tTrade::Done,
-       app::MAX_GROATS, 0, 3},
+      {"selling at the groat bound keeps the bound", Sell, 1, app::MAX_GROATS, 25, 0.5f, tTrade::Done, app::MAX_GROATS,
+       0, 3},
       {"selling near the bound stops at it", Sell, 1, app::MAX_GROATS - 5, 25, 0.5f, tTrade::Done, app::MAX_GROATS, 0,
        3},
       {"groats past any bound never wrap", Sell, 1, std::numeric_limits<std::int64_t>::max(), 25, 1.0f, tTrade::Done,

@@ -211,9 +211,7 @@ void tStoryShow::drawShow() const {
   ui::mousePointer().Draw(1);
 }
 
-bool tStoryShow::showDone(int returnToMap) const {
-  return returnToMap == SHOW_DONE && !audio::musicHandler->channel;
-}
+bool tStoryShow::showDone(int returnToMap) const { return returnToMap == SHOW_DONE && !audio::musicHandler->channel; }
 
 void tStoryShow::parseGUI(int& returnToMap) {
   if (returnToMap != SHOW_RUNNING || !ui::gui().leftClicked()) return;
@@ -247,9 +245,7 @@ constexpr int kIntroLengthMs = 18000;
 constexpr int kEndingLengthMs = 52000;
 }  // namespace
 
-tIntro::tIntro() : tStoryShow(0.65f, {7799, 13799}, kIntroLengthMs, ui::GADGET_INTRO_SKIP) {
-  cache.flockAtPicture = 2;
-}
+tIntro::tIntro() : tStoryShow(0.65f, {7799, 13799}, kIntroLengthMs, ui::GADGET_INTRO_SKIP) { cache.flockAtPicture = 2; }
 
 void tIntro::initialise() {
   audio::tAudio::clearHandlerList();

@@ -52,7 +52,6 @@ level::tCasualLevelCache* cache() {
 
 int highestUnlocked() { return app::currentPlayer ? app::currentPlayer->highestCasualLevel : 0; }
 
-
 void setPanelTexts(ui::tGUI& gui, int level) {
   const std::string n = platform::stringFromInt(level);
   gui.textbox.setText(GADGET_BEST_TIMES_TEXT, "Level  " + n + " - Best Times");
@@ -62,9 +61,8 @@ void setPanelTexts(ui::tGUI& gui, int level) {
 }  // namespace
 
 void tRankHandler::readRanks() {
-  List = {{"Novice", 0},    {"Apprentice Magician", 10}, {"Conjurer", 25},  {"Wizard", 50},
-          {"Warlock", 70},  {"Mage", 100},               {"Dark Mage", 120}, {"High Mage", 145},
-          {"Sorcerer", 170}, {"High Sorcerer", 190}};
+  List = {{"Novice", 0}, {"Apprentice Magician", 10}, {"Conjurer", 25},   {"Wizard", 50},    {"Warlock", 70},
+          {"Mage", 100}, {"Dark Mage", 120},          {"High Mage", 145}, {"Sorcerer", 170}, {"High Sorcerer", 190}};
 }
 
 int tRankHandler::rankIndex(int points) const {
@@ -86,16 +84,21 @@ std::string tRankHandler::getMyRank() const {
 
 int awardPoints(int place) {
   switch (place) {
-    case 1: return 5;
-    case 2: return 3;
-    case 3: return 1;
-    default: return 0;
+    case 1:
+      return 5;
+    case 2:
+      return 3;
+    case 3:
+      return 1;
+    default:
+      return 0;
   }
 }
 
 int awardPointsTotal(const std::array<int, app::CASUAL_LEVEL_COUNT + 1>& places) {
   int sum = 0;
-  for (int level = 1; level <= app::CASUAL_LEVEL_COUNT; ++level) sum += awardPoints(places[static_cast<std::size_t>(level)]);
+  for (int level = 1; level <= app::CASUAL_LEVEL_COUNT; ++level)
+    sum += awardPoints(places[static_cast<std::size_t>(level)]);
   return sum;
 }
 
@@ -209,9 +212,8 @@ void tTrophyRoom::loadGraphics() {
   bkgImage = platform::loadImage(asset("graphics/backgrounds/casualselect.jpg"));
   platform::setImageHandle(bkgImage, 0, 0);
   imgScoreBorder = platform::loadImageStrip(asset("graphics/hiscoreborder.png"), 64, 64, 0, 9);
-  static constexpr std::array<const char*, 3> kStatues{"graphics/rewardstatue_gold.png",
-                                                       "graphics/rewardstatue_silver.png",
-                                                       "graphics/rewardstatue_bronze.png"};
+  static constexpr std::array<const char*, 3> kStatues{
+      "graphics/rewardstatue_gold.png", "graphics/rewardstatue_silver.png", "graphics/rewardstatue_bronze.png"};
   for (std::size_t i = 0; i < kStatues.size(); ++i) {
     imgAward[i] = platform::loadImageStrip(asset(kStatues[i]), 128, 128, 0, 24);
     platform::midHandleImage(imgAward[i]);
@@ -274,7 +276,8 @@ void tTrophyRoom::updateLogic() {
   // Once leaving, the cards take no more clicks.
   if (RETURN_TO_FRONTEND == 0) mouse.Update(*this);
   else mouse.mouseOver = nullptr;
-  if (level::tCasualLevelCache* cards = cache()) cards->Update(mouse.mouseOver ? mouse.mouseOver->level : -1, selectedLevel);
+  if (level::tCasualLevelCache* cards = cache())
+    cards->Update(mouse.mouseOver ? mouse.mouseOver->level : -1, selectedLevel);
   parseGUI();
   FULLSCREENFADER->update();
   particleManager->Update();
@@ -293,14 +296,17 @@ void tTrophyRoom::parseGUI() {
   if (parser.hoverGadgetType != 2 || !parser.hoverButton || !parser.hoverButton->enabled) return;
   ui::gui().playSound(ui::GuiSound::Click);
   switch (parser.hoverButton->gadgetID) {
-    case GADGET_TROPHY_BACK: RETURN_TO_FRONTEND = 1; break;
+    case GADGET_TROPHY_BACK:
+      RETURN_TO_FRONTEND = 1;
+      break;
     case GADGET_PLAY_LEVEL:
       if (selectedLevel < 1) break;
       if (app::currentPlayer) app::currentPlayer->lastCasualLevelPlayed = selectedLevel;
       nodeClicked = selectedLevel;
       RETURN_TO_FRONTEND = 1;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -32,8 +32,14 @@ TEST(TrophyRanks, PointsGiveTheHighestTitleReached) {
   const struct {
     int points;
     const char* title;
-  } cases[] = {{-1, ""},       {0, "Novice"},           {9, "Novice"},   {10, "Apprentice Magician"},
-               {24, "Apprentice Magician"}, {25, "Conjurer"}, {189, "Sorcerer"}, {190, "High Sorcerer"},
+  } cases[] = {{-1, ""},
+               {0, "Novice"},
+               {9, "Novice"},
+               {10, "Apprentice Magician"},
+               {24, "Apprentice Magician"},
+               {25, "Conjurer"},
+               {189, "Sorcerer"},
+               {190, "High Sorcerer"},
                {200, "High Sorcerer"}};
   for (const auto& c : cases) EXPECT_EQ(ranks.rankFor(c.points), c.title) << c.points;
 }
@@ -56,8 +62,9 @@ TEST(TrophyCards, TheLevelFileNumberComesFromTheCardsFileName) {
   const struct {
     const char* file;
     int level;
-  } cases[] = {{"level7.bin", 7}, {"level12.bin", 12}, {"level73.bin", 73}, {"levelx.bin", 0},
-               {"leveldata/level12.bin", 0}, {"", 0}, {"level99999999999.bin", 0}};
+  } cases[] = {{"level7.bin", 7},          {"level12.bin", 12},          {"level73.bin", 73},
+               {"levelx.bin", 0},          {"leveldata/level12.bin", 0}, {"", 0},
+               {"level99999999999.bin", 0}};
   for (const auto& c : cases) EXPECT_EQ(levelFileNumber(c.file), c.level) << c.file;
 }
 
@@ -66,9 +73,11 @@ TEST(TrophyCards, TheLevelFileNumberComesFromTheCardsFileName) {
 TEST(TrophyCards, OutOfRangeValuesFromThePlayersFilesAreNotUsed) {
   const struct {
     int lastPlayed, highest, opens;
-  } cases[] = {{-1, 3, 1}, {2, 3, 2}, {3, 3, 3}, {4, 3, 1}, {0, 3, 1}, {-7, 3, 1}, {40, 40, 40},
-               {41, 40, 1}, {5, 999, 5}, {41, 999, 1}, {2, 0, 1}, {std::numeric_limits<int>::min(), 3, 1}};
-  for (const auto& c : cases) EXPECT_EQ(openingLevel(c.lastPlayed, c.highest), c.opens) << c.lastPlayed << " " << c.highest;
+  } cases[] = {{-1, 3, 1},  {2, 3, 2},    {3, 3, 3},    {4, 3, 1},
+               {0, 3, 1},   {-7, 3, 1},   {40, 40, 40}, {41, 40, 1},
+               {5, 999, 5}, {41, 999, 1}, {2, 0, 1},    {std::numeric_limits<int>::min(), 3, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(openingLevel(c.lastPlayed, c.highest), c.opens) << c.lastPlayed << " " << c.highest;
 
   app::tPlayer player;
   player.casualHighScorePosition.fill(-1);
@@ -179,7 +188,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
   std::string bestTimesTitle_;
   std::string awardTitle_;
   std::string shotName_ = "trophy-room";
-  platform::Pixmap frame75_;  // the room as shot 75 frames in
+  platform::Pixmap frame75_;                     // the room as shot 75 frames in
   std::set<platform::HitTag> cardsUnderFaerie_;  // 75 frames in, with the room's message showing
   std::vector<help::tHelpRect> faerie_;
 };

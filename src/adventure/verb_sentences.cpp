@@ -40,11 +40,12 @@ constexpr std::array<string_view, 3> kR10{"I really shouldn't ask him to do that
                                           "I don't think he'd want to do that."};
 constexpr std::array<string_view, 5> kR11{"I'm quite certain that he won't let me.", "I can't use him for anything.",
                                           "That won't work.", "I don't think that's possible.", "I can't do that."};
-constexpr std::array<string_view, 4> kR12{"That didn't have any effect.", "That didn't help, but it might be useful later.",
-                                          "It didn't do anything.", "Nothing happened."};
+constexpr std::array<string_view, 4> kR12{"That didn't have any effect.",
+                                          "That didn't help, but it might be useful later.", "It didn't do anything.",
+                                          "Nothing happened."};
 
-constexpr std::array<std::span<const string_view>, 12> kRefusals{kR1, kR2, kR3, kR4, kR5, kR6,
-                                                                  kR7, kR8, kR9, kR10, kR11, kR12};
+constexpr std::array<std::span<const string_view>, 12> kRefusals{kR1, kR2, kR3, kR4,  kR5,  kR6,
+                                                                 kR7, kR8, kR9, kR10, kR11, kR12};
 static_assert(kRefusals.size() == 12);
 
 // Verb words, object counts and joining words by mode.
@@ -53,8 +54,8 @@ struct Verb {
   int objects;
   string_view joining;
 };
-constexpr std::array<Verb, 5> kVerbs{{{"", 1, ""}, {"Attack", 2, "with"}, {"Look at", 1, ""}, {"Give", 2, "to"},
-                                      {"Use", 2, "on"}}};
+constexpr std::array<Verb, 5> kVerbs{
+    {{"", 1, ""}, {"Attack", 2, "with"}, {"Look at", 1, ""}, {"Give", 2, "to"}, {"Use", 2, "on"}}};
 static_assert(kVerbs.size() == 5);
 
 bool validVerb(int verb) { return verb >= 0 && verb < static_cast<int>(kVerbs.size()); }
@@ -88,7 +89,8 @@ std::span<const std::string_view> refusalList(int list) {
 int refusalListFor(int verb, int a, int b) {
   if (a == 1000 || b == 1000) return -1;
   switch (verb) {
-    case VERB_LOOKAT: return 0;
+    case VERB_LOOKAT:
+      return 0;
     case VERB_GIVE:
       if ((a > 1000 && b > 1000) || (a > 1000 && b < 1000) || (a < 1000 && b < 1000)) return 1;
       return b == kHero ? 2 : 3;
@@ -105,7 +107,8 @@ int refusalListFor(int verb, int a, int b) {
     case VERB_USE:
       if (a > 1000) return a == kHero ? 1 : 11;
       return 12;
-    default: return -1;
+    default:
+      return -1;
   }
 }
 
@@ -168,8 +171,7 @@ void tStringBuilder::checkCommand(tcutScene& scene, bool automatic) {
   if (correctStringFound) return;
   if (automatic) {
     const auto& wins = scene.winAction;
-    if (wins && !wins->empty() && wins->front().action == 0 && wins->front().param1 == 0 &&
-        wins->front().param2 == 0) {
+    if (wins && !wins->empty() && wins->front().action == 0 && wins->front().param1 == 0 && wins->front().param2 == 0) {
       correctStringFound = 1;
       scene.highlightHelpButtonAt = -1;
       return;

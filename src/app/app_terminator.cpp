@@ -16,16 +16,26 @@ TerminateAnswer whilePlaying(bool undecided) { return undecided ? TerminateAnswe
 // The level screen of a HUD page's kind.
 std::shared_ptr<app::tLevelScreen> levelOfPage(const app::RunningScreens& s, int page) {
   switch (page) {
-    case PAGE_MATCHTHREE: return s.matchThree;
-    case PAGE_GEARS: return s.gearsGame;
-    case PAGE_TUBES: return s.tubes;
-    case PAGE_JIGSAW: return s.jigsaw;
-    case PAGE_PAIRS: return s.pairs;
-    case PAGE_CURSE: return s.curse;
-    case PAGE_ZODIAC: return s.zodiac;
-    case PAGE_SOLITAIRE: return s.solitaire;
-    case PAGE_MIRRORS: return s.mirrors;
-    default: return nullptr;
+    case PAGE_MATCHTHREE:
+      return s.matchThree;
+    case PAGE_GEARS:
+      return s.gearsGame;
+    case PAGE_TUBES:
+      return s.tubes;
+    case PAGE_JIGSAW:
+      return s.jigsaw;
+    case PAGE_PAIRS:
+      return s.pairs;
+    case PAGE_CURSE:
+      return s.curse;
+    case PAGE_ZODIAC:
+      return s.zodiac;
+    case PAGE_SOLITAIRE:
+      return s.solitaire;
+    case PAGE_MIRRORS:
+      return s.mirrors;
+    default:
+      return nullptr;
   }
 }
 
@@ -36,8 +46,10 @@ TerminateAnswer terminateAnswer(int page) {
   switch (page) {
     case PAGE_INTRO:
       return s.intro && s.intro->RETURN_TO_MAP == 0 ? TerminateAnswer::EndProgram : TerminateAnswer::Nothing;
-    case PAGE_MAP: return s.overviewMap ? whilePlaying(s.overviewMap->nodeClicked < 0) : TerminateAnswer::Nothing;
-    case PAGE_TIMETRIAL: return s.trophyRoom ? whilePlaying(s.trophyRoom->nodeClicked < 0) : TerminateAnswer::Nothing;
+    case PAGE_MAP:
+      return s.overviewMap ? whilePlaying(s.overviewMap->nodeClicked < 0) : TerminateAnswer::Nothing;
+    case PAGE_TIMETRIAL:
+      return s.trophyRoom ? whilePlaying(s.trophyRoom->nodeClicked < 0) : TerminateAnswer::Nothing;
     case PAGE_AMULETS: {
       auto stage = s.mirrors ? s.mirrors->activeStage() : nullptr;
       return stage ? whilePlaying(stage->levelStatus == app::LEVEL_PLAYING) : TerminateAnswer::Nothing;
@@ -50,13 +62,16 @@ TerminateAnswer terminateAnswer(int page) {
     case PAGE_RESTARTADVENTURE:
     case PAGE_CREDITS:
     case PAGE_GAMEMODE:
-    case PAGE_EXTRAS: return TerminateAnswer::QuitPage;
+    case PAGE_EXTRAS:
+      return TerminateAnswer::QuitPage;
     case PAGE_QUIT:
     case PAGE_NEWPLAYER:
     case PAGE_CHOOSEPLAYER:
     case PAGE_DELETEPLAYER:
-    case PAGE_PAUSED: return TerminateAnswer::Refuse;
-    default: break;
+    case PAGE_PAUSED:
+      return TerminateAnswer::Refuse;
+    default:
+      break;
   }
   if (page >= PAGE_MATCHTHREE && page <= PAGE_MIRRORS) {
     auto level = levelOfPage(s, page);
@@ -79,7 +94,8 @@ int tAppTerminator::Update(int page) {
     answer = TerminateAnswer::QuitPage;
   }
   switch (answer) {
-    case TerminateAnswer::Nothing: break;
+    case TerminateAnswer::Nothing:
+      break;
     case TerminateAnswer::EndProgram:
       if (endProgram) {
         endProgram();
@@ -95,7 +111,9 @@ int tAppTerminator::Update(int page) {
       gui_.playSound(GuiSound::Click, 1, 1);
       if (tMenuPage* quit = gui_.page(PAGE_QUIT)) quit->show(true, true, true, false);
       break;
-    case TerminateAnswer::Refuse: gui_.playSound(GuiSound::Error, 1, 1); break;
+    case TerminateAnswer::Refuse:
+      gui_.playSound(GuiSound::Error, 1, 1);
+      break;
   }
   return 0;
 }

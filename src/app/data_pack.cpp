@@ -11,9 +11,9 @@ namespace app {
 
 const std::vector<std::string>& essentialPackEntries() {
   static const std::vector<std::string> entries = {
-      "fonts/gothfont.png",       "fonts/gothfont.ini",       "fonts/scorefont.png",     "fonts/scorefont.ini",
-      "fonts/scrollfont.png",     "fonts/scrollfont.ini",     "graphics/gui_button.png", "graphics/gui_checkbox.png",
-      "graphics/gui_slider.png",  "graphics/gui_textbox.png", "graphics/gui_header.png", "graphics/mousepointer.png",
+      "fonts/gothfont.png",      "fonts/gothfont.ini",       "fonts/scorefont.png",     "fonts/scorefont.ini",
+      "fonts/scrollfont.png",    "fonts/scrollfont.ini",     "graphics/gui_button.png", "graphics/gui_checkbox.png",
+      "graphics/gui_slider.png", "graphics/gui_textbox.png", "graphics/gui_header.png", "graphics/mousepointer.png",
   };
   return entries;
 }

@@ -124,8 +124,10 @@ std::string checkRunOptions(const RunOptions& options) {
            std::to_string(CASUAL_LEVEL_COUNT);
   }
   if (!options.startScene.empty() && !sceneLevel(options.startScene)) {
-    return "\"" + options.startScene + "\" is not a scene file of the adventure: \"0.scene\" (the prologue) or \"<N>.scene\" "
-           "(the scene before level N, 1 to " + std::to_string(LEVEL_COUNT) + ")";
+    return "\"" + options.startScene +
+           "\" is not a scene file of the adventure: \"0.scene\" (the prologue) or \"<N>.scene\" "
+           "(the scene before level N, 1 to " +
+           std::to_string(LEVEL_COUNT) + ")";
   }
   return {};
 }

@@ -70,9 +70,9 @@ void runEnding(ScreenFactory& factory, SequenceServices& services) {
 
 // Why a level of the table cannot be played, on the standard error stream and to the player.
 void tellUnplayableLevel(int levelNumber, const std::optional<LevelEntry>& entry) {
-  const std::string why = entry ? "leveldata/types.bin gives it the kind \"" + entry->levelType +
-                                      "\", which the game does not know"
-                                : std::string("leveldata/types.bin does not list it");
+  const std::string why =
+      entry ? "leveldata/types.bin gives it the kind \"" + entry->levelType + "\", which the game does not know"
+            : std::string("leveldata/types.bin does not list it");
   std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s.\n", levelNumber, why.c_str());
   tellPlayer("Level Not Played", "Level " + std::to_string(levelNumber) + " cannot be played: " + why + ".");
 }
@@ -94,7 +94,8 @@ Next stop(SequenceState& state, ScreenKind kind) {
 
 Next adventurePass(ScreenFactory& factory, SequenceServices& services, SequenceState& state) {
   if (!services.playerHasSavedGame() && services.playerLevel() == 1) {
-    if (!runScreen(factory, services, sceneRequest("0.scene"))) reportMissing(ScreenKind::CutScene, "the prologue is skipped");
+    if (!runScreen(factory, services, sceneRequest("0.scene")))
+      reportMissing(ScreenKind::CutScene, "the prologue is skipped");
   }
 
   const std::optional<int> chosen = runScreen(factory, services, request(ScreenKind::OverviewMap));

@@ -110,29 +110,45 @@ class ScriptedFactory : public ScreenFactory {
     Step step = std::move(script.front());
     script.pop_front();
     switch (request.kind) {
-      case ScreenKind::OverviewMap: return std::make_shared<FakeScreen<tLevelSelectScreen>>(step.result, step.onPlay);
-      case ScreenKind::TrophyRoom: return std::make_shared<FakeScreen<tTrophyRoomScreen>>(step.result, step.onPlay);
-      case ScreenKind::CutScene: return std::make_shared<FakeScene>(step.result, step.onPlay);
-      case ScreenKind::Intro: return std::make_shared<FakeScreen<tIntroScreen>>(step.result, step.onPlay);
+      case ScreenKind::OverviewMap:
+        return std::make_shared<FakeScreen<tLevelSelectScreen>>(step.result, step.onPlay);
+      case ScreenKind::TrophyRoom:
+        return std::make_shared<FakeScreen<tTrophyRoomScreen>>(step.result, step.onPlay);
+      case ScreenKind::CutScene:
+        return std::make_shared<FakeScene>(step.result, step.onPlay);
+      case ScreenKind::Intro:
+        return std::make_shared<FakeScreen<tIntroScreen>>(step.result, step.onPlay);
       case ScreenKind::Splash:
       case ScreenKind::FrontEnd:
-      case ScreenKind::Ending: return std::make_shared<FakeScreen<tScreen>>(step.result, step.onPlay);
-      default: return std::make_shared<FakeLevel>(step.result, step.onPlay);
+      case ScreenKind::Ending:
+        return std::make_shared<FakeScreen<tScreen>>(step.result, step.onPlay);
+      default:
+        return std::make_shared<FakeLevel>(step.result, step.onPlay);
     }
   }
 
   static std::string describe(const ScreenRequest& r) {
     switch (r.kind) {
-      case ScreenKind::FrontEnd: return "FrontEnd(" + std::to_string(r.lastOutcome) + ")";
-      case ScreenKind::CutScene: return "CutScene(" + r.sceneFile + ")";
-      case ScreenKind::OverviewMap: return "OverviewMap";
-      case ScreenKind::TrophyRoom: return "TrophyRoom";
-      case ScreenKind::Ending: return "Ending";
-      case ScreenKind::MatchThree: return "MatchThree";
-      case ScreenKind::GearsGame: return "GearsGame";
-      case ScreenKind::Splash: return "Splash";
-      case ScreenKind::Intro: return "Intro";
-      default: return "OtherLevel";
+      case ScreenKind::FrontEnd:
+        return "FrontEnd(" + std::to_string(r.lastOutcome) + ")";
+      case ScreenKind::CutScene:
+        return "CutScene(" + r.sceneFile + ")";
+      case ScreenKind::OverviewMap:
+        return "OverviewMap";
+      case ScreenKind::TrophyRoom:
+        return "TrophyRoom";
+      case ScreenKind::Ending:
+        return "Ending";
+      case ScreenKind::MatchThree:
+        return "MatchThree";
+      case ScreenKind::GearsGame:
+        return "GearsGame";
+      case ScreenKind::Splash:
+        return "Splash";
+      case ScreenKind::Intro:
+        return "Intro";
+      default:
+        return "OtherLevel";
     }
   }
 };

@@ -144,8 +144,8 @@ std::string formatScreenChanges(const std::vector<ScreenChange>& changes) {
   for (const ScreenChange& c : changes) {
     char row[320];
     std::snprintf(row, sizeof row, "| %s to %s | %d | %d | %d | %d | %.0f | %d | %.0f | %.0f |\n",
-                  std::string(screenName(c.from)).c_str(), std::string(screenName(c.to)).c_str(), c.fadeOutMs,
-                  c.waitMs, c.betweenMs, c.loaderMs, c.loadWorkMs, c.darkMs, c.blackMs() + c.loadWorkMs,
+                  std::string(screenName(c.from)).c_str(), std::string(screenName(c.to)).c_str(), c.fadeOutMs, c.waitMs,
+                  c.betweenMs, c.loaderMs, c.loadWorkMs, c.darkMs, c.blackMs() + c.loadWorkMs,
                   c.clockMs() + c.loadWorkMs);
     text += row;
   }
@@ -246,12 +246,14 @@ void ScreenChangeTour::onFrame(int frame) {
           click(frame, 340, 200);  // Timed Mode: the title screen leaves
           leaving_ = true;
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     }
     case ScreenKind::TrophyRoom:
-      if (roomVisits_ == 1 && acted_ == 0 && t == 80 && level::highScoreHandler && level::highScoreHandler->levelCache) {
+      if (roomVisits_ == 1 && acted_ == 0 && t == 80 && level::highScoreHandler &&
+          level::highScoreHandler->levelCache) {
         if (const level::tCasualLevel* card = level::highScoreHandler->levelCache->find(1)) {
           click(frame, static_cast<float>(card->x), static_cast<float>(card->y));
         }
@@ -270,7 +272,8 @@ void ScreenChangeTour::onFrame(int frame) {
       if (mapVisits_ == 1) leaveThroughPause(frame, t);  // to the title screen
       else if (t >= 60) done_ = true;                    // the continued adventure
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -18,7 +18,7 @@ struct TracedFrame {
   FrameSource source = FrameSource::Between;
   std::optional<ScreenKind> screen;  // Screen frames: the kind of the running screen
   const tScreen* loop = nullptr;     // the presenting loop (a new run of a screen has a new loop)
-  bool black = false;  // under 1 % of the picture lit: the pointer and the loading bar do not count
+  bool black = false;                // under 1 % of the picture lit: the pointer and the loading bar do not count
 };
 
 // One change of screen, from the input that asked for it (or, without one, from the old screen's
@@ -26,13 +26,13 @@ struct TracedFrame {
 struct ScreenChange {
   ScreenKind from = ScreenKind::Splash;
   ScreenKind to = ScreenKind::Splash;
-  int inputFrame = 0;    // the frame after which the input came; 0 without one
-  int fadeOutMs = 0;     // the old screen, still lit: its fade-out
-  int waitMs = 0;        // the old screen, black: waits on its music and sounds
-  int betweenMs = 0;     // black frames outside any screen's loop
-  int loaderMs = 0;      // the loading screen's frames (its bar's own pace)
+  int inputFrame = 0;     // the frame after which the input came; 0 without one
+  int fadeOutMs = 0;      // the old screen, still lit: its fade-out
+  int waitMs = 0;         // the old screen, black: waits on its music and sounds
+  int betweenMs = 0;      // black frames outside any screen's loop
+  int loaderMs = 0;       // the loading screen's frames (its bar's own pace)
   double loadWorkMs = 0;  // real time of the loading work between the loading screen's frames
-  int darkMs = 0;        // the new screen's black frames before its fade-in shows anything
+  int darkMs = 0;         // the new screen's black frames before its fade-in shows anything
   // Clock time during which the screen is black (the loading work not included).
   int blackMs() const { return waitMs + betweenMs + loaderMs + darkMs; }
   // Clock time from the input to the first lit frame of the new screen.
@@ -83,7 +83,7 @@ class ScreenChangeTour {
   int roomVisits_ = 0;
   int mapVisits_ = 0;
   bool savedGame_ = false;  // the player has an adventure to continue
-  int acted_ = 0;  // actions taken in the current screen run
+  int acted_ = 0;           // actions taken in the current screen run
   bool released_ = true;
   bool escapeHeld_ = false;
   bool leaving_ = false;  // the title screen was asked to leave: no more clicks on it

@@ -25,26 +25,40 @@ bool GameScreenFactory::builds(ScreenKind kind) {
     case ScreenKind::Splash:
     case ScreenKind::FrontEnd:
     case ScreenKind::MatchThree:
-    case ScreenKind::Pairs: return true;
-    case ScreenKind::Solitaire: return true;
-    case ScreenKind::Tubes: return true;
-    case ScreenKind::GearsGame: return true;
-    case ScreenKind::Jigsaw: return true;
-    case ScreenKind::CutScene: return true;
-    case ScreenKind::Zodiac: return true;
-    case ScreenKind::Curse: return true;
-    case ScreenKind::TrophyRoom: return true;
-    case ScreenKind::OverviewMap: return true;
+    case ScreenKind::Pairs:
+      return true;
+    case ScreenKind::Solitaire:
+      return true;
+    case ScreenKind::Tubes:
+      return true;
+    case ScreenKind::GearsGame:
+      return true;
+    case ScreenKind::Jigsaw:
+      return true;
+    case ScreenKind::CutScene:
+      return true;
+    case ScreenKind::Zodiac:
+      return true;
+    case ScreenKind::Curse:
+      return true;
+    case ScreenKind::TrophyRoom:
+      return true;
+    case ScreenKind::OverviewMap:
+      return true;
     case ScreenKind::Intro:
-    case ScreenKind::Ending: return true;
-    case ScreenKind::Mirrors: return true;
-    default: return false;
+    case ScreenKind::Ending:
+      return true;
+    case ScreenKind::Mirrors:
+      return true;
+    default:
+      return false;
   }
 }
 
 std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request) {
   switch (request.kind) {
-    case ScreenKind::Splash: return std::make_shared<tSplash>();
+    case ScreenKind::Splash:
+      return std::make_shared<tSplash>();
     case ScreenKind::FrontEnd: {
       auto title = std::make_shared<ui::tFrontEnd>(request.lastOutcome);
       // A mode starts only when the first screen it leads to is built.
@@ -53,21 +67,36 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
       };
       return title;
     }
-    case ScreenKind::MatchThree: return std::make_shared<games::tMatchThree>();
-    case ScreenKind::GearsGame: return std::make_shared<games::tGearsGame>();
-    case ScreenKind::Pairs: return std::make_shared<games::tPairsGame>();
-    case ScreenKind::Solitaire: return std::make_shared<games::tSolitaireGame>();
-    case ScreenKind::Tubes: return std::make_shared<tubes::tTubes>();
-    case ScreenKind::Jigsaw: return std::make_shared<games::tJigsaw>();
-    case ScreenKind::CutScene: return adventure::tcutScene::Init(request.sceneFile);
-    case ScreenKind::Zodiac: return std::make_shared<games::tZodiacTiles>();
-    case ScreenKind::Curse: return std::make_shared<games::tCurseGame>();
-    case ScreenKind::TrophyRoom: return std::make_shared<adventure::tTrophyRoom>();
-    case ScreenKind::OverviewMap: return std::make_shared<adventure::tOverviewMap>();
-    case ScreenKind::Intro: return std::make_shared<adventure::tIntro>();
-    case ScreenKind::Ending: return std::make_shared<adventure::tEnding>();
-    case ScreenKind::Mirrors: return std::make_shared<games::tMirrors>();
-    default: return nullptr;
+    case ScreenKind::MatchThree:
+      return std::make_shared<games::tMatchThree>();
+    case ScreenKind::GearsGame:
+      return std::make_shared<games::tGearsGame>();
+    case ScreenKind::Pairs:
+      return std::make_shared<games::tPairsGame>();
+    case ScreenKind::Solitaire:
+      return std::make_shared<games::tSolitaireGame>();
+    case ScreenKind::Tubes:
+      return std::make_shared<tubes::tTubes>();
+    case ScreenKind::Jigsaw:
+      return std::make_shared<games::tJigsaw>();
+    case ScreenKind::CutScene:
+      return adventure::tcutScene::Init(request.sceneFile);
+    case ScreenKind::Zodiac:
+      return std::make_shared<games::tZodiacTiles>();
+    case ScreenKind::Curse:
+      return std::make_shared<games::tCurseGame>();
+    case ScreenKind::TrophyRoom:
+      return std::make_shared<adventure::tTrophyRoom>();
+    case ScreenKind::OverviewMap:
+      return std::make_shared<adventure::tOverviewMap>();
+    case ScreenKind::Intro:
+      return std::make_shared<adventure::tIntro>();
+    case ScreenKind::Ending:
+      return std::make_shared<adventure::tEnding>();
+    case ScreenKind::Mirrors:
+      return std::make_shared<games::tMirrors>();
+    default:
+      return nullptr;
   }
 }
 

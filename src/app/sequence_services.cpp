@@ -38,7 +38,9 @@ void GameSequenceServices::markSceneCompleted(int level) {
 void GameSequenceServices::resetSceneMap() {
   if (currentPlayer) currentPlayer->resetSceneMap();
 }
-int GameSequenceServices::lastCasualLevelPlayed() const { return currentPlayer ? currentPlayer->lastCasualLevelPlayed : -1; }
+int GameSequenceServices::lastCasualLevelPlayed() const {
+  return currentPlayer ? currentPlayer->lastCasualLevelPlayed : -1;
+}
 int GameSequenceServices::highestCasualLevel() const { return currentPlayer ? currentPlayer->highestCasualLevel : 0; }
 void GameSequenceServices::setHighestCasualLevel(int level) {
   if (currentPlayer) currentPlayer->highestCasualLevel = level;
@@ -71,7 +73,8 @@ void GameSequenceServices::addPlayerTime() {
 }
 int GameSequenceServices::playerTimePosition() const {
   if (!level::highScoreHandler || !currentPlayer) return 0;
-  const int position = level::highScoreHandler->getPositionInList(currentPlayer->name, currentPlayer->lastCasualLevelPlayed);
+  const int position =
+      level::highScoreHandler->getPositionInList(currentPlayer->name, currentPlayer->lastCasualLevelPlayed);
   return position > 0 ? position : 0;
 }
 

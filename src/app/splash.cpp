@@ -27,8 +27,10 @@ void tSplash::loadGraphics() {
     }
   }
   const std::string prefix(assetPrefix);
-  IMG.push_back({ui::tBackgroundImage::loadBKG(prefix + "graphics/splash/orvellan.png", platform::ImageFlags::Filtered), 0, 1});
-  IMG.push_back({ui::tBackgroundImage::loadBKG(prefix + "graphics/splash/black.png", platform::ImageFlags::None), 0, 1});
+  IMG.push_back(
+      {ui::tBackgroundImage::loadBKG(prefix + "graphics/splash/orvellan.png", platform::ImageFlags::Filtered), 0, 1});
+  IMG.push_back(
+      {ui::tBackgroundImage::loadBKG(prefix + "graphics/splash/black.png", platform::ImageFlags::None), 0, 1});
 }
 
 int tSplash::Play() {

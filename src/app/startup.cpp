@@ -51,8 +51,10 @@ bool ensureUserDataFolder(const std::string& userDataFolder) {
   // ever be saved.
   const bool made = platform::createFolder(userDataFolder + "players", true, platform::FolderAccess::OwnerOnly);
   if (!made) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: the data folder %splayers cannot be created; settings and players "
-                 "will not be saved.\n", userDataFolder.c_str());
+    std::fprintf(stderr,
+                 "Quillhaven: Glimmerlore: the data folder %splayers cannot be created; settings and players "
+                 "will not be saved.\n",
+                 userDataFolder.c_str());
     tellPlayer("Nothing Will Be Saved", "The game's folder cannot be made: settings and players will not be saved.");
     return false;
   }

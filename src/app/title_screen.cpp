@@ -51,8 +51,10 @@ bool isTitlePage(int page) {
     case PAGE_CREDITS:
     case PAGE_GAMEMODE:
     case PAGE_EXTRAS:
-    case PAGE_WALLPAPERSET: return true;
-    default: return false;
+    case PAGE_WALLPAPERSET:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -65,8 +67,10 @@ bool needsPlayer(int page) {
     case PAGE_RESTARTADVENTURE:
     case PAGE_GAMEMODE:
     case PAGE_EXTRAS:
-    case PAGE_WALLPAPERSET: return true;
-    default: return false;
+    case PAGE_WALLPAPERSET:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -328,7 +332,8 @@ void tFrontEnd::parseGUI() {
     case kTagCheckBox:
       if (p.hoverCheckbox) onCheckBox(p.hoverCheckbox);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -373,17 +378,29 @@ void tFrontEnd::onButton(int id) {
       app::gameStats.savePrefs();
       showPage(PAGE_CHOOSEPLAYER);
       break;
-    case GADGET_PLAY: showPage(PAGE_GAMEMODE); break;
+    case GADGET_PLAY:
+      showPage(PAGE_GAMEMODE);
+      break;
     case GADGET_OPTIONS:
       optionsOnEntry_ = OptionsOnEntry{app::gameStats.sound.effectsVolume, app::gameStats.sound.musicVolume,
                                        app::gameStats.general.showIntro};
       showPage(PAGE_OPTIONS);
       break;
-    case GADGET_CREDITS: showPage(PAGE_CREDITS); break;
-    case GADGET_EXTRAS: showPage(PAGE_EXTRAS); break;
-    case GADGET_EXIT: showPage(PAGE_QUIT); break;
-    case GADGET_QUIT_YES: quitGame(); break;
-    case GADGET_QUIT_NO: showPage(PAGE_TITLE); break;
+    case GADGET_CREDITS:
+      showPage(PAGE_CREDITS);
+      break;
+    case GADGET_EXTRAS:
+      showPage(PAGE_EXTRAS);
+      break;
+    case GADGET_EXIT:
+      showPage(PAGE_QUIT);
+      break;
+    case GADGET_QUIT_YES:
+      quitGame();
+      break;
+    case GADGET_QUIT_NO:
+      showPage(PAGE_TITLE);
+      break;
     case GADGET_OPTIONS_OK: {
       optionsOnEntry_.reset();
       app::gameStats.sound.effectsVolume = gui().slider.getValue(GADGET_EFFECTS_VOLUME);
@@ -404,9 +421,15 @@ void tFrontEnd::onButton(int id) {
       if (gui().KEYHANDLER_NEWPLAYER) gui().KEYHANDLER_NEWPLAYER->setState(0);
       showPage(PAGE_CHOOSEPLAYER);
       break;
-    case GADGET_PLAYERS_UP: scrollPlayers(-1); break;
-    case GADGET_PLAYERS_DOWN: scrollPlayers(1); break;
-    case GADGET_CREATE_PLAYER: showPage(PAGE_NEWPLAYER); break;
+    case GADGET_PLAYERS_UP:
+      scrollPlayers(-1);
+      break;
+    case GADGET_PLAYERS_DOWN:
+      scrollPlayers(1);
+      break;
+    case GADGET_CREATE_PLAYER:
+      showPage(PAGE_NEWPLAYER);
+      break;
     case GADGET_DELETE_YES:
       if (playerToDelete && app::playerProfiles) {
         app::playerProfiles->deletePlayer(playerToDelete->name, playerToDelete->filename);
@@ -414,7 +437,9 @@ void tFrontEnd::onButton(int id) {
       playerToDelete.reset();
       showPage(PAGE_CHOOSEPLAYER);
       break;
-    case GADGET_DELETE_NO: showPage(PAGE_CHOOSEPLAYER); break;
+    case GADGET_DELETE_NO:
+      showPage(PAGE_CHOOSEPLAYER);
+      break;
     case GADGET_CONTINUE_ADVENTURE:
       if (!canStart(app::GAMEMODE_ADVENTURE)) break;
       selectedMode = app::GAMEMODE_ADVENTURE;
@@ -423,11 +448,17 @@ void tFrontEnd::onButton(int id) {
       break;
     case GADGET_NEW_ADVENTURE:
       showPage(app::currentPlayer && app::currentPlayer->hasSavedGame == 1 ? PAGE_RESTARTADVENTURE
-                                                                            : PAGE_ADVENTUREMODE);
+                                                                           : PAGE_ADVENTUREMODE);
       break;
-    case GADGET_ADVENTURE_CANCEL: showPage(PAGE_GAMEMODE); break;
-    case GADGET_RESTART_YES: showPage(PAGE_ADVENTUREMODE); break;
-    case GADGET_RESTART_NO: showPage(PAGE_PLAYADVENTURE); break;
+    case GADGET_ADVENTURE_CANCEL:
+      showPage(PAGE_GAMEMODE);
+      break;
+    case GADGET_RESTART_YES:
+      showPage(PAGE_ADVENTUREMODE);
+      break;
+    case GADGET_RESTART_NO:
+      showPage(PAGE_PLAYADVENTURE);
+      break;
     case GADGET_TIMED_MODE:
     case GADGET_RELAXED_MODE:
       // Checked before the player's adventure is reset.
@@ -436,7 +467,9 @@ void tFrontEnd::onButton(int id) {
       selectedMode = app::GAMEMODE_ADVENTURE;
       startNewGame();
       break;
-    case GADGET_ADVENTUREMODE_CANCEL: showPage(PAGE_GAMEMODE); break;
+    case GADGET_ADVENTUREMODE_CANCEL:
+      showPage(PAGE_GAMEMODE);
+      break;
     case GADGET_MODE_TIMETRIAL:
       if (!canStart(app::GAMEMODE_CASUAL)) break;
       selectedMode = app::GAMEMODE_CASUAL;
@@ -447,8 +480,12 @@ void tFrontEnd::onButton(int id) {
       selectedMode = app::GAMEMODE_ADVENTURE;
       showPage(PAGE_PLAYADVENTURE);
       break;
-    case GADGET_GAMEMODE_CANCEL: showPage(PAGE_TITLE); break;
-    case GADGET_CREDITS_OK: showPage(PAGE_TITLE); break;
+    case GADGET_GAMEMODE_CANCEL:
+      showPage(PAGE_TITLE);
+      break;
+    case GADGET_CREDITS_OK:
+      showPage(PAGE_TITLE);
+      break;
     case GADGET_SET_WALLPAPER_1:
     case GADGET_SET_WALLPAPER_2:
     case GADGET_SET_WALLPAPER_3:
@@ -461,9 +498,14 @@ void tFrontEnd::onButton(int id) {
       replayingEndSequence = 1;
       leave(false);
       break;
-    case GADGET_EXTRAS_BACK: showPage(PAGE_TITLE); break;
-    case GADGET_WALLPAPER_OK: showPage(messageReturnPage_); break;
-    default: break;
+    case GADGET_EXTRAS_BACK:
+      showPage(PAGE_TITLE);
+      break;
+    case GADGET_WALLPAPER_OK:
+      showPage(messageReturnPage_);
+      break;
+    default:
+      break;
   }
 }
 

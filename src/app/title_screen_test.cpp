@@ -116,12 +116,18 @@ TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
   };
   const std::vector<GuiSound> quit{GuiSound::Click, GuiSound::ChangePage};
   const std::vector<Case> cases{
-      {PAGE_TITLE, PAGE_QUIT, quit},          {PAGE_OPTIONS, PAGE_QUIT, quit},
-      {PAGE_PLAYADVENTURE, PAGE_QUIT, quit},  {PAGE_RESTARTADVENTURE, PAGE_QUIT, quit},
-      {PAGE_CREDITS, PAGE_QUIT, quit},        {PAGE_GAMEMODE, PAGE_QUIT, quit},
-      {PAGE_EXTRAS, PAGE_QUIT, quit},         {PAGE_NEWPLAYER, PAGE_QUIT, quit},
-      {PAGE_CHOOSEPLAYER, PAGE_QUIT, quit},   {PAGE_DELETEPLAYER, PAGE_QUIT, quit},
-      {PAGE_ADVENTUREMODE, PAGE_QUIT, quit},  {PAGE_WALLPAPERSET, PAGE_QUIT, quit},
+      {PAGE_TITLE, PAGE_QUIT, quit},
+      {PAGE_OPTIONS, PAGE_QUIT, quit},
+      {PAGE_PLAYADVENTURE, PAGE_QUIT, quit},
+      {PAGE_RESTARTADVENTURE, PAGE_QUIT, quit},
+      {PAGE_CREDITS, PAGE_QUIT, quit},
+      {PAGE_GAMEMODE, PAGE_QUIT, quit},
+      {PAGE_EXTRAS, PAGE_QUIT, quit},
+      {PAGE_NEWPLAYER, PAGE_QUIT, quit},
+      {PAGE_CHOOSEPLAYER, PAGE_QUIT, quit},
+      {PAGE_DELETEPLAYER, PAGE_QUIT, quit},
+      {PAGE_ADVENTUREMODE, PAGE_QUIT, quit},
+      {PAGE_WALLPAPERSET, PAGE_QUIT, quit},
       {PAGE_QUIT, PAGE_QUIT, {}},  // the game leaves
   };
   std::size_t next = 0;
@@ -280,11 +286,11 @@ TEST_F(TitleScreen, LeavingReturnsTheChosenModeOnceFadedOut) {
     int result;
     bool settingsSaved;
   };
-  for (const Case& c : {Case{PAGE_GAMEMODE, 340, 300, app::GAMEMODE_CASUAL, true},
-                        Case{PAGE_PLAYADVENTURE, 340, 240, app::GAMEMODE_ADVENTURE, true},
-                        Case{PAGE_ADVENTUREMODE, 340, 300, app::GAMEMODE_ADVENTURE, true},
-                        Case{PAGE_EXTRAS, 500, 340, app::REPLAY_ENDING, false},
-                        Case{PAGE_QUIT, 240, 300, app::GAMEMODE_EXIT, true}}) {
+  for (const Case& c :
+       {Case{PAGE_GAMEMODE, 340, 300, app::GAMEMODE_CASUAL, true},
+        Case{PAGE_PLAYADVENTURE, 340, 240, app::GAMEMODE_ADVENTURE, true},
+        Case{PAGE_ADVENTUREMODE, 340, 300, app::GAMEMODE_ADVENTURE, true},
+        Case{PAGE_EXTRAS, 500, 340, app::REPLAY_ENDING, false}, Case{PAGE_QUIT, 240, 300, app::GAMEMODE_EXIT, true}}) {
     SCOPED_TRACE(c.page);
     std::filesystem::remove(app::gameStats.prefsPath());
     app::currentPlayer->hasSavedGame = 1;  // "Continue Saved Game" is offered

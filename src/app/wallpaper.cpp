@@ -110,7 +110,8 @@ bool setWithXfconf(const std::string& picture, const WallpaperDesktop& desktop) 
                                "-n", "-t", "string", "-s", picture});
   }
   bool all = true;
-  for (const std::string& key : imageKeys) all = succeeded(desktop, {"xfconf-query", "-c", channel, "-p", key, "-s", picture}) && all;
+  for (const std::string& key : imageKeys)
+    all = succeeded(desktop, {"xfconf-query", "-c", channel, "-p", key, "-s", picture}) && all;
   // 3 is "stretched".
   for (const std::string& key : styleKeys) desktop.run({"xfconf-query", "-c", channel, "-p", key, "-s", "3"});
   return all;
@@ -216,7 +217,8 @@ WallpaperDesktop systemDesktop(std::chrono::milliseconds limit) {
   // One time budget for every tool the desktop runs, counted from here.
   const auto deadline = std::chrono::steady_clock::now() + limit;
   desktop.run = [deadline](const std::vector<std::string>& argv) {
-    return runCommand(argv, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    return runCommand(
+        argv, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
   };
   desktop.monitorSize = [] {
     const ui::tDisplayModes& modes = ui::displayModes();
@@ -232,12 +234,16 @@ char wallpaperVariant(int width, int height) {
 
 bool setDesktopBackground(const std::string& picture, const WallpaperDesktop& desktop) {
   switch (whichDesktop(desktop.desktopNames)) {
-    case Desktop::Gnome: return setWithGsettings("org.gnome.desktop.background", "picture-uri", fileUri(picture), true, desktop);
+    case Desktop::Gnome:
+      return setWithGsettings("org.gnome.desktop.background", "picture-uri", fileUri(picture), true, desktop);
     case Desktop::Cinnamon:
       return setWithGsettings("org.cinnamon.desktop.background", "picture-uri", fileUri(picture), false, desktop);
-    case Desktop::Mate: return setWithGsettings("org.mate.background", "picture-filename", picture, false, desktop);
-    case Desktop::Xfce: return setWithXfconf(picture, desktop);
-    case Desktop::None: break;
+    case Desktop::Mate:
+      return setWithGsettings("org.mate.background", "picture-filename", picture, false, desktop);
+    case Desktop::Xfce:
+      return setWithXfconf(picture, desktop);
+    case Desktop::None:
+      break;
   }
   return false;
 }

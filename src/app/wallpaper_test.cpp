@@ -107,10 +107,11 @@ TEST(Wallpaper, XfceSetsEveryMonitorsPictureAndFailsWhenOneIsRefused) {
   FakeDesktop fake;
   fake.answer = [](const Argv& argv) {
     if (argv.back() == "-l") {
-      return CommandResult{0, "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
-                              "/backdrop/screen0/monitorHDMI-1/workspace0/image-style\n"
-                              "/backdrop/screen0/monitoreDP-1/workspace0/last-image\n"
-                              "/desktop-icons/style\n"};
+      return CommandResult{0,
+                           "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
+                           "/backdrop/screen0/monitorHDMI-1/workspace0/image-style\n"
+                           "/backdrop/screen0/monitoreDP-1/workspace0/last-image\n"
+                           "/desktop-icons/style\n"};
     }
     return CommandResult{0, ""};
   };
@@ -131,7 +132,8 @@ TEST(Wallpaper, XfceSetsEveryMonitorsPictureAndFailsWhenOneIsRefused) {
 
 TEST(Wallpaper, AnyOtherDesktopRunsNothingAndFails) {
   FakeDesktop fake;
-  for (const char* names : {"", "KDE", "sway", "LXQt"}) EXPECT_FALSE(setDesktopBackground("/p.bmp", fake.make(names))) << names;
+  for (const char* names : {"", "KDE", "sway", "LXQt"})
+    EXPECT_FALSE(setDesktopBackground("/p.bmp", fake.make(names))) << names;
   EXPECT_TRUE(fake.ran.empty());
 }
 
@@ -148,7 +150,8 @@ class WallpaperSet : public ui::testing_support::GuiFixture {
   }
   std::string message() const { return ui::gui().textbox.find(782, true)->text; }
   static std::vector<std::uint8_t> archived(const std::string& name) {
-    return platform::loadFileIntoMemory(std::string(assetPrefix) + "graphics/wallpapers/" + name).value_or(std::vector<std::uint8_t>{});
+    return platform::loadFileIntoMemory(std::string(assetPrefix) + "graphics/wallpapers/" + name)
+        .value_or(std::vector<std::uint8_t>{});
   }
 
   testing_support::TempFolder root_;

@@ -10,7 +10,9 @@ AudioBackend realBackend() {
   };
   b.prepareChannel = [](const SoundPtr& sound) -> ChannelPtr { return platform::prepareSoundChannel(sound); };
   b.loadMusicBank = [](std::string_view url) { return platform::loadMusicBank(url); };
-  b.cueMusic = [](const platform::MemoryBlock& bank, bool loop) -> ChannelPtr { return platform::cueMusic(bank, loop); };
+  b.cueMusic = [](const platform::MemoryBlock& bank, bool loop) -> ChannelPtr {
+    return platform::cueMusic(bank, loop);
+  };
   return b;
 }
 

@@ -15,8 +15,8 @@ float clampVolume(float volume);
 // pool. Its volume is stored before the effects volume factor and applied with it.
 class tAudioChannel {
  public:
-  ChannelPtr channel;            // the playing channel, or null
-  std::uint8_t resumeFlag = 0;   // 1 while a pause stopped this channel as it played
+  ChannelPtr channel;           // the playing channel, or null
+  std::uint8_t resumeFlag = 0;  // 1 while a pause stopped this channel as it played
   float _volume = 1.0f;
   float _rate = 1.0f;
 

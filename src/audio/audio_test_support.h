@@ -38,8 +38,8 @@ class FakeChannel : public platform::AudioChannel {
 // Installs itself as the audio backend; puts the real one back when destroyed.
 class FakeAudio {
  public:
-  std::set<std::string> missing;                  // URLs that fail to load
-  std::vector<std::string> loaded;                // URLs asked for, in order
+  std::set<std::string> missing;                       // URLs that fail to load
+  std::vector<std::string> loaded;                     // URLs asked for, in order
   std::vector<std::shared_ptr<FakeChannel>> channels;  // every channel made, in order
   std::map<const platform::Sound*, std::string> soundPaths;
 

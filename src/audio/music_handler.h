@@ -20,15 +20,15 @@ class tMusicHandler {
  public:
   std::uint8_t TRACKAVAILABLE = 0;  // 1 when Init read a track; every operation waits for it
   std::string path;
-  ChannelPtr channel;               // the playing track, or null (the screens wait for null)
-  float volume = 0;                 // fade volume before the music setting
+  ChannelPtr channel;  // the playing track, or null (the screens wait for null)
+  float volume = 0;    // fade volume before the music setting
   float targetVolume = 0;
   std::uint8_t fading = FADE_NONE;
   float fadeSpeed = 0;
   std::uint8_t paused = 0;
-  platform::MemoryBlock bank;       // the whole track file
+  platform::MemoryBlock bank;  // the whole track file
   float rate = 1.0f;
-  float targetRate = 1.0f;          // written by the candle
+  float targetRate = 1.0f;  // written by the candle
   std::uint8_t looping = 0;
 
   // A handler for assetPrefix + "music/" + file; nothing plays yet. A file that cannot be read

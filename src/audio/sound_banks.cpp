@@ -11,12 +11,18 @@ namespace {
 
 bool holds(BankCondition condition, const BankContext& context) {
   switch (condition) {
-    case BankCondition::Always: return true;
-    case BankCondition::Rain: return (context.weatherType & WEATHER_RAIN) != 0;
-    case BankCondition::Fog: return (context.weatherType & WEATHER_FOG) != 0;
-    case BankCondition::Thunder: return (context.weatherType & WEATHER_THUNDER) != 0;
-    case BankCondition::PairsStone: return context.pairsmode == 1 || context.pairsmode == 3;
-    case BankCondition::PairsCard: return context.pairsmode == 2;
+    case BankCondition::Always:
+      return true;
+    case BankCondition::Rain:
+      return (context.weatherType & WEATHER_RAIN) != 0;
+    case BankCondition::Fog:
+      return (context.weatherType & WEATHER_FOG) != 0;
+    case BankCondition::Thunder:
+      return (context.weatherType & WEATHER_THUNDER) != 0;
+    case BankCondition::PairsStone:
+      return context.pairsmode == 1 || context.pairsmode == 3;
+    case BankCondition::PairsCard:
+      return context.pairsmode == 2;
   }
   return false;
 }
@@ -28,8 +34,7 @@ SoundPtr loadBankSound(std::string_view path, bool looping) {
 
 void reportUnknown(const BankLayout& layout, std::string_view field) {
   std::fprintf(stderr, "Quillhaven: Glimmerlore: the %.*s sound bank has no %.*s.\n",
-               static_cast<int>(layout.name.size()), layout.name.data(), static_cast<int>(field.size()),
-               field.data());
+               static_cast<int>(layout.name.size()), layout.name.data(), static_cast<int>(field.size()), field.data());
 }
 
 }  // namespace

@@ -89,8 +89,11 @@ TEST_F(SoundBanks, PairsModeChoosesTurnSounds) {
   const struct {
     int mode;
     const char* turn;
-  } cases[] = {{1, "sounds/pairs/stoneturn.ogg"}, {3, "sounds/pairs/stoneturn.ogg"}, {2, "sounds/pairs/cardturn.ogg"},
-               {4, nullptr}, {0, nullptr}};
+  } cases[] = {{1, "sounds/pairs/stoneturn.ogg"},
+               {3, "sounds/pairs/stoneturn.ogg"},
+               {2, "sounds/pairs/cardturn.ogg"},
+               {4, nullptr},
+               {0, nullptr}};
   for (const auto& k : cases) {
     fake.soundPaths.clear();
     auto bank = tAudioBank::create(AREA_PAIRS, {0, k.mode});

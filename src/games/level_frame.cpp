@@ -131,15 +131,17 @@ void tLevelFrame::setUpCommon() {
   if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(p.located(problem));
   if (std::string problem = Load(levelNumber); !problem.empty()) return refuseLevel(problem);
   // The archives are read as the level is built; one that cannot be read sends the player back now.
-  for (std::string_view archive : {std::string_view("fx/infoscroll.fx"), kind.effectArchives[0], kind.effectArchives[1]}) {
+  for (std::string_view archive :
+       {std::string_view("fx/infoscroll.fx"), kind.effectArchives[0], kind.effectArchives[1]}) {
     if (archive.empty()) continue;
-    if (std::string problem = particles::effectArchiveProblem(archive); !problem.empty()) return refuseLevel(problem, archive);
+    if (std::string problem = particles::effectArchiveProblem(archive); !problem.empty())
+      return refuseLevel(problem, archive);
   }
   ui::loader().setProgress(10);
 
   FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
-  background = ui::tBackgroundImage::loadBKG(std::string(app::assetPrefix) + "graphics/backgrounds/" +
-                                             p.general.backgroundfile);
+  background =
+      ui::tBackgroundImage::loadBKG(std::string(app::assetPrefix) + "graphics/backgrounds/" + p.general.backgroundfile);
   const auto& fader = background->fader;
   const level::tFrameParameters& f = p.gameFrame;
   border = tScreenBorder::Init(fader, 1, static_cast<float>(f.xOrigin), static_cast<float>(f.yOrigin),
@@ -195,9 +197,7 @@ int tLevelFrame::Play() {
   return levelStatus;
 }
 
-bool tLevelFrame::loopDone() const {
-  return RETURN_TO_MAP >= END_DONE && !audio::musicHandler->channel;
-}
+bool tLevelFrame::loopDone() const { return RETURN_TO_MAP >= END_DONE && !audio::musicHandler->channel; }
 
 std::shared_ptr<ui::tScreenFader> tLevelFrame::highlightFader() const { return background->fader; }
 
@@ -339,8 +339,8 @@ void tLevelFrame::endLevel(std::uint8_t outcome, int reason) {
     level::candleTimer->levelStatus = levelStatus;
   }
   audio::musicHandler->stop(0.005f);
-  infoScroll->add(outcome, 0.05f, 3, 5, static_cast<float>(border->centreX), static_cast<float>(border->centreY),
-                  0.75f, outcome == app::LEVEL_FAILED ? failedTextScale : 0.7f, reason);
+  infoScroll->add(outcome, 0.05f, 3, 5, static_cast<float>(border->centreX), static_cast<float>(border->centreY), 0.75f,
+                  outcome == app::LEVEL_FAILED ? failedTextScale : 0.7f, reason);
   onLevelEnded();
 }
 

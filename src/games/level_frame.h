@@ -126,13 +126,13 @@ struct LevelKind {
   int gameType;                 // the retry store's type, 0 for none
   int soundArea;                // the kind's sound bank
   int soundChannels;
-  int page;                     // the HUD page
-  int startEvent;               // fired unforced when play starts; 0 when the kind fires its own
-  int helpGadget;               // the page's "?" button
-  int helpEvent;                // what the "?" button fires (forced), 0 when the kind decides
+  int page;        // the HUD page
+  int startEvent;  // fired unforced when play starts; 0 when the kind fires its own
+  int helpGadget;  // the page's "?" button
+  int helpEvent;   // what the "?" button fires (forced), 0 when the kind decides
   bool weather;
-  bool candle;                  // a candle and the HUD clock
-  bool pageInPlay;              // the HUD page is shown by Play, not by initialise
+  bool candle;      // a candle and the HUD clock
+  bool pageInPlay;  // the HUD page is shown by Play, not by initialise
   // The kind's effect archives, checked when the level opens with the level-end scroll's.
   std::array<std::string_view, 2> effectArchives;
   StepRow step;  // one logic step

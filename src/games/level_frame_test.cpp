@@ -304,7 +304,6 @@ TEST_F(LevelFrame, UnusableLevelFileReturnsToTheStarterWithAMessage) {
   EXPECT_NE(err.find("level 3 cannot be played: leveldata/level3.bin: ITEMS names 3 tile kinds"), std::string::npos)
       << err;
   EXPECT_EQ(factory.level->steps, 0);
-
 }
 
 TEST(LevelFrameChecks, CommonParametersTable) {
@@ -347,8 +346,8 @@ TEST(LevelFrameChecks, CommonParametersTable) {
     }
   }
   // A level of the table whose file is missing.
-  EXPECT_NE(checkCommonParameters(*level::tLevelParameters::createFrom(std::nullopt, &info), gears).find(
-                "the level file is missing"),
+  EXPECT_NE(checkCommonParameters(*level::tLevelParameters::createFrom(std::nullopt, &info), gears)
+                .find("the level file is missing"),
             std::string::npos);
   EXPECT_NE(checkCommonParameters(*level::tLevelParameters::createFrom(good, nullptr), gears), "");
 }

@@ -84,8 +84,8 @@ class LevelRunTest : public ::testing::Test {
   }
 
   app::testing_support::TempFolder root_;
-  int potions = -1;  // when 0 or more, the test player carries this many potions of each spell
-  int casualLevel = 0;  // when above 0, time-trial level N is played in place of the level given
+  int potions = -1;                  // when 0 or more, the test player carries this many potions of each spell
+  int casualLevel = 0;               // when above 0, time-trial level N is played in place of the level given
   std::function<void(int)> onFrame;  // after every presented frame, as the solvers are called
 };
 

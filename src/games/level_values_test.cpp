@@ -136,8 +136,8 @@ std::string readMirror(const Lines& lines) {
 }
 
 const std::map<std::string, std::function<std::string(const Lines&)>, std::less<>> kReaders{
-    {"MATCHTHREE", readMatchThree}, {"GEARS", readGears}, {"TUBES", readTubes},
-    {"SOLITAIRE", readSolitaire},   {"PAIRS", readPairs}, {"JIGSAW", readJigsaw},
+    {"MATCHTHREE", readMatchThree}, {"GEARS", readGears},   {"TUBES", readTubes},
+    {"SOLITAIRE", readSolitaire},   {"PAIRS", readPairs},   {"JIGSAW", readJigsaw},
     {"CURSE", readCurse},           {"ZODIAC", readZodiac}, {"MIRROR", readMirror},
 };
 
@@ -190,7 +190,8 @@ void expectCases(int levelNumber, const std::vector<ValueCase>& cases) {
 // Values nothing numeric accepts ("99999999999999999999" reads as 1661992959, wrapped to 32 bits).
 std::vector<ValueCase> hostile(const std::string& key) {
   std::vector<ValueCase> out;
-  for (const char* v : {"2000000000", "-2000000000", "99999999999999999999"}) out.push_back({key + ":" + v, key + " is"});
+  for (const char* v : {"2000000000", "-2000000000", "99999999999999999999"})
+    out.push_back({key + ":" + v, key + " is"});
   return out;
 }
 
@@ -219,177 +220,184 @@ TEST(LevelValues, EveryShippedLevelLoads) {
 
 TEST(LevelValues, CommonKeys) {
   // Pairs 8: a candle level.
-  expectCases(8, std::vector<ValueCase>{
-                     {"CANDLETYPE:1", ""},
-                     {"CANDLETYPE:3", ""},
-                     {"CANDLETYPE:0", "CANDLETYPE is 0; it must be 1 to 3"},
-                     {"CANDLETYPE:258", ""},  // its low byte, 2
-                     {"CANDLETYPE:256", "CANDLETYPE is 256, stored as 0; it must be 1 to 3"},
-                     {"CANDLEX:0", ""},
-                     {"CANDLEX:800", ""},
-                     {"CANDLEX:-1", "CANDLEX is -1"},
-                     {"CANDLEY:600", ""},
-                     {"CANDLEY:601", "CANDLEY is 601"},
-                     {"CANDLETIME:30", ""},
-                     {"CANDLETIME:3600", ""},
-                     {"CANDLETIME: 120 ", ""},
-                     {"candletime:+120", ""},
-                     {"CANDLETIME:29", "CANDLETIME is 29; it must be 30 to 3600"},
-                     {"CANDLETIME:3601", "CANDLETIME is 3601"},
-                     {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
-                     {"CANDLETIME:90s", ""},
-                     {"CANDLETIME:1e3", "CANDLETIME is \"1e3\", read as 1; it must be 30 to 3600"},
-                     {"CANDLETIME:$FF", ""},  // 255
-                     {"CANDLETIME:$FG", "read as 15"},
-                     {"WEATHERTYPE:15", ""},
-                     {"WEATHERTYPE:16", "WEATHERTYPE is 16"},
-                     {"WEATHERTYPE:-1", "WEATHERTYPE is -1"},
-                     {"ELECTRICRED:0", ""},
-                     {"ELECTRICGREEN:255", ""},
-                     {"ELECTRICBLUE:256", "ELECTRICBLUE is 256"},
-                     {"FRAMEX:140", ""},  // with the level's width of 660, the screen's edge
-                     {"FRAMEX:141", "the play area reaches beyond the screen", true},
-                     {"FRAMEX:561", "FRAMEX is 561"},
-                     {"FRAMEY:1", "the play area reaches beyond the screen", true},
-                     {"FRAMEY:-1", "FRAMEY is -1"},
-                     {"FRAMEWIDTH:800", ""},
-                     {"FRAMEWIDTH:240", ""},
-                     {"FRAMEWIDTH:239", "FRAMEWIDTH is 239"},
-                     {"FRAMEHEIGHT:240", ""},
-                     {"FRAMEHEIGHT:0", "FRAMEHEIGHT is 0"},
-                     {"MUSICFILE:12abc", ""},
-                 } + hostile("CANDLETIME") +
-                     hostile("FRAMEWIDTH") + readAsZero("CANDLETIME", "read as 0; it must be 30 to 3600") +
-                     readAsZero("FRAMEWIDTH", "read as 0; it must be 240 to 800"));
+  expectCases(8,
+              std::vector<ValueCase>{
+                  {"CANDLETYPE:1", ""},
+                  {"CANDLETYPE:3", ""},
+                  {"CANDLETYPE:0", "CANDLETYPE is 0; it must be 1 to 3"},
+                  {"CANDLETYPE:258", ""},  // its low byte, 2
+                  {"CANDLETYPE:256", "CANDLETYPE is 256, stored as 0; it must be 1 to 3"},
+                  {"CANDLEX:0", ""},
+                  {"CANDLEX:800", ""},
+                  {"CANDLEX:-1", "CANDLEX is -1"},
+                  {"CANDLEY:600", ""},
+                  {"CANDLEY:601", "CANDLEY is 601"},
+                  {"CANDLETIME:30", ""},
+                  {"CANDLETIME:3600", ""},
+                  {"CANDLETIME: 120 ", ""},
+                  {"candletime:+120", ""},
+                  {"CANDLETIME:29", "CANDLETIME is 29; it must be 30 to 3600"},
+                  {"CANDLETIME:3601", "CANDLETIME is 3601"},
+                  {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
+                  {"CANDLETIME:90s", ""},
+                  {"CANDLETIME:1e3", "CANDLETIME is \"1e3\", read as 1; it must be 30 to 3600"},
+                  {"CANDLETIME:$FF", ""},  // 255
+                  {"CANDLETIME:$FG", "read as 15"},
+                  {"WEATHERTYPE:15", ""},
+                  {"WEATHERTYPE:16", "WEATHERTYPE is 16"},
+                  {"WEATHERTYPE:-1", "WEATHERTYPE is -1"},
+                  {"ELECTRICRED:0", ""},
+                  {"ELECTRICGREEN:255", ""},
+                  {"ELECTRICBLUE:256", "ELECTRICBLUE is 256"},
+                  {"FRAMEX:140", ""},  // with the level's width of 660, the screen's edge
+                  {"FRAMEX:141", "the play area reaches beyond the screen", true},
+                  {"FRAMEX:561", "FRAMEX is 561"},
+                  {"FRAMEY:1", "the play area reaches beyond the screen", true},
+                  {"FRAMEY:-1", "FRAMEY is -1"},
+                  {"FRAMEWIDTH:800", ""},
+                  {"FRAMEWIDTH:240", ""},
+                  {"FRAMEWIDTH:239", "FRAMEWIDTH is 239"},
+                  {"FRAMEHEIGHT:240", ""},
+                  {"FRAMEHEIGHT:0", "FRAMEHEIGHT is 0"},
+                  {"MUSICFILE:12abc", ""},
+              } + hostile("CANDLETIME") +
+                  hostile("FRAMEWIDTH") + readAsZero("CANDLETIME", "read as 0; it must be 30 to 3600") +
+                  readAsZero("FRAMEWIDTH", "read as 0; it must be 240 to 800"));
 }
 
 TEST(LevelValues, MatchThree) {
-  expectCases(1, std::vector<ValueCase>{
-                     {"ITEMS:10,9,8,7,6,5,4,3,2,1", ""},
-                     {"ITEMS: 1, 2, 3, 4, 5", ""},
-                     {"ITEMS:1,2,3,4", "ITEMS lists 4 entries; it must list 5 to 10"},
-                     {"ITEMS:1,2,3,4,5,6,7,8,9,10,1", "ITEMS lists 11 entries"},
-                     {"ITEMS:", "ITEMS lists 1 entries"},
-                     {"ITEMS:0,1,2,3,4", "ITEMS holds an entry that is 0; it must be 1 to 10"},
-                     {"ITEMS:1,2,3,4,11", "is 11"},
-                     {"ITEMS:1,2,x,4,5", "ITEMS holds an entry that is \"x\", read as 0; it must be 1 to 10"},
-                     {"ITEMS:1,2,3,4,5x", ""},
-                     {"ITEMS:1,2,3,4,2000000000", "is 2000000000"},
-                     {"FILLATTEMPTS:0", ""},
-                     {"FILLATTEMPTS:1000", ""},
-                     {"FILLATTEMPTS:1001", "FILLATTEMPTS is 1001"},
-                     // Nothing reads the tip delay: any value loads, its tenths held within the int range.
-                     {"TIPDELAY:0", ""},
-                     {"TIPDELAY:601", ""},
-                     {"TIPDELAY:2000000000", ""},
-                     {"TIPDELAY:abc", ""},
-                     {"GROATPERCENT:0", ""},
-                     {"GROATPERCENT:1", ""},
-                     {"GROATPERCENT:1.5", "GROATPERCENT is 1.5"},
-                     {"GROATBIAS:1", ""},
-                     {"GROATBIAS:10", ""},
-                     {"GROATBIAS:0", "GROATBIAS is 0"},
-                     {"GROATBIAS:11", "GROATBIAS is 11"},
-                     // The side panel starts at 660; the board is centred in the play area.
-                     {"FRAMEWIDTH:600", ""},
-                     {"FRAMEWIDTH:661", "FRAMEWIDTH: the play area reaches under the side panel"},
-                     {"FRAMEX:100", "the play area reaches under the side panel", true},
-                     {"FRAMEWIDTH:400", "row 2 column 1 of the board, centred at", true},
-                     {"FRAMEHEIGHT:400", "lies outside the play area", true},
-                 } + hostile("FILLATTEMPTS") +
-                     hostile("GROATPERCENT") + readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
+  expectCases(1,
+              std::vector<ValueCase>{
+                  {"ITEMS:10,9,8,7,6,5,4,3,2,1", ""},
+                  {"ITEMS: 1, 2, 3, 4, 5", ""},
+                  {"ITEMS:1,2,3,4", "ITEMS lists 4 entries; it must list 5 to 10"},
+                  {"ITEMS:1,2,3,4,5,6,7,8,9,10,1", "ITEMS lists 11 entries"},
+                  {"ITEMS:", "ITEMS lists 1 entries"},
+                  {"ITEMS:0,1,2,3,4", "ITEMS holds an entry that is 0; it must be 1 to 10"},
+                  {"ITEMS:1,2,3,4,11", "is 11"},
+                  {"ITEMS:1,2,x,4,5", "ITEMS holds an entry that is \"x\", read as 0; it must be 1 to 10"},
+                  {"ITEMS:1,2,3,4,5x", ""},
+                  {"ITEMS:1,2,3,4,2000000000", "is 2000000000"},
+                  {"FILLATTEMPTS:0", ""},
+                  {"FILLATTEMPTS:1000", ""},
+                  {"FILLATTEMPTS:1001", "FILLATTEMPTS is 1001"},
+                  // Nothing reads the tip delay: any value loads, its tenths held within the int range.
+                  {"TIPDELAY:0", ""},
+                  {"TIPDELAY:601", ""},
+                  {"TIPDELAY:2000000000", ""},
+                  {"TIPDELAY:abc", ""},
+                  {"GROATPERCENT:0", ""},
+                  {"GROATPERCENT:1", ""},
+                  {"GROATPERCENT:1.5", "GROATPERCENT is 1.5"},
+                  {"GROATBIAS:1", ""},
+                  {"GROATBIAS:10", ""},
+                  {"GROATBIAS:0", "GROATBIAS is 0"},
+                  {"GROATBIAS:11", "GROATBIAS is 11"},
+                  // The side panel starts at 660; the board is centred in the play area.
+                  {"FRAMEWIDTH:600", ""},
+                  {"FRAMEWIDTH:661", "FRAMEWIDTH: the play area reaches under the side panel"},
+                  {"FRAMEX:100", "the play area reaches under the side panel", true},
+                  {"FRAMEWIDTH:400", "row 2 column 1 of the board, centred at", true},
+                  {"FRAMEHEIGHT:400", "lies outside the play area", true},
+              } + hostile("FILLATTEMPTS") +
+                  hostile("GROATPERCENT") + readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
 }
 
 TEST(LevelValues, Gears) {
-  expectCases(3, std::vector<ValueCase>{
-                     {"WINANIMSPEED:0.001", ""},
-                     {"WINANIMSPEED:1", ""},
-                     {"WINANIMSPEED:0", "WINANIMSPEED is 0; it must be 0.001 to 1"},
-                     {"WINANIMSPEED:1.5", "WINANIMSPEED is 1.5"},
-                     {"WINANIMPLAYONCE:1", ""},
-                     {"WINANIMPLAYONCE:257", ""},  // its low byte, 1
-                     {"WINANIMPLAYONCE:2", "WINANIMPLAYONCE is 2; it must be 0 to 1"},
-                     {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
-                 } + hostile("WINANIMSPEED") + readAsZero("WINANIMSPEED", "read as 0; it must be 0.001 to 1"));
+  expectCases(3,
+              std::vector<ValueCase>{
+                  {"WINANIMSPEED:0.001", ""},
+                  {"WINANIMSPEED:1", ""},
+                  {"WINANIMSPEED:0", "WINANIMSPEED is 0; it must be 0.001 to 1"},
+                  {"WINANIMSPEED:1.5", "WINANIMSPEED is 1.5"},
+                  {"WINANIMPLAYONCE:1", ""},
+                  {"WINANIMPLAYONCE:257", ""},  // its low byte, 1
+                  {"WINANIMPLAYONCE:2", "WINANIMPLAYONCE is 2; it must be 0 to 1"},
+                  {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
+              } + hostile("WINANIMSPEED") +
+                  readAsZero("WINANIMSPEED", "read as 0; it must be 0.001 to 1"));
 }
 
 TEST(LevelValues, Tubes) {
-  expectCases(6, std::vector<ValueCase>{
-                     {"TEMPSTART:0", ""},
-                     {"TEMPSTART:100", ""},
-                     {"TEMPSTART:101", "TEMPSTART is 101"},
-                     {"TEMPEND:0", ""},
-                     {"TEMPEND:-1", "TEMPEND is -1"},
-                     {"TEMPSPEED:10", ""},
-                     {"TEMPSPEED:0", "no blob would leave the vat", true},  // the vat never heats
-                     {"TEMPSPEED:10.5", "TEMPSPEED is 10.5"},
-                     {"BLOBSPEED:0.1", ""},
-                     {"BLOBSPEED:10", ""},
-                     {"BLOBSPEED:0", "BLOBSPEED is 0"},
-                     {"BLOBSPEED:11", "BLOBSPEED is 11"},
-                     {"EMITTERSPEED:0", ""},
-                     {"EMITTERSPEED:1000", ""},
-                     {"EMITTERSPEED:1001", "EMITTERSPEED is 1001"},
-                     {"THERMOMETERX:800", ""},
-                     {"THERMOMETERY:601", "THERMOMETERY is 601"},
-                     {"THERMOMETERANGLE:-360", ""},
-                     {"THERMOMETERANGLE:361", "THERMOMETERANGLE is 361"},
-                     {"CANDLETIME:300000000", "CANDLETIME is 300000000"},  // read by no tube, refused alike
-                 } + hostile("BLOBSPEED") +
-                     hostile("EMITTERSPEED") + readAsZero("BLOBSPEED", "read as 0; it must be 0.1 to 10") +
-                     readAsZero("EMITTERSPEED", ""));
+  expectCases(6,
+              std::vector<ValueCase>{
+                  {"TEMPSTART:0", ""},
+                  {"TEMPSTART:100", ""},
+                  {"TEMPSTART:101", "TEMPSTART is 101"},
+                  {"TEMPEND:0", ""},
+                  {"TEMPEND:-1", "TEMPEND is -1"},
+                  {"TEMPSPEED:10", ""},
+                  {"TEMPSPEED:0", "no blob would leave the vat", true},  // the vat never heats
+                  {"TEMPSPEED:10.5", "TEMPSPEED is 10.5"},
+                  {"BLOBSPEED:0.1", ""},
+                  {"BLOBSPEED:10", ""},
+                  {"BLOBSPEED:0", "BLOBSPEED is 0"},
+                  {"BLOBSPEED:11", "BLOBSPEED is 11"},
+                  {"EMITTERSPEED:0", ""},
+                  {"EMITTERSPEED:1000", ""},
+                  {"EMITTERSPEED:1001", "EMITTERSPEED is 1001"},
+                  {"THERMOMETERX:800", ""},
+                  {"THERMOMETERY:601", "THERMOMETERY is 601"},
+                  {"THERMOMETERANGLE:-360", ""},
+                  {"THERMOMETERANGLE:361", "THERMOMETERANGLE is 361"},
+                  {"CANDLETIME:300000000", "CANDLETIME is 300000000"},  // read by no tube, refused alike
+              } + hostile("BLOBSPEED") +
+                  hostile("EMITTERSPEED") + readAsZero("BLOBSPEED", "read as 0; it must be 0.1 to 10") +
+                  readAsZero("EMITTERSPEED", ""));
 }
 
 TEST(LevelValues, PegSolitaire) {
   // Level 14: a 5 x 5 board at scale 1.1 centred on 330, 305; its holes span 330 x 330.
-  expectCases(14, std::vector<ValueCase>{
-                      {"BOARDX:200", ""},
-                      {"BOARDX:600", ""},
-                      {"BOARDX:-2000", "BOARDX is -2000; it must be 0 to 800"},
-                      {"BOARDX:100", "the holes reach off the screen"},
-                      {"BOARDX:700", "the holes reach off the screen"},
-                      {"BOARDY:200", ""},
-                      {"BOARDY:601", "BOARDY is 601"},
-                      {"BOARDY:100", "the holes reach off the screen"},
-                      {"BOARDSCALE:0.25", ""},
-                      {"BOARDSCALE:1.5", ""},
-                      {"BOARDSCALE:2", "the holes reach off the screen", true},  // 600 high around 305
-                      {"BOARDSCALE:0.2", "BOARDSCALE is 0.2"},
-                      {"BOARDSCALE:2.5", "BOARDSCALE is 2.5"},
-                      {"PEGSREQUIRED:1", ""},
-                      {"PEGSREQUIRED:0", "PEGSREQUIRED is 0"},
-                      {"PEGSREQUIRED:399", "the board starts with"},
-                      {"BOARDWIDTH:0", "BOARDWIDTH is 0"},
-                      {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
-                      {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
-                      {"BOARDTYPE:0", ""},
-                      {"BOARDTYPE:2", "BOARDTYPE is 2"},
-                  } + hostile("BOARDX") +
-                      hostile("BOARDSCALE") + hostile("PEGSREQUIRED") +
-                      readAsZero("BOARDX", "the holes reach off the screen") +
-                      readAsZero("BOARDSCALE", "read as 0; it must be 0.25 to 2") +
-                      readAsZero("PEGSREQUIRED", "read as 0; it must be 1 to 399"));
+  expectCases(14,
+              std::vector<ValueCase>{
+                  {"BOARDX:200", ""},
+                  {"BOARDX:600", ""},
+                  {"BOARDX:-2000", "BOARDX is -2000; it must be 0 to 800"},
+                  {"BOARDX:100", "the holes reach off the screen"},
+                  {"BOARDX:700", "the holes reach off the screen"},
+                  {"BOARDY:200", ""},
+                  {"BOARDY:601", "BOARDY is 601"},
+                  {"BOARDY:100", "the holes reach off the screen"},
+                  {"BOARDSCALE:0.25", ""},
+                  {"BOARDSCALE:1.5", ""},
+                  {"BOARDSCALE:2", "the holes reach off the screen", true},  // 600 high around 305
+                  {"BOARDSCALE:0.2", "BOARDSCALE is 0.2"},
+                  {"BOARDSCALE:2.5", "BOARDSCALE is 2.5"},
+                  {"PEGSREQUIRED:1", ""},
+                  {"PEGSREQUIRED:0", "PEGSREQUIRED is 0"},
+                  {"PEGSREQUIRED:399", "the board starts with"},
+                  {"BOARDWIDTH:0", "BOARDWIDTH is 0"},
+                  {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
+                  {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
+                  {"BOARDTYPE:0", ""},
+                  {"BOARDTYPE:2", "BOARDTYPE is 2"},
+              } + hostile("BOARDX") +
+                  hostile("BOARDSCALE") + hostile("PEGSREQUIRED") +
+                  readAsZero("BOARDX", "the holes reach off the screen") +
+                  readAsZero("BOARDSCALE", "read as 0; it must be 0.25 to 2") +
+                  readAsZero("PEGSREQUIRED", "read as 0; it must be 1 to 399"));
 }
 
 TEST(LevelValues, Pairs) {
-  expectCases(8, std::vector<ValueCase>{
-                     {"RUNECOUNT:1", ""},
-                     {"RUNECOUNT:26", ""},
-                     {"RUNECOUNT:0", "RUNECOUNT is 0; it must be 1 to 26"},
-                     {"RUNECOUNT:27", "RUNECOUNT is 27"},
-                     {"RUNECOUNT:6.5", ""},  // read as 6
-                     {"RUNECOUNT:12abc", ""},
-                     {"RUNESIZE:0.1", ""},
-                     {"RUNESIZE:2", ""},
-                     {"RUNESIZE:0.09", "RUNESIZE is 0.09"},
-                     {"RUNESIZE:2.01", "RUNESIZE is 2.01"},
-                     {"PAIRSMODE:1", ""},
-                     {"PAIRSMODE:3", ""},
-                     {"PAIRSMODE:0", "PAIRSMODE is 0"},
-                     {"PAIRSMODE:4", "PAIRSMODE is 4"},
-                 } + hostile("RUNECOUNT") +
-                     hostile("RUNESIZE") + readAsZero("RUNECOUNT", "read as 0; it must be 1 to 26") +
-                     readAsZero("RUNESIZE", "read as 0; it must be 0.1 to 2"));
+  expectCases(8,
+              std::vector<ValueCase>{
+                  {"RUNECOUNT:1", ""},
+                  {"RUNECOUNT:26", ""},
+                  {"RUNECOUNT:0", "RUNECOUNT is 0; it must be 1 to 26"},
+                  {"RUNECOUNT:27", "RUNECOUNT is 27"},
+                  {"RUNECOUNT:6.5", ""},  // read as 6
+                  {"RUNECOUNT:12abc", ""},
+                  {"RUNESIZE:0.1", ""},
+                  {"RUNESIZE:2", ""},
+                  {"RUNESIZE:0.09", "RUNESIZE is 0.09"},
+                  {"RUNESIZE:2.01", "RUNESIZE is 2.01"},
+                  {"PAIRSMODE:1", ""},
+                  {"PAIRSMODE:3", ""},
+                  {"PAIRSMODE:0", "PAIRSMODE is 0"},
+                  {"PAIRSMODE:4", "PAIRSMODE is 4"},
+              } + hostile("RUNECOUNT") +
+                  hostile("RUNESIZE") + readAsZero("RUNECOUNT", "read as 0; it must be 1 to 26") +
+                  readAsZero("RUNESIZE", "read as 0; it must be 0.1 to 2"));
 }
 
 TEST(LevelValues, Jigsaw) {
@@ -401,38 +409,39 @@ TEST(LevelValues, Jigsaw) {
 }
 
 TEST(LevelValues, Curse) {
-  expectCases(19, std::vector<ValueCase>{
-                      {"NUMBLOBS:2", ""},  // one blob to clear at the level's 0.5
-                      {"NUMBLOBS:1", "leaves no blob to clear: the level would be won before any move", true},
-                      {"NUMBLOBS:200", ""},
-                      {"NUMBLOBS:0", "NUMBLOBS is 0"},
-                      {"NUMBLOBS:201", "NUMBLOBS is 201"},
-                      {"PERCENTREQUIRED:0.05", ""},
-                      {"PERCENTREQUIRED:1", ""},
-                      {"PERCENTREQUIRED:0.04", "PERCENTREQUIRED is 0.04"},
-                      {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
-                      {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
-                      {"SPELLCASTS:1", ""},
-                      {"SPELLCASTS:50", ""},
-                      {"SPELLCASTS:0", "SPELLCASTS is 0"},
-                      {"MINSPEED:0", ""},
-                      {"MINSPEED:1.0", ""},  // the level's MAXSPEED
-                      {"MINSPEED:1.5", "MAXSPEED is below MINSPEED", true},
-                      {"MAXSPEED:20", ""},
-                      {"MAXSPEED:20.5", "MAXSPEED is 20.5"},
-                      {"DEATHTIME:1", ""},
-                      {"DEATHTIME:60", ""},
-                      {"DEATHTIME:0", "DEATHTIME is 0"},
-                      {"DEATHTIME:300000000", "DEATHTIME is 300000000"},
-                      {"BLOBSIZE:0.1", ""},
-                      {"BLOBSIZE:1", ""},
-                      {"BLOBSIZE:20", "BLOBSIZE is 20; it must be 0.1 to 1"},
-                      {"BLOBSIZE:0", "BLOBSIZE is 0"},
-                  } + hostile("NUMBLOBS") +
-                      hostile("BLOBSIZE") + hostile("DEATHTIME") +
-                      readAsZero("NUMBLOBS", "read as 0; it must be 1 to 200") +
-                      readAsZero("BLOBSIZE", "read as 0; it must be 0.1 to 1") +
-                      readAsZero("DEATHTIME", "read as 0; it must be 1 to 60"));
+  expectCases(19,
+              std::vector<ValueCase>{
+                  {"NUMBLOBS:2", ""},  // one blob to clear at the level's 0.5
+                  {"NUMBLOBS:1", "leaves no blob to clear: the level would be won before any move", true},
+                  {"NUMBLOBS:200", ""},
+                  {"NUMBLOBS:0", "NUMBLOBS is 0"},
+                  {"NUMBLOBS:201", "NUMBLOBS is 201"},
+                  {"PERCENTREQUIRED:0.05", ""},
+                  {"PERCENTREQUIRED:1", ""},
+                  {"PERCENTREQUIRED:0.04", "PERCENTREQUIRED is 0.04"},
+                  {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
+                  {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
+                  {"SPELLCASTS:1", ""},
+                  {"SPELLCASTS:50", ""},
+                  {"SPELLCASTS:0", "SPELLCASTS is 0"},
+                  {"MINSPEED:0", ""},
+                  {"MINSPEED:1.0", ""},  // the level's MAXSPEED
+                  {"MINSPEED:1.5", "MAXSPEED is below MINSPEED", true},
+                  {"MAXSPEED:20", ""},
+                  {"MAXSPEED:20.5", "MAXSPEED is 20.5"},
+                  {"DEATHTIME:1", ""},
+                  {"DEATHTIME:60", ""},
+                  {"DEATHTIME:0", "DEATHTIME is 0"},
+                  {"DEATHTIME:300000000", "DEATHTIME is 300000000"},
+                  {"BLOBSIZE:0.1", ""},
+                  {"BLOBSIZE:1", ""},
+                  {"BLOBSIZE:20", "BLOBSIZE is 20; it must be 0.1 to 1"},
+                  {"BLOBSIZE:0", "BLOBSIZE is 0"},
+              } + hostile("NUMBLOBS") +
+                  hostile("BLOBSIZE") + hostile("DEATHTIME") +
+                  readAsZero("NUMBLOBS", "read as 0; it must be 1 to 200") +
+                  readAsZero("BLOBSIZE", "read as 0; it must be 0.1 to 1") +
+                  readAsZero("DEATHTIME", "read as 0; it must be 1 to 60"));
   // The blobs' cover, NUMBLOBS x BLOBSIZE x BLOBSIZE, bounds what a frame draws.
   for (const auto& [size, refusal] : std::vector<std::pair<std::string, std::string>>{
            {"0.5", ""},
@@ -452,32 +461,33 @@ TEST(LevelValues, Curse) {
 
 TEST(LevelValues, Zodiac) {
   // Level 21: a 6 x 4 board started at 2, 1.
-  expectCases(21, std::vector<ValueCase>{
-                      {"WIDTH:16", ""},
-                      {"WIDTH:17", "WIDTH is 17"},
-                      {"WIDTH:0", "WIDTH", true},
-                      {"HEIGHT:16", ""},
-                      {"STARTX:5", ""},
-                      {"STARTX:6", "STARTX: the start cell 6,1 is not on the board"},
-                      {"STARTX:16", "STARTX is 16"},
-                      {"STARTY:3", ""},
-                      {"STARTY:4", "not on the board"},
-                      {"NUMBEROFIMAGES:1", ""},
-                      {"NUMBEROFIMAGES:12", ""},
-                      {"NUMBEROFIMAGES:0", "NUMBEROFIMAGES is 0"},
-                      {"NUMBEROFIMAGES:13", "NUMBEROFIMAGES is 13"},
-                      {"MATRED:0", ""},
-                      {"MATBLUE:256", "MATBLUE is 256"},
-                      {"PERCENTREQUIRED:0.05", ""},  // one tile of the 24
-                      {"PERCENTREQUIRED:0.99", ""},  // 23: every cell but the start
-                      {"PERCENTREQUIRED:1", ""},  // the full board then fails the level
-                      {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
-                      {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
-                      {"TIPDELAY:0", ""},
-                      {"TIPDELAY:-2000000000", ""},
-                  } + hostile("WIDTH") +
-                      hostile("PERCENTREQUIRED") + readAsZero("WIDTH", "WIDTH", true) +
-                      readAsZero("PERCENTREQUIRED", "read as 0; it must be 0.05 to 1"));
+  expectCases(21,
+              std::vector<ValueCase>{
+                  {"WIDTH:16", ""},
+                  {"WIDTH:17", "WIDTH is 17"},
+                  {"WIDTH:0", "WIDTH", true},
+                  {"HEIGHT:16", ""},
+                  {"STARTX:5", ""},
+                  {"STARTX:6", "STARTX: the start cell 6,1 is not on the board"},
+                  {"STARTX:16", "STARTX is 16"},
+                  {"STARTY:3", ""},
+                  {"STARTY:4", "not on the board"},
+                  {"NUMBEROFIMAGES:1", ""},
+                  {"NUMBEROFIMAGES:12", ""},
+                  {"NUMBEROFIMAGES:0", "NUMBEROFIMAGES is 0"},
+                  {"NUMBEROFIMAGES:13", "NUMBEROFIMAGES is 13"},
+                  {"MATRED:0", ""},
+                  {"MATBLUE:256", "MATBLUE is 256"},
+                  {"PERCENTREQUIRED:0.05", ""},  // one tile of the 24
+                  {"PERCENTREQUIRED:0.99", ""},  // 23: every cell but the start
+                  {"PERCENTREQUIRED:1", ""},     // the full board then fails the level
+                  {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
+                  {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
+                  {"TIPDELAY:0", ""},
+                  {"TIPDELAY:-2000000000", ""},
+              } + hostile("WIDTH") +
+                  hostile("PERCENTREQUIRED") + readAsZero("WIDTH", "WIDTH", true) +
+                  readAsZero("PERCENTREQUIRED", "read as 0; it must be 0.05 to 1"));
 }
 
 // A key read by several kinds is refused alike by each, whatever its kind does with it.
@@ -487,10 +497,8 @@ TEST(LevelValues, SameKeySameRangeInEveryKind) {
     std::vector<int> levels;
   };
   const Shared shared[] = {
-      {"PERCENTREQUIRED:-1", {19, 21}},
-      {"PERCENTREQUIRED:1.5", {19, 21}},
-      {"PERCENTREQUIRED:abc", {19, 21}},
-      {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
+      {"PERCENTREQUIRED:-1", {19, 21}},     {"PERCENTREQUIRED:1.5", {19, 21}},
+      {"PERCENTREQUIRED:abc", {19, 21}},    {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
       {"WEATHERTYPE:16", {1, 3, 6, 8, 73}},
   };
   for (const Shared& s : shared) {
@@ -645,9 +653,12 @@ TEST(LevelValues, ZodiacColoursAndSpindlesAreNumbers) {
   const Lines gears = shippedLevel(3);
   auto spindles = std::find(gears.begin(), gears.end(), "[CUSTOM]");
   ASSERT_NE(spindles, gears.end());
-  for (const auto& [text, refusal] : std::vector<std::pair<std::string, std::string>>{
-           {"90,304:1", ""}, {"90,304:1x", "of whole numbers"}, {"9o,304:1", "of whole numbers"},
-           {"90,304:9", "a cog other than 0 to 5"}, {"90,-4:1", "outside the 800 x 600 screen"}}) {
+  for (const auto& [text, refusal] :
+       std::vector<std::pair<std::string, std::string>>{{"90,304:1", ""},
+                                                        {"90,304:1x", "of whole numbers"},
+                                                        {"9o,304:1", "of whole numbers"},
+                                                        {"90,304:9", "a cog other than 0 to 5"},
+                                                        {"90,-4:1", "outside the 800 x 600 screen"}}) {
     Lines lines = gears;
     lines[static_cast<std::size_t>(spindles - gears.begin()) + 1] = text;
     const std::string problem = readGears(lines);

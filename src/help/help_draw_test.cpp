@@ -77,7 +77,7 @@ TEST(HelpDrawTest, FaerieBubbleTextHighlightAndScrollShowOnScreen) {
     const int top = static_cast<int>(580 - static_cast<float>(m.text.size()) * lh - lh / 2);
     const Counts bubble = countIn(frame, 85, top, 85 + m.Width, top + m.Height);
     EXPECT_GT(bubble.cream, m.Width * m.Height / 3);
-    EXPECT_GT(bubble.red, 20);  // the text
+    EXPECT_GT(bubble.red, 20);                             // the text
     EXPECT_GT(countIn(frame, 20, 480, 90, 600).lit, 500);  // the faerie and her glow
     // The frame around the candle's box lies just outside it; its inside stays dark.
     EXPECT_GT(countIn(frame, 670, 340, 800, 359).lit, 100);

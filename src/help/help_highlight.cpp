@@ -92,9 +92,8 @@ void tHelpHighlight::Draw(const ui::tScreenFader* fader) const {
   platform::setImageHandle(img, 0, 0);
   for (const auto& box : *List) {
     platform::setDrawAlpha(alpha * fa * box->alpha);
-    for (const tFramePiece& p :
-         highlightFramePieces(static_cast<float>(box->x), static_cast<float>(box->y), static_cast<float>(box->w),
-                              static_cast<float>(box->h), e))
+    for (const tFramePiece& p : highlightFramePieces(static_cast<float>(box->x), static_cast<float>(box->y),
+                                                     static_cast<float>(box->w), static_cast<float>(box->h), e))
       platform::drawImageStretched(img, p.x, p.y, p.w, p.h, p.frame);
   }
 }

@@ -33,8 +33,8 @@ std::vector<tFramePiece> bubblePieces(float x, float y, float w, float h) {
   const float c = kBorder;
   const float m = std::min(c, h);
   std::vector<tFramePiece> pieces{
-      {0, x - c, y - c, c, c}, {2, x + w, y - c, c, c}, {6, x - c, y + h, c, c}, {8, x + w, y + h, c, c},
-      {9, x - c, y + h - m, c, m}, {1, x, y - c, w, c}, {7, x, y + h, w, c},
+      {0, x - c, y - c, c, c},     {2, x + w, y - c, c, c}, {6, x - c, y + h, c, c}, {8, x + w, y + h, c, c},
+      {9, x - c, y + h - m, c, m}, {1, x, y - c, w, c},     {7, x, y + h, w, c},
   };
   if (h >= c) pieces.push_back({3, x - c, y, c, h - c});
   pieces.push_back({5, x + w, y, c, h});
@@ -135,8 +135,8 @@ void tHelpSystem::loadGraphics() {
   const std::string prefix(app::assetPrefix);
   imgBubble = platform::loadImageStrip(prefix + "help/graphics/speechbubblehelp.png", 64, 64, 0, 10,
                                        platform::ImageFlags::Filtered);
-  imgAvatar = platform::loadImageStrip(prefix + "graphics/avatars/ui-help.png", 256, 256, 0, 5,
-                                       platform::ImageFlags::Filtered);
+  imgAvatar =
+      platform::loadImageStrip(prefix + "graphics/avatars/ui-help.png", 256, 256, 0, 5, platform::ImageFlags::Filtered);
   platform::setImageHandle(imgAvatar, 128, 256);
 }
 
@@ -353,7 +353,8 @@ void tHelpSystem::Draw() {
     platform::setDrawScale(scale, scale);
     if (ui::recordingDrawing()) {
       ui::beginHolder("help message " + std::to_string(m.id),
-                      {x, bubbleTop, x + static_cast<float>(m.Width), bubbleTop + static_cast<float>(m.Height)}, fa * a);
+                      {x, bubbleTop, x + static_cast<float>(m.Width), bubbleTop + static_cast<float>(m.Height)},
+                      fa * a);
     }
     for (std::size_t i = 0; i < m.text.size(); ++i)
       ui::gothFont.text(m.text[i].txt, x, top + static_cast<float>(i) * lh, 0);

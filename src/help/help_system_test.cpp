@@ -25,8 +25,8 @@ class HelpSystemTest : public ::testing::Test {
     h_.scale = HELP_SCALE;
     h_.highlight = std::make_unique<tHelpHighlight>();
     // id | text | seconds | mood | casualOnly
-    h_.addHelpLines({"501|First message|10|2|0", "502|Second %message|10|3|0", "503|Third|10|4|0",
-                     "504|Quick|0|1|0", "18|Time-trial message|10|1|1", "", "777|short line|5"});
+    h_.addHelpLines({"501|First message|10|2|0", "502|Second %message|10|3|0", "503|Third|10|4|0", "504|Quick|0|1|0",
+                     "18|Time-trial message|10|1|1", "", "777|short line|5"});
   }
   void TearDown() override {
     app::currentPlayer.reset();
@@ -237,14 +237,37 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHe
       {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 55, 600, HELP_X, HELP_Y, 500, readable},
       {"a cell where her bubble would be", {{300, 520, 50, 50}}, 624, 600, 620, 492, 150, readable},
       {"a cell at the very bottom left", {{0, 550, 60, 50}}, 624, 600, 620, 492, 150, readable},
-      {"a board whose lower rows reach the side panel", {{300, 520, 50, 50}, {586, 505, 20, 50}}, 628, 660, 626, 536,
-       150, readable},
-      {"a board out to the side panel's edge", {{300, 520, 50, 50}, {610, 480, 50, 50}}, 55, 178, 100, 84, 500,
+      {"a board whose lower rows reach the side panel",
+       {{300, 520, 50, 50}, {586, 505, 20, 50}},
+       628,
+       660,
+       626,
+       536,
+       150,
+       readable},
+      {"a board out to the side panel's edge",
+       {{300, 520, 50, 50}, {610, 480, 50, 50}},
+       55,
+       178,
+       100,
+       84,
+       500,
        readable},
       {"a board out to the side panel's edge and up to the header",
-       {{300, 520, 50, 50}, {610, 480, 50, 50}, {300, 60, 50, 50}}, 55, 660, HELP_X, 588, 560, 0.25f},
+       {{300, 520, 50, 50}, {610, 480, 50, 50}, {300, 60, 50, 50}},
+       55,
+       660,
+       HELP_X,
+       588,
+       560,
+       0.25f},
       {"a board out to the side panel's edge and up to the header, a cell behind her",
-       {{50, 485, 55, 55}, {50, 430, 55, 55}, {610, 480, 50, 50}, {300, 60, 50, 50}}, 55, 642, HELP_X, 588, 560,
+       {{50, 485, 55, 55}, {50, 430, 55, 55}, {610, 480, 50, 50}, {300, 60, 50, 50}},
+       55,
+       642,
+       HELP_X,
+       588,
+       560,
        0.25f},
   };
   for (const Case& c : cases) {

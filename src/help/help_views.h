@@ -142,7 +142,8 @@ class tSolitaireHelpView {
 };
 
 struct tCurseHelpState {
-  float borderX = 0, borderY = 0, borderWidth = 800, borderHeight = 600;  // the border's xOrigin, yOrigin, Width, Height
+  float borderX = 0, borderY = 0, borderWidth = 800,
+        borderHeight = 600;  // the border's xOrigin, yOrigin, Width, Height
   tScaledPicture progress;
 };
 class tCurseHelpView {

@@ -66,8 +66,8 @@ ListPtr m3_anymove(int owner) {
   if (!view) return nullptr;
   const tMatchThreeHelpState s = view->helpState();
   if (s.validMoves.empty()) return nullptr;
-  const tCellMove& m = s.validMoves[static_cast<std::size_t>(
-      platform::randomIntBetween(0, static_cast<int>(s.validMoves.size()) - 1))];
+  const tCellMove& m =
+      s.validMoves[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(s.validMoves.size()) - 1))];
   const bool fromStart = m.startX < m.endX || m.startY < m.endY;
   const tMatchThreeTileView* t = fromStart ? cell(s.grid, m.startX, m.startY) : cell(s.grid, m.endX, m.endY);
   if (!t) return nullptr;
@@ -192,9 +192,9 @@ ListPtr tubes_thermoscope(int owner) {
   const auto* view = tubes();
   if (!view) return nullptr;
   const tTubesHelpState s = view->helpState();
-  return ListPtr(new tHighlightList{centred(owner, s.thermometerX, s.thermometerY,
-                                            imgW(s.imgThermometer) * s.xScale * 0.75,
-                                            imgH(s.imgThermometer) * s.yScale * 0.75)});
+  return ListPtr(
+      new tHighlightList{centred(owner, s.thermometerX, s.thermometerY, imgW(s.imgThermometer) * s.xScale * 0.75,
+                                 imgH(s.imgThermometer) * s.yScale * 0.75)});
 }
 
 ListPtr tubes_timeCog(int owner) {
@@ -300,8 +300,7 @@ ListPtr pegs_available(int owner) {
   for (int i = 0; i < s.boardWidth; ++i)
     for (int j = 0; j < s.boardHeight; ++j)
       if (const auto* hole = cell(s.board, i, j); hole && hole->status == 2)
-        list->push_back(
-            centred(owner, hole->actualX, hole->actualY, w * s.pegXScale * 0.5f, h * s.pegYScale * 0.5f));
+        list->push_back(centred(owner, hole->actualX, hole->actualY, w * s.pegXScale * 0.5f, h * s.pegYScale * 0.5f));
   return list;
 }
 
@@ -333,9 +332,9 @@ ListPtr curse_gameAreaWands(int owner) {
   const tCurseHelpState s = view->helpState();
   // The play area starts below the header's "?" button (centred 60 units down), so the frame drawn
   // around it leaves the button clear.
-  return fixed(owner, {{trunc(s.borderX + 30), trunc(s.borderY + 100), trunc(s.borderWidth - 60),
-                        trunc(s.borderHeight - 130)},
-                       {689, 69, 92, 19}});
+  return fixed(owner,
+               {{trunc(s.borderX + 30), trunc(s.borderY + 100), trunc(s.borderWidth - 60), trunc(s.borderHeight - 130)},
+                {689, 69, 92, 19}});
 }
 
 ListPtr curse_progress(int owner) {
@@ -436,8 +435,14 @@ const std::array<NamedGenerator, 36> kGenerators{{
     {"m3_enchanted", [](int o) { return m3_tileOfStatus(o, 5); }},
     {"m3_doublechained", [](int o) { return m3_tileOfStatus(o, 4); }},
     {"m3_chained", [](int o) { return m3_tileOfStatus(o, 3); }},
-    {"m3_potionshelf", [](int o) { return fixed(o, {{675, 22, 106, 151}}); }},
-    {"m3_groatChest", [](int o) { return fixed(o, {{661, 204, 120, 119}}); }},
+    {"m3_potionshelf",
+     [](int o) {
+       return fixed(o, {{675, 22, 106, 151}});
+     }},
+    {"m3_groatChest",
+     [](int o) {
+       return fixed(o, {{661, 204, 120, 119}});
+     }},
     {"candle", [](int o) { return fixed(o, {kCandle}); }},
     {"gears_firstlast", gears_firstlast},
     {"gears_threeSpindles", gears_threeSpindles},
@@ -476,20 +481,47 @@ struct IdGenerator {
 
 // Help event id -> generator.
 const std::array<IdGenerator, 41> kHelpHighlightTable{{
-    {1, "m3_anymove"},          {18, "m3_anymove"},           {2, "candle"},
-    {422, "candle"},            {442, "candle"},              {3, "m3_potionshelf"},
-    {90003, "m3_potionshelf"},  {4, "m3_wholeboard"},         {5, "m3_groatChest"},
-    {6, "m3_chained"},          {19, "m3_chained"},           {7, "m3_doublechained"},
-    {8, "m3_enchanted"},        {17, "m3_restart"},           {101, "map_star"},
-    {401, "gears_firstlast"},   {402, "gears_threeSpindles"}, {403, "gears_winAnimCandle"},
-    {410, "tubes_flasksTubePieces"}, {411, "tubes_thermoscope"}, {90411, "tubes_StartButton"},
-    {412, "tubes_brokenFlask"}, {413, "tubes_timeCog"},       {420, "runes"},
-    {430, "zodiac_start"},      {434, "zodiac_progress"},     {440, "jigsaw_parchment"},
-    {450, "pegs_available"},    {451, "pegs_validMoves"},     {452, "pegs_noMoves"},
-    {453, "pegs_required"},     {460, "curse_gameAreaWands"}, {461, "curse_progress"},
-    {470, "mirror_Mirrors"},    {471, "mirror_Machines"},     {472, "mirror_Teleporters"},
-    {473, "mirror_Prism"},      {474, "mirror_FirstMachine"}, {501, "amulet_Positions"},
-    {1001, "scene_inventory"},  {2017, "scene_hintButton"},
+    {1, "m3_anymove"},
+    {18, "m3_anymove"},
+    {2, "candle"},
+    {422, "candle"},
+    {442, "candle"},
+    {3, "m3_potionshelf"},
+    {90003, "m3_potionshelf"},
+    {4, "m3_wholeboard"},
+    {5, "m3_groatChest"},
+    {6, "m3_chained"},
+    {19, "m3_chained"},
+    {7, "m3_doublechained"},
+    {8, "m3_enchanted"},
+    {17, "m3_restart"},
+    {101, "map_star"},
+    {401, "gears_firstlast"},
+    {402, "gears_threeSpindles"},
+    {403, "gears_winAnimCandle"},
+    {410, "tubes_flasksTubePieces"},
+    {411, "tubes_thermoscope"},
+    {90411, "tubes_StartButton"},
+    {412, "tubes_brokenFlask"},
+    {413, "tubes_timeCog"},
+    {420, "runes"},
+    {430, "zodiac_start"},
+    {434, "zodiac_progress"},
+    {440, "jigsaw_parchment"},
+    {450, "pegs_available"},
+    {451, "pegs_validMoves"},
+    {452, "pegs_noMoves"},
+    {453, "pegs_required"},
+    {460, "curse_gameAreaWands"},
+    {461, "curse_progress"},
+    {470, "mirror_Mirrors"},
+    {471, "mirror_Machines"},
+    {472, "mirror_Teleporters"},
+    {473, "mirror_Prism"},
+    {474, "mirror_FirstMachine"},
+    {501, "amulet_Positions"},
+    {1001, "scene_inventory"},
+    {2017, "scene_hintButton"},
 }};
 
 }  // namespace

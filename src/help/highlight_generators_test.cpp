@@ -77,9 +77,9 @@ class GeneratorTest : public ::testing::Test {
 TEST_F(GeneratorTest, AnyMoveFramesThePairFromItsSmallerCell) {
   auto m = matchThree();
   EXPECT_EQ(run("m3_anymove"), nullptr);  // no valid swap: no box
-  m->state.validMoves = {{2, 1, 1, 1}};    // horizontal, given right to left
+  m->state.validMoves = {{2, 1, 1, 1}};   // horizontal, given right to left
   EXPECT_EQ(rects(run("m3_anymove")), (std::vector<Rect>{{124, 124, 96, 48}}));
-  m->state.validMoves = {{0, 2, 0, 3}};    // vertical
+  m->state.validMoves = {{0, 2, 0, 3}};  // vertical
   EXPECT_EQ(rects(run("m3_anymove")), (std::vector<Rect>{{76, 172, 48, 96}}));
   EXPECT_EQ(rects(run("m3_wholeboard")), (std::vector<Rect>{{76, 76, 192, 192}}));
 }
@@ -158,8 +158,8 @@ TEST_F(GeneratorTest, FixedBoxesAndAbsentScreens) {
   EXPECT_EQ(rects(run("candle")), (std::vector<Rect>{{689, 359, 92, 225}}));
   EXPECT_EQ(rects(run("tubes_StartButton")), (std::vector<Rect>{{700, 451, 59, 16}}));
   // Screens that are not running give no box.
-  for (const char* name : {"m3_anymove", "gears_firstlast", "tubes_thermoscope", "map_star", "zodiac_start",
-                           "runes", "pegs_available", "curse_progress", "mirror_Prism", "amulet_Positions"})
+  for (const char* name : {"m3_anymove", "gears_firstlast", "tubes_thermoscope", "map_star", "zodiac_start", "runes",
+                           "pegs_available", "curse_progress", "mirror_Prism", "amulet_Positions"})
     EXPECT_TRUE(rects(run(name)).empty()) << name;
   // A GUI without the hint and Restart buttons: no hint-button box, the inventory panel still
   // framed, no Restart box.
@@ -169,10 +169,20 @@ TEST_F(GeneratorTest, FixedBoxesAndAbsentScreens) {
 }
 
 TEST(HighlightTable, EveryIdWithBoxesHasItsGenerator) {
-  const std::pair<int, const char*> table[] = {
-      {1, "m3_anymove"}, {18, "m3_anymove"}, {2, "candle"}, {442, "candle"}, {90003, "m3_potionshelf"},
-      {19, "m3_chained"}, {17, "m3_restart"}, {90411, "tubes_StartButton"}, {474, "mirror_FirstMachine"},
-      {2017, "scene_hintButton"}, {90002, ""}, {90403, ""}, {2001, ""}, {920, ""}};
+  const std::pair<int, const char*> table[] = {{1, "m3_anymove"},
+                                               {18, "m3_anymove"},
+                                               {2, "candle"},
+                                               {442, "candle"},
+                                               {90003, "m3_potionshelf"},
+                                               {19, "m3_chained"},
+                                               {17, "m3_restart"},
+                                               {90411, "tubes_StartButton"},
+                                               {474, "mirror_FirstMachine"},
+                                               {2017, "scene_hintButton"},
+                                               {90002, ""},
+                                               {90403, ""},
+                                               {2001, ""},
+                                               {920, ""}};
   for (const auto& [id, name] : table) {
     EXPECT_EQ(highlightGeneratorName(id), name) << id;
     if (*name) {

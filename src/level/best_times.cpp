@@ -26,11 +26,11 @@ std::array<std::string, 50> highScoreNames;
 namespace {
 
 constexpr std::array<const char*, 50> kRivalNames{
-    "Blackbold", "Conath",   "Galnath",  "Telgrim",  "Garund",    "Targar",   "Ceren",    "Garowyn",  "Galmir",
-    "Falbar",    "Tinshara", "Sareth",   "Neya",     "Ilsa",      "Grimdorn", "Larchwind", "Talowen", "Grimlor",
-    "Brelnur",   "Delathen", "Banath",   "Dornlann", "Clerith",   "Arnoch",   "Grudwel",  "Trulgyr",  "Tolren",
-    "Althain",   "Arion",    "Alren",    "Dunward",  "Olmir",     "Galowen",  "Amthor",   "Tolland",  "Grimward",
-    "Arlain",    "Olthor",   "Talwynn",  "Falowen",  "Moldwin",   "Mardred",  "Portroth", "Darkvald", "Warmond",
+    "Blackbold", "Conath",    "Galnath",  "Telgrim",  "Garund",  "Targar",   "Ceren",     "Garowyn",  "Galmir",
+    "Falbar",    "Tinshara",  "Sareth",   "Neya",     "Ilsa",    "Grimdorn", "Larchwind", "Talowen",  "Grimlor",
+    "Brelnur",   "Delathen",  "Banath",   "Dornlann", "Clerith", "Arnoch",   "Grudwel",   "Trulgyr",  "Tolren",
+    "Althain",   "Arion",     "Alren",    "Dunward",  "Olmir",   "Galowen",  "Amthor",    "Tolland",  "Grimward",
+    "Arlain",    "Olthor",    "Talwynn",  "Falowen",  "Moldwin", "Mardred",  "Portroth",  "Darkvald", "Warmond",
     "Boarhelm",  "Elfgernon", "Tortroth", "Faerowen", "Falgar"};
 static_assert(kRivalNames.size() == 50);
 
@@ -166,12 +166,21 @@ void tCasualLevelCache::refreshCardImages() {
     // table) none.
     int column = -1;
     switch (p) {
-      case 1: column = 32; break;
-      case 2: column = 64; break;
-      case 3: column = 96; break;
+      case 1:
+        column = 32;
+        break;
+      case 2:
+        column = 64;
+        break;
+      case 3:
+        column = 96;
+        break;
       case 4:
-      case 5: column = 0; break;
-      default: break;
+      case 5:
+        column = 0;
+        break;
+      default:
+        break;
     }
     if (column < 0) continue;
     platform::Pixmap badge = platform::pixmapRegion(*sheet, column, 0, 32, 18);
@@ -199,8 +208,7 @@ std::shared_ptr<tHighScoreHandler> tHighScoreHandler::Init() {
   return Init(std::make_shared<tCasualLevelCache>(), app::globals().userDataFolder + "hiscores.bin");
 }
 
-std::shared_ptr<tHighScoreHandler> tHighScoreHandler::Init(std::shared_ptr<tCasualLevelCache> cache,
-                                                           std::string path) {
+std::shared_ptr<tHighScoreHandler> tHighScoreHandler::Init(std::shared_ptr<tCasualLevelCache> cache, std::string path) {
   auto handler = std::make_shared<tHighScoreHandler>();
   handler->levelCache = std::move(cache);
   handler->filePath = std::move(path);

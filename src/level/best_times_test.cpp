@@ -297,8 +297,8 @@ TEST_F(BestTimesTest, AddPlayerTimeRecordsAValidStopwatchAndDropsIt) {
 }
 
 TEST_F(BestTimesTest, RemovingAPlayerRefillsWithUnusedRivals) {
-  auto h = handlerWithFile({"1|A|90", "1|Me|95", "1|C|110", "1|D|120", "1|E|130", "2|Me|1", "2|Me|2", "2|Me|3",
-                            "2|Me|4", "2|Me|5"});
+  auto h = handlerWithFile(
+      {"1|A|90", "1|Me|95", "1|C|110", "1|D|120", "1|E|130", "2|Me|1", "2|Me|2", "2|Me|3", "2|Me|4", "2|Me|5"});
   h->removePlayerFromHighScores("ME");
   const auto& one = *h->list(1);
   ASSERT_EQ(one.size(), 5u);
@@ -332,8 +332,8 @@ TEST_F(BestTimesTest, TimeToString) {
 }
 
 TEST_F(BestTimesTest, LevelListAndCardLayout) {
-  std::vector<std::string> lines{"", "1|level3.bin|150", "9|level12.bin|200", "40|level60.bin|90", "41|x.bin|1",
-                                 "2|short"};
+  std::vector<std::string> lines{"",           "1|level3.bin|150", "9|level12.bin|200", "40|level60.bin|90",
+                                 "41|x.bin|1", "2|short"};
   testing::internal::CaptureStderr();
   tCasualLevelCache cache(lines);
   testing::internal::GetCapturedStderr();
@@ -371,8 +371,8 @@ TEST_F(BestTimesTest, CardsCarryThePlayersBadges) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(build);
   platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
-  highScoreHandler = handlerWithFile({"1|Me|50", "1|B|60", "2|A|10", "2|B|20", "2|C|30", "2|D|40", "2|Me|50",
-                                      "3|A|10"});
+  highScoreHandler =
+      handlerWithFile({"1|Me|50", "1|B|60", "2|A|10", "2|B|20", "2|C|30", "2|D|40", "2|Me|50", "3|A|10"});
   auto& cache = *highScoreHandler->levelCache;
   cache.refreshCardImages();
   auto plain = platform::loadImageStrip("zip::data.bnk//graphics/preview_thumb.png", 128, 128, 0, 40);

@@ -42,10 +42,17 @@ std::shared_ptr<tCandleTimer> tCandleTimer::Create(int type, std::shared_ptr<ui:
     candle->y = static_cast<float>(levelParameters->candleTimer.candleY);
   }
   switch (type) {
-    case 1: candle->maxHeight = 150; break;
-    case 2: candle->maxHeight = 100; break;
-    case 3: candle->maxHeight = 150; break;
-    default: break;
+    case 1:
+      candle->maxHeight = 150;
+      break;
+    case 2:
+      candle->maxHeight = 100;
+      break;
+    case 3:
+      candle->maxHeight = 150;
+      break;
+    default:
+      break;
   }
   candle->loadGraphics(type);
   candle->_SMOKE_AT = 300;
@@ -169,7 +176,8 @@ void tCandleTimer::Draw() {
       platform::setImageHandle(imgCandle, 32, 0);
       platform::drawImage(imgCandle, x, y, 2);
       break;
-    default: break;
+    default:
+      break;
   }
   if (candleType != CANDLE_TITLE) {
     platform::setDrawScale(0.5f, maxHeight * percent / 64.0f);

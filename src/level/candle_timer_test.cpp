@@ -260,8 +260,8 @@ TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
     if (!platform::displayOpen()) {
       ASSERT_TRUE(platform::openDisplay(800, 600));
     }
-    for (const Case& k : {Case{1, 3, 0, true}, Case{2, 2, 4, true}, Case{3, 3, 4, true}, Case{0, 0, 0, false},
-                          Case{7, 0, 0, false}}) {
+    for (const Case& k :
+         {Case{1, 3, 0, true}, Case{2, 2, 4, true}, Case{3, 3, 4, true}, Case{0, 0, 0, false}, Case{7, 0, 0, false}}) {
       auto c = candle(k.type, 90);
       EXPECT_EQ(platform::imageFrameCount(c->imgCandle), k.candleFrames) << k.type;
       EXPECT_EQ(platform::imageFrameCount(c->imgCandleHolder), k.holderFrames) << k.type;

@@ -10,7 +10,7 @@
 namespace ui {
 class tScreenFader;
 class tGUITextBox;
-}
+}  // namespace ui
 
 namespace level {
 

@@ -58,13 +58,20 @@ void drawReward(const platform::ImagePtr& item, const platform::ImagePtr& star, 
 std::string_view scrollMessage(int outcome, int failReason) {
   if (outcome == SCROLL_LEVEL_COMPLETE) return "Level complete!";
   switch (failReason) {
-    case 1: return "Level failed!";
-    case 2: return "Out of time!";
-    case 3: return "No moves remaining!";
-    case 4: return "You broke a flask!";
-    case 5: return "Not enough liquid collected!";
-    case 6: return "The curse was too powerful!";
-    default: return "";
+    case 1:
+      return "Level failed!";
+    case 2:
+      return "Out of time!";
+    case 3:
+      return "No moves remaining!";
+    case 4:
+      return "You broke a flask!";
+    case 5:
+      return "Not enough liquid collected!";
+    case 6:
+      return "The curse was too powerful!";
+    default:
+      return "";
   }
 }
 
@@ -127,8 +134,8 @@ std::shared_ptr<tCasualRewardItem> tCasualRewardItem::Init(std::shared_ptr<ui::t
   r->fader = std::move(fader);
   const char* names[3] = {"gold", "silver", "bronze"};
   for (std::size_t i = 0; i < 3; ++i) {
-    r->img[i] = platform::loadImageStrip(asset(std::string("graphics/rewardstatue_") + names[i] + ".png"), 128, 128,
-                                         0, 24);
+    r->img[i] =
+        platform::loadImageStrip(asset(std::string("graphics/rewardstatue_") + names[i] + ".png"), 128, 128, 0, 24);
     platform::midHandleImage(r->img[i]);
   }
   r->imgStar = platform::loadImage(asset("graphics/rewarditems/star.png"));
@@ -170,8 +177,8 @@ std::shared_ptr<tInfoScrolls> tInfoScrolls::Init(std::shared_ptr<ui::tScreenFade
   return s;
 }
 
-void tInfoScrolls::add(std::uint8_t outcome, float fadeSpeed, std::int64_t delay, std::int64_t displayTime,
-                       float x, float y, float scale, float fontScale, int failReason) {
+void tInfoScrolls::add(std::uint8_t outcome, float fadeSpeed, std::int64_t delay, std::int64_t displayTime, float x,
+                       float y, float scale, float fontScale, int failReason) {
   levelStatus = outcome;
   scroll = std::make_shared<tInfoScroll>();
   scroll->x = x;

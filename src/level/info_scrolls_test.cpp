@@ -145,10 +145,14 @@ TEST_F(InfoScrollTest, EveryWinStartsItsStarBurstRetriesIncluded) {
 }
 
 TEST_F(InfoScrollTest, MessagesByOutcomeAndReason) {
-  const std::pair<int, const char*> failed[] = {{1, "Level failed!"}, {2, "Out of time!"},
-                                               {3, "No moves remaining!"}, {4, "You broke a flask!"},
-                                               {5, "Not enough liquid collected!"},
-                                               {6, "The curse was too powerful!"}, {0, ""}, {7, ""}};
+  const std::pair<int, const char*> failed[] = {{1, "Level failed!"},
+                                                {2, "Out of time!"},
+                                                {3, "No moves remaining!"},
+                                                {4, "You broke a flask!"},
+                                                {5, "Not enough liquid collected!"},
+                                                {6, "The curse was too powerful!"},
+                                                {0, ""},
+                                                {7, ""}};
   for (const auto& [reason, text] : failed) EXPECT_EQ(scrollMessage(2, reason), text) << reason;
   EXPECT_EQ(scrollMessage(1, 4), "Level complete!");
 }

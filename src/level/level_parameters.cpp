@@ -362,7 +362,8 @@ std::string checkValue(const tKeyRange& range, std::string_view value) {
                std::to_string(range.maxCount);
       }
       for (const std::string& piece : pieces) {
-        if (std::string why = checkNumber(piece, range.lo, range.hi, true); !why.empty()) return "holds an entry that " + why;
+        if (std::string why = checkNumber(piece, range.lo, range.hi, true); !why.empty())
+          return "holds an entry that " + why;
       }
       return {};
     }
@@ -507,8 +508,10 @@ bool tLevelParameters::hasSection(std::string_view name) const {
 std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {
   const tLevelInfo* info = levelTypes.ValueForKey(levelNumber);
   if (!info) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d is not in the level table; its file is read without "
-                 "the keys of its kind.\n", levelNumber);
+    std::fprintf(stderr,
+                 "Quillhaven: Glimmerlore: level %d is not in the level table; its file is read without "
+                 "the keys of its kind.\n",
+                 levelNumber);
   }
   const std::string url =
       std::string(app::assetPrefix) + "leveldata/level" + platform::stringFromInt(levelNumber) + ".bin";

@@ -19,12 +19,12 @@ std::shared_ptr<tLevelParameters> read(const std::vector<std::string>& lines, co
 // A small level file of each kind with the quirks the reader keeps.
 const std::vector<std::string> kFile = {
     "' a comment: CANDLETIME:1",
-    " 'CANDLEX:5",                // not a comment, but " 'CANDLEX" is no key
-    "candletime:90",             // keys are case-insensitive
-    "CANDLEY :40",               // a blank before the colon: no key
-    "MUSICFILE:a:b.ogg",         // later colons are part of the value
+    " 'CANDLEX:5",                     // not a comment, but " 'CANDLEX" is no key
+    "candletime:90",                   // keys are case-insensitive
+    "CANDLEY :40",                     // a blank before the colon: no key
+    "MUSICFILE:a:b.ogg",               // later colons are part of the value
     "BACKGROUNDFILE: bk/Forest.jpg ",  // values keep blanks and case
-    "CANDLETYPE:258",            // low 8 bits
+    "CANDLETYPE:258",                  // low 8 bits
     "CANDLEX:$1F",
     "WEATHERTYPE:%110",
     "FRAMEX:  12abc",
@@ -37,8 +37,8 @@ const std::vector<std::string> kFile = {
     "WINANIM:gears/win.png",
     "no colon here",
     "[CUSTOM]",
-    "GROATBIAS:4",               // section lines with a known key apply too
-    "GROATBIAS:6",               // the last occurrence wins
+    "GROATBIAS:4",  // section lines with a known key apply too
+    "GROATBIAS:6",  // the last occurrence wins
     "[/CUSTOM]",
 };
 
@@ -113,9 +113,9 @@ TEST(LevelParameters, EveryKindKeyFillsItsField) {
   EXPECT_EQ(tubes->tubes.thermometerY, 300);
   EXPECT_EQ(tubes->tubes.thermometerAngle, -15);
 
-  auto sol = read({"BOARDX:100", "BOARDY:80", "BOARDSCALE:0.8", "PEGSREQUIRED:1", "BOARDWIDTH:7", "BOARDHEIGHT:7",
-                   "BOARDTYPE:2"},
-                  "SOLITAIRE");
+  auto sol = read(
+      {"BOARDX:100", "BOARDY:80", "BOARDSCALE:0.8", "PEGSREQUIRED:1", "BOARDWIDTH:7", "BOARDHEIGHT:7", "BOARDTYPE:2"},
+      "SOLITAIRE");
   EXPECT_EQ(sol->solitaire.boardX, 100);
   EXPECT_EQ(sol->solitaire.boardY, 80);
   EXPECT_FLOAT_EQ(sol->solitaire.boardScale, 0.8f);
@@ -133,8 +133,8 @@ TEST(LevelParameters, EveryKindKeyFillsItsField) {
   EXPECT_EQ(jig->jigsaw.jigsawFile, "graphics/jigsaw/a.jpg");
   EXPECT_EQ(jig->jigsaw.previewFile, "graphics/jigsaw/a_small.jpg");
 
-  auto curse = read({"NUMBLOBS:30", "SPELLCASTS:3", "MINSPEED:1.5", "MAXSPEED:3", "DEATHTIME:4", "BLOBSIZE:0.6"},
-                    "CURSE");
+  auto curse =
+      read({"NUMBLOBS:30", "SPELLCASTS:3", "MINSPEED:1.5", "MAXSPEED:3", "DEATHTIME:4", "BLOBSIZE:0.6"}, "CURSE");
   EXPECT_EQ(curse->curse.numCurseBlobs, 30);
   EXPECT_EQ(curse->curse.spellCastsRemaining, 3);
   EXPECT_FLOAT_EQ(curse->curse.minSpeed, 1.5f);
@@ -185,8 +185,7 @@ TEST(LevelParameters, FirstValueOutsideItsRangeIsKeptWithItsLineAndKey) {
   EXPECT_EQ(read({"' RUNECOUNT:0", "RUNECOUNT:0", "RUNESIZE:big"}, "PAIRS")->problem,
             "line 2: RUNECOUNT is 0; it must be 1 to 26");
   EXPECT_EQ(read({"RUNECOUNT:0"}, "GEARS")->problem, "");  // not a key of gears levels
-  EXPECT_EQ(read({"RUNESIZE:big"}, "PAIRS")->problem,
-            "line 1: RUNESIZE is \"big\", read as 0; it must be 0.1 to 2");
+  EXPECT_EQ(read({"RUNESIZE:big"}, "PAIRS")->problem, "line 1: RUNESIZE is \"big\", read as 0; it must be 0.1 to 2");
   EXPECT_EQ(read({"CANDLETYPE:256"}, "PAIRS")->problem, "line 1: CANDLETYPE is 256, stored as 0; it must be 1 to 3");
   EXPECT_EQ(read({"CANDLETIME:120", "RUNECOUNT:6"}, "PAIRS")->missingKey(true), "CANDLETYPE is missing");
   EXPECT_EQ(read({"RUNECOUNT:6", "RUNESIZE:1", "PAIRSMODE:1"}, "PAIRS")->missingKey(false), "");
@@ -230,7 +229,10 @@ TEST(LevelParameters, NumbersAreWholeTextsWithinTheirBounds) {
 // A byte-order mark before the first key, and blanks before any key, hide nothing: the keys are
 // read, values and ranges as ever.
 TEST(LevelParameters, KeysAfterAByteOrderMarkOrBlanksAreRead) {
-  auto p = read({"\xEF\xBB\xBF" "CANDLETIME:45", "  CANDLEX:12", "\tCANDLEY:700"}, "PAIRS");
+  auto p = read({"\xEF\xBB\xBF"
+                 "CANDLETIME:45",
+                 "  CANDLEX:12", "\tCANDLEY:700"},
+                "PAIRS");
   EXPECT_EQ(p->candleTimer.candleTime, 45);
   EXPECT_EQ(p->candleTimer.candleX, 12);
   EXPECT_EQ(p->problem, "line 3: CANDLEY is 700; it must be 0 to 600");
@@ -255,8 +257,8 @@ TEST(LevelParameters, MissingFileOrTableEntryGivesDefaults) {
 TEST(LevelTypes, TableRows) {
   tLevelTypes table;
   testing::internal::CaptureStderr();
-  table.addLines({"1|Mossy Steps|MATCHTHREE|1|0", "", "07|Old Mill|GEARS|1|12", "2|Short|PAIRS",
-                  "3|First|TUBES|2|0", "3|Second|CURSE|2|5|extra", "9||MIRROR|$A|%11"});
+  table.addLines({"1|Mossy Steps|MATCHTHREE|1|0", "", "07|Old Mill|GEARS|1|12", "2|Short|PAIRS", "3|First|TUBES|2|0",
+                  "3|Second|CURSE|2|5|extra", "9||MIRROR|$A|%11"});
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("line 4"), std::string::npos);  // the short line is named and skipped
 

@@ -8,11 +8,11 @@ namespace level {
 
 // One row of the level table.
 struct tLevelInfo {
-  int id = 0;               // level number (adventure levels 1 to 73)
-  std::string name;         // display name
-  std::string levelType;    // level-kind keyword ("MATCHTHREE", "GEARS", ...), as stored
-  int shopID = 0;           // the shop the level belongs to
-  int rewardItem = 0;       // inventory item won with the level, 0 for none
+  int id = 0;             // level number (adventure levels 1 to 73)
+  std::string name;       // display name
+  std::string levelType;  // level-kind keyword ("MATCHTHREE", "GEARS", ...), as stored
+  int shopID = 0;         // the shop the level belongs to
+  int rewardItem = 0;     // inventory item won with the level, 0 for none
 };
 
 // The level table "leveldata/types.bin": one line per level, "id|name|TYPE|shopID|rewardItem".

@@ -202,7 +202,12 @@ TEST_F(PauserTest, PausesOnlyWhileTheScreenIsUndecided) {
   const std::vector<Case> cases{
       {[&] { app::runningScreens().hold(app::ScreenKind::MatchThree, level); }, true},
       {[&] { level->levelStatus = app::LEVEL_COMPLETE; }, false},
-      {[&] { app::runningScreens() = {}; map->nodeClicked = -1; app::runningScreens().hold(app::ScreenKind::OverviewMap, map); }, true},
+      {[&] {
+         app::runningScreens() = {};
+         map->nodeClicked = -1;
+         app::runningScreens().hold(app::ScreenKind::OverviewMap, map);
+       },
+       true},
       {[&] { map->nodeClicked = 4; }, false},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {

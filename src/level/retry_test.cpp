@@ -24,8 +24,8 @@ TEST(LevelStore, EachGameTypeFillsExactlyItsOwnField) {
 
   using Field = std::shared_ptr<tStore> tLevelStore::*;
   const std::pair<int, Field> expected[] = {
-      {1, &tLevelStore::matchthree}, {2, &tLevelStore::tubes}, {3, &tLevelStore::jigsaw},
-      {4, &tLevelStore::gears},      {5, &tLevelStore::pegs},  {6, &tLevelStore::pairs},
+      {1, &tLevelStore::matchthree}, {2, &tLevelStore::tubes},  {3, &tLevelStore::jigsaw},
+      {4, &tLevelStore::gears},      {5, &tLevelStore::pegs},   {6, &tLevelStore::pairs},
       {7, &tLevelStore::curse},      {8, &tLevelStore::zodiac}, {9, &tLevelStore::mirror},
   };
   for (const auto& [type, field] : expected) {

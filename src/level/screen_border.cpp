@@ -10,8 +10,8 @@
 #include "ui/drawn_record.h"
 #include "ui/fader.h"
 
-std::shared_ptr<tScreenBorder> tScreenBorder::Init(std::shared_ptr<ui::tScreenFader> fader, int type, float x,
-                                                   float y, float w, float h) {
+std::shared_ptr<tScreenBorder> tScreenBorder::Init(std::shared_ptr<ui::tScreenFader> fader, int type, float x, float y,
+                                                   float w, float h) {
   auto border = std::make_shared<tScreenBorder>();
   const std::string prefix(app::assetPrefix);
   if (type == 1) {

@@ -88,10 +88,10 @@ TEST_F(ScreenEffectsTest, BorderFramesTheRectangleAndMasksOutsideIt) {
 
 TEST_F(ScreenEffectsTest, LensFlareStringsItsSpritesThroughTheCentreAndFollowsTheWand) {
   const auto sprites = tLensFlare::layout(400, 300, 500, 300);
-  EXPECT_FLOAT_EQ(sprites[0].x, 500);           // flare1 at the pointer
-  EXPECT_NEAR(sprites[1].x, 275, 1e-3);         // flare5 at 1.25 on the far side
-  EXPECT_NEAR(sprites[2].x, 300, 1e-3);         // flare2 at 1 on the far side
-  EXPECT_NEAR(sprites[9].x, 550, 1e-3);         // flare2 at 1.5 beyond the pointer
+  EXPECT_FLOAT_EQ(sprites[0].x, 500);    // flare1 at the pointer
+  EXPECT_NEAR(sprites[1].x, 275, 1e-3);  // flare5 at 1.25 on the far side
+  EXPECT_NEAR(sprites[2].x, 300, 1e-3);  // flare2 at 1 on the far side
+  EXPECT_NEAR(sprites[9].x, 550, 1e-3);  // flare2 at 1.5 beyond the pointer
   EXPECT_NEAR(sprites[9].y, 300, 1e-3);
   EXPECT_EQ(sprites[1].picture, 4);
   EXPECT_FLOAT_EQ(sprites[1].alphaFactor, 0.2f);

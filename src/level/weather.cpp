@@ -19,8 +19,8 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 float sinDegrees(float a) { return std::sin(a * kDegrees); }
 float cosDegrees(float a) { return std::cos(a * kDegrees); }
-using platform::randomFloatBetween;
 using app::asset;
+using platform::randomFloatBetween;
 
 }  // namespace
 
@@ -50,7 +50,8 @@ tWeatherFog::tWeatherFog() {
 }
 
 void tWeatherFog::loadPicture(bool filtered) {
-  img = platform::loadImage(asset("graphics/fx_fog.png"), filtered ? platform::ImageFlags::Default : platform::ImageFlags::Masked);
+  img = platform::loadImage(asset("graphics/fx_fog.png"),
+                            filtered ? platform::ImageFlags::Default : platform::ImageFlags::Masked);
   platform::midHandleImage(img);
 }
 
@@ -312,7 +313,8 @@ void tWeather::Update() {
       const float rate = randomFloatBetween(0.8f, 1.1f);
       const float volume = randomFloatBetween(0.8f, 1);
       const int k = platform::randomIntBetween(0, 2);
-      if (sound && sound->weather()) sound->playSnd(sound->weather()->snd("sndThunder", static_cast<std::size_t>(k)), volume, rate);
+      if (sound && sound->weather())
+        sound->playSnd(sound->weather()->snd("sndThunder", static_cast<std::size_t>(k)), volume, rate);
       thunder->alpha = randomFloatBetween(0.05f, 0.2f);
     }
   }

@@ -8,7 +8,7 @@
 namespace particles {
 
 std::shared_ptr<TAnimImage> TAnimImage::Load(const platform::Pixmap& picture, int frameWidth, int frameHeight,
-                                              int firstFrame, int frameCount) {
+                                             int firstFrame, int frameCount) {
   if (picture.empty() || frameWidth <= 0 || frameHeight <= 0 || frameCount <= 0 || frameCount > kMaxSheetFrames) {
     return nullptr;
   }
@@ -54,7 +54,8 @@ float TAnimImage::FindImageMax() {
       for (int x = 0; x < width; ++x) {
         if (!Image.contains(left + x, top + y)) continue;
         if ((Image.pixel(left + x, top + y) >> 24) == 0) continue;
-        float d = GetDistance(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(x), static_cast<float>(y));
+        float d =
+            GetDistance(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(x), static_cast<float>(y));
         if (d > Max_Radius) Max_Radius = d;
       }
     }

@@ -16,7 +16,7 @@ inline constexpr int kMaxSheetFrames = 4096;
 class TAnimImage {
  public:
   platform::Pixmap Image;
-  int width = 0;   // frame size in pixels
+  int width = 0;  // frame size in pixels
   int height = 0;
   std::vector<float> u0, v0, u1, v1;  // frame corners as fractions of the sheet
   std::vector<float> sx, sy;          // frame top-left corners in sheet pixels

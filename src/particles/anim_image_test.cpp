@@ -32,8 +32,8 @@ TEST(SpriteSheet, FramesAreCutRowByRow) {
       {"no frames", 64, 64, 32, 32, 0, 0, false, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    auto sheet = TAnimImage::Load(platform::Pixmap(c.pictureW, c.pictureH, 0xFFFFFFFF), c.frameW, c.frameH,
-                                  c.first, c.count);
+    auto sheet =
+        TAnimImage::Load(platform::Pixmap(c.pictureW, c.pictureH, 0xFFFFFFFF), c.frameW, c.frameH, c.first, c.count);
     ASSERT_EQ(sheet != nullptr, c.cut) << c.name;
     if (!sheet) continue;
     EXPECT_EQ(sheet->frames, c.count) << c.name;

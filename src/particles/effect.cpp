@@ -6,8 +6,7 @@
 
 namespace particles {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 tlEffect::tlEffect() = default;
 tlEffect::~tlEffect() = default;
@@ -93,11 +92,21 @@ void tlEffect::update() {
     float w = read(EffectGraph::Width);
     float h = read(EffectGraph::Height);
     switch (class_) {
-      case 0: currentwidth = 0; currentheight = 0; break;
+      case 0:
+        currentwidth = 0;
+        currentheight = 0;
+        break;
       case 1:
-      case 3: currentwidth = w; currentheight = h; break;
-      case 2: currentwidth = w; currentheight = 0; break;
-      default: break;
+      case 3:
+        currentwidth = w;
+        currentheight = h;
+        break;
+      case 2:
+        currentwidth = w;
+        currentheight = 0;
+        break;
+      default:
+        break;
     }
   }
   if (handlecenter) {

@@ -11,25 +11,62 @@ namespace particles {
 
 namespace {
 
-constexpr const char* kEffectAttributes[] = {"TYPE",         "EMITATPOINTS",  "MAXGX",         "MAXGY",
-                                             "EMISSION_TYPE", "ELLIPSE_ARC",  "EFFECT_LENGTH", "UNIFORM",
-                                             "HANDLE_CENTER", "HANDLE_X",     "HANDLE_Y",      "TRAVERSE_EDGE",
-                                             "END_BEHAVIOUR", "DISTANCE_SET_BY_LIFE", "REVERSE_SPAWN_DIRECTION"};
-constexpr const char* kEmitterAttributes[] = {
-    "HANDLE_X",     "HANDLE_Y",    "BLENDMODE",  "RELATIVE",           "RANDOM_COLOR",  "LAYER",
-    "SINGLE_PARTICLE", "ANIMATE",  "ANIMATE_ONCE", "FRAME",            "ANIMATION_DIRECTION", "UNIFORM",
-    "ANGLE_TYPE",   "ANGLE_OFFSET", "LOCK_ANGLE", "ANGLE_RELATIVE",    "USE_EFFECT_EMISSION", "COLOR_REPEAT",
-    "ALPHA_REPEAT", "ONE_SHOT",    "HANDLE_CENTERED", "RANDOM_START_FRAME"};
+constexpr const char* kEffectAttributes[] = {"TYPE",
+                                             "EMITATPOINTS",
+                                             "MAXGX",
+                                             "MAXGY",
+                                             "EMISSION_TYPE",
+                                             "ELLIPSE_ARC",
+                                             "EFFECT_LENGTH",
+                                             "UNIFORM",
+                                             "HANDLE_CENTER",
+                                             "HANDLE_X",
+                                             "HANDLE_Y",
+                                             "TRAVERSE_EDGE",
+                                             "END_BEHAVIOUR",
+                                             "DISTANCE_SET_BY_LIFE",
+                                             "REVERSE_SPAWN_DIRECTION"};
+constexpr const char* kEmitterAttributes[] = {"HANDLE_X",
+                                              "HANDLE_Y",
+                                              "BLENDMODE",
+                                              "RELATIVE",
+                                              "RANDOM_COLOR",
+                                              "LAYER",
+                                              "SINGLE_PARTICLE",
+                                              "ANIMATE",
+                                              "ANIMATE_ONCE",
+                                              "FRAME",
+                                              "ANIMATION_DIRECTION",
+                                              "UNIFORM",
+                                              "ANGLE_TYPE",
+                                              "ANGLE_OFFSET",
+                                              "LOCK_ANGLE",
+                                              "ANGLE_RELATIVE",
+                                              "USE_EFFECT_EMISSION",
+                                              "COLOR_REPEAT",
+                                              "ALPHA_REPEAT",
+                                              "ONE_SHOT",
+                                              "HANDLE_CENTERED",
+                                              "RANDOM_START_FRAME"};
 
 std::string escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -28,8 +28,8 @@ struct EffectDescription;
 
 struct EmitterDescription {
   std::string name;
-  std::map<std::string, int> attributes{{"BLENDMODE", 4}, {"UNIFORM", 1}, {"HANDLE_CENTERED", 1},
-                                        {"ANIMATION_DIRECTION", 1}};
+  std::map<std::string, int> attributes{
+      {"BLENDMODE", 4}, {"UNIFORM", 1}, {"HANDLE_CENTERED", 1}, {"ANIMATION_DIRECTION", 1}};
   // Settings also written as child elements (<ANGLE_TYPE VALUE="2"/>), which the loader reads after
   // the attributes.
   std::map<std::string, int> valueElements;
@@ -38,7 +38,10 @@ struct EmitterDescription {
   std::vector<std::pair<std::string, GraphNodes>> graphs;  // element name -> nodes
   std::vector<EffectDescription> subEffects;
 
-  EmitterDescription& set(const std::string& attribute, int value) { attributes[attribute] = value; return *this; }
+  EmitterDescription& set(const std::string& attribute, int value) {
+    attributes[attribute] = value;
+    return *this;
+  }
   EmitterDescription& graph(const std::string& element, GraphNodes nodes) {
     graphs.emplace_back(element, std::move(nodes));
     return *this;
@@ -51,7 +54,10 @@ struct EffectDescription {
   std::vector<std::pair<std::string, GraphNodes>> graphs;
   std::vector<EmitterDescription> emitters;
 
-  EffectDescription& set(const std::string& attribute, int value) { attributes[attribute] = value; return *this; }
+  EffectDescription& set(const std::string& attribute, int value) {
+    attributes[attribute] = value;
+    return *this;
+  }
   EffectDescription& graph(const std::string& element, GraphNodes nodes) {
     graphs.emplace_back(element, std::move(nodes));
     return *this;

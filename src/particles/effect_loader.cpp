@@ -22,8 +22,13 @@ int effectInt(const std::string* text) {
   bool negative = false;
   if (*s == '+' || *s == '-') negative = *s++ == '-';
   int base = 10;
-  if (*s == '$') { base = 16; ++s; }
-  else if (*s == '%') { base = 2; ++s; }
+  if (*s == '$') {
+    base = 16;
+    ++s;
+  } else if (*s == '%') {
+    base = 2;
+    ++s;
+  }
   long long value = 0;
   for (;; ++s) {
     int digit;
@@ -47,8 +52,7 @@ float effectFloat(const std::string* text) {
   // Only a plain decimal number is read (no hex floats, no "inf"/"nan").
   const char* p = s;
   if (*p == '+' || *p == '-') ++p;
-  if (!(std::isdigit(static_cast<unsigned char>(*p)) ||
-        (*p == '.' && std::isdigit(static_cast<unsigned char>(p[1])))))
+  if (!(std::isdigit(static_cast<unsigned char>(*p)) || (*p == '.' && std::isdigit(static_cast<unsigned char>(p[1])))))
     return 0;
   double v = std::strtod(s, nullptr);
   if (!std::isfinite(v) || std::fabs(v) > 3.0e38) return 0;
@@ -263,9 +267,11 @@ std::shared_ptr<tlEffectsLibrary> loadEffectsLibrary(std::string_view path, int 
   }
   std::string why;
   auto root = platform::parseXmlDocument(*data, &why);
-  if (!root) return failWith(error, EffectLoadFailure::Invalid, "Not a valid effects library: \"" + archive + "\": " + why);
+  if (!root)
+    return failWith(error, EffectLoadFailure::Invalid, "Not a valid effects library: \"" + archive + "\": " + why);
   if (root->name != "EFFECTS") {
-    return failWith(error, EffectLoadFailure::Invalid, "Not a valid effects file: \"" + archive + "\" (root is not EFFECTS)");
+    return failWith(error, EffectLoadFailure::Invalid,
+                    "Not a valid effects file: \"" + archive + "\" (root is not EFFECTS)");
   }
 
   auto library = std::make_shared<tlEffectsLibrary>();

@@ -140,7 +140,12 @@ TEST(EffectLoader, DamagedArchivesAreRefusedWithTheirName) {
       {"root", {}, "<LIBRARY/>", "Not a valid effects file"},
       {"layer", [](auto& a) { a.effects[0].emitters[0].set("LAYER", 12); }, "", "layer 12"},
       {"frames0", [](auto& a) { a.shapes[0].frames = 0; }, "", "no frames"},
-      {"size0", [](auto& a) { a.shapes[0].width = 16; a.shapes[0].height = 0.5f; }, "", "frame size"},
+      {"size0",
+       [](auto& a) {
+         a.shapes[0].width = 16;
+         a.shapes[0].height = 0.5f;
+       },
+       "", "frame size"},
       {"toolarge", [](auto& a) { a.shapes[0].frames = 2; }, "", "do not fit"},
       // Enough pixels for two 16 x 10 frames, but the second row runs past the bottom of a 20 x 16 picture.
       {"rows", [](auto& a) { a.shapes[0] = {"tall.png", 2, 16, 10, 0, dot(20, 16)}; }, "", "do not fit"},
@@ -215,8 +220,9 @@ TEST(EffectLoader, SplatterBeyondItsRangeIsHeldAtTheBound) {
 }
 
 TEST(EffectLoader, LookUpsByNameAndPowersOfTwo) {
-  struct Case { unsigned n, expected; } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {255, 256}, {256, 256}, {257, 512},
-                                                   {0x80000000u, 0x80000000u}};
+  struct Case {
+    unsigned n, expected;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {255, 256}, {256, 256}, {257, 512}, {0x80000000u, 0x80000000u}};
   for (const auto& c : cases) EXPECT_EQ(NextPowerOfTwo(c.n), c.expected) << c.n;
   auto shape = std::make_shared<TAnimImage>();
   shape->name = "Flare.png";
@@ -232,8 +238,12 @@ TEST(EffectLoader, LookUpsByNameAndPowersOfTwo) {
 }
 
 TEST(EffectLoader, NumberReadersTakeTheFormatsPrefixes) {
-  struct Case { const char* text; int i; float f; } cases[] = {
-      {"  42", 42, 42}, {"-7x", -7, -7}, {"$1F", 31, 0}, {"%101", 5, 0}, {"abc", 0, 0}, {"1e999", 1, 0}, {"2.5e1", 2, 25}};
+  struct Case {
+    const char* text;
+    int i;
+    float f;
+  } cases[] = {{"  42", 42, 42}, {"-7x", -7, -7}, {"$1F", 31, 0},  {"%101", 5, 0},
+               {"abc", 0, 0},    {"1e999", 1, 0}, {"2.5e1", 2, 25}};
   for (const auto& c : cases) {
     std::string s = c.text;
     EXPECT_EQ(effectInt(&s), c.i) << c.text;

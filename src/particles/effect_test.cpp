@@ -30,7 +30,7 @@ TEST(EffectGraphs, SortallOrdersNodeListsByFrame) {
   EXPECT_FALSE(inFrameOrder(small.em().graph(G::Amount))) << "the effect sorts its own lists only";
 
   small.em().sortall();
-  const std::set<G> kept{G::BaseWeight, G::Weight, G::WeightVariation, G::Direction, G::DirectionVariation,
+  const std::set<G> kept{G::BaseWeight,           G::Weight,  G::WeightVariation, G::Direction, G::DirectionVariation,
                          G::DirectionVariationOT, G::Splatter};
   for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
     auto g = static_cast<G>(i);

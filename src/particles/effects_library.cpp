@@ -123,13 +123,34 @@ std::shared_ptr<tlEmitter> CreateParticle(tlEffect* effect) {
   auto e = CreateEmitter();
   e->name = "New Particle";
   const std::pair<G, float> defaults[] = {
-      {G::Amount, 1},         {G::Life, 1000},          {G::SizeX, 200},         {G::SizeY, 200},
-      {G::BaseSpeed, 0},      {G::BaseSpin, 0},         {G::BaseWeight, 0},      {G::VelVariation, 0},
-      {G::LifeVariation, 0},  {G::AmountVariation, 0},  {G::SizeXVariation, 0},  {G::SizeYVariation, 0},
-      {G::SpinVariation, 0},  {G::DirectionVariation, 0}, {G::WeightVariation, 0}, {G::Alpha, 1},
-      {G::R, 255},            {G::G, 255},              {G::B, 255},             {G::ScaleX, 1},
-      {G::ScaleY, 1},         {G::Spin, 0},             {G::Velocity, 0},        {G::Weight, 0},
-      {G::Direction, 0},      {G::DirectionVariationOT, 0}, {G::FrameRate, 30}, {G::GlobalVelocity, 1},
+      {G::Amount, 1},
+      {G::Life, 1000},
+      {G::SizeX, 200},
+      {G::SizeY, 200},
+      {G::BaseSpeed, 0},
+      {G::BaseSpin, 0},
+      {G::BaseWeight, 0},
+      {G::VelVariation, 0},
+      {G::LifeVariation, 0},
+      {G::AmountVariation, 0},
+      {G::SizeXVariation, 0},
+      {G::SizeYVariation, 0},
+      {G::SpinVariation, 0},
+      {G::DirectionVariation, 0},
+      {G::WeightVariation, 0},
+      {G::Alpha, 1},
+      {G::R, 255},
+      {G::G, 255},
+      {G::B, 255},
+      {G::ScaleX, 1},
+      {G::ScaleY, 1},
+      {G::Spin, 0},
+      {G::Velocity, 0},
+      {G::Weight, 0},
+      {G::Direction, 0},
+      {G::DirectionVariationOT, 0},
+      {G::FrameRate, 30},
+      {G::GlobalVelocity, 1},
   };
   for (auto [g, value] : defaults) e->add(g, 0, value);
   e->useeffectemission = 1;
@@ -144,9 +165,9 @@ std::shared_ptr<tlEffect> CreateEffect(tlEmitter* parentEmitter) {
   auto fx = std::make_shared<tlEffect>();
   fx->name = "New Effect";
   const std::pair<G, float> defaults[] = {
-      {G::Amount, 1}, {G::Life, 1},          {G::SizeX, 1},         {G::SizeY, 1},  {G::Velocity, 1},
-      {G::Spin, 1},   {G::Alpha, 1},         {G::EmissionAngle, 0}, {G::EmissionRange, 0},
-      {G::Width, 1},  {G::Height, 1},        {G::Weight, 1},        {G::Angle, 0},
+      {G::Amount, 1}, {G::Life, 1},   {G::SizeX, 1},         {G::SizeY, 1},         {G::Velocity, 1},
+      {G::Spin, 1},   {G::Alpha, 1},  {G::EmissionAngle, 0}, {G::EmissionRange, 0}, {G::Width, 1},
+      {G::Height, 1}, {G::Weight, 1}, {G::Angle, 0},
   };
   for (auto [g, value] : defaults) fx->add(g, 0, value);
   if (parentEmitter != nullptr) fx->parentEmitter = parentEmitter;

@@ -35,8 +35,9 @@ float tlEmitter::randomise(EmitterGraph g, const tlParticle& p, int age) const {
 
 void tlEmitter::sortall() {
   using G = EmitterGraph;
-  constexpr G kUnsorted[] = {G::BaseWeight, G::Weight, G::WeightVariation, G::Direction, G::DirectionVariation,
-                             G::DirectionVariationOT, G::Splatter};
+  constexpr G kUnsorted[] = {
+      G::BaseWeight,           G::Weight,  G::WeightVariation, G::Direction, G::DirectionVariation,
+      G::DirectionVariationOT, G::Splatter};
   for (std::size_t i = 0; i < kEmitterGraphCount; ++i) {
     if (std::find(std::begin(kUnsorted), std::end(kUnsorted), static_cast<G>(i)) == std::end(kUnsorted)) {
       graphs[i].sortNodes();
@@ -110,10 +111,10 @@ void tlEmitter::Analyse_Emitter() {
   bypass_weight = (constant(G::BaseWeight) && constant(G::WeightVariation) && base0(G::BaseWeight) == 0 &&
                    base0(G::WeightVariation) == 0) ||
                   (constant(G::Weight) && life0(G::Weight) == 0);
-  bypass_speed = constant(G::BaseSpeed) && constant(G::VelVariation) && base0(G::BaseSpeed) == 0 &&
-                 base0(G::VelVariation) == 0;
-  bypass_spin = constant(G::BaseSpin) && constant(G::SpinVariation) && base0(G::BaseSpin) == 0 &&
-                base0(G::SpinVariation) == 0;
+  bypass_speed =
+      constant(G::BaseSpeed) && constant(G::VelVariation) && base0(G::BaseSpeed) == 0 && base0(G::VelVariation) == 0;
+  bypass_spin =
+      constant(G::BaseSpin) && constant(G::SpinVariation) && base0(G::BaseSpin) == 0 && base0(G::SpinVariation) == 0;
   bypass_directionvariation = constant(G::DirectionVariation) && base0(G::DirectionVariation) == 0;
   if (graph(G::R).nodes.size() <= 1) {
     b_red = truncateToIntSafe(life0(G::R));

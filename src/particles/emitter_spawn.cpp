@@ -27,11 +27,18 @@ void tlEmitter::updatespawns(tlParticle* given) {
     if (!startedspawning) {
       long long n = count;
       switch (fx.class_) {
-        case 0: n = 1; break;
-        case 1: n = static_cast<long long>(fx.mgx) * fx.mgy; break;
+        case 0:
+          n = 1;
+          break;
+        case 1:
+          n = static_cast<long long>(fx.mgx) * fx.mgy;
+          break;
         case 2:
-        case 3: n = fx.mgx; break;
-        default: break;
+        case 3:
+          n = fx.mgx;
+          break;
+        default:
+          break;
       }
       count = static_cast<int>(std::clamp<long long>(n, -1, 1 << 30));
     } else {
@@ -285,10 +292,17 @@ void tlEmitter::updatespawns(tlParticle* given) {
     const float offset = static_cast<float>(angleoffset);
     if (!lockedangle) {
       switch (angletype) {
-        case 0: p->angle = offset + (fx.traverseedge ? fx.angle : p->direction); break;
-        case 1: p->angle = Rnd(offset, 0); break;
-        case 2: p->angle = offset; break;
-        default: break;
+        case 0:
+          p->angle = offset + (fx.traverseedge ? fx.angle : p->direction);
+          break;
+        case 1:
+          p->angle = Rnd(offset, 0);
+          break;
+        case 2:
+          p->angle = offset;
+          break;
+        default:
+          break;
       }
     } else if (!bypass_weight && !bypass_speed && !fx.bypass_weight) {
       float sn = sinDeg(p->direction);

@@ -82,10 +82,8 @@ TEST(SpawnModes, EmissionTypesAimFromTheShape) {
     int type;
     std::vector<float> expected;
   } cases[] = {
-      {"inwards", 3, 0, {280, 190, 100, 10}},
-      {"outwards", 3, 1, {100, 10, 280, 190}},
-      {"specified", 3, 2, {10, 10, 10, 10}},
-      {"alternating", 3, 3, {280, 10, 100, 190}},
+      {"inwards", 3, 0, {280, 190, 100, 10}}, {"outwards", 3, 1, {100, 10, 280, 190}},
+      {"specified", 3, 2, {10, 10, 10, 10}},  {"alternating", 3, 3, {280, 10, 100, 190}},
       {"a point is not aimed", 0, 0, {10}},
   };
   for (const Case& c : cases) {
@@ -167,8 +165,7 @@ TEST(SpawnModes, SplatterOffsetsStayInsideTheRadius) {
     }
     if (c.splatter == 0) {
       EXPECT_EQ(farthest, 0);
-    }
-    else EXPECT_GT(farthest, c.splatter / 2) << c.splatter;
+    } else EXPECT_GT(farthest, c.splatter / 2) << c.splatter;
   }
 }
 

@@ -129,13 +129,29 @@ class tlEntity {
   virtual void destroy();
 
   virtual void SetZ(float value) { z = value; }
-  void SetPosition(float px, float py) { x = px; y = py; }
-  void Move(float dx, float dy) { x += dx; y += dy; }
+  void SetPosition(float px, float py) {
+    x = px;
+    y = py;
+  }
+  void Move(float dx, float dy) {
+    x += dx;
+    y += dy;
+  }
   void Rotate(float degrees) { angle += degrees; }
-  void Zoom(float dz) { z += dz; oldz = z; }
+  void Zoom(float dz) {
+    z += dz;
+    oldz = z;
+  }
   void Decay(float ms) { age += ms; }
-  void SetEntityColor(int r, int g, int b) { red = r; green = g; blue = b; }
-  void SetEntityScale(float sx, float sy) { scalex = sx; scaley = sy; }
+  void SetEntityColor(int r, int g, int b) {
+    red = r;
+    green = g;
+    blue = b;
+  }
+  void SetEntityScale(float sx, float sy) {
+    scalex = sx;
+    scaley = sy;
+  }
   void SetSprite(const TAnimImage* sprite);
   virtual void SetRadiusCalculate(int flag) { Radius_Calculate = flag; }
   void SetOKToRender(int flag) { oktorender = flag; }
@@ -217,7 +233,10 @@ class tlEntity {
   int GetOKToRender() const { return oktorender; }
   void CalculateBoundingBox(int v) { AABB_Calculate = v; }
   void SetUpdateSpeed(int v) { UpdateSpeed = static_cast<float>(v); }
-  void GetEntityScale(float& sx, float& sy) const { sx = scalex; sy = scaley; }
+  void GetEntityScale(float& sx, float& sy) const {
+    sx = scalex;
+    sy = scaley;
+  }
 };
 
 // Aligned to cache lines: a particle then spans the fewest lines, all of which prefetchParticle asks
@@ -247,9 +266,18 @@ class alignas(64) tlParticle final : public tlEntity {
   tlParticle* siblingNext = nullptr;
 
   // A particle placed at age 0 does not blend from where its pool slot was last used.
-  void setx(float v) { oldx = age != 0 ? x : v; x = v; }
-  void sety(float v) { oldy = age != 0 ? y : v; y = v; }
-  void SetZ(float v) override { oldz = age != 0 ? z : v; z = v; }
+  void setx(float v) {
+    oldx = age != 0 ? x : v;
+    x = v;
+  }
+  void sety(float v) {
+    oldy = age != 0 ? y : v;
+    y = v;
+  }
+  void SetZ(float v) override {
+    oldz = age != 0 ? z : v;
+    z = v;
+  }
   void SetX(float v) override { setx(v); }
   void SetY(float v) override { sety(v); }
 
@@ -322,8 +350,7 @@ class tlEmitter final : public tlEntity {
   int b_red = 0, b_green = 0, b_blue = 0;
   int bypass_scalex = 0, bypass_scaley = 0, bypass_lifevariaton = 0, bypass_framerate = 0, bypass_stretch = 0,
       bypass_splatter = 0;
-  float AABB_ParticleMaxWidth = 0, AABB_ParticleMaxHeight = 0, AABB_ParticleMinWidth = 0,
-        AABB_ParticleMinHeight = 0;
+  float AABB_ParticleMaxWidth = 0, AABB_ParticleMaxHeight = 0, AABB_ParticleMinWidth = 0, AABB_ParticleMinHeight = 0;
   float current_lifevariation = 0, current_weight = 0, current_weightvariation = 0, current_speed = 0,
         current_speedvariation = 0, current_spin = 0, current_spinvariation = 0, current_directionvariation = 0,
         current_emissionangle = 0, current_emissionrange = 0, current_sizex = 0, current_sizey = 0,
@@ -443,9 +470,9 @@ class tlEmitter final : public tlEntity {
   void refreshTableViews();
   std::array<TableView, kEmitterGraphCount> views_{};
   struct StepValues {
-    bool direct = false;  // update mode 1
+    bool direct = false;           // update mode 1
     float imageW = 0, imageH = 0;  // 0 without an image
-    float globalVelocity = 0;  // of the effect's age (read only without bypass_speed)
+    float globalVelocity = 0;      // of the effect's age (read only without bypass_speed)
   };
   StepValues step_;
 };
@@ -456,7 +483,7 @@ class tlEffect final : public tlEntity {
   ~tlEffect() override;
 
   std::unique_ptr<std::map<std::string, tlEntity*>> directory;
-  int class_ = 0;  // spawn shape: 0 point, 1 area, 2 line, 3 ellipse
+  int class_ = 0;      // spawn shape: 0 point, 1 area, 2 line, 3 ellipse
   int tableIndex = 0;  // age / lookupFrequency: the index into the 30 ms tables
   int handlecenter = 0;
   std::string path;
@@ -486,12 +513,12 @@ class tlEffect final : public tlEntity {
   int frames = 32, animwidth = 128, animheight = 128, looped = 0, animx = 0, animy = 0, seed = 0;
   float zoom = 1;
   int frameoffset = 0;
-  float currentlife = 0, currentamount = 0, currentsizex = 0, currentsizey = 0, currentvelocity = 0,
-        currentspin = 0, currentweight = 0, currentwidth = 0, currentheight = 0, currentalpha = 0,
-        currentemissionangle = 0, currentemissionrange = 0, currentstretch = 0, currentglobalz = 0;
-  int OverrideSize = 0, OverrideEmissionAngle = 0, OverrideEmissionRange = 0, OverrideAngle = 0,
-      OverrideLife = 0, OverrideAmount = 0, OverrideVelocity = 0, OverrideSpin = 0, OverrideSizex = 0,
-      OverrideSizey = 0, OverrideWeight = 0, OverrideAlpha = 0, OverrideStretch = 0, OverrideGlobalz = 0;
+  float currentlife = 0, currentamount = 0, currentsizex = 0, currentsizey = 0, currentvelocity = 0, currentspin = 0,
+        currentweight = 0, currentwidth = 0, currentheight = 0, currentalpha = 0, currentemissionangle = 0,
+        currentemissionrange = 0, currentstretch = 0, currentglobalz = 0;
+  int OverrideSize = 0, OverrideEmissionAngle = 0, OverrideEmissionRange = 0, OverrideAngle = 0, OverrideLife = 0,
+      OverrideAmount = 0, OverrideVelocity = 0, OverrideSpin = 0, OverrideSizex = 0, OverrideSizey = 0,
+      OverrideWeight = 0, OverrideAlpha = 0, OverrideStretch = 0, OverrideGlobalz = 0;
   int bypass_weight = 0;
   std::vector<std::shared_ptr<tlEmitter>> emitters;  // the effect's children
   std::array<Graph, kEffectGraphCount> graphs;
@@ -576,26 +603,75 @@ class tlEffect final : public tlEntity {
   void removeEmitter(const tlEmitter* emitter);
 
   // Overrides: each stores the value and takes the property out of graph control for good.
-  void SetAreaSize(float w, float h) { currentwidth = w; currentheight = h; OverrideSize = 1; }
-  void SetLineLength(float length) { currentwidth = length; OverrideSize = 1; }
-  void SetEmissionAngle(float degrees) { currentemissionangle = degrees; OverrideEmissionAngle = 1; }
-  void SetEffectAngle(float degrees) { angle = degrees; OverrideAngle = 1; }
-  void SetLife(float v) { currentlife = v; OverrideLife = 1; }
-  void SetAmount(float v) { currentamount = v; OverrideAmount = 1; }
-  void SetVelocity(float v) { currentvelocity = v; OverrideVelocity = 1; }
-  void SetSpin(float v) { currentspin = v; OverrideSpin = 1; }
-  void SetWeight(float v) { currentweight = v; OverrideWeight = 1; }
-  void SetEffectParticleSize(float sx, float sy) {
-    currentsizex = sx; currentsizey = sy; OverrideSizex = 1; OverrideSizey = 1;
+  void SetAreaSize(float w, float h) {
+    currentwidth = w;
+    currentheight = h;
+    OverrideSize = 1;
   }
-  void SetSizex(float v) { currentsizex = v; OverrideSizex = 1; }
-  void SetSizey(float v) { currentsizey = v; OverrideSizey = 1; }
-  void SetEffectAlpha(float v) { currentalpha = v; OverrideAlpha = 1; }
-  void SetEffectEmissionRange(float degrees) { currentemissionrange = degrees; OverrideEmissionRange = 1; }
-  void SetStretch(float v) { currentstretch = v; OverrideStretch = 1; }
+  void SetLineLength(float length) {
+    currentwidth = length;
+    OverrideSize = 1;
+  }
+  void SetEmissionAngle(float degrees) {
+    currentemissionangle = degrees;
+    OverrideEmissionAngle = 1;
+  }
+  void SetEffectAngle(float degrees) {
+    angle = degrees;
+    OverrideAngle = 1;
+  }
+  void SetLife(float v) {
+    currentlife = v;
+    OverrideLife = 1;
+  }
+  void SetAmount(float v) {
+    currentamount = v;
+    OverrideAmount = 1;
+  }
+  void SetVelocity(float v) {
+    currentvelocity = v;
+    OverrideVelocity = 1;
+  }
+  void SetSpin(float v) {
+    currentspin = v;
+    OverrideSpin = 1;
+  }
+  void SetWeight(float v) {
+    currentweight = v;
+    OverrideWeight = 1;
+  }
+  void SetEffectParticleSize(float sx, float sy) {
+    currentsizex = sx;
+    currentsizey = sy;
+    OverrideSizex = 1;
+    OverrideSizey = 1;
+  }
+  void SetSizex(float v) {
+    currentsizex = v;
+    OverrideSizex = 1;
+  }
+  void SetSizey(float v) {
+    currentsizey = v;
+    OverrideSizey = 1;
+  }
+  void SetEffectAlpha(float v) {
+    currentalpha = v;
+    OverrideAlpha = 1;
+  }
+  void SetEffectEmissionRange(float degrees) {
+    currentemissionrange = degrees;
+    OverrideEmissionRange = 1;
+  }
+  void SetStretch(float v) {
+    currentstretch = v;
+    OverrideStretch = 1;
+  }
   // Also reached by the entity update of a relative sub-effect, which thereby freezes its global zoom
   // graph after its first update (kept as the effect format expects).
-  void SetZ(float v) override { z = v; OverrideGlobalz = 1; }
+  void SetZ(float v) override {
+    z = v;
+    OverrideGlobalz = 1;
+  }
 
   void update();
   void UpdateChildren() override;
@@ -691,17 +767,37 @@ class tlParticleManager {
   // Draws every particle in layers 0 to 8. alphaMultiplier scales every particle's alpha (a screen fader).
   void DrawParticles(float tween = 1, float alphaMultiplier = 1);
   void SetOrigin(float x, float y, float z = 1);
-  void SetOrigin_X(float v) { Old_Origin_X = Origin_X; Origin_X = v; }
-  void SetOrigin_Y(float v) { Old_Origin_Y = Origin_Y; Origin_Y = v; }
-  void SetOrigin_Z(float v) { Old_Origin_Z = Origin_Z; Origin_Z = v; }
+  void SetOrigin_X(float v) {
+    Old_Origin_X = Origin_X;
+    Origin_X = v;
+  }
+  void SetOrigin_Y(float v) {
+    Old_Origin_Y = Origin_Y;
+    Origin_Y = v;
+  }
+  void SetOrigin_Z(float v) {
+    Old_Origin_Z = Origin_Z;
+    Origin_Z = v;
+  }
   float GetOrigin_X() const { return Origin_X; }
   float GetOrigin_Y() const { return Origin_Y; }
   float GetOrigin_Z() const { return Origin_Z; }
-  void SetAngle(float degrees) { oldangle = angle; angle = degrees; }
+  void SetAngle(float degrees) {
+    oldangle = angle;
+    angle = degrees;
+  }
   void SetUpdateMode(int mode) { updatemode = mode; }
   int GetUpdateMode() const { return updatemode; }
-  void SetScreenSize(float w, float h) { vp_w = w; vp_h = h; center_x = w / 2; center_y = h / 2; }
-  void SetScreenPosition(float x, float y) { vp_x = x; vp_y = y; }
+  void SetScreenSize(float w, float h) {
+    vp_w = w;
+    vp_h = h;
+    center_x = w / 2;
+    center_y = h / 2;
+  }
+  void SetScreenPosition(float x, float y) {
+    vp_x = x;
+    vp_y = y;
+  }
   void SetIdleTimeLimit(int updates) { idletimelimit = updates; }
   // Debug drawing: the bounding box of every running effect.
   void DrawBoundingBoxes() const;

@@ -50,7 +50,10 @@ TEST(ParticleSpawning, EmptyPoolLosesParticlesAndTheCounterStillDrops) {
 }
 
 TEST(ParticleSpawning, GridWalksAndSingleParticleCounts) {
-  struct Case { int reverse; std::vector<std::pair<float, float>> expected; } cases[] = {
+  struct Case {
+    int reverse;
+    std::vector<std::pair<float, float>> expected;
+  } cases[] = {
       {0, {{0, 0}, {10, 0}, {20, 0}, {0, 10}, {10, 10}, {20, 10}}},
       {1, {{20, 10}, {10, 10}, {0, 10}, {20, 0}, {10, 0}, {0, 0}}},
   };
@@ -93,7 +96,10 @@ TEST(ParticleSpawning, PointSweepsAlongTheEffectsMovement) {
 }
 
 TEST(ParticleSpawning, SameSeedSameParticlesInsideTheArea) {
-  struct Seen { float wx, wy, age; bool operator==(const Seen&) const = default; };
+  struct Seen {
+    float wx, wy, age;
+    bool operator==(const Seen&) const = default;
+  };
   auto run = [] {
     seedParticleRandom(1234);
     SmallEffect small(120);
@@ -256,7 +262,10 @@ TEST(ParticleLife, CopiesShareTablesNotNodes) {
 }
 
 TEST(ParticleEffect, OverridesAndEllipseArc) {
-  struct Arc { float degrees; int offset; } arcs[] = {{360, -90}, {90, 45}, {45, 67}};
+  struct Arc {
+    float degrees;
+    int offset;
+  } arcs[] = {{360, -90}, {90, 45}, {45, 67}};
   tlEffect fx;
   for (const auto& a : arcs) {
     fx.SetEllipseArc(a.degrees);
@@ -294,7 +303,7 @@ TEST(ParticleControl, AlphaRepeatWanderAndLockedAngle) {
     if (!ps.empty()) alphas.push_back(ps[0]->alpha);
   }
   ASSERT_GE(alphas.size(), 40u);
-  EXPECT_LT(alphas[28], 0.1f);  // end of the first run
+  EXPECT_LT(alphas[28], 0.1f);   // end of the first run
   EXPECT_GT(alphas[33], 0.85f);  // the second run has started again near 1
 
   // Direction wander steps every second update at 60 Hz when there is a variation.
@@ -325,8 +334,10 @@ TEST(ParticleControl, AlphaRepeatWanderAndLockedAngle) {
   p.lifetime = 1000;
   p.oldangle = 350;
   p.direction = 1;
-  p.oldwx = 0; p.oldwy = 0;
-  p.wx = std::sin(10 * 3.14159265f / 180); p.wy = -std::cos(10 * 3.14159265f / 180);
+  p.oldwx = 0;
+  p.oldwy = 0;
+  p.wx = std::sin(10 * 3.14159265f / 180);
+  p.wy = -std::cos(10 * 3.14159265f / 180);
   p.directionlocked = 1;
   locked.controlparticle(p);  // directionlocked: angle from offsets
   p.directionlocked = 0;

@@ -145,7 +145,8 @@ void tlEntity::UpdateEntityRadius() {
     } else {
       float hx = static_cast<float>(handlex) * sx;
       float hy = static_cast<float>(handley) * sy;
-      if (maxRadius != 0) Image_Radius = GetDistance(hx, hy, hw * sx, hh * sy) + std::fmax(maxRadius * sx, maxRadius * sy);
+      if (maxRadius != 0)
+        Image_Radius = GetDistance(hx, hy, hw * sx, hh * sy) + std::fmax(maxRadius * sx, maxRadius * sy);
       else Image_Radius = GetDistance(hx, hy, w * sx, h * sy);
     }
   }

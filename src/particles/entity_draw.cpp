@@ -69,8 +69,8 @@ void tlEntity::Render(float tween) {
     d.green = green;
     d.blue = blue;
     d.alpha = alpha;
-    d.frame = wrappedFrame(animating ? TweenValues(oldcurrentframe, currentframe, tween) : currentframe,
-                           avatar->frames);
+    d.frame =
+        wrappedFrame(animating ? TweenValues(oldcurrentframe, currentframe, tween) : currentframe, avatar->frames);
     d.x = TweenValues(oldwx, wx, tween);
     d.y = TweenValues(oldwy, wy, tween);
     particleCanvas().drawSprite(d);

@@ -57,10 +57,8 @@ TEST(EntityRender, FrameHandleAndScaleOfOneEntity) {
     float oldFrame, frame, tween;
     int expected;
   } cases[] = {
-      {"still", 0, 0, 5.5f, 1, 1},
-      {"tweened", 1, 2, 3, 0.5f, 2},
-      {"backwards past 0", 1, -1, -1, 1, 3},
-      {"still and negative", 0, 0, -0.5f, 1, 3},
+      {"still", 0, 0, 5.5f, 1, 1},           {"tweened", 1, 2, 3, 0.5f, 2},
+      {"backwards past 0", 1, -1, -1, 1, 3}, {"still and negative", 0, 0, -0.5f, 1, 3},
       {"many laps", 1, 0, 41, 1, 1},
   };
   for (const Case& c : cases) {

@@ -35,8 +35,10 @@ platform::Pixmap radial(int size, float power) {
 
 platform::Pixmap shapePicture(Shape shape) {
   switch (shape) {
-    case kGlow: return radial(64, 2.0f);
-    case kSpark: return radial(32, 1.2f);
+    case kGlow:
+      return radial(64, 2.0f);
+    case kSpark:
+      return radial(32, 1.2f);
     case kStar: {
       platform::Pixmap p(64, 64, 0);
       for (int y = 0; y < 64; ++y)
@@ -91,12 +93,13 @@ platform::Pixmap shapePicture(Shape shape) {
           }
       return p;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
 const char* shapeFile(Shape shape) {
-  static const char* files[kShapeCount] = {"glow.png", "spark.png", "star.png", "smoke.png",
+  static const char* files[kShapeCount] = {"glow.png", "spark.png",  "star.png", "smoke.png",
                                            "ring.png", "streak.png", "flame.png"};
   return files[shape];
 }
@@ -109,8 +112,8 @@ struct Colour {
 struct Look {
   std::string name;
   Shape shape = kGlow;
-  float amount = 30;  // per second
-  float burstMs = 0;  // 0: runs until the screen kills the effect
+  float amount = 30;    // per second
+  float burstMs = 0;    // 0: runs until the screen kills the effect
   bool single = false;  // one particle (one life when bursting, kept alive when looping)
   float life = 800, lifeVar = 200;
   float size = 24, sizeVar = 8;
@@ -180,7 +183,8 @@ EffectDescription effect(const std::string& name, std::vector<Look> looks, int t
   EffectDescription fx;
   fx.name = name;
   fx.set("TYPE", type);
-  for (const char* g : {"AMOUNT", "LIFE", "SIZEX", "SIZEY", "VELOCITY", "WEIGHT", "SPIN", "ALPHA"}) fx.graph(g, {{0, 1}});
+  for (const char* g : {"AMOUNT", "LIFE", "SIZEX", "SIZEY", "VELOCITY", "WEIGHT", "SPIN", "ALPHA"})
+    fx.graph(g, {{0, 1}});
   if (type != 0) fx.graph("AREA_WIDTH", {{0, width}}).graph("AREA_HEIGHT", {{0, height}});
   if (angle != 0) fx.graph("ANGLE", {{0, angle}});
   if (type != 0) fx.set("EMISSION_TYPE", 1);  // outwards from the centre
@@ -395,8 +399,8 @@ std::vector<EffectDescription> matchThreeEffects() {
   fx.push_back(explosion("Explosion Small", 0.7f, kOrange));
   fx.push_back(effect("tilesswapped", {sparkle("stars", kCyan, 80, 200), glowBlob("glow", kBlue, 40, true, 1)}));
   fx.push_back(effect("chainremove", {sparks("links", kGrey, kWhite, 180, 100, 140), ring("ring", kGrey, 40, 400)}));
-  fx.push_back(effect("frozenremove", {sparks("ice", kWhite, kCyan, 200, 100, 150),
-                                        smoke("frost", kCyan, 40, 150, 30)}));
+  fx.push_back(
+      effect("frozenremove", {sparks("ice", kWhite, kCyan, 200, 100, 150), smoke("frost", kCyan, 40, 150, 30)}));
   fx.push_back(effect("multi", {sparkle("stars", kPink, 160, 250), ring("ring", kPink, 60, 500)}));
   fx.push_back(explosion("Explosion Large", 1.4f, kRed));
   fx.push_back(electric("horizontal electric", 0));
@@ -422,7 +426,8 @@ std::vector<GameEffectArchive> gameEffectArchives() {
     out.push_back({name, archiveWith(std::move(effects))});
   };
   add("mousepointer", {wandGlow("wandglow", kPaleGold)});
-  add("infoscroll", {effect("scrollstars", {sparkle("stars", kGold, 70, 1000), ring("ring", kGold, 90, 900)}, 1, 200, 60)});
+  add("infoscroll",
+      {effect("scrollstars", {sparkle("stars", kGold, 70, 1000), ring("ring", kGold, 90, 900)}, 1, 200, 60)});
   {
     Look halo = glowBlob("halo", kPink, 30, true);
     halo.relative = true;

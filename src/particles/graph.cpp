@@ -88,7 +88,9 @@ float Graph::walk(float frame, float lifeScale, const GraphFamily& family) const
   return lastValue;
 }
 
-float Graph::interpolate(int frame, const GraphFamily& family) const { return walk(static_cast<float>(frame), -1, family); }
+float Graph::interpolate(int frame, const GraphFamily& family) const {
+  return walk(static_cast<float>(frame), -1, family);
+}
 
 float Graph::interpolateOverLife(int age, float life, const GraphFamily& family) const {
   return walk(static_cast<float>(age), life, family);

@@ -13,7 +13,10 @@ struct tlAttributeNode {
   float c1x = 0, c1y = 0;  // right handle: bends the segment leaving this node
 
   void SetCurvePoints(float x0, float y0, float x1, float y1) {
-    c0x = x0; c0y = y0; c1x = x1; c1y = y1;
+    c0x = x0;
+    c0y = y0;
+    c1x = x1;
+    c1y = y1;
     isCurve = 1;
   }
   void ToggleCurve() { isCurve = !isCurve; }

@@ -8,8 +8,22 @@ namespace particles {
 
 // The fifteen effect graphs, in compile order.
 enum class EffectGraph : std::size_t {
-  Life, Amount, SizeX, SizeY, Velocity, Weight, Spin, Alpha, EmissionAngle, EmissionRange, Width, Height,
-  Angle, Stretch, GlobalZ, Count
+  Life,
+  Amount,
+  SizeX,
+  SizeY,
+  Velocity,
+  Weight,
+  Spin,
+  Alpha,
+  EmissionAngle,
+  EmissionRange,
+  Width,
+  Height,
+  Angle,
+  Stretch,
+  GlobalZ,
+  Count
 };
 constexpr std::size_t kEffectGraphCount = static_cast<std::size_t>(EffectGraph::Count);
 
@@ -34,10 +48,39 @@ inline constexpr std::array<GraphFamily, kEffectGraphCount> kEffectGraphFamilies
 // The thirty-two emitter graphs, in compile order: the life graphs come first because the over-life
 // graphs are sampled over the longest life they give.
 enum class EmitterGraph : std::size_t {
-  Life, LifeVariation, Amount, SizeX, SizeY, BaseSpeed, BaseWeight, BaseSpin, EmissionAngle, EmissionRange,
-  Splatter, VelVariation, WeightVariation, AmountVariation, SizeXVariation, SizeYVariation, SpinVariation,
-  DirectionVariation, Alpha, ScaleX, ScaleY, Spin, Velocity, Weight, Direction, DirectionVariationOT,
-  FrameRate, Stretch, GlobalVelocity, R, G, B, Count
+  Life,
+  LifeVariation,
+  Amount,
+  SizeX,
+  SizeY,
+  BaseSpeed,
+  BaseWeight,
+  BaseSpin,
+  EmissionAngle,
+  EmissionRange,
+  Splatter,
+  VelVariation,
+  WeightVariation,
+  AmountVariation,
+  SizeXVariation,
+  SizeYVariation,
+  SpinVariation,
+  DirectionVariation,
+  Alpha,
+  ScaleX,
+  ScaleY,
+  Spin,
+  Velocity,
+  Weight,
+  Direction,
+  DirectionVariationOT,
+  FrameRate,
+  Stretch,
+  GlobalVelocity,
+  R,
+  G,
+  B,
+  Count
 };
 constexpr std::size_t kEmitterGraphCount = static_cast<std::size_t>(EmitterGraph::Count);
 

@@ -10,7 +10,9 @@ namespace {
 const GraphFamily kPlain{"T", GraphKind::Base, 0, 20, SampleStep::Base, 0, true};
 
 TEST(ParticleMaths, DirectionsAndRotationFollowTheScreen) {
-  struct Case { float tx, ty, expected; } cases[] = {{0, -1, 0}, {1, 0, 90}, {0, 1, 180}, {-1, 0, 270}, {1, -1, 45}};
+  struct Case {
+    float tx, ty, expected;
+  } cases[] = {{0, -1, 0}, {1, 0, 90}, {0, 1, 180}, {-1, 0, 270}, {1, -1, 45}};
   for (const auto& c : cases) EXPECT_NEAR(GetDirection(0, 0, c.tx, c.ty), c.expected, 1e-4) << c.tx << "," << c.ty;
   // A positive rotation turns clockwise on screen: (10, 0) rotated by 90 lands below the origin.
   tlVector2 v = tlMatrix2::rotation(90).transformvector({10, 0});
@@ -81,8 +83,14 @@ TEST(AttributeGraph, CurvesAreClampedStraightSegmentsAreNot) {
 }
 
 TEST(AttributeGraph, CompiledTableSizesAndReads) {
-  struct Case { float lastFrame; SampleStep step; std::size_t entries; } cases[] = {
-      {100, SampleStep::Base, 5}, {1000, SampleStep::Base, 35}, {500, SampleStep::Overtime, 501}, {0, SampleStep::Base, 1}};
+  struct Case {
+    float lastFrame;
+    SampleStep step;
+    std::size_t entries;
+  } cases[] = {{100, SampleStep::Base, 5},
+               {1000, SampleStep::Base, 35},
+               {500, SampleStep::Overtime, 501},
+               {0, SampleStep::Base, 1}};
   for (const auto& c : cases) {
     GraphFamily s = kPlain;
     s.step = c.step;

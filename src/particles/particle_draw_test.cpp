@@ -94,8 +94,7 @@ TEST(ParticleDraw, DrawsOnTheHeadlessDisplay) {
   pm.SetOrigin(400, 300, 1);
   auto library = stillEffect({3});
   library->emitters[0]->blendmode = 3;
-  library->emitters[0]->graph(EmitterGraph::R).table =
-      std::make_shared<tlEmitterArray>(tlEmitterArray{{255}, 0, 0});
+  library->emitters[0]->graph(EmitterGraph::R).table = std::make_shared<tlEmitterArray>(tlEmitterArray{{255}, 0, 0});
   library->emitters[0]->graph(EmitterGraph::G).table = library->emitters[0]->graph(EmitterGraph::R).table;
   library->emitters[0]->graph(EmitterGraph::B).table = library->emitters[0]->graph(EmitterGraph::R).table;
   auto fx = CopyEffect(library, &pm, 0);

@@ -8,7 +8,6 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 }
 
-
 float tlVector2::Length() const { return std::sqrt(x * x + y * y); }
 
 tlVector2 tlVector2::Unit() const {
@@ -34,7 +33,6 @@ float GetDirection(float fromX, float fromY, float toX, float toY) {
   double degrees = std::atan2(static_cast<double>(toY) - fromY, static_cast<double>(toX) - fromX) / kDegToRad;
   return static_cast<float>(std::fmod(degrees + 450.0, 360.0));
 }
-
 
 float AngleDifference(float a, float b) {
   float d = std::fabs(std::fmod(a + 180 - b, 360.0f) - 180);

@@ -17,12 +17,28 @@ struct tlVector2 {
   tlVector2() = default;
   tlVector2(float px, float py) : x(px), y(py) {}
 
-  tlVector2& Create(float px, float py) { x = px; y = py; return *this; }
+  tlVector2& Create(float px, float py) {
+    x = px;
+    y = py;
+    return *this;
+  }
   tlVector2 Clone() const { return *this; }
-  void Move(float dx, float dy) { x += dx; y += dy; }
-  void MoveByVector(const tlVector2& v) { x += v.x; y += v.y; }
-  void SetPosition(float px, float py) { x = px; y = py; }
-  void SetPositionByVector(const tlVector2& v) { x = v.x; y = v.y; }
+  void Move(float dx, float dy) {
+    x += dx;
+    y += dy;
+  }
+  void MoveByVector(const tlVector2& v) {
+    x += v.x;
+    y += v.y;
+  }
+  void SetPosition(float px, float py) {
+    x = px;
+    y = py;
+  }
+  void SetPositionByVector(const tlVector2& v) {
+    x = v.x;
+    y = v.y;
+  }
   tlVector2 SubtractVector(const tlVector2& v) const { return {x - v.x, y - v.y}; }
   tlVector2 AddVector(const tlVector2& v) const { return {x + v.x, y + v.y}; }
   tlVector2 Multiply(const tlVector2& v) const { return {x * v.x, y * v.y}; }
@@ -46,9 +62,23 @@ struct tlMatrix2 {
   static tlMatrix2 Create(float a, float b, float c, float d) { return {a, b, c, d}; }
   // The clockwise-on-screen rotation by the angle: (cos, sin, -sin, cos).
   static tlMatrix2 rotation(float degrees);
-  void set(float a, float b, float c, float d) { aa = a; ab = b; ba = c; bb = d; }
-  void transpose() { float t = ab; ab = ba; ba = t; }
-  void scale(float s) { aa *= s; ab *= s; ba *= s; bb *= s; }
+  void set(float a, float b, float c, float d) {
+    aa = a;
+    ab = b;
+    ba = c;
+    bb = d;
+  }
+  void transpose() {
+    float t = ab;
+    ab = ba;
+    ba = t;
+  }
+  void scale(float s) {
+    aa *= s;
+    ab *= s;
+    ba *= s;
+    bb *= s;
+  }
   tlMatrix2 transform(const tlMatrix2& m) const {
     return {aa * m.aa + ab * m.ba, aa * m.ab + ab * m.bb, ba * m.aa + bb * m.ba, ba * m.ab + bb * m.bb};
   }

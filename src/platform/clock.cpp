@@ -70,15 +70,11 @@ std::int64_t TickTimer::elapsedTicks() const {
   return ms * hertz_ / 1000;
 }
 
-int TickTimer::ticks() const {
-  return static_cast<int>(stopped_ ? stoppedAt_ : elapsedTicks() + offset_);
-}
+int TickTimer::ticks() const { return static_cast<int>(stopped_ ? stoppedAt_ : elapsedTicks() + offset_); }
 
 void TickTimer::setTicks(int count) {
-  if (stopped_)
-    stoppedAt_ = count;
-  else
-    offset_ = count - elapsedTicks();
+  if (stopped_) stoppedAt_ = count;
+  else offset_ = count - elapsedTicks();
 }
 
 void TickTimer::stop() {

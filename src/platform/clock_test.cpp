@@ -54,7 +54,8 @@ TEST(StartingSeed, WallClockOrFixedOnTheVirtualClock) {
   platform::useVirtualClock(true);
   EXPECT_EQ(platform::startingSeed(), platform::kFixedSeed);
   platform::useVirtualClock(false);
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   EXPECT_NEAR(static_cast<double>(platform::startingSeed()), static_cast<double>(now), 5000.0);
 }

@@ -12,8 +12,7 @@ namespace platform {
 // compare function says the other is greater. Equal elements keep their order.
 template <typename T, typename Compare>
 void sortStableAscending(std::vector<T>& items, Compare compare) {
-  std::stable_sort(items.begin(), items.end(),
-                   [&](const T& a, const T& b) { return compare(b, a) > 0; });
+  std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return compare(b, a) > 0; });
 }
 
 template <typename T, typename Compare>

@@ -116,11 +116,15 @@ void retireCopy(std::unique_ptr<detail::SoftFrame::ScaledCopy> copy) {
 
 SDL_BlendMode toSdl(BlendMode m) {
   switch (m) {
-    case BlendMode::Solid: return SDL_BLENDMODE_NONE;
-    case BlendMode::Light: return SDL_BLENDMODE_ADD;
-    case BlendMode::Shade: return SDL_BLENDMODE_MUL;
+    case BlendMode::Solid:
+      return SDL_BLENDMODE_NONE;
+    case BlendMode::Light:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Shade:
+      return SDL_BLENDMODE_MUL;
     case BlendMode::Masked:
-    case BlendMode::Alpha: break;
+    case BlendMode::Alpha:
+      break;
   }
   return SDL_BLENDMODE_BLEND;
 }
@@ -164,16 +168,16 @@ bool createCanvas() {
     if (ctx.stream) SDL_DestroyTexture(ctx.stream);
     ctx.stream = nullptr;
     if (headlessMode) return true;
-    ctx.stream =
-        SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, canvasWidth, canvasHeight);
+    ctx.stream = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, canvasWidth,
+                                   canvasHeight);
     if (!ctx.stream) return false;
     SDL_SetTextureScaleMode(ctx.stream, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(ctx.stream, SDL_BLENDMODE_NONE);
     return true;
   }
   if (ctx.canvas) SDL_DestroyTexture(ctx.canvas);
-  ctx.canvas = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth,
-                                 canvasHeight);
+  ctx.canvas =
+      SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth, canvasHeight);
   if (!ctx.canvas) return false;
   SDL_SetTextureScaleMode(ctx.canvas, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(ctx.canvas, SDL_BLENDMODE_NONE);
@@ -497,8 +501,8 @@ const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft:
   // A region drawn at a new size (a zooming picture's tile) gives up its copy at the size it had,
   // unless that copy was drawn in this present too; the old pixels go before the new are made.
   const auto earlierSize = std::find_if(sf.scaled.begin(), sf.scaled.end(), [&](const auto& c) {
-    return c->key.form == key.form && c->key.srcX == key.srcX && c->key.srcY == key.srcY &&
-           c->key.srcW == key.srcW && c->key.srcH == key.srcH && c->lastDrawn != presentCount;
+    return c->key.form == key.form && c->key.srcX == key.srcX && c->key.srcY == key.srcY && c->key.srcW == key.srcW &&
+           c->key.srcH == key.srcH && c->lastDrawn != presentCount;
   });
   if (earlierSize != sf.scaled.end()) {
     drop(earlierSize);
@@ -612,8 +616,7 @@ void blit(const Source& from, const SDL_Rect* src, float x, float y, float w, fl
     SDL_RenderCopyF(ctx.renderer, from.texture, src, &dst);
   } else {
     const SDL_FPoint centre{px, py};
-    SDL_RenderCopyExF(ctx.renderer, from.texture, src, &dst, st.rotation, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(ctx.renderer, from.texture, src, &dst, st.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
   }
 }
 
@@ -789,8 +792,8 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
   if (windowResizable && depth <= 0) windowFlags |= SDL_WINDOW_RESIZABLE;
   // Made for OpenGL from the start, so an OpenGL renderer need not make the window again.
   if (tryAccelerated && !userChoice) windowFlags |= SDL_WINDOW_OPENGL;
-  ctx.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                windowFlags);
+  ctx.window =
+      SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
   if (!ctx.window) {
     std::fprintf(stderr, "display: %s\n", SDL_GetError());
     return false;
@@ -940,8 +943,8 @@ void showLetterboxed(SDL_Texture* canvas) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(ctx.renderer, &outW, &outH);
   const float scale = std::min(static_cast<float>(outW) / canvasWidth, static_cast<float>(outH) / canvasHeight);
-  const SDL_FRect dst{(outW - canvasWidth * scale) * 0.5f, (outH - canvasHeight * scale) * 0.5f,
-                      canvasWidth * scale, canvasHeight * scale};
+  const SDL_FRect dst{(outW - canvasWidth * scale) * 0.5f, (outH - canvasHeight * scale) * 0.5f, canvasWidth * scale,
+                      canvasHeight * scale};
   // Bars only where the canvas leaves some.
   if (dst.w < outW || dst.h < outH) {
     SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
@@ -1036,9 +1039,7 @@ void setDrawColor(int r, int g, int b) {
 }
 DrawColor getDrawColor() { return st.color; }
 
-void setDrawRotation(float degrees) {
-  st.rotation = degrees;
-}
+void setDrawRotation(float degrees) { st.rotation = degrees; }
 float getDrawRotation() { return st.rotation; }
 
 void setDrawScale(float sx, float sy) {
@@ -1077,8 +1078,8 @@ void drawImageRect(const ImagePtr& image, float x, float y, float width, float h
        image->handleY() * height / image->height());
 }
 
-void drawSubImageRect(const ImagePtr& image, float x, float y, float width, float height, float sx, float sy,
-                      float sw, float sh, int frame) {
+void drawSubImageRect(const ImagePtr& image, float x, float y, float width, float height, float sx, float sy, float sw,
+                      float sh, int frame) {
   if (sw <= 0 || sh <= 0) return;
   const Source t = prepare(image, frame);
   if (!t) return;

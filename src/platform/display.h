@@ -167,8 +167,8 @@ inline void drawImageStretched(const ImagePtr& image, float x, float y, float wi
 }
 // The region (sx, sy, sw, sh) of the frame into a width x height rectangle; the image's handle is
 // taken relative to the region (in region pixels).
-void drawSubImageRect(const ImagePtr& image, float x, float y, float width, float height, float sx, float sy,
-                      float sw, float sh, int frame = 0);
+void drawSubImageRect(const ImagePtr& image, float x, float y, float width, float height, float sx, float sy, float sw,
+                      float sh, int frame = 0);
 
 // Filled shapes and lines in the draw colour and alpha. Rectangles and ovals scale and rotate about
 // (x, y); a line's end is scaled and rotated about its start.

@@ -78,10 +78,8 @@ TEST_F(DisplayTest, EachBlendModeCombinesAsNamed) {
     Rgb left, right;
   };
   const Case cases[] = {
-      {BlendMode::Solid, {200, 50, 0}, {200, 50, 0}},
-      {BlendMode::Alpha, {150, 75, 50}, {139, 80, 61}},
-      {BlendMode::Light, {200, 125, 100}, {178, 120, 100}},
-      {BlendMode::Shade, {89, 60, 50}, {92, 68, 61}},
+      {BlendMode::Solid, {200, 50, 0}, {200, 50, 0}},       {BlendMode::Alpha, {150, 75, 50}, {139, 80, 61}},
+      {BlendMode::Light, {200, 125, 100}, {178, 120, 100}}, {BlendMode::Shade, {89, 60, 50}, {92, 68, 61}},
       {BlendMode::Masked, {200, 50, 0}, {100, 100, 100}},
   };
   int x = 10;

@@ -39,8 +39,8 @@ std::optional<std::pair<int, std::string>> openTemporaryBeside(const std::string
   std::string folder = folderOf(path);
   std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string temp = folder + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
+    std::string temp =
+        folder + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_pair(fd, temp);
     if (errno != EEXIST) return std::nullopt;
@@ -193,23 +193,27 @@ bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t
 }
 
 bool writeFileAtomically(std::string_view path, std::string_view bytes) {
-  return writeFileAtomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void setWriteInterruption(std::optional<std::size_t> afterBytes) { writeInterruption() = afterBytes; }
 
 std::string lastWriteFailure() {
   switch (lastWriteErrno()) {
-    case 0: return "";
+    case 0:
+      return "";
     case ENOSPC:
-    case EDQUOT: return "the disk is full";
+    case EDQUOT:
+      return "the disk is full";
     case EACCES:
     case EPERM:
-    case EROFS: return "the game's folder cannot be written to";
-    case EISDIR: return "a folder stands where the file belongs";
+    case EROFS:
+      return "the game's folder cannot be written to";
+    case EISDIR:
+      return "a folder stands where the file belongs";
     case ENOENT:
-    case ENOTDIR: return "the game's folder is missing";
+    case ENOTDIR:
+      return "the game's folder is missing";
     default: {
       std::string text = std::strerror(lastWriteErrno());
       if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
@@ -233,13 +237,10 @@ std::vector<FolderEntry> listFolder(std::string_view path) {
     if (ec) break;
     const fs::directory_entry& entry = *it;
     std::error_code kindError;
-    if (entry.is_directory(kindError))
-      entries.push_back({entry.path().filename().string(), FileKind::Folder});
-    else if (entry.is_regular_file(kindError))
-      entries.push_back({entry.path().filename().string(), FileKind::File});
+    if (entry.is_directory(kindError)) entries.push_back({entry.path().filename().string(), FileKind::Folder});
+    else if (entry.is_regular_file(kindError)) entries.push_back({entry.path().filename().string(), FileKind::File});
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return entries;
 }
 

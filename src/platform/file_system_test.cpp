@@ -28,9 +28,8 @@ std::string readAll(const std::string& path) {
 class FileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (fs::temp_directory_path() /
-            ("qh-fs-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    dir_ = (fs::temp_directory_path() / ("qh-fs-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                .string();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -145,7 +144,8 @@ TEST(Folders, FollowXdgDataHomeAndTheOverride) {
   EXPECT_FALSE(grantUsersFullAccess("/tmp")) << "not supported: reported, not pretended";
 
   if (savedXdg) ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-  if (savedHome) ::setenv("HOME", home.c_str(), 1); else ::unsetenv("HOME");
+  if (savedHome) ::setenv("HOME", home.c_str(), 1);
+  else ::unsetenv("HOME");
 }
 
 }  // namespace

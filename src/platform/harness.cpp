@@ -59,20 +59,40 @@ bool Harness::writeShot(const std::string& name) {
 void Harness::apply(const ScriptAction& a) {
   using Kind = ScriptAction::Kind;
   switch (a.kind) {
-    case Kind::Move: injectMouseMove(a.x, a.y); break;
-    case Kind::Down: injectMouseButton(static_cast<MouseButton>(a.button), true); break;
-    case Kind::Up: injectMouseButton(static_cast<MouseButton>(a.button), false); break;
+    case Kind::Move:
+      injectMouseMove(a.x, a.y);
+      break;
+    case Kind::Down:
+      injectMouseButton(static_cast<MouseButton>(a.button), true);
+      break;
+    case Kind::Up:
+      injectMouseButton(static_cast<MouseButton>(a.button), false);
+      break;
     case Kind::KeyDown:
     case Kind::KeyUp:
       if (auto key = keyFromName(a.text)) injectKey(*key, a.kind == Kind::KeyDown);
       break;
-    case Kind::Text: injectText(a.text); break;
-    case Kind::FocusLost: injectWindowEvent(WindowEventKind::FocusLost); break;
-    case Kind::FocusGained: injectWindowEvent(WindowEventKind::FocusGained); break;
-    case Kind::PointerEnter: injectWindowEvent(WindowEventKind::PointerEnter); break;
-    case Kind::PointerLeave: injectWindowEvent(WindowEventKind::PointerLeave); break;
-    case Kind::Close: injectWindowEvent(WindowEventKind::CloseRequest); break;
-    case Kind::Shot: writeShot(a.text); break;
+    case Kind::Text:
+      injectText(a.text);
+      break;
+    case Kind::FocusLost:
+      injectWindowEvent(WindowEventKind::FocusLost);
+      break;
+    case Kind::FocusGained:
+      injectWindowEvent(WindowEventKind::FocusGained);
+      break;
+    case Kind::PointerEnter:
+      injectWindowEvent(WindowEventKind::PointerEnter);
+      break;
+    case Kind::PointerLeave:
+      injectWindowEvent(WindowEventKind::PointerLeave);
+      break;
+    case Kind::Close:
+      injectWindowEvent(WindowEventKind::CloseRequest);
+      break;
+    case Kind::Shot:
+      writeShot(a.text);
+      break;
   }
 }
 

@@ -17,8 +17,8 @@ class HarnessStop : public std::runtime_error {
 
 struct HarnessOptions {
   std::vector<ScriptAction> script;
-  int maxFrames = 0;      // 0: no limit
-  std::string shotsDir;   // empty: shots are captured but not written; relative: to the current folder
+  int maxFrames = 0;     // 0: no limit
+  std::string shotsDir;  // empty: shots are captured but not written; relative: to the current folder
   // Called after each presented frame, after the script's actions of that frame; input it injects
   // is delivered before the next logic step, like the script's.
   std::function<void(int frame)> onFrame;

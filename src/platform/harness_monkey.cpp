@@ -29,17 +29,17 @@ static_assert(kActions.size() == static_cast<int>(HarnessMonkey::Action::Count))
 
 // Escape is rarer than the rest (it leaves most screens); the others are the keys screens read.
 constexpr std::array kKeys{
-    Key::Enter, Key::Enter, Key::Space, Key::Space, Key::Backspace, Key::Tab, Key::Left, Key::Right,
-    Key::Up, Key::Down, Key::Home, Key::End, Key::PageUp, Key::PageDown, Key::Delete, Key::Insert,
-    Key::A, Key::M, Key::P, Key::Q, Key::Z, Key::Digit1, Key::Digit9, Key::F1, Key::F4, Key::F10,
-    Key::F12, Key::Pause, Key::Shift, Key::Control, Key::Alt, Key::Escape,
+    Key::Enter, Key::Enter, Key::Space, Key::Space, Key::Backspace, Key::Tab,      Key::Left,   Key::Right,
+    Key::Up,    Key::Down,  Key::Home,  Key::End,   Key::PageUp,    Key::PageDown, Key::Delete, Key::Insert,
+    Key::A,     Key::M,     Key::P,     Key::Q,     Key::Z,         Key::Digit1,   Key::Digit9, Key::F1,
+    Key::F4,    Key::F10,   Key::F12,   Key::Pause, Key::Shift,     Key::Control,  Key::Alt,    Key::Escape,
 };
 
 // Pieces typed text is made of: letters, digits, punctuation, Latin-1 letters, and characters the
 // game's 8-bit text drops (a CJK ideograph, an emoji), plus Backspace, Enter and Esc.
 constexpr std::array<const char*, 16> kTextPieces{
-    "a", "Z", "q", "7", " ", ".", "'", "|", "\xC3\xA9", "\xC3\x9F", "\xC3\xBF", "\xE4\xB8\xAD",
-    "\xF0\x9F\x98\x80", "\b", "\r", "~",
+    "a",  "Z",  "q", "7", " ", ".", "'", "|", "\xC3\xA9", "\xC3\x9F", "\xC3\xBF", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+    "\b", "\r", "~",
 };
 
 }  // namespace
@@ -94,14 +94,18 @@ void HarnessMonkey::act() {
         y_ = static_cast<float>(below(640) - 20);
         injectMouseMove(x_, y_);
         break;
-      case Action::Press: press(); break;
+      case Action::Press:
+        press();
+        break;
       case Action::Key: {
         const Key key = kKeys[below(static_cast<int>(kKeys.size()))];
         injectKey(key, true);
         injectKey(key, false);
         break;
       }
-      case Action::Text: typeText(); break;
+      case Action::Text:
+        typeText();
+        break;
       case Action::Focus:
         if (focusFrames_ == 0) {
           injectWindowEvent(WindowEventKind::FocusLost);
@@ -114,8 +118,11 @@ void HarnessMonkey::act() {
           outsideFrames_ = 1 + below(120);
         }
         break;
-      case Action::Close: injectWindowEvent(WindowEventKind::CloseRequest); break;
-      case Action::Count: break;
+      case Action::Close:
+        injectWindowEvent(WindowEventKind::CloseRequest);
+        break;
+      case Action::Count:
+        break;
     }
     return;
   }

@@ -24,13 +24,26 @@ namespace platform {
 // presented, so the logic steps that follow frame N see them. Blank lines and lines starting with '#'
 // are skipped. Key names are SDL key names ("Escape", "Return", "Backspace", "A", "F1", "Space").
 struct ScriptAction {
-  enum class Kind { Move, Down, Up, KeyDown, KeyUp, Text, FocusLost, FocusGained, PointerEnter, PointerLeave, Close, Shot };
+  enum class Kind {
+    Move,
+    Down,
+    Up,
+    KeyDown,
+    KeyUp,
+    Text,
+    FocusLost,
+    FocusGained,
+    PointerEnter,
+    PointerLeave,
+    Close,
+    Shot
+  };
   int frame = 0;
   Kind kind = Kind::Move;
   float x = 0;
   float y = 0;
-  int button = 1;     // 1 left, 2 right, 3 middle
-  std::string text;   // key name, typed text or shot name
+  int button = 1;    // 1 left, 2 right, 3 middle
+  std::string text;  // key name, typed text or shot name
 };
 
 // Parses a script; compound actions (click, key) are expanded. On a malformed line returns nothing

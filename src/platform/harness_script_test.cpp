@@ -18,9 +18,8 @@ TEST(HarnessScript, ExpandsCompoundActionsAndOrdersByFrame) {
   ASSERT_TRUE(actions) << error;
   std::vector<std::pair<int, Kind>> got;
   for (auto& a : *actions) got.emplace_back(a.frame, a.kind);
-  std::vector<std::pair<int, Kind>> want = {
-      {1, Kind::FocusLost}, {2, Kind::Move}, {2, Kind::Down}, {3, Kind::Up},
-      {3, Kind::KeyDown},   {4, Kind::KeyUp}, {4, Kind::Text}, {5, Kind::Shot}};
+  std::vector<std::pair<int, Kind>> want = {{1, Kind::FocusLost}, {2, Kind::Move},  {2, Kind::Down}, {3, Kind::Up},
+                                            {3, Kind::KeyDown},   {4, Kind::KeyUp}, {4, Kind::Text}, {5, Kind::Shot}};
   EXPECT_EQ(got, want);
   EXPECT_EQ((*actions)[1].x, 400);
   EXPECT_EQ((*actions)[6].text, "Ann Lee");

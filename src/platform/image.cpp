@@ -140,8 +140,7 @@ ImagePtr loadImageStripFromMemory(std::span<const std::uint8_t> bytes, int cellW
   return cutStrip({&decoded->pixels, !pixmapIsOpaque(decoded->pixels)}, cellWidth, cellHeight, first, count, flags);
 }
 
-ImagePtr loadImageStrip(std::string_view url, int cellWidth, int cellHeight, int first, int count,
-                        ImageFlags flags) {
+ImagePtr loadImageStrip(std::string_view url, int cellWidth, int cellHeight, int first, int count, ImageFlags flags) {
   auto bytes = loadFileIntoMemory(url);
   if (!bytes) return nullptr;
   auto decoded = decodePictureOf(url, *bytes);

@@ -55,7 +55,10 @@ class Image {
 
   float handleX() const { return handleX_; }
   float handleY() const { return handleY_; }
-  void setHandle(float x, float y) { handleX_ = x; handleY_ = y; }
+  void setHandle(float x, float y) {
+    handleX_ = x;
+    handleY_ = y;
+  }
 
   // Read access to a frame's pixels; `index` must be below frameCount().
   const Pixmap& framePixels(int index) const { return frames_[static_cast<std::size_t>(index)].pixels; }

@@ -13,9 +13,7 @@
 namespace platform {
 namespace {
 
-bool sizeAcceptable(long long w, long long h) {
-  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide;
-}
+bool sizeAcceptable(long long w, long long h) { return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide; }
 
 // The byte order of one 0xAARRGGBB word in memory.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -121,8 +119,8 @@ std::optional<DecodedPicture> decodeJpeg(std::span<const std::uint8_t> bytes) {
   j->row.resize(static_cast<std::size_t>(w) * j->info.output_components);
   while (j->info.output_scanline < j->info.output_height) {
     const int y = static_cast<int>(j->info.output_scanline);
-    JSAMPROW target = direct ? reinterpret_cast<JSAMPROW>(j->out.pixels.data() + static_cast<std::size_t>(y) * w)
-                             : j->row.data();
+    JSAMPROW target =
+        direct ? reinterpret_cast<JSAMPROW>(j->out.pixels.data() + static_cast<std::size_t>(y) * w) : j->row.data();
     jpeg_read_scanlines(&j->info, &target, 1);
     if (!direct) {
       std::uint32_t* line = j->out.pixels.data() + static_cast<std::size_t>(y) * w;
@@ -148,8 +146,10 @@ std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes)
 std::optional<DecodedPicture> decodePictureOf(std::string_view url, std::span<const std::uint8_t> bytes) {
   std::optional<DecodedPicture> decoded = decodePicture(bytes);
   if (!decoded) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: the picture %.*s cannot be decoded (%zu bytes, not a whole PNG or "
-                 "JPEG picture); it is left out.\n", static_cast<int>(url.size()), url.data(), bytes.size());
+    std::fprintf(stderr,
+                 "Quillhaven: Glimmerlore: the picture %.*s cannot be decoded (%zu bytes, not a whole PNG or "
+                 "JPEG picture); it is left out.\n",
+                 static_cast<int>(url.size()), url.data(), bytes.size());
   }
   return decoded;
 }

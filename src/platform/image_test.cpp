@@ -29,7 +29,8 @@ std::string tempPath(const char* name) {
 TEST(PixmapCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
   Pixmap p(7, 5);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) p.setPixel(x, y, (static_cast<std::uint32_t>(x * 36) << 24) | (y * 50u << 16) | (x * 30u << 8) | 0x5A);
+    for (int x = 0; x < 7; ++x)
+      p.setPixel(x, y, (static_cast<std::uint32_t>(x * 36) << 24) | (y * 50u << 16) | (x * 30u << 8) | 0x5A);
   const std::vector<std::uint8_t> png = encodePixmapPng(p);
   ASSERT_FALSE(png.empty());
   auto back = decodePicture(png);
@@ -171,7 +172,8 @@ TEST(ImageStrip, CutsCellsLeftToRightThenDownFromTheFirstCell) {
     int w, h, first, count;
   };
   for (Case c : {Case{8, 6, 2, 7}, Case{33, 6, 0, 1}, Case{0, 6, 0, 1}, Case{8, 6, -1, 2}, Case{8, 6, 0, 0}}) {
-    EXPECT_FALSE(imageStripFromPixmap(cellSheet(), c.w, c.h, c.first, c.count)) << c.w << " " << c.first << " " << c.count;
+    EXPECT_FALSE(imageStripFromPixmap(cellSheet(), c.w, c.h, c.first, c.count))
+        << c.w << " " << c.first << " " << c.count;
   }
   EXPECT_TRUE(imageStripFromPixmap(cellSheet(), 8, 6, 0, 8));
 

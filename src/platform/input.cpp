@@ -53,30 +53,50 @@ int gameKeyFromSdl(SDL_Keycode sym) {
   if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + static_cast<int>(sym - SDLK_0);
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + static_cast<int>(sym - SDLK_F1);
   switch (sym) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
+    case SDLK_KP_ENTER:
+      return 13;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return 16;
+    case SDLK_RSHIFT:
+      return 16;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return 17;
+    case SDLK_RCTRL:
+      return 17;
     case SDLK_LALT:
-    case SDLK_RALT: return 18;
-    case SDLK_PAUSE: return 19;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return 32;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
-    case SDLK_INSERT: return 45;
-    case SDLK_DELETE: return 46;
-    default: return 0;
+    case SDLK_RALT:
+      return 18;
+    case SDLK_PAUSE:
+      return 19;
+    case SDLK_ESCAPE:
+      return 27;
+    case SDLK_SPACE:
+      return 32;
+    case SDLK_PAGEUP:
+      return 33;
+    case SDLK_PAGEDOWN:
+      return 34;
+    case SDLK_END:
+      return 35;
+    case SDLK_HOME:
+      return 36;
+    case SDLK_LEFT:
+      return 37;
+    case SDLK_UP:
+      return 38;
+    case SDLK_RIGHT:
+      return 39;
+    case SDLK_DOWN:
+      return 40;
+    case SDLK_INSERT:
+      return 45;
+    case SDLK_DELETE:
+      return 46;
+    default:
+      return 0;
   }
 }
 
@@ -87,43 +107,70 @@ SDL_Keycode sdlKeyFromGame(Key key) {
   if (k >= '0' && k <= '9') return SDLK_0 + (k - '0');
   if (k >= 112 && k <= 123) return SDLK_F1 + (k - 112);
   switch (key) {
-    case Key::Backspace: return SDLK_BACKSPACE;
-    case Key::Tab: return SDLK_TAB;
-    case Key::Enter: return SDLK_RETURN;
-    case Key::Shift: return SDLK_LSHIFT;
-    case Key::Control: return SDLK_LCTRL;
-    case Key::Alt: return SDLK_LALT;
-    case Key::Pause: return SDLK_PAUSE;
-    case Key::Escape: return SDLK_ESCAPE;
-    case Key::Space: return SDLK_SPACE;
-    case Key::PageUp: return SDLK_PAGEUP;
-    case Key::PageDown: return SDLK_PAGEDOWN;
-    case Key::End: return SDLK_END;
-    case Key::Home: return SDLK_HOME;
-    case Key::Left: return SDLK_LEFT;
-    case Key::Up: return SDLK_UP;
-    case Key::Right: return SDLK_RIGHT;
-    case Key::Down: return SDLK_DOWN;
-    case Key::Insert: return SDLK_INSERT;
-    case Key::Delete: return SDLK_DELETE;
-    default: return SDLK_UNKNOWN;
+    case Key::Backspace:
+      return SDLK_BACKSPACE;
+    case Key::Tab:
+      return SDLK_TAB;
+    case Key::Enter:
+      return SDLK_RETURN;
+    case Key::Shift:
+      return SDLK_LSHIFT;
+    case Key::Control:
+      return SDLK_LCTRL;
+    case Key::Alt:
+      return SDLK_LALT;
+    case Key::Pause:
+      return SDLK_PAUSE;
+    case Key::Escape:
+      return SDLK_ESCAPE;
+    case Key::Space:
+      return SDLK_SPACE;
+    case Key::PageUp:
+      return SDLK_PAGEUP;
+    case Key::PageDown:
+      return SDLK_PAGEDOWN;
+    case Key::End:
+      return SDLK_END;
+    case Key::Home:
+      return SDLK_HOME;
+    case Key::Left:
+      return SDLK_LEFT;
+    case Key::Up:
+      return SDLK_UP;
+    case Key::Right:
+      return SDLK_RIGHT;
+    case Key::Down:
+      return SDLK_DOWN;
+    case Key::Insert:
+      return SDLK_INSERT;
+    case Key::Delete:
+      return SDLK_DELETE;
+    default:
+      return SDLK_UNKNOWN;
   }
 }
 
 int gameButtonFromSdl(Uint8 b) {
   switch (b) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return 0;
   }
 }
 
 Uint8 sdlButtonFromGame(MouseButton b) {
   switch (b) {
-    case MouseButton::Right: return SDL_BUTTON_RIGHT;
-    case MouseButton::Middle: return SDL_BUTTON_MIDDLE;
-    default: return SDL_BUTTON_LEFT;
+    case MouseButton::Right:
+      return SDL_BUTTON_RIGHT;
+    case MouseButton::Middle:
+      return SDL_BUTTON_MIDDLE;
+    default:
+      return SDL_BUTTON_LEFT;
   }
 }
 
@@ -457,11 +504,21 @@ void injectWindowEvent(WindowEventKind kind) {
   e.type = SDL_WINDOWEVENT;
   e.window.windowID = currentWindowId();
   switch (kind) {
-    case WindowEventKind::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
-    case WindowEventKind::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
-    case WindowEventKind::CloseRequest: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
-    case WindowEventKind::PointerEnter: e.window.event = SDL_WINDOWEVENT_ENTER; break;
-    case WindowEventKind::PointerLeave: e.window.event = SDL_WINDOWEVENT_LEAVE; break;
+    case WindowEventKind::FocusLost:
+      e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+      break;
+    case WindowEventKind::FocusGained:
+      e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+      break;
+    case WindowEventKind::CloseRequest:
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      break;
+    case WindowEventKind::PointerEnter:
+      e.window.event = SDL_WINDOWEVENT_ENTER;
+      break;
+    case WindowEventKind::PointerLeave:
+      e.window.event = SDL_WINDOWEVENT_LEAVE;
+      break;
   }
   pushEvent(e);
 }

@@ -129,7 +129,7 @@ TEST_F(EventQueueTest, WindowEventsBecomeGameEventsTakenOneAtATime) {
   pollSystem();
   EXPECT_TRUE(windowHasFocus()) << "gained after lost";
   const EventId expected[] = {EventId::AppSuspend, EventId::WindowActivate, EventId::AppResume,
-                              EventId::MouseLeave, EventId::MouseEnter, EventId::AppTerminate};
+                              EventId::MouseLeave, EventId::MouseEnter,     EventId::AppTerminate};
   for (EventId id : expected) {
     EXPECT_EQ(pollEvent(), id);
     EXPECT_EQ(currentEvent(), id) << "the taken event stays current";

@@ -18,7 +18,7 @@
 namespace platform {
 
 namespace {
-constexpr long kBlockFrames = 2048;      // frames decoded at a time
+constexpr long kBlockFrames = 2048;        // frames decoded at a time
 constexpr unsigned kScratchFrames = 4096;  // frames mixed at a time on the audio thread
 constexpr int kDefaultRate = 44100;
 

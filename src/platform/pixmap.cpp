@@ -101,8 +101,7 @@ Pixmap resizePixmap(const Pixmap& source, int width, int height) {
 }
 
 bool pixmapIsOpaque(const Pixmap& pixmap) {
-  return std::all_of(pixmap.pixels().begin(), pixmap.pixels().end(),
-                     [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+  return std::all_of(pixmap.pixels().begin(), pixmap.pixels().end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
 }
 
 }  // namespace platform

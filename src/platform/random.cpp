@@ -16,9 +16,7 @@ std::int32_t MinStdRandom::next() {
   return state_;
 }
 
-double MinStdRandom::unit() {
-  return static_cast<double>(next() - 1) / static_cast<double>(kModulus - 1);
-}
+double MinStdRandom::unit() { return static_cast<double>(next() - 1) / static_cast<double>(kModulus - 1); }
 
 int MinStdRandom::intBetween(int a, int b) {
   const std::int64_t low = std::min(a, b), high = std::max(a, b);

@@ -198,8 +198,8 @@ PaintPlan planPaint(const Paint& p) {
   const std::uint32_t a = static_cast<std::uint32_t>(std::clamp(p.a, 0, 255));
   const auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
   const bool plain = c(p.r) == 255 && c(p.g) == 255 && c(p.b) == 255 && (a == 255 || p.blend == Blend::Solid);
-  PaintPlan plan{p.blend, !plain || p.blend == Blend::Shade, false,
-                 {mul255(c(p.r), a), mul255(c(p.g), a), mul255(c(p.b), a), a}};
+  PaintPlan plan{
+      p.blend, !plain || p.blend == Blend::Shade, false, {mul255(c(p.r), a), mul255(c(p.g), a), mul255(c(p.b), a), a}};
   if (p.blend == Blend::Solid) {
     plan.copy = plain;
     plan.m = {c(p.r), c(p.g), c(p.b), 255};
@@ -304,7 +304,6 @@ IRect intersect(IRect a, IRect b) {
   return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-
 }  // namespace
 
 namespace {
@@ -326,8 +325,11 @@ struct TurnedSampler {
   std::uint32_t stepU, stepV;
 
   [[gnu::always_inline]] TurnedSampler(const Source& s, FixedWalk w)
-      : base(S == Sampling::Edged ? s.edged : S == Sampling::Quads ? s.quads : sourceRow(s, 0)),
-        lastX(s.width - 1), lastY(s.height - 1),
+      : base(S == Sampling::Edged   ? s.edged
+             : S == Sampling::Quads ? s.quads
+                                    : sourceRow(s, 0)),
+        lastX(s.width - 1),
+        lastY(s.height - 1),
         stride(S == Sampling::Edged || S == Sampling::Quads ? s.width + 2 : s.stride),
         stepU(static_cast<std::uint32_t>(w.du) * kTurnedLanes),
         stepV(static_cast<std::uint32_t>(w.dv) * kTurnedLanes) {
@@ -402,8 +404,8 @@ template <Sampling S>
 // canvas has a whole block of pixels from the row's last block on (before `end`), that block is read
 // and written whole, its pixels past the row's end written back as they were.
 template <Sampling S, Blend B, bool Modulated, bool Copy>
-[[gnu::always_inline]] inline void blendWalk(std::uint32_t* row, const std::uint32_t* end, const Source& s,
-                                             FixedWalk w, int count, const Mods& m) {
+[[gnu::always_inline]] inline void blendWalk(std::uint32_t* row, const std::uint32_t* end, const Source& s, FixedWalk w,
+                                             int count, const Mods& m) {
   TurnedSampler<S> sampler(s, w);
   const auto blend = [&m](Lanes p, Lanes d) __attribute__((always_inline)) {
     if constexpr (S == Sampling::Quads) {
@@ -440,9 +442,9 @@ struct Walk {
 template <Sampling S, class Rows>
 [[gnu::always_inline]] inline void withPaintWalk(const PaintPlan& plan, Rows&& rows) {
   if (plan.copy) return rows(Walk<S, Blend::Solid, false, true>{});
-  withBlend(plan, [&](auto kind) __attribute__((always_inline)) {
-    rows(Walk<S, decltype(kind)::blend, decltype(kind)::modulated>{});
-  });
+  withBlend(
+      plan, [&](auto kind)
+                __attribute__((always_inline)) { rows(Walk<S, decltype(kind)::blend, decltype(kind)::modulated>{}); });
 }
 
 template <class Rows>
@@ -461,13 +463,13 @@ QH_PIXEL_LOOPS void sampleTurnedRow(const Source& s, FixedWalk w, int count, boo
   sampleWalk<Sampling::Filtered>(s, w, count, out);
 }
 
-QH_PIXEL_LOOPS void blendTurnedRow(std::uint32_t* row, int room, const Source& s, FixedWalk w, int count,
-                                   bool filtered, const Paint& paint) {
+QH_PIXEL_LOOPS void blendTurnedRow(std::uint32_t* row, int room, const Source& s, FixedWalk w, int count, bool filtered,
+                                   const Paint& paint) {
   if (count <= 0) return;
   const PaintPlan plan = planPaint(paint);
   const std::uint32_t* end = row + std::max(room, count);
-  withWalk(s, filtered, plan,
-           [&](auto walk) __attribute__((always_inline)) { walk(row, end, s, w, count, plan.m); });
+  withWalk(
+      s, filtered, plan, [&](auto walk) __attribute__((always_inline)) { walk(row, end, s, w, count, plan.m); });
 }
 
 Pixmap edgedRegion(const Source& s) {
@@ -546,9 +548,10 @@ namespace {
     copyPixels(dst, src, static_cast<std::size_t>(count));
     return;
   }
-  withBlend(plan, [&](auto kind) __attribute__((always_inline)) {
-    blendLoop<decltype(kind)::blend, decltype(kind)::modulated>(dst, src, count, plan.m);
-  });
+  withBlend(
+      plan, [&](auto kind) __attribute__((always_inline)) {
+        blendLoop<decltype(kind)::blend, decltype(kind)::modulated>(dst, src, count, plan.m);
+      });
 }
 
 // A short span blended a whole block of lanes at a time, the lanes past its end written back
@@ -558,8 +561,9 @@ template <Blend B, bool Modulated>
   for (int i = 0; i < count; i += kTurnedLanes) {
     Lanes sp;
     std::memcpy(&sp, src + i, sizeof sp);
-    blendWholeBlock(dst + i, count - i,
-                    [&](Lanes d) __attribute__((always_inline)) { return blendPixels<B, Modulated>(sp, d, m); });
+    blendWholeBlock(
+        dst + i,
+        count - i, [&](Lanes d) __attribute__((always_inline)) { return blendPixels<B, Modulated>(sp, d, m); });
   }
 }
 
@@ -568,9 +572,10 @@ template <Blend B, bool Modulated>
 [[gnu::always_inline]] inline void blendShortPlanned(std::uint32_t* dst, const std::uint32_t* src, int count,
                                                      const PaintPlan& plan) {
   if (plan.blend != Blend::Alpha && plan.blend != Blend::Light) return blendPlanned(dst, src, count, plan);
-  withBlend(plan, [&](auto kind) __attribute__((always_inline)) {
-    blendBlocks<decltype(kind)::blend, decltype(kind)::modulated>(dst, src, count, plan.m);
-  });
+  withBlend(
+      plan, [&](auto kind) __attribute__((always_inline)) {
+        blendBlocks<decltype(kind)::blend, decltype(kind)::modulated>(dst, src, count, plan.m);
+      });
 }
 
 // One row of an unscaled draw through the source row's runs: columns [from, from + count) of
@@ -771,19 +776,20 @@ QH_PIXEL_LOOPS void blitTransformed(const Target& target, const Source& source, 
   const SpanSolver spanU(ux, source.width), spanV(vx, source.height);
   const PaintPlan plan = planPaint(paint);
   const std::uint32_t* rowsEnd = clipEnd(target);
-  withWalk(source, filtered, plan, [&](auto walk) __attribute__((always_inline)) {
-    for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
-      // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
-      const double ua = u0 + uy * (y + 0.5) + ux * 0.5, va = v0 + vy * (y + 0.5) + vx * 0.5;
-      double lo = boxX0, hi = boxX1;
-      spanU.solve(ua, lo, hi);
-      spanV.solve(va, lo, hi);
-      if (!(lo < hi)) continue;
-      const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
-      const FixedWalk w{fixed16(ua + ux * x0), fixed16(va + vx * x0), du, dv};
-      walk(targetRow(target, y) + x0, rowsEnd, source, w, count, plan.m);
-    }
-  });
+  withWalk(
+      source, filtered, plan, [&](auto walk) __attribute__((always_inline)) {
+        for (int y = static_cast<int>(boxY0); y < static_cast<int>(boxY1); ++y) {
+          // At column x: u = ua + ux * x, v = va + vx * x (pixel centres).
+          const double ua = u0 + uy * (y + 0.5) + ux * 0.5, va = v0 + vy * (y + 0.5) + vx * 0.5;
+          double lo = boxX0, hi = boxX1;
+          spanU.solve(ua, lo, hi);
+          spanV.solve(va, lo, hi);
+          if (!(lo < hi)) continue;
+          const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
+          const FixedWalk w{fixed16(ua + ux * x0), fixed16(va + vx * x0), du, dv};
+          walk(targetRow(target, y) + x0, rowsEnd, source, w, count, plan.m);
+        }
+      });
 }
 
 QH_PIXEL_LOOPS void fillRect(const Target& target, IRect rect, const Paint& paint) {

@@ -156,7 +156,7 @@ namespace platform::detail {
 // A frame's blend-ready forms and its scaled copies on the software canvas, made when first
 // needed after the frame changes.
 struct SoftFrame {
-  Pixmap forms[4];  // by SourceForm; Plain stays empty (the frame's own pixels are used)
+  Pixmap forms[4];        // by SourceForm; Plain stays empty (the frame's own pixels are used)
   soft::RowRuns runs[4];  // of the premultiplied and masked forms
   bool opaque = false;
   struct Scaled {
@@ -167,11 +167,11 @@ struct SoftFrame {
   struct ScaledCopy {
     Scaled key;
     Pixmap pixels;
-    soft::RowRuns runs;  // of a premultiplied or masked copy
+    soft::RowRuns runs;           // of a premultiplied or masked copy
     std::uint32_t lastDrawn = 0;  // the present count when last drawn
   };
   std::vector<std::unique_ptr<ScaledCopy>> scaled;  // newest last; each stays where it is made
-  Scaled seen[4];                  // the last scaled sizes drawn without a copy
+  Scaled seen[4];                                   // the last scaled sizes drawn without a copy
   int nextSeen = 0;
   struct EdgedCopy {
     int form = 0, x = 0, y = 0, width = 0, height = 0;

@@ -293,12 +293,13 @@ TEST(SoftCanvasMapping, TurnedRowSamplerMatchesThePixelAtATimeWalk) {
     const int lastX = region.width - 1, lastY = region.height - 1;
     const auto at = [&](int x, int y) {
       return noise[static_cast<std::size_t>((region.y + std::clamp(y, 0, lastY)) * region.stride + region.x +
-                                             std::clamp(x, 0, lastX))];
+                                            std::clamp(x, 0, lastX))];
     };
     if (!filtered) return at(u >> 16, v >> 16);
     const std::int32_t us = u - 32768, vs = v - 32768;
     const int ix = us >> 16, iy = vs >> 16;
-    const std::uint32_t fx = (static_cast<std::uint32_t>(us) >> 8) & 0xFF, fy = (static_cast<std::uint32_t>(vs) >> 8) & 0xFF;
+    const std::uint32_t fx = (static_cast<std::uint32_t>(us) >> 8) & 0xFF,
+                        fy = (static_cast<std::uint32_t>(vs) >> 8) & 0xFF;
     const auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t f) {
       std::uint32_t out = 0;
       for (int shift = 0; shift < 32; shift += 8)
@@ -307,10 +308,14 @@ TEST(SoftCanvasMapping, TurnedRowSamplerMatchesThePixelAtATimeWalk) {
     };
     return lerp(lerp(at(ix, iy), at(ix + 1, iy), fx), lerp(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy);
   };
-  const FixedWalk walks[] = {
-      {0, 0, 65536, 0},          {3 << 15, 5 << 15, 22000, 9000}, {-200000, 100000, 30000, -7000},
-      {460000, 390000, -41000, -33000}, {65535, 65535, 1, 1},      {200000, -90000, 0, 52000},
-      {7 << 16, 6 << 16, 65536, 65536}, {123456, 234567, -65536 * 3, 70000}};
+  const FixedWalk walks[] = {{0, 0, 65536, 0},
+                             {3 << 15, 5 << 15, 22000, 9000},
+                             {-200000, 100000, 30000, -7000},
+                             {460000, 390000, -41000, -33000},
+                             {65535, 65535, 1, 1},
+                             {200000, -90000, 0, 52000},
+                             {7 << 16, 6 << 16, 65536, 65536},
+                             {123456, 234567, -65536 * 3, 70000}};
   // Also read through the region's copy with repeated edges (pairs of neighbours at once).
   const Pixmap edged = edgedRegion(region);
   Source edgedSource = region;
@@ -323,8 +328,8 @@ TEST(SoftCanvasMapping, TurnedRowSamplerMatchesThePixelAtATimeWalk) {
           sampleTurnedRow(from, w, count, filtered, out.data());
           for (int i = 0; i < count; ++i)
             ASSERT_EQ(out[static_cast<std::size_t>(i)], one(w.u + i * w.du, w.v + i * w.dv, filtered))
-                << (filtered ? "filtered" : "nearest") << (from.edged ? " edged" : "") << " walk " << w.u << ","
-                << w.v << " step " << w.du << "," << w.dv << " pixel " << i << " of " << count;
+                << (filtered ? "filtered" : "nearest") << (from.edged ? " edged" : "") << " walk " << w.u << "," << w.v
+                << " step " << w.du << "," << w.dv << " pixel " << i << " of " << count;
         }
 }
 
@@ -351,10 +356,12 @@ TEST(SoftCanvasMapping, FusedTurnedRowsMatchSampleThenBlend) {
     Source source;
     bool filtered;
   };
-  const Reading readings[] = {{region, false},        {region, true},         {edgedSource, true},
-                              {greyEdgedSource, true}, {quadSource, true}};
-  const FixedWalk walks[] = {{3 << 15, 5 << 15, 22000, 9000}, {-200000, 100000, 30000, -7000},
-                             {460000, 390000, -41000, -33000}, {123456, 234567, -65536 * 3, 70000}};
+  const Reading readings[] = {
+      {region, false}, {region, true}, {edgedSource, true}, {greyEdgedSource, true}, {quadSource, true}};
+  const FixedWalk walks[] = {{3 << 15, 5 << 15, 22000, 9000},
+                             {-200000, 100000, 30000, -7000},
+                             {460000, 390000, -41000, -33000},
+                             {123456, 234567, -65536 * 3, 70000}};
   std::vector<Paint> paints;
   for (const Blend blend : {Blend::Solid, Blend::Alpha, Blend::Light, Blend::Shade}) {
     paints.push_back({blend, 255, 255, 255, 255});
@@ -366,7 +373,8 @@ TEST(SoftCanvasMapping, FusedTurnedRowsMatchSampleThenBlend) {
         for (const int count : {1, 7, 8, 9, 23})
           for (const int room : {count, count + kTurnedLanes}) {
             std::vector<std::uint32_t> canvas(static_cast<std::size_t>(room) + 2);
-            for (std::size_t i = 0; i < canvas.size(); ++i) canvas[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 40503u);
+            for (std::size_t i = 0; i < canvas.size(); ++i)
+              canvas[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 40503u);
             std::vector<std::uint32_t> want = canvas, samples(static_cast<std::size_t>(count + kTurnedLanes));
             sampleTurnedRow(reading.source, w, count, reading.filtered, samples.data());
             blendRow(want.data() + 1, samples.data(), count, paint);
@@ -397,8 +405,8 @@ TEST(SoftCanvasMapping, TurnedFilteredDrawsMatchTheReferenceAtEveryAngleScaleAnd
       for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx) {
           const int x = std::clamp(ix + dx, 0, side - 1), y = std::clamp(iy + dy, 0, side - 1);
-          out[k] += ch(picture[static_cast<std::size_t>(y * side + x)], 16 - 8 * k) * (dx ? wx : 1 - wx) *
-                    (dy ? wy : 1 - wy);
+          out[k] +=
+              ch(picture[static_cast<std::size_t>(y * side + x)], 16 - 8 * k) * (dx ? wx : 1 - wx) * (dy ? wy : 1 - wy);
         }
     return 0xFF000000u | static_cast<std::uint32_t>(std::lround(out[0])) << 16 |
            static_cast<std::uint32_t>(std::lround(out[1])) << 8 | static_cast<std::uint32_t>(std::lround(out[2]));
@@ -423,8 +431,8 @@ TEST(SoftCanvasMapping, TurnedFilteredDrawsMatchTheReferenceAtEveryAngleScaleAnd
             const double margin = 1e-3 * side / std::min(w, h);
             const std::uint32_t got = canvas.at(x, y);
             if (u > margin && u < side - margin && v > margin && v < side - margin) {
-              ASSERT_TRUE(closeTo(got, sample(u, v), 3)) << "scale " << scale << " turned " << degrees << " at "
-                                                          << at.x << "," << at.y << " pixel " << x << "," << y;
+              ASSERT_TRUE(closeTo(got, sample(u, v), 3)) << "scale " << scale << " turned " << degrees << " at " << at.x
+                                                         << "," << at.y << " pixel " << x << "," << y;
             } else if (u < -margin || u > side + margin || v < -margin || v > side + margin) {
               ASSERT_EQ(got, Canvas::kEmpty) << "scale " << scale << " turned " << degrees << " at " << at.x << ","
                                              << at.y << " pixel " << x << "," << y;
@@ -500,29 +508,46 @@ TEST(SoftCanvasBands, BandedListsDrawTheSerialPixels) {
   };
   const Case cases[] = {
       {"unscaled through runs at the right edge",
-       [&](DrawList& d, const Target& t) { d.blitRect(t, withRuns, {85, 3, 108, 20}, false, plain); }},
-      {"scaled filtered", [&](DrawList& d, const Target& t) { d.blitRect(t, whole, {5, 7, 60, 50}, true, tinted); }},
+       [&](DrawList& d, const Target& t) {
+         d.blitRect(t, withRuns, {85, 3, 108, 20}, false, plain);
+       }},
+      {"scaled filtered",
+       [&](DrawList& d, const Target& t) {
+         d.blitRect(t, whole, {5, 7, 60, 50}, true, tinted);
+       }},
       {"scaled nearest, solid",
-       [&](DrawList& d, const Target& t) { d.blitRect(t, plainSource, {-3, 20, 97, 59}, false, solid); }},
+       [&](DrawList& d, const Target& t) {
+         d.blitRect(t, plainSource, {-3, 20, 97, 59}, false, solid);
+       }},
       {"turned filtered through the edged copy",
-       [&](DrawList& d, const Target& t) { d.blitTransformed(t, withEdged, {40, 10, 50, 36, 25, 18, 33}, true, tinted); }},
+       [&](DrawList& d, const Target& t) {
+         d.blitTransformed(t, withEdged, {40, 10, 50, 36, 25, 18, 33}, true, tinted);
+       }},
       {"turned filtered, clamped reads",
-       [&](DrawList& d, const Target& t) { d.blitTransformed(t, whole, {60, 30, 45, 27, 0, 0, 301}, true, plain); }},
+       [&](DrawList& d, const Target& t) {
+         d.blitTransformed(t, whole, {60, 30, 45, 27, 0, 0, 301}, true, plain);
+       }},
       {"turned nearest, mirrored, light",
        [&](DrawList& d, const Target& t) {
          d.blitTransformed(t, whole, {20, 5, 40, 52, 20, 26, 200, true, false}, false, light);
        }},
       {"turned grey quads at the right edge",
-       [&](DrawList& d, const Target& t) { d.blitTransformed(t, greySource, {82, 18, 30, 30, 15, 15, 71}, true, tinted); }},
+       [&](DrawList& d, const Target& t) {
+         d.blitTransformed(t, greySource, {82, 18, 30, 30, 15, 15, 71}, true, tinted);
+       }},
       {"masked",
        [&](DrawList& d, const Target& t) {
          d.blitRect(t, maskedSource, {30, 25, 53, 42}, false, plain);
          d.blitRect(t, maskedSource, {60, 8, 100, 60}, true, tinted);
        }},
-      {"shade", [&](DrawList& d, const Target& t) { d.blitTransformed(t, shadeSource, {10, 4, 70, 50, 35, 25, 15}, true, shaded); }},
+      {"shade",
+       [&](DrawList& d, const Target& t) {
+         d.blitTransformed(t, shadeSource, {10, 4, 70, 50, 35, 25, 15}, true, shaded);
+       }},
       {"polygons, rectangles and lines",
        [&](DrawList& d, const Target& t) {
-         const PointF2 hexagon[] = {{20.3f, 2.7f}, {60.1f, 8.2f}, {75.5f, 30.4f}, {55.2f, 58.9f}, {15.8f, 50.1f}, {3.4f, 25.6f}};
+         const PointF2 hexagon[] = {{20.3f, 2.7f},  {60.1f, 8.2f},  {75.5f, 30.4f},
+                                    {55.2f, 58.9f}, {15.8f, 50.1f}, {3.4f, 25.6f}};
          d.fillPolygon(t, hexagon, 6, tinted);
          d.fillRect(t, {40, -5, 120, 33}, light);
          d.drawLine(t, 2.5f, 60.2f, 98.7f, 0.4f, plain);
@@ -568,10 +593,12 @@ TEST(SoftCanvasBands, BandedListsDrawTheSerialPixels) {
       DrawList list;
       c.record(list, Target{rows.data(), kW, kH, all});
       list.replay(y, y + 1);
-      ASSERT_TRUE(std::equal(rows.end() - kW, rows.end(), serial.data() + y * kW)) << c.name << ", row " << y << " alone";
+      ASSERT_TRUE(std::equal(rows.end() - kW, rows.end(), serial.data() + y * kW))
+          << c.name << ", row " << y << " alone";
     }
     for (const int bands : {2, 3, 4})
-      EXPECT_EQ(draw([&](DrawList& d) { d.carryOut(bands); }).pixels(), serial.pixels()) << c.name << ", " << bands << " bands";
+      EXPECT_EQ(draw([&](DrawList& d) { d.carryOut(bands); }).pixels(), serial.pixels())
+          << c.name << ", " << bands << " bands";
   }
   stopBandWorkers();
 }
@@ -602,7 +629,7 @@ TEST(SoftFixedPoint, RoundsInRangeAndSaturatesOutside) {
   const struct {
     double value;
     std::int32_t expected;
-  } cases[] = {{1.5, 98304}, {-1.5, -98304}, {1.0 / 131072, 1}, {32767.99, 2147482993},
+  } cases[] = {{1.5, 98304},     {-1.5, -98304},    {1.0 / 131072, 1}, {32767.99, 2147482993},
                {1e6, INT32_MAX}, {-1e6, INT32_MIN}, {NAN, INT32_MIN}};
   for (const auto& c : cases) EXPECT_EQ(fixed16(c.value), c.expected) << c.value;
 }

@@ -46,9 +46,9 @@ class DrawList {
     Target target;
     Source source;
     Paint paint;
-    IRect rect;           // blitRect's destination, fillRect's rectangle
-    Placement place;      // blitTransformed
-    float line[4] = {};   // drawLine's ends
+    IRect rect;                          // blitRect's destination, fillRect's rectangle
+    Placement place;                     // blitTransformed
+    float line[4] = {};                  // drawLine's ends
     int firstPoint = 0, pointCount = 0;  // fillPolygon's corners in points_
     std::uint32_t pixel = 0;             // clear
     int y0 = 0, y1 = 0;                  // the rows the command may touch (within the clip)

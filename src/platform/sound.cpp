@@ -71,7 +71,6 @@ std::shared_ptr<SoundOutput> currentOutput() {
   return st.output;
 }
 
-
 }  // namespace
 
 void enableAudioBackends() {}
@@ -95,9 +94,7 @@ Sound::~Sound() {
   }
 }
 
-int Sound::lengthMs() const {
-  return sampleRate_ > 0 ? static_cast<int>(frames_ * 1000 / sampleRate_) : 0;
-}
+int Sound::lengthMs() const { return sampleRate_ > 0 ? static_cast<int>(frames_ * 1000 / sampleRate_) : 0; }
 
 std::shared_ptr<Sound> loadSoundFromMemory(std::span<const std::uint8_t> data, SoundFlags flags) {
   auto decoded = decodeVorbis(data);

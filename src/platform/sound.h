@@ -39,15 +39,11 @@ inline void pauseSoundChannel(AudioChannel* channel) {
   if (channel) channel->pause();
 }
 template <class T>
-  requires std::is_base_of_v<AudioChannel, T>
-void resumeSoundChannel(const std::shared_ptr<T>& channel) {
-  resumeSoundChannel(channel.get());
-}
+requires std::is_base_of_v<AudioChannel, T>
+void resumeSoundChannel(const std::shared_ptr<T>& channel) { resumeSoundChannel(channel.get()); }
 template <class T>
-  requires std::is_base_of_v<AudioChannel, T>
-void pauseSoundChannel(const std::shared_ptr<T>& channel) {
-  pauseSoundChannel(channel.get());
-}
+requires std::is_base_of_v<AudioChannel, T>
+void pauseSoundChannel(const std::shared_ptr<T>& channel) { pauseSoundChannel(channel.get()); }
 
 // Sound-effect output on OpenAL. enableAudioBackends() is a no-op kept for the start-up order;
 // selectAudioBackend(name) opens the named output device, else the default one, and returns
@@ -102,8 +98,7 @@ class Sound {
 // Loads an Ogg Vorbis sound from a path or "zip::archive//entry" URL. Empty for a missing or
 // undecodable file (also with no device, so callers see the same result either way).
 std::shared_ptr<Sound> loadSound(std::string_view url, SoundFlags flags = SoundFlags::OneShot);
-std::shared_ptr<Sound> loadSoundFromMemory(std::span<const std::uint8_t> data,
-                                           SoundFlags flags = SoundFlags::OneShot);
+std::shared_ptr<Sound> loadSoundFromMemory(std::span<const std::uint8_t> data, SoundFlags flags = SoundFlags::OneShot);
 
 // One voice of a sound. Holds its sound, so dropping the sound while it plays is safe.
 class SoundChannel final : public AudioChannel {

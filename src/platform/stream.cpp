@@ -55,11 +55,11 @@ std::uint8_t ReadStream::readByte() {
   return b;
 }
 
-#define QH_READ_LE(Type, Name)            \
-  Type ReadStream::Name() {               \
-    std::uint8_t raw[sizeof(Type)];       \
-    take(raw, sizeof raw);                \
-    return fromLittleEndian<Type>(raw);   \
+#define QH_READ_LE(Type, Name)          \
+  Type ReadStream::Name() {             \
+    std::uint8_t raw[sizeof(Type)];     \
+    take(raw, sizeof raw);              \
+    return fromLittleEndian<Type>(raw); \
   }
 QH_READ_LE(std::int16_t, readShort)
 QH_READ_LE(std::uint16_t, readUShort)
@@ -70,9 +70,7 @@ QH_READ_LE(std::int64_t, readLong)
 
 float ReadStream::readFloat() { return std::bit_cast<float>(readUInt()); }
 
-double ReadStream::readDouble() {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(readLong()));
-}
+double ReadStream::readDouble() { return std::bit_cast<double>(static_cast<std::uint64_t>(readLong())); }
 
 std::vector<std::uint8_t> ReadStream::readBytes(std::size_t count) {
   std::size_t n = std::min(count, remaining());
@@ -133,15 +131,11 @@ void WriteStream::writeInt(std::int32_t value) { appendLittleEndian(buffer_, val
 void WriteStream::writeUInt(std::uint32_t value) { appendLittleEndian(buffer_, value); }
 void WriteStream::writeLong(std::int64_t value) { appendLittleEndian(buffer_, value); }
 void WriteStream::writeFloat(float value) { writeUInt(std::bit_cast<std::uint32_t>(value)); }
-void WriteStream::writeDouble(double value) {
-  appendLittleEndian(buffer_, std::bit_cast<std::uint64_t>(value));
-}
+void WriteStream::writeDouble(double value) { appendLittleEndian(buffer_, std::bit_cast<std::uint64_t>(value)); }
 void WriteStream::writeBytes(std::span<const std::uint8_t> bytes) {
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
-void WriteStream::writeString(std::string_view text) {
-  buffer_.insert(buffer_.end(), text.begin(), text.end());
-}
+void WriteStream::writeString(std::string_view text) { buffer_.insert(buffer_.end(), text.begin(), text.end()); }
 void WriteStream::writeLine(std::string_view text) {
   writeString(text);
   writeString("\r\n");

@@ -15,9 +15,7 @@ using namespace platform;
 
 namespace {
 
-ReadStream streamOf(std::string_view text) {
-  return ReadStream(std::vector<std::uint8_t>(text.begin(), text.end()));
-}
+ReadStream streamOf(std::string_view text) { return ReadStream(std::vector<std::uint8_t>(text.begin(), text.end())); }
 
 // Every line as the game's loops read them: "repeat: read a line ... until streamAtEnd".
 std::vector<std::string> linesUntilEnd(std::string_view text) {
@@ -35,14 +33,14 @@ TEST(ReadStream, LinesEndAtLfNulOrTheEndWithEveryCrDropped) {
     Lines lines;
   };
   const Case cases[] = {
-      {"a\nb\n", {"a", "b"}},                 // a final line end gives no extra line
-      {"a\r\nb", {"a", "b"}},                 // a last line without an end is read whole
-      {"a\n\nb\n", {"a", "", "b"}},           // empty lines are kept
+      {"a\nb\n", {"a", "b"}},        // a final line end gives no extra line
+      {"a\r\nb", {"a", "b"}},        // a last line without an end is read whole
+      {"a\n\nb\n", {"a", "", "b"}},  // empty lines are kept
       {"a\n\n", {"a", ""}},
-      {"", {""}},                             // an empty file: one empty line, then the end
+      {"", {""}},  // an empty file: one empty line, then the end
       {"one\r\r\ntwo\rthree", {"one", "twothree"}},
       {std::string("x\0y\nz", 5), {"x", "y", "z"}},  // NUL ends a line like LF
-      {"caf\xE9 \xFF\x80\n", {"caf\xE9 \xFF\x80"}},    // bytes above 127 kept as they are
+      {"caf\xE9 \xFF\x80\n", {"caf\xE9 \xFF\x80"}},  // bytes above 127 kept as they are
   };
   for (const Case& c : cases) EXPECT_EQ(linesUntilEnd(c.text), c.lines) << testing::PrintToString(c.text);
 
@@ -96,7 +94,11 @@ TEST(ReadStream, LittleEndianNumbersRoundTripAndShortFilesReadAsZero) {
 
   // Dropping an open stream puts the file in place; abandoning it keeps the old one.
   { streamOpenWrite(path)->writeString("dropped"); }
-  { WriteStreamHandle out = streamOpenWrite(path); out->writeString("abandoned"); out->abandon(); }
+  {
+    WriteStreamHandle out = streamOpenWrite(path);
+    out->writeString("abandoned");
+    out->abandon();
+  }
   EXPECT_EQ(streamOpenRead(path)->readString(100), "dropped");
 
   EXPECT_FALSE(streamOpenRead(dir + "/missing.bin"));
@@ -124,7 +126,6 @@ TEST(ReadStream, OpensArchiveEntriesAndReadsTextLines) {
   closeCachedArchives();
   fs::remove_all(dir);
 }
-
 
 // Lines ended by a CR alone read as one line; the caller can tell why.
 TEST(Stream, TextLinesTellLoneCarriageReturns) {

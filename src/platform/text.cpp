@@ -87,8 +87,7 @@ double stringToDouble(std::string_view text) {
   auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // Too large gives infinity; too small gives 0.
-    bool large = number.find_first_of("eE") != std::string::npos &&
-                 number[number.find_first_of("eE") + 1] != '-';
+    bool large = number.find_first_of("eE") != std::string::npos && number[number.find_first_of("eE") + 1] != '-';
     value = large ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
@@ -175,8 +174,7 @@ std::vector<std::string> stringSplit(std::string_view text, std::string_view sep
   if (separator.empty()) return {std::string(text)};
   std::vector<std::string> pieces;
   std::size_t pos = 0;
-  for (std::size_t hit; (hit = text.find(separator, pos)) != std::string_view::npos;
-       pos = hit + separator.size())
+  for (std::size_t hit; (hit = text.find(separator, pos)) != std::string_view::npos; pos = hit + separator.size())
     pieces.emplace_back(text.substr(pos, hit - pos));
   pieces.emplace_back(text.substr(pos));
   return pieces;

@@ -20,12 +20,25 @@ TEST(Text, LenientIntegers) {
     int value;
   };
   const Case cases[] = {
-      {"42", 42},        {"  \t-17xyz", -17}, {"+8", 8},          {"180.5", 180},
-      {"", 0},           {"abc", 0},          {"-", 0},           {"%1011", 11},
-      {"-%11", -3},      {"%102", 2},         {"$ff", 255},       {"$1aG", 26},
-      {"$FFFFFFFF", -1}, {"$", 0},            {"0x10", 0},        {"\r\n 7\r", 7},
+      {"42", 42},
+      {"  \t-17xyz", -17},
+      {"+8", 8},
+      {"180.5", 180},
+      {"", 0},
+      {"abc", 0},
+      {"-", 0},
+      {"%1011", 11},
+      {"-%11", -3},
+      {"%102", 2},
+      {"$ff", 255},
+      {"$1aG", 26},
+      {"$FFFFFFFF", -1},
+      {"$", 0},
+      {"0x10", 0},
+      {"\r\n 7\r", 7},
       {"2147483648", INT32_MIN},  // wraps to 32 bits, never undefined
-      {"- 5", 0},        {"007", 7},
+      {"- 5", 0},
+      {"007", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(stringToInt(c.text), c.value) << '"' << c.text << '"';
 }
@@ -36,10 +49,8 @@ TEST(Text, LenientReals) {
     double value;
   };
   const Case cases[] = {
-      {"1.5", 1.5},   {"  -0.25", -0.25}, {"+3", 3},     {".5", 0.5},      {"5.", 5},
-      {"1e3", 1000},  {"2.5E-1x", 0.25},  {"1e", 1},     {"1e+", 1},       {"7,5", 7},
-      {"", 0},        {"abc", 0},         {".", 0},      {"-.", 0},        {"12abc", 12},
-      {"$10", 0},
+      {"1.5", 1.5}, {"  -0.25", -0.25}, {"+3", 3}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000}, {"2.5E-1x", 0.25}, {"1e", 1},
+      {"1e+", 1},   {"7,5", 7},         {"", 0},   {"abc", 0},  {".", 0},  {"-.", 0},     {"12abc", 12},     {"$10", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(stringToDouble(c.text), c.value) << '"' << c.text << '"';
   EXPECT_TRUE(std::isinf(stringToDouble("1e999")));
@@ -84,8 +95,8 @@ TEST(Text, PositionsAreOneBased) {
     int position, count;
     const char* expected;
   };
-  const Case cases[] = {{1, 2, "ab"}, {2, 3, "bcd"}, {4, -1, "def"}, {5, 10, "ef"},
-                        {0, 2, "a"},  {-3, 10, "abcdef"}, {7, 1, ""}, {3, 0, ""}};
+  const Case cases[] = {{1, 2, "ab"}, {2, 3, "bcd"},      {4, -1, "def"}, {5, 10, "ef"},
+                        {0, 2, "a"},  {-3, 10, "abcdef"}, {7, 1, ""},     {3, 0, ""}};
   for (const Case& c : cases)
     EXPECT_EQ(midText("abcdef", c.position, c.count), c.expected) << c.position << "," << c.count;
   EXPECT_EQ(leftText("abc", 2), "ab");

@@ -314,8 +314,8 @@ struct TurnCache::Worker {
   ImagePtr source;
   std::mutex lock;
   std::vector<std::pair<Key, std::unique_ptr<TurnedPixels>>> made;  // under `lock`; none when nothing shows
-  bool done = false;                                                  // under `lock`
-  std::jthread thread;  // last, so that it stops and is joined first
+  bool done = false;                                                // under `lock`
+  std::jthread thread;                                              // last, so that it stops and is joined first
 };
 
 void TurnCache::makeAllAhead(const ImagePtr& image, int frames, float scale, BlendMode blend) {

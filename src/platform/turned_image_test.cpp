@@ -19,7 +19,9 @@ ImagePtr pattern(int w, int h) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::uint32_t a = (x + y) % 5 == 0 ? 0 : 80 + (x * 37 + y * 11) % 176;
-      p.setPixel(x, y, a << 24 | static_cast<std::uint32_t>(x * 9 % 256) << 16 | static_cast<std::uint32_t>(y * 13 % 256) << 8 | 200u);
+      p.setPixel(x, y,
+                 a << 24 | static_cast<std::uint32_t>(x * 9 % 256) << 16 |
+                     static_cast<std::uint32_t>(y * 13 % 256) << 8 | 200u);
     }
   }
   ImagePtr img = imageFromPixmap(std::move(p), ImageFlags::Filtered);
@@ -33,7 +35,8 @@ void eachDifference(const Pixmap& a, const Pixmap& b, Visit visit) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       for (int shift : {0, 8, 16}) {
-        visit(std::abs(static_cast<int>((a.pixel(x, y) >> shift) & 0xFF) - static_cast<int>((b.pixel(x, y) >> shift) & 0xFF)));
+        visit(std::abs(static_cast<int>((a.pixel(x, y) >> shift) & 0xFF) -
+                       static_cast<int>((b.pixel(x, y) >> shift) & 0xFF)));
       }
     }
   }
@@ -82,9 +85,9 @@ TEST_F(TurnedImageTest, ACopyShowsWhatTheTurnedDrawShows) {
     BlendMode blend;
     int tolerance;  // quarter turns at scale 1 are exact
   };
-  for (const Case c : {Case{90, 1, BlendMode::Alpha, 0}, Case{270, 1, BlendMode::Light, 0}, Case{180, 1, BlendMode::Alpha, 0},
-                       Case{33, 1, BlendMode::Alpha, 2}, Case{90, 0.5f, BlendMode::Alpha, 2},
-                       Case{-47, 1.7f, BlendMode::Light, 2}}) {
+  for (const Case c :
+       {Case{90, 1, BlendMode::Alpha, 0}, Case{270, 1, BlendMode::Light, 0}, Case{180, 1, BlendMode::Alpha, 0},
+        Case{33, 1, BlendMode::Alpha, 2}, Case{90, 0.5f, BlendMode::Alpha, 2}, Case{-47, 1.7f, BlendMode::Light, 2}}) {
     SCOPED_TRACE(testing::Message() << c.degrees << " degrees at " << c.scale);
     setBlendMode(c.blend);
     setDrawAlpha(0.8f);
@@ -118,7 +121,7 @@ TEST_F(TurnedImageTest, CopiesAreMadeOnTheSecondDrawAndTheOldestGoFirst) {
   const Pixmap second = drawAt(20);
   EXPECT_EQ(copies.copies(), 1u);
   EXPECT_LE(largestDifference(first, second), 2);
-  EXPECT_EQ(getDrawRotation(), 0);                 // the draw state's turn and scale are kept
+  EXPECT_EQ(getDrawRotation(), 0);  // the draw state's turn and scale are kept
   EXPECT_EQ(getDrawScale().x, 1);
   for (float degrees : {40.0f, 40.0f, 60.0f, 60.0f}) drawAt(degrees);
   EXPECT_EQ(copies.copies(), 2u);
@@ -168,7 +171,8 @@ ImagePtr wisp(int side) {
       const float arms = 0.5f + 0.5f * std::sin(3 * std::atan2(dy, dx) + 6 * r);
       const float a = std::clamp((1 - r) * (0.6f + 0.8f * arms), 0.0f, 1.0f);
       const auto level = [&](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-      p.setPixel(x, y, level(a) << 24 | level(1 - 0.4f * r) << 16 | level(0.9f - 0.6f * r) << 8 | level(0.7f + 0.3f * arms));
+      p.setPixel(x, y,
+                 level(a) << 24 | level(1 - 0.4f * r) << 16 | level(0.9f - 0.6f * r) << 8 | level(0.7f + 0.3f * arms));
     }
   }
   ImagePtr img = imageFromPixmap(std::move(p), ImageFlags::Filtered);
@@ -185,8 +189,8 @@ TEST_F(TurnedImageTest, ACachedTurnDiffersFromTheExactDrawNoMoreThanHalfAPixelOf
   TurnCache cache(2, 1u << 20);
   setBlendMode(BlendMode::Light);
   setDrawColor(255, 255, 160);
-  const std::vector<std::pair<float, float>> turns = {{0.9f, 0.5f}, {47.0f, 0.5f}, {133.3f, 0.4f}, {-71.8f, 0.5f},
-                                                      {359.2f, 0.4f}, {200.5f, 1.0f}};
+  const std::vector<std::pair<float, float>> turns = {{0.9f, 0.5f},   {47.0f, 0.5f},  {133.3f, 0.4f},
+                                                      {-71.8f, 0.5f}, {359.2f, 0.4f}, {200.5f, 1.0f}};
   const auto exact = [&](float d) {
     return shot([&] {
       for (std::size_t i = 0; i < turns.size(); ++i) {
@@ -272,7 +276,7 @@ TEST_F(TurnedImageTest, ACopyMadeAheadDrawsAsTheOneMadeByTheDraw) {
   }
   EXPECT_EQ(ahead.copies(), 3u);
   ahead.makeAhead(img, 0, 17.4f, 1.7f, BlendMode::Alpha);  // already made: nothing to do
-  ahead.clear();                          // waits for the one never drawn
+  ahead.clear();                                           // waits for the one never drawn
   EXPECT_EQ(ahead.copies(), 0u);
 }
 

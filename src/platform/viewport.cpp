@@ -9,8 +9,7 @@ Viewport current;
 
 float Viewport::scale() const {
   if (virtualWidth <= 0 || virtualHeight <= 0) return 1.0f;
-  return std::min(static_cast<float>(displayWidth) / virtualWidth,
-                  static_cast<float>(displayHeight) / virtualHeight);
+  return std::min(static_cast<float>(displayWidth) / virtualWidth, static_cast<float>(displayHeight) / virtualHeight);
 }
 
 float Viewport::offsetX() const { return (displayWidth - virtualWidth * scale()) * 0.5f; }

@@ -18,12 +18,12 @@ void fillScreenWithoutWindowManager(SDL_Window* window) {
   static void* x11 = SDL_LoadObject("libX11.so.6");
   if (!x11) return;
   auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(SDL_LoadFunction(x11, "XInternAtom"));
-  auto getProperty = reinterpret_cast<int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                                              unsigned long*, unsigned long*, unsigned char**)>(
-      SDL_LoadFunction(x11, "XGetWindowProperty"));
+  auto getProperty =
+      reinterpret_cast<int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                               unsigned long*, unsigned char**)>(SDL_LoadFunction(x11, "XGetWindowProperty"));
   auto xfree = reinterpret_cast<int (*)(void*)>(SDL_LoadFunction(x11, "XFree"));
-  auto attributes = reinterpret_cast<Status (*)(Display*, Window, XWindowAttributes*)>(
-      SDL_LoadFunction(x11, "XGetWindowAttributes"));
+  auto attributes =
+      reinterpret_cast<Status (*)(Display*, Window, XWindowAttributes*)>(SDL_LoadFunction(x11, "XGetWindowAttributes"));
   auto moveResize = reinterpret_cast<int (*)(Display*, Window, int, int, unsigned, unsigned)>(
       SDL_LoadFunction(x11, "XMoveResizeWindow"));
   auto sync = reinterpret_cast<int (*)(Display*, Bool)>(SDL_LoadFunction(x11, "XSync"));
@@ -37,8 +37,10 @@ void fillScreenWithoutWindowManager(SDL_Window* window) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  const bool managed = check && getProperty(display, a.root, check, 0, 1, False, AnyPropertyType, &type, &format,
-                                            &count, &after, &data) == Success && count > 0;
+  const bool managed = check &&
+                       getProperty(display, a.root, check, 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
+                                   &data) == Success &&
+                       count > 0;
   if (data) xfree(data);
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);

@@ -9,7 +9,9 @@
 namespace platform {
 
 namespace {
-std::string toText(const xmlChar* s) { return s != nullptr ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
+std::string toText(const xmlChar* s) {
+  return s != nullptr ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
 
 XmlElement convert(const xmlNode* node) {
   XmlElement element;
@@ -77,8 +79,8 @@ std::optional<XmlElement> parseXmlDocument(std::span<const std::uint8_t> bytes, 
 }
 
 std::optional<XmlElement> parseXmlDocument(std::string_view text, std::string* error) {
-  return parseXmlDocument(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                          error);
+  return parseXmlDocument(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
 
 }  // namespace platform

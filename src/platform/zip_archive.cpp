@@ -62,8 +62,8 @@ std::optional<FileStamp> stampOf(const std::string& path) {
 struct OpenArchive {
   unzFile handle = nullptr;
   FileStamp stamp;
-  std::vector<std::string> names;                           // as stored, archive order
-  std::unordered_map<std::string, unz64_file_pos> byKey;   // first entry of each folded name
+  std::vector<std::string> names;                         // as stored, archive order
+  std::unordered_map<std::string, unz64_file_pos> byKey;  // first entry of each folded name
   ~OpenArchive() {
     if (handle) unzClose(handle);
   }
@@ -90,8 +90,7 @@ std::unique_ptr<OpenArchive> openArchive(const std::string& path, const FileStam
   while (rc == UNZ_OK) {
     unz_file_info64 info{};
     char name[1024];
-    if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-      return nullptr;
+    if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return nullptr;
     unz64_file_pos pos{};
     if (unzGetFilePos64(uf, &pos) != UNZ_OK) return nullptr;
     archive->names.emplace_back(name);
@@ -129,12 +128,10 @@ OpenArchive* cachedArchive(Registry& reg, std::string_view archivePath) {
 // out, so decryption, inflation and the checks are done here).
 std::optional<std::vector<std::uint8_t>> readCurrent(unzFile uf, const std::string* password) {
   unz_file_info64 info{};
-  if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-    return std::nullopt;
+  if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
   const bool encrypted = (info.flag & 1) != 0;
   if (encrypted && !password) return std::nullopt;
-  if (info.uncompressed_size > kMaxEntrySize || info.compressed_size > kMaxEntrySize)
-    return std::nullopt;
+  if (info.uncompressed_size > kMaxEntrySize || info.compressed_size > kMaxEntrySize) return std::nullopt;
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return std::nullopt;
 
   int method = 0, level = 0;
@@ -192,15 +189,12 @@ void setArchivePassword(std::string_view archive, std::string_view password) {
   Registry& reg = registry();
   std::lock_guard lock(reg.mutex);
   for (const std::string& key : {normalPath(archive), absolutePath(archive)}) {
-    if (password.empty())
-      reg.passwords.erase(key);
-    else
-      reg.passwords[key] = std::string(password);
+    if (password.empty()) reg.passwords.erase(key);
+    else reg.passwords[key] = std::string(password);
   }
 }
 
-std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archive,
-                                                          std::string_view entry) {
+std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archive, std::string_view entry) {
   Registry& reg = registry();
   std::lock_guard lock(reg.mutex);
   OpenArchive* open = cachedArchive(reg, archive);

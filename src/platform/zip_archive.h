@@ -22,8 +22,7 @@ void setArchivePassword(std::string_view archive, std::string_view password);
 // The whole content of one entry, or nothing when the archive or the entry is missing, the entry is
 // encrypted and the password is missing or wrong, or the data fails its CRC or size check: a
 // damaged entry is never returned as bytes.
-std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archive,
-                                                          std::string_view entry);
+std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archive, std::string_view entry);
 
 // True when the archive can be opened and holds an entry of that name (case ignored).
 bool archiveHasEntry(std::string_view archive, std::string_view entry);

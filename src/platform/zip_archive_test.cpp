@@ -26,9 +26,8 @@ std::vector<std::uint8_t> fileBytes(const fs::path& p) {
 class ZipArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qh-zip-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("qh-zip-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -130,7 +129,10 @@ TEST_F(ZipArchiveTest, WriterIsDeterministicAndKeepsTheOldArchiveOnFailure) {
   EXPECT_TRUE(dup.addEntry("x.txt", std::string("1")));
   EXPECT_FALSE(dup.addEntry("X.TXT", std::string("2"))) << "names are unique regardless of case";
   // Abandoned without finish(): the archive already there is untouched.
-  { ZipWriter abandoned(b); abandoned.addEntry("y.txt", std::string("y")); }
+  {
+    ZipWriter abandoned(b);
+    abandoned.addEntry("y.txt", std::string("y"));
+  }
   EXPECT_EQ(fileBytes(a), fileBytes(b));
   EXPECT_FALSE(fs::exists(b + ".partial"));
 

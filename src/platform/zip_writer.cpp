@@ -56,17 +56,14 @@ ZipWriter::~ZipWriter() {
 }
 
 bool ZipWriter::addEntry(std::string_view name, std::string_view text, std::string_view password) {
-  return addEntry(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                  password);
+  return addEntry(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), password);
 }
 
-bool ZipWriter::addEntry(std::string_view name, std::span<const std::uint8_t> data,
-                         std::string_view password) {
+bool ZipWriter::addEntry(std::string_view name, std::span<const std::uint8_t> data, std::string_view password) {
   if (!ok_ || finished_ || name.empty() || data.size() > 0xFFFFFFF0u) return false;
   if (!names_.insert(foldName(name)).second) return false;  // a duplicate; the writer stays usable
 
-  const auto crc = static_cast<std::uint32_t>(
-      crc32(0L, data.data(), static_cast<uInt>(data.size())));
+  const auto crc = static_cast<std::uint32_t>(crc32(0L, data.data(), static_cast<uInt>(data.size())));
   std::vector<std::uint8_t> payload;
   int method = Z_DEFLATED;
   if (!deflateRaw(data, payload)) return ok_ = false;
@@ -78,12 +75,10 @@ bool ZipWriter::addEntry(std::string_view name, std::span<const std::uint8_t> da
   const bool encrypted = !password.empty();
   if (encrypted) {
     // Header: 11 bytes derived from the entry, then the CRC's high byte (the password check).
-    std::uint64_t state = crc32(0L, reinterpret_cast<const Bytef*>(name.data()),
-                                static_cast<uInt>(name.size()));
+    std::uint64_t state = crc32(0L, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
     state = (state << 32) ^ crc ^ (static_cast<std::uint64_t>(data.size()) << 13);
     std::array<std::uint8_t, TraditionalZipCipher::kHeaderSize> header{};
-    for (std::size_t i = 0; i + 1 < header.size(); ++i)
-      header[i] = static_cast<std::uint8_t>(splitMix(state) >> 24);
+    for (std::size_t i = 0; i + 1 < header.size(); ++i) header[i] = static_cast<std::uint8_t>(splitMix(state) >> 24);
     header.back() = static_cast<std::uint8_t>(crc >> 24);
     TraditionalZipCipher cipher(password);
     std::vector<std::uint8_t> sealed;
@@ -98,12 +93,11 @@ bool ZipWriter::addEntry(std::string_view name, std::span<const std::uint8_t> da
   std::string entryName(name);
   auto* zf = static_cast<zipFile>(zip_);
   // Raw mode: the payload is written as prepared here; flag bit 0 marks it encrypted.
-  int rc = zipOpenNewFileInZip4_64(zf, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                   method, method ? 9 : 0, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
-                                   nullptr, 0, 0, encrypted ? 1 : 0, 0);
+  int rc =
+      zipOpenNewFileInZip4_64(zf, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, method ? 9 : 0, 1,
+                              -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, encrypted ? 1 : 0, 0);
   if (rc != ZIP_OK) return ok_ = false;
-  if (!payload.empty() &&
-      zipWriteInFileInZip(zf, payload.data(), static_cast<unsigned>(payload.size())) != ZIP_OK) {
+  if (!payload.empty() && zipWriteInFileInZip(zf, payload.data(), static_cast<unsigned>(payload.size())) != ZIP_OK) {
     zipCloseFileInZipRaw64(zf, data.size(), crc);
     return ok_ = false;
   }

@@ -26,8 +26,7 @@ class ZipWriter {
 
   // Adds one entry. `name` uses "/" between folders; a name already added (case ignored) is
   // refused. An empty password stores the entry unencrypted.
-  bool addEntry(std::string_view name, std::span<const std::uint8_t> data,
-                std::string_view password = {});
+  bool addEntry(std::string_view name, std::span<const std::uint8_t> data, std::string_view password = {});
   bool addEntry(std::string_view name, std::string_view text, std::string_view password = {});
 
   // Writes the central directory and moves the archive into place. True when every step worked.

@@ -155,7 +155,9 @@ TEST_F(VirtualClock, LoopAnswersOnlyInputGivenWhileItRuns) {
   EXPECT_EQ(stepsBefore, (std::vector<int>{0, 4, 4}));
   EXPECT_EQ(screen.escapes, 1);
   EXPECT_EQ(screen.clicks, 1);
-  EXPECT_EQ(screen.typed, "\x1b" "a");
+  EXPECT_EQ(screen.typed,
+            "\x1b"
+            "a");
 }
 
 }  // namespace

@@ -15,9 +15,8 @@ std::deque<tNotice>& waiting() {
 
 void tellPlayer(std::string header, std::string text) {
   auto& queue = waiting();
-  const bool queued = std::any_of(queue.begin(), queue.end(), [&](const tNotice& n) {
-    return n.header == header && n.text == text;
-  });
+  const bool queued =
+      std::any_of(queue.begin(), queue.end(), [&](const tNotice& n) { return n.header == header && n.text == text; });
   if (!queued) queue.push_back({std::move(header), std::move(text)});
 }
 

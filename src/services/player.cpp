@@ -36,14 +36,11 @@ int tPlayer::hasSceneBeenCompleted(int n) const {
   return n >= 0 && n <= LEVEL_COUNT && scenesCompleted[n] == 1 ? 1 : 0;
 }
 
-int tPlayer::hasHelpEventFired(int id) const {
-  return helpItemsShown.contains(platform::stringFromInt(id)) ? 1 : 0;
-}
+int tPlayer::hasHelpEventFired(int id) const { return helpItemsShown.contains(platform::stringFromInt(id)) ? 1 : 0; }
 
 void tPlayer::clearAdventureHelpItems() {
-  std::erase_if(helpItemsShown, [](const auto& entry) {
-    return !(isCasualOnlyHelpEvent && isCasualOnlyHelpEvent(entry.first));
-  });
+  std::erase_if(helpItemsShown,
+                [](const auto& entry) { return !(isCasualOnlyHelpEvent && isCasualOnlyHelpEvent(entry.first)); });
 }
 
 }  // namespace app

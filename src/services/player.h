@@ -33,13 +33,13 @@ class tPlayer {
   int level = 0;         // 1..LEVEL_COUNT once loaded
   std::array<int, SPELL_COUNT> spellcasts{};
   std::string heldItems;  // inventory item ids joined by "|", written from the inventory on saving
-  std::map<std::string, std::string> helpItemsShown;  // help event ids (decimal text) already shown
+  std::map<std::string, std::string> helpItemsShown;            // help event ids (decimal text) already shown
   std::array<std::uint8_t, LEVEL_COUNT + 1> scenesCompleted{};  // [n] = 1: the scene before level n was seen
   int highestCasualLevel = 0;
   int lastCasualLevelPlayed = -1;
-  std::uint8_t levelWasUnlocked = 0;  // not stored
-  std::int64_t groats = 0;  // 0..MAX_GROATS
-  int randomSeed = 0;  // seed of the player's shop names, 1..16384
+  std::uint8_t levelWasUnlocked = 0;                                  // not stored
+  std::int64_t groats = 0;                                            // 0..MAX_GROATS
+  int randomSeed = 0;                                                 // seed of the player's shop names, 1..16384
   std::array<int, CASUAL_LEVEL_COUNT + 1> casualHighScorePosition{};  // not stored
   std::uint8_t hasSavedGame = 0;
   std::uint8_t canGetExtras = 0;

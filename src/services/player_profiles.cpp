@@ -101,9 +101,7 @@ bool namedAsListed(const tPlayer& player, const std::string& name, const std::st
   return false;
 }
 
-void updateCheatMode(const std::string& name) {
-  spellCheatMode = platform::lowerText(name) == kCheatName ? 1 : 0;
-}
+void updateCheatMode(const std::string& name) { spellCheatMode = platform::lowerText(name) == kCheatName ? 1 : 0; }
 
 }  // namespace
 
@@ -333,8 +331,8 @@ bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::stri
     loaded.reset();
   if (!loaded) {
     std::fprintf(stderr, "Player save file %s refused: %s. Nobody new is signed in.\n", path.c_str(), why.c_str());
-    tellPlayer("Player Not Loaded", "The saved game of '" + name + "' " +
-                                        (missing ? "is missing." : "is damaged and cannot be read."));
+    tellPlayer("Player Not Loaded",
+               "The saved game of '" + name + "' " + (missing ? "is missing." : "is damaged and cannot be read."));
     return false;
   }
   loaded->filename = filename;
@@ -375,7 +373,8 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
   // Signed in only once its file and its index entry are written: a profile that cannot be saved
   // is not made, and the player signed in before stays.
   const auto notMade = [&] {
-    tellPlayer("Player Not Created", "'" + player->name + "' could not be saved: the game's folder cannot be written to.");
+    tellPlayer("Player Not Created",
+               "'" + player->name + "' could not be saved: the game's folder cannot be written to.");
     return false;
   };
   if (!writeFile(player->filename, encodePlayer(*player))) return notMade();

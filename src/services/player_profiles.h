@@ -144,8 +144,7 @@ class tPlayerProfiles {
   static std::vector<std::uint8_t> encodePlayer(const tPlayer& player);
   static std::optional<tPlayer> decodePlayer(std::span<const std::uint8_t> bytes, std::string& why);
   static std::vector<std::uint8_t> encodeIndex(const std::vector<tCachedPlayer>& entries);
-  static std::optional<std::vector<tCachedPlayer>> decodeIndex(std::span<const std::uint8_t> bytes,
-                                                               std::string& why);
+  static std::optional<std::vector<tCachedPlayer>> decodeIndex(std::span<const std::uint8_t> bytes, std::string& why);
 
  private:
   // The profiles named by the readable save files of "players/", in file-name order.

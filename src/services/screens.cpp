@@ -14,22 +14,38 @@ void holdAs(std::shared_ptr<T>& global, const std::shared_ptr<tScreen>& screen) 
 
 std::string_view screenName(ScreenKind kind) {
   switch (kind) {
-    case ScreenKind::Splash: return "the splash screens";
-    case ScreenKind::Intro: return "the story intro";
-    case ScreenKind::FrontEnd: return "the title screen";
-    case ScreenKind::OverviewMap: return "the world map";
-    case ScreenKind::TrophyRoom: return "the trophy room";
-    case ScreenKind::CutScene: return "the cut-scene";
-    case ScreenKind::Ending: return "the story ending";
-    case ScreenKind::MatchThree: return "the match-three level";
-    case ScreenKind::GearsGame: return "the gears level";
-    case ScreenKind::Tubes: return "the alchemy tubes level";
-    case ScreenKind::Jigsaw: return "the picture puzzle level";
-    case ScreenKind::Solitaire: return "the peg solitaire level";
-    case ScreenKind::Pairs: return "the rune pairs level";
-    case ScreenKind::Curse: return "the curse level";
-    case ScreenKind::Zodiac: return "the zodiac tiles level";
-    case ScreenKind::Mirrors: return "the mirror level";
+    case ScreenKind::Splash:
+      return "the splash screens";
+    case ScreenKind::Intro:
+      return "the story intro";
+    case ScreenKind::FrontEnd:
+      return "the title screen";
+    case ScreenKind::OverviewMap:
+      return "the world map";
+    case ScreenKind::TrophyRoom:
+      return "the trophy room";
+    case ScreenKind::CutScene:
+      return "the cut-scene";
+    case ScreenKind::Ending:
+      return "the story ending";
+    case ScreenKind::MatchThree:
+      return "the match-three level";
+    case ScreenKind::GearsGame:
+      return "the gears level";
+    case ScreenKind::Tubes:
+      return "the alchemy tubes level";
+    case ScreenKind::Jigsaw:
+      return "the picture puzzle level";
+    case ScreenKind::Solitaire:
+      return "the peg solitaire level";
+    case ScreenKind::Pairs:
+      return "the rune pairs level";
+    case ScreenKind::Curse:
+      return "the curse level";
+    case ScreenKind::Zodiac:
+      return "the zodiac tiles level";
+    case ScreenKind::Mirrors:
+      return "the mirror level";
   }
   return "a screen";
 }
@@ -54,22 +70,54 @@ std::optional<ScreenKind> levelScreenKind(std::string_view keyword) {
 
 void RunningScreens::hold(ScreenKind kind, const std::shared_ptr<tScreen>& screen) {
   switch (kind) {
-    case ScreenKind::Splash: splash = screen; break;
-    case ScreenKind::Intro: holdAs(intro, screen); break;
-    case ScreenKind::FrontEnd: frontEnd = screen; break;
-    case ScreenKind::OverviewMap: holdAs(overviewMap, screen); break;
-    case ScreenKind::TrophyRoom: holdAs(trophyRoom, screen); break;
-    case ScreenKind::CutScene: holdAs(cutScene, screen); break;
-    case ScreenKind::Ending: ending = screen; break;
-    case ScreenKind::MatchThree: holdAs(matchThree, screen); break;
-    case ScreenKind::GearsGame: holdAs(gearsGame, screen); break;
-    case ScreenKind::Tubes: holdAs(tubes, screen); break;
-    case ScreenKind::Jigsaw: holdAs(jigsaw, screen); break;
-    case ScreenKind::Solitaire: holdAs(solitaire, screen); break;
-    case ScreenKind::Pairs: holdAs(pairs, screen); break;
-    case ScreenKind::Curse: holdAs(curse, screen); break;
-    case ScreenKind::Zodiac: holdAs(zodiac, screen); break;
-    case ScreenKind::Mirrors: holdAs(mirrors, screen); break;
+    case ScreenKind::Splash:
+      splash = screen;
+      break;
+    case ScreenKind::Intro:
+      holdAs(intro, screen);
+      break;
+    case ScreenKind::FrontEnd:
+      frontEnd = screen;
+      break;
+    case ScreenKind::OverviewMap:
+      holdAs(overviewMap, screen);
+      break;
+    case ScreenKind::TrophyRoom:
+      holdAs(trophyRoom, screen);
+      break;
+    case ScreenKind::CutScene:
+      holdAs(cutScene, screen);
+      break;
+    case ScreenKind::Ending:
+      ending = screen;
+      break;
+    case ScreenKind::MatchThree:
+      holdAs(matchThree, screen);
+      break;
+    case ScreenKind::GearsGame:
+      holdAs(gearsGame, screen);
+      break;
+    case ScreenKind::Tubes:
+      holdAs(tubes, screen);
+      break;
+    case ScreenKind::Jigsaw:
+      holdAs(jigsaw, screen);
+      break;
+    case ScreenKind::Solitaire:
+      holdAs(solitaire, screen);
+      break;
+    case ScreenKind::Pairs:
+      holdAs(pairs, screen);
+      break;
+    case ScreenKind::Curse:
+      holdAs(curse, screen);
+      break;
+    case ScreenKind::Zodiac:
+      holdAs(zodiac, screen);
+      break;
+    case ScreenKind::Mirrors:
+      holdAs(mirrors, screen);
+      break;
   }
 }
 

@@ -42,8 +42,8 @@ class tLevelScreen : public tScreen {
   // the place of the level's own), else none.
   virtual std::shared_ptr<tLevelScreen> activeStage() { return nullptr; }
 
-  std::shared_ptr<tScreenBorder> border;    // places the HUD's "Back to Map" and "Try Again"
-  std::shared_ptr<tLevelStore> dataStore;   // the retry snapshot taken when play starts
+  std::shared_ptr<tScreenBorder> border;     // places the HUD's "Back to Map" and "Try Again"
+  std::shared_ptr<tLevelStore> dataStore;    // the retry snapshot taken when play starts
   std::shared_ptr<tInfoScrolls> infoScroll;  // the level-end scroll
 };
 

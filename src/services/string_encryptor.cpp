@@ -67,8 +67,8 @@ std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int
   return stringEncryptor::unscramble(bytes);
 }
 
-std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes,
-                                                      std::string& why, bool& missing) {
+std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes, std::string& why,
+                                                      bool& missing) {
   missing = false;
   if (!platform::pathExists(path)) {
     missing = true;

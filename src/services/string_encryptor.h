@@ -63,7 +63,7 @@ bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes);
 // Reads such a file whole when it is a regular file of at most `maxBytes` (the largest its format
 // can be); a larger one is refused before anything is read. Nothing, with `why` set, otherwise;
 // `missing` tells a file that is not there from one that is refused.
-std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes,
-                                                      std::string& why, bool& missing);
+std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes, std::string& why,
+                                                      bool& missing);
 
 }  // namespace app

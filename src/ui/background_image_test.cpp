@@ -38,11 +38,11 @@ TEST(BackgroundImage, TilesCoverTheWholeMultiplesOf128) {
 TEST(BackgroundImage, DrawsSolidAtFullAlphaAndBlendsBelowIt) {
   platform::setHeadless(true);
   ASSERT_TRUE(platform::openDisplay(800, 600));
-  auto background = tBackgroundImage::loadBKGFromExistingPixmap(platform::Pixmap(256, 256, 0x80FF0000u),
-                                                                platform::ImageFlags::None);
+  auto background =
+      tBackgroundImage::loadBKGFromExistingPixmap(platform::Pixmap(256, 256, 0x80FF0000u), platform::ImageFlags::None);
   auto missing = tBackgroundImage::loadBKG("zip::data.bnk//graphics/backgrounds/none.jpg");
-  auto tooSmall = tBackgroundImage::loadBKGFromExistingPixmap(platform::Pixmap(100, 100, 0xFFFFFFFFu),
-                                                              platform::ImageFlags::None);
+  auto tooSmall =
+      tBackgroundImage::loadBKGFromExistingPixmap(platform::Pixmap(100, 100, 0xFFFFFFFFu), platform::ImageFlags::None);
   struct Case {
     float alpha;
     int red;

@@ -146,8 +146,8 @@ void BitmapFont::cutGlyphs(std::string_view source) {
   if (!anyGlyph) return;
   if (!havePicture) platform::fatalError("Font picture missing for " + std::string(source));
   if (blockSize < 1 || blockSize > picture.height()) {
-    std::fprintf(stderr, "%.*s: blocksize %d out of range; the font has no glyphs.\n",
-                 static_cast<int>(source.size()), source.data(), blockSize);
+    std::fprintf(stderr, "%.*s: blocksize %d out of range; the font has no glyphs.\n", static_cast<int>(source.size()),
+                 source.data(), blockSize);
     return;
   }
   for (int code = 0; code < kSlots; ++code) {
@@ -170,9 +170,7 @@ bool BitmapFont::hasGlyph(char32_t code) const {
   return code < static_cast<char32_t>(kSlots) && Frame[code] != nullptr && char_[code] != nullptr;
 }
 
-platform::ImagePtr BitmapFont::glyphImage(char32_t code) const {
-  return hasGlyph(code) ? Frame[code] : nullptr;
-}
+platform::ImagePtr BitmapFont::glyphImage(char32_t code) const { return hasGlyph(code) ? Frame[code] : nullptr; }
 
 float BitmapFont::advance(char32_t code) const {
   if (code == U' ') return static_cast<float>(spaceSize) * Spacing;

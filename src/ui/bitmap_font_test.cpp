@@ -4,7 +4,6 @@
 
 #include "platform/display.h"
 
-
 namespace ui {
 namespace {
 
@@ -71,7 +70,9 @@ TEST(BitmapFont, MeasuresWithSpacingAndIgnoresUnknownCharacters) {
   EXPECT_NEAR(font.StringWidth("A B"), (22 + 16 + 20) * 0.85f, 1e-4);
   EXPECT_FLOAT_EQ(font.StringWidth("AqB"), font.StringWidth("AB"));
   // Bytes above 127 are codes 128..255 (no glyph here); codes above 255 have no slot at all.
-  EXPECT_FLOAT_EQ(font.StringWidth("A\xE9\xFF" "B"), font.StringWidth("AB"));
+  EXPECT_FLOAT_EQ(font.StringWidth("A\xE9\xFF"
+                                   "B"),
+                  font.StringWidth("AB"));
   EXPECT_TRUE(font.layoutText("\xC5\x81", 0, 1, 0).empty());
   ASSERT_TRUE(font.hasGlyph(0x141 & 0xFF));  // 'A': a wrapped index would find it
   for (char32_t code : {char32_t{0x100}, char32_t{0x141}, char32_t{0x10FFFF}}) {

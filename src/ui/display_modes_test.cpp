@@ -44,9 +44,8 @@ TEST_F(ModeListTest, ClassifiesDedupesSortsAndFiltersForTheWindowMode) {
   struct Expected {
     int w, h, type;
   };
-  const std::vector<Expected> sorted{{640, 480, 1},  {720, 480, 0},   {800, 600, 1},  {1024, 768, 1},
-                                     {1280, 720, 2}, {1280, 800, 2},  {1366, 768, 2}, {1280, 960, 1},
-                                     {1280, 1024, 1}};
+  const std::vector<Expected> sorted{{640, 480, 1},  {720, 480, 0},  {800, 600, 1},  {1024, 768, 1}, {1280, 720, 2},
+                                     {1280, 800, 2}, {1366, 768, 2}, {1280, 960, 1}, {1280, 1024, 1}};
   ASSERT_EQ(modes.resList.size(), sorted.size());
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     EXPECT_EQ(modes.resList[i].width, sorted[i].w) << i;

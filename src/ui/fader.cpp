@@ -7,7 +7,6 @@
 #include "platform/display.h"
 #include "platform/image.h"
 
-
 namespace ui {
 
 void stepFade(float& alpha, float targetAlpha, float fadeSpeed, std::uint8_t& status) {

@@ -21,11 +21,16 @@ class GuiSoundBank final : public tGUISound {
  private:
   static const char* field(GuiSound sound) {
     switch (sound) {
-      case GuiSound::Rollover: return "sndRollover";
-      case GuiSound::ChangePage: return "sndChangePage";
-      case GuiSound::Click: return "sndClick";
-      case GuiSound::StartGame: return "sndStartGame";
-      case GuiSound::Error: return "sndError";
+      case GuiSound::Rollover:
+        return "sndRollover";
+      case GuiSound::ChangePage:
+        return "sndChangePage";
+      case GuiSound::Click:
+        return "sndClick";
+      case GuiSound::StartGame:
+        return "sndStartGame";
+      case GuiSound::Error:
+        return "sndError";
     }
     return "sndClick";
   }

@@ -54,7 +54,8 @@ typename List::value_type firstIn(const List& list, int id) {
 
 // Buttons.
 
-tGUIButtons::tGUIButtons(tGUI& gui) : img(loadStrip("graphics/gui_button.png", 64, 6, platform::ImageFlags::Filtered)), gui_(gui) {}
+tGUIButtons::tGUIButtons(tGUI& gui)
+    : img(loadStrip("graphics/gui_button.png", 64, 6, platform::ImageFlags::Filtered)), gui_(gui) {}
 
 std::shared_ptr<tGUIButton> tGUIButtons::add(int page, int id, float x, float y, float width, std::string_view text,
                                              float scale, bool showTextOnly) {
@@ -198,10 +199,12 @@ std::shared_ptr<tGUICheckBox> tGUICheckBoxes::byTag(platform::HitTag tag) const 
 
 // Sliders.
 
-tGUISliders::tGUISliders(tGUI& gui) : img(loadStrip("graphics/gui_slider.png", 64, 5, platform::ImageFlags::Filtered)), gui_(gui) {}
+tGUISliders::tGUISliders(tGUI& gui)
+    : img(loadStrip("graphics/gui_slider.png", 64, 5, platform::ImageFlags::Filtered)), gui_(gui) {}
 
-std::shared_ptr<tGUISlider> tGUISliders::add(int page, int id, float x, float y, int width, int low, int high, int value,
-                                             std::string_view text, int textPos, int linkedTextGadget, float scale) {
+std::shared_ptr<tGUISlider> tGUISliders::add(int page, int id, float x, float y, int width, int low, int high,
+                                             int value, std::string_view text, int textPos, int linkedTextGadget,
+                                             float scale) {
   tMenuPage* p = gui_.page(page);
   if (!p) return nullptr;
   auto s = std::make_shared<tGUISlider>();
@@ -275,7 +278,8 @@ std::shared_ptr<tGUISlider> tGUISliders::byTag(platform::HitTag tag) const { ret
 
 // Text boxes.
 
-tGUITextBoxes::tGUITextBoxes(tGUI& gui) : img(loadStrip("graphics/gui_textbox.png", 64, 3, platform::ImageFlags::Filtered)), gui_(gui) {}
+tGUITextBoxes::tGUITextBoxes(tGUI& gui)
+    : img(loadStrip("graphics/gui_textbox.png", 64, 3, platform::ImageFlags::Filtered)), gui_(gui) {}
 
 std::shared_ptr<tGUITextBox> tGUITextBoxes::add(int page, int id, float x, float y, float width, std::string_view text,
                                                 float scale, bool showTextOnly, int justify) {
@@ -339,7 +343,8 @@ std::shared_ptr<tGUITextBox> tGUITextBoxes::find(int id, bool allPages) const {
 
 // Headers, logos, wallpaper previews.
 
-tGUIHeaders::tGUIHeaders(tGUI& gui) : img(loadStrip("graphics/gui_header.png", 64, 5, platform::ImageFlags::Default)), gui_(gui) {}
+tGUIHeaders::tGUIHeaders(tGUI& gui)
+    : img(loadStrip("graphics/gui_header.png", 64, 5, platform::ImageFlags::Default)), gui_(gui) {}
 
 std::shared_ptr<tGUIHeader> tGUIHeaders::add(int page, int id, float x, float y, int width, std::string_view text,
                                              float scale) {
@@ -365,7 +370,8 @@ std::shared_ptr<tGUIHeader> tGUIHeaders::find(int id) const {
   return p ? firstIn(p->list.headers, id) : nullptr;
 }
 
-tGUILogos::tGUILogos(tGUI& gui) : img(loadStrip("graphics/logo.png", 256, 3, platform::ImageFlags::Default)), gui_(gui) {}
+tGUILogos::tGUILogos(tGUI& gui)
+    : img(loadStrip("graphics/logo.png", 256, 3, platform::ImageFlags::Default)), gui_(gui) {}
 
 std::shared_ptr<tGUILogo> tGUILogos::add(int page, int id, float x, float y, float scale) {
   tMenuPage* p = gui_.page(page);

@@ -23,8 +23,8 @@ class tGUIButtons {
   platform::ImagePtr img;  // graphics/gui_button.png, 6 frames of 64 x 64
 
   // x is the button's centre; the new button is visible and starts glowing (highlight alpha 1).
-  std::shared_ptr<tGUIButton> add(int page, int id, float x, float y, float width, std::string_view text,
-                                  float scale, bool showTextOnly);
+  std::shared_ptr<tGUIButton> add(int page, int id, float x, float y, float width, std::string_view text, float scale,
+                                  bool showTextOnly);
   std::shared_ptr<tGUIButton> find(int id, bool allPages = false) const;
   void setText(int id, std::string_view text);  // current page, first match
   void enable(int id);                          // current page, all matches
@@ -46,8 +46,8 @@ class tGUICheckBoxes {
   explicit tGUICheckBoxes(tGUI& gui);
   platform::ImagePtr img;  // graphics/gui_checkbox.png, 3 frames, handle (32, 27)
 
-  std::shared_ptr<tGUICheckBox> add(int page, int id, float x, float y, std::string_view text, int state,
-                                    int textPos, float scale);
+  std::shared_ptr<tGUICheckBox> add(int page, int id, float x, float y, std::string_view text, int state, int textPos,
+                                    float scale);
   std::shared_ptr<tGUICheckBox> find(int id) const;  // current page, first match
   static void toggle(const std::shared_ptr<tGUICheckBox>& box);
   void forceState(int id, int state);  // current page, all matches
@@ -91,8 +91,8 @@ class tGUITextBoxes {
   platform::ImagePtr img;  // graphics/gui_textbox.png, 3 frames
 
   // x is the box's centre.
-  std::shared_ptr<tGUITextBox> add(int page, int id, float x, float y, float width, std::string_view text,
-                                   float scale, bool showTextOnly, int justify);
+  std::shared_ptr<tGUITextBox> add(int page, int id, float x, float y, float width, std::string_view text, float scale,
+                                   bool showTextOnly, int justify);
   void show(int id);  // all pages, all matches
   void hide(int id);
   void enable(int id);  // current page, all matches

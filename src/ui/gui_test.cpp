@@ -21,9 +21,9 @@ int clickedButton() {
 TEST_F(Gui, TitlePageTakesClicksOnlyOnceFadedInAndRollsOverOncePerButton) {
   useScript(
       "1 move 340 300\n"
-      "10 click 340 300\n"    // the page is still fading in
-      "60 click 340 300\n"    // Play
-      "70 move 340 360\n"     // onto Game Options
+      "10 click 340 300\n"  // the page is still fading in
+      "60 click 340 300\n"  // Play
+      "70 move 340 360\n"   // onto Game Options
       "80 click 340 360\n");
   gui().menupage[PAGE_TITLE].show(true, true, true, false);
   EXPECT_EQ(sound->count(GuiSound::ChangePage), 1);
@@ -107,7 +107,7 @@ TEST_F(Gui, APageReShownWhileFadingOutIsListedOnce) {
 TEST_F(Gui, AFadeThatStartsOnItsTargetEnds) {
   tMenuPage& options = gui().menupage[PAGE_OPTIONS];
   options.show(true, true, false, true);  // instant: alpha 0 until the first step
-  options.hide();                          // fades from 0 to 0
+  options.hide();                         // fades from 0 to 0
   gui().updateFaders();
   EXPECT_EQ(listed(PAGE_OPTIONS), 0);
   options.show(true, true, false, false);
@@ -171,9 +171,10 @@ TEST_F(Gui, HoverTypeFollowsTheKindUnderThePointer) {
     float x, y;
     int type, gadget;
   };
-  for (const Case& c : {Case{445, 330, kTagCheckBox, GADGET_SHOW_INTRO}, Case{445, 375, kTagCheckBox, GADGET_FULLSCREEN},
-                        Case{355, 220, kTagSlider, GADGET_EFFECTS_VOLUME}, Case{340, 450, kTagButton, GADGET_OPTIONS_OK},
-                        Case{600, 100, -1, 0}}) {
+  for (const Case& c :
+       {Case{445, 330, kTagCheckBox, GADGET_SHOW_INTRO}, Case{445, 375, kTagCheckBox, GADGET_FULLSCREEN},
+        Case{355, 220, kTagSlider, GADGET_EFFECTS_VOLUME}, Case{340, 450, kTagButton, GADGET_OPTIONS_OK},
+        Case{600, 100, -1, 0}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     platform::injectMouseMove(c.x, c.y);
     platform::pollSystem();

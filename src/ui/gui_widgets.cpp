@@ -184,9 +184,15 @@ void tGUITextBox::Draw(float m, const platform::ImagePtr& picture) const {
   }
   platform::setBlendMode(BlendMode::Light);
   switch (justify) {
-    case 1: drawText(text, x + width * scale / 2, y, 0.4f * scale, 1); break;
-    case 2: drawText(text, x + width * scale, y, 0.4f * scale, 2); break;
-    default: drawText(text, x, y, 0.4f * scale, 0); break;
+    case 1:
+      drawText(text, x + width * scale / 2, y, 0.4f * scale, 1);
+      break;
+    case 2:
+      drawText(text, x + width * scale, y, 0.4f * scale, 2);
+      break;
+    default:
+      drawText(text, x, y, 0.4f * scale, 0);
+      break;
   }
   endHolder();
 }

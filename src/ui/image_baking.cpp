@@ -11,7 +11,8 @@ namespace {
 
 int bakeChannel(int sK, int dK, float sA, float dA, int outA, float colourFactor) {
   const float out = static_cast<float>(outA);
-  const float value = static_cast<float>(sK) * colourFactor * sA / out + (dA / out) * (static_cast<float>(dK) * dA / out);
+  const float value =
+      static_cast<float>(sK) * colourFactor * sA / out + (dA / out) * (static_cast<float>(dK) * dA / out);
   return std::clamp(static_cast<int>(std::trunc(value)), 0, 255);
 }
 

@@ -28,8 +28,8 @@ TEST(ImageBaking, CompositingRule) {
       {"translucent over transparent keeps itself", makeARGB(128, 200, 0, 0), 0x00000000u, 1, 1,
        makeARGB(128, 200, 0, 0)},
       // outA = 383: red = trunc(200 * 128 / 383 + (255 / 383) * (100 * 255 / 383)) = 111.
-      {"translucent over opaque squares the target's weight", makeARGB(128, 200, 0, 0), makeARGB(255, 100, 0, 0), 1,
-       1, makeARGB(255, 111, 0, 0)},
+      {"translucent over opaque squares the target's weight", makeARGB(128, 200, 0, 0), makeARGB(255, 100, 0, 0), 1, 1,
+       makeARGB(255, 111, 0, 0)},
       // 0.5 x source + 0.25 x target.
       {"half over half", makeARGB(128, 200, 0, 0), makeARGB(128, 100, 0, 0), 1, 1, makeARGB(255, 125, 0, 0)},
       {"a vanishing source over a transparent target changes nothing", makeARGB(1, 9, 9, 9), 0x00ABCDEFu, 0.5f, 1,

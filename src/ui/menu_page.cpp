@@ -152,7 +152,9 @@ void tMenuPage::setInitialStates(int id) {
         extras->visible = app::currentPlayer && app::currentPlayer->canGetExtras == 1 ? 1 : 0;
       }
       break;
-    case PAGE_CHOOSEPLAYER: setChoosePlayerStates(g); break;
+    case PAGE_CHOOSEPLAYER:
+      setChoosePlayerStates(g);
+      break;
     case PAGE_PLAYADVENTURE:
       if (app::currentPlayer && app::currentPlayer->hasSavedGame == 1) {
         g.button.enable(632);
@@ -162,7 +164,9 @@ void tMenuPage::setInitialStates(int id) {
         g.textbox.setText(631, "");
       }
       break;
-    case PAGE_RESTARTADVENTURE: g.textbox.setText(681, savedGameWarning()); break;
+    case PAGE_RESTARTADVENTURE:
+      g.textbox.setText(681, savedGameWarning());
+      break;
     case PAGE_NEWPLAYER:
       if (g.KEYHANDLER_NEWPLAYER) g.KEYHANDLER_NEWPLAYER->setState(1);
       g.textbox.hide(GADGET_NAME_MESSAGE);
@@ -184,7 +188,9 @@ void tMenuPage::setInitialStates(int id) {
       g.textbox.setText(647, volumeText(app::gameStats.sound.effectsVolume));
       g.textbox.setText(649, volumeText(app::gameStats.sound.musicVolume));
       break;
-    case PAGE_TIMETRIAL: setTimeTrialStates(g); break;
+    case PAGE_TIMETRIAL:
+      setTimeTrialStates(g);
+      break;
     case PAGE_CUTSCENE: {
       auto scene = app::runningScreens().cutScene;
       const bool show = !scene || scene->hideInventory == 0;
@@ -202,7 +208,9 @@ void tMenuPage::setInitialStates(int id) {
       }
       break;
     }
-    case PAGE_INTRO: g.checkBox.forceState(GADGET_INTRO_ALWAYS, app::gameStats.general.showIntro == 1 ? 1 : 0); break;
+    case PAGE_INTRO:
+      g.checkBox.forceState(GADGET_INTRO_ALWAYS, app::gameStats.general.showIntro == 1 ? 1 : 0);
+      break;
     default:
       if (id >= PAGE_MATCHTHREE && id <= PAGE_MIRRORS) setHudStates(g, id);
       break;

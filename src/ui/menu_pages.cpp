@@ -99,19 +99,52 @@ constexpr std::array kTable = {
     textBox(1, 29, "", 400, 420, 300, 0.75f, C),
     // 2-10: the level HUDs.
     textBox(2, 11, "", 735, 315, 100, 0.75f, R),
-    clock(2), help(2, 12), backToMap(2), tryAgain(2),
+    clock(2),
+    help(2, 12),
+    backToMap(2),
+    tryAgain(2),
     button(2, 13, "Restart", 755, 65, 50, 0.6f),
-    bestTime(0), bestTime(1), bestTime(2), bestTime(3), bestTime(4),
-    clock(3), help(3, 31), backToMap(3), tryAgain(3),
-    help(4, 41), button(4, 42, "Start", 730, 460, 80, 0.6f), backToMap(4), tryAgain(4),
-    clock(5), help(5, 51), backToMap(5), tryAgain(5),
-    clock(6), help(6, 61), backToMap(6), tryAgain(6),
-    clock(7), textBox(7, 71, "", 735, 80, 100, 0.75f, R), help(7, 72), backToMap(7), tryAgain(7),
+    bestTime(0),
+    bestTime(1),
+    bestTime(2),
+    bestTime(3),
+    bestTime(4),
+    clock(3),
+    help(3, 31),
+    backToMap(3),
+    tryAgain(3),
+    help(4, 41),
+    button(4, 42, "Start", 730, 460, 80, 0.6f),
+    backToMap(4),
+    tryAgain(4),
+    clock(5),
+    help(5, 51),
+    backToMap(5),
+    tryAgain(5),
+    clock(6),
+    help(6, 61),
+    backToMap(6),
+    tryAgain(6),
+    clock(7),
+    textBox(7, 71, "", 735, 80, 100, 0.75f, R),
+    help(7, 72),
+    backToMap(7),
+    tryAgain(7),
     textBox(8, 82, "Coming Next", 735, 165, 150, 0.5f, C),
     textBox(8, 81, "Current Glyph", 735, 30, 150, 0.5f, C),
-    clock(8), help(8, 83), backToMap(8), tryAgain(8),
-    clock(9), textBox(9, 91, "", 735, 80, 100, 0.75f, R), help(9, 92), backToMap(9), tryAgain(9),
-    clock(10), help(10, 101), backToMap(10), tryAgain(10),
+    clock(8),
+    help(8, 83),
+    backToMap(8),
+    tryAgain(8),
+    clock(9),
+    textBox(9, 91, "", 735, 80, 100, 0.75f, R),
+    help(9, 92),
+    backToMap(9),
+    tryAgain(9),
+    clock(10),
+    help(10, 101),
+    backToMap(10),
+    tryAgain(10),
     // 11: cut-scene verbs; 206 (the verb sentence) is hidden once added.
     // The satchel's caption fits the side panel (x 680 to 800) with both ends.
     textBox(11, 201, "Inventory", 737, 115, 110, 0.6f, C),
@@ -169,8 +202,18 @@ constexpr std::array kTable = {
     button(105, 601, "<", 200, 245, 2, 0.85f),
     button(105, 602, ">", 200, 335, 2, 0.85f),
     button(105, 603, "Create New Player", 340, 470, 160, 1),
-    playerButton(0), playerButton(1), playerButton(2), playerButton(3), playerButton(4), playerButton(5),
-    deleteButton(0), deleteButton(1), deleteButton(2), deleteButton(3), deleteButton(4), deleteButton(5),
+    playerButton(0),
+    playerButton(1),
+    playerButton(2),
+    playerButton(3),
+    playerButton(4),
+    playerButton(5),
+    deleteButton(0),
+    deleteButton(1),
+    deleteButton(2),
+    deleteButton(3),
+    deleteButton(4),
+    deleteButton(5),
     // 106: delete player.
     header(106, 620, "Confirm Delete Player", 340, 60),
     textOnly(106, 621, "", 340, 200, 0, 1, C),
@@ -277,7 +320,9 @@ void tGUI::buildMenuPages() {
   built_ = true;
   for (const WidgetRow& r : kTable) {
     switch (r.kind) {
-      case K::Header: header.add(r.page, r.id, r.x, r.y, static_cast<int>(r.width), r.text, r.scale); break;
+      case K::Header:
+        header.add(r.page, r.id, r.x, r.y, static_cast<int>(r.width), r.text, r.scale);
+        break;
       case K::Button:
       case K::TextButton:
         button.add(r.page, r.id, r.x, r.y, r.width, r.text, r.scale, r.kind == K::TextButton);
@@ -289,13 +334,19 @@ void tGUI::buildMenuPages() {
         if (r.id == 206) box->visible = 0;
         break;
       }
-      case K::CheckBox: checkBox.add(r.page, r.id, r.x, r.y, r.text, r.value, r.justify, r.scale); break;
+      case K::CheckBox:
+        checkBox.add(r.page, r.id, r.x, r.y, r.text, r.value, r.justify, r.scale);
+        break;
       case K::Slider:
         slider.add(r.page, r.id, r.x, r.y, static_cast<int>(r.width), r.low, r.high, r.value, r.text, r.justify,
                    r.linked, r.scale);
         break;
-      case K::Logo: logo.add(r.page, r.id, r.x, r.y, r.scale); break;
-      case K::Wallpaper: wallpaper.add(r.page, r.id, r.x, r.y, r.file, r.scale); break;
+      case K::Logo:
+        logo.add(r.page, r.id, r.x, r.y, r.scale);
+        break;
+      case K::Wallpaper:
+        wallpaper.add(r.page, r.id, r.x, r.y, r.file, r.scale);
+        break;
     }
   }
   // The credits' two version lines (both gadget 757).

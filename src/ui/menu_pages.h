@@ -109,7 +109,17 @@ inline constexpr int GADGET_TIMER_TEXT = 16384;
 int hudHelpButtonId(int page);
 
 // One widget of the page table.
-enum class WidgetKind : std::uint8_t { Header, Button, TextButton, TextBox, TextOnly, CheckBox, Slider, Logo, Wallpaper };
+enum class WidgetKind : std::uint8_t {
+  Header,
+  Button,
+  TextButton,
+  TextBox,
+  TextOnly,
+  CheckBox,
+  Slider,
+  Logo,
+  Wallpaper
+};
 
 struct WidgetRow {
   int page = 0;

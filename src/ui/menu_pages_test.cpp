@@ -56,7 +56,7 @@ TEST_F(MenuPages, ChoosePlayerListsSixProfilesFromThePointer) {
     int pointerBefore;
     int pointerAfter;
     bool upEnabled, downEnabled;
-    int named;             // enabled, named slots
+    int named;  // enabled, named slots
     const char* firstName;
   };
   const std::vector<std::string> names{"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"};

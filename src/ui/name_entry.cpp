@@ -40,8 +40,7 @@ void tGUIKeyHandler::update(tGUI& gui) {
   if (active == 1) {
     const int c = platform::getChar();
     const char typed = static_cast<char>(c);
-    if (c > 0 && c < 256 && static_cast<int>(txt.size()) < maxLength &&
-        validChars.find(typed) != std::string::npos) {
+    if (c > 0 && c < 256 && static_cast<int>(txt.size()) < maxLength && validChars.find(typed) != std::string::npos) {
       if (app::stringEncryptor::storable(typed)) {
         gui.textbox.hide(GADGET_NAME_MESSAGE);
         txt.push_back(typed);

@@ -10,8 +10,7 @@ std::vector<tTextLine> tTextCutter::chopText(std::string_view text, int maxWidth
   return chopText(text, maxWidth, scale, gothFont);
 }
 
-std::vector<tTextLine> tTextCutter::chopText(std::string_view text, int maxWidth, float scale,
-                                             const BitmapFont& font) {
+std::vector<tTextLine> tTextCutter::chopText(std::string_view text, int maxWidth, float scale, const BitmapFont& font) {
   const float spaceWidth = static_cast<float>(font.spaceSize) * scale;
   std::deque<tCutterWord> pending;
   std::size_t start = 0;

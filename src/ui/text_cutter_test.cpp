@@ -48,10 +48,7 @@ TEST(TextCutter, WrapsGreedily) {
       // Scale applies to glyphs and gaps alike.
       {"ab cd", 100, 2, {{"ab cd", 20 + 32 + 20}}},
       // A "%" word ends the line untrimmed and adds an empty line.
-      {"well done! % try again",
-       200,
-       1,
-       {{"well done! ", 20 + 16 + 25 + 16}, {"", 0}, {"try again", 15 + 16 + 25}}},
+      {"well done! % try again", 200, 1, {{"well done! ", 20 + 16 + 25 + 16}, {"", 0}, {"try again", 15 + 16 + 25}}},
       // "ab cd" needs exactly 36: a word that reaches maxWidth wraps.
       {"ab cd", 36, 1, {{"ab", 10}, {"cd", 10}}},
       {"ab cd", 37, 1, {{"ab cd", 36}}},
@@ -86,10 +83,9 @@ TEST(TextCutter, RemoveSpacesCorrectsTheWidth) {
 
 TEST(FormatThousands, InsertsACommaEveryThreeDigits) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {0, "0"},           {123, "123"},           {999, "999"},
-      {1000, "1,000"},    {1234567, "1,234,567"}, {1000000, "1,000,000"},
-      {-1000, "-1,000"},  {-12, "-12"},
-      {INT64_MIN, "-9,223,372,036,854,775,808"},
+      {0, "0"},          {123, "123"},           {999, "999"},
+      {1000, "1,000"},   {1234567, "1,234,567"}, {1000000, "1,000,000"},
+      {-1000, "-1,000"}, {-12, "-12"},           {INT64_MIN, "-9,223,372,036,854,775,808"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(formatThousands(value), text) << value;
 }

@@ -46,10 +46,9 @@ class FirstOrder {
 class Weighting {
  public:
   Weighting(double rate, bool speaker) {
-    const double w1 = 2 * kPi * 20.598997, w2 = 2 * kPi * 107.65265, w3 = 2 * kPi * 737.86223,
-                 w4 = 2 * kPi * 12194.217;
+    const double w1 = 2 * kPi * 20.598997, w2 = 2 * kPi * 107.65265, w3 = 2 * kPi * 737.86223, w4 = 2 * kPi * 12194.217;
     for (double w : {w1, w1, w2, w3}) stages_.emplace_back(rate, 1.0, 0.0, w);  // s / (s + w)
-    for (int i = 0; i < 2; ++i) stages_.emplace_back(rate, 0.0, w4, w4);         // w / (s + w)
+    for (int i = 0; i < 2; ++i) stages_.emplace_back(rate, 0.0, w4, w4);        // w / (s + w)
     if (speaker)
       for (int i = 0; i < 2; ++i) stages_.emplace_back(rate, 1.0, 0.0, 2 * kPi * 300.0);
     std::complex<double> h = 1.0;
@@ -111,7 +110,8 @@ inline double percentileOf(std::vector<float>& v, double p, size_t* from = nullp
   if (v.empty()) return 0.0;
   size_t index = std::min(v.size() - 1, static_cast<size_t>(v.size() * p));
   size_t start = from ? std::min(*from, index) : 0;
-  std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(start), v.begin() + static_cast<std::ptrdiff_t>(index), v.end());
+  std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(start), v.begin() + static_cast<std::ptrdiff_t>(index),
+                   v.end());
   if (from) *from = index;
   return v[index];
 }
@@ -147,7 +147,8 @@ inline double seamLevelRatio(const std::vector<float>& interleaved, int channels
   auto rms = [&](long from) {
     double sum = 0.0;
     for (long f = from; f < from + window; ++f)
-      for (int c = 0; c < channels; ++c) sum += static_cast<double>(interleaved[f * channels + c]) * interleaved[f * channels + c];
+      for (int c = 0; c < channels; ++c)
+        sum += static_cast<double>(interleaved[f * channels + c]) * interleaved[f * channels + c];
     return std::sqrt(sum / (window * channels));
   };
   std::vector<float> levels;
@@ -295,8 +296,10 @@ inline BandFrames bandFramesOf(const std::vector<float>& interleaved, int channe
   // Two poles each side: w / (s + w) low-pass, s / (s + w) high-pass.
   std::array<std::vector<FirstOrder>, 3> filters = {
       std::vector<FirstOrder>{{double(rate), 0.0, low, low}, {double(rate), 0.0, low, low}},
-      std::vector<FirstOrder>{{double(rate), 1.0, 0.0, low}, {double(rate), 1.0, 0.0, low},
-                              {double(rate), 0.0, high, high}, {double(rate), 0.0, high, high}},
+      std::vector<FirstOrder>{{double(rate), 1.0, 0.0, low},
+                              {double(rate), 1.0, 0.0, low},
+                              {double(rate), 0.0, high, high},
+                              {double(rate), 0.0, high, high}},
       std::vector<FirstOrder>{{double(rate), 1.0, 0.0, high}, {double(rate), 1.0, 0.0, high}}};
   std::array<double, 3> energy = {};
   for (size_t i = 0; i < n; ++i) {

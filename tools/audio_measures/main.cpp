@@ -109,10 +109,14 @@ Band bandOf(const std::string& path) {
 
 const char* bandName(Band b) {
   switch (b) {
-    case Band::Loud: return "loud";
-    case Band::Chime: return "chime";
-    case Band::Click: return "click";
-    case Band::Other: break;
+    case Band::Loud:
+      return "loud";
+    case Band::Chime:
+      return "chime";
+    case Band::Click:
+      return "click";
+    case Band::Other:
+      break;
   }
   return "";
 }
@@ -198,8 +202,9 @@ int main(int argc, char** argv) {
     if (!m.entry.music) effects.push_back(&m);
   std::sort(effects.begin(), effects.end(), [](auto* a, auto* b) { return a->loudness > b->loudness; });
   for (const Measured* m : effects)
-    std::printf("%6.1f %6.1f %6.1f  %-5s %s\n", m->loudness, m->speakerLoudness, 20 * std::log10(std::max(1, m->peak) / 32768.0),
-                bandName(bandOf(m->entry.path)), m->entry.path.c_str());
+    std::printf("%6.1f %6.1f %6.1f  %-5s %s\n", m->loudness, m->speakerLoudness,
+                20 * std::log10(std::max(1, m->peak) / 32768.0), bandName(bandOf(m->entry.path)),
+                m->entry.path.c_str());
   for (bool speaker : {false, true}) {
     std::map<Band, std::pair<double, double>> range;  // quietest, loudest
     for (const Measured* m : effects) {
@@ -223,8 +228,9 @@ int main(int argc, char** argv) {
   for (const Measured& m : all)
     if (m.peak >= kClipLevel) fail(m.entry.path + ": reaches full scale");
 
-  std::printf("\n== loop seams (per channel: step at the join vs the file's 50th/99th/99.9th percentile; "
-              "slope change vs its 99.9th; level at the join vs the median)\n");
+  std::printf(
+      "\n== loop seams (per channel: step at the join vs the file's 50th/99th/99.9th percentile; "
+      "slope change vs its 99.9th; level at the join vs the median)\n");
   for (const Measured& m : all) {
     if (!m.entry.loop) continue;
     for (size_t c = 0; c < m.seams.size(); ++c) {
@@ -240,11 +246,13 @@ int main(int argc, char** argv) {
   for (const Measured& m : all) {
     if (!m.entry.music || !m.entry.loop) continue;
     std::printf("%-28s %.3f at %6.1f s\n", m.entry.path.c_str(), m.repeat.likeness, m.repeat.lagSeconds);
-    if (m.repeat.likeness >= kLoopedSection) fail(m.entry.path + ": repeats one section unchanged, a loop and not a form");
+    if (m.repeat.likeness >= kLoopedSection)
+      fail(m.entry.path + ": repeats one section unchanged, a loop and not a form");
   }
 
-  std::printf("\n== spectrum and dynamics of the looping tracks (energy above 12 kHz against the whole; loudness "
-              "range, 10th to 95th percentile of 3 s levels; each section's A-weighted level and their spread)\n");
+  std::printf(
+      "\n== spectrum and dynamics of the looping tracks (energy above 12 kHz against the whole; loudness "
+      "range, 10th to 95th percentile of 3 s levels; each section's A-weighted level and their spread)\n");
   for (const Measured& m : all) {
     if (!m.entry.music || !m.entry.loop) continue;
     std::string levels;
@@ -260,8 +268,7 @@ int main(int argc, char** argv) {
                 m.highBand, m.loudnessRange, levels.c_str(), spread);
     if (m.highBand < kHighBandFloorDb) fail(m.entry.path + ": next to nothing above 12 kHz");
     if (m.sections.size() < 2) fail(m.entry.path + ": no score with sections to measure its dynamics by");
-    else if (spread < kSectionSpreadMinDb || spread > kSectionSpreadMaxDb)
-    {
+    else if (spread < kSectionSpreadMinDb || spread > kSectionSpreadMaxDb) {
       char text[96];
       std::snprintf(text, sizeof text, ": its sections' levels differ by %.1f dB, not 4 to 6", spread);
       fail(m.entry.path + text);
@@ -285,7 +292,8 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, FigurePrint>> prints;
   for (const auto* list : {&pack::audio::screenMusic(), &pack::audio::levelMusic()})
     for (const pack::audio::ComposedTrack& t : *list)
-      if (const pack::audio::Piece piece = t.score(); piece.loop) prints.emplace_back(t.path, figurePrint(pack::audio::compose(piece)));
+      if (const pack::audio::Piece piece = t.score(); piece.loop)
+        prints.emplace_back(t.path, figurePrint(pack::audio::compose(piece)));
   for (std::size_t i = 0; i < prints.size(); ++i) {
     double most = 0;
     std::size_t with = i;

@@ -124,8 +124,8 @@ int runMonkeySoak(const app::RunOptions& base, const MonkeySoak& soak) {
     } catch (const platform::HarnessStop&) {
     } catch (const std::exception& error) {
       std::fprintf(stderr, "qh-harness: monkey seed %llu: %s %d stopped at frame %lld: %s\n",
-                   static_cast<unsigned long long>(soak.seed), atLevel ? "level" : "title run",
-                   run.startLevel, total.load(), error.what());
+                   static_cast<unsigned long long>(soak.seed), atLevel ? "level" : "title run", run.startLevel,
+                   total.load(), error.what());
       return 1;
     }
     monkey.releaseAll();
@@ -134,18 +134,20 @@ int runMonkeySoak(const app::RunOptions& base, const MonkeySoak& soak) {
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   const double endRss = residentMegabytes();
   const double growth = firstMinuteRss > 0 ? 100.0 * (endRss - firstMinuteRss) / firstMinuteRss : 0;
-  std::printf("qh-harness: monkey seed %llu: %lld frames in %.0f s, %lld runs from the title, %lld at levels; "
-              "presses %llu, keys %llu, texts %llu, focus losses %llu, close requests %llu\n",
-              static_cast<unsigned long long>(soak.seed), total.load(), seconds, titleRuns, levelRuns,
-              static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Press)),
-              static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Key)),
-              static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Text)),
-              static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Focus)),
-              static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Close)));
+  std::printf(
+      "qh-harness: monkey seed %llu: %lld frames in %.0f s, %lld runs from the title, %lld at levels; "
+      "presses %llu, keys %llu, texts %llu, focus losses %llu, close requests %llu\n",
+      static_cast<unsigned long long>(soak.seed), total.load(), seconds, titleRuns, levelRuns,
+      static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Press)),
+      static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Key)),
+      static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Text)),
+      static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Focus)),
+      static_cast<unsigned long long>(monkey.count(platform::HarnessMonkey::Action::Close)));
   if (firstMinuteRss > 0) {
-    std::printf("qh-harness: resident memory %.1f MB after the first minute, %.1f MB at the end (%+.1f%%); "
-                "heap in use %.1f MB and %.1f MB\n",
-                firstMinuteRss, endRss, growth, firstMinuteHeap, heapInUseMegabytes());
+    std::printf(
+        "qh-harness: resident memory %.1f MB after the first minute, %.1f MB at the end (%+.1f%%); "
+        "heap in use %.1f MB and %.1f MB\n",
+        firstMinuteRss, endRss, growth, firstMinuteHeap, heapInUseMegabytes());
   }
   // Memory is judged only in long runs: a short one (and a sanitised build's quarantine) still grows.
   return soak.frames >= 100000 && growth > 10 ? 1 : 0;

@@ -44,9 +44,9 @@ class Registry {
 };
 
 // Each family of generators registers its assets here; main calls them all.
-void registerAudioAssets(Registry& registry);     // tools/packbuilder/audio/
-void registerEffectArchives(Registry& registry);  // tools/packbuilder/effects/
-void registerFonts(Registry& registry);           // tools/packbuilder/fonts/
+void registerAudioAssets(Registry& registry);       // tools/packbuilder/audio/
+void registerEffectArchives(Registry& registry);    // tools/packbuilder/effects/
+void registerFonts(Registry& registry);             // tools/packbuilder/fonts/
 void registerFrontEndPictures(Registry& registry);  // tools/packbuilder/frontend/
 // Every file under <contentDir>/data/ is packed as it stands, at its path below that folder.
 void registerContentFiles(Registry& registry, const std::string& contentDir);

@@ -12,13 +12,17 @@ void addPngPicture(Registry& registry, std::string path, FrameLayout layout, std
 }
 
 void addJpegPicture(Registry& registry, std::string path, std::string version, std::function<art::Canvas()> draw) {
-  registry.add({std::move(path), AssetKind::Image, Destination::DataArchive, {}, std::move(version),
-                [draw = std::move(draw)] { return art::encodeJpeg(draw().toPixmap(), 90); }});
+  registry.add(
+      {std::move(path), AssetKind::Image, Destination::DataArchive, {}, std::move(version), [draw = std::move(draw)] {
+         return art::encodeJpeg(draw().toPixmap(), 90);
+       }});
 }
 
 void addBmpPicture(Registry& registry, std::string path, std::string version, std::function<art::Canvas()> draw) {
-  registry.add({std::move(path), AssetKind::Image, Destination::DataArchive, {}, std::move(version),
-                [draw = std::move(draw)] { return art::encodeBmp(draw().toPixmap()); }});
+  registry.add(
+      {std::move(path), AssetKind::Image, Destination::DataArchive, {}, std::move(version), [draw = std::move(draw)] {
+         return art::encodeBmp(draw().toPixmap());
+       }});
 }
 
 }  // namespace pack

@@ -82,7 +82,8 @@ inline std::string sceneOrderFault(const std::vector<int>& expected, const std::
   const auto listed = [&](int scene) { return std::find(expected.begin(), expected.end(), scene) != expected.end(); };
   for (std::size_t i = 0; i < won.size(); ++i) {
     if (!listed(won[i])) return sceneName(won[i]) + " was played, but the scene list names no such scene";
-    if (std::find(won.begin(), won.begin() + static_cast<std::ptrdiff_t>(i), won[i]) != won.begin() + static_cast<std::ptrdiff_t>(i))
+    if (std::find(won.begin(), won.begin() + static_cast<std::ptrdiff_t>(i), won[i]) !=
+        won.begin() + static_cast<std::ptrdiff_t>(i))
       return sceneName(won[i]) + " was played again";
   }
   std::vector<int> due;

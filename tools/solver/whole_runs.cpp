@@ -189,8 +189,9 @@ class AdventureDriver : public Driver {
   int run() {
     // First start: splash, intro (skipped by its button), a new player, the adventure from the start.
     if (!runGame(options_, 4'000'000)) return fail(stopped());
-    if (!leftHalfWay_) return fail("the game ended before the adventure was left after level " +
-                                   std::to_string(options_.restartAfter) + " (" + where_ + ")");
+    if (!leftHalfWay_)
+      return fail("the game ended before the adventure was left after level " + std::to_string(options_.restartAfter) +
+                  " (" + where_ + ")");
     std::printf("left the game at %s\n", savedAt_.text().c_str());
     // Second start on the same data folder: "Continue Saved Game" to the ending.
     restarted_ = true;
@@ -201,14 +202,15 @@ class AdventureDriver : public Driver {
     if (!titleAfterEnding_) return fail("the title screen did not follow the ending");
     if (!shopChecked_) return fail("no potion was bought in a shop on the way");
     if (expectedScenes_.empty()) return fail("the scene list was never read");
-    if (const std::string fault = solver::sceneOrderFault(expectedScenes_, wonScenes_, app::LEVEL_COUNT); !fault.empty())
+    if (const std::string fault = solver::sceneOrderFault(expectedScenes_, wonScenes_, app::LEVEL_COUNT);
+        !fault.empty())
       return fail(fault);
     std::string scenes;
     for (int scene : wonScenes_) scenes.append(scenes.empty() ? "" : ", ").append(std::to_string(scene));
     std::printf("scenes won in the scene list's order: %s (0 the prologue)\n", scenes.c_str());
     if (!quitConfirmed()) return fail("the game ended without the title page's Exit and Yes (" + where_ + ")");
-    std::printf("ending seen after level %d; title screen shown; game left with exit code %d\n",
-                app::LEVEL_COUNT, exitCode());
+    std::printf("ending seen after level %d; title screen shown; game left with exit code %d\n", app::LEVEL_COUNT,
+                exitCode());
     if (exitCode() != 0) return fail("exit code " + std::to_string(exitCode()));
     std::printf("%d passed, 0 failed\n", wins_);
     return 0;
@@ -290,7 +292,8 @@ class AdventureDriver : public Driver {
     const int level = app::gameStats.levelNumber;
     if (!levelSolver_) {
       where_ = "level " + std::to_string(level) + " (" + kindOf(level) + ")";
-      if (!app::currentPlayer || app::currentPlayer->isTimed != 1) throw Stopped{where_ + ": played relaxed, not timed"};
+      if (!app::currentPlayer || app::currentPlayer->isTimed != 1)
+        throw Stopped{where_ + ": played relaxed, not timed"};
       if (const std::string fault = solver::sceneOrderFault(expectedScenes(), wonScenes_, level); !fault.empty())
         throw Stopped{where_ + " started, but " + fault};
       levelSolver_ = games::makeLevelSolver(kindOf(level));
@@ -394,7 +397,8 @@ class AdventureDriver : public Driver {
                     " is not in the inventory"};
     }
     ++wins_;
-    const std::string reward = info && info->rewardItem > 0 ? ", reward " + std::to_string(info->rewardItem) + " held" : "";
+    const std::string reward =
+        info && info->rewardItem > 0 ? ", reward " + std::to_string(info->rewardItem) + " held" : "";
     char candle[64] = "";
     if (candleLeft_ >= 0)
       std::snprintf(candle, sizeof candle, ", %d.%d s of its %d s candle left", candleLeft_ / 10, candleLeft_ % 10,
@@ -412,7 +416,8 @@ class AdventureDriver : public Driver {
     if (shopStep_ == 0) {
       for (const auto& item : shop->stockItems) {
         if (item.id < 0 || item.numberAvailable <= 0 || item.cost > app::currentPlayer->groats) continue;
-        if (shopItem_ < 0 || item.cost < shop->stockItems[static_cast<std::size_t>(shopItem_)].cost) shopItem_ = item.id;
+        if (shopItem_ < 0 || item.cost < shop->stockItems[static_cast<std::size_t>(shopItem_)].cost)
+          shopItem_ = item.id;
       }
       if (shopItem_ < 0) return false;
       before_ = Progress::now();
@@ -435,7 +440,8 @@ class AdventureDriver : public Driver {
         if (!clickButton(ui::GADGET_BUY)) throw Stopped{where_ + ": the shop's Buy button is not there to click"};
         shopStep_ = 4;
         return true;
-      default: break;
+      default:
+        break;
     }
     const Progress after = Progress::now();
     Progress expected = before_;
@@ -539,7 +545,8 @@ class TimeTrialDriver : public Driver {
     }
     if (!screens.frontEnd) return;
     where_ = "title screen, page " + std::to_string(ui::gui().CURRENTPAGE);
-    if (card_ <= kCards) return onTitle({{ui::PAGE_TITLE, ui::GADGET_PLAY}, {ui::PAGE_GAMEMODE, ui::GADGET_MODE_TIMETRIAL}}, false);
+    if (card_ <= kCards)
+      return onTitle({{ui::PAGE_TITLE, ui::GADGET_PLAY}, {ui::PAGE_GAMEMODE, ui::GADGET_MODE_TIMETRIAL}}, false);
     if (backClicked_ && ui::gui().CURRENTPAGE == ui::PAGE_TITLE) backToTitle_ = true;
     if (backToTitle_) onTitle({}, true);
   }
@@ -563,8 +570,7 @@ class TimeTrialDriver : public Driver {
         throw Stopped{"time-trial level " + std::to_string(card_) + ": a place-" + std::to_string(place) +
                       " time did not unlock the next card"};
       }
-      std::printf("time-trial level %d: won, place %d, award shown %d, best time entered\n", card_, place,
-                  award);
+      std::printf("time-trial level %d: won, place %d, award shown %d, best time entered\n", card_, place, award);
       std::fflush(stdout);
       ++passed_;
       ++card_;
@@ -575,13 +581,15 @@ class TimeTrialDriver : public Driver {
       return;
     }
     if (room.selectedLevel != card_) {
-      const level::tCasualLevel* card = level::highScoreHandler ? level::highScoreHandler->levelCache->find(card_) : nullptr;
+      const level::tCasualLevel* card =
+          level::highScoreHandler ? level::highScoreHandler->levelCache->find(card_) : nullptr;
       if (!card) throw Stopped{"time-trial card " + std::to_string(card_) + " is not in the room"};
       if (++cardClicks_ > 20) throw Stopped{"time-trial card " + std::to_string(card_) + " cannot be chosen"};
       return click(static_cast<float>(card->x), static_cast<float>(card->y));
     }
     cardClicks_ = 0;
-    if (!clickButton(kPlayLevel)) throw Stopped{"the room's Play button is not there for card " + std::to_string(card_)};
+    if (!clickButton(kPlayLevel))
+      throw Stopped{"the room's Play button is not there for card " + std::to_string(card_)};
   }
 
   static constexpr int kPlayLevel = 733;

@@ -8,9 +8,9 @@
 namespace wholerun {
 
 struct Options {
-  app::RunOptions run;     // headless, virtual clock, data folder, program folder
-  std::string shotsDir;    // where the last frame of a failed run is written ("" for none)
-  int restartAfter = 37;   // the adventure is left and the game started again after this level
+  app::RunOptions run;      // headless, virtual clock, data folder, program folder
+  std::string shotsDir;     // where the last frame of a failed run is written ("" for none)
+  int restartAfter = 37;    // the adventure is left and the game started again after this level
   int levelFrames = 60000;  // a level or scene not over after this many frames stops the run
 };
 

@@ -12,9 +12,9 @@ namespace games {
 namespace {
 
 platform::ImagePtr loadCentred(const char* path, int cell, int frames) {
-  platform::ImagePtr img =
-      cell > 0 ? platform::loadImageStrip(std::string(app::assetPrefix) + path, cell, cell, 0, frames)
-               : platform::loadImage(std::string(app::assetPrefix) + path);
+  platform::ImagePtr img = cell > 0
+                               ? platform::loadImageStrip(std::string(app::assetPrefix) + path, cell, cell, 0, frames)
+                               : platform::loadImage(std::string(app::assetPrefix) + path);
   if (img) platform::midHandleImage(img);
   return img;
 }

@@ -23,9 +23,9 @@ TEST(BestTimeLadder, MarkerSitsOnThePlayersBestPlace) {
     float scale;
   };
   const Case cases[] = {
-      {{"Ann", "Bo", "tester", "Cy", "Di"}, 727, 488, 2, 1.3f},   // names match ignoring case
+      {{"Ann", "Bo", "tester", "Cy", "Di"}, 727, 488, 2, 1.3f},      // names match ignoring case
       {{"Ann", "Tester", "Bo", "TESTER", "Di"}, 726, 462, 1, 1.4f},  // the better of two places
-      {{"Ann", "Bo", "Cy", "Di", "Ed"}, 0, 0, 0, 1.0f},           // no place: no marker
+      {{"Ann", "Bo", "Cy", "Di", "Ed"}, 0, 0, 0, 1.0f},              // no place: no marker
   };
   for (const Case& c : cases) {
     auto icons = tBestTimeIcons::Init(places(c.names), "Tester", false);

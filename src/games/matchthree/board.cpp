@@ -309,11 +309,20 @@ void tMatchThreeBoard::recountTiles() {
 bool tMatchThreeBoard::tileCheck(int x, int y, int direction, int distance) const {
   int tx = x, ty = y;
   switch (direction) {
-    case 1: ty -= distance; break;
-    case 2: ty += distance; break;
-    case 4: tx -= distance; break;
-    case 8: tx += distance; break;
-    default: platform::fatalError("tile check failed!");
+    case 1:
+      ty -= distance;
+      break;
+    case 2:
+      ty += distance;
+      break;
+    case 4:
+      tx -= distance;
+      break;
+    case 8:
+      tx += distance;
+      break;
+    default:
+      platform::fatalError("tile check failed!");
   }
   if (!validSquare(tx, ty, 0) || !validSquare(x, y, 0)) return false;
   if (distance == 1) return grid(tx, ty).img == grid(x, y).img;

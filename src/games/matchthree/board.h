@@ -13,7 +13,7 @@
 namespace level {
 struct tMatchThreeParameters;
 struct tFrameParameters;
-}
+}  // namespace level
 
 namespace matchthree {
 

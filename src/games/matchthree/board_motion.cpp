@@ -222,8 +222,8 @@ void tMatchThreeBoard::swapTiles(int x1, int y1, int x2, int y2, int animate) {
 }
 
 bool tMatchThreeBoard::anyTilesMoving() const {
-  return !swappedTiles.activeTiles.empty() || !swappedTiles.fallingTiles.empty() ||
-         !swappedTiles.movedPairs.empty() || !swappedTiles.returnedPairs.empty();
+  return !swappedTiles.activeTiles.empty() || !swappedTiles.fallingTiles.empty() || !swappedTiles.movedPairs.empty() ||
+         !swappedTiles.returnedPairs.empty();
 }
 
 void tMatchThreeBoard::refreshCollisionLayer() {

@@ -87,7 +87,7 @@ TEST_F(MatchThreePointer, ClickingOrDraggingOntoANeighbourSwaps) {
   ASSERT_TRUE(testing::settle(board));
   EXPECT_EQ(kindsOf(board)[0], "abcd");  // no run: the tiles travelled back
 
-  step(0, 1, true, true);  // press on (0, 1) ...
+  step(0, 1, true, true);   // press on (0, 1) ...
   step(0, 0, true, false);  // ... and drag onto (0, 0)
   EXPECT_EQ(events.swaps, 2);
   EXPECT_EQ(board.grid(0, 0).img, 2);

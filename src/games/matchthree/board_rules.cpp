@@ -191,9 +191,9 @@ void tValidMoves::countMoves() {
   auto accepted = [&](int x, int y, int k) { return holds(x, y, k) && open(x, y); };
   // Two in a line plus a third one step beside the cell beyond them.
   struct Shape {
-    int px, py;          // the pair's second cell
-    int tx, ty;          // the target
-    int c[3][2];         // candidates
+    int px, py;   // the pair's second cell
+    int tx, ty;   // the target
+    int c[3][2];  // candidates
   };
   static constexpr Shape kShapes[4] = {
       {1, 0, 2, 0, {{2, -1}, {2, 1}, {3, 0}}},

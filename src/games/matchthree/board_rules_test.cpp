@@ -31,12 +31,12 @@ TEST(MatchThreeMatching, RunsThroughACellAreFlagged) {
     std::vector<std::string> flags;
   };
   const Case cases[] = {
-      {{"aaab.", "bcdef", "cdefb"}, 1, 0, {"XXX..", ".....", "....."}},           // three
-      {{"aaaab", "bcdef", "cdefb"}, 0, 0, {"XXXX.", ".....", "....."}},           // four
-      {{"aaaaa", "bcdef", "cdefb"}, 4, 0, {"XXXXX", ".....", "....."}},           // five from the end
-      {{"aaabc", "adefb", "acdef"}, 0, 0, {"XXX..", "X....", "X...."}},           // L through the corner
-      {{"baaab", "cdaef", "cdabf"}, 2, 0, {".XXX.", "..X..", "..X.."}},           // T
-      {{"aabcd", "bcdef", "cdefb"}, 0, 0, {".....", ".....", "....."}},           // two only
+      {{"aaab.", "bcdef", "cdefb"}, 1, 0, {"XXX..", ".....", "....."}},  // three
+      {{"aaaab", "bcdef", "cdefb"}, 0, 0, {"XXXX.", ".....", "....."}},  // four
+      {{"aaaaa", "bcdef", "cdefb"}, 4, 0, {"XXXXX", ".....", "....."}},  // five from the end
+      {{"aaabc", "adefb", "acdef"}, 0, 0, {"XXX..", "X....", "X...."}},  // L through the corner
+      {{"baaab", "cdaef", "cdabf"}, 2, 0, {".XXX.", "..X..", "..X.."}},  // T
+      {{"aabcd", "bcdef", "cdefb"}, 0, 0, {".....", ".....", "....."}},  // two only
   };
   for (const Case& c : cases) {
     RecordingEvents events;
@@ -222,8 +222,8 @@ std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> bruteForceMoves(tM
     for (int x = 0; x < b.Width; ++x)
       for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
         int x2 = x + dx, y2 = y + dy;
-        if (!b.validSquare(x2, y2, 1) || !b.validSquare(x, y, 1) || !b.isBoardCell(x, y) ||
-            !b.isBoardCell(x2, y2) || b.isLocked(x, y) || b.isLocked(x2, y2))
+        if (!b.validSquare(x2, y2, 1) || !b.validSquare(x, y, 1) || !b.isBoardCell(x, y) || !b.isBoardCell(x2, y2) ||
+            b.isLocked(x, y) || b.isLocked(x2, y2))
           continue;
         std::swap(b.grid(x, y).img, b.grid(x2, y2).img);
         if (runThrough(x, y) || runThrough(x2, y2)) moves.insert({{x, y}, {x2, y2}});
@@ -258,12 +258,12 @@ TEST(MatchThreeMoves, ShapesAndLockedTiles) {
     std::size_t moves;
   };
   const Case cases[] = {
-      {{"1 1 1 1", "1 1 1 1"}, {"aabc", "cdae"}, 1},                     // pair and a diagonal third
+      {{"1 1 1 1", "1 1 1 1"}, {"aabc", "cdae"}, 1},  // pair and a diagonal third
       // thirds above and below the target; they also make a gap shape for the pair's second tile
       {{"1 1 1 1", "1 1 1 1", "1 1 1 1"}, {"bcad", "aaed", "bcae"}, 3},
-      {{"1 1 1", "1 1 1"}, {"aba", "cad"}, 1},                             // gap shape
-      {{"1 1 1", "1 3 1"}, {"aba", "cad"}, 0},                             // the mover is chained
-      {{"1 4 1", "1 1 1"}, {"aba", "cad"}, 0},                             // the target is locked
+      {{"1 1 1", "1 1 1"}, {"aba", "cad"}, 1},  // gap shape
+      {{"1 1 1", "1 3 1"}, {"aba", "cad"}, 0},  // the mover is chained
+      {{"1 4 1", "1 1 1"}, {"aba", "cad"}, 0},  // the target is locked
   };
   for (const Case& c : cases) {
     tMatchThreeBoard board;

@@ -35,13 +35,20 @@ TEST(MatchThreeBoardLoad, HoleFlagsAndBorderPiecesOfASmallBoard) {
   float w = 64, h = 64;  // scale 1
   float x0 = static_cast<float>(board.xPos), y0 = static_cast<float>(board.yPos);
   std::vector<std::tuple<float, float, int>> expected = {
-      {x0, y0 - h, BORDER_DOWN}, {x0 + w, y0 - h, BORDER_DOWN}, {x0 + 2 * w, y0 - h, BORDER_DOWN},
-      {x0, y0 + 2 * h, BORDER_UP}, {x0 + w, y0 + 2 * h, BORDER_UPLEFT | BORDER_UPRIGHT},
+      {x0, y0 - h, BORDER_DOWN},
+      {x0 + w, y0 - h, BORDER_DOWN},
+      {x0 + 2 * w, y0 - h, BORDER_DOWN},
+      {x0, y0 + 2 * h, BORDER_UP},
+      {x0 + w, y0 + 2 * h, BORDER_UPLEFT | BORDER_UPRIGHT},
       {x0 + 2 * w, y0 + 2 * h, BORDER_UP},
-      {x0 - w, y0, BORDER_RIGHT}, {x0 - w, y0 + h, BORDER_RIGHT},
-      {x0 + 3 * w, y0, BORDER_LEFT}, {x0 + 3 * w, y0 + h, BORDER_LEFT},
-      {x0 - w, y0 - h, BORDER_DOWNRIGHT}, {x0 + 3 * w, y0 - h, BORDER_DOWNLEFT},
-      {x0 - w, y0 + 2 * h, BORDER_UPRIGHT}, {x0 + 3 * w, y0 + 2 * h, BORDER_UPLEFT},
+      {x0 - w, y0, BORDER_RIGHT},
+      {x0 - w, y0 + h, BORDER_RIGHT},
+      {x0 + 3 * w, y0, BORDER_LEFT},
+      {x0 + 3 * w, y0 + h, BORDER_LEFT},
+      {x0 - w, y0 - h, BORDER_DOWNRIGHT},
+      {x0 + 3 * w, y0 - h, BORDER_DOWNLEFT},
+      {x0 - w, y0 + 2 * h, BORDER_UPRIGHT},
+      {x0 + 3 * w, y0 + 2 * h, BORDER_UPLEFT},
   };
   ASSERT_EQ(board.borderList.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -74,7 +81,7 @@ TEST(MatchThreeBoardLoad, CodesStatusesAndScale) {
   const Case cases[] = {
       {{"5 4 3 2 1 x"}, 2, {5, 4, 3, 2, 1, 0}, 1.0},
       {{"5 4 3 2 1 x"}, 1, {3, 3, 3, 2, 1, 0}, 1.0},  // time trial: no double chains or enchantments
-      {{"1 2", "1"}, 2, {1, 2, 1, 0}, 1.0},            // a short row: the missing cells are holes
+      {{"1 2", "1"}, 2, {1, 2, 1, 0}, 1.0},           // a short row: the missing cells are holes
   };
   for (const Case& c : cases) {
     tMatchThreeBoard board;
@@ -287,9 +294,9 @@ TEST(MatchThreeBoard, RandomLoopsEndOnAnyData) {
     int gold, silver, bronze;  // -1: any
   };
   const Case cases[] = {
-      {0.25f, 1, 2, 2, 0, 0},     // 9 cells: trunc(2.25) = 2, all gold
-      {1.0f, 10, 9, 0, 0, 9},     // all bronze
-      {5.0f, 0, 9, 9, 0, 0},      // percent clamped to 1, bias 0 read as 1
+      {0.25f, 1, 2, 2, 0, 0},  // 9 cells: trunc(2.25) = 2, all gold
+      {1.0f, 10, 9, 0, 0, 9},  // all bronze
+      {5.0f, 0, 9, 9, 0, 0},   // percent clamped to 1, bias 0 read as 1
       {-1.0f, 5, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -336,11 +343,10 @@ TEST(MatchThreeBoard, GroatBagOfAMiddleBias) {
 
 TEST(MatchThreeBoard, MoveCanExistOnlyWhereALineCanBeCompleted) {
   const std::pair<std::vector<std::string>, bool> cases[] = {
-      {{"1 1 1", "1 1 1"}, true},
-      {{"1 1", "1 1"}, false},                   // no line of three at all
-      {{"3 3 3", "3 1 3", "3 3 3"}, false},      // one free cell among locked ones
-      {{"1 1 1 0", "0 0 1 0"}, true},            // (2,1) can carry a kind up into the line
-      {{"1 0 1 0 1", "1 0 1 0 1"}, false},       // columns of two
+      {{"1 1 1", "1 1 1"}, true},           {{"1 1", "1 1"}, false},  // no line of three at all
+      {{"3 3 3", "3 1 3", "3 3 3"}, false},                           // one free cell among locked ones
+      {{"1 1 1 0", "0 0 1 0"}, true},                                 // (2,1) can carry a kind up into the line
+      {{"1 0 1 0 1", "1 0 1 0 1"}, false},                            // columns of two
   };
   for (const auto& [rows, can] : cases) {
     tMatchThreeBoard board;

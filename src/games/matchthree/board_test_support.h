@@ -12,8 +12,8 @@ class RecordingEvents : public tBoardEvents {
  public:
   int status = 0;
   int matches = 0, landings = 0, swaps = 0, selects = 0, deselects = 0, clicks = 0, removalEvents = 0;
-  std::vector<int> clearedGroats;       // groat of every tile cleared
-  std::vector<int> brokenLayers;        // status before, for every broken layer
+  std::vector<int> clearedGroats;  // groat of every tile cleared
+  std::vector<int> brokenLayers;   // status before, for every broken layer
   int levelStatus() const override { return status; }
   void matchFound() override { ++matches; }
   void removalEvent() override { ++removalEvents; }

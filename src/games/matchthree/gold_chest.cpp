@@ -34,10 +34,14 @@ platform::ImagePtr centred(const std::string& path, int cell, int frames) {
 
 int groatWorth(int colour) {
   switch (colour) {
-    case 0: return 10;
-    case 1: return 5;
-    case 2: return 1;
-    default: return 0;
+    case 0:
+      return 10;
+    case 1:
+      return 5;
+    case 2:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -265,7 +269,8 @@ void tGoldChest::Update() {
     currentSeq = List.front();
     List.erase(List.begin());
     Frame = static_cast<float>(currentSeq->startFrame);
-    playSound(currentSeq->animType == 1 ? "sndCreakOpen" : "sndCreakClose", randomFloatBetween(0.8f, 1), randomFloatBetween(0.8f, 1.1f));
+    playSound(currentSeq->animType == 1 ? "sndCreakOpen" : "sndCreakClose", randomFloatBetween(0.8f, 1),
+              randomFloatBetween(0.8f, 1.1f));
   }
   if (!currentSeq) return;
   const auto end = static_cast<float>(currentSeq->endFrame);

@@ -44,7 +44,6 @@ namespace {
 
 using matchthree::tTile;
 
-
 using help::fireHelp;
 
 }  // namespace
@@ -56,7 +55,8 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
 
   int levelStatus() const override { return m_.levelStatus; }
   void matchFound() override {
-    play("sndSpark", platform::randomIntBetween(0, 2), platform::randomFloatBetween(0.7f, 1), platform::randomFloatBetween(0.8f, 1.1f));
+    play("sndSpark", platform::randomIntBetween(0, 2), platform::randomFloatBetween(0.7f, 1),
+         platform::randomFloatBetween(0.8f, 1.1f));
   }
   void removalStarted() override {
     if (m_.tip) m_.tip->resetTipTimer(true);
@@ -75,7 +75,8 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
       m_.doEffect("twinkles", x, y);
       return;
     }
-    play("sndChime", platform::randomIntBetween(0, 2), platform::randomFloatBetween(0.9f, 1.1f), platform::randomFloatBetween(0.99f, 1.01f));
+    play("sndChime", platform::randomIntBetween(0, 2), platform::randomFloatBetween(0.9f, 1.1f),
+         platform::randomFloatBetween(0.99f, 1.01f));
     m_.doEffect("sparks", x, y);
     if (const int value = groatWorth(cell.groatColor); value > 0) {
       if (m_.chest)
@@ -104,8 +105,8 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
       if (statusBefore == matchthree::STATUS_CHAINED) parts.add(x, y, 7);
     }
     m_.doEffect("twinkles", std::trunc(cell.actualX), std::trunc(cell.actualY));
-    play(statusBefore == matchthree::STATUS_ENCHANTED ? "sndGlassBreak" : "sndChain", 0, platform::randomFloatBetween(0.75f, 1),
-         platform::randomFloatBetween(0.8f, 1.2f));
+    play(statusBefore == matchthree::STATUS_ENCHANTED ? "sndGlassBreak" : "sndChain", 0,
+         platform::randomFloatBetween(0.75f, 1), platform::randomFloatBetween(0.8f, 1.2f));
   }
   void tilesLanded() override { play("sndDrop", 0, platform::randomFloatBetween(0.7f, 1), 1); }
   void swapStarted() override {
@@ -196,7 +197,8 @@ std::vector<help::tHelpRect> tMatchThree::helpKeepClear() const {
 
 help::tMatchThreeHelpState tMatchThree::helpState() const {
   help::tMatchThreeHelpState s;
-  for (const matchthree::tValidMoveData& m : board.validMoves.list) s.validMoves.push_back({m.startX, m.startY, m.endX, m.endY});
+  for (const matchthree::tValidMoveData& m : board.validMoves.list)
+    s.validMoves.push_back({m.startX, m.startY, m.endX, m.endY});
   const int columns = std::min(board.Width, board.grid.width());
   const int rows = std::min(board.Height, board.grid.rows());
   s.grid.resize(static_cast<std::size_t>(std::max(columns, 0)));
@@ -257,7 +259,8 @@ void tMatchThree::buildLevel() {
   const float scale = static_cast<float>(board.xScale);
   highlight = tMatchThreeHighlights::Init(fader, board.Width, board.Height, scale,
                                           [this](int column, int row, tMatchThreeHighlights::Cell& cell) {
-                                            if (column < 0 || column >= board.Width || row >= board.Height) return false;
+                                            if (column < 0 || column >= board.Width || row >= board.Height)
+                                              return false;
                                             const tTile& t = board.grid(column, row);
                                             if (!t.available || t.img < 0) return false;
                                             cell.x = t.targetX;
@@ -432,8 +435,8 @@ void tMatchThree::parseGUI() {
       (button->gadgetID == ui::GADGET_RETRY || button->gadgetID == ui::GADGET_BACK_TO_MAP)) {
     makeGroatsPermanent();
   }
-  if (button && button->enabled == 1 && button->visible == 1 && button->gadgetID == ui::GADGET_RESTART &&
-      timeTrial() && levelStatus == app::LEVEL_PLAYING) {
+  if (button && button->enabled == 1 && button->visible == 1 && button->gadgetID == ui::GADGET_RESTART && timeTrial() &&
+      levelStatus == app::LEVEL_PLAYING) {
     ui::gui().playSound(ui::GuiSound::Click, 1, 1);
     ui::gui().button.hide(ui::GADGET_RESTART, true);
     tLevelFrame::retry();
@@ -513,8 +516,8 @@ void tMatchThree::startEffect(const std::shared_ptr<particles::tlParticleManager
 }
 
 void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& library,
-                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x, float y,
-                        float sizeX) {
+                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,
+                        float y, float sizeX) {
   if (!library || !manager) return;
   const std::shared_ptr<particles::tlEffect> source = library->GetEffect(name);
   if (!source) return;

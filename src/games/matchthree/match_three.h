@@ -86,8 +86,8 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   std::vector<platform::ImagePtr> tilePool;
 
   std::unique_ptr<tGoldChest> chest;  // the takings, the coins in flight and the counter
-  std::uint8_t eventsFired = 0;      // the start and tile-kind events asked for once a second
-  int shuffles = 0;                  // automatic shuffles cast in this level
+  std::uint8_t eventsFired = 0;       // the start and tile-kind events asked for once a second
+  int shuffles = 0;                   // automatic shuffles cast in this level
 
   // Frame methods.
   void isLevelDone() override;
@@ -162,8 +162,8 @@ std::vector<int> borderFrames(int border, bool sidesAndCorners);
 // Starts a copy of `library`'s effect `name` at (x, y) in `manager`, with an x-size factor when
 // `sizeX` is above 0. Nothing when either is none or the library has no such effect.
 void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& library,
-                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x, float y,
-                        float sizeX);
+                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,
+                        float y, float sizeX);
 
 // Makes the match-three store of the running match-three level for the retry-store table.
 void registerMatchThreeStore();

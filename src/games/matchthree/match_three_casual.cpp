@@ -25,7 +25,8 @@ void tMatchThree::getCasualTimes() {
   if (!timeTrial() || !level::highScoreHandler || !app::currentPlayer) return;
   const std::vector<level::tHighScore>* rows = level::highScoreHandler->list(app::currentPlayer->lastCasualLevelPlayed);
   if (!rows) return;
-  for (std::size_t i = 0; i < std::min<std::size_t>(rows->size(), casualAwardTime.size()); ++i) casualAwardTime[i] = (*rows)[i];
+  for (std::size_t i = 0; i < std::min<std::size_t>(rows->size(), casualAwardTime.size()); ++i)
+    casualAwardTime[i] = (*rows)[i];
 }
 
 void tMatchThree::getCasualTextboxes() {

@@ -28,8 +28,8 @@ namespace {
 
 using matchthree::tTile;
 
-constexpr int kSideBits = matchthree::BORDER_UP | matchthree::BORDER_DOWN | matchthree::BORDER_LEFT |
-                          matchthree::BORDER_RIGHT;
+constexpr int kSideBits =
+    matchthree::BORDER_UP | matchthree::BORDER_DOWN | matchthree::BORDER_LEFT | matchthree::BORDER_RIGHT;
 constexpr int kCornerBits[4] = {matchthree::BORDER_UPLEFT, matchthree::BORDER_UPRIGHT, matchthree::BORDER_DOWNLEFT,
                                 matchthree::BORDER_DOWNRIGHT};
 

@@ -43,7 +43,8 @@ TEST_F(MatchThreeHelp, TheFirstMessageFramesAPairThatWillMatch) {
       int cellsInside = 0;
       for (const auto& column : grid)
         for (const auto& t : column)
-          cellsInside += t.targetX > box.x && t.targetX < box.x + box.w && t.targetY > box.y && t.targetY < box.y + box.h;
+          cellsInside +=
+              t.targetX > box.x && t.targetX < box.x + box.w && t.targetY > box.y && t.targetY < box.y + box.h;
       onAMove = cellsInside == 2;
     }
     EXPECT_TRUE(onAMove) << box.x << "," << box.y << " " << box.w << "x" << box.h;
@@ -57,9 +58,18 @@ TEST_F(MatchThreeHelp, TheFirstMessageFramesAPairThatWillMatch) {
 TEST_F(MatchThreeHelp, OnABoardDownToTheBottomEdgeTheFaerieAndHerBubblesCoverNoCell) {
   // Level 72's stair fills the bottom row. Every message the match-three screen can show is
   // forced in turn; each is checked once it is fully shown.
-  const std::vector<int> messages = {HELP_M3_START, HELP_M3_FIRST_REMOVAL, HELP_M3_CANDLE_LIT, 4, 5,
-                                     HELP_M3_CHAINED, HELP_M3_DOUBLE_CHAINED, HELP_M3_ENCHANTED, HELP_M3_IDLE,
-                                     help::HELP_NOMOVES_FIRST, 920, HELP_M3_BUTTON};
+  const std::vector<int> messages = {HELP_M3_START,
+                                     HELP_M3_FIRST_REMOVAL,
+                                     HELP_M3_CANDLE_LIT,
+                                     4,
+                                     5,
+                                     HELP_M3_CHAINED,
+                                     HELP_M3_DOUBLE_CHAINED,
+                                     HELP_M3_ENCHANTED,
+                                     HELP_M3_IDLE,
+                                     help::HELP_NOMOVES_FIRST,
+                                     920,
+                                     HELP_M3_BUTTON};
   std::size_t next = 0;
   std::set<int> checked;
   factory.level->onStep = [&](WatchedMatchThree& m) {

@@ -202,7 +202,8 @@ TEST_F(MatchThreeLevel, SwapAndLandingSoundsVaryWithinTheirRanges) {
     EXPECT_EQ(dropRates[i], 1.0f);
   }
   // Drawn afresh for every swap and landing.
-  EXPECT_NE(*std::min_element(swapRates.begin(), swapRates.end()), *std::max_element(swapRates.begin(), swapRates.end()));
+  EXPECT_NE(*std::min_element(swapRates.begin(), swapRates.end()),
+            *std::max_element(swapRates.begin(), swapRates.end()));
   EXPECT_NE(*std::min_element(dropVolumes.begin(), dropVolumes.end()),
             *std::max_element(dropVolumes.begin(), dropVolumes.end()));
 }

@@ -64,7 +64,8 @@ std::vector<tShelfRecord> parseShelfLayout(const std::vector<std::string>& lines
     if (line.empty()) continue;
     const std::vector<std::string> fields = platform::stringSplit(line, "|");
     if (fields.size() < 3) continue;
-    tShelfRecord r{platform::stringToInt(fields[0]), platform::stringToInt(fields[1]), platform::stringToInt(fields[2])};
+    tShelfRecord r{platform::stringToInt(fields[0]), platform::stringToInt(fields[1]),
+                   platform::stringToInt(fields[2])};
     if (r.id < 0 || r.id >= PLAYER_SPELLS) continue;
     records.push_back(r);
   }
@@ -159,7 +160,8 @@ void tPotionShelf::refreshCollisionLayer() const {
   platform::setDrawScale(0.5f, 0.5f);
   platform::setDrawRotation(0);
   for (const auto& [key, p] : potions)
-    if (p.visible) platform::hitTestImage(imgCollider, static_cast<float>(p.x), static_cast<float>(p.y), 0, 0, LAYER_SHELF, p.id);
+    if (p.visible)
+      platform::hitTestImage(imgCollider, static_cast<float>(p.x), static_cast<float>(p.y), 0, 0, LAYER_SHELF, p.id);
 }
 
 const tShelfPotion* tPotionShelf::potion(int id) const {
@@ -207,9 +209,11 @@ void tPotionShelf::checkMouse() {
           ui::mousePointer().SetStatus(ui::POINTER_WAND, 1);
           if (level_.spells && level_.spells->sound && level_.spells->sound->bank)
             level_.spells->sound->playSnd(level_.spells->sound->bank->snd("sndSpellSelect"),
-                                          platform::randomFloatBetween(0.75f, 1), platform::randomFloatBetween(0.8f, 1));
+                                          platform::randomFloatBetween(0.75f, 1),
+                                          platform::randomFloatBetween(0.8f, 1));
           if (const tShelfPotion* p = potion(id))
-            startLibraryEffect(library, particleManager, "spellselect", static_cast<float>(p->x), static_cast<float>(p->y), 0.75f);
+            startLibraryEffect(library, particleManager, "spellselect", static_cast<float>(p->x),
+                               static_cast<float>(p->y), 0.75f);
           selectionList.clear();
           board.SELECTION_MODE = tMatchThreeBoard::SELECTION_SPELL;
           board.deselectAll();
@@ -252,7 +256,9 @@ void tPotionShelf::pickTile(int x, int y, int status, float screenX, float scree
   addHighlight(std::trunc(screenX), std::trunc(screenY));
 }
 
-void tPotionShelf::addHighlight(float x, float y) { startLibraryEffect(library, particleManager, "highlight", x, y, 0); }
+void tPotionShelf::addHighlight(float x, float y) {
+  startLibraryEffect(library, particleManager, "highlight", x, y, 0);
+}
 
 void tPotionShelf::clearHighlights() {
   if (!particleManager) return;

@@ -8,8 +8,8 @@
 
 namespace matchthree {
 
-using games::tPointerAction;
 using games::injectPointerActions;
+using games::tPointerAction;
 
 // Plays a match-three board with the pointer, as a player would: once per logic step it looks at
 // the board on screen and gives the pointer actions for that step. When the board is at rest it

@@ -66,8 +66,8 @@ TEST(MatchThreeSolver, ClearsABoardOfBlocksPlayingOnlyTheModel) {
   for (int seed = 1; seed <= 5; ++seed) {
     platform::seedRandom(seed);
     tMatchThreeBoard board;
-    loadRows(board, {"1 1 1 1 1 1 1", "1 2 2 2 2 2 1", "1 2 3 4 3 2 1", "1 2 2 5 2 2 1", "1 1 1 1 1 1 1",
-                     "1 1 1 1 1 1 1"});
+    loadRows(board,
+             {"1 1 1 1 1 1 1", "1 2 2 2 2 2 1", "1 2 3 4 3 2 1", "1 2 2 5 2 2 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1"});
     board._m3numberoftiles = 5;
     board.Build(8, 1000, 1, 0);
     int moves = 0;

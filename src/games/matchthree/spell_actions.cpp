@@ -32,7 +32,9 @@ void removeFlagged(tMatchThreeBoard& board) {
   board.removeFlaggedTiles();
 }
 
-void playSound(tSpellTarget& t, const char* field) { t.fx.sound(field, randomFloatBetween(0.8f, 1), randomFloatBetween(0.9f, 1)); }
+void playSound(tSpellTarget& t, const char* field) {
+  t.fx.sound(field, randomFloatBetween(0.8f, 1), randomFloatBetween(0.9f, 1));
+}
 
 void finish(tSpellTarget& t) {
   t.selection.clear();
@@ -77,7 +79,9 @@ bool shuffle(tSpellTarget& t, bool keepGroats) {
 
 }  // namespace
 
-std::string getPotionName(int id) { return id >= 0 && id < PLAYER_SPELLS ? kSpellTable[static_cast<std::size_t>(id)].name : ""; }
+std::string getPotionName(int id) {
+  return id >= 0 && id < PLAYER_SPELLS ? kSpellTable[static_cast<std::size_t>(id)].name : "";
+}
 
 int tilesNeeded(int spell) {
   if (spell < 0 || spell >= PLAYER_SPELLS) return 0;
@@ -85,7 +89,8 @@ int tilesNeeded(int spell) {
 }
 
 bool canTileBeClicked(int spell, int status) {
-  if (spell < 0 || spell >= PLAYER_SPELLS || status < 0 || status > 7) return spell == SPELL_HINT || spell == SPELL_SHUFFLE;
+  if (spell < 0 || spell >= PLAYER_SPELLS || status < 0 || status > 7)
+    return spell == SPELL_HINT || spell == SPELL_SHUFFLE;
   return (kSpellTable[static_cast<std::size_t>(spell)].statuses & (1u << status)) != 0;
 }
 
@@ -126,8 +131,10 @@ bool applySpell(int id, tSpellTarget& t) {
       playSound(t, "sndElectricShort");
       return true;
     }
-    case SPELL_CHAINBREAK: return unlock(t, "chainremove");
-    case SPELL_ENCHANTMENT: return unlock(t, "frozenremove");
+    case SPELL_CHAINBREAK:
+      return unlock(t, "chainremove");
+    case SPELL_ENCHANTMENT:
+      return unlock(t, "frozenremove");
     case SPELL_MULTI: {
       tTile* first = picked(t, 0);
       if (!first) return false;
@@ -175,7 +182,8 @@ bool applySpell(int id, tSpellTarget& t) {
       }
       clearCells(t, cells);
       for (tTile* tile : {first, last})
-        t.fx.effect(row ? "horizontal electric" : "vertical electric", tile->targetX, tile->targetY, sizeFactor(), false);
+        t.fx.effect(row ? "horizontal electric" : "vertical electric", tile->targetX, tile->targetY, sizeFactor(),
+                    false);
       t.selection.clear();
       t.fx.shake(8);
       playSound(t, "sndMediumExplosion");
@@ -183,9 +191,12 @@ bool applySpell(int id, tSpellTarget& t) {
       b.SELECTION_MODE = tMatchThreeBoard::SELECTION_SWAP;
       return true;
     }
-    case SPELL_SHUFFLE: return shuffle(t, false);
-    case SPELL_AUTOSHUFFLE: return shuffle(t, true);
-    default: return true;  // nothing to apply: the cast ends
+    case SPELL_SHUFFLE:
+      return shuffle(t, false);
+    case SPELL_AUTOSHUFFLE:
+      return shuffle(t, true);
+    default:
+      return true;  // nothing to apply: the cast ends
   }
 }
 

@@ -25,12 +25,12 @@ inline constexpr int PLAYER_SPELLS = 9;  // the spells of the shelf, ids 0 to 8
 enum class SpellPlace { HintTile, PickedTiles, BoardCentre };
 
 struct tSpellInfo {
-  const char* name;          // the potion's name ("" for the auto-shuffle)
-  int tiles;                 // tiles the player picks
-  std::uint8_t statuses;     // bit n: a tile of status n may be picked
-  const char* buildEffect;   // copied into the spell-cast manager
-  const char* preEffect;     // also started in the board's manager at the centre, or nullptr
-  const char* buildSound;    // of the spells bank
+  const char* name;         // the potion's name ("" for the auto-shuffle)
+  int tiles;                // tiles the player picks
+  std::uint8_t statuses;    // bit n: a tile of status n may be picked
+  const char* buildEffect;  // copied into the spell-cast manager
+  const char* preEffect;    // also started in the board's manager at the centre, or nullptr
+  const char* buildSound;   // of the spells bank
   SpellPlace place;
 };
 

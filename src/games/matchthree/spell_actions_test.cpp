@@ -50,22 +50,62 @@ TEST(MatchThreeSpells, EachSpellOnAFixedBoard) {
     std::vector<std::string> statusesAfter;
   };
   const Case cases[] = {
-      {"vanish takes the tile", SPELL_VANISH, {"1 1 1 1", "1 2 1 1"}, {"abcd", "cdab"}, {{1, 1}},
-       {"abcd", "c.ab"}, {"1111", "1111"}},
-      {"swap of two far tiles removes the run it makes", SPELL_SWAP, {"1 1 1 1", "1 1 1 1"}, {"aabd", "cdae"},
-       {{2, 0}, {2, 1}}, {"...d", "cdbe"}, {"1111", "1111"}},
-      {"chainbreak takes the chain and the tile", SPELL_CHAINBREAK, {"1 4 1 1", "1 1 1 1"}, {"abcd", "cdab"},
-       {{1, 0}}, {"a.cd", "cdab"}, {"1111", "1111"}},
-      {"enchantment takes the enchanted tile", SPELL_ENCHANTMENT, {"1 1 5 1", "1 1 1 1"}, {"abcd", "cdab"},
-       {{2, 0}}, {"ab.d", "cdab"}, {"1111", "1111"}},
-      {"multi takes its kind but not a chained one", SPELL_MULTI, {"1 3 2 1", "1 1 1 1"}, {"aaab", "cdab"}, {{0, 0}},
-       {".a.b", "cd.b"}, {"1311", "1111"}},
-      {"explode at a corner: neighbours in the grid, locks gone", SPELL_EXPLODE, {"1 3 1 1", "5 1 1 1"},
-       {"abcd", "cdab"}, {{0, 0}}, {".bcd", "cdab"}, {"1111", "1111"}},
-      {"light along a row skips the hole", SPELL_LIGHT, {"2 0 3 1", "1 1 1 1"}, {"a.cd", "cdab"},
-       {{3, 0}, {0, 0}}, {"..c.", "cdab"}, {"1011", "1111"}},
-      {"light down a column", SPELL_LIGHT, {"1 1 1 1", "1 1 2 1"}, {"abcd", "cdab"}, {{2, 0}, {2, 1}},
-       {"ab.d", "cd.b"}, {"1111", "1111"}},
+      {"vanish takes the tile",
+       SPELL_VANISH,
+       {"1 1 1 1", "1 2 1 1"},
+       {"abcd", "cdab"},
+       {{1, 1}},
+       {"abcd", "c.ab"},
+       {"1111", "1111"}},
+      {"swap of two far tiles removes the run it makes",
+       SPELL_SWAP,
+       {"1 1 1 1", "1 1 1 1"},
+       {"aabd", "cdae"},
+       {{2, 0}, {2, 1}},
+       {"...d", "cdbe"},
+       {"1111", "1111"}},
+      {"chainbreak takes the chain and the tile",
+       SPELL_CHAINBREAK,
+       {"1 4 1 1", "1 1 1 1"},
+       {"abcd", "cdab"},
+       {{1, 0}},
+       {"a.cd", "cdab"},
+       {"1111", "1111"}},
+      {"enchantment takes the enchanted tile",
+       SPELL_ENCHANTMENT,
+       {"1 1 5 1", "1 1 1 1"},
+       {"abcd", "cdab"},
+       {{2, 0}},
+       {"ab.d", "cdab"},
+       {"1111", "1111"}},
+      {"multi takes its kind but not a chained one",
+       SPELL_MULTI,
+       {"1 3 2 1", "1 1 1 1"},
+       {"aaab", "cdab"},
+       {{0, 0}},
+       {".a.b", "cd.b"},
+       {"1311", "1111"}},
+      {"explode at a corner: neighbours in the grid, locks gone",
+       SPELL_EXPLODE,
+       {"1 3 1 1", "5 1 1 1"},
+       {"abcd", "cdab"},
+       {{0, 0}},
+       {".bcd", "cdab"},
+       {"1111", "1111"}},
+      {"light along a row skips the hole",
+       SPELL_LIGHT,
+       {"2 0 3 1", "1 1 1 1"},
+       {"a.cd", "cdab"},
+       {{3, 0}, {0, 0}},
+       {"..c.", "cdab"},
+       {"1011", "1111"}},
+      {"light down a column",
+       SPELL_LIGHT,
+       {"1 1 1 1", "1 1 2 1"},
+       {"abcd", "cdab"},
+       {{2, 0}, {2, 1}},
+       {"ab.d", "cd.b"},
+       {"1111", "1111"}},
   };
   for (const Case& c : cases) {
     RecordingEvents events;
@@ -111,7 +151,8 @@ TEST(MatchThreeSpells, SwapStripsBothGroatsAndShuffleKeepsThemOnlyForTheAutoShuf
     ASSERT_TRUE(applySpell(spell, shuffle));
     EXPECT_EQ(board.grid(1, 2).img, chainedKind);  // a chained tile keeps its kind
     EXPECT_EQ(board.grid(1, 2).groatColor, matchthree::GROAT_BRONZE);
-    EXPECT_EQ(board.grid(0, 0).groatColor, spell == SPELL_AUTOSHUFFLE ? matchthree::GROAT_BRONZE : matchthree::GROAT_NONE);
+    EXPECT_EQ(board.grid(0, 0).groatColor,
+              spell == SPELL_AUTOSHUFFLE ? matchthree::GROAT_BRONZE : matchthree::GROAT_NONE);
     for (const matchthree::tTile* t : board.tileList) EXPECT_GE(t->img, 0);
   }
 }
@@ -144,10 +185,9 @@ TEST(MatchThreeSpells, ActionsWaitWhileTheLevelIsOverOrNoHintCanShow) {
 TEST(MatchThreeSpells, TilesThatMayBePickedBySpell) {
   // Statuses 1 to 5 for each spell id; -1 and 9 are no potion.
   const std::pair<int, const char*> rows[] = {
-      {SPELL_HINT, "11111"},  {SPELL_VANISH, "11000"},     {SPELL_SWAP, "11000"},
-      {SPELL_CHAINBREAK, "00110"}, {SPELL_ENCHANTMENT, "00001"}, {SPELL_MULTI, "11000"},
-      {SPELL_EXPLODE, "11111"}, {SPELL_LIGHT, "11111"},   {SPELL_SHUFFLE, "11111"},
-      {-1, "00000"},           {SPELL_AUTOSHUFFLE, "00000"},
+      {SPELL_HINT, "11111"},        {SPELL_VANISH, "11000"}, {SPELL_SWAP, "11000"},        {SPELL_CHAINBREAK, "00110"},
+      {SPELL_ENCHANTMENT, "00001"}, {SPELL_MULTI, "11000"},  {SPELL_EXPLODE, "11111"},     {SPELL_LIGHT, "11111"},
+      {SPELL_SHUFFLE, "11111"},     {-1, "00000"},           {SPELL_AUTOSHUFFLE, "00000"},
   };
   for (const auto& [spell, allowed] : rows)
     for (int status = 1; status <= 5; ++status)
@@ -162,7 +202,14 @@ TEST(MatchThreeSpells, TilesThatMayBePickedBySpell) {
 
 TEST(MatchThreeShelf, LayoutLinesSkipWhatCannotBePlaced) {
   const std::vector<tShelfRecord> records = parseShelfLayout({
-      "0|-110|-144\r", "", "1| 12 |x7|extra", "9|1|1", "-1|2|2", "3|4", "abc", "8|+5|-6",
+      "0|-110|-144\r",
+      "",
+      "1| 12 |x7|extra",
+      "9|1|1",
+      "-1|2|2",
+      "3|4",
+      "abc",
+      "8|+5|-6",
   });
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].id, 0);

@@ -25,7 +25,8 @@ std::optional<tSpellChoice> chooseSpell(const tMatchThreeBoard& board, const std
   const auto held = [&](int id) { return charges[static_cast<std::size_t>(id)] > 0; };
   for (const tTile* t : board.tileList) {
     if (!t->available || t->img < 0) continue;
-    if (held(SPELL_CHAINBREAK) && canTileBeClicked(SPELL_CHAINBREAK, t->status)) return tSpellChoice{SPELL_CHAINBREAK, {{t->x, t->y}}};
+    if (held(SPELL_CHAINBREAK) && canTileBeClicked(SPELL_CHAINBREAK, t->status))
+      return tSpellChoice{SPELL_CHAINBREAK, {{t->x, t->y}}};
     if (held(SPELL_ENCHANTMENT) && canTileBeClicked(SPELL_ENCHANTMENT, t->status))
       return tSpellChoice{SPELL_ENCHANTMENT, {{t->x, t->y}}};
   }
@@ -69,7 +70,8 @@ std::optional<tSpellChoice> chooseSpell(const tMatchThreeBoard& board, const std
   }
   if (held(SPELL_VANISH) && board.remainingTiles > 0 && board.remainingTiles <= 3) {
     for (const tTile* t : board.tileList)
-      if (t->available && t->img >= 0 && t->status == matchthree::STATUS_BLOCK) return tSpellChoice{SPELL_VANISH, {{t->x, t->y}}};
+      if (t->available && t->img >= 0 && t->status == matchthree::STATUS_BLOCK)
+        return tSpellChoice{SPELL_VANISH, {{t->x, t->y}}};
   }
   return std::nullopt;
 }
@@ -98,8 +100,10 @@ bool tSpellCaster::next(const tMatchThree& level, std::vector<tPointerAction>& a
       if (!p || !p->visible || !app::currentPlayer || app::currentPlayer->spellcasts[static_cast<std::size_t>(id)] <= 0)
         continue;
       const float px = static_cast<float>(p->x), py = static_cast<float>(p->y);
-      script_ = {{{Kind::Move, px, py}, {Kind::Down, px, py}}, {{Kind::Up, px, py}},
-                 {{Kind::Move, px, py}, {Kind::Down, px, py}}, {{Kind::Up, px, py}}};
+      script_ = {{{Kind::Move, px, py}, {Kind::Down, px, py}},
+                 {{Kind::Up, px, py}},
+                 {{Kind::Move, px, py}, {Kind::Down, px, py}},
+                 {{Kind::Up, px, py}}};
       return next(level, actions);
     }
     return false;
@@ -126,7 +130,8 @@ bool tSpellCaster::next(const tMatchThree& level, std::vector<tPointerAction>& a
   for (int i = 0; i < PLAYER_SPELLS; ++i) {
     // Only the bottles on the shelf can be clicked.
     const tShelfPotion* p = level.shelf->potion(i);
-    charges[static_cast<std::size_t>(i)] = p && p->visible ? app::currentPlayer->spellcasts[static_cast<std::size_t>(i)] : 0;
+    charges[static_cast<std::size_t>(i)] =
+        p && p->visible ? app::currentPlayer->spellcasts[static_cast<std::size_t>(i)] : 0;
   }
   const std::optional<tSpellChoice> choice = chooseSpell(board, charges);
   if (!choice) return false;

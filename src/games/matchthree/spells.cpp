@@ -131,15 +131,20 @@ bool tSpells::Cast(int id) {
   switch (info.place) {
     case SpellPlace::HintTile: {
       const auto& moves = board.validMoves.list;
-      const auto& move = moves[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(moves.size()) - 1))];
+      const auto& move =
+          moves[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(moves.size()) - 1))];
       const tTile& t = board.grid(move.startX, move.startY);
       spell_hintX = static_cast<int>(t.targetX);
       spell_hintY = static_cast<int>(t.targetY);
       startSpellcastEffect(id, spell_hintX, spell_hintY);
       break;
     }
-    case SpellPlace::PickedTiles: startSpellcastEffect(id, -1, -1); break;
-    case SpellPlace::BoardCentre: startSpellcastEffect(id, board.boardCentreX, board.boardCentreY); break;
+    case SpellPlace::PickedTiles:
+      startSpellcastEffect(id, -1, -1);
+      break;
+    case SpellPlace::BoardCentre:
+      startSpellcastEffect(id, board.boardCentreX, board.boardCentreY);
+      break;
   }
   if (id != SPELL_AUTOSHUFFLE && app::globals().gameMode == app::GAMEMODE_ADVENTURE)
     help::helpSystem().fireEvent(HELP_SPELL_CAST, 0);
@@ -171,12 +176,14 @@ void tSpells::startSpellcastEffect(int id, int x, int y) {
     clockWasRunning = level::casualTimer && level::casualTimer->isRunning;
     if (level::casualTimer) level::casualTimer->pauseTimer();
   } else {
-    if (sound && sound->bank) sound->playSnd(sound->bank->snd("sndSpellCast"), randomFloatBetween(0.8f, 1), randomFloatBetween(0.8f, 1));
+    if (sound && sound->bank)
+      sound->playSnd(sound->bank->snd("sndSpellCast"), randomFloatBetween(0.8f, 1), randomFloatBetween(0.8f, 1));
     level_.startEffect(level_.particleManager, "spellcast", platform::mouseX(), platform::mouseY(), 0);
   }
   if (x == -1 && y == -1) {
     for (const ui::tCoords& c : picked)
-      if (const tTile* t = screenOf(c)) level_.startEffect(level_.spellcastManager, info.buildEffect, t->targetX, t->targetY, 0);
+      if (const tTile* t = screenOf(c))
+        level_.startEffect(level_.spellcastManager, info.buildEffect, t->targetX, t->targetY, 0);
   } else {
     level_.startEffect(level_.spellcastManager, info.buildEffect, static_cast<float>(x), static_cast<float>(y), 0);
   }
@@ -193,8 +200,9 @@ void tSpells::checkSpellsEnded() {
   const int id = SPELL_IN_PROGRESS;
   std::vector<ui::tCoords> none;
   LevelSpellEffects fx(level_, *this);
-  tSpellTarget target{level_.board, level_.shelf ? level_.shelf->selectionList : none, fx, level_.levelStatus,
-                      spell_hintX, spell_hintY};
+  tSpellTarget target{level_.board, level_.shelf ? level_.shelf->selectionList : none,
+                      fx,           level_.levelStatus,
+                      spell_hintX,  spell_hintY};
   if (!applySpell(id, target)) return;
   if (level_.shelf && id != SPELL_HINT) level_.shelf->clearHighlights();
   setPointer(ui::POINTER_ARROW, 1);
@@ -226,8 +234,8 @@ std::unique_ptr<tSpellIcons> tSpellIcons::Init(std::shared_ptr<ui::tScreenFader>
   if (!pictures) return icons;
   for (int i = 0; i < PLAYER_SPELLS; ++i) {
     auto& img = icons->img[static_cast<std::size_t>(i)];
-    img = platform::loadImageStrip(std::string(app::assetPrefix) + "graphics/shelf/spellicon_" + std::to_string(i) + ".png",
-                                   64, 64, 0, 16);
+    img = platform::loadImageStrip(
+        std::string(app::assetPrefix) + "graphics/shelf/spellicon_" + std::to_string(i) + ".png", 64, 64, 0, 16);
     if (img) platform::midHandleImage(img);
   }
   for (const auto& [key, p] : shelf.potions) {

@@ -40,7 +40,7 @@ class tSpells {
   int spell_hintY = 0;
   std::shared_ptr<level::tElectric> electric;
   std::shared_ptr<audio::tAudio> sound;
-  int buildUpSteps = 0;  // steps the running build-up has taken
+  int buildUpSteps = 0;          // steps the running build-up has taken
   bool clockWasRunning = false;  // the time-trial clock, when the auto-shuffle paused it
 
   static std::unique_ptr<tSpells> Init(tMatchThree& level, std::shared_ptr<ui::tScreenFader> fader);

@@ -75,8 +75,7 @@ class Canvas {
   const Pixel& at(int x, int y) const { return p_[static_cast<std::size_t>(y) * w_ + x]; }
 
   // Paints through a mask placed with its top-left corner at (dx, dy) of the canvas.
-  void fill(const Mask& mask, const Paint& paint, Blend blend = Blend::Over, float opacity = 1, int dx = 0,
-            int dy = 0);
+  void fill(const Mask& mask, const Paint& paint, Blend blend = Blend::Over, float opacity = 1, int dx = 0, int dy = 0);
   void fillAll(const Paint& paint, Blend blend = Blend::Over, float opacity = 1);
   // Composites another canvas with its top-left corner at (dx, dy).
   void draw(const Canvas& src, int dx, int dy, Blend blend = Blend::Over, float opacity = 1);

@@ -81,9 +81,9 @@ std::vector<std::uint8_t> encodeBmp(const platform::Pixmap& p) {
   put32(out, static_cast<std::uint32_t>(p.height()));
   put16(out, 1);
   put16(out, 24);
-  put32(out, 0);           // BI_RGB
+  put32(out, 0);  // BI_RGB
   put32(out, imageBytes);
-  put32(out, 2835);        // 72 dpi
+  put32(out, 2835);  // 72 dpi
   put32(out, 2835);
   put32(out, 0);
   put32(out, 0);

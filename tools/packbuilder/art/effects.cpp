@@ -150,15 +150,16 @@ void sparkle(Canvas& canvas, float cx, float cy, float size, Color color, float 
     for (int x = 0; x < m.width(); ++x) {
       float dx = std::abs(x0 + x + 0.5f - cx) / size, dy = std::abs(y0 + y + 0.5f - cy) / size;
       float core = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy) * 2.5f);
-      float rays = std::max(0.0f, 1 - dx) * std::max(0.0f, 1 - dy * 9) + std::max(0.0f, 1 - dy) * std::max(0.0f, 1 - dx * 9);
+      float rays =
+          std::max(0.0f, 1 - dx) * std::max(0.0f, 1 - dy * 9) + std::max(0.0f, 1 - dy) * std::max(0.0f, 1 - dx * 9);
       m.at(x, y) = std::min(1.0f, (core * core + rays * 0.8f) * strength);
     }
   }
   canvas.fill(m, solid(color), Blend::Add, 1, x0, y0);
 }
 
-void sparkles(Canvas& canvas, int count, float x, float y, float w, float h, float minSize, float maxSize,
-              Color color, std::uint32_t seed) {
+void sparkles(Canvas& canvas, int count, float x, float y, float w, float h, float minSize, float maxSize, Color color,
+              std::uint32_t seed) {
   for (int i = 0; i < count; ++i) {
     float px = x + hash01(i, 1, seed) * w, py = y + hash01(i, 2, seed) * h;
     float s = minSize + (maxSize - minSize) * hash01(i, 3, seed) * hash01(i, 4, seed);

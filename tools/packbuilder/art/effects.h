@@ -50,8 +50,8 @@ void dropShadow(Canvas& canvas, const Mask& shape, float dx, float dy, float rad
 // Darkens the picture toward its edges.
 void vignette(Canvas& canvas, float strength, float inner = 0.55f);
 // Scatters four-pointed sparkles of light in a box.
-void sparkles(Canvas& canvas, int count, float x, float y, float w, float h, float minSize, float maxSize,
-              Color color, std::uint32_t seed);
+void sparkles(Canvas& canvas, int count, float x, float y, float w, float h, float minSize, float maxSize, Color color,
+              std::uint32_t seed);
 // Adds one four-pointed sparkle with a soft core.
 void sparkle(Canvas& canvas, float cx, float cy, float size, Color color, float strength = 1);
 

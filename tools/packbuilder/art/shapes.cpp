@@ -139,8 +139,8 @@ void addRing(Mask& m, float cx, float cy, float outerRadius, float innerRadius) 
 void addCapsule(Mask& m, float x0, float y0, float x1, float y1, float width) {
   float r = width * 0.5f;
   float dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
-  addBySignedDistance(m, std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r,
-                      std::max(y0, y1) + r, [=](float px, float py) {
+  addBySignedDistance(m, std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r,
+                      [=](float px, float py) {
                         float t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
                         t = std::clamp(t, 0.0f, 1.0f);
                         return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) - r;
@@ -238,15 +238,16 @@ Mask blurred(const Mask& m, float radius) {
   Mask b(m.width(), m.height());
   int w = m.width(), h = m.height();
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) boxBlurLine(&a.values()[static_cast<std::size_t>(y) * w], &b.values()[static_cast<std::size_t>(y) * w], w, 1, k);
+    for (int y = 0; y < h; ++y)
+      boxBlurLine(&a.values()[static_cast<std::size_t>(y) * w], &b.values()[static_cast<std::size_t>(y) * w], w, 1, k);
     for (int x = 0; x < w; ++x) boxBlurLine(&b.values()[x], &a.values()[x], h, w, k);
   }
   return a;
 }
 
 std::vector<float> signedDistance(const Mask& m) {
-  std::vector<float> out = distanceTo(m, true);   // outside pixels: distance to the shape
-  std::vector<float> in = distanceTo(m, false);   // inside pixels: distance to the outside
+  std::vector<float> out = distanceTo(m, true);  // outside pixels: distance to the shape
+  std::vector<float> in = distanceTo(m, false);  // inside pixels: distance to the outside
   for (std::size_t i = 0; i < out.size(); ++i) {
     float c = m.values()[i];
     float sd = c >= 0.5f ? -(in[i] - 0.5f) : (out[i] - 0.5f);
@@ -259,14 +260,16 @@ std::vector<float> signedDistance(const Mask& m) {
 Mask grown(const Mask& m, float radius) {
   std::vector<float> sd = signedDistance(m);
   Mask out(m.width(), m.height());
-  for (std::size_t i = 0; i < sd.size(); ++i) out.values()[i] = std::max(m.values()[i], clamp01(0.5f - (sd[i] - radius)));
+  for (std::size_t i = 0; i < sd.size(); ++i)
+    out.values()[i] = std::max(m.values()[i], clamp01(0.5f - (sd[i] - radius)));
   return out;
 }
 
 Mask shrunk(const Mask& m, float radius) {
   std::vector<float> sd = signedDistance(m);
   Mask out(m.width(), m.height());
-  for (std::size_t i = 0; i < sd.size(); ++i) out.values()[i] = std::min(m.values()[i], clamp01(0.5f - (sd[i] + radius)));
+  for (std::size_t i = 0; i < sd.size(); ++i)
+    out.values()[i] = std::min(m.values()[i], clamp01(0.5f - (sd[i] + radius)));
   return out;
 }
 

@@ -29,15 +29,15 @@ std::vector<Point> regularPolygon(float cx, float cy, int sides, float radius, f
 void appendQuadratic(std::vector<Point>& out, Point p0, Point control, Point p1, int steps = 12);
 
 // Operations returning new masks.
-Mask blurred(const Mask& m, float radius);           // approximately Gaussian (three box passes)
-Mask grown(const Mask& m, float radius);             // dilated by radius pixels (true distance)
-Mask shrunk(const Mask& m, float radius);            // eroded by radius pixels
-Mask outlineOf(const Mask& m, float outerWidth);     // the band just outside the shape
-Mask shifted(const Mask& m, int dx, int dy);         // moved, same size
-Mask subtracted(const Mask& a, const Mask& b);       // a and not b
-Mask intersected(const Mask& a, const Mask& b);      // a and b (product)
-Mask united(const Mask& a, const Mask& b);           // a or b (maximum)
-Mask scaledMask(const Mask& m, float k);             // every value times k, limited to 0..1
+Mask blurred(const Mask& m, float radius);        // approximately Gaussian (three box passes)
+Mask grown(const Mask& m, float radius);          // dilated by radius pixels (true distance)
+Mask shrunk(const Mask& m, float radius);         // eroded by radius pixels
+Mask outlineOf(const Mask& m, float outerWidth);  // the band just outside the shape
+Mask shifted(const Mask& m, int dx, int dy);      // moved, same size
+Mask subtracted(const Mask& a, const Mask& b);    // a and not b
+Mask intersected(const Mask& a, const Mask& b);   // a and b (product)
+Mask united(const Mask& a, const Mask& b);        // a or b (maximum)
+Mask scaledMask(const Mask& m, float k);          // every value times k, limited to 0..1
 // Signed distance to the shape's edge (negative inside), from the 0.5 level of the mask.
 std::vector<float> signedDistance(const Mask& m);
 

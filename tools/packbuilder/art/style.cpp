@@ -48,7 +48,8 @@ void paintFramedWood(Canvas& c, const Mask& shape, float rim, std::uint32_t seed
   paintWood(wood, inner, seed, uniformRows);
   c.draw(wood, 0, 0);
   // Inner shadow under the upper rim.
-  Mask shade = intersected(inner, shifted(scaledMask(blurred(subtracted(Mask(c.width(), c.height(), 1), inner), 3), 1.6f), 0, 2));
+  Mask shade = intersected(
+      inner, shifted(scaledMask(blurred(subtracted(Mask(c.width(), c.height(), 1), inner), 3), 1.6f), 0, 2));
   c.fill(shade, solid(Color(0, 0, 0)), Blend::Over, 0.55f);
 }
 
@@ -56,7 +57,8 @@ void paintInset(Canvas& c, const Mask& shape, float rim, float top, float bottom
   Mask inner = shrunk(shape, rim);
   paintGold(c, shape, top, bottom);
   c.fill(inner, linearGradient(0, top, 0, bottom, {{0, rgb(0x0B0710)}, {1, rgb(0x251A2E)}}));
-  Mask shade = intersected(inner, shifted(scaledMask(blurred(subtracted(Mask(c.width(), c.height(), 1), inner), 4), 1.5f), 0, 2));
+  Mask shade = intersected(
+      inner, shifted(scaledMask(blurred(subtracted(Mask(c.width(), c.height(), 1), inner), 4), 1.5f), 0, 2));
   c.fill(shade, solid(Color(0, 0, 0)), Blend::Over, 0.8f);
 }
 

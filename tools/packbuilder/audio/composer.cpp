@@ -35,10 +35,14 @@ std::vector<Section> parseForm(const std::string& form) {
 const std::vector<int>& planOf(const Piece& p, char letter) {
   static const std::vector<int> intro = {0, 4};
   switch (letter) {
-    case 'A': return p.a;
-    case 'B': return p.b;
-    case 'C': return p.c;
-    default: return intro;
+    case 'A':
+      return p.a;
+    case 'B':
+      return p.b;
+    case 'C':
+      return p.c;
+    default:
+      return intro;
   }
 }
 
@@ -62,13 +66,18 @@ bool strongBeat(double t, int bpb) { return t == 0.0 || (bpb == 4 && t == 2.0) |
 
 // One bar's rhythm cells by metre (six-eight in eighths).
 const std::vector<std::vector<double>>& cellsFor(int bpb) {
-  static const std::vector<std::vector<double>> three = {{1, 1, 1}, {2, 1}, {1.5, 0.5, 1}, {1, 0.5, 0.5, 1},
-                                                         {0.5, 0.5, 1, 1}, {1, 2}};
-  static const std::vector<std::vector<double>> four = {{1, 1, 1, 1}, {1.5, 0.5, 1, 1}, {0.5, 0.5, 1, 2},
-                                                        {1, 0.5, 0.5, 2}, {2, 1, 1}, {1, 1, 2},
-                                                        {0.75, 0.25, 1, 0.75, 0.25, 1}, {1.5, 0.5, 2}};
-  static const std::vector<std::vector<double>> six = {{2, 1, 2, 1}, {3, 2, 1}, {1, 1, 1, 2, 1}, {2, 1, 3},
-                                                       {1, 1, 1, 1, 1, 1}, {3, 3}};
+  static const std::vector<std::vector<double>> three = {{1, 1, 1},        {2, 1},           {1.5, 0.5, 1},
+                                                         {1, 0.5, 0.5, 1}, {0.5, 0.5, 1, 1}, {1, 2}};
+  static const std::vector<std::vector<double>> four = {{1, 1, 1, 1},
+                                                        {1.5, 0.5, 1, 1},
+                                                        {0.5, 0.5, 1, 2},
+                                                        {1, 0.5, 0.5, 2},
+                                                        {2, 1, 1},
+                                                        {1, 1, 2},
+                                                        {0.75, 0.25, 1, 0.75, 0.25, 1},
+                                                        {1.5, 0.5, 2}};
+  static const std::vector<std::vector<double>> six = {{2, 1, 2, 1}, {3, 2, 1},          {1, 1, 1, 2, 1},
+                                                       {2, 1, 3},    {1, 1, 1, 1, 1, 1}, {3, 3}};
   return bpb == 3 ? three : bpb == 6 ? six : four;
 }
 
@@ -283,8 +292,7 @@ void Writer::figureBar(double b0, int root, int nextRoot, int barInPeriod, int d
   switch (p_.figure) {
     case Figure::Waltz:
       note(b0, 1, bass(root, barInPeriod % 2 ? 4 : 0), 0.55f, Instrument::Bass, 0.5f);
-      for (int beat = 1; beat < 3; ++beat)
-        chord(b0 + beat, 0.6, root, beat == 1 ? 0.3f : 0.24f);
+      for (int beat = 1; beat < 3; ++beat) chord(b0 + beat, 0.6, root, beat == 1 ? 0.3f : 0.24f);
       if (density >= 2) note(b0 + 2.5, 0.5, middle(root, 2) + 12, 0.22f, Instrument::Harp, 0.7f);
       if (density == 0) pad(0.2f);
       break;
@@ -346,8 +354,7 @@ void Writer::figureBar(double b0, int root, int nextRoot, int barInPeriod, int d
     case Figure::Jig:
       note(b0, 2, bass(root), 0.5f, Instrument::Bass, 0.5f);
       note(b0 + 3, 2, bass(root, 4), 0.42f, Instrument::Bass, 0.5f);
-      for (double at : {2.0, 5.0})
-        chord(b0 + at, 0.8, root, 0.24f);
+      for (double at : {2.0, 5.0}) chord(b0 + at, 0.8, root, 0.24f);
       if (drums) {
         note(b0, 0.5, 43, 0.5f, Instrument::Drum, 0.5f);
         note(b0 + 3, 0.5, 62, 0.3f, Instrument::Tabor, 0.55f);
@@ -419,8 +426,7 @@ void Writer::figureBar(double b0, int root, int nextRoot, int barInPeriod, int d
     case Figure::March:
       note(b0, 1, bass(root), 0.58f, Instrument::Bass, 0.5f);
       note(b0 + 2, 1, bass(root, 4), 0.48f, Instrument::Bass, 0.5f);
-      for (double beat : {1.0, 3.0})
-        chord(b0 + beat, 0.45, root, 0.26f);
+      for (double beat : {1.0, 3.0}) chord(b0 + beat, 0.45, root, 0.26f);
       if (drums) {
         note(b0, 0.5, 43, 0.55f, Instrument::Drum, 0.5f);
         note(b0 + 2, 0.5, 43, 0.45f, Instrument::Drum, 0.5f);
@@ -442,7 +448,8 @@ void Writer::figureBar(double b0, int root, int nextRoot, int barInPeriod, int d
         if (density >= 2) note(b0 + 3.5, 0.3, 62, 0.3f, Instrument::Tabor, 0.55f);
       }
       if (density >= 2)
-        for (int k = 0; k < 4; ++k) note(b0 + k * 0.06, 1, low(root, k) + 12, 0.22f, Instrument::Harp, 0.3f + 0.12f * k);
+        for (int k = 0; k < 4; ++k)
+          note(b0 + k * 0.06, 1, low(root, k) + 12, 0.22f, Instrument::Harp, 0.3f + 0.12f * k);
       break;
   }
 }
@@ -456,7 +463,8 @@ std::vector<Dynamic> dynamicsOf(const std::vector<Section>& form) {
   for (const Section& s : form) {
     float rise = 0.0f;
     if (s.letter == 'C') rise = 0.5f;
-    else if (s.letter == 'A' || s.letter == 'B') rise = 1.5f + std::min(s.variation, 3) - (s.letter == 'B' ? 0.5f : 0.0f);
+    else if (s.letter == 'A' || s.letter == 'B')
+      rise = 1.5f + std::min(s.variation, 3) - (s.letter == 'B' ? 0.5f : 0.0f);
     out.push_back({0.0, rise});
   }
   float low = out.empty() ? 0.0f : out.front().db, high = low;
@@ -539,8 +547,8 @@ Song compose(const Piece& p) {
           w.tune(*tune, at, other, 0.56f, 0, 0.5f);
           std::vector<TuneNote> guide;
           for (int bar = 0; bar < bars; ++bar)
-            guide.push_back({static_cast<double>(bar * bpb), static_cast<double>(bpb),
-                             nearestChordTone(home - 5, chords[bar])});
+            guide.push_back(
+                {static_cast<double>(bar * bpb), static_cast<double>(bpb), nearestChordTone(home - 5, chords[bar])});
           w.tune(guide, at, other == Instrument::Strings ? Instrument::Pad : Instrument::Strings, 0.3f, 0, 0.35f);
           break;
         }

@@ -53,7 +53,7 @@ struct Piece {
   Instrument accompaniment = Instrument::Harp;
   int leadOctave = 1;  // the tune's middle relative to the key's middle octave
   bool drums = false;
-  bool loop = true;    // else the piece ends on a held tonic chord
+  bool loop = true;  // else the piece ends on a held tonic chord
   float reverb = 0.3f;
   std::uint32_t seed = 1;
 };

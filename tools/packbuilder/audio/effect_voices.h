@@ -92,7 +92,8 @@ inline void addHiss(Mono& m, const Hiss& h) {
 // seconds; after six time constants it fades linearly to 0 so the sound ends without a step.
 class Decay {
  public:
-  Decay(int rate, float from, float decay) : level_(from), factor_(static_cast<float>(std::exp(-1.0 / (decay * rate)))) {
+  Decay(int rate, float from, float decay)
+      : level_(from), factor_(static_cast<float>(std::exp(-1.0 / (decay * rate)))) {
     length_ = static_cast<size_t>(decay * 6.0 * rate) + 1;
     fadeFrom_ = length_ - length_ / 8;
   }
@@ -170,8 +171,7 @@ inline void addSparkle(Mono& m, double start, double length, int count, float fL
 }
 
 // Noise swept through a band-pass with a swell: a whoosh.
-inline void addWhoosh(Mono& m, double start, double length, float fFrom, float fTo, float gain,
-                      std::uint32_t seed) {
+inline void addWhoosh(Mono& m, double start, double length, float fFrom, float fTo, float gain, std::uint32_t seed) {
   Hiss h;
   h.start = start;
   h.length = length;
@@ -267,8 +267,9 @@ inline void addExplosion(Mono& m, double start, double length, float gain, std::
   const int debris = static_cast<int>(length * 30);
   for (int i = 0; i < debris; ++i) {
     double u = r.uniform();
-    addClick(m, start + 0.03 + u * u * length * 0.8, r.between(900, 3200), gain * r.between(0.2f, 0.6f) * (1.0f - static_cast<float>(u) * 0.7f),
-             seed + 5 + i, r.between(0.004f, 0.012f));
+    addClick(m, start + 0.03 + u * u * length * 0.8, r.between(900, 3200),
+             gain * r.between(0.2f, 0.6f) * (1.0f - static_cast<float>(u) * 0.7f), seed + 5 + i,
+             r.between(0.004f, 0.012f));
   }
 }
 

@@ -10,98 +10,175 @@ namespace {
 
 // Title screen: a lilting waltz in D, flute over harp.
 Piece arcadia() {
-  return {.key = {62, kMajor}, .bpm = 100, .beatsPerBar = 3, .figure = Figure::Waltz,
-          .a = {0, 5, 3, 4, 0, 5, 4, 0}, .b = {3, 0, 3, 4, 5, 1, 4, 0},
-          .c = {5, 3, 0, 4, 5, 3, 1, 4}, .form = "I A0 A1 B0 B1 A2 C0 A3",
-          .lead = Instrument::Flute, .second = Instrument::Strings, .seed = 1703};
+  return {.key = {62, kMajor},
+          .bpm = 100,
+          .beatsPerBar = 3,
+          .figure = Figure::Waltz,
+          .a = {0, 5, 3, 4, 0, 5, 4, 0},
+          .b = {3, 0, 3, 4, 5, 1, 4, 0},
+          .c = {5, 3, 0, 4, 5, 3, 1, 4},
+          .form = "I A0 A1 B0 B1 A2 C0 A3",
+          .lead = Instrument::Flute,
+          .second = Instrument::Strings,
+          .seed = 1703};
 }
 
 // Pause screen: a music box over a soft broken-chord harp.
 Piece pauseTune() {
-  return {.key = {65, kMajor}, .bpm = 70, .figure = Figure::Alberti,
-          .a = {0, 5, 1, 4, 0, 5, 4, 0}, .b = {3, 4, 2, 5, 1, 4, 4, 0},
-          .c = {3, 3, 0, 0, 1, 1, 4, 4}, .form = "A0 B0 C0 A1",
-          .lead = Instrument::MusicBox, .second = Instrument::Flute, .reverb = 0.4f,
+  return {.key = {65, kMajor},
+          .bpm = 70,
+          .figure = Figure::Alberti,
+          .a = {0, 5, 1, 4, 0, 5, 4, 0},
+          .b = {3, 4, 2, 5, 1, 4, 4, 0},
+          .c = {3, 3, 0, 0, 1, 1, 4, 4},
+          .form = "A0 B0 C0 A1",
+          .lead = Instrument::MusicBox,
+          .second = Instrument::Flute,
+          .reverb = 0.4f,
           .seed = 2291};
 }
 
 // Story intro: the title's tune told once over rolled harp chords, ending on a held chord.
 Piece introTheme() {
-  return {.key = {62, kMajor}, .bpm = 84, .beatsPerBar = 3, .figure = Figure::RolledChords,
-          .a = {0, 5, 3, 4, 0, 5, 4, 0}, .form = "A0", .lead = Instrument::Flute,
-          .loop = false, .seed = 1703};
+  return {.key = {62, kMajor},
+          .bpm = 84,
+          .beatsPerBar = 3,
+          .figure = Figure::RolledChords,
+          .a = {0, 5, 3, 4, 0, 5, 4, 0},
+          .form = "A0",
+          .lead = Instrument::Flute,
+          .loop = false,
+          .seed = 1703};
 }
 
 // Ending: a hymn on strings (its pictures change up to 44 s in), told plainly then in full.
 Piece endingTheme() {
-  return {.key = {67, kMajor}, .bpm = 76, .figure = Figure::Hymn,
-          .a = {0, 4, 5, 4, 3, 0, 4, 0}, .form = "A0 A3", .lead = Instrument::Strings,
-          .second = Instrument::Flute, .loop = false, .reverb = 0.4f, .seed = 4409};
+  return {.key = {67, kMajor},
+          .bpm = 76,
+          .figure = Figure::Hymn,
+          .a = {0, 4, 5, 4, 3, 0, 4, 0},
+          .form = "A0 A3",
+          .lead = Instrument::Strings,
+          .second = Instrument::Flute,
+          .loop = false,
+          .reverb = 0.4f,
+          .seed = 4409};
 }
 
 // World map: a Dorian journey, bells over a running music-box ostinato.
 Piece frostwa() {
-  return {.key = {64, kDorian}, .bpm = 108, .beatsPerBar = 3, .figure = Figure::Ostinato,
-          .a = {0, 3, 0, 4, 0, 3, 6, 0}, .b = {6, 3, 0, 4, 6, 3, 4, 0},
-          .c = {2, 3, 2, 3, 6, 6, 4, 4}, .form = "I A0 A1 B0 B1 C0 A2 B2 A3",
-          .lead = Instrument::Bell, .second = Instrument::Flute,
-          .accompaniment = Instrument::MusicBox, .seed = 3307};
+  return {.key = {64, kDorian},
+          .bpm = 108,
+          .beatsPerBar = 3,
+          .figure = Figure::Ostinato,
+          .a = {0, 3, 0, 4, 0, 3, 6, 0},
+          .b = {6, 3, 0, 4, 6, 3, 4, 0},
+          .c = {2, 3, 2, 3, 6, 6, 4, 4},
+          .form = "I A0 A1 B0 B1 C0 A2 B2 A3",
+          .lead = Instrument::Bell,
+          .second = Instrument::Flute,
+          .accompaniment = Instrument::MusicBox,
+          .seed = 3307};
 }
 
 // Trophy room: a crystal music box over a held drone in A minor.
 Piece frozen() {
-  return {.key = {57, kMinor}, .bpm = 84, .figure = Figure::Drone,
-          .a = {0, 5, 3, 4, 0, 3, 4, 0}, .b = {5, 3, 0, 4, 5, 6, 4, 0},
-          .c = {0, 3, 0, 3, 5, 5, 4, 4}, .form = "A0 B0 A1 C0 A2",
-          .lead = Instrument::MusicBox, .second = Instrument::Strings,
-          .accompaniment = Instrument::Bell, .reverb = 0.4f, .seed = 5501};
+  return {.key = {57, kMinor},
+          .bpm = 84,
+          .figure = Figure::Drone,
+          .a = {0, 5, 3, 4, 0, 3, 4, 0},
+          .b = {5, 3, 0, 4, 5, 6, 4, 0},
+          .c = {0, 3, 0, 3, 5, 5, 4, 4},
+          .form = "A0 B0 A1 C0 A2",
+          .lead = Instrument::MusicBox,
+          .second = Instrument::Strings,
+          .accompaniment = Instrument::Bell,
+          .reverb = 0.4f,
+          .seed = 5501};
 }
 
 // The amulet lock and mirror rooms: a dark harmonic-minor pulse with a heartbeat drum.
 Piece witch() {
-  return {.key = {62, kHarmonicMinor}, .bpm = 92, .figure = Figure::Pulse,
-          .a = {0, 5, 3, 4, 0, 5, 4, 0}, .b = {3, 0, 5, 4, 3, 1, 4, 0},
-          .c = {0, 0, 5, 5, 3, 3, 4, 4}, .form = "I A0 A1 B0 C0 A2",
-          .lead = Instrument::Bell, .second = Instrument::Reed,
-          .accompaniment = Instrument::Pizzicato, .drums = true, .seed = 6607};
+  return {.key = {62, kHarmonicMinor},
+          .bpm = 92,
+          .figure = Figure::Pulse,
+          .a = {0, 5, 3, 4, 0, 5, 4, 0},
+          .b = {3, 0, 5, 4, 3, 1, 4, 0},
+          .c = {0, 0, 5, 5, 3, 3, 4, 4},
+          .form = "I A0 A1 B0 C0 A2",
+          .lead = Instrument::Bell,
+          .second = Instrument::Reed,
+          .accompaniment = Instrument::Pizzicato,
+          .drums = true,
+          .seed = 6607};
 }
 
 // Level music (named by the level files' MUSICFILE) and cut-scene music (the scenes' MUSICFILE).
 
 // The first island: a jig in six-eight, flute and fiddle over plucked chords.
 Piece glade() {
-  return {.key = {60, kMajor}, .bpm = 210, .beatsPerBar = 6, .figure = Figure::Jig,
-          .a = {0, 3, 0, 4, 0, 3, 4, 0}, .b = {5, 3, 0, 4, 5, 1, 4, 0},
-          .c = {3, 3, 0, 0, 1, 1, 4, 4}, .form = "I A0 A1 B0 B1 A2 C0 B2 A3",
-          .lead = Instrument::Flute, .second = Instrument::Strings,
-          .accompaniment = Instrument::Pizzicato, .drums = true, .seed = 7103};
+  return {.key = {60, kMajor},
+          .bpm = 210,
+          .beatsPerBar = 6,
+          .figure = Figure::Jig,
+          .a = {0, 3, 0, 4, 0, 3, 4, 0},
+          .b = {5, 3, 0, 4, 5, 1, 4, 0},
+          .c = {3, 3, 0, 0, 1, 1, 4, 4},
+          .form = "I A0 A1 B0 B1 A2 C0 B2 A3",
+          .lead = Instrument::Flute,
+          .second = Instrument::Strings,
+          .accompaniment = Instrument::Pizzicato,
+          .drums = true,
+          .seed = 7103};
 }
 
 // Mystery: a clarinet creeping over a walking pizzicato bass, in a song's A A B A.
 Piece mystery() {
-  return {.key = {64, kMinor}, .bpm = 80, .figure = Figure::WalkingBass,
-          .a = {0, 3, 5, 4, 0, 3, 4, 0}, .b = {5, 6, 0, 4, 5, 3, 4, 0},
-          .c = {3, 3, 0, 0, 5, 5, 4, 4}, .form = "A0 A1 B0 A2", .lead = Instrument::Reed,
-          .second = Instrument::Bell, .accompaniment = Instrument::Pizzicato,
-          .leadOctave = 0, .seed = 7207};
+  return {.key = {64, kMinor},
+          .bpm = 80,
+          .figure = Figure::WalkingBass,
+          .a = {0, 3, 5, 4, 0, 3, 4, 0},
+          .b = {5, 6, 0, 4, 5, 3, 4, 0},
+          .c = {3, 3, 0, 0, 5, 5, 4, 4},
+          .form = "A0 A1 B0 A2",
+          .lead = Instrument::Reed,
+          .second = Instrument::Bell,
+          .accompaniment = Instrument::Pizzicato,
+          .leadOctave = 0,
+          .seed = 7207};
 }
 
 // The harbour: a polka for fiddle and flute.
 Piece harbour() {
-  return {.key = {55, kMajor}, .bpm = 104, .figure = Figure::Polka,
-          .a = {0, 3, 0, 4, 0, 3, 4, 0}, .b = {3, 0, 1, 4, 3, 0, 4, 0},
-          .c = {5, 2, 3, 0, 5, 2, 1, 4}, .form = "I A0 A1 B0 B1 C0 A2",
-          .lead = Instrument::Strings, .second = Instrument::Flute,
-          .accompaniment = Instrument::Pizzicato, .leadOctave = 2, .drums = true,
+  return {.key = {55, kMajor},
+          .bpm = 104,
+          .figure = Figure::Polka,
+          .a = {0, 3, 0, 4, 0, 3, 4, 0},
+          .b = {3, 0, 1, 4, 3, 0, 4, 0},
+          .c = {5, 2, 3, 0, 5, 2, 1, 4},
+          .form = "I A0 A1 B0 B1 C0 A2",
+          .lead = Instrument::Strings,
+          .second = Instrument::Flute,
+          .accompaniment = Instrument::Pizzicato,
+          .leadOctave = 2,
+          .drums = true,
           .seed = 7309};
 }
 
 // Story scenes: a flute lullaby over a rocking harp, as verse and refrain: B the verse, A the refrain.
 Piece story() {
-  return {.key = {58, kMajor}, .bpm = 72, .figure = Figure::Lullaby,
-          .a = {0, 2, 3, 4, 5, 3, 4, 0}, .b = {3, 4, 2, 5, 3, 0, 4, 0},
-          .c = {3, 3, 0, 0, 3, 1, 4, 4}, .form = "B0 A0 B1 A1 C0 A2", .lead = Instrument::Flute,
-          .second = Instrument::Strings, .leadOctave = 2, .reverb = 0.4f, .seed = 7411};
+  return {.key = {58, kMajor},
+          .bpm = 72,
+          .figure = Figure::Lullaby,
+          .a = {0, 2, 3, 4, 5, 3, 4, 0},
+          .b = {3, 4, 2, 5, 3, 0, 4, 0},
+          .c = {3, 3, 0, 0, 3, 1, 4, 4},
+          .form = "B0 A0 B1 A1 C0 A2",
+          .lead = Instrument::Flute,
+          .second = Instrument::Strings,
+          .leadOctave = 2,
+          .reverb = 0.4f,
+          .seed = 7411};
 }
 
 // Jingles: written out note by note.

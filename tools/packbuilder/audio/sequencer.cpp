@@ -34,8 +34,8 @@ double vibratoAt(double sec, float hz, float depth, float delay, double phase = 
 // the pick's place, circulates in a loop one period long whose averaging filter takes highs on every pass;
 // an all-pass tunes the fraction of a sample. The string rings with `ring` seconds to fall 60 dB while
 // held, and `damped` seconds once let go.
-void addString(std::vector<float>& out, float hz, float gain, float ring, float damped, double held,
-               float brightness, float pick, std::uint32_t seed) {
+void addString(std::vector<float>& out, float hz, float gain, float ring, float damped, double held, float brightness,
+               float pick, std::uint32_t seed) {
   const double period = static_cast<double>(R) / hz;
   const int n = std::max(2, static_cast<int>(std::floor(period - 0.6)));
   const double frac = period - 0.5 - n;
@@ -83,7 +83,8 @@ void addNoiseBurst(std::vector<float>& out, size_t from, float gain, float attac
   const size_t n = std::min(out.size(), from + static_cast<size_t>((attack + decay * 6.0f) * R));
   for (size_t i = from; i < n; ++i) {
     const double sec = static_cast<double>(i - from) / R;
-    out[i] += filter.process(noise.white()) * gain * envelopeAt(sec, (n - from) / static_cast<double>(R), attack, decay, 0.004f);
+    out[i] += filter.process(noise.white()) * gain *
+              envelopeAt(sec, (n - from) / static_cast<double>(R), attack, decay, 0.004f);
   }
 }
 
@@ -153,7 +154,8 @@ void bell(Mono& m, float hz, float gain, float decay, float ratio, float index) 
 
 std::uint32_t seedOf(const Note& n, double seconds) {
   std::uint32_t h = 2166136261u;
-  for (double v : {static_cast<double>(n.instrument), n.midi * 16.0, static_cast<double>(n.velocity) * 1000.0, seconds * 1000.0}) {
+  for (double v :
+       {static_cast<double>(n.instrument), n.midi * 16.0, static_cast<double>(n.velocity) * 1000.0, seconds * 1000.0}) {
     h ^= static_cast<std::uint32_t>(std::llround(v));
     h *= 16777619u;
   }
@@ -215,19 +217,21 @@ std::vector<float> voice(const Note& n, double seconds) {
       const float release = 1.0f;
       sized(seconds + release);
       const double lfo = (seed % 89) / 89.0;
-      addUnison(m.samples, hz, v * 0.22f, seconds, 0.6f, release, {-13.0f, -6.0f, 0.0f, 6.5f, 12.0f}, 0.0f,
-                [&](double sec, float env) {
-                  const double sweep = 1.0 + 0.3 * sinCycles(sec * 0.17 + lfo);
-                  return static_cast<float>(std::min(hz * 2.5 + 700.0, 5000.0) * (0.5 + 0.5 * env) * sweep);
-                },
-                seed);
+      addUnison(
+          m.samples, hz, v * 0.22f, seconds, 0.6f, release, {-13.0f, -6.0f, 0.0f, 6.5f, 12.0f}, 0.0f,
+          [&](double sec, float env) {
+            const double sweep = 1.0 + 0.3 * sinCycles(sec * 0.17 + lfo);
+            return static_cast<float>(std::min(hz * 2.5 + 700.0, 5000.0) * (0.5 + 0.5 * env) * sweep);
+          },
+          seed);
       break;
     }
     case Instrument::Strings: {
       const float release = 0.45f;
       sized(seconds + release);
-      addUnison(m.samples, hz, v * 0.26f, seconds, 0.22f, release, {-9.0f, -3.5f, 0.0f, 4.0f, 10.0f}, 0.0035f,
-                [&](double, float env) { return std::min(hz * (2.5f + 5.0f * env * (0.5f + v)), 9500.0f); }, seed);
+      addUnison(
+          m.samples, hz, v * 0.26f, seconds, 0.22f, release, {-9.0f, -3.5f, 0.0f, 4.0f, 10.0f}, 0.0035f,
+          [&](double, float env) { return std::min(hz * (2.5f + 5.0f * env * (0.5f + v)), 9500.0f); }, seed);
       // The body's resonances, and rosin on the bow: noise high above the note, following the bow.
       Biquad low(R, Biquad::Type::Peak, 290.0f, 1.2f, 4.0f), high(R, Biquad::Type::Peak, 2900.0f, 1.4f, 3.0f);
       Biquad rosin(R, Biquad::Type::HighPass, 5000.0f, 0.7f);
@@ -247,8 +251,8 @@ std::vector<float> voice(const Note& n, double seconds) {
     case Instrument::Reed:
       sized(seconds + 0.12);
       addBlown(m.samples, hz, v * 0.26f, seconds, 0.05f, 0.12f,
-               {1.0f, 0.04f, 0.5f, 0.03f, 0.3f, 0.02f, 0.18f, 0.01f, 0.09f, 0.0f, 0.05f}, 0.5f + 0.8f * v, 0.003f, 0.035f,
-               hz * 3.0f, seed);
+               {1.0f, 0.04f, 0.5f, 0.03f, 0.3f, 0.02f, 0.18f, 0.01f, 0.09f, 0.0f, 0.05f}, 0.5f + 0.8f * v, 0.003f,
+               0.035f, hz * 3.0f, seed);
       break;
     case Instrument::Horn: {
       const float release = 0.22f;
@@ -319,19 +323,30 @@ std::vector<float> voice(const Note& n, double seconds) {
 
 float sendOf(Instrument i) {
   switch (i) {
-    case Instrument::Pad: return 0.5f;
-    case Instrument::Strings: return 0.45f;
+    case Instrument::Pad:
+      return 0.5f;
+    case Instrument::Strings:
+      return 0.45f;
     case Instrument::Bell:
-    case Instrument::MusicBox: return 0.55f;
-    case Instrument::Flute: return 0.4f;
-    case Instrument::Harp: return 0.35f;
+    case Instrument::MusicBox:
+      return 0.55f;
+    case Instrument::Flute:
+      return 0.4f;
+    case Instrument::Harp:
+      return 0.35f;
     case Instrument::Drum:
-    case Instrument::Shaker: return 0.15f;
-    case Instrument::Bass: return 0.05f;
-    case Instrument::Pizzicato: return 0.3f;
-    case Instrument::Reed: return 0.35f;
-    case Instrument::Horn: return 0.4f;
-    case Instrument::Tabor: return 0.15f;
+    case Instrument::Shaker:
+      return 0.15f;
+    case Instrument::Bass:
+      return 0.05f;
+    case Instrument::Pizzicato:
+      return 0.3f;
+    case Instrument::Reed:
+      return 0.35f;
+    case Instrument::Horn:
+      return 0.4f;
+    case Instrument::Tabor:
+      return 0.15f;
   }
   return 0.3f;
 }
@@ -492,7 +507,8 @@ Rendered renderSong(const Song& song) {
   } else {
     // Drop the silent end, then close with a short fade.
     size_t last = total;
-    while (last > loopFrames && std::fabs(out.samples[2 * last - 2]) < 1e-4f && std::fabs(out.samples[2 * last - 1]) < 1e-4f)
+    while (last > loopFrames && std::fabs(out.samples[2 * last - 2]) < 1e-4f &&
+           std::fabs(out.samples[2 * last - 1]) < 1e-4f)
       --last;
     out.samples.resize(last * 2);
     size_t fade = std::min<size_t>(last, R / 10);

@@ -15,9 +15,9 @@ namespace pack::audio {
 enum class Instrument { Harp, Bell, MusicBox, Pad, Strings, Flute, Bass, Drum, Shaker, Pizzicato, Reed, Horn, Tabor };
 
 struct Note {
-  double beat = 0.0;    // start, in beats from the song's start
-  double beats = 1.0;   // held length in beats (plucked and struck instruments ring on past it)
-  double midi = 60.0;   // pitch as a MIDI note number
+  double beat = 0.0;   // start, in beats from the song's start
+  double beats = 1.0;  // held length in beats (plucked and struck instruments ring on past it)
+  double midi = 60.0;  // pitch as a MIDI note number
   float velocity = 0.7f;
   Instrument instrument = Instrument::Harp;
   float pan = 0.5f;     // 0 left, 1 right
@@ -34,9 +34,9 @@ struct Song {
   double bpm = 90.0;
   double lengthBeats = 32.0;  // the loop length; for a one-shot song, where its last note starts ringing
   bool loop = true;
-  float reverb = 0.3f;        // reverb send level
-  int beatsPerBar = 4;        // the bar the composer wrote it in
-  std::uint32_t seed = 1;     // the performance's looseness of time and touch
+  float reverb = 0.3f;     // reverb send level
+  int beatsPerBar = 4;     // the bar the composer wrote it in
+  std::uint32_t seed = 1;  // the performance's looseness of time and touch
   std::vector<Note> notes;
   // Sections' levels in beat order; with two or more the renderer holds each section at its level (the
   // mix measured per section, A-weighted), moving between them over a beat either side of the change.

@@ -97,8 +97,13 @@ Rendered guiRollover() {
 Rendered guiChangePage() {
   Mono m(R, 0.4);
   addWhoosh(m, 0.0, 0.35, 500, 3000, 0.8f, 11);
-  addHiss(m, {.start = 0.05, .length = 0.3, .gain = 0.2f, .attack = 0.1f, .release = 0.15f,
-              .type = Biquad::Type::HighPass, .f0 = 3500});
+  addHiss(m, {.start = 0.05,
+              .length = 0.3,
+              .gain = 0.2f,
+              .attack = 0.1f,
+              .release = 0.15f,
+              .type = Biquad::Type::HighPass,
+              .f0 = 3500});
   return finish(std::move(m), 0.45f);
 }
 
@@ -129,8 +134,14 @@ Rendered guiError() {
   Mono m(R, 0.42);
   const double notes[] = {64, 58};
   for (int i = 0; i < 2; ++i) {
-    Tone t{.wave = Wave::Square, .start = i * 0.13, .length = i ? 0.24 : 0.12, .f0 = note(notes[i]), .gain = 0.35f,
-           .attack = 0.006f, .release = i ? 0.12f : 0.03f, .lowPass = 1800};
+    Tone t{.wave = Wave::Square,
+           .start = i * 0.13,
+           .length = i ? 0.24 : 0.12,
+           .f0 = note(notes[i]),
+           .gain = 0.35f,
+           .attack = 0.006f,
+           .release = i ? 0.12f : 0.03f,
+           .lowPass = 1800};
     addTone(m, t);
     t.wave = Wave::Sine;
     t.f0 *= 2.0f;
@@ -155,10 +166,24 @@ Rendered pegError() {
 // Zodiac tiles: stone grating on stone, with a low dull tone sinking under it.
 Rendered zodiacError() {
   Mono m(R, 0.5);
-  addHiss(m, {.length = 0.3, .gain = 1.4f, .attack = 0.01f, .release = 0.12f, .type = Biquad::Type::BandPass,
-              .f0 = 1100, .f1 = 700, .q = 1.5f, .brown = true, .seed = 832});
-  addTone(m, {.wave = Wave::Triangle, .length = 0.4, .f0 = 233, .f1 = 185, .gain = 0.4f, .attack = 0.01f,
-              .release = 0.2f, .lowPass = 1200});
+  addHiss(m, {.length = 0.3,
+              .gain = 1.4f,
+              .attack = 0.01f,
+              .release = 0.12f,
+              .type = Biquad::Type::BandPass,
+              .f0 = 1100,
+              .f1 = 700,
+              .q = 1.5f,
+              .brown = true,
+              .seed = 832});
+  addTone(m, {.wave = Wave::Triangle,
+              .length = 0.4,
+              .f0 = 233,
+              .f1 = 185,
+              .gain = 0.4f,
+              .attack = 0.01f,
+              .release = 0.2f,
+              .lowPass = 1200});
   return finish(std::move(m), 0.5f);
 }
 
@@ -176,8 +201,16 @@ Rendered amuletError() {
 Rendered candleLight() {
   Mono m(R, 0.9);
   addHiss(m, {.length = 0.12, .gain = 0.7f, .decay = 0.04f, .type = Biquad::Type::HighPass, .f0 = 2500, .seed = 41});
-  addHiss(m, {.start = 0.06, .length = 0.8, .gain = 1.2f, .attack = 0.12f, .decay = 0.3f, .release = 0.3f,
-              .type = Biquad::Type::LowPass, .f0 = 300, .f1 = 1400, .seed = 42});
+  addHiss(m, {.start = 0.06,
+              .length = 0.8,
+              .gain = 1.2f,
+              .attack = 0.12f,
+              .decay = 0.3f,
+              .release = 0.3f,
+              .type = Biquad::Type::LowPass,
+              .f0 = 300,
+              .f1 = 1400,
+              .seed = 42});
   addSparkle(m, 0.15, 0.4, 4, 3000, 6000, 0.1f, 43);
   return finish(std::move(m), 0.6f);
 }
@@ -185,7 +218,8 @@ Rendered candleLight() {
 Rendered candleSpark() {
   Mono m(R, 0.35);
   Noise r(51);
-  for (int i = 0; i < 6; ++i) addClick(m, r.between(0.0f, 0.25f), r.between(2500, 5000), r.between(0.3f, 0.8f), 52 + i, 0.004f);
+  for (int i = 0; i < 6; ++i)
+    addClick(m, r.between(0.0f, 0.25f), r.between(2500, 5000), r.between(0.3f, 0.8f), 52 + i, 0.004f);
   addSparkle(m, 0.02, 0.2, 3, 4000, 7000, 0.15f, 58);
   return finish(std::move(m), 0.5f);
 }
@@ -193,61 +227,68 @@ Rendered candleSpark() {
 // Weather ----------------------------------------------------------------------------------------------
 
 Rendered weatherRain() {
-  return loopOf(6.0, 1.0, 0.55f,
-                [](Mono& m) {
-                  Hiss bed{.length = m.seconds(), .gain = 0.3f, .attack = 0, .release = 0,
-                           .type = Biquad::Type::LowPass, .f0 = 4000, .seed = 61};
-                  addHiss(m, bed);
-                  Hiss low = bed;
-                  low.brown = true;
-                  low.f0 = 500;
-                  low.gain = 0.9f;
-                  low.seed = 62;
-                  addHiss(m, low);
-                  // Drops of every size: many small ticks and a few larger plops on leaves and puddles.
-                  Noise r(63);
-                  int drops = static_cast<int>(m.seconds() * 90);
-                  for (int i = 0; i < drops; ++i)
-                    addClick(m, r.uniform() * m.seconds(), r.between(2000, 6000), r.between(0.08f, 0.6f), 64 + i,
-                             r.between(0.0015f, 0.005f));
-                  int plops = static_cast<int>(m.seconds() * 6);
-                  for (int i = 0; i < plops; ++i) {
-                    Tone t;
-                    t.start = r.uniform() * m.seconds();
-                    t.length = 0.04;
-                    t.f0 = r.between(700, 1400);
-                    t.f1 = t.f0 * 1.5f;
-                    t.gain = r.between(0.05f, 0.2f);
-                    t.attack = 0.001f;
-                    t.decay = 0.012f;
-                    addTone(m, t);
-                  }
-                },
-                nothing);
+  return loopOf(
+      6.0, 1.0, 0.55f,
+      [](Mono& m) {
+        Hiss bed{.length = m.seconds(),
+                 .gain = 0.3f,
+                 .attack = 0,
+                 .release = 0,
+                 .type = Biquad::Type::LowPass,
+                 .f0 = 4000,
+                 .seed = 61};
+        addHiss(m, bed);
+        Hiss low = bed;
+        low.brown = true;
+        low.f0 = 500;
+        low.gain = 0.9f;
+        low.seed = 62;
+        addHiss(m, low);
+        // Drops of every size: many small ticks and a few larger plops on leaves and puddles.
+        Noise r(63);
+        int drops = static_cast<int>(m.seconds() * 90);
+        for (int i = 0; i < drops; ++i)
+          addClick(m, r.uniform() * m.seconds(), r.between(2000, 6000), r.between(0.08f, 0.6f), 64 + i,
+                   r.between(0.0015f, 0.005f));
+        int plops = static_cast<int>(m.seconds() * 6);
+        for (int i = 0; i < plops; ++i) {
+          Tone t;
+          t.start = r.uniform() * m.seconds();
+          t.length = 0.04;
+          t.f0 = r.between(700, 1400);
+          t.f1 = t.f0 * 1.5f;
+          t.gain = r.between(0.05f, 0.2f);
+          t.attack = 0.001f;
+          t.decay = 0.012f;
+          addTone(m, t);
+        }
+      },
+      nothing);
 }
 
 Rendered weatherWind() {
-  return loopOf(8.0, 2.0, 0.55f,
-                [](Mono& m) {
-                  Noise noise(71);
-                  Biquad band(R, Biquad::Type::BandPass, 500, 2.5f), band2(R, Biquad::Type::BandPass, 900, 4.0f);
-                  OnePole soft1(R, 1400), soft2(R, 1800);
-                  float brown = 0;
-                  for (size_t i = 0; i < m.samples.size(); ++i) {
-                    double sec = static_cast<double>(i) / R;
-                    // Gusts and a whistling band whose slow swings repeat with the loop.
-                    float gust = 0.55f + 0.3f * sinCycles(sec / 8.0) + 0.15f * sinCycles(sec / 2.0 + 0.3);
-                    if (i % 32 == 0) {
-                      band.set(350.0f + 300.0f * gust, 2.5f);
-                      band2.set(700.0f + 500.0f * sinCycles(sec / 4.0 + 0.1), 8.0f);
-                    }
-                    float x = noise.white();
-                    brown = brown * 0.98f + x * 0.2f;
-                    float y = band.process(x) * 0.7f + band2.process(x) * 0.35f + brown * 0.25f;
-                    m.samples[i] = soft2.lowPass(soft1.lowPass(y)) * gust;
-                  }
-                },
-                nothing);
+  return loopOf(
+      8.0, 2.0, 0.55f,
+      [](Mono& m) {
+        Noise noise(71);
+        Biquad band(R, Biquad::Type::BandPass, 500, 2.5f), band2(R, Biquad::Type::BandPass, 900, 4.0f);
+        OnePole soft1(R, 1400), soft2(R, 1800);
+        float brown = 0;
+        for (size_t i = 0; i < m.samples.size(); ++i) {
+          double sec = static_cast<double>(i) / R;
+          // Gusts and a whistling band whose slow swings repeat with the loop.
+          float gust = 0.55f + 0.3f * sinCycles(sec / 8.0) + 0.15f * sinCycles(sec / 2.0 + 0.3);
+          if (i % 32 == 0) {
+            band.set(350.0f + 300.0f * gust, 2.5f);
+            band2.set(700.0f + 500.0f * sinCycles(sec / 4.0 + 0.1), 8.0f);
+          }
+          float x = noise.white();
+          brown = brown * 0.98f + x * 0.2f;
+          float y = band.process(x) * 0.7f + band2.process(x) * 0.35f + brown * 0.25f;
+          m.samples[i] = soft2.lowPass(soft1.lowPass(y)) * gust;
+        }
+      },
+      nothing);
 }
 
 template <int N>
@@ -356,7 +397,12 @@ template <int N>
 Rendered m3Boost() {
   Mono m(R, 1.0);
   float base = 500.0f * (1.0f + 0.35f * N);
-  addTone(m, {.length = 0.5, .f0 = base, .f1 = base * 3.0f, .gain = 0.3f, .decay = 0.25f, .vibratoHz = 18,
+  addTone(m, {.length = 0.5,
+              .f0 = base,
+              .f1 = base * 3.0f,
+              .gain = 0.3f,
+              .decay = 0.25f,
+              .vibratoHz = 18,
               .vibratoDepth = 0.02f});
   addSparkle(m, 0.05, 0.5, 6 + 3 * N, base * 3, base * 8, 0.25f, 210 + N, true);
   addReverb(m, 0.25f);
@@ -400,12 +446,11 @@ Rendered m3Deselect() { return deselect(77, 0.4f, 0, 0.0f); }
 
 Rendered glassBreak(std::uint32_t seed) {
   Mono m(R, 1.0);
-  addHiss(m, {.length = 0.35, .gain = 0.7f, .decay = 0.08f, .type = Biquad::Type::HighPass, .f0 = 3000,
-              .seed = seed});
+  addHiss(m, {.length = 0.35, .gain = 0.7f, .decay = 0.08f, .type = Biquad::Type::HighPass, .f0 = 3000, .seed = seed});
   Noise r(seed + 1);
   for (int i = 0; i < 18; ++i)
-    addBell(m, r.between(0.0f, 0.5f) * r.uniform(), r.between(2500, 7500), r.between(0.1f, 0.3f), r.between(0.03f, 0.12f),
-            r.between(1.3f, 3.7f), 1.5f);
+    addBell(m, r.between(0.0f, 0.5f) * r.uniform(), r.between(2500, 7500), r.between(0.1f, 0.3f),
+            r.between(0.03f, 0.12f), r.between(1.3f, 3.7f), 1.5f);
   return finish(std::move(m), 0.7f);
 }
 
@@ -421,8 +466,15 @@ Rendered m3AwardLost() {
   Mono m(R, 1.2);
   const double notes[] = {72, 68, 65};
   for (int i = 0; i < 3; ++i) {
-    addTone(m, {.wave = Wave::Triangle, .start = i * 0.22, .length = i == 2 ? 0.7 : 0.25, .f0 = note(notes[i]),
-                .gain = 0.5f, .attack = 0.01f, .release = 0.12f, .vibratoHz = 5, .vibratoDepth = 0.006f});
+    addTone(m, {.wave = Wave::Triangle,
+                .start = i * 0.22,
+                .length = i == 2 ? 0.7 : 0.25,
+                .f0 = note(notes[i]),
+                .gain = 0.5f,
+                .attack = 0.01f,
+                .release = 0.12f,
+                .vibratoHz = 5,
+                .vibratoDepth = 0.006f});
   }
   addReverb(m, 0.2f);
   return finish(std::move(m), 0.55f);
@@ -447,7 +499,8 @@ Rendered explosion(int size, std::uint32_t seed, int flavour) {
   addSparkle(m, 0.05, length * 0.6, 3 * size, 2000, 6000, 0.1f, seed + 40);
   if (flavour == 1) addZap(m, 0.0, length * 0.5, 0.35f, seed + 41, 80, 400);
   if (flavour == 2)
-    for (int i = 0; i < 10; ++i) addBell(m, 0.05 + i * 0.045, 2600.0f + 410.0f * ((i * 7) % 10), 0.12f, 0.08f, 2.76f, 1.4f);
+    for (int i = 0; i < 10; ++i)
+      addBell(m, 0.05 + i * 0.045, 2600.0f + 410.0f * ((i * 7) % 10), 0.12f, 0.08f, 2.76f, 1.4f);
   return finishLoud(std::move(m), -10.0 - 0.5 * (3 - size));
 }
 
@@ -460,8 +513,15 @@ template <int N>
 Rendered spellGrow() {
   Mono m(R, 0.9);
   float base = 300.0f * (1.0f + 0.3f * N);
-  addTone(m, {.wave = Wave::Triangle, .length = 0.55, .f0 = base, .f1 = base * 2.5f, .gain = 0.4f, .attack = 0.03f,
-              .release = 0.2f, .vibratoHz = 14, .vibratoDepth = 0.03f});
+  addTone(m, {.wave = Wave::Triangle,
+              .length = 0.55,
+              .f0 = base,
+              .f1 = base * 2.5f,
+              .gain = 0.4f,
+              .attack = 0.03f,
+              .release = 0.2f,
+              .vibratoHz = 14,
+              .vibratoDepth = 0.03f});
   addSparkle(m, 0.2, 0.5, 5, base * 4, base * 9, 0.2f, 320 + N, true);
   return finish(std::move(m), 0.55f);
 }
@@ -477,8 +537,12 @@ Rendered spellHint() {
 Rendered spellElectric(double length, std::uint32_t seed) {
   Mono m(R, length + 0.05);
   addZap(m, 0.0, length, 0.8f, seed);
-  addTone(m, {.wave = Wave::Saw, .length = length, .f0 = 60, .gain = 0.3f,
-              .release = static_cast<float>(length * 0.3), .lowPass = 600});
+  addTone(m, {.wave = Wave::Saw,
+              .length = length,
+              .f0 = 60,
+              .gain = 0.3f,
+              .release = static_cast<float>(length * 0.3),
+              .lowPass = 600});
   return finish(std::move(m), 0.6f);
 }
 
@@ -516,8 +580,15 @@ Rendered spellSelect() {
 Rendered spellCast(std::uint32_t seed) {
   Mono m(R, 1.4);
   addWhoosh(m, 0.0, 0.7, 300, 5000, 0.8f, seed);
-  addTone(m, {.wave = Wave::Triangle, .length = 0.7, .f0 = 200, .f1 = 900, .gain = 0.25f, .attack = 0.2f,
-              .release = 0.3f, .vibratoHz = 9, .vibratoDepth = 0.04f});
+  addTone(m, {.wave = Wave::Triangle,
+              .length = 0.7,
+              .f0 = 200,
+              .f1 = 900,
+              .gain = 0.25f,
+              .attack = 0.2f,
+              .release = 0.3f,
+              .vibratoHz = 9,
+              .vibratoDepth = 0.04f});
   addSparkle(m, 0.3, 0.8, 16, 2000, 9000, 0.18f, seed + 1, true);
   addReverb(m, 0.3f);
   return finish(std::move(m), 0.7f);
@@ -552,14 +623,20 @@ Rendered sceneSelect() {
 
 Rendered bubble(bool good) {
   Mono m(R, 0.8);
-  addTone(m, {.length = 0.12, .f0 = good ? 300.0f : 700.0f, .f1 = good ? 900.0f : 250.0f, .gain = 0.6f,
-              .decay = 0.05f});
+  addTone(m,
+          {.length = 0.12, .f0 = good ? 300.0f : 700.0f, .f1 = good ? 900.0f : 250.0f, .gain = 0.6f, .decay = 0.05f});
   if (good) {
     addBell(m, 0.08, note(84), 0.35f, 0.25f, 2.0f, 1.0f);
     addBell(m, 0.16, note(88), 0.3f, 0.3f, 2.0f, 1.0f);
   } else {
-    addTone(m, {.wave = Wave::Triangle, .start = 0.1, .length = 0.45, .f0 = note(50), .f1 = note(47), .gain = 0.45f,
-                .attack = 0.02f, .release = 0.2f});
+    addTone(m, {.wave = Wave::Triangle,
+                .start = 0.1,
+                .length = 0.45,
+                .f0 = note(50),
+                .f1 = note(47),
+                .gain = 0.45f,
+                .attack = 0.02f,
+                .release = 0.2f});
   }
   return finish(std::move(m), 0.55f);
 }
@@ -604,7 +681,11 @@ Rendered progressChange() {
 
 Rendered bloop(float from, float to, double length, float peak, bool chime) {
   Mono m(R, length + (chime ? 0.5 : 0.05));
-  addTone(m, {.length = length, .f0 = from, .f1 = to, .gain = 0.6f, .attack = 0.005f,
+  addTone(m, {.length = length,
+              .f0 = from,
+              .f1 = to,
+              .gain = 0.6f,
+              .attack = 0.005f,
               .decay = static_cast<float>(length * 0.4)});
   if (chime) {
     addBell(m, length * 0.6, note(84), 0.35f, 0.25f, 2.0f, 1.0f);
@@ -614,42 +695,55 @@ Rendered bloop(float from, float to, double length, float peak, bool chime) {
 }
 
 Rendered alchemyBoil() {
-  return loopOf(3.0, 0.5, 0.5f,
-                [](Mono& m) {
-                  addHiss(m, {.length = m.seconds(), .gain = 1.0f, .attack = 0, .release = 0,
-                              .type = Biquad::Type::LowPass, .f0 = 500, .brown = true, .seed = 501});
-                  Noise r(502);
-                  int bubbles = static_cast<int>(m.seconds() * 14);
-                  for (int i = 0; i < bubbles; ++i) {
-                    Tone b;
-                    b.start = r.uniform() * m.seconds();
-                    b.length = r.between(0.03f, 0.07f);
-                    b.f0 = r.between(250, 600);
-                    b.f1 = b.f0 * r.between(1.6f, 2.4f);
-                    b.gain = r.between(0.15f, 0.4f);
-                    b.attack = 0.004f;
-                    b.release = 0.015f;
-                    addTone(m, b);
-                  }
-                },
-                nothing);
+  return loopOf(
+      3.0, 0.5, 0.5f,
+      [](Mono& m) {
+        addHiss(m, {.length = m.seconds(),
+                    .gain = 1.0f,
+                    .attack = 0,
+                    .release = 0,
+                    .type = Biquad::Type::LowPass,
+                    .f0 = 500,
+                    .brown = true,
+                    .seed = 501});
+        Noise r(502);
+        int bubbles = static_cast<int>(m.seconds() * 14);
+        for (int i = 0; i < bubbles; ++i) {
+          Tone b;
+          b.start = r.uniform() * m.seconds();
+          b.length = r.between(0.03f, 0.07f);
+          b.f0 = r.between(250, 600);
+          b.f1 = b.f0 * r.between(1.6f, 2.4f);
+          b.gain = r.between(0.15f, 0.4f);
+          b.attack = 0.004f;
+          b.release = 0.015f;
+          addTone(m, b);
+        }
+      },
+      nothing);
 }
 
 Rendered alchemyGasHiss() {
-  return loopOf(3.0, 0.6, 0.45f,
-                [](Mono& m) {
-                  Hiss h{.length = m.seconds(), .gain = 0.6f, .attack = 0, .release = 0,
-                         .type = Biquad::Type::HighPass, .f0 = 2500, .seed = 511};
-                  addHiss(m, h);
-                  Hiss roar = h;
-                  roar.type = Biquad::Type::BandPass;
-                  roar.f0 = 700;
-                  roar.q = 0.7f;
-                  roar.gain = 0.5f;
-                  roar.seed = 512;
-                  addHiss(m, roar);
-                },
-                nothing);
+  return loopOf(
+      3.0, 0.6, 0.45f,
+      [](Mono& m) {
+        Hiss h{.length = m.seconds(),
+               .gain = 0.6f,
+               .attack = 0,
+               .release = 0,
+               .type = Biquad::Type::HighPass,
+               .f0 = 2500,
+               .seed = 511};
+        addHiss(m, h);
+        Hiss roar = h;
+        roar.type = Biquad::Type::BandPass;
+        roar.f0 = 700;
+        roar.q = 0.7f;
+        roar.gain = 0.5f;
+        roar.seed = 512;
+        addHiss(m, roar);
+      },
+      nothing);
 }
 
 Rendered alchemyTubeTurn() {
@@ -662,8 +756,13 @@ Rendered alchemyTubeTurn() {
 
 Rendered timeShift(bool faster) {
   Mono m(R, 1.0);
-  addTone(m, {.wave = Wave::Triangle, .length = 0.8, .f0 = faster ? 300.0f : 900.0f, .f1 = faster ? 900.0f : 250.0f,
-              .gain = 0.35f, .attack = 0.02f, .release = 0.2f});
+  addTone(m, {.wave = Wave::Triangle,
+              .length = 0.8,
+              .f0 = faster ? 300.0f : 900.0f,
+              .f1 = faster ? 900.0f : 250.0f,
+              .gain = 0.35f,
+              .attack = 0.02f,
+              .release = 0.2f});
   // Clock ticks speeding up or slowing down.
   double at = 0.0;
   for (int i = 0; i < 8 && at < 0.85; ++i) {
@@ -695,8 +794,15 @@ Rendered lift(float hz, std::uint32_t seed) {
 
 Rendered stoneTurn(bool back) {
   Mono m(R, 0.45);
-  addHiss(m, {.length = 0.3, .gain = 1.2f, .attack = 0.03f, .release = 0.1f, .type = Biquad::Type::BandPass,
-              .f0 = back ? 700.0f : 500.0f, .f1 = back ? 450.0f : 800.0f, .q = 1.2f, .brown = true,
+  addHiss(m, {.length = 0.3,
+              .gain = 1.2f,
+              .attack = 0.03f,
+              .release = 0.1f,
+              .type = Biquad::Type::BandPass,
+              .f0 = back ? 700.0f : 500.0f,
+              .f1 = back ? 450.0f : 800.0f,
+              .q = 1.2f,
+              .brown = true,
               .seed = back ? 601u : 602u});
   addThump(m, 0.27, 160, 90, 0.5f, 0.04f, 603);
   return finish(std::move(m), 0.5f);
@@ -704,8 +810,15 @@ Rendered stoneTurn(bool back) {
 
 Rendered cardTurn(bool back) {
   Mono m(R, 0.25);
-  addHiss(m, {.length = 0.09, .gain = 0.8f, .attack = 0.02f, .release = 0.05f, .type = Biquad::Type::BandPass,
-              .f0 = back ? 2800.0f : 2000.0f, .f1 = back ? 1800.0f : 3600.0f, .q = 1.2f, .seed = back ? 611u : 612u});
+  addHiss(m, {.length = 0.09,
+              .gain = 0.8f,
+              .attack = 0.02f,
+              .release = 0.05f,
+              .type = Biquad::Type::BandPass,
+              .f0 = back ? 2800.0f : 2000.0f,
+              .f1 = back ? 1800.0f : 3600.0f,
+              .q = 1.2f,
+              .seed = back ? 611u : 612u});
   addClick(m, 0.08, 1800, 0.25f, 613, 0.008f);
   return finish(std::move(m), 0.45f);
 }
@@ -721,8 +834,8 @@ Rendered pairMatch() {
 Rendered stoneThud(std::uint32_t seed) {
   Mono m(R, 0.5);
   addThump(m, 0.0, 120, 50, 0.9f, 0.07f, seed);
-  addHiss(m, {.length = 0.12, .gain = 0.5f, .decay = 0.04f, .type = Biquad::Type::BandPass, .f0 = 1200,
-              .seed = seed + 1});
+  addHiss(m,
+          {.length = 0.12, .gain = 0.5f, .decay = 0.04f, .type = Biquad::Type::BandPass, .f0 = 1200, .seed = seed + 1});
   return finish(std::move(m), 0.7f);
 }
 
@@ -745,28 +858,42 @@ Rendered metalClink(float hz, std::uint32_t seed, float peak) {
 
 Rendered gearTurn() {
   // 12 ratchet clicks a second over a 2-second loop and a hum of whole cycles: seamless by construction.
-  return loopOf(2.0, 0.3, 0.5f,
-                [](Mono& m) {
-                  addHiss(m, {.length = m.seconds(), .gain = 0.3f, .attack = 0, .release = 0,
-                              .type = Biquad::Type::BandPass, .f0 = 900, .brown = true, .seed = 701});
-                },
-                [](Mono& e) {
-                  Mono clicks(R, 2.0 + 0.1);
-                  for (int i = 0; i < 24; ++i) addClick(clicks, i / 12.0, i % 2 ? 1700 : 1500, 0.35f, 702 + i, 0.01f);
-                  for (size_t i = 0; i < clicks.samples.size(); ++i) e.samples[i % e.samples.size()] += clicks.samples[i];
-                  for (size_t i = 0; i < e.samples.size(); ++i) {
-                    double sec = static_cast<double>(i) / R;
-                    e.samples[i] += 0.12f * sinCycles(sec * 55.0) + 0.06f * sinCycles(sec * 110.0);
-                  }
-                });
+  return loopOf(
+      2.0, 0.3, 0.5f,
+      [](Mono& m) {
+        addHiss(m, {.length = m.seconds(),
+                    .gain = 0.3f,
+                    .attack = 0,
+                    .release = 0,
+                    .type = Biquad::Type::BandPass,
+                    .f0 = 900,
+                    .brown = true,
+                    .seed = 701});
+      },
+      [](Mono& e) {
+        Mono clicks(R, 2.0 + 0.1);
+        for (int i = 0; i < 24; ++i) addClick(clicks, i / 12.0, i % 2 ? 1700 : 1500, 0.35f, 702 + i, 0.01f);
+        for (size_t i = 0; i < clicks.samples.size(); ++i) e.samples[i % e.samples.size()] += clicks.samples[i];
+        for (size_t i = 0; i < e.samples.size(); ++i) {
+          double sec = static_cast<double>(i) / R;
+          e.samples[i] += 0.12f * sinCycles(sec * 55.0) + 0.06f * sinCycles(sec * 110.0);
+        }
+      });
 }
 
 Rendered gearStuck() {
   Mono m(R, 0.6);
-  addHiss(m, {.length = 0.5, .gain = 1.2f, .attack = 0.02f, .release = 0.15f, .type = Biquad::Type::BandPass,
-              .f0 = 600, .q = 2.0f, .brown = true, .seed = 711});
-  addTone(m, {.wave = Wave::Square, .length = 0.45, .f0 = 70, .f1 = 55, .gain = 0.3f, .release = 0.15f,
-              .lowPass = 500});
+  addHiss(m, {.length = 0.5,
+              .gain = 1.2f,
+              .attack = 0.02f,
+              .release = 0.15f,
+              .type = Biquad::Type::BandPass,
+              .f0 = 600,
+              .q = 2.0f,
+              .brown = true,
+              .seed = 711});
+  addTone(m,
+          {.wave = Wave::Square, .length = 0.45, .f0 = 70, .f1 = 55, .gain = 0.3f, .release = 0.15f, .lowPass = 500});
   addClick(m, 0.0, 500, 0.5f, 712, 0.02f);
   return finish(std::move(m), 0.6f);
 }
@@ -790,67 +917,79 @@ Rendered curseArc() {
 }
 
 Rendered curseElecLoop() {
-  return loopOf(2.0, 0.4, 0.45f,
-                [](Mono& m) {
-                  Noise r(811);
-                  Biquad band(R, Biquad::Type::BandPass, 2500, 1.0f);
-                  for (size_t i = 0; i < m.samples.size(); ++i) {
-                    float x = r.uniform() < 0.006f ? r.white() * 4.0f : 0.0f;
-                    m.samples[i] = band.process(x) * 0.5f;
-                  }
-                },
-                [](Mono& e) {
-                  // A 50 Hz hum with odd harmonics: whole cycles over the loop.
-                  for (size_t i = 0; i < e.samples.size(); ++i) {
-                    double sec = static_cast<double>(i) / R;
-                    float wobble = 0.8f + 0.2f * sinCycles(sec * 2.0);
-                    e.samples[i] = wobble * (0.3f * sinCycles(sec * 50) + 0.18f * sinCycles(sec * 150) +
-                                             0.1f * sinCycles(sec * 250) + 0.05f * sinCycles(sec * 350 + 0.2));
-                  }
-                });
+  return loopOf(
+      2.0, 0.4, 0.45f,
+      [](Mono& m) {
+        Noise r(811);
+        Biquad band(R, Biquad::Type::BandPass, 2500, 1.0f);
+        for (size_t i = 0; i < m.samples.size(); ++i) {
+          float x = r.uniform() < 0.006f ? r.white() * 4.0f : 0.0f;
+          m.samples[i] = band.process(x) * 0.5f;
+        }
+      },
+      [](Mono& e) {
+        // A 50 Hz hum with odd harmonics: whole cycles over the loop.
+        for (size_t i = 0; i < e.samples.size(); ++i) {
+          double sec = static_cast<double>(i) / R;
+          float wobble = 0.8f + 0.2f * sinCycles(sec * 2.0);
+          e.samples[i] = wobble * (0.3f * sinCycles(sec * 50) + 0.18f * sinCycles(sec * 150) +
+                                   0.1f * sinCycles(sec * 250) + 0.05f * sinCycles(sec * 350 + 0.2));
+        }
+      });
 }
 
 // Mirrors ----------------------------------------------------------------------------------------------
 
 Rendered mirrorsLaser() {
-  return loopOf(2.0, 0.3, 0.4f,
-                [](Mono& m) {
-                  addHiss(m, {.length = m.seconds(), .gain = 0.15f, .attack = 0, .release = 0,
-                              .type = Biquad::Type::BandPass, .f0 = 3000, .seed = 901});
-                },
-                [](Mono& e) {
-                  // Detuned tones with whole cycle counts over 2 s beat slowly and loop exactly.
-                  for (size_t i = 0; i < e.samples.size(); ++i) {
-                    double sec = static_cast<double>(i) / R;
-                    e.samples[i] = 0.3f * sinCycles(sec * 220) + 0.25f * sinCycles(sec * 221.5) +
-                                   0.12f * sinCycles(sec * 440.5) + 0.06f * sinCycles(sec * 661) +
-                                   0.05f * sinCycles(sec * 880 + 0.3 * sinCycles(sec * 3));
-                  }
-                });
+  return loopOf(
+      2.0, 0.3, 0.4f,
+      [](Mono& m) {
+        addHiss(m, {.length = m.seconds(),
+                    .gain = 0.15f,
+                    .attack = 0,
+                    .release = 0,
+                    .type = Biquad::Type::BandPass,
+                    .f0 = 3000,
+                    .seed = 901});
+      },
+      [](Mono& e) {
+        // Detuned tones with whole cycle counts over 2 s beat slowly and loop exactly.
+        for (size_t i = 0; i < e.samples.size(); ++i) {
+          double sec = static_cast<double>(i) / R;
+          e.samples[i] = 0.3f * sinCycles(sec * 220) + 0.25f * sinCycles(sec * 221.5) + 0.12f * sinCycles(sec * 440.5) +
+                         0.06f * sinCycles(sec * 661) + 0.05f * sinCycles(sec * 880 + 0.3 * sinCycles(sec * 3));
+        }
+      });
 }
 
 Rendered mirrorsLaserEnd() {
-  return loopOf(2.0, 0.4, 0.4f,
-                [](Mono& m) {
-                  Noise r(911);
-                  Biquad band(R, Biquad::Type::HighPass, 3000, 0.7f);
-                  for (size_t i = 0; i < m.samples.size(); ++i) {
-                    float x = r.white() * 0.3f + (r.uniform() < 0.01f ? r.white() * 2.0f : 0.0f);
-                    m.samples[i] = band.process(x);
-                  }
-                },
-                [](Mono& e) {
-                  for (size_t i = 0; i < e.samples.size(); ++i) {
-                    double sec = static_cast<double>(i) / R;
-                    e.samples[i] = 0.15f * sinCycles(sec * 1320) * (0.6f + 0.4f * sinCycles(sec * 6));
-                  }
-                });
+  return loopOf(
+      2.0, 0.4, 0.4f,
+      [](Mono& m) {
+        Noise r(911);
+        Biquad band(R, Biquad::Type::HighPass, 3000, 0.7f);
+        for (size_t i = 0; i < m.samples.size(); ++i) {
+          float x = r.white() * 0.3f + (r.uniform() < 0.01f ? r.white() * 2.0f : 0.0f);
+          m.samples[i] = band.process(x);
+        }
+      },
+      [](Mono& e) {
+        for (size_t i = 0; i < e.samples.size(); ++i) {
+          double sec = static_cast<double>(i) / R;
+          e.samples[i] = 0.15f * sinCycles(sec * 1320) * (0.6f + 0.4f * sinCycles(sec * 6));
+        }
+      });
 }
 
 Rendered laserSwitch(bool on) {
   Mono m(R, 0.6);
-  addTone(m, {.wave = Wave::Saw, .length = 0.4, .f0 = on ? 150.0f : 900.0f, .f1 = on ? 900.0f : 120.0f, .gain = 0.35f,
-              .release = 0.1f, .lowPass = 2500});
+  addTone(m, {.wave = Wave::Saw,
+              .length = 0.4,
+              .f0 = on ? 150.0f : 900.0f,
+              .f1 = on ? 900.0f : 120.0f,
+              .gain = 0.35f,
+              .release = 0.1f,
+              .lowPass = 2500});
   addZap(m, 0.0, 0.12, 0.3f, on ? 921 : 922, 200, 600);
   return finish(std::move(m), 0.5f);
 }
@@ -879,9 +1018,15 @@ Rendered amuletNote() {
 
 Rendered fire(bool light) {
   Mono m(R, 1.0);
-  addHiss(m, {.length = 0.9, .gain = 1.2f, .attack = light ? 0.15f : 0.005f, .decay = light ? 0.4f : 0.25f,
-              .release = 0.3f, .type = Biquad::Type::LowPass, .f0 = light ? 250.0f : 2500.0f,
-              .f1 = light ? 1800.0f : 200.0f, .seed = light ? 1001u : 1002u});
+  addHiss(m, {.length = 0.9,
+              .gain = 1.2f,
+              .attack = light ? 0.15f : 0.005f,
+              .decay = light ? 0.4f : 0.25f,
+              .release = 0.3f,
+              .type = Biquad::Type::LowPass,
+              .f0 = light ? 250.0f : 2500.0f,
+              .f1 = light ? 1800.0f : 200.0f,
+              .seed = light ? 1001u : 1002u});
   if (light) addSparkle(m, 0.1, 0.5, 6, 2500, 6000, 0.12f, 1003);
   return finish(std::move(m), 0.6f);
 }
@@ -897,25 +1042,32 @@ Rendered amuletsDone() {
 }
 
 Rendered amuletsCentreTurn() {
-  return loopOf(3.0, 0.6, 0.5f,
-                [](Mono& m) {
-                  Hiss grind{.length = m.seconds(), .gain = 2.0f, .attack = 0, .release = 0,
-                             .type = Biquad::Type::LowPass, .f0 = 350, .brown = true, .seed = 1021};
-                  addHiss(m, grind);
-                  Hiss grit = grind;
-                  grit.brown = false;
-                  grit.type = Biquad::Type::BandPass;
-                  grit.f0 = 1500;
-                  grit.gain = 0.15f;
-                  grit.seed = 1022;
-                  addHiss(m, grit);
-                },
-                [](Mono& e) {
-                  for (size_t i = 0; i < e.samples.size(); ++i) {
-                    double sec = static_cast<double>(i) / R;
-                    e.samples[i] = 0.15f * sinCycles(sec * 45) * (0.7f + 0.3f * sinCycles(sec));
-                  }
-                });
+  return loopOf(
+      3.0, 0.6, 0.5f,
+      [](Mono& m) {
+        Hiss grind{.length = m.seconds(),
+                   .gain = 2.0f,
+                   .attack = 0,
+                   .release = 0,
+                   .type = Biquad::Type::LowPass,
+                   .f0 = 350,
+                   .brown = true,
+                   .seed = 1021};
+        addHiss(m, grind);
+        Hiss grit = grind;
+        grit.brown = false;
+        grit.type = Biquad::Type::BandPass;
+        grit.f0 = 1500;
+        grit.gain = 0.15f;
+        grit.seed = 1022;
+        addHiss(m, grit);
+      },
+      [](Mono& e) {
+        for (size_t i = 0; i < e.samples.size(); ++i) {
+          double sec = static_cast<double>(i) / R;
+          e.samples[i] = 0.15f * sinCycles(sec * 45) * (0.7f + 0.3f * sinCycles(sec));
+        }
+      });
 }
 
 // Cut-scene incidentals --------------------------------------------------------------------------------
@@ -933,10 +1085,21 @@ Rendered incidentalOwl() {
   const double starts[] = {0.0, 0.45, 0.62};
   const double lengths[] = {0.32, 0.12, 0.55};
   for (int i = 0; i < 3; ++i) {
-    addTone(m, {.start = starts[i], .length = lengths[i], .f0 = i == 2 ? 400.0f : 380.0f,
+    addTone(m, {.start = starts[i],
+                .length = lengths[i],
+                .f0 = i == 2 ? 400.0f : 380.0f,
                 .f1 = i == 2 ? 340.0f : 395.0f,
-                .gain = 0.5f, .attack = 0.04f, .release = 0.12f, .vibratoHz = 6, .vibratoDepth = 0.01f});
-    addHiss(m, {.start = starts[i], .length = lengths[i], .gain = 0.15f, .attack = 0.04f, .release = 0.12f, .f0 = 800,
+                .gain = 0.5f,
+                .attack = 0.04f,
+                .release = 0.12f,
+                .vibratoHz = 6,
+                .vibratoDepth = 0.01f});
+    addHiss(m, {.start = starts[i],
+                .length = lengths[i],
+                .gain = 0.15f,
+                .attack = 0.04f,
+                .release = 0.12f,
+                .f0 = 800,
                 .seed = static_cast<std::uint32_t>(1111 + i)});
   }
   addReverb(m, 0.3f);
@@ -954,7 +1117,12 @@ Rendered incidentalBell() {
 
 Rendered incidentalSplash() {
   Mono m(R, 1.3);
-  addHiss(m, {.length = 0.6, .gain = 0.9f, .decay = 0.15f, .type = Biquad::Type::LowPass, .f0 = 4000, .f1 = 500,
+  addHiss(m, {.length = 0.6,
+              .gain = 0.9f,
+              .decay = 0.15f,
+              .type = Biquad::Type::LowPass,
+              .f0 = 4000,
+              .f1 = 500,
               .seed = 1121});
   Noise r(1122);
   for (int i = 0; i < 10; ++i) {
@@ -974,7 +1142,11 @@ Rendered incidentalFootsteps() {
   Mono m(R, 2.0);
   for (int i = 0; i < 4; ++i) {
     addThump(m, 0.1 + i * 0.45, 110, 70, 0.6f, 0.035f, 1131 + i);
-    addHiss(m, {.start = 0.1 + i * 0.45, .length = 0.08, .gain = 0.3f, .decay = 0.03f, .f0 = 1500,
+    addHiss(m, {.start = 0.1 + i * 0.45,
+                .length = 0.08,
+                .gain = 0.3f,
+                .decay = 0.03f,
+                .f0 = 1500,
                 .seed = static_cast<std::uint32_t>(1141 + i)});
   }
   return finish(std::move(m), 0.55f);
@@ -982,8 +1154,16 @@ Rendered incidentalFootsteps() {
 
 Rendered incidentalWolf() {
   Mono m(R, 2.4);
-  addTone(m, {.wave = Wave::Triangle, .length = 2.2, .f0 = 420, .f1 = 560, .gain = 0.45f, .attack = 0.3f,
-              .release = 0.8f, .vibratoHz = 5, .vibratoDepth = 0.015f, .lowPass = 1500});
+  addTone(m, {.wave = Wave::Triangle,
+              .length = 2.2,
+              .f0 = 420,
+              .f1 = 560,
+              .gain = 0.45f,
+              .attack = 0.3f,
+              .release = 0.8f,
+              .vibratoHz = 5,
+              .vibratoDepth = 0.015f,
+              .lowPass = 1500});
   addReverb(m, 0.45f, 1.5f, 0.85f);
   return finish(std::move(m), 0.55f);
 }

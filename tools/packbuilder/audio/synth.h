@@ -71,16 +71,24 @@ class Oscillator {
     double p = phase_;
     float out = 0.0f;
     switch (wave_) {
-      case Wave::Sine: out = sinCycles(p); break;
-      case Wave::Triangle: out = static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p); break;
-      case Wave::Saw: out = static_cast<float>(2.0 * p - 1.0 - blep(p, dt)); break;
+      case Wave::Sine:
+        out = sinCycles(p);
+        break;
+      case Wave::Triangle:
+        out = static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        break;
+      case Wave::Saw:
+        out = static_cast<float>(2.0 * p - 1.0 - blep(p, dt));
+        break;
       case Wave::Square: {
         double q = p + 0.5;
         if (q >= 1.0) q -= 1.0;
         out = static_cast<float>((p < 0.5 ? 1.0 : -1.0) + blep(p, dt) - blep(q, dt));
         break;
       }
-      case Wave::Noise: out = noise_.white(); break;
+      case Wave::Noise:
+        out = noise_.white();
+        break;
     }
     phase_ += dt;
     if (phase_ >= 1.0) phase_ -= std::floor(phase_);
@@ -159,17 +167,46 @@ class Biquad {
     double alpha = sw / (2.0 * std::max(q, 0.05f));
     double b0 = 0, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
     switch (type_) {
-      case Type::LowPass: b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = b0; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha; break;
-      case Type::HighPass: b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = b0; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha; break;
-      case Type::BandPass: b0 = alpha; b1 = 0; b2 = -alpha; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha; break;
+      case Type::LowPass:
+        b0 = (1 - cw) / 2;
+        b1 = 1 - cw;
+        b2 = b0;
+        a0 = 1 + alpha;
+        a1 = -2 * cw;
+        a2 = 1 - alpha;
+        break;
+      case Type::HighPass:
+        b0 = (1 + cw) / 2;
+        b1 = -(1 + cw);
+        b2 = b0;
+        a0 = 1 + alpha;
+        a1 = -2 * cw;
+        a2 = 1 - alpha;
+        break;
+      case Type::BandPass:
+        b0 = alpha;
+        b1 = 0;
+        b2 = -alpha;
+        a0 = 1 + alpha;
+        a1 = -2 * cw;
+        a2 = 1 - alpha;
+        break;
       case Type::Peak: {
         double a = std::pow(10.0, gainDb / 40.0);
-        b0 = 1 + alpha * a; b1 = -2 * cw; b2 = 1 - alpha * a; a0 = 1 + alpha / a; a1 = -2 * cw; a2 = 1 - alpha / a;
+        b0 = 1 + alpha * a;
+        b1 = -2 * cw;
+        b2 = 1 - alpha * a;
+        a0 = 1 + alpha / a;
+        a1 = -2 * cw;
+        a2 = 1 - alpha / a;
         break;
       }
     }
-    b0_ = static_cast<float>(b0 / a0); b1_ = static_cast<float>(b1 / a0); b2_ = static_cast<float>(b2 / a0);
-    a1_ = static_cast<float>(a1 / a0); a2_ = static_cast<float>(a2 / a0);
+    b0_ = static_cast<float>(b0 / a0);
+    b1_ = static_cast<float>(b1 / a0);
+    b2_ = static_cast<float>(b2 / a0);
+    a1_ = static_cast<float>(a1 / a0);
+    a2_ = static_cast<float>(a2 / a0);
   }
   float process(float x) {
     float y = b0_ * x + s1_;
@@ -280,7 +317,8 @@ class Hall {
       const double delay = static_cast<double>(lines_[i].size()) / rate;
       gain_[i] = static_cast<float>(std::pow(10.0, -3.0 * delay / std::max(0.1f, seconds)));
       // The highs' decay time is `brightness` times the lows': a one-pole low-pass in each loop.
-      const double highGain = std::pow(10.0, -3.0 * delay / std::max(0.05f, seconds * std::clamp(brightness, 0.05f, 1.0f)));
+      const double highGain =
+          std::pow(10.0, -3.0 * delay / std::max(0.05f, seconds * std::clamp(brightness, 0.05f, 1.0f)));
       damp_[i] = static_cast<float>(std::clamp(1.0 - highGain / gain_[i], 0.0, 0.95));
     }
     for (int i = 0; i < 4; ++i) diffuse_[i].assign(static_cast<size_t>(diffusers[i] * scale) + 1, 0.0f);

@@ -98,7 +98,8 @@ Canvas levelMockup(const LevelSketch& l, const std::vector<BuiltAsset>& built) {
 
   const int W = static_cast<int>(l.rows.front().size()), H = static_cast<int>(l.rows.size());
   auto status = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= W || y >= H || x >= static_cast<int>(l.rows[static_cast<std::size_t>(y)].size())) return 0;
+    if (x < 0 || y < 0 || x >= W || y >= H || x >= static_cast<int>(l.rows[static_cast<std::size_t>(y)].size()))
+      return 0;
     char ch = l.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
     return ch >= '1' && ch <= '9' ? ch - '0' : 0;
   };
@@ -110,7 +111,9 @@ Canvas levelMockup(const LevelSketch& l, const std::vector<BuiltAsset>& built) {
 
   // Side flags of the cells that are not on the board, then their corner flags.
   std::vector<int> flags(static_cast<std::size_t>(W * H), 0);
-  auto flag = [&](int x, int y) { return (x < 0 || y < 0 || x >= W || y >= H) ? 0 : flags[static_cast<std::size_t>(y * W + x)]; };
+  auto flag = [&](int x, int y) {
+    return (x < 0 || y < 0 || x >= W || y >= H) ? 0 : flags[static_cast<std::size_t>(y * W + x)];
+  };
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
       if (!status(x, y))
@@ -144,12 +147,14 @@ Canvas levelMockup(const LevelSketch& l, const std::vector<BuiltAsset>& built) {
   for (int i = 0; i < W; ++i) {
     auto [px, py] = home(i, 0);
     drawRims(px, py - cell, status(i, 0) ? 2 : ((status(i - 1, 0) ? 64 : 0) | (status(i + 1, 0) ? 128 : 0)));
-    drawRims(px, py + H * cell, status(i, H - 1) ? 1 : ((status(i - 1, H - 1) ? 16 : 0) | (status(i + 1, H - 1) ? 32 : 0)));
+    drawRims(px, py + H * cell,
+             status(i, H - 1) ? 1 : ((status(i - 1, H - 1) ? 16 : 0) | (status(i + 1, H - 1) ? 32 : 0)));
   }
   for (int j = 0; j < H; ++j) {
     auto [px, py] = home(0, j);
     drawRims(px - cell, py, status(0, j) ? 8 : ((status(0, j - 1) ? 32 : 0) | (status(0, j + 1) ? 128 : 0)));
-    drawRims(px + W * cell, py, status(W - 1, j) ? 4 : ((status(W - 1, j - 1) ? 16 : 0) | (status(W - 1, j + 1) ? 64 : 0)));
+    drawRims(px + W * cell, py,
+             status(W - 1, j) ? 4 : ((status(W - 1, j - 1) ? 16 : 0) | (status(W - 1, j + 1) ? 64 : 0)));
   }
   if (status(0, 0)) drawRims(xPos - cell, yPos - cell, 128);
   if (status(W - 1, 0)) drawRims(xPos + W * cell, yPos - cell, 64);

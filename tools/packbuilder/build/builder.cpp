@@ -39,14 +39,22 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
 
 std::string kindName(AssetKind k) {
   switch (k) {
-    case AssetKind::Image: return "image";
-    case AssetKind::Sound: return "sound";
-    case AssetKind::Music: return "music";
-    case AssetKind::Font: return "font";
-    case AssetKind::Text: return "text";
-    case AssetKind::Binary: return "binary";
-    case AssetKind::EffectArchive: return "effects";
-    case AssetKind::Icon: return "icon";
+    case AssetKind::Image:
+      return "image";
+    case AssetKind::Sound:
+      return "sound";
+    case AssetKind::Music:
+      return "music";
+    case AssetKind::Font:
+      return "font";
+    case AssetKind::Text:
+      return "text";
+    case AssetKind::Binary:
+      return "binary";
+    case AssetKind::EffectArchive:
+      return "effects";
+    case AssetKind::Icon:
+      return "icon";
   }
   return "?";
 }
@@ -125,8 +133,8 @@ std::vector<BuiltAsset> buildAssets(const Registry& registry, const BuildOptions
   std::mutex printLock;
   std::vector<std::size_t> failed;
   const int total = static_cast<int>(todo.size());
-  std::printf("packbuilder: %zu assets, %d to make on %d threads, %zu from the cache\n", assets.size(), total,
-              jobs, assets.size() - todo.size());
+  std::printf("packbuilder: %zu assets, %d to make on %d threads, %zu from the cache\n", assets.size(), total, jobs,
+              assets.size() - todo.size());
   std::fflush(stdout);
 
   auto worker = [&] {
@@ -239,8 +247,8 @@ bool writeOutputs(const std::vector<BuiltAsset>& built, const BuildOptions& opti
 std::vector<std::uint8_t> makeZip(const ZipEntries& entries, std::string_view password) {
   static std::atomic<int> counter{0};
   std::error_code ec;
-  std::string path = (fs::temp_directory_path(ec) / ("qh-pack-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(counter.fetch_add(1)) + ".zip"))
+  std::string path = (fs::temp_directory_path(ec) /
+                      ("qh-pack-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".zip"))
                          .string();
   {
     platform::ZipWriter zip(path);

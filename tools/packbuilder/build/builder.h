@@ -10,7 +10,7 @@ namespace pack {
 struct BuildOptions {
   std::string outDir;
   std::string cacheDir;
-  int jobs = 0;        // 0: one per core
+  int jobs = 0;  // 0: one per core
   bool verbose = false;
 };
 

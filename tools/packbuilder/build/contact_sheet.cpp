@@ -106,11 +106,14 @@ constexpr std::array kRules = {
     Rule{"kinds", "picture puzzle", "graphics/jigsaw_"},
     Rule{"kinds", "picture puzzle", "graphics/puzzlepics/"},
 };
-constexpr std::array<std::string_view, 6> kPageOrder = {"boards", "backgrounds", "characters",
-                                                        "rewards", "kinds", "interface"};
-constexpr std::array<std::string_view, 6> kPageTitles = {
-    "Boards in play", "Backgrounds: levels, scenes, map", "Characters and portraits",
-    "Rewards, inventory and shop", "Pieces of the nine level kinds", "Interface, effects and the rest"};
+constexpr std::array<std::string_view, 6> kPageOrder = {"boards",  "backgrounds", "characters",
+                                                        "rewards", "kinds",       "interface"};
+constexpr std::array<std::string_view, 6> kPageTitles = {"Boards in play",
+                                                         "Backgrounds: levels, scenes, map",
+                                                         "Characters and portraits",
+                                                         "Rewards, inventory and shop",
+                                                         "Pieces of the nine level kinds",
+                                                         "Interface, effects and the rest"};
 
 std::optional<platform::Pixmap> decodeAny(const std::vector<std::uint8_t>& bytes) {
   if (auto p = platform::decodePicture(bytes)) return p->pixels;
@@ -121,7 +124,9 @@ bool isPicturePath(const std::string& path) {
   return path.ends_with(".png") || path.ends_with(".jpg") || path.ends_with(".bmp");
 }
 
-std::string withoutPng(const std::string& path) { return path.ends_with(".png") ? path.substr(0, path.size() - 4) : path; }
+std::string withoutPng(const std::string& path) {
+  return path.ends_with(".png") ? path.substr(0, path.size() - 4) : path;
+}
 
 Section& sectionOf(Page& page, std::string_view heading) {
   for (Section& s : page.sections)
@@ -148,7 +153,8 @@ std::vector<Entry> shotsIn(const std::string& folder) {
   for (const auto& f : files) {
     std::ifstream in(f, std::ios::binary);
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (auto pixmap = decodeAny(bytes)) out.push_back(entryOf(f.filename().string(), art::Canvas::fromPixmap(*pixmap), {}, Tile::Shot));
+    if (auto pixmap = decodeAny(bytes))
+      out.push_back(entryOf(f.filename().string(), art::Canvas::fromPixmap(*pixmap), {}, Tile::Shot));
     else std::fprintf(stderr, "packbuilder: contact sheet cannot read %s\n", f.string().c_str());
   }
   return out;
@@ -220,7 +226,8 @@ art::Canvas renderPage(const Page& page) {
         art::Mask lines(p.w, p.h);
         for (int cx = e.layout.cellWidth; cx < e.picture.width(); cx += e.layout.cellWidth)
           art::addRect(lines, cx * k, 0, 1, static_cast<float>(p.h));
-        for (int cy = e.layout.cellHeight; e.layout.cellHeight > 0 && cy < e.picture.height(); cy += e.layout.cellHeight)
+        for (int cy = e.layout.cellHeight; e.layout.cellHeight > 0 && cy < e.picture.height();
+             cy += e.layout.cellHeight)
           art::addRect(lines, 0, cy * k, static_cast<float>(p.w), 1);
         tile.fill(lines, art::solid(art::Color(1, 0.2f, 0.6f, 0.7f)));
       }
@@ -237,7 +244,8 @@ art::Canvas renderPage(const Page& page) {
 
 bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& path, const std::string& shotsFolder) {
   std::vector<Page> pages;
-  for (std::size_t i = 0; i < kPageOrder.size(); ++i) pages.push_back({std::string(kPageOrder[i]), std::string(kPageTitles[i]), {}});
+  for (std::size_t i = 0; i < kPageOrder.size(); ++i)
+    pages.push_back({std::string(kPageOrder[i]), std::string(kPageTitles[i]), {}});
   for (const Rule& r : kRules) sectionOf(pageOf(pages, r.page), r.section);  // sections in the rules' order
   const std::string stem = withoutPng(path);
 
@@ -247,13 +255,15 @@ bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& 
   const char* previewNames[] = {"title", "options", "pause"};
   for (std::size_t i = 0; i < previews.size() && i < 3; ++i) {
     writeFileIfChanged(stem + "-" + previewNames[i] + ".png", art::encodePng(previews[i]));
-    mockups.entries.push_back(entryOf(std::string("preview: ") + previewNames[i] + " page", previews[i], {}, Tile::Mockup));
+    mockups.entries.push_back(
+        entryOf(std::string("preview: ") + previewNames[i] + " page", previews[i], {}, Tile::Mockup));
   }
   for (auto& [name, mockup] : boardPreviews(built)) {
     writeFileIfChanged(stem + "-" + name + ".png", art::encodePng(mockup));
     mockups.entries.push_back(entryOf("preview: " + name, std::move(mockup), {}, Tile::Mockup));
   }
-  if (!shotsFolder.empty()) sectionOf(pageOf(pages, "boards"), "frames of the game (" + shotsFolder + ")").entries = shotsIn(shotsFolder);
+  if (!shotsFolder.empty())
+    sectionOf(pageOf(pages, "boards"), "frames of the game (" + shotsFolder + ")").entries = shotsIn(shotsFolder);
 
   std::size_t count = 0;
   for (const BuiltAsset& b : built) {
@@ -264,7 +274,8 @@ bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& 
       std::fprintf(stderr, "packbuilder: contact sheet cannot read %s\n", file.c_str());
       continue;
     }
-    const auto rule = std::find_if(kRules.begin(), kRules.end(), [&](const Rule& r) { return file.starts_with(r.match); });
+    const auto rule =
+        std::find_if(kRules.begin(), kRules.end(), [&](const Rule& r) { return file.starts_with(r.match); });
     Page& page = pageOf(pages, rule == kRules.end() ? "interface" : rule->page);
     sectionOf(page, rule == kRules.end() ? "pictures" : rule->section)
         .entries.push_back(entryOf(file, art::Canvas::fromPixmap(*pixmap), b.asset->layout));

@@ -22,12 +22,19 @@ void registerContentFiles(Registry& registry, const std::string& contentDir) {
   std::sort(files.begin(), files.end());  // the archive's order must not depend on the directory's
   for (const std::string& rel : files) {
     std::string full = (root / rel).string();
-    registry.add({rel, AssetKind::Text, Destination::DataArchive, {}, "file", [full] {
+    registry.add({rel,
+                  AssetKind::Text,
+                  Destination::DataArchive,
+                  {},
+                  "file",
+                  [full] {
                     std::ifstream in(full, std::ios::binary);
-                    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                    std::istreambuf_iterator<char>());
                     if (bytes.empty()) std::fprintf(stderr, "packbuilder: %s is empty or unreadable\n", full.c_str());
                     return bytes;
-                  }, false});
+                  },
+                  false});
   }
 }
 

@@ -30,13 +30,13 @@ std::optional<Canvas> picture(const std::vector<BuiltAsset>& built, const std::s
 }
 
 // Draws a piece with its handle (hx, hy) at (x, y), scaled to (w, h) pixels.
-void piece(Canvas& target, const Canvas& strip, int frame, int cell, float hx, float hy, float x, float y, float w, float h,
-           Blend blend, float alpha) {
+void piece(Canvas& target, const Canvas& strip, int frame, int cell, float hx, float hy, float x, float y, float w,
+           float h, Blend blend, float alpha) {
   Canvas c = cropped(strip, frame * cell, 0, cell, strip.height());
   float sx = w / cell, sy = h / strip.height();
   int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
-  target.draw(resized(c, iw, ih), static_cast<int>(std::lround(x - hx * sx)), static_cast<int>(std::lround(y - hy * sy)), blend,
-              alpha);
+  target.draw(resized(c, iw, ih), static_cast<int>(std::lround(x - hx * sx)),
+              static_cast<int>(std::lround(y - hy * sy)), blend, alpha);
 }
 
 namespace {
@@ -52,8 +52,6 @@ struct PreviewFont {
   float spacing = 1;
 };
 
-
-
 // Reads the glyph table the builder writes (one "G=x,y,w" line per glyph).
 std::optional<PreviewFont> font(const std::vector<BuiltAsset>& built, const std::string& base, float spacing) {
   auto pic = picture(built, base + ".png");
@@ -67,12 +65,12 @@ std::optional<PreviewFont> font(const std::vector<BuiltAsset>& built, const std:
     if (line.rfind("blocksize=", 0) == 0) f.block = std::atoi(line.c_str() + 10);
     if (line.size() > 2 && line[1] == '=' && line[0] != '[') {
       Glyph g;
-      if (std::sscanf(line.c_str() + 2, "%d,%d,%d", &g.x, &g.y, &g.w) == 3) f.glyphs[static_cast<unsigned char>(line[0])] = g;
+      if (std::sscanf(line.c_str() + 2, "%d,%d,%d", &g.x, &g.y, &g.w) == 3)
+        f.glyphs[static_cast<unsigned char>(line[0])] = g;
     }
   }
   return f;
 }
-
 
 float textWidth(const PreviewFont& f, const std::string& text) {
   float w = 0;
@@ -101,10 +99,11 @@ void text(Canvas& target, const PreviewFont& f, const std::string& s, float x, f
         Pixel& p = cell.at(xx, yy);
         p = {p.r * tint.r, p.g * tint.g, p.b * tint.b, p.a};
       }
-    int iw = std::max(1, static_cast<int>(std::lround(64 * scale))), ih = std::max(1, static_cast<int>(std::lround(f.block * scale)));
+    int iw = std::max(1, static_cast<int>(std::lround(64 * scale))),
+        ih = std::max(1, static_cast<int>(std::lround(f.block * scale)));
     float hx = 32 - g.w * 0.5f, hy = f.block * 0.5f;
-    target.draw(resized(cell, iw, ih), static_cast<int>(std::lround(pen - hx * scale)), static_cast<int>(std::lround(y - hy * scale)),
-                blend);
+    target.draw(resized(cell, iw, ih), static_cast<int>(std::lround(pen - hx * scale)),
+                static_cast<int>(std::lround(y - hy * scale)), blend);
     pen += (g.w + 2) * f.spacing * scale;
   }
 }
@@ -114,7 +113,8 @@ struct Kit {
   PreviewFont goth;
 };
 
-void button(Canvas& c, const Kit& k, const std::string& label, float cx, float y, float width, float scale, bool hovered = false) {
+void button(Canvas& c, const Kit& k, const std::string& label, float cx, float y, float width, float scale,
+            bool hovered = false) {
   float x = cx - width * 0.5f * scale;
   piece(c, k.button, 0, 64, 64, 29, x, y, 64 * scale, 64 * scale);
   piece(c, k.button, 2, 64, 0, 29, x + width * scale, y, 64 * scale, 64 * scale);
@@ -172,7 +172,8 @@ Canvas optionsPage(const Kit& k) {
   header(c, k, "Game Options", 340, 60, 560);
   volumeRow(c, k, "Effects Volume", 280, 220, 8, 500);
   volumeRow(c, k, "Music Volume", 280, 280, 5, 500);
-  for (auto [label, y, state] : {std::tuple{"Title sequence at startup", 330.0f, 1}, std::tuple{"Fullscreen", 375.0f, 0}}) {
+  for (auto [label, y, state] :
+       {std::tuple{"Title sequence at startup", 330.0f, 1}, std::tuple{"Fullscreen", 375.0f, 0}}) {
     float x = 445, s = 0.6f;
     piece(c, k.checkbox, state, 64, 32, 27, x, y, 64 * s, 64 * s);
     text(c, k.goth, label, x - 40 * s, y, 0.6f * s, 2);

@@ -22,15 +22,17 @@ void paintGlyph(art::Canvas& cell, const art::Mask& ink, const BitmapFontStyle& 
   switch (s.look) {
     case FontLook::Glow:
       glow(cell, ink, 7, Color(1.0f, 0.78f, 0.42f), 0.45f, Blend::Over);
-      cell.fill(ink, linearGradient(0, capTop, 0, baseline,
-                                    {{0, Color(1, 1, 0.97f)}, {0.6f, Color(1, 0.96f, 0.84f)}, {1, Color(0.98f, 0.86f, 0.62f)}}));
+      cell.fill(ink, linearGradient(
+                         0, capTop, 0, baseline,
+                         {{0, Color(1, 1, 0.97f)}, {0.6f, Color(1, 0.96f, 0.84f)}, {1, Color(0.98f, 0.86f, 0.62f)}}));
       break;
     case FontLook::Outlined: {
       Mask outline = grown(ink, 2.2f);
       dropShadow(cell, outline, 1.5f, 2, 2.5f, 0.6f);
       cell.fill(outline, solid(rgb(0x2A1606)));
-      cell.fill(ink, linearGradient(0, capTop, 0, baseline,
-                                    {{0, Color(1, 1, 1)}, {0.55f, Color(1, 0.97f, 0.85f)}, {1, Color(0.93f, 0.8f, 0.55f)}}));
+      cell.fill(ink,
+                linearGradient(0, capTop, 0, baseline,
+                               {{0, Color(1, 1, 1)}, {0.55f, Color(1, 0.97f, 0.85f)}, {1, Color(0.93f, 0.8f, 0.55f)}}));
       break;
     }
     case FontLook::Plain:
@@ -116,8 +118,8 @@ BitmapFontFiles renderBitmapFont(const BitmapFontStyle& s) {
     charset += static_cast<char>(c);  // the table's key is the Latin-1 byte itself
     charset += '=' + std::to_string(cx) + ',' + std::to_string(cy) + ',' + std::to_string(w) + "\n";
   }
-  out.ini = "[global]\nwidth=" + std::to_string(out.picture.width()) + "\nheight=" +
-            std::to_string(out.picture.height()) + "\n[text]\nblocksize=" + std::to_string(s.blockSize) +
+  out.ini = "[global]\nwidth=" + std::to_string(out.picture.width()) +
+            "\nheight=" + std::to_string(out.picture.height()) + "\n[text]\nblocksize=" + std::to_string(s.blockSize) +
             "\n[charset]\n" + charset;
   return out;
 }
@@ -138,10 +140,16 @@ void registerFonts(Registry& registry) {
       });
     };
     const std::string version = "font-6";
-    registry.add({"fonts/" + style.name + ".png", AssetKind::Font, Destination::DataArchive, {}, version,
-                  [shared, make] { make(); return shared->png; }});
-    registry.add({"fonts/" + style.name + ".ini", AssetKind::Font, Destination::DataArchive, {}, version,
-                  [shared, make] { make(); return shared->ini; }});
+    registry.add(
+        {"fonts/" + style.name + ".png", AssetKind::Font, Destination::DataArchive, {}, version, [shared, make] {
+           make();
+           return shared->png;
+         }});
+    registry.add(
+        {"fonts/" + style.name + ".ini", AssetKind::Font, Destination::DataArchive, {}, version, [shared, make] {
+           make();
+           return shared->ini;
+         }});
   }
 }
 

@@ -21,11 +21,11 @@ enum class FontLook {
 };
 
 struct BitmapFontStyle {
-  std::string name;        // "gothfont": fonts/<name>.png and fonts/<name>.ini
+  std::string name;  // "gothfont": fonts/<name>.png and fonts/<name>.ini
   art::Typeface typeface;
-  float pixelSize;         // em size in pixels
-  int blockSize;           // cell height
-  float spacing;           // the Spacing the game sets for this font, so advances come out natural
+  float pixelSize;  // em size in pixels
+  int blockSize;    // cell height
+  float spacing;    // the Spacing the game sets for this font, so advances come out natural
   FontLook look;
   // For characters the typeface lacks: a lighter face, thickened by `fallbackEmbolden` em to match.
   std::optional<art::Typeface> fallback;

@@ -34,7 +34,7 @@ void drawCastle(Canvas& c, float cx, float groundY, float u, const LandscapeStyl
     float dx, width, height;
     bool roof;
   };
-  const Tower towers[] = {{-95, 34, 150, true}, {-52, 40, 215, true}, {0, 56, 290, true}, {50, 40, 190, true},
+  const Tower towers[] = {{-95, 34, 150, true}, {-52, 40, 215, true}, {0, 56, 290, true},   {50, 40, 190, true},
                           {92, 30, 130, true},  {-75, 60, 95, false}, {28, 80, 120, false}, {72, 50, 80, false}};
   for (const Tower& t : towers) {
     float x = cx + t.dx * u, wdt = t.width * u, top = groundY - t.height * u;
@@ -42,7 +42,9 @@ void drawCastle(Canvas& c, float cx, float groundY, float u, const LandscapeStyl
     if (t.roof) {
       addPolygon(body, {{x - wdt * 0.62f, top + 2 * u}, {x, top - wdt * 1.5f}, {x + wdt * 0.62f, top + 2 * u}});
       addCapsule(body, x, top - wdt * 1.5f, x, top - wdt * 1.5f - 16 * u, 2 * u);  // flag pole
-      addPolygon(body, {{x, top - wdt * 1.5f - 16 * u}, {x + 14 * u, top - wdt * 1.5f - 12 * u}, {x, top - wdt * 1.5f - 8 * u}});
+      addPolygon(
+          body,
+          {{x, top - wdt * 1.5f - 16 * u}, {x + 14 * u, top - wdt * 1.5f - 12 * u}, {x, top - wdt * 1.5f - 8 * u}});
     } else {
       // Battlements.
       for (float bx = x - wdt / 2; bx < x + wdt / 2 - 4 * u; bx += 10 * u) addRect(body, bx, top - 7 * u, 6 * u, 8 * u);
@@ -102,7 +104,8 @@ Canvas drawLandscape(int w, int h, const LandscapeStyle& s) {
     for (int x = 0; x < w; ++x)
       clouds.at(x, y) = smoothStep(0.55f, 0.82f, fbm(x / (340 * u), y / (80 * u), 5, s.seed + 1)) * 0.55f *
                         smoothStep(0, 0.15f * h, static_cast<float>(y));
-  c.fill(clouds, linearGradient(0, 0, 0, h * 0.6f, {{0, mix(s.skyMiddle, s.skyTop, 0.3f)}, {1, mix(s.skyMiddle, s.horizon, 0.6f)}}));
+  c.fill(clouds, linearGradient(0, 0, 0, h * 0.6f,
+                                {{0, mix(s.skyMiddle, s.skyTop, 0.3f)}, {1, mix(s.skyMiddle, s.horizon, 0.6f)}}));
 
   if (s.stars) {
     Mask stars(w, h);
@@ -116,12 +119,17 @@ Canvas drawLandscape(int w, int h, const LandscapeStyle& s) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) fade.at(x, y) = 1 - smoothStep(0.25f * h, 0.6f * h, static_cast<float>(y));
     c.fill(intersected(stars, fade), solid(rgb(0xFFF6E0)), Blend::Add, 0.9f);
-    sparkles(c, static_cast<int>(18 * u * u + 6), 0, 0, static_cast<float>(w), h * 0.4f, 5 * u, 13 * u, rgb(0xFFF3D0), s.seed + 5);
+    sparkles(c, static_cast<int>(18 * u * u + 6), 0, 0, static_cast<float>(w), h * 0.4f, 5 * u, 13 * u, rgb(0xFFF3D0),
+             s.seed + 5);
   }
 
   // Moon (or sun) with its halo.
   float mx = s.moonX * w, my = s.moonY * h, mr = s.moonRadius * h;
-  c.fillAll(radialGradient(mx, my, mr * 5, {{0, s.moonColor.withAlpha(0.45f)}, {0.35f, s.moonColor.withAlpha(0.12f)}, {1, s.moonColor.withAlpha(0)}}), Blend::Add);
+  c.fillAll(
+      radialGradient(
+          mx, my, mr * 5,
+          {{0, s.moonColor.withAlpha(0.45f)}, {0.35f, s.moonColor.withAlpha(0.12f)}, {1, s.moonColor.withAlpha(0)}}),
+      Blend::Add);
   Mask moon(w, h);
   addEllipse(moon, mx, my, mr, mr);
   c.fill(moon, [&](float x, float y) {
@@ -133,7 +141,9 @@ Canvas drawLandscape(int w, int h, const LandscapeStyle& s) {
   Mask far(w, h);
   addPolygon(far, ridge(w, h, h * 0.66f, h * 0.2f, 300 * u, s.seed + 2));
   c.fill(far, linearGradient(0, h * 0.45f, 0, h * 0.75f, {{0, s.farHills}, {1, mix(s.farHills, s.horizon, 0.45f)}}));
-  c.fillAll(linearGradient(0, h * 0.58f, 0, h * 0.76f, {{0, s.horizon.withAlpha(0)}, {0.6f, s.horizon.withAlpha(0.28f)}, {1, s.horizon.withAlpha(0)}}));
+  c.fillAll(
+      linearGradient(0, h * 0.58f, 0, h * 0.76f,
+                     {{0, s.horizon.withAlpha(0)}, {0.6f, s.horizon.withAlpha(0.28f)}, {1, s.horizon.withAlpha(0)}}));
 
   float groundY = h * 0.74f;
   if (s.castle) {
@@ -148,7 +158,8 @@ Canvas drawLandscape(int w, int h, const LandscapeStyle& s) {
     float seaTop = h * 0.7f;
     Mask sea(w, h);
     addRect(sea, 0, seaTop, static_cast<float>(w), h - seaTop);
-    c.fill(sea, linearGradient(0, seaTop, 0, static_cast<float>(h), {{0, mix(s.horizon, s.skyMiddle, 0.5f)}, {1, s.skyTop}}));
+    c.fill(sea, linearGradient(0, seaTop, 0, static_cast<float>(h),
+                               {{0, mix(s.horizon, s.skyMiddle, 0.5f)}, {1, s.skyTop}}));
     // Moonlight glitter on the water below the moon.
     Mask glitter(w, h);
     for (int i = 0; i < 260; ++i) {
@@ -162,7 +173,8 @@ Canvas drawLandscape(int w, int h, const LandscapeStyle& s) {
   } else {
     Mask near(w, h);
     addPolygon(near, ridge(w, h, h * 0.8f, h * 0.1f, 210 * u, s.seed + 3));
-    c.fill(near, linearGradient(0, h * 0.68f, 0, static_cast<float>(h), {{0, s.nearHills}, {1, mix(s.nearHills, s.foreground, 0.7f)}}));
+    c.fill(near, linearGradient(0, h * 0.68f, 0, static_cast<float>(h),
+                                {{0, s.nearHills}, {1, mix(s.nearHills, s.foreground, 0.7f)}}));
   }
 
   // Foreground: ground and pines along both edges.

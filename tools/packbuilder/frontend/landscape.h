@@ -16,10 +16,10 @@ struct LandscapeStyle {
   float moonX = 0.8f, moonY = 0.2f, moonRadius = 0.07f;  // relative to width / height / height
   bool stars = true;
   bool castle = true;
-  float castleX = 0.78f;       // centre of the castle, relative to the width
-  bool sea = false;            // a sea with reflections in place of the near hills
+  float castleX = 0.78f;  // centre of the castle, relative to the width
+  bool sea = false;       // a sea with reflections in place of the near hills
   int fireflies = 40;
-  float treeLine = 1.0f;       // density of foreground trees
+  float treeLine = 1.0f;  // density of foreground trees
 };
 
 // The dusk scene that the jigsaw and splash pictures vary.

@@ -173,12 +173,14 @@ Canvas iconPicture(int n) {
 void registerPointerPictures(Registry& registry) {
   addPngPicture(registry, "graphics/mousepointer.png", {64, 64, 13}, "1", pointerStrip);
   addPngPicture(registry, "graphics/wand.png", {}, "1", wandPicture);
-  addPngPicture(registry, "quillhaven.png", {}, "1", [] { return iconPicture(128); }, Destination::BesideExecutable);
+  addPngPicture(
+      registry, "quillhaven.png", {}, "1", [] { return iconPicture(128); }, Destination::BesideExecutable);
   // The desktop's icons, laid out as the hicolor icon theme installs them.
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-    addPngPicture(registry, "icons/hicolor/" + folder + "/apps/quillhaven.png", {}, "1",
-                  [size] { return iconPicture(size); }, Destination::BesideExecutable);
+    addPngPicture(
+        registry, "icons/hicolor/" + folder + "/apps/quillhaven.png", {}, "1", [size] { return iconPicture(size); },
+        Destination::BesideExecutable);
   }
 }
 

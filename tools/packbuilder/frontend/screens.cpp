@@ -58,7 +58,8 @@ Canvas progressBar() {
     return Color(1, 0.93f, 0.98f, k);
   });
   Canvas spark(64, 64);
-  spark.fillAll(radialGradient(32, 32, 30, {{0, Color(1, 1, 1, 0.9f)}, {0.25f, Color(1, 0.85f, 0.95f, 0.45f)}, {1, Color(1, 0.8f, 0.9f, 0)}}));
+  spark.fillAll(radialGradient(
+      32, 32, 30, {{0, Color(1, 1, 1, 0.9f)}, {0.25f, Color(1, 0.85f, 0.95f, 0.45f)}, {1, Color(1, 0.8f, 0.9f, 0)}}));
   sparkle(spark, 32, 32, 30, Color(1, 1, 1), 1);
   return joinedStrip({bar, spark}, 64, 64);
 }

@@ -32,8 +32,9 @@ Canvas storybookSplash() {
   c.draw(paper, 0, 0);
   Mask fold(w, h);
   addRect(fold, gutter - 26, top, 52, bottom - top);
-  c.fill(blurred(fold, 18), linearGradient(gutter - 30, 0, gutter + 30, 0,
-                                           {{0, rgb(0x000000, 0)}, {0.5f, rgb(0x3A2410, 0.55f)}, {1, rgb(0x000000, 0)}}));
+  c.fill(blurred(fold, 18),
+         linearGradient(gutter - 30, 0, gutter + 30, 0,
+                        {{0, rgb(0x000000, 0)}, {0.5f, rgb(0x3A2410, 0.55f)}, {1, rgb(0x000000, 0)}}));
   Mask rim(w, h);
   addRoundRect(rim, left, top, right - left, bottom - top, 10);
   paintGold(c, subtracted(rim, shrunk(rim, 5)), top, bottom);

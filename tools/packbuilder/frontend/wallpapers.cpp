@@ -78,10 +78,14 @@ Canvas frozenFalls(int width) {
 
 Canvas place(int n, int width) {
   switch (n) {
-    case 1: return drawValley(width, {.light = Light::Dusk, .castleX = 0.6f, .village = true, .seed = 101});
-    case 2: return thornwood(width);
-    case 3: return drawHarbourView(width, {.light = Light::Dawn, .towerX = 0.8f, .towerTopY = 250, .seed = 303});
-    default: return frozenFalls(width);
+    case 1:
+      return drawValley(width, {.light = Light::Dusk, .castleX = 0.6f, .village = true, .seed = 101});
+    case 2:
+      return thornwood(width);
+    case 3:
+      return drawHarbourView(width, {.light = Light::Dawn, .towerX = 0.8f, .towerTopY = 250, .seed = 303});
+    default:
+      return frozenFalls(width);
   }
 }
 

@@ -16,7 +16,8 @@ constexpr float kMid = 29.5f;  // centre line of three-piece widgets (pixel cent
 
 // The three cells of a 192-pixel-wide picture.
 std::vector<Canvas> threeCells(const Canvas& wide) {
-  return {cropped(wide, 0, 0, kCell, kCell), cropped(wide, kCell, 0, kCell, kCell), cropped(wide, 2 * kCell, 0, kCell, kCell)};
+  return {cropped(wide, 0, 0, kCell, kCell), cropped(wide, kCell, 0, kCell, kCell),
+          cropped(wide, 2 * kCell, 0, kCell, kCell)};
 }
 
 // The button's end caps reach kCap pixels past the stretched middle at either end. They stay
@@ -116,7 +117,8 @@ Canvas headerStrip() {
   Mask band(kWide, kCell);
   addRoundRect(band, 40, top, kWide - 80, bottom - top, 8);
   // Swallow-tail ribbon ends.
-  std::vector<Point> leftTail = {{44, top + 6}, {8, top + 2}, {22, (top + bottom) / 2}, {6, bottom + 4}, {44, bottom - 2}};
+  std::vector<Point> leftTail = {
+      {44, top + 6}, {8, top + 2}, {22, (top + bottom) / 2}, {6, bottom + 4}, {44, bottom - 2}};
   std::vector<Point> rightTail;
   for (const Point& p : leftTail) rightTail.push_back({kWide - p.x, p.y});
   Mask tails(kWide, kCell);

@@ -24,7 +24,7 @@ constexpr int kCell = 128;
 // Sapphire, topaz, garnet, diamond, ruby, amethyst, emerald, onyx.
 constexpr std::array<std::uint32_t, 8> kGemColours{0x2856D8, 0xF0B030, 0x8A1030, 0xE8F4FF,
                                                    0xE01838, 0x9040D0, 0x18B060, 0x30303C};
-constexpr std::array<const char*, 8> kGemFiles{"sapphire", "topaz", "garnet", "diamond",
+constexpr std::array<const char*, 8> kGemFiles{"sapphire", "topaz",    "garnet",  "diamond",
                                                "ruby",     "amethyst", "emerald", "onyx"};
 
 Canvas strip(int count, int w, int h, const std::function<Canvas(int)>& draw) {
@@ -52,9 +52,11 @@ Canvas gemCell(int gem, int frame) {
                        {c + 0.55f * r * std::cos(a1), c + 0.55f * r * std::sin(a1)},
                        {c + 0.55f * r * std::cos(a0), c + 0.55f * r * std::sin(a0)}});
     const float light = 0.5f + 0.5f * std::cos(a0 + kPi / 8 + kPi * 0.75f);
-    out.fill(facet, solid(light > 0.5f ? Color(1, 1, 1) : Color(0, 0, 0)), Blend::Over, 0.08f + 0.18f * std::abs(light - 0.5f));
+    out.fill(facet, solid(light > 0.5f ? Color(1, 1, 1) : Color(0, 0, 0)), Blend::Over,
+             0.08f + 0.18f * std::abs(light - 0.5f));
   }
-  out.fill(table, radialGradient(c - 8, c - 10, r * 0.7f, {{0, base.scaled(1.6f)}, {1, base.scaled(1.05f)}}), Blend::Over, 0.7f);
+  out.fill(table, radialGradient(c - 8, c - 10, r * 0.7f, {{0, base.scaled(1.6f)}, {1, base.scaled(1.05f)}}),
+           Blend::Over, 0.7f);
   bevel(out, body, 3, 0.55f);
   const float a = (static_cast<float>(frame) / 8.0f) * 2 * kPi - kPi / 2;
   sparkle(out, c + 0.6f * r * std::cos(a), c + 0.6f * r * std::sin(a), 12, Color(1, 1, 1), 0.9f);
@@ -231,8 +233,13 @@ Canvas wallPicture() {
   constexpr int W = 1024, H = 768;
   constexpr float floorY = 690, cx = 400;
   Canvas out(W, H);
-  place::drawRoom(out, {.wall = place::Wall::Stone, .floor = place::Floor::Flags, .wallColour = rgb(0x4E4858),
-                        .floorColour = rgb(0x3A3440), .floorY = floorY, .light = rgb(0xFFA040), .lightX = cx,
+  place::drawRoom(out, {.wall = place::Wall::Stone,
+                        .floor = place::Floor::Flags,
+                        .wallColour = rgb(0x4E4858),
+                        .floorColour = rgb(0x3A3440),
+                        .floorY = floorY,
+                        .light = rgb(0xFFA040),
+                        .lightX = cx,
                         .seed = 7301});
   Mask door(W, H);
   addRoundRect(door, cx - 250, 40, 500, floorY - 40 + 250, 250);
@@ -287,7 +294,8 @@ void registerAmuletPictures(Registry& registry) {
     addPngPicture(registry, dir + kGemFiles[static_cast<std::size_t>(g)] + ".png", {kCell, kCell, 8}, "1",
                   [g] { return strip(8, kCell, kCell, [g](int f) { return gemCell(g, f); }); });
   }
-  addPngPicture(registry, dir + "highlights.png", {kCell, kCell, 16}, "1", [] { return strip(16, kCell, kCell, highlightCell); });
+  addPngPicture(registry, dir + "highlights.png", {kCell, kCell, 16}, "1",
+                [] { return strip(16, kCell, kCell, highlightCell); });
   addPngPicture(registry, dir + "amulets.png", {kCell, kCell, 12}, "1", itemsPicture);
   addPngPicture(registry, dir + "tiles_back.png", {}, "1", tileBackPicture);
   addPngPicture(registry, dir + "itemcollider.png", {kCell, kCell, 2}, "1", colliderPicture);

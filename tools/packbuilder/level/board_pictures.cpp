@@ -31,7 +31,8 @@ float smoothStep(float a, float b, float v) {
 // Rounds the convex corners of a shape.
 Mask rounded(const Mask& m, float radius) { return grown(shrunk(m, radius), radius); }
 
-std::vector<Point> polyline(std::initializer_list<Point> corners, std::initializer_list<Point> controls, int steps = 14) {
+std::vector<Point> polyline(std::initializer_list<Point> corners, std::initializer_list<Point> controls,
+                            int steps = 14) {
   // Quadratic pieces: corner[i] -> corner[i + 1] bent towards controls[i]; the last piece closes.
   std::vector<Point> c(corners), k(controls), out;
   for (std::size_t i = 0; i < c.size(); ++i) appendQuadratic(out, c[i], k[i], c[(i + 1) % c.size()], steps);
@@ -42,8 +43,8 @@ std::vector<Point> polyline(std::initializer_list<Point> corners, std::initializ
 
 struct Jewel {
   Color base;
-  Color deep;      // the colour at the girdle
-  float facets;    // 0 for a smooth (pearl) surface
+  Color deep;    // the colour at the girdle
+  float facets;  // 0 for a smooth (pearl) surface
   bool pearly;
 };
 
@@ -101,16 +102,26 @@ Mask jewelShape(int number) {
 
 Jewel jewelLook(int number) {
   switch (number) {
-    case 1: return {rgb(0xE8253E), rgb(0x5A0614), 1, false};
-    case 2: return {rgb(0x3A78F0), rgb(0x0C1E5C), 1, false};
-    case 3: return {rgb(0x2BC46E), rgb(0x06402A), 1, false};
-    case 4: return {rgb(0xF59A22), rgb(0x6A2A04), 0.35f, false};
-    case 5: return {rgb(0xB45CF0), rgb(0x380E5E), 1, false};
-    case 6: return {rgb(0xF4EEE6), rgb(0x7E7C9E), 0, true};
-    case 7: return {rgb(0xFF8EC0), rgb(0x8A2456), 0.6f, false};
-    case 8: return {rgb(0x48E0E8), rgb(0x0A5460), 1, false};
-    case 9: return {rgb(0xFFD83A), rgb(0x7A5206), 1, false};
-    default: return {rgb(0xD6DCE6), rgb(0x3A4252), 1, false};
+    case 1:
+      return {rgb(0xE8253E), rgb(0x5A0614), 1, false};
+    case 2:
+      return {rgb(0x3A78F0), rgb(0x0C1E5C), 1, false};
+    case 3:
+      return {rgb(0x2BC46E), rgb(0x06402A), 1, false};
+    case 4:
+      return {rgb(0xF59A22), rgb(0x6A2A04), 0.35f, false};
+    case 5:
+      return {rgb(0xB45CF0), rgb(0x380E5E), 1, false};
+    case 6:
+      return {rgb(0xF4EEE6), rgb(0x7E7C9E), 0, true};
+    case 7:
+      return {rgb(0xFF8EC0), rgb(0x8A2456), 0.6f, false};
+    case 8:
+      return {rgb(0x48E0E8), rgb(0x0A5460), 1, false};
+    case 9:
+      return {rgb(0xFFD83A), rgb(0x7A5206), 1, false};
+    default:
+      return {rgb(0xD6DCE6), rgb(0x3A4252), 1, false};
   }
 }
 
@@ -251,7 +262,8 @@ Mask chainMask(float x0, float y0, float x1, float y1) {
   for (int i = 0; i <= links; ++i) {
     const float t = i / static_cast<float>(links);
     const float x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
-    m = united(m, i % 2 == 0 ? linkRing(kCell, kCell, x, y, degrees, 6.5f) : linkEdge(kCell, kCell, x, y, degrees, 6.5f));
+    m = united(m,
+               i % 2 == 0 ? linkRing(kCell, kCell, x, y, degrees, 6.5f) : linkEdge(kCell, kCell, x, y, degrees, 6.5f));
   }
   return m;
 }
@@ -324,7 +336,7 @@ Canvas enchantmentCell() {
   c.fill(blurred(shell, 6), solid(rgb(0x2A78C8)), Blend::Add, 0.35f);
   c.fill(edge, solid(rgb(0x6FDCFF)), Blend::Add, 0.9f);
   Mask frost(kCell, kCell);
-  const float strokes[][4] = {{8, 8, 24, 22}, {56, 8, 42, 20}, {8, 56, 22, 42}, {56, 56, 40, 44},
+  const float strokes[][4] = {{8, 8, 24, 22},  {56, 8, 42, 20}, {8, 56, 22, 42},  {56, 56, 40, 44},
                               {20, 6, 26, 16}, {6, 40, 16, 36}, {58, 26, 48, 30}, {38, 58, 36, 48}};
   for (const auto& s : strokes) addCapsule(frost, s[0], s[1], s[2], s[3], 1.4f);
   c.fill(frost, solid(rgb(0xCFF4FF)), Blend::Add, 0.55f);
@@ -442,8 +454,10 @@ Canvas selectionGlow() {
   for (int i = 0; i < 8; ++i) {
     const float a = i * kPi / 4;
     const float x = 40 + 33 * std::cos(a), y = 40 + 33 * std::sin(a);
-    addPolygon(ring, {{x + 4 * std::cos(a), y + 4 * std::sin(a)}, {x + 2.5f * std::cos(a + kPi / 2), y + 2.5f * std::sin(a + kPi / 2)},
-                      {x - 4 * std::cos(a), y - 4 * std::sin(a)}, {x - 2.5f * std::cos(a + kPi / 2), y - 2.5f * std::sin(a + kPi / 2)}});
+    addPolygon(ring, {{x + 4 * std::cos(a), y + 4 * std::sin(a)},
+                      {x + 2.5f * std::cos(a + kPi / 2), y + 2.5f * std::sin(a + kPi / 2)},
+                      {x - 4 * std::cos(a), y - 4 * std::sin(a)},
+                      {x - 2.5f * std::cos(a + kPi / 2), y - 2.5f * std::sin(a + kPi / 2)}});
   }
   c.fill(ring, solid(rgb(0xFFF2C8)), Blend::Add);
   sparkle(c, 40, 7, 7, Color(1, 1, 1), 1);
@@ -461,7 +475,9 @@ Canvas pressedGlow() {
 
 Canvas glint() {
   Canvas c(kTile, kTile);
-  c.fillAll(radialGradient(64, 64, 44, {{0, rgb(0xFFFFFF, 0.55f)}, {0.4f, rgb(0xFFF4D8, 0.18f)}, {1, rgb(0xFFF4D8, 0)}}), Blend::Add);
+  c.fillAll(
+      radialGradient(64, 64, 44, {{0, rgb(0xFFFFFF, 0.55f)}, {0.4f, rgb(0xFFF4D8, 0.18f)}, {1, rgb(0xFFF4D8, 0)}}),
+      Blend::Add);
   sparkle(c, 64, 64, 52, rgb(0xFFFDF4), 1);
   return c;
 }
@@ -471,7 +487,9 @@ Canvas glint() {
 Canvas hintStar(bool eight) {
   Canvas c(kTile, kTile);
   const Color tint = eight ? rgb(0xE8F0FF) : rgb(0xFFE08A);
-  c.fillAll(radialGradient(64, 64, 30, {{0, tint.withAlpha(0.8f)}, {0.5f, tint.withAlpha(0.2f)}, {1, tint.withAlpha(0)}}), Blend::Add);
+  c.fillAll(
+      radialGradient(64, 64, 30, {{0, tint.withAlpha(0.8f)}, {0.5f, tint.withAlpha(0.2f)}, {1, tint.withAlpha(0)}}),
+      Blend::Add);
   Mask rays(kTile, kTile);
   const int n = eight ? 8 : 4;
   for (int i = 0; i < n; ++i) {
@@ -494,8 +512,9 @@ void registerBoardPictures(Registry& registry) {
   for (int n = 1; n <= kTileImageCount; ++n)
     addPngPicture(registry, "graphics/matchthree/" + std::to_string(n) + ".png", {kTile, kTile, kTileFrames}, "2",
                   [n] { return tileSheet(n); });
-  addPngPicture(registry, "graphics/block_tiles.png", {kCell, kCell, 4}, "1",
-                [] { return joinedStrip({blockCell(), chainCell(false), chainCell(true), enchantmentCell()}, kCell, kCell); });
+  addPngPicture(registry, "graphics/block_tiles.png", {kCell, kCell, 4}, "1", [] {
+    return joinedStrip({blockCell(), chainCell(false), chainCell(true), enchantmentCell()}, kCell, kCell);
+  });
   addPngPicture(registry, "graphics/block_parts.png", {32, 32, 8}, "1", [] {
     return joinedStrip({iceShard(0), iceShard(1), iceShard(2), iceShard(3), chainPiece(0), chainPiece(1), chainPiece(2),
                         padlockPiece()},
@@ -505,8 +524,9 @@ void registerBoardPictures(Registry& registry) {
   addPngPicture(registry, "graphics/mousehighlight.png", {}, "1", pressedGlow);
   addPngPicture(registry, "graphics/border.png", {kCell, kCell, 20}, "1", borderStrip);
   addPngPicture(registry, "graphics/zodiachighlight.png", {}, "1", glint);
-  addPngPicture(registry, "graphics/tipstar.png", {kTile, kTile, 2}, "1",
-                [] { return joinedStrip({hintStar(false), hintStar(true)}, kTile, kTile); });
+  addPngPicture(registry, "graphics/tipstar.png", {kTile, kTile, 2}, "1", [] {
+    return joinedStrip({hintStar(false), hintStar(true)}, kTile, kTile);
+  });
 }
 
 }  // namespace pack

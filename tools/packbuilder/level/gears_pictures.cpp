@@ -68,7 +68,8 @@ Canvas cog(int index, bool steel) {
   addEllipse(hole, c, c, std::max(4.0f, s.pitch * 0.09f), std::max(4.0f, s.pitch * 0.09f));
   body = subtracted(body, hole);
   if (steel) {
-    canvas.fill(body, linearGradient(0, 0, side, side, {{0, rgb(0xE8EEF4)}, {0.45f, rgb(0x9AA6B2)}, {1, rgb(0x4A5460)}}));
+    canvas.fill(body,
+                linearGradient(0, 0, side, side, {{0, rgb(0xE8EEF4)}, {0.45f, rgb(0x9AA6B2)}, {1, rgb(0x4A5460)}}));
   } else {
     paintGold(canvas, body, 0, static_cast<float>(side));
     canvas.fill(body, solid(rgb(0xB07830)), Blend::Multiply, 0.35f);
@@ -137,7 +138,8 @@ Canvas winFrame(int frame) {
   paintFramedWood(c, plaque, 9 * k, 21);
   Mask sky(256, 256);
   addEllipse(sky, 128, 128, 96 * k, 96 * k);
-  c.fill(sky, linearGradient(0, at(0, 40).y, 0, at(0, 220).y, {{0, rgb(0x8EC3E8)}, {0.7f, rgb(0xF4DDA8)}, {1, rgb(0xE0B070)}}));
+  c.fill(sky, linearGradient(0, at(0, 40).y, 0, at(0, 220).y,
+                             {{0, rgb(0x8EC3E8)}, {0.7f, rgb(0xF4DDA8)}, {1, rgb(0xE0B070)}}));
   Mask hill(256, 256);
   addEllipse(hill, 128, at(0, 250).y, 130 * k, 70 * k);
   c.fill(intersected(hill, sky), solid(rgb(0x5E8A3A)));

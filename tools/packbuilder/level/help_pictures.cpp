@@ -54,13 +54,13 @@ Canvas infoScroll() {
 // The star behind rewards, drawn additively at four times its size: 64 x 64, soft rays.
 Canvas rewardStar() {
   Canvas c(64, 64);
-  c.fillAll(radialGradient(32, 32, 30, {{0, Color(1, 0.95f, 0.7f, 0.55f)}, {0.3f, Color(1, 0.8f, 0.3f, 0.18f)},
-                                        {1, Color(1, 0.7f, 0.2f, 0)}}));
+  c.fillAll(radialGradient(
+      32, 32, 30,
+      {{0, Color(1, 0.95f, 0.7f, 0.55f)}, {0.3f, Color(1, 0.8f, 0.3f, 0.18f)}, {1, Color(1, 0.7f, 0.2f, 0)}}));
   Mask star(64, 64);
   addPolygon(star, starPoints(32, 32, 8, 31, 5));
-  c.fill(blurred(star, 1.5f), radialGradient(32, 32, 31, {{0, Color(1, 0.9f, 0.55f, 0.55f)},
-                                                          {1, Color(1, 0.8f, 0.4f, 0)}}),
-         Blend::Add);
+  c.fill(blurred(star, 1.5f),
+         radialGradient(32, 32, 31, {{0, Color(1, 0.9f, 0.55f, 0.55f)}, {1, Color(1, 0.8f, 0.4f, 0)}}), Blend::Add);
   return c;
 }
 
@@ -122,7 +122,8 @@ Canvas faerieCell(int mood) {
   Mask dress(256, 256);
   addPolygon(dress, {{128, 128}, {100, 236}, {156, 236}});
   addRoundRect(dress, 114, 124, 28, 40, 10);
-  c.fill(dress, linearGradient(0, 124, 0, 236, {{0, palette::emerald.scaled(1.3f)}, {1, palette::emerald.scaled(0.6f)}}));
+  c.fill(dress,
+         linearGradient(0, 124, 0, 236, {{0, palette::emerald.scaled(1.3f)}, {1, palette::emerald.scaled(0.6f)}}));
   bevel(c, dress, 4, 0.4f);
   Mask legs(256, 256);
   addCapsule(legs, 120, 234, 118, 250, 6);

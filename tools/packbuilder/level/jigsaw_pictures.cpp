@@ -102,8 +102,10 @@ void stag(Canvas& c, float cx, float footY, Color colour) {
 // A woven cloud: overlapping puffs with a darker thread outlining them and a lighter crown.
 void tapestryCloud(Canvas& c, float x, float y, float scale) {
   Mask cloud(c.width(), c.height());
-  static constexpr float kPuffs[][3] = {{-40, 6, 20}, {-18, -8, 24}, {8, -14, 26}, {32, -4, 22}, {50, 8, 16}, {0, 10, 30}};
-  for (const auto& p : kPuffs) addEllipse(cloud, x + p[0] * scale, y + p[1] * scale, p[2] * scale * 1.2f, p[2] * scale * 0.8f);
+  static constexpr float kPuffs[][3] = {{-40, 6, 20}, {-18, -8, 24}, {8, -14, 26},
+                                        {32, -4, 22}, {50, 8, 16},   {0, 10, 30}};
+  for (const auto& p : kPuffs)
+    addEllipse(cloud, x + p[0] * scale, y + p[1] * scale, p[2] * scale * 1.2f, p[2] * scale * 0.8f);
   Mask flat(c.width(), c.height());
   addRect(flat, x - 80 * scale, y + 12 * scale, 160 * scale, 40 * scale);
   cloud = subtracted(cloud, flat);
@@ -111,7 +113,9 @@ void tapestryCloud(Canvas& c, float x, float y, float scale) {
   c.fill(cloud, linearGradient(0, y - 30 * scale, 0, y + 14 * scale, {{0, rgb(0xFFF8E8)}, {1, rgb(0xC8D0DC)}}));
   c.fill(subtracted(cloud, shifted(cloud, 0, 5)), solid(rgb(0xFFFFFF)), Blend::Over, 0.8f);
   Mask threads(c.width(), c.height());
-  for (int i = 0; i < 3; ++i) addCapsule(threads, x - 30 * scale + i * 22 * scale, y + 4 * scale, x - 14 * scale + i * 22 * scale, y + 4 * scale, 1.5f);
+  for (int i = 0; i < 3; ++i)
+    addCapsule(threads, x - 30 * scale + i * 22 * scale, y + 4 * scale, x - 14 * scale + i * 22 * scale, y + 4 * scale,
+               1.5f);
   c.fill(intersected(threads, cloud), solid(rgb(0x8A9AB8)), Blend::Over, 0.8f);
 }
 
@@ -151,11 +155,13 @@ Canvas tapestryScene() {
     std::vector<Point> wing;
     appendQuadratic(wing, {x - k, y - k * 0.2f}, {x - k * 0.5f, y - k * 0.7f}, {x, y + k * 0.15f}, 8);
     appendQuadratic(wing, {x, y + k * 0.15f}, {x + k * 0.5f, y - k * 0.7f}, {x + k, y - k * 0.2f}, 8);
-    for (std::size_t i = 0; i + 1 < wing.size(); ++i) addCapsule(birds, wing[i].x, wing[i].y, wing[i + 1].x, wing[i + 1].y, 2.4f);
+    for (std::size_t i = 0; i + 1 < wing.size(); ++i)
+      addCapsule(birds, wing[i].x, wing[i].y, wing[i + 1].x, wing[i + 1].y, 2.4f);
   }
   c.fill(birds, solid(rgb(0x1A2030)));
   // Pennants flying from the castle's towers.
-  for (auto [x, y, colour] : {std::tuple{430.0f, 258.0f, 0xC02A2Au}, {492.0f, 240.0f, 0xE8C040u}, {540.0f, 272.0f, 0x2A5AC0u}}) {
+  for (auto [x, y, colour] :
+       {std::tuple{430.0f, 258.0f, 0xC02A2Au}, {492.0f, 240.0f, 0xE8C040u}, {540.0f, 272.0f, 0x2A5AC0u}}) {
     Mask pole(kPictureW, kPictureH), flag(kPictureW, kPictureH);
     addCapsule(pole, x, y, x, y - 34, 1.5f);
     addPolygon(flag, {{x, y - 34}, {x + 26, y - 28}, {x + 20, y - 24}, {x + 28, y - 18}, {x, y - 20}});
@@ -205,8 +211,13 @@ void bat(Canvas& c, float x, float y, float k, Color colour) {
   Mask m(c.width(), c.height());
   addEllipse(m, x, y, 3 * k, 4 * k);
   for (float side : {-1.0f, 1.0f}) {
-    addPolygon(m, {{x, y - 2 * k}, {x + side * 6 * k, y - 6 * k}, {x + side * 14 * k, y - 3 * k}, {x + side * 11 * k, y + 1 * k},
-                   {x + side * 8 * k, y - 1 * k}, {x + side * 5 * k, y + 3 * k}, {x, y + 2 * k}});
+    addPolygon(m, {{x, y - 2 * k},
+                   {x + side * 6 * k, y - 6 * k},
+                   {x + side * 14 * k, y - 3 * k},
+                   {x + side * 11 * k, y + 1 * k},
+                   {x + side * 8 * k, y - 1 * k},
+                   {x + side * 5 * k, y + 3 * k},
+                   {x, y + 2 * k}});
   }
   c.fill(m, solid(colour));
 }
@@ -233,7 +244,8 @@ void toadstool(Canvas& c, float x, float baseY, float k) {
   Mask under(c.width(), c.height());
   addRect(under, x - 16 * k, baseY - 14 * k, 32 * k, 12 * k);
   cap = subtracted(cap, under);
-  for (int i = 0; i < 4; ++i) addEllipse(spots, x - 8 * k + i * 5 * k, baseY - 20 * k + (i % 2) * 3 * k, 1.8f * k, 1.5f * k);
+  for (int i = 0; i < 4; ++i)
+    addEllipse(spots, x - 8 * k + i * 5 * k, baseY - 20 * k + (i % 2) * 3 * k, 1.8f * k, 1.5f * k);
   c.fill(stalk, solid(rgb(0xE8DCC0)));
   c.fill(cap, linearGradient(0, baseY - 25 * k, 0, baseY - 14 * k, {{0, rgb(0xE83A2A)}, {1, rgb(0x8A1A12)}}));
   c.fill(intersected(spots, cap), solid(rgb(0xFFF4E0)));
@@ -450,8 +462,12 @@ Canvas spiderScene() {
       addCapsule(spider, 420 + side * 26.0f, y - 10 + k * 6.0f, 420 + side * 36.0f, y + 12 + k * 6.0f, 1.8f);
     }
   c.fill(spider, solid(rgb(0x0A0810)));
-  for (auto [x, y, k] : {std::tuple{60.0f, 500.0f, 1.4f}, {150.0f, 470.0f, 0.9f}, {250.0f, 498.0f, 1.1f}, {470.0f, 486.0f, 1.3f},
-                         {560.0f, 500.0f, 0.8f}, {610.0f, 470.0f, 1.0f}})
+  for (auto [x, y, k] : {std::tuple{60.0f, 500.0f, 1.4f},
+                         {150.0f, 470.0f, 0.9f},
+                         {250.0f, 498.0f, 1.1f},
+                         {470.0f, 486.0f, 1.3f},
+                         {560.0f, 500.0f, 0.8f},
+                         {610.0f, 470.0f, 1.0f}})
     toadstool(c, x, y, k);
   Mask eyes(kPictureW, kPictureH);
   addEllipse(eyes, 416, 294, 2.2f, 2.2f);
@@ -499,8 +515,13 @@ Canvas crownScene() {
     addCapsule(crackMask, crack[i].x, crack[i].y, crack[i + 1].x, crack[i + 1].y, 2.2f);
   c.fill(intersected(crackMask, whole), solid(rgb(0x1A0A04)));
   sparkles(c, 16, 200, 180, 260, 200, 4, 12, rgb(0xFFF0C0), 6666);
-  for (auto [x, y, k] : {std::tuple{60.0f, 50.0f, 1.4f}, {150.0f, 80.0f, 1.0f}, {240.0f, 40.0f, 1.2f}, {330.0f, 100.0f, 0.8f},
-                         {420.0f, 50.0f, 1.1f}, {600.0f, 100.0f, 0.9f}, {40.0f, 150.0f, 0.8f}})
+  for (auto [x, y, k] : {std::tuple{60.0f, 50.0f, 1.4f},
+                         {150.0f, 80.0f, 1.0f},
+                         {240.0f, 40.0f, 1.2f},
+                         {330.0f, 100.0f, 0.8f},
+                         {420.0f, 50.0f, 1.1f},
+                         {600.0f, 100.0f, 0.9f},
+                         {40.0f, 150.0f, 0.8f}})
     bat(c, x, y, k, rgb(0x1A0604));
   for (auto [x, h] : {std::pair{60.0f, 40.0f}, {140.0f, 64.0f}, {520.0f, 52.0f}, {600.0f, 30.0f}}) candle(c, x, 494, h);
   Mask rug(kPictureW, kPictureH);

@@ -28,10 +28,12 @@ Canvas glade() {
   const Sky sky = skyFor(Light::Day, 11, 0.62f, 0.1f);
   drawSky(c, sky, 470);
   drawHills(c, 470, 60, 260, rgb(0x6A9A6A), rgb(0x3A6A42), 12);
-  for (int i = 0; i < 7; ++i) drawLeafTree(c, 120.0f + i * 140, 520, 260 + 40 * (i % 3), rgb(0x4A8A3A), rgb(0x4A3A2A), 20 + i);
+  for (int i = 0; i < 7; ++i)
+    drawLeafTree(c, 120.0f + i * 140, 520, 260 + 40 * (i % 3), rgb(0x4A8A3A), rgb(0x4A3A2A), 20 + i);
   drawHills(c, 580, 40, 200, rgb(0x5A9A3A), rgb(0x2A5A22), 13);
   drawRocks(c, 360, 700, 640, 40, rgb(0x7A8070), 14);
-  for (float x : {30.0f, 990.0f}) drawLeafTree(c, x, 790, 720, rgb(0x2E6A2A), rgb(0x3A2A1A), static_cast<std::uint32_t>(x));
+  for (float x : {30.0f, 990.0f})
+    drawLeafTree(c, x, 790, 720, rgb(0x2E6A2A), rgb(0x3A2A1A), static_cast<std::uint32_t>(x));
   drawLightRays(c, 640, 0, 900, rgb(0xFFF4C0), 0.35f);
   drawFireflies(c, 24, 500, 740, rgb(0xFFF8B0), 15);
   vignette(c, 0.45f);
@@ -90,8 +92,8 @@ Canvas orchard() {
       drawLeafTree(c, x, ground, hgt, rgb(0x5A8A2A), rgb(0x4A3220), 40 + row * 10 + i);
       Mask apples = blank();
       for (int a = 0; a < 10; ++a)
-        addEllipse(apples, x + (hash01(a, 1, 41 + i + row) - 0.5f) * hgt * 0.5f, ground - hgt * (0.55f + 0.3f * hash01(a, 2, 41 + i)),
-                   hgt * 0.018f, hgt * 0.018f);
+        addEllipse(apples, x + (hash01(a, 1, 41 + i + row) - 0.5f) * hgt * 0.5f,
+                   ground - hgt * (0.55f + 0.3f * hash01(a, 2, 41 + i)), hgt * 0.018f, hgt * 0.018f);
       c.fill(apples, solid(rgb(0xD03A1A)));
     }
   }
@@ -201,7 +203,8 @@ Canvas frost() {
   drawSky(c, sky, 420);
   drawPeaks(c, 430, 220, 300, rgb(0x8A98B0), rgb(0xF4F8FF), 0.7f, 62);
   drawHills(c, 500, 50, 260, rgb(0xE8EEF8), rgb(0xB8C8DC), 63);
-  for (int i = 0; i < 14; ++i) drawPine(c, 20.0f + i * 75 + 20 * hash01(i, 1, 64), 540, 150 + 60 * hash01(i, 2, 64), rgb(0x3A5A5A), 0.9f, 65 + i);
+  for (int i = 0; i < 14; ++i)
+    drawPine(c, 20.0f + i * 75 + 20 * hash01(i, 1, 64), 540, 150 + 60 * hash01(i, 2, 64), rgb(0x3A5A5A), 0.9f, 65 + i);
   drawHills(c, 640, 40, 200, rgb(0xF4F8FF), rgb(0xC8D4E8), 66);
   for (float x : {60.0f, 960.0f}) drawPine(c, x, 800, 620, rgb(0x2A4848), 0.45f, static_cast<std::uint32_t>(x));
   drawSnowfall(c, 500, 67);
@@ -283,8 +286,13 @@ Canvas town() {
 // The cloister walk by night: an arcade of columns opening on the moonlit garth.
 Canvas cloister() {
   Canvas c(kW, kH);
-  drawRoom(c, {.wall = Wall::Stone, .floor = Floor::Flags, .wallColour = rgb(0x4A4658), .floorColour = rgb(0x3A3844),
-               .floorY = 560, .light = rgb(0x8AA0E0), .seed = 91});
+  drawRoom(c, {.wall = Wall::Stone,
+               .floor = Floor::Flags,
+               .wallColour = rgb(0x4A4658),
+               .floorColour = rgb(0x3A3844),
+               .floorY = 560,
+               .light = rgb(0x8AA0E0),
+               .seed = 91});
   Sky night = skyFor(Light::Night, 92, 0.62f, 0.3f);
   night.bodyR = 0.06f;
   drawArcade(c, 40, 984, 120, 560, 4, rgb(0x8A8698), night);
@@ -310,13 +318,16 @@ Canvas marsh() {
   sky.horizon = rgb(0x7A7A52);  // low, so the curse level's orbs keep their colour over it
   drawSky(c, sky, 470);
   drawHills(c, 470, 50, 300, rgb(0x34443A), rgb(0x1E2A22), 102);
-  for (int i = 0; i < 6; ++i) drawDeadTree(c, 80.0f + i * 170 + 40 * hash01(i, 1, 103), 520, 200 + 80 * hash01(i, 2, 103), rgb(0x1E2420), 104 + i);
+  for (int i = 0; i < 6; ++i)
+    drawDeadTree(c, 80.0f + i * 170 + 40 * hash01(i, 1, 103), 520, 200 + 80 * hash01(i, 2, 103), rgb(0x1E2420),
+                 104 + i);
   Mask ground = blank();
   addRect(ground, 0, 500, kW, 270);
   c.fill(ground, linearGradient(0, 500, 0, 768, {{0, rgb(0x2A3A26)}, {1, rgb(0x121A10)}}));
   Mask pools = blank();
   for (int i = 0; i < 7; ++i)
-    addEllipse(pools, hash01(i, 1, 105) * kW, 540 + hash01(i, 2, 105) * 200, 90 + 80 * hash01(i, 3, 105), 18 + 14 * hash01(i, 4, 105));
+    addEllipse(pools, hash01(i, 1, 105) * kW, 540 + hash01(i, 2, 105) * 200, 90 + 80 * hash01(i, 3, 105),
+               18 + 14 * hash01(i, 4, 105));
   c.fill(pools, linearGradient(0, 500, 0, 768, {{0, rgb(0x6A7A60)}, {1, rgb(0x1E2A22)}}));
   c.fill(subtracted(pools, shifted(pools, 0, 4)), solid(rgb(0xC8D8A0)), Blend::Over, 0.5f);
   drawReeds(c, 0, 1024, 600, 90, rgb(0x4A5A2A), 106);
@@ -342,7 +353,8 @@ Canvas raven() {
   drawHills(c, 500, 150, 500, rgb(0x4A4A44), rgb(0x24241E), 112);
   Mask stones = blank();
   for (int i = 0; i < 7; ++i) {
-    const float x = 220 + i * 95.0f, top = 400 + 30 * std::abs(i - 3.0f) - 40 * hash01(i, 1, 113), base = 520 + 8 * std::abs(i - 3.0f);
+    const float x = 220 + i * 95.0f, top = 400 + 30 * std::abs(i - 3.0f) - 40 * hash01(i, 1, 113),
+                base = 520 + 8 * std::abs(i - 3.0f);
     addPolygon(stones, {{x - 18, base}, {x - 14, top + 8}, {x, top}, {x + 14, top + 10}, {x + 18, base}});
   }
   addRect(stones, 390, 380, 220, 22);
@@ -353,8 +365,12 @@ Canvas raven() {
   Mask birds = blank();
   for (int i = 0; i < 9; ++i) {
     const float x = 250 + hash01(i, 1, 116) * 600, y = 100 + hash01(i, 2, 116) * 200, s = 10 + 8 * hash01(i, 3, 116);
-    addPolygon(birds, {{x - s, y - s * 0.3f}, {x - s * 0.3f, y - s * 0.1f}, {x, y + s * 0.2f}, {x + s * 0.3f, y - s * 0.1f},
-                       {x + s, y - s * 0.3f}, {x, y}});
+    addPolygon(birds, {{x - s, y - s * 0.3f},
+                       {x - s * 0.3f, y - s * 0.1f},
+                       {x, y + s * 0.2f},
+                       {x + s * 0.3f, y - s * 0.1f},
+                       {x + s, y - s * 0.3f},
+                       {x, y}});
   }
   c.fill(birds, solid(rgb(0x0A0A0E)));
   drawRain(c, 0.6f, 117);
@@ -394,8 +410,14 @@ Canvas ember() {
 // The castle's great hall: banners between tall windows, candle stands along a chequered floor.
 Canvas castleHall() {
   Canvas c(kW, kH);
-  drawRoom(c, {.wall = Wall::Stone, .floor = Floor::Chequer, .wallColour = rgb(0x6A5E5A), .floorColour = rgb(0x5A4A44),
-               .floorY = 540, .beams = true, .light = rgb(0xFFC880), .seed = 131});
+  drawRoom(c, {.wall = Wall::Stone,
+               .floor = Floor::Chequer,
+               .wallColour = rgb(0x6A5E5A),
+               .floorColour = rgb(0x5A4A44),
+               .floorY = 540,
+               .beams = true,
+               .light = rgb(0xFFC880),
+               .seed = 131});
   const Sky day = skyFor(Light::Golden, 132, 0.5f, 0.3f);
   for (float x : {150.0f, 470.0f, 790.0f}) drawWindow(c, x, 120, 90, 260, true, day, rgb(0x8A8070));
   const Color colours[] = {rgb(0x8A1A2A), rgb(0x1A3A7A)};
@@ -416,9 +438,9 @@ struct Place {
 
 void registerLevelBackgrounds(Registry& registry) {
   const Place places[] = {
-      {"glade.jpg", glade},       {"bramble.jpg", bramble}, {"orchard.jpg", orchard},   {"harbour.jpg", harbour, "5"},
-      {"tides.jpg", tides},       {"frost.jpg", frost},     {"glacier.jpg", glacier},   {"town.jpg", town},
-      {"cloister.jpg", cloister}, {"marsh.jpg", marsh, "5"},     {"raven.jpg", raven},       {"ember.jpg", ember},
+      {"glade.jpg", glade},       {"bramble.jpg", bramble},  {"orchard.jpg", orchard}, {"harbour.jpg", harbour, "5"},
+      {"tides.jpg", tides},       {"frost.jpg", frost},      {"glacier.jpg", glacier}, {"town.jpg", town},
+      {"cloister.jpg", cloister}, {"marsh.jpg", marsh, "5"}, {"raven.jpg", raven},     {"ember.jpg", ember},
       {"castle.jpg", castleHall},
   };
   for (const Place& p : places)

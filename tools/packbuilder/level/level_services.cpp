@@ -159,8 +159,8 @@ Canvas waxDrip() {
 
 Canvas candleGlow() {
   Canvas c(128, 128);
-  c.fillAll(radialGradient(64, 72, 62, {{0, Color(1, 1, 1, 0.85f)}, {0.35f, Color(1, 0.95f, 0.8f, 0.35f)},
-                                         {1, Color(1, 0.9f, 0.7f, 0)}}));
+  c.fillAll(radialGradient(
+      64, 72, 62, {{0, Color(1, 1, 1, 0.85f)}, {0.35f, Color(1, 0.95f, 0.8f, 0.35f)}, {1, Color(1, 0.9f, 0.7f, 0)}}));
   return c;
 }
 

@@ -32,7 +32,8 @@ void part(Canvas& c, const Mask& m, const Paint& paint, float bevelRadius = 3, f
   c.fill(rimMask(m, ink), solid(palette::ink), Blend::Over, 0.85f);
 }
 void part(Canvas& c, const Mask& m, Color color, float bevelRadius = 3, float ink = 1.3f) {
-  part(c, m, linearGradient(0, 0, 0, static_cast<float>(m.height()), {{0, color.scaled(1.12f)}, {1, color.scaled(0.82f)}}),
+  part(c, m,
+       linearGradient(0, 0, 0, static_cast<float>(m.height()), {{0, color.scaled(1.12f)}, {1, color.scaled(0.82f)}}),
        bevelRadius, ink);
 }
 Paint stonePaint(Color base, std::uint32_t seed) {
@@ -66,7 +67,10 @@ Canvas windmill() {
   Mask body = blank(), base = blank(), cap = blank(), door = blank(), window = blank();
   addPolygon(body, {{kMid - 20, kFoot}, {kMid + 20, kFoot}, {kMid + 11, kFoot - 72}, {kMid - 11, kFoot - 72}});
   addRect(base, kMid - 21, kFoot - 16, 42, 16);
-  addPolygon(cap, {{kMid - 16, kFoot - 70}, {kMid + 16, kFoot - 70}, {kMid + 10, kFoot - 84}, {kMid, kFoot - 94},
+  addPolygon(cap, {{kMid - 16, kFoot - 70},
+                   {kMid + 16, kFoot - 70},
+                   {kMid + 10, kFoot - 84},
+                   {kMid, kFoot - 94},
                    {kMid - 10, kFoot - 84}});
   addRoundRect(door, kMid - 6, kFoot - 20, 12, 20, 5);
   addRoundRect(window, kMid - 4, kFoot - 52, 8, 10, 3);
@@ -80,10 +84,13 @@ Canvas windmill() {
   Mask cloth = blank(), spars = blank();
   for (int k = 0; k < 4; ++k) {
     const float a = (20 + 90 * k) * kPi / 180, dx = std::cos(a), dy = std::sin(a), nx = -dy, ny = dx;
-    addPolygon(cloth, {{hx + dx * 10, hy + dy * 10}, {hx + dx * 58, hy + dy * 58},
-                       {hx + dx * 58 + nx * 13, hy + dy * 58 + ny * 13}, {hx + dx * 14 + nx * 13, hy + dy * 14 + ny * 13}});
+    addPolygon(cloth, {{hx + dx * 10, hy + dy * 10},
+                       {hx + dx * 58, hy + dy * 58},
+                       {hx + dx * 58 + nx * 13, hy + dy * 58 + ny * 13},
+                       {hx + dx * 14 + nx * 13, hy + dy * 14 + ny * 13}});
     addCapsule(spars, hx, hy, hx + dx * 60, hy + dy * 60, 1.6f);
-    for (float r = 22; r < 58; r += 12) addCapsule(spars, hx + dx * r, hy + dy * r, hx + dx * r + nx * 13, hy + dy * r + ny * 13, 0.8f);
+    for (float r = 22; r < 58; r += 12)
+      addCapsule(spars, hx + dx * r, hy + dy * r, hx + dx * r + nx * 13, hy + dy * r + ny * 13, 0.8f);
   }
   part(c, cloth, rgb(0xF6EEDC), 2, 1);
   c.fill(spars, solid(palette::wood));
@@ -123,12 +130,18 @@ Canvas falls() {
   Canvas c(kLandmarkW, kLandmarkH);
   groundShadow(c, 56);
   Mask rock = blank(), snow = blank(), water = blank(), pool = blank(), foam = blank();
-  addPolygon(rock, {{6, kFoot - 4}, {34, kFoot - 70}, {50, kFoot - 92}, {64, kFoot - 78}, {88, kFoot - 118},
-                    {112, kFoot - 72}, {134, kFoot - 4}});
+  addPolygon(rock, {{6, kFoot - 4},
+                    {34, kFoot - 70},
+                    {50, kFoot - 92},
+                    {64, kFoot - 78},
+                    {88, kFoot - 118},
+                    {112, kFoot - 72},
+                    {134, kFoot - 4}});
   Mask cap = blank();
   addPolygon(cap, {{36, kFoot - 76}, {50, kFoot - 96}, {62, kFoot - 80}, {54, kFoot - 82}, {46, kFoot - 74}});
-  addPolygon(cap, {{74, kFoot - 92}, {88, kFoot - 122}, {104, kFoot - 90}, {96, kFoot - 94}, {88, kFoot - 86},
-                   {80, kFoot - 94}});
+  addPolygon(
+      cap,
+      {{74, kFoot - 92}, {88, kFoot - 122}, {104, kFoot - 90}, {96, kFoot - 94}, {88, kFoot - 86}, {80, kFoot - 94}});
   snow = intersected(cap, rock);
   part(c, rock, stonePaint(rgb(0x7C8AA0), 31), 5);
   // The shaded side of the mountain, right of the ridges.
@@ -155,7 +168,8 @@ Canvas falls() {
 Canvas cloister() {
   Canvas c(kLandmarkW, kLandmarkH);
   groundShadow(c, 56);
-  Mask hall = blank(), roof = blank(), arches = blank(), tower = blank(), spire = blank(), belfry = blank(), bell = blank();
+  Mask hall = blank(), roof = blank(), arches = blank(), tower = blank(), spire = blank(), belfry = blank(),
+       bell = blank();
   addRect(hall, 16, kFoot - 40, 84, 40);
   addPolygon(roof, {{12, kFoot - 38}, {104, kFoot - 38}, {92, kFoot - 58}, {24, kFoot - 58}});
   for (int k = 0; k < 5; ++k) addRoundRect(arches, 23 + k * 15.0f, kFoot - 28, 9, 22, 4.5f);
@@ -241,8 +255,14 @@ Canvas forge() {
   glow(c, door, 6, rgb(0xFF8A30), 0.9f);
   c.fill(door, linearGradient(0, kFoot - 20, 0, kFoot, {{0, rgb(0xFFD070)}, {1, rgb(0xE0601A)}}));
   Mask anvil = blank();
-  addPolygon(anvil, {{102, kFoot - 10}, {116, kFoot - 10}, {113, kFoot - 6}, {110, kFoot - 6}, {111, kFoot}, {106, kFoot},
-                     {107, kFoot - 6}, {104, kFoot - 6}});
+  addPolygon(anvil, {{102, kFoot - 10},
+                     {116, kFoot - 10},
+                     {113, kFoot - 6},
+                     {110, kFoot - 6},
+                     {111, kFoot},
+                     {106, kFoot},
+                     {107, kFoot - 6},
+                     {104, kFoot - 6}});
   c.fill(anvil, solid(rgb(0x2A2A30)));
   return c;
 }
@@ -250,7 +270,8 @@ Canvas forge() {
 Canvas castle() {
   Canvas c(kLandmarkW, kLandmarkH);
   groundShadow(c, 60);
-  Mask wall = blank(), keep = blank(), top = blank(), towers = blank(), roofs = blank(), gate = blank(), windows = blank();
+  Mask wall = blank(), keep = blank(), top = blank(), towers = blank(), roofs = blank(), gate = blank(),
+       windows = blank();
   addRect(wall, 22, kFoot - 40, 96, 40);
   addCrenels(wall, 24, 116, kFoot - 40);
   addRect(keep, 48, kFoot - 78, 44, 40);
@@ -296,13 +317,20 @@ void spriteShadow(Canvas& c, float w) {
 
 Canvas landmarkPicture(Landmark kind) {
   switch (kind) {
-    case Landmark::Windmill: return windmill();
-    case Landmark::Lighthouse: return lighthouse();
-    case Landmark::Falls: return falls();
-    case Landmark::Cloister: return cloister();
-    case Landmark::StoneCircle: return stoneCircle();
-    case Landmark::Forge: return forge();
-    case Landmark::Castle: return castle();
+    case Landmark::Windmill:
+      return windmill();
+    case Landmark::Lighthouse:
+      return lighthouse();
+    case Landmark::Falls:
+      return falls();
+    case Landmark::Cloister:
+      return cloister();
+    case Landmark::StoneCircle:
+      return stoneCircle();
+    case Landmark::Forge:
+      return forge();
+    case Landmark::Castle:
+      return castle();
   }
   return Canvas(kLandmarkW, kLandmarkH);
 }
@@ -370,7 +398,10 @@ Canvas sceneryPicture(Scenery kind, Color tint, std::uint32_t seed) {
       Mask rock = sprite(), snow = sprite(), shade = sprite();
       const float h = 40 + 5 * j;
       addPolygon(rock, {{kSx - 20, kSf}, {kSx, kSf - h}, {kSx + 20, kSf}});
-      addPolygon(snow, {{kSx, kSf - h}, {kSx + 7, kSf - h + 14}, {kSx + 2, kSf - h + 11}, {kSx - 3, kSf - h + 15},
+      addPolygon(snow, {{kSx, kSf - h},
+                        {kSx + 7, kSf - h + 14},
+                        {kSx + 2, kSf - h + 11},
+                        {kSx - 3, kSf - h + 15},
                         {kSx - 7, kSf - h + 14}});
       addPolygon(shade, {{kSx, kSf - h}, {kSx + 20, kSf}, {kSx + 3, kSf}});
       c.fill(rock, solid(tint));

@@ -28,7 +28,7 @@ using namespace art;
 constexpr int kMapW = 1536, kMapH = 1152;
 constexpr float kScreenPerPixel = 25.0f / 48.0f;
 constexpr float kPi = 3.14159265f;
-constexpr int kIslandMargin = 34;  // room for the shallows around the coast
+constexpr int kIslandMargin = 34;         // room for the shallows around the coast
 constexpr float kLandmarkInland = 0.98f;  // how far in from the coast a landmark keeps, as a share of the radius
 
 struct Point2 {
@@ -46,8 +46,8 @@ struct Isle {
   Landmark landmark;
   float landmarkScale;  // the landmark's size on this island, 1 as drawn
   // Places in the island's own units: (0, 0) its centre, (+-1, +-1) the edges of its ellipse.
-  Point2 landmarkAt;  // where the landmark stands
-  Point2 plateAt;     // the centre of the name plate
+  Point2 landmarkAt;         // where the landmark stands
+  Point2 plateAt;            // the centre of the name plate
   std::vector<Point2> road;  // the road through its levels, first level first
   std::uint32_t grass, grassDark, sand;
   std::array<Scenery, 3> scenery;  // in order of how often they grow
@@ -60,33 +60,124 @@ struct Isle {
 // frame and the side panel's buttons (from x 676, y 441 on screen, 1298 and 847 on the map), and
 // out from under the faerie's help bubble (x 69 to 568, y 504 to 584 on screen: from y 968 on the map).
 const std::array<Isle, 7> kIsles = {{
-    {"Willowmere", 280, 850, 215, 165, 11, Landmark::Windmill, 1, {-0.4f, -0.05f}, {0.35f, -0.62f},
+    {"Willowmere",
+     280,
+     850,
+     215,
+     165,
+     11,
+     Landmark::Windmill,
+     1,
+     {-0.4f, -0.05f},
+     {0.35f, -0.62f},
      {{-0.75f, 0.08f}, {-0.5f, 0.42f}, {-0.1f, 0.48f}, {0.15f, 0.15f}, {0.45f, 0.1f}, {0.7f, 0.4f}},
-     0x86B45A, 0x5E9040, 0xE6D49A, {Scenery::Oak, Scenery::Hill, Scenery::Cottage}, {0x3F7A34, 0x7CAA50, 0xB0503A},
+     0x86B45A,
+     0x5E9040,
+     0xE6D49A,
+     {Scenery::Oak, Scenery::Hill, Scenery::Cottage},
+     {0x3F7A34, 0x7CAA50, 0xB0503A},
      {{{200, 0.16f}, {110, -0.14f}, {320, -0.12f}, {30, 0.1f}}}},
-    {"Quillhaven", 730, 915, 200, 135, 11, Landmark::Lighthouse, 1, {-0.45f, -0.1f}, {0.42f, -0.66f},
+    {"Quillhaven",
+     730,
+     915,
+     200,
+     135,
+     11,
+     Landmark::Lighthouse,
+     1,
+     {-0.45f, -0.1f},
+     {0.42f, -0.66f},
      {{-0.72f, 0.1f}, {-0.3f, 0.3f}, {0.05f, 0.25f}, {0.25f, -0.15f}, {0.5f, 0.2f}, {0.74f, -0.05f}},
-     0xA6B86A, 0x7E9A50, 0xEAD8A0, {Scenery::Cottage, Scenery::Oak, Scenery::Rock}, {0x3A5A9A, 0x4A7A3A, 0x9A948A},
+     0xA6B86A,
+     0x7E9A50,
+     0xEAD8A0,
+     {Scenery::Cottage, Scenery::Oak, Scenery::Rock},
+     {0x3A5A9A, 0x4A7A3A, 0x9A948A},
      {{{230, 0.2f}, {80, -0.16f}, {350, 0.08f}, {150, -0.1f}}}},
-    {"Frostwater", 1215, 745, 185, 150, 11, Landmark::Falls, 1, {0.42f, 0.3f}, {-0.2f, 0.9f},
+    {"Frostwater",
+     1215,
+     745,
+     185,
+     150,
+     11,
+     Landmark::Falls,
+     1,
+     {0.42f, 0.3f},
+     {-0.2f, 0.9f},
      {{-0.72f, 0.4f}, {-0.3f, 0.58f}, {-0.2f, 0.15f}, {-0.55f, -0.2f}, {-0.25f, -0.6f}, {0.2f, -0.72f}},
-     0xE4ECF2, 0xB8C8D8, 0xD8E0E6, {Scenery::SnowPine, Scenery::Peak, Scenery::Rock}, {0x2E5A4A, 0x8A98B0, 0x9AA4B4},
+     0xE4ECF2,
+     0xB8C8D8,
+     0xD8E0E6,
+     {Scenery::SnowPine, Scenery::Peak, Scenery::Rock},
+     {0x2E5A4A, 0x8A98B0, 0x9AA4B4},
      {{{300, -0.12f}, {20, 0.14f}, {140, -0.1f}, {250, 0.1f}}}},
-    {"Candlewick", 1265, 375, 195, 160, 11, Landmark::Cloister, 1, {-0.15f, 0.45f}, {-0.5f, -1.05f},
+    {"Candlewick",
+     1265,
+     375,
+     195,
+     160,
+     11,
+     Landmark::Cloister,
+     1,
+     {-0.15f, 0.45f},
+     {-0.5f, -1.05f},
      {{0.25f, 0.72f}, {0.6f, 0.3f}, {0.55f, -0.3f}, {0.2f, -0.62f}, {-0.25f, -0.6f}, {-0.62f, -0.3f}, {-0.72f, 0.1f}},
-     0xB4BC70, 0x8E9A52, 0xE8D8A0, {Scenery::Oak, Scenery::Cottage, Scenery::Hill}, {0x4E7A3A, 0x8A3A6A, 0x9AA858},
+     0xB4BC70,
+     0x8E9A52,
+     0xE8D8A0,
+     {Scenery::Oak, Scenery::Cottage, Scenery::Hill},
+     {0x4E7A3A, 0x8A3A6A, 0x9AA858},
      {{{45, 0.12f}, {180, -0.14f}, {290, 0.1f}, {120, -0.08f}}}},
-    {"Thornwood", 800, 558, 185, 136, 12, Landmark::StoneCircle, 1, {0.3f, 0.5f}, {-0.1f, -1.02f},
+    {"Thornwood",
+     800,
+     558,
+     185,
+     136,
+     12,
+     Landmark::StoneCircle,
+     1,
+     {0.3f, 0.5f},
+     {-0.1f, -1.02f},
      {{0.72f, -0.3f}, {0.35f, -0.6f}, {-0.1f, -0.5f}, {0.1f, -0.05f}, {-0.3f, 0.2f}, {-0.72f, 0.0f}},
-     0x5E8A4C, 0x3E6A3A, 0xD0C090, {Scenery::Pine, Scenery::Reeds, Scenery::Oak}, {0x2A4A30, 0x6A8A40, 0x2E5A2E},
+     0x5E8A4C,
+     0x3E6A3A,
+     0xD0C090,
+     {Scenery::Pine, Scenery::Reeds, Scenery::Oak},
+     {0x2A4A30, 0x6A8A40, 0x2E5A2E},
      {{{90, 0.1f}, {200, -0.16f}, {330, 0.12f}, {260, -0.08f}}}},
-    {"Emberfall", 335, 450, 190, 150, 10, Landmark::Forge, 1, {-0.25f, 0.05f}, {-0.3f, 0.85f},
+    {"Emberfall",
+     335,
+     450,
+     190,
+     150,
+     10,
+     Landmark::Forge,
+     1,
+     {-0.25f, 0.05f},
+     {-0.3f, 0.85f},
      {{0.72f, 0.3f}, {0.4f, 0.6f}, {0.05f, 0.45f}, {0.3f, 0.1f}, {0.25f, -0.35f}, {0.5f, -0.65f}},
-     0x9A8A6A, 0x6E5E4A, 0xC8B890, {Scenery::DeadTree, Scenery::Rock, Scenery::Peak}, {0x4A3A30, 0x6A5A50, 0x6A5448},
+     0x9A8A6A,
+     0x6E5E4A,
+     0xC8B890,
+     {Scenery::DeadTree, Scenery::Rock, Scenery::Peak},
+     {0x4A3A30, 0x6A5A50, 0x6A5448},
      {{{160, 0.14f}, {240, -0.12f}, {20, -0.1f}, {100, 0.1f}}}},
-    {"Crown Isle", 780, 235, 230, 105, 7, Landmark::Castle, 0.8f, {0.55f, 0.22f}, {-0.2f, -0.55f},
+    {"Crown Isle",
+     780,
+     235,
+     230,
+     105,
+     7,
+     Landmark::Castle,
+     0.8f,
+     {0.55f, 0.22f},
+     {-0.2f, -0.55f},
      {{-0.78f, 0.2f}, {-0.5f, 0.5f}, {-0.15f, 0.35f}, {0.1f, 0.5f}, {0.32f, 0.42f}},
-     0x9CC07A, 0x6E9A58, 0xEADCA8, {Scenery::Oak, Scenery::Hill, Scenery::Pine}, {0x3A6A3A, 0x8AB060, 0x2E5A40},
+     0x9CC07A,
+     0x6E9A58,
+     0xEADCA8,
+     {Scenery::Oak, Scenery::Hill, Scenery::Pine},
+     {0x3A6A3A, 0x8AB060, 0x2E5A40},
      {{{180, 0.14f}, {90, -0.1f}, {300, 0.1f}, {20, -0.08f}}}},
 }};
 
@@ -111,7 +202,8 @@ float coastScale(int a, float angle) {
   const Isle& i = kIsles[static_cast<std::size_t>(a)];
   const float c = std::cos(angle), s = std::sin(angle);
   const auto seed = static_cast<std::uint32_t>(400 + a);
-  float r = 1 + 0.2f * (fbm(2 + 1.6f * c, 2 + 1.6f * s, 3, seed) - 0.5f) + 0.1f * (fbm(5 + 6 * c, 5 + 6 * s, 3, seed + 7) - 0.5f);
+  float r = 1 + 0.2f * (fbm(2 + 1.6f * c, 2 + 1.6f * s, 3, seed) - 0.5f) +
+            0.1f * (fbm(5 + 6 * c, 5 + 6 * s, 3, seed + 7) - 0.5f);
   for (const Bump& b : i.coast) {
     const float d = angleGap(angle, b.degrees * kPi / 180) / 0.32f;
     r += b.size * std::exp(-d * d);
@@ -141,11 +233,13 @@ std::vector<Point2> smoothCurve(const std::vector<Point2>& points, int steps) {
   std::vector<Point2> out;
   const std::size_t n = points.size();
   for (std::size_t k = 0; k + 1 < n; ++k) {
-    const Point2 p0 = points[k == 0 ? 0 : k - 1], p1 = points[k], p2 = points[k + 1], p3 = points[std::min(n - 1, k + 2)];
+    const Point2 p0 = points[k == 0 ? 0 : k - 1], p1 = points[k], p2 = points[k + 1],
+                 p3 = points[std::min(n - 1, k + 2)];
     for (int s = 0; s < steps; ++s) {
       const float t = static_cast<float>(s) / steps, t2 = t * t, t3 = t2 * t;
       const auto at = [&](float a0, float a1, float a2, float a3) {
-        return 0.5f * (2 * a1 + (a2 - a0) * t + (2 * a0 - 5 * a1 + 4 * a2 - a3) * t2 + (3 * a1 - a0 - 3 * a2 + a3) * t3);
+        return 0.5f *
+               (2 * a1 + (a2 - a0) * t + (2 * a0 - 5 * a1 + 4 * a2 - a3) * t2 + (3 * a1 - a0 - 3 * a2 + a3) * t3);
       };
       out.push_back({at(p0.x, p1.x, p2.x, p3.x), at(p0.y, p1.y, p2.y, p3.y)});
     }
@@ -207,7 +301,7 @@ Rect plateRect(int a) {
 struct Layout {
   std::vector<Point2> nodes;
   std::vector<std::vector<Point2>> legs;  // leg n - 1 runs from node n to node n + 1
-  std::vector<bool> atSea;               // whether the leg crosses the sea between islands
+  std::vector<bool> atSea;                // whether the leg crosses the sea between islands
   std::array<std::vector<Point2>, 7> roads;
   std::array<Canvas, 7> landmarks;
   std::array<Rect, 7> islandRects, featureRects;
@@ -219,14 +313,16 @@ Rect inkRect(const Canvas& c, int dx, int dy, int margin) {
   int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)
-      if (c.at(x, y).a + c.at(x, y).r + c.at(x, y).g + c.at(x, y).b > 0.004f) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      if (c.at(x, y).a + c.at(x, y).r + c.at(x, y).g + c.at(x, y).b > 0.004f)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   return {dx + x0 - margin, dy + y0 - margin, x1 - x0 + 1 + 2 * margin, y1 - y0 + 1 + 2 * margin};
 }
 
 // A landmark picture shrunk by `scale` about its foot, on a canvas of the same size.
 Canvas sizedAboutFoot(const Canvas& pic, float scale) {
   if (scale >= 1) return pic;
-  const int w = static_cast<int>(std::lround(kLandmarkW * scale)), h = static_cast<int>(std::lround(kLandmarkH * scale));
+  const int w = static_cast<int>(std::lround(kLandmarkW * scale)),
+            h = static_cast<int>(std::lround(kLandmarkH * scale));
   Canvas out(kLandmarkW, kLandmarkH);
   out.draw(resized(pic, w, h), static_cast<int>(std::lround(kLandmarkW / 2.0f * (1 - scale))),
            static_cast<int>(std::lround(kLandmarkFoot * (1 - scale))));
@@ -277,13 +373,15 @@ Layout makeLayout() {
     }
     l.landmarks[a] = sizedAboutFoot(landmarkPicture(i.landmark), i.landmarkScale);
     const Point2 foot = landmarkFoot(a);
-    l.featureRects[a] = inkRect(l.landmarks[a], static_cast<int>(foot.x) - kLandmarkW / 2,
-                                static_cast<int>(foot.y) - kLandmarkFoot, 2);
-    Rect r = boundsOf([&] {
-      std::vector<Point2> coast;
-      for (const Point& p : coastline(a, 0, 0)) coast.push_back({p.x, p.y});
-      return coast;
-    }(), kIslandMargin);
+    l.featureRects[a] =
+        inkRect(l.landmarks[a], static_cast<int>(foot.x) - kLandmarkW / 2, static_cast<int>(foot.y) - kLandmarkFoot, 2);
+    Rect r = boundsOf(
+        [&] {
+          std::vector<Point2> coast;
+          for (const Point& p : coastline(a, 0, 0)) coast.push_back({p.x, p.y});
+          return coast;
+        }(),
+        kIslandMargin);
     r = unionOf(unionOf(r, plateRect(a)), l.featureRects[a]);
     l.islandRects[a] = r;
   }
@@ -294,9 +392,13 @@ Layout makeLayout() {
     bool over = false;
     for (int y = 0; y < pic.height() && !over; ++y)
       for (int x = 0; x < pic.width() && !over; ++x)
-        over = pic.at(x, y).a > 0.25f && !onLand(a, {static_cast<int>(foot.x) - kLandmarkW / 2 + x + 0.5f,
-                                                      static_cast<int>(foot.y) - kLandmarkFoot + y + 0.5f}, kLandmarkInland);
-    if (over) l.problems.push_back(std::string("the landmark of ") + kIsles[static_cast<std::size_t>(a)].name + " reaches over its coast");
+        over = pic.at(x, y).a > 0.25f && !onLand(a,
+                                                 {static_cast<int>(foot.x) - kLandmarkW / 2 + x + 0.5f,
+                                                  static_cast<int>(foot.y) - kLandmarkFoot + y + 0.5f},
+                                                 kLandmarkInland);
+    if (over)
+      l.problems.push_back(std::string("the landmark of ") + kIsles[static_cast<std::size_t>(a)].name +
+                           " reaches over its coast");
   }
   // A landmark piece replaces what it covers, so no other island may reach into it.
   for (int a = 0; a < 7; ++a) {
@@ -338,7 +440,8 @@ void paintCompass(Canvas& c, float cx, float cy, float r) {
   addPolygon(star, starPoints(cx, cy, 4, r * 0.55f, r * 0.14f, -45));
   for (int k = 0; k < 4; ++k) {
     const float a = k * kPi / 2 - kPi / 2, b = a + kPi / 4;
-    addPolygon(dark, {{cx, cy}, {cx + r * std::cos(a), cy + r * std::sin(a)},
+    addPolygon(dark, {{cx, cy},
+                      {cx + r * std::cos(a), cy + r * std::sin(a)},
                       {cx + r * 0.2f * std::cos(b), cy + r * 0.2f * std::sin(b)}});
   }
   c.fill(ring, solid(palette::cream), Blend::Over, 0.55f);
@@ -361,7 +464,8 @@ void paintSea(Canvas& c) {
     std::vector<Point> arc;
     appendQuadratic(arc, {x, y}, {x + 8, y - 6}, {x + 16, y}, 6);
     appendQuadratic(arc, {x + 16, y}, {x + 24, y - 6}, {x + 32, y}, 6);
-    for (std::size_t k = 1; k < arc.size(); ++k) addCapsule(waves, arc[k - 1].x, arc[k - 1].y, arc[k].x, arc[k].y, 1.8f);
+    for (std::size_t k = 1; k < arc.size(); ++k)
+      addCapsule(waves, arc[k - 1].x, arc[k - 1].y, arc[k].x, arc[k].y, 1.8f);
   }
   c.fill(waves, solid(rgb(0xD8ECF0)), Blend::Over, 0.4f);
   paintCompass(c, 110, 190, 50);
@@ -435,8 +539,8 @@ void paintIsland(Canvas& c, int a) {
     for (float gx = static_cast<float>(r.x); gx < r.x + r.w; gx += 34) {
       const auto n = static_cast<std::uint32_t>((gx - r.x) * 7 + (gy - r.y) * 131);
       const Point2 p{gx + (hash01(n, 1, seed) - 0.5f) * 24, gy + (hash01(n, 2, seed) - 0.5f) * 20};
-      if (!onLand(a, p, 0.86f) || distanceToRoad(p, road) < 28 || distanceToRoad({p.x, p.y - 22}, road) < 24 || insideRect(feature, p.x, p.y, 14) ||
-          insideRect(feature, p.x, p.y - 24, 14) ||
+      if (!onLand(a, p, 0.86f) || distanceToRoad(p, road) < 28 || distanceToRoad({p.x, p.y - 22}, road) < 24 ||
+          insideRect(feature, p.x, p.y, 14) || insideRect(feature, p.x, p.y - 24, 14) ||
           insideRect(plate, p.x, p.y, 14) || hash01(n, 3, seed) < 0.3f)
         continue;
       const float pick = hash01(n, 4, seed);
@@ -651,11 +755,14 @@ void registerMapPictures(Registry& registry) {
   addPngPicture(registry, "graphics/gamemap/map_base.png", {}, "6", [] { return mapStages()[0]; });
   for (int a = 0; a < 7; ++a) {
     const std::string id = std::to_string(a + 1);
-    addPngPicture(registry, "graphics/gamemap/islands/" + id + ".png", {}, "13", [a] { return cropOf(a + 1, islandRect(a)); });
-    addPngPicture(registry, "graphics/gamemap/features/" + id + ".png", {}, "12", [a] { return cropOf(8, featureRect(a)); });
+    addPngPicture(registry, "graphics/gamemap/islands/" + id + ".png", {}, "13",
+                  [a] { return cropOf(a + 1, islandRect(a)); });
+    addPngPicture(registry, "graphics/gamemap/features/" + id + ".png", {}, "12",
+                  [a] { return cropOf(8, featureRect(a)); });
   }
   for (int n = 1; n < levels; ++n)
-    addPngPicture(registry, "graphics/gamemap/route/" + std::to_string(n) + ".png", {}, "5", [n] { return routePiece(n); });
+    addPngPicture(registry, "graphics/gamemap/route/" + std::to_string(n) + ".png", {}, "5",
+                  [n] { return routePiece(n); });
   addPngPicture(registry, "graphics/mapstar.png", {64, 64, 32}, "2", [] {
     std::vector<Canvas> cells;
     for (int f = 0; f < 32; ++f) cells.push_back(mapStar(f));
@@ -689,7 +796,8 @@ void registerMapPictures(Registry& registry) {
     std::string s;
     for (int n = 1; n <= levels; ++n) {
       const int area = areaOf(n);
-      s += std::to_string(n) + "|" + std::to_string(area) + "|" + std::to_string(area) + "|" + std::to_string(n - 1) + "\n";
+      s += std::to_string(n) + "|" + std::to_string(area) + "|" + std::to_string(area) + "|" + std::to_string(n - 1) +
+           "\n";
     }
     return s;
   });

@@ -50,7 +50,8 @@ Canvas floorCell(int n) {
     std::vector<Point> crack = {{14, 30}, {40, 44}, {52, 70}, {78, 76}, {96, 104}};
     if (n == 6) crack = {{112, 18}, {90, 40}, {94, 62}, {70, 88}};
     Mask line(kCell, kCell);
-    for (std::size_t i = 0; i + 1 < crack.size(); ++i) addCapsule(line, crack[i].x, crack[i].y, crack[i + 1].x, crack[i + 1].y, 1.6f);
+    for (std::size_t i = 0; i + 1 < crack.size(); ++i)
+      addCapsule(line, crack[i].x, crack[i].y, crack[i + 1].x, crack[i + 1].y, 1.6f);
     paintCarved(c, intersected(line, slab), rgb(0x1A120C), 1);
   }
   if (n == 4 || n == 8) {
@@ -80,7 +81,7 @@ Canvas mirrorCell(int direction) {
   constexpr float kHalf = 44;
   const float a = radians(games::getGeometricAngle(direction));
   const float sx = -std::sin(a), sy = std::cos(a);  // along the surface
-  const float nx = std::cos(a), ny = std::sin(a);    // across it
+  const float nx = std::cos(a), ny = std::sin(a);   // across it
   Canvas c(kSize, kSize);
   Mask base(kSize, kSize), rim(kSize, kSize);
   addEllipse(base, kHalf, kHalf, 22, 22);
@@ -96,8 +97,11 @@ Canvas mirrorCell(int direction) {
   c.fill(frame, goldPaint(kHalf - 38, kHalf + 38));
   bevel(c, frame, 3, 0.7f);
   c.fill(glass, linearGradient(kHalf - 6 * nx, kHalf - 6 * ny, kHalf + 6 * nx, kHalf + 6 * ny,
-                               {{0, rgb(0x9AB4D8)}, {0.3f, rgb(0xE8F4FF)}, {0.5f, rgb(0xB8CCE8)},
-                                {0.7f, rgb(0xF4FAFF)}, {1, rgb(0x8AA4C8)}}));
+                               {{0, rgb(0x9AB4D8)},
+                                {0.3f, rgb(0xE8F4FF)},
+                                {0.5f, rgb(0xB8CCE8)},
+                                {0.7f, rgb(0xF4FAFF)},
+                                {1, rgb(0x8AA4C8)}}));
   // Reflections: two slanted streaks of light and the glass's dark silvered ends.
   Mask streaks(kSize, kSize);
   for (float t : {-16.0f, -9.0f, 14.0f}) {
@@ -139,7 +143,6 @@ Canvas teleporterCell(int type, int frame) {
   }
   return c;
 }
-
 
 Canvas prismCell(int frame) {
   constexpr float cx = 54, cy = 55;
@@ -261,7 +264,8 @@ Canvas strip(int count, int w, int h, Draw draw) {
 }  // namespace
 
 void registerMirrorPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/mirrors/floortiles.png", {128, 128, 9}, "2", [] { return strip(9, 128, 128, floorCell); });
+  addPngPicture(registry, "graphics/mirrors/floortiles.png", {128, 128, 9}, "2",
+                [] { return strip(9, 128, 128, floorCell); });
   addPngPicture(registry, "graphics/mirrors/mirror.png", {88, 88, kFrames}, "2",
                 [] { return strip(kFrames, 88, 88, mirrorCell); });
   for (int t = 0; t < 4; ++t) {

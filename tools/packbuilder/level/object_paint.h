@@ -34,7 +34,8 @@ inline void silver(art::Canvas& c, const art::Mask& s, float top, float bottom) 
   ink(c, s, 1.2f, 0.75f);
 }
 inline void iron(art::Canvas& c, const art::Mask& s, float top, float bottom) {
-  c.fill(s, art::linearGradient(0, top, 0, bottom, {{0, art::rgb(0xA8ACB8)}, {0.5f, art::rgb(0x6A6E7C)}, {1, art::rgb(0x3A3C48)}}));
+  c.fill(s, art::linearGradient(0, top, 0, bottom,
+                                {{0, art::rgb(0xA8ACB8)}, {0.5f, art::rgb(0x6A6E7C)}, {1, art::rgb(0x3A3C48)}}));
   art::bevel(c, s, 2, 0.75f);
   ink(c, s, 1.2f, 0.85f);
 }
@@ -49,15 +50,19 @@ inline std::vector<art::Point> ellipsePoints(float cx, float cy, float rx, float
 }
 
 inline void addPolyline(art::Mask& m, const std::vector<art::Point>& line, float width) {
-  for (std::size_t k = 1; k < line.size(); ++k) art::addCapsule(m, line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, width);
+  for (std::size_t k = 1; k < line.size(); ++k)
+    art::addCapsule(m, line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, width);
 }
 
 // A point in a frame along the axis from (x, y) in direction `degrees`: u along it, v across it.
 struct Frame {
   float x, y, dx, dy;
-  Frame(float x0, float y0, float degrees) : x(x0), y(y0), dx(std::cos(degrees * kPi / 180)), dy(std::sin(degrees * kPi / 180)) {}
+  Frame(float x0, float y0, float degrees)
+      : x(x0), y(y0), dx(std::cos(degrees * kPi / 180)), dy(std::sin(degrees * kPi / 180)) {}
   art::Point at(float u, float v) const { return {x + u * dx - v * dy, y + u * dy + v * dx}; }
-  std::vector<art::Point> quad(float u0, float v0, float u1, float v1) const { return {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}; }
+  std::vector<art::Point> quad(float u0, float v0, float u1, float v1) const {
+    return {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+  }
   std::vector<art::Point> ellipse(float u, float v, float ru, float rv, int count = 32) const {
     std::vector<art::Point> p;
     for (int k = 0; k < count; ++k) {

@@ -45,15 +45,22 @@ const std::array<std::vector<Stroke>, kSymbols>& glyphs() {
       {{0.5f, 0.1f, 0.5f, 0.9f}, {0.5f, 0.45f, 0.25f, 0.2f}, {0.5f, 0.45f, 0.75f, 0.2f}},
       {{0.65f, 0.1f, 0.35f, 0.3f}, {0.35f, 0.3f, 0.65f, 0.5f}, {0.65f, 0.5f, 0.35f, 0.7f}, {0.35f, 0.7f, 0.65f, 0.9f}},
       {{0.5f, 0.1f, 0.5f, 0.9f}, {0.5f, 0.1f, 0.25f, 0.35f}, {0.5f, 0.1f, 0.75f, 0.35f}},
-      {{0.35f, 0.1f, 0.35f, 0.9f}, {0.35f, 0.1f, 0.65f, 0.3f}, {0.65f, 0.3f, 0.35f, 0.5f}, {0.35f, 0.5f, 0.65f, 0.7f},
+      {{0.35f, 0.1f, 0.35f, 0.9f},
+       {0.35f, 0.1f, 0.65f, 0.3f},
+       {0.65f, 0.3f, 0.35f, 0.5f},
+       {0.35f, 0.5f, 0.65f, 0.7f},
        {0.65f, 0.7f, 0.35f, 0.9f}},
       {{0.3f, 0.1f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.7f, 0.9f}, {0.3f, 0.1f, 0.5f, 0.35f}, {0.5f, 0.35f, 0.7f, 0.1f}},
       {{0.3f, 0.1f, 0.3f, 0.9f}, {0.7f, 0.1f, 0.7f, 0.9f}, {0.3f, 0.25f, 0.7f, 0.5f}, {0.7f, 0.25f, 0.3f, 0.5f}},
       {{0.35f, 0.1f, 0.35f, 0.9f}, {0.35f, 0.1f, 0.65f, 0.35f}},
       {{0.5f, 0.15f, 0.75f, 0.5f}, {0.75f, 0.5f, 0.5f, 0.85f}, {0.5f, 0.85f, 0.25f, 0.5f}, {0.25f, 0.5f, 0.5f, 0.15f}},
       {{0.25f, 0.1f, 0.25f, 0.9f}, {0.75f, 0.1f, 0.75f, 0.9f}, {0.25f, 0.1f, 0.75f, 0.9f}, {0.75f, 0.1f, 0.25f, 0.9f}},
-      {{0.5f, 0.1f, 0.75f, 0.4f}, {0.75f, 0.4f, 0.5f, 0.7f}, {0.5f, 0.7f, 0.25f, 0.4f}, {0.25f, 0.4f, 0.5f, 0.1f},
-       {0.5f, 0.7f, 0.3f, 0.9f}, {0.5f, 0.7f, 0.7f, 0.9f}},
+      {{0.5f, 0.1f, 0.75f, 0.4f},
+       {0.75f, 0.4f, 0.5f, 0.7f},
+       {0.5f, 0.7f, 0.25f, 0.4f},
+       {0.25f, 0.4f, 0.5f, 0.1f},
+       {0.5f, 0.7f, 0.3f, 0.9f},
+       {0.5f, 0.7f, 0.7f, 0.9f}},
       {{0.5f, 0.1f, 0.5f, 0.9f}, {0.5f, 0.55f, 0.25f, 0.8f}, {0.5f, 0.55f, 0.75f, 0.8f}},
       {{0.3f, 0.2f, 0.7f, 0.2f}, {0.3f, 0.5f, 0.7f, 0.5f}, {0.3f, 0.8f, 0.7f, 0.8f}, {0.5f, 0.2f, 0.5f, 0.8f}},
   }};
@@ -105,7 +112,9 @@ Canvas runesSheet() {
 
 // How wide the turning tile shows at frame f (1 face on, near 0 edge on) and whether its face is
 // towards the player.
-float turnWidth(int f) { return f <= 5 ? (6.0f - static_cast<float>(f)) / 6.0f : (static_cast<float>(f) - 5.0f) / 6.0f; }
+float turnWidth(int f) {
+  return f <= 5 ? (6.0f - static_cast<float>(f)) / 6.0f : (static_cast<float>(f) - 5.0f) / 6.0f;
+}
 bool faceUp(int f) { return f >= 6; }
 
 // Stone texture: grey with noise, darkened by moss on the back.
@@ -129,11 +138,20 @@ Canvas runeStoneFrame(int f) {
   addEllipse(ground, cx - 6, bottom + 2, 44, 9);
   c.fill(blurred(ground, 3), solid(rgb(0x1E160C)), Blend::Over, 0.55f);
   // An uneven outline: wider at the shoulder, a leaning crown, rough flanks.
-  static constexpr std::array<std::array<float, 2>, 14> kOutline{{{-0.94f, 108}, {-1.0f, 84}, {-0.96f, 58},
-                                                                  {-0.88f, 40}, {-0.7f, 26}, {-0.42f, 14},
-                                                                  {-0.12f, 8}, {0.12f, 9}, {0.36f, 16},
-                                                                  {0.62f, 30}, {0.84f, 44}, {0.98f, 66},
-                                                                  {0.93f, 90}, {0.98f, 108}}};
+  static constexpr std::array<std::array<float, 2>, 14> kOutline{{{-0.94f, 108},
+                                                                  {-1.0f, 84},
+                                                                  {-0.96f, 58},
+                                                                  {-0.88f, 40},
+                                                                  {-0.7f, 26},
+                                                                  {-0.42f, 14},
+                                                                  {-0.12f, 8},
+                                                                  {0.12f, 9},
+                                                                  {0.36f, 16},
+                                                                  {0.62f, 30},
+                                                                  {0.84f, 44},
+                                                                  {0.98f, 66},
+                                                                  {0.93f, 90},
+                                                                  {0.98f, 108}}};
   std::vector<Point> outline;
   for (const auto& p : kOutline) outline.push_back({cx + p[0] * half, p[1]});
   Mask slab(kCell, kCell);
@@ -176,7 +194,8 @@ Canvas runeStoneFrame(int f) {
   Mask grass(kCell, kCell);
   for (int i = 0; i < 11; ++i) {
     const float gx = cx - 42 + static_cast<float>(i) * 8.5f;
-    addCapsule(grass, gx, bottom + 5, gx + 3 - static_cast<float>(i % 3) * 3, bottom - 5 - static_cast<float>(i % 2) * 4, 2.5f);
+    addCapsule(grass, gx, bottom + 5, gx + 3 - static_cast<float>(i % 3) * 3,
+               bottom - 5 - static_cast<float>(i % 2) * 4, 2.5f);
   }
   c.fill(grass, linearGradient(0, bottom - 10, 0, bottom + 4, {{0, rgb(0x8FB048)}, {1, rgb(0x3A5A1E)}}));
   return c;

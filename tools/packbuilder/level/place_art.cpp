@@ -40,7 +40,8 @@ Paint shaded(Color top, Color bottom, float y0, float y1, float grain, std::uint
   };
 }
 
-std::vector<Point> skyline(const Canvas& c, float baseY, float amplitude, float period, std::uint32_t seed, bool jagged) {
+std::vector<Point> skyline(const Canvas& c, float baseY, float amplitude, float period, std::uint32_t seed,
+                           bool jagged) {
   std::vector<Point> pts;
   for (int x = -8; x <= c.width() + 8; x += 4) {
     float n = fbm(x / period, 0.5f, 5, seed);
@@ -115,9 +116,9 @@ void drawSky(Canvas& c, const Sky& s, float horizonY) {
   // The sun or moon in front of the clouds, so it reads as a body of light.
   if (s.bodyX >= 0) {
     const float bx = s.bodyX * w, by = s.bodyY * h, br = s.bodyR * h;
-    const Paint halo = radialGradient(bx, by, br * (s.moon ? 5 : 9), {{0, s.body.withAlpha(s.moon ? 0.4f : 0.7f)},
-                                                                      {0.3f, s.body.withAlpha(0.15f)},
-                                                                      {1, s.body.withAlpha(0)}});
+    const Paint halo = radialGradient(
+        bx, by, br * (s.moon ? 5 : 9),
+        {{0, s.body.withAlpha(s.moon ? 0.4f : 0.7f)}, {0.3f, s.body.withAlpha(0.15f)}, {1, s.body.withAlpha(0)}});
     if (s.moon) c.fillAll(halo, Blend::Add);
     Mask disc = blank(c);
     addEllipse(disc, bx, by, br, br);
@@ -139,7 +140,8 @@ void drawHills(Canvas& c, float baseY, float amplitude, float period, Color top,
   c.fill(land, shaded(top, bottom, baseY - amplitude, height(c), 60, seed + 3));
 }
 
-void drawPeaks(Canvas& c, float baseY, float h, float period, Color rock, Color snow, float snowCaps, std::uint32_t seed) {
+void drawPeaks(Canvas& c, float baseY, float h, float period, Color rock, Color snow, float snowCaps,
+               std::uint32_t seed) {
   Mask peaks = blank(c);
   addPolygon(peaks, skyline(c, baseY, h, period, seed, true));
   // The ridge's height above baseY at x, as the skyline draws it.
@@ -168,9 +170,8 @@ void drawPeaks(Canvas& c, float baseY, float h, float period, Color rock, Color 
                            (fbm(fx / 12, fy / 12, 2, seed + 6) - 0.5f) * 14;
         caps.at(x, y) = 1 - smooth(line - 3, line + 3, fy);
       }
-    c.fill(intersected(caps, peaks), [=](float x, float y) {
-      return mix(snow, snow.scaled(0.8f), fbm(x / 24, y / 24, 3, seed + 8));
-    });
+    c.fill(intersected(caps, peaks),
+           [=](float x, float y) { return mix(snow, snow.scaled(0.8f), fbm(x / 24, y / 24, 3, seed + 8)); });
   }
   c.fillAll(linearGradient(0, baseY - h * 0.3f, 0, baseY + 10, {{0, snow.withAlpha(0)}, {1, snow.withAlpha(0.18f)}}));
 }
@@ -220,7 +221,8 @@ void drawHeadland(Canvas& c, bool right, float seaTop, float w, float h, Color r
   c.fill(blurred(foam, 2), solid(rgb(0xF4FAFF)), Blend::Over, 0.6f);
 }
 
-void drawHouses(Canvas& c, float x0, float x1, float groundY, float k, Color wall, Color roof, bool lit, std::uint32_t seed) {
+void drawHouses(Canvas& c, float x0, float x1, float groundY, float k, Color wall, Color roof, bool lit,
+                std::uint32_t seed) {
   float x = x0;
   int i = 0;
   while (x < x1) {
@@ -265,7 +267,9 @@ void drawHouses(Canvas& c, float x0, float x1, float groundY, float k, Color wal
 
 void drawLeafTree(Canvas& c, float x, float groundY, float h, Color leaf, Color trunk, std::uint32_t seed) {
   Mask stem = blank(c);
-  addPolygon(stem, {{x - h * 0.05f, groundY}, {x - h * 0.025f, groundY - h * 0.55f}, {x + h * 0.025f, groundY - h * 0.55f},
+  addPolygon(stem, {{x - h * 0.05f, groundY},
+                    {x - h * 0.025f, groundY - h * 0.55f},
+                    {x + h * 0.025f, groundY - h * 0.55f},
                     {x + h * 0.05f, groundY}});
   addCapsule(stem, x, groundY - h * 0.4f, x - h * 0.16f, groundY - h * 0.62f, h * 0.015f);
   addCapsule(stem, x, groundY - h * 0.45f, x + h * 0.18f, groundY - h * 0.66f, h * 0.015f);
@@ -273,8 +277,8 @@ void drawLeafTree(Canvas& c, float x, float groundY, float h, Color leaf, Color 
   Mask crown = blank(c);
   for (int i = 0; i < 9; ++i) {
     const float a = rnd(i, 1, seed) * 6.283f, d = rnd(i, 2, seed) * h * 0.2f;
-    addEllipse(crown, x + std::cos(a) * d * 1.3f, groundY - h * 0.7f + std::sin(a) * d, h * (0.14f + 0.08f * rnd(i, 3, seed)),
-               h * (0.12f + 0.06f * rnd(i, 4, seed)));
+    addEllipse(crown, x + std::cos(a) * d * 1.3f, groundY - h * 0.7f + std::sin(a) * d,
+               h * (0.14f + 0.08f * rnd(i, 3, seed)), h * (0.12f + 0.06f * rnd(i, 4, seed)));
   }
   c.fill(crown, [=](float px, float py) {
     const float n = fbm(px / 14, py / 14, 4, seed + 3);
@@ -290,7 +294,8 @@ void drawPine(Canvas& c, float x, float groundY, float h, Color needle, float sn
     const float top = groundY - h + tier * h * 0.16f, bottom = top + h * 0.3f, half = h * (0.1f + 0.055f * tier);
     const float sag = half * 0.25f * (rnd(tier, 1, seed) - 0.5f);
     addPolygon(tree, {{x, top}, {x + half, bottom + sag}, {x - half, bottom - sag}});
-    addPolygon(caps, {{x, top}, {x + half * 0.8f, bottom - h * 0.08f + sag}, {x - half * 0.8f, bottom - h * 0.08f - sag}});
+    addPolygon(caps,
+               {{x, top}, {x + half * 0.8f, bottom - h * 0.08f + sag}, {x - half * 0.8f, bottom - h * 0.08f - sag}});
   }
   c.fill(tree, linearGradient(x - h * 0.3f, 0, x + h * 0.3f, 0, {{0, needle.scaled(1.2f)}, {1, needle.scaled(0.6f)}}));
   if (snow > 0) c.fill(intersected(caps, tree), mottled(rgb(0xF4F8FF), rgb(0xB8C8E0), 8, seed), Blend::Over, snow);
@@ -298,7 +303,9 @@ void drawPine(Canvas& c, float x, float groundY, float h, Color needle, float sn
 
 void drawDeadTree(Canvas& c, float x, float groundY, float h, Color bark, std::uint32_t seed) {
   Mask tree = blank(c);
-  addPolygon(tree, {{x - h * 0.045f, groundY}, {x - h * 0.012f, groundY - h * 0.5f}, {x + h * 0.016f, groundY - h * 0.5f},
+  addPolygon(tree, {{x - h * 0.045f, groundY},
+                    {x - h * 0.012f, groundY - h * 0.5f},
+                    {x + h * 0.016f, groundY - h * 0.5f},
                     {x + h * 0.05f, groundY}});
   // Branches forking twice, bending with the seed.
   struct Branch {
@@ -328,7 +335,8 @@ void drawReeds(Canvas& c, float x0, float x1, float groundY, float h, Color reed
     const float x = x0 + (x1 - x0) * rnd(i, 1, seed), len = h * (0.5f + 0.5f * rnd(i, 2, seed));
     const float lean = (rnd(i, 3, seed) - 0.5f) * len * 0.3f;
     addCapsule(reeds, x, groundY, x + lean, groundY - len, 1.4f);
-    if (i % 4 == 0) addCapsule(heads, x + lean * 0.92f, groundY - len * 0.92f, x + lean * 0.78f, groundY - len * 0.75f, 3.2f);
+    if (i % 4 == 0)
+      addCapsule(heads, x + lean * 0.92f, groundY - len * 0.92f, x + lean * 0.78f, groundY - len * 0.75f, 3.2f);
   }
   c.fill(reeds, linearGradient(0, groundY - h, 0, groundY, {{0, reed.scaled(1.3f)}, {1, reed.scaled(0.5f)}}));
   c.fill(heads, solid(rgb(0x4A2E1A)));
@@ -399,7 +407,8 @@ void drawMist(Canvas& c, float y0, float y1, Color colour, float strength, std::
 void drawRain(Canvas& c, float strength, std::uint32_t seed) {
   Mask rain = blank(c);
   for (int i = 0; i < 700; ++i) {
-    const float x = rnd(i, 1, seed) * (width(c) + 100), y = rnd(i, 2, seed) * height(c), len = 14 + 22 * rnd(i, 3, seed);
+    const float x = rnd(i, 1, seed) * (width(c) + 100), y = rnd(i, 2, seed) * height(c),
+                len = 14 + 22 * rnd(i, 3, seed);
     addCapsule(rain, x, y, x - len * 0.25f, y + len, 0.6f);
   }
   c.fill(rain, solid(rgb(0xC8D8E8)), Blend::Over, 0.35f * strength);
@@ -429,10 +438,12 @@ void drawAurora(Canvas& c, float y, std::uint32_t seed) {
   for (int band = 0; band < 3; ++band) {
     Mask curtain = blank(c);
     for (int x = 0; x < c.width(); ++x) {
-      const float base = y + band * 40 + std::sin(x / 160.0f + band * 1.7f) * 50 + (fbm(x / 90.0f, band, 3, seed) - 0.5f) * 60;
+      const float base =
+          y + band * 40 + std::sin(x / 160.0f + band * 1.7f) * 50 + (fbm(x / 90.0f, band, 3, seed) - 0.5f) * 60;
       const float top = base - 120 - 80 * fbm(x / 40.0f, band + 4, 3, seed + 1);
       for (int py = std::max(0, static_cast<int>(top)); py < std::min(c.height(), static_cast<int>(base)); ++py)
-        curtain.at(x, py) = smooth(top, base, static_cast<float>(py)) * (0.5f + 0.5f * fbm(x / 12.0f, 0, 2, seed + band));
+        curtain.at(x, py) =
+            smooth(top, base, static_cast<float>(py)) * (0.5f + 0.5f * fbm(x / 12.0f, 0, 2, seed + band));
     }
     const Color colour = band == 1 ? rgb(0x8A6AE0) : rgb(0x40E0A0);
     c.fill(blurred(curtain, 6), solid(colour), Blend::Add, 0.45f);
@@ -453,8 +464,8 @@ void drawLightRays(Canvas& c, float x, float y, float spread, Color colour, floa
     const float a = -0.5f + i * 0.25f, b = a + 0.08f;
     addPolygon(rays, {{x, y}, {x + spread * std::sin(a), y + height(c)}, {x + spread * std::sin(b), y + height(c)}});
   }
-  c.fill(blurred(rays, 18), linearGradient(0, y, 0, height(c), {{0, colour.withAlpha(strength)}, {1, colour.withAlpha(0)}}),
-         Blend::Add);
+  c.fill(blurred(rays, 18),
+         linearGradient(0, y, 0, height(c), {{0, colour.withAlpha(strength)}, {1, colour.withAlpha(0)}}), Blend::Add);
 }
 
 void drawRoom(Canvas& c, const Room& r) {
@@ -468,7 +479,8 @@ void drawRoom(Canvas& c, const Room& r) {
     case Wall::Stone:
       for (int row = 0; row * 44.0f < r.floorY; ++row) {
         addRect(joints, 0, row * 44.0f, w, 3);
-        for (float x = (row % 2) * 45.0f + 20 * rnd(row, 1, r.seed); x < w; x += 90 + 20 * rnd(static_cast<int>(x), 2, r.seed))
+        for (float x = (row % 2) * 45.0f + 20 * rnd(row, 1, r.seed); x < w;
+             x += 90 + 20 * rnd(static_cast<int>(x), 2, r.seed))
           addRect(joints, x, row * 44.0f, 3, 44);
       }
       break;
@@ -499,8 +511,11 @@ void drawRoom(Canvas& c, const Room& r) {
   const float depth = h - r.floorY;
   switch (r.floor) {
     case Floor::Planks:
-      for (int i = -12; i <= 12; ++i) addPolygon(lines, {{w / 2 + i * 40.0f - 1, r.floorY}, {w / 2 + i * 40.0f + 1, r.floorY},
-                                                       {w / 2 + i * 110.0f + 2, h}, {w / 2 + i * 110.0f - 2, h}});
+      for (int i = -12; i <= 12; ++i)
+        addPolygon(lines, {{w / 2 + i * 40.0f - 1, r.floorY},
+                           {w / 2 + i * 40.0f + 1, r.floorY},
+                           {w / 2 + i * 110.0f + 2, h},
+                           {w / 2 + i * 110.0f - 2, h}});
       break;
     case Floor::Flags:
     case Floor::Chequer:
@@ -508,8 +523,11 @@ void drawRoom(Canvas& c, const Room& r) {
         const float t = row / 7.0f, y = r.floorY + depth * t * t;
         addRect(lines, 0, y, w, 2 + 2 * t);
       }
-      for (int i = -10; i <= 10; ++i) addPolygon(lines, {{w / 2 + i * 60.0f - 1, r.floorY}, {w / 2 + i * 60.0f + 1, r.floorY},
-                                                       {w / 2 + i * 150.0f + 2, h}, {w / 2 + i * 150.0f - 2, h}});
+      for (int i = -10; i <= 10; ++i)
+        addPolygon(lines, {{w / 2 + i * 60.0f - 1, r.floorY},
+                           {w / 2 + i * 60.0f + 1, r.floorY},
+                           {w / 2 + i * 150.0f + 2, h},
+                           {w / 2 + i * 150.0f - 2, h}});
       break;
   }
   if (r.floor == Floor::Chequer) {
@@ -539,7 +557,8 @@ void drawRoom(Canvas& c, const Room& r) {
     paintWood(wood, beams, r.seed + 7);
     c.draw(wood, 0, 0);
   }
-  c.fillAll(radialGradient(r.lightX, r.floorY, w * 0.55f, {{0, r.light.withAlpha(0.28f)}, {1, r.light.withAlpha(0)}}), Blend::Add);
+  c.fillAll(radialGradient(r.lightX, r.floorY, w * 0.55f, {{0, r.light.withAlpha(0.28f)}, {1, r.light.withAlpha(0)}}),
+            Blend::Add);
   vignette(c, 0.5f, 0.5f);
 }
 
@@ -570,7 +589,8 @@ void drawWindow(Canvas& c, float x, float y, float w, float h, bool arched, cons
   c.fill(reveal, shaded(frame.scaled(1.15f), frame.scaled(0.7f), y - 16, y + h + 16, 10, 5));
   bevel(c, reveal, 5, 0.5f);
   c.draw(view, 0, 0);
-  c.fillAll(radialGradient(x + w / 2, y + h / 2, std::max(w, h), {{0, outside.horizon.withAlpha(0.18f)}, {1, outside.horizon.withAlpha(0)}}),
+  c.fillAll(radialGradient(x + w / 2, y + h / 2, std::max(w, h),
+                           {{0, outside.horizon.withAlpha(0.18f)}, {1, outside.horizon.withAlpha(0)}}),
             Blend::Add);
   Mask bars = blank(c);
   addRect(bars, x + w / 2 - 3, y, 6, h);
@@ -680,7 +700,8 @@ void drawColumn(Canvas& c, float x, float top, float bottom, float w, Color ston
   addRect(column, x - w / 2 - 10, top - 4, w + 20, 18);
   addRect(column, x - w / 2 - 10, bottom - 16, w + 20, 18);
   dropShadow(c, column, 8, 0, 12, 0.5f);
-  c.fill(column, linearGradient(x - w / 2, 0, x + w / 2, 0, {{0, stone.scaled(0.7f)}, {0.35f, stone.scaled(1.15f)}, {1, stone.scaled(0.55f)}}));
+  c.fill(column, linearGradient(x - w / 2, 0, x + w / 2, 0,
+                                {{0, stone.scaled(0.7f)}, {0.35f, stone.scaled(1.15f)}, {1, stone.scaled(0.55f)}}));
   bevel(c, column, 4, 0.3f);
 }
 
@@ -710,7 +731,8 @@ void drawArcade(Canvas& c, float x0, float x1, float top, float bottom, int arch
   addRect(parapet, x0, bottom - 56, x1 - x0, 56);
   c.fill(parapet, shaded(stone.scaled(0.9f), stone.scaled(0.6f), bottom - 56, bottom, 12, 72));
   bevel(c, parapet, 4, 0.4f);
-  for (int i = 0; i <= arches; ++i) drawColumn(c, x0 + i * span, top + (bottom - top) * 0.45f, bottom, pier * 0.7f, stone);
+  for (int i = 0; i <= arches; ++i)
+    drawColumn(c, x0 + i * span, top + (bottom - top) * 0.45f, bottom, pier * 0.7f, stone);
 }
 
 void drawRug(Canvas& c, float cx, float y, float w, float h, Color colour) {

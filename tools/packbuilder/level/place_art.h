@@ -17,11 +17,11 @@ enum class Light { Day, Golden, Dusk, Night, Dawn, Storm, Overcast, Ember };
 
 struct Sky {
   art::Color top, middle, horizon;
-  art::Color body;            // the sun or the moon
+  art::Color body;                         // the sun or the moon
   float bodyX = -1, bodyY = 0, bodyR = 0;  // no body where bodyX < 0
-  bool moon = false;          // the body is the moon (cratered, stars about it)
+  bool moon = false;                       // the body is the moon (cratered, stars about it)
   bool stars = false;
-  float clouds = 0.5f;        // 0 clear .. 1 overcast
+  float clouds = 0.5f;  // 0 clear .. 1 overcast
   std::uint32_t seed = 1;
 };
 
@@ -33,13 +33,13 @@ void drawSky(art::Canvas& c, const Sky& sky, float horizonY);
 void drawHills(art::Canvas& c, float baseY, float amplitude, float period, art::Color top, art::Color bottom,
                std::uint32_t seed);
 // Jagged peaks standing on baseY, up to `height` high; snowCaps whitens their tops.
-void drawPeaks(art::Canvas& c, float baseY, float height, float period, art::Color rock, art::Color snow, float snowCaps,
-               std::uint32_t seed);
+void drawPeaks(art::Canvas& c, float baseY, float height, float period, art::Color rock, art::Color snow,
+               float snowCaps, std::uint32_t seed);
 // Open water from `top` to the bottom, with waves and the sky's body glittering on it.
 void drawSea(art::Canvas& c, float top, art::Color far, art::Color near, const Sky& sky, std::uint32_t seed);
 // A rocky headland rising from the sea at one side of the picture.
-void drawHeadland(art::Canvas& c, bool right, float seaTop, float width, float height, art::Color rock, art::Color grass,
-                  std::uint32_t seed);
+void drawHeadland(art::Canvas& c, bool right, float seaTop, float width, float height, art::Color rock,
+                  art::Color grass, std::uint32_t seed);
 // A row of gabled houses along `groundY` from x0 to x1; lit windows glow.
 void drawHouses(art::Canvas& c, float x0, float x1, float groundY, float scale, art::Color wall, art::Color roof,
                 bool lit, std::uint32_t seed);
@@ -54,7 +54,8 @@ void drawRocks(art::Canvas& c, float x0, float x1, float groundY, float size, ar
 // Cobbles from `top` to the bottom edge, smaller with distance.
 void drawCobbles(art::Canvas& c, float top, art::Color stone, std::uint32_t seed);
 // A track or path from the bottom edge to a vanishing point.
-void drawPath(art::Canvas& c, float bottomX, float bottomWidth, float topX, float topY, art::Color near, art::Color far);
+void drawPath(art::Canvas& c, float bottomX, float bottomWidth, float topX, float topY, art::Color near,
+              art::Color far);
 
 // Weather and air.
 void drawMist(art::Canvas& c, float y0, float y1, art::Color colour, float strength, std::uint32_t seed);
@@ -73,8 +74,8 @@ struct Room {
   Floor floor = Floor::Flags;
   art::Color wallColour, floorColour;
   float floorY = 500;
-  bool beams = false;       // ceiling beams across the top
-  art::Color light;         // the room's warm or cold light, pooled on the floor
+  bool beams = false;  // ceiling beams across the top
+  art::Color light;    // the room's warm or cold light, pooled on the floor
   float lightX = 512;
   std::uint32_t seed = 1;
 };

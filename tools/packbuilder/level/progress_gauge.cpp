@@ -27,8 +27,8 @@ Canvas gaugeFrame(int frame) {
   dropShadow(c, united(orb, ring), 2, 3, 4, 0.55f);
 
   // Dark glass with a faint inner glow.
-  c.fill(orb, radialGradient(kCx, kCy - 8, kGlass + 6,
-                             {{0, rgb(0x2A2350)}, {0.7f, rgb(0x181436)}, {1, rgb(0x0C0A1E)}}));
+  c.fill(orb,
+         radialGradient(kCx, kCy - 8, kGlass + 6, {{0, rgb(0x2A2350)}, {0.7f, rgb(0x181436)}, {1, rgb(0x0C0A1E)}}));
 
   // The liquid, its surface rising with the frame, with a bright meniscus.
   const float level = static_cast<float>(frame) / 32.0f;
@@ -37,8 +37,8 @@ Canvas gaugeFrame(int frame) {
     Mask body(kCell, kCell);
     addRect(body, 0, top, kCell, kCell - top);
     Mask liquid = intersected(shrunk(orb, 2), body);
-    c.fill(liquid, linearGradient(0, top, 0, kCy + kGlass,
-                                  {{0, rgb(0xFFE28A)}, {0.35f, rgb(0xF0A53A)}, {1, rgb(0xB0521A)}}));
+    c.fill(liquid,
+           linearGradient(0, top, 0, kCy + kGlass, {{0, rgb(0xFFE28A)}, {0.35f, rgb(0xF0A53A)}, {1, rgb(0xB0521A)}}));
     Mask surface(kCell, kCell);
     addRect(surface, 0, top - 1.5f, kCell, 3);
     c.fill(intersected(shrunk(orb, 3), blurred(surface, 1)), solid(rgb(0xFFF6D0)), Blend::Over, 0.8f);

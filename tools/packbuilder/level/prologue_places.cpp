@@ -37,7 +37,9 @@ void drawShip(Canvas& c, bool sailing) {
   Mask sails = blank();
   for (float mx : {0.35f, 0.65f}) {
     if (sailing) {
-      addPolygon(sails, {{x + w * mx - 50, y + 20}, {x + w * mx + 50, y + 20}, {x + w * mx + 56, y + h * 0.6f},
+      addPolygon(sails, {{x + w * mx - 50, y + 20},
+                         {x + w * mx + 50, y + 20},
+                         {x + w * mx + 56, y + h * 0.6f},
                          {x + w * mx - 44, y + h * 0.6f}});
     } else {
       addCapsule(sails, x + w * mx - 46, y + 30, x + w * mx + 46, y + 30, 9);
@@ -118,9 +120,15 @@ void drawGateStone(Canvas& c, bool open) {
 // hearth, a long table and the lord's banner; at dusk, or by night with the moon in the window.
 Canvas thornkeepHall(bool night) {
   Canvas c(kW, kH);
-  place::drawRoom(c, {.wall = place::Wall::Stone, .floor = place::Floor::Planks,
-                      .wallColour = night ? rgb(0x4A4454) : rgb(0x7A6A5E), .floorColour = rgb(0x6A4428), .floorY = 500,
-                      .beams = true, .light = night ? rgb(0xFF9A40) : rgb(0xFFC080), .lightX = 440, .seed = 201});
+  place::drawRoom(c, {.wall = place::Wall::Stone,
+                      .floor = place::Floor::Planks,
+                      .wallColour = night ? rgb(0x4A4454) : rgb(0x7A6A5E),
+                      .floorColour = rgb(0x6A4428),
+                      .floorY = 500,
+                      .beams = true,
+                      .light = night ? rgb(0xFF9A40) : rgb(0xFFC080),
+                      .lightX = 440,
+                      .seed = 201});
   const place::Sky outside = night ? place::skyFor(place::Light::Night, 202) : place::skyFor(place::Light::Dusk, 203);
   place::drawWindow(c, 520 * kPicture, 60 * kPicture, 140 * kPicture, 120 * kPicture, true, outside, rgb(0x9A8E80));
   place::drawHangingBanner(c, 900, 70, 90, 270, rgb(0x1E3A7A), palette::gold);
@@ -136,7 +144,8 @@ Canvas thornkeepHall(bool night) {
 // the sky closes and the ruts hold water.
 Canvas vellmarkRoad(bool rain) {
   Canvas c(kW, kH);
-  const place::Sky sky = rain ? place::skyFor(place::Light::Storm, 211) : place::skyFor(place::Light::Day, 212, 0.7f, 0.16f);
+  const place::Sky sky =
+      rain ? place::skyFor(place::Light::Storm, 211) : place::skyFor(place::Light::Day, 212, 0.7f, 0.16f);
   place::drawSky(c, sky, 430);
   place::drawHills(c, 430, 80, 340, rgb(0x7A9A6A), rgb(0x5A7A4A), 213);
   place::drawHills(c, 500, 70, 260, rgb(0x6A9A3A), rgb(0x4A7A2A), 214);
@@ -152,7 +161,8 @@ Canvas vellmarkRoad(bool rain) {
   c.fill(hedges, [](float x, float y) { return mix(rgb(0x2A4A1A), rgb(0x3E6A26), fbm(x / 6, y / 6, 3, 220)); });
   place::drawPath(c, 560, 520, 640, 470, rgb(0x9A8260), rgb(0xC0A878));
   for (int i = 0; i < 4; ++i)
-    place::drawLeafTree(c, 60.0f + i * 300 + (i % 2) * 80, 520 + (i % 2) * 20.0f, 170, rgb(0x3A6A2A), rgb(0x3A2A1A), 215 + i);
+    place::drawLeafTree(c, 60.0f + i * 300 + (i % 2) * 80, 520 + (i % 2) * 20.0f, 170, rgb(0x3A6A2A), rgb(0x3A2A1A),
+                        215 + i);
   Mask posts = blank();
   for (int i = 0; i < 7; ++i) {
     const float t = i / 6.0f, px = 820 + 200 * t * t, py = 500 + 268 * t;
@@ -168,7 +178,8 @@ Canvas vellmarkRoad(bool rain) {
   bevel(c, stone, 5, 0.4f);
   if (rain) {
     Mask puddles = blank();
-    for (int i = 0; i < 5; ++i) addEllipse(puddles, 520 + 90 * hash01(i, 1, 217), 620 + 28.0f * i, 40 + 10.0f * i, 5 + 2.0f * i);
+    for (int i = 0; i < 5; ++i)
+      addEllipse(puddles, 520 + 90 * hash01(i, 1, 217), 620 + 28.0f * i, 40 + 10.0f * i, 5 + 2.0f * i);
     c.fill(puddles, solid(rgb(0x8A9AAA)), Blend::Over, 0.6f);
     place::drawRain(c, 1.0f, 218);
   }

@@ -40,8 +40,9 @@ void cutStone(Canvas& c, const Mask& s, const std::vector<Point>& outline, float
 void pearl(Canvas& c, float cx, float cy, float r, Color base) {
   Mask s = blank();
   addEllipse(s, cx, cy, r, r);
-  c.fill(s, radialGradient(cx - r * 0.35f, cy - r * 0.4f, r * 1.6f,
-                           {{0, mix(base, kWhite, 0.85f)}, {0.35f, base}, {0.8f, base.scaled(0.6f)}, {1, base.scaled(0.45f)}}));
+  c.fill(s, radialGradient(
+                cx - r * 0.35f, cy - r * 0.4f, r * 1.6f,
+                {{0, mix(base, kWhite, 0.85f)}, {0.35f, base}, {0.8f, base.scaled(0.6f)}, {1, base.scaled(0.45f)}}));
   Mask lustre = blank();
   addRing(lustre, cx + r * 0.05f, cy + r * 0.08f, r * 0.8f, r * 0.62f);
   c.fill(intersected(blurred(lustre, 2), s), solid(rgb(0xF0E8FF)), Blend::Over, 0.25f);
@@ -140,11 +141,18 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 15: {  // Amber ember: a warm nugget of amber with a glowing spark inside.
       Mask nugget = blank();
-      addPolygon(nugget, {{cx - 38, cy + 8}, {cx - 30, cy - 26}, {cx - 4, cy - 40}, {cx + 28, cy - 30}, {cx + 42, cy - 2},
-                          {cx + 32, cy + 30}, {cx + 2, cy + 40}, {cx - 26, cy + 32}});
+      addPolygon(nugget, {{cx - 38, cy + 8},
+                          {cx - 30, cy - 26},
+                          {cx - 4, cy - 40},
+                          {cx + 28, cy - 30},
+                          {cx + 42, cy - 2},
+                          {cx + 32, cy + 30},
+                          {cx + 2, cy + 40},
+                          {cx - 26, cy + 32}});
       nugget = blurred(nugget, 3);
       shadow(c, nugget);
-      c.fill(nugget, radialGradient(cx + 4, cy + 4, 46, {{0, rgb(0xFFD060)}, {0.5f, rgb(0xE07A1A)}, {1, rgb(0x8A3A08)}}));
+      c.fill(nugget,
+             radialGradient(cx + 4, cy + 4, 46, {{0, rgb(0xFFD060)}, {0.5f, rgb(0xE07A1A)}, {1, rgb(0x8A3A08)}}));
       Mask spark = blank();
       addPolygon(spark, starPoints(cx + 4, cy + 4, 4, 16, 4, -90));
       glow(c, spark, 8, rgb(0xFFB040), 0.9f);
@@ -184,16 +192,19 @@ void drawObject(Canvas& c, int id, float cy) {
       struct Prism {
         float x, tilt, h, w;
       };
-      for (const Prism& p : {Prism{-22, -0.35f, 50, 13}, Prism{22, 0.35f, 46, 13}, Prism{-8, -0.1f, 70, 15},
-                             Prism{10, 0.12f, 60, 14}}) {
+      for (const Prism& p :
+           {Prism{-22, -0.35f, 50, 13}, Prism{22, 0.35f, 46, 13}, Prism{-8, -0.1f, 70, 15}, Prism{10, 0.12f, 60, 14}}) {
         Mask m = blank();
         const float bx = cx + p.x, by = cy + 34, dx = std::sin(p.tilt), dy = -std::cos(p.tilt);
         const float nx = -dy, ny = dx, tx = bx + dx * p.h, ty = by + dy * p.h;
-        const std::vector<Point> outline = {{bx - nx * p.w, by - ny * p.w}, {bx + nx * p.w, by + ny * p.w},
-                                            {tx - dx * 14 + nx * p.w, ty - dy * 14 + ny * p.w}, {tx, ty},
+        const std::vector<Point> outline = {{bx - nx * p.w, by - ny * p.w},
+                                            {bx + nx * p.w, by + ny * p.w},
+                                            {tx - dx * 14 + nx * p.w, ty - dy * 14 + ny * p.w},
+                                            {tx, ty},
                                             {tx - dx * 14 - nx * p.w, ty - dy * 14 - ny * p.w}};
         addPolygon(m, outline);
-        c.fill(m, linearGradient(bx - nx * p.w, 0, bx + nx * p.w, 0, {{0, rgb(0xFFD8E4)}, {0.5f, rgb(0xF0A0BC)}, {1, rgb(0xC06A8A)}}));
+        c.fill(m, linearGradient(bx - nx * p.w, 0, bx + nx * p.w, 0,
+                                 {{0, rgb(0xFFD8E4)}, {0.5f, rgb(0xF0A0BC)}, {1, rgb(0xC06A8A)}}));
         Mask ridge = blank();
         addCapsule(ridge, bx, by, tx - dx * 14, ty - dy * 14, 0.8f);
         addCapsule(ridge, tx - dx * 14, ty - dy * 14, tx, ty, 0.8f);
@@ -206,15 +217,18 @@ void drawObject(Canvas& c, int id, float cy) {
       Mask rays = blank(), stone = blank();
       for (int k = 0; k < 9; ++k) {
         const float a = kPi * (1.05f + 0.9f * k / 8.0f);
-        addPolygon(rays, {{cx, cy + 8}, {cx + 56 * std::cos(a - 0.07f), cy + 8 + 56 * std::sin(a - 0.07f)},
+        addPolygon(rays, {{cx, cy + 8},
+                          {cx + 56 * std::cos(a - 0.07f), cy + 8 + 56 * std::sin(a - 0.07f)},
                           {cx + 56 * std::cos(a + 0.07f), cy + 8 + 56 * std::sin(a + 0.07f)}});
       }
-      c.fill(blurred(rays, 1.5f), radialGradient(cx, cy + 8, 58, {{0, rgb(0xFFE0A0)}, {1, rgb(0xFFB070, 0)}}), Blend::Over, 0.9f);
+      c.fill(blurred(rays, 1.5f), radialGradient(cx, cy + 8, 58, {{0, rgb(0xFFE0A0)}, {1, rgb(0xFFB070, 0)}}),
+             Blend::Over, 0.9f);
       const std::vector<Point> outline = {{cx, cy + 40}, {cx - 40, cy - 26}, {cx + 40, cy - 26}};
       std::vector<Point> soft;
       for (std::size_t k = 0; k < 3; ++k) {
         const Point a = outline[k], b = outline[(k + 1) % 3];
-        appendQuadratic(soft, a, {(a.x + b.x) / 2 + (k == 1 ? 0 : (k == 0 ? -6 : 6)), (a.y + b.y) / 2 + (k == 1 ? -6 : 0)}, b, 8);
+        appendQuadratic(
+            soft, a, {(a.x + b.x) / 2 + (k == 1 ? 0 : (k == 0 ? -6 : 6)), (a.y + b.y) / 2 + (k == 1 ? -6 : 0)}, b, 8);
       }
       addPolygon(stone, soft);
       shadow(c, stone);
@@ -225,8 +239,8 @@ void drawObject(Canvas& c, int id, float cy) {
     case 19: {  // Fen emerald: a rough dark emerald crystal rising from a clod of peat and moss.
       Mask peat = blank(), crystal = blank(), moss = blank();
       addEllipse(peat, cx, cy + 30, 40, 16);
-      const std::vector<Point> outline = {{cx - 22, cy + 30}, {cx - 26, cy - 20}, {cx - 8, cy - 46}, {cx + 14, cy - 40},
-                                          {cx + 24, cy - 14}, {cx + 20, cy + 30}};
+      const std::vector<Point> outline = {{cx - 22, cy + 30}, {cx - 26, cy - 20}, {cx - 8, cy - 46},
+                                          {cx + 14, cy - 40}, {cx + 24, cy - 14}, {cx + 20, cy + 30}};
       addPolygon(crystal, outline);
       for (int k = 0; k < 9; ++k) addEllipse(moss, cx - 36 + k * 9.0f, cy + 20 + 4 * std::sin(k * 1.7f), 7, 5);
       shadow(c, united(peat, crystal));
@@ -244,11 +258,13 @@ void drawObject(Canvas& c, int id, float cy) {
       addEllipse(stone, cx, cy, 38, 38);
       shadow(c, setting);
       silver(c, setting, cy - 46, cy + 46);
-      c.fill(stone, radialGradient(cx - 10, cy - 12, 56, {{0, rgb(0x6A9AF0)}, {0.5f, palette::sapphire}, {1, rgb(0x0A1A50)}}));
+      c.fill(stone,
+             radialGradient(cx - 10, cy - 12, 56, {{0, rgb(0x6A9AF0)}, {0.5f, palette::sapphire}, {1, rgb(0x0A1A50)}}));
       bevel(c, stone, 8, 0.5f);
       for (int k = 0; k < 3; ++k) {
         const float a = k * kPi / 3 + kPi / 2;
-        addCapsule(star, cx - 32 * std::cos(a), cy - 32 * std::sin(a), cx + 32 * std::cos(a), cy + 32 * std::sin(a), 1.6f);
+        addCapsule(star, cx - 32 * std::cos(a), cy - 32 * std::sin(a), cx + 32 * std::cos(a), cy + 32 * std::sin(a),
+                   1.6f);
       }
       c.fill(intersected(blurred(star, 1.2f), stone), solid(kWhite), Blend::Over, 0.85f);
       sparkle(c, cx, cy, 14, kWhite, 0.9f);
@@ -271,7 +287,8 @@ void drawObject(Canvas& c, int id, float cy) {
       bevel(c, rind, 5, 0.5f);
       c.fill(hollow, radialGradient(cx, cy + 2, 36, {{0, rgb(0x2A1040)}, {1, rgb(0x9A6AC8)}}));
       c.fill(intersected(points, hollow),
-             linearGradient(cx - 36, cy - 28, cx + 36, cy + 30, {{0, rgb(0xE0C0FF)}, {0.5f, rgb(0x9A4AD0)}, {1, rgb(0xE07A9A)}}));
+             linearGradient(cx - 36, cy - 28, cx + 36, cy + 30,
+                            {{0, rgb(0xE0C0FF)}, {0.5f, rgb(0x9A4AD0)}, {1, rgb(0xE07A9A)}}));
       bevel(c, intersected(points, hollow), 2, 0.5f);
       ink(c, rind);
       ink(c, hollow, 1, 0.5f);
@@ -302,8 +319,13 @@ void drawObject(Canvas& c, int id, float cy) {
       appendQuadratic(line, {cx - 26, cy + 22}, {cx + 4, cy + 2}, {cx + 34, cy + 14}, 12);
       addPolyline(swirl, line, 2);
       c.fill(intersected(blurred(swirl, 2), ball), solid(rgb(0x3A4050)), Blend::Over, 0.5f);
-      addPolygon(bolt, {{cx + 4, cy - 28}, {cx - 10, cy + 2}, {cx - 1, cy + 2}, {cx - 8, cy + 28}, {cx + 12, cy - 6},
-                        {cx + 2, cy - 6}, {cx + 12, cy - 28}});
+      addPolygon(bolt, {{cx + 4, cy - 28},
+                        {cx - 10, cy + 2},
+                        {cx - 1, cy + 2},
+                        {cx - 8, cy + 28},
+                        {cx + 12, cy - 6},
+                        {cx + 2, cy - 6},
+                        {cx + 12, cy - 28}});
       glow(c, bolt, 5, rgb(0xB0D0FF), 0.7f);
       c.fill(bolt, solid(rgb(0xFFF8C8)));
       ink(c, bolt, 0.8f, 0.6f);
@@ -311,8 +333,8 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 24: {  // Briar quartz: a clear quartz point bound with a thorny bramble.
       Mask crystal = blank(), vine = blank(), thorns = blank();
-      const std::vector<Point> outline = {{cx - 20, cy + 44}, {cx - 22, cy - 20}, {cx, cy - 50}, {cx + 22, cy - 20},
-                                          {cx + 20, cy + 44}};
+      const std::vector<Point> outline = {
+          {cx - 20, cy + 44}, {cx - 22, cy - 20}, {cx, cy - 50}, {cx + 22, cy - 20}, {cx + 20, cy + 44}};
       addPolygon(crystal, outline);
       std::vector<Point> line;
       for (int k = 0; k <= 40; ++k) {
@@ -326,7 +348,8 @@ void drawObject(Canvas& c, int id, float cy) {
         addPolygon(thorns, {{p.x - 2, p.y}, {p.x + 2, p.y}, {p.x + 7 * side, p.y - 6}});
       }
       shadow(c, united(crystal, vine));
-      c.fill(crystal, linearGradient(cx - 22, 0, cx + 22, 0, {{0, rgb(0xFFFFFF)}, {0.5f, rgb(0xD8E4EC)}, {1, rgb(0x9AAAB8)}}),
+      c.fill(crystal,
+             linearGradient(cx - 22, 0, cx + 22, 0, {{0, rgb(0xFFFFFF)}, {0.5f, rgb(0xD8E4EC)}, {1, rgb(0x9AAAB8)}}),
              Blend::Over, 0.95f);
       Mask ridges = blank();
       addCapsule(ridges, cx, cy - 50, cx, cy + 44, 0.8f);
@@ -342,10 +365,18 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 25: {  // King's ruby: the great ruby set in the front of a small gold crown.
       Mask crown = blank(), band = blank(), stone = blank(), pearls = blank();
-      addPolygon(crown, {{cx - 48, cy + 30}, {cx - 52, cy - 30}, {cx - 28, cy - 4}, {cx - 14, cy - 42}, {cx, cy - 8},
-                         {cx + 14, cy - 42}, {cx + 28, cy - 4}, {cx + 52, cy - 30}, {cx + 48, cy + 30}});
+      addPolygon(crown, {{cx - 48, cy + 30},
+                         {cx - 52, cy - 30},
+                         {cx - 28, cy - 4},
+                         {cx - 14, cy - 42},
+                         {cx, cy - 8},
+                         {cx + 14, cy - 42},
+                         {cx + 28, cy - 4},
+                         {cx + 52, cy - 30},
+                         {cx + 48, cy + 30}});
       addRoundRect(band, cx - 50, cy + 18, 100, 16, 4);
-      for (float x : {-52.0f, -14.0f, 14.0f, 52.0f}) addEllipse(pearls, cx + x, cy + (std::fabs(x) > 40 ? -32 : -44), 5, 5);
+      for (float x : {-52.0f, -14.0f, 14.0f, 52.0f})
+        addEllipse(pearls, cx + x, cy + (std::fabs(x) > 40 ? -32 : -44), 5, 5);
       const auto outline = ellipsePoints(cx, cy + 8, 17, 20, 12, kPi / 12);
       addPolygon(stone, outline);
       shadow(c, united(crown, band));
@@ -367,26 +398,31 @@ void drawObject(Canvas& c, int id, float cy) {
         return top;
       }());
       shadow(c, stone);
-      c.fill(stone, radialGradient(cx - 12, cy - 6, 56, {{0, rgb(0x7AE0A0)}, {0.5f, rgb(0x1A9A5A)}, {1, rgb(0x0A4A2A)}}));
+      c.fill(stone,
+             radialGradient(cx - 12, cy - 6, 56, {{0, rgb(0x7AE0A0)}, {0.5f, rgb(0x1A9A5A)}, {1, rgb(0x0A4A2A)}}));
       bevel(c, stone, 8, 0.55f);
       ink(c, stone);
-      c.fill(moss, [cy](float x, float y) { return mix(rgb(0x4A7A2A), rgb(0xA8CC60), fbm(x / 5, y / 5, 2, 26) * (1.2f - (y - cy + 30) / 30)); });
+      c.fill(moss, [cy](float x, float y) {
+        return mix(rgb(0x4A7A2A), rgb(0xA8CC60), fbm(x / 5, y / 5, 2, 26) * (1.2f - (y - cy + 30) / 30));
+      });
       ink(c, moss, 1, 0.55f);
       return;
     }
     case 27: {  // Frost sapphire: a square-cut sapphire rimed with frost.
       Mask stone = blank(), frost = blank();
-      const std::vector<Point> outline = {{cx - 38, cy - 30}, {cx - 30, cy - 38}, {cx + 30, cy - 38}, {cx + 38, cy - 30},
-                                          {cx + 38, cy + 30}, {cx + 30, cy + 38}, {cx - 30, cy + 38}, {cx - 38, cy + 30}};
+      const std::vector<Point> outline = {{cx - 38, cy - 30}, {cx - 30, cy - 38}, {cx + 30, cy - 38},
+                                          {cx + 38, cy - 30}, {cx + 38, cy + 30}, {cx + 30, cy + 38},
+                                          {cx - 30, cy + 38}, {cx - 38, cy + 30}};
       addPolygon(stone, outline);
       shadow(c, stone);
       cutStone(c, stone, outline, cx, cy, 40, rgb(0x2A6AD0), 0.5f);
       ink(c, stone);
-      for (const Point& p : {Point{cx - 36, cy - 36}, Point{cx + 36, cy - 34}, Point{cx - 34, cy + 36}, Point{cx + 20, cy + 38},
-                             Point{cx + 38, cy + 8}}) {
+      for (const Point& p : {Point{cx - 36, cy - 36}, Point{cx + 36, cy - 34}, Point{cx - 34, cy + 36},
+                             Point{cx + 20, cy + 38}, Point{cx + 38, cy + 8}}) {
         for (int k = 0; k < 3; ++k) {
           const float a = k * kPi / 3;
-          addCapsule(frost, p.x - 9 * std::cos(a), p.y - 9 * std::sin(a), p.x + 9 * std::cos(a), p.y + 9 * std::sin(a), 1.3f);
+          addCapsule(frost, p.x - 9 * std::cos(a), p.y - 9 * std::sin(a), p.x + 9 * std::cos(a), p.y + 9 * std::sin(a),
+                     1.3f);
         }
       }
       Mask rime = blank();
@@ -399,8 +435,9 @@ void drawObject(Canvas& c, int id, float cy) {
     case 28: {  // Violet amethyst: a deep violet step-cut stone in a silver frame.
       Mask frame = blank(), stone = blank(), steps = blank();
       addRoundRect(frame, cx - 44, cy - 36, 88, 72, 10);
-      const std::vector<Point> outline = {{cx - 30, cy - 28}, {cx + 30, cy - 28}, {cx + 36, cy - 22}, {cx + 36, cy + 22},
-                                          {cx + 30, cy + 28}, {cx - 30, cy + 28}, {cx - 36, cy + 22}, {cx - 36, cy - 22}};
+      const std::vector<Point> outline = {{cx - 30, cy - 28}, {cx + 30, cy - 28}, {cx + 36, cy - 22},
+                                          {cx + 36, cy + 22}, {cx + 30, cy + 28}, {cx - 30, cy + 28},
+                                          {cx - 36, cy + 22}, {cx - 36, cy - 22}};
       addPolygon(stone, outline);
       for (float k : {0.7f, 0.42f}) {
         std::vector<Point> ring;
@@ -423,7 +460,8 @@ void drawObject(Canvas& c, int id, float cy) {
       addPolygon(beam, {{cx - 26, cy - 22}, {cx - 18, cy - 30}, {cx + 28, cy + 16}, {cx + 20, cy + 26}});
       shadow(c, burst);
       gold(c, burst, cy - 52, cy + 52);
-      c.fill(stone, radialGradient(cx - 8, cy - 8, 40, {{0, rgb(0xFFE890)}, {0.5f, rgb(0xF0A030)}, {1, rgb(0xB05A10)}}));
+      c.fill(stone,
+             radialGradient(cx - 8, cy - 8, 40, {{0, rgb(0xFFE890)}, {0.5f, rgb(0xF0A030)}, {1, rgb(0xB05A10)}}));
       c.fill(intersected(blurred(beam, 3), stone), solid(rgb(0xFFFBE0)), Blend::Over, 0.8f);
       bevel(c, stone, 6, 0.5f);
       ink(c, stone, 1.1f);
@@ -472,12 +510,15 @@ void drawObject(Canvas& c, int id, float cy) {
       shadow(c, united(united(shaft, body), face));
       paintWood(c, shaft, 35);
       bevel(c, shaft, 2.5f, 0.6f);
-      c.fill(intersected(grip, shaft), linearGradient(0, cy + 10, 0, cy + 50, {{0, rgb(0x8A5A34)}, {1, rgb(0x4A2A16)}}));
+      c.fill(intersected(grip, shaft),
+             linearGradient(0, cy + 10, 0, cy + 50, {{0, rgb(0x8A5A34)}, {1, rgb(0x4A2A16)}}));
       ink(c, shaft);
       paintWood(c, body, 36);
-      c.fill(body, linearGradient(cx - 20, cy - 50, cx + 40, cy + 10, {{0, rgb(0xFFE8C0, 0.25f)}, {1, rgb(0x2A1408, 0.3f)}}));
+      c.fill(body,
+             linearGradient(cx - 20, cy - 50, cx + 40, cy + 10, {{0, rgb(0xFFE8C0, 0.25f)}, {1, rgb(0x2A1408, 0.3f)}}));
       bevel(c, body, 5, 0.55f);
-      c.fill(intersected(bands, body), linearGradient(0, cy - 50, 0, cy + 10, {{0, rgb(0x9A6438)}, {1, rgb(0x4A2814)}}));
+      c.fill(intersected(bands, body),
+             linearGradient(0, cy - 50, 0, cy + 10, {{0, rgb(0x9A6438)}, {1, rgb(0x4A2814)}}));
       c.fill(intersected(stitches, body), solid(rgb(0xF0DCA8)), Blend::Over, 0.9f);
       ink(c, intersected(bands, body), 0.8f, 0.6f);
       ink(c, body);
@@ -509,7 +550,8 @@ void drawObject(Canvas& c, int id, float cy) {
       silver(c, handle, my + 38, cy + 50);
       silver(c, frame, my - 42, my + 42);
       c.fill(intersected(beads, frame), solid(kWhite), Blend::Over, 0.8f);
-      c.fill(glass, linearGradient(cx - 27, my - 33, cx + 27, my + 33, {{0, rgb(0xE4F4FF)}, {0.55f, rgb(0x8AB4D8)}, {1, rgb(0x3A5A88)}}));
+      c.fill(glass, linearGradient(cx - 27, my - 33, cx + 27, my + 33,
+                                   {{0, rgb(0xE4F4FF)}, {0.55f, rgb(0x8AB4D8)}, {1, rgb(0x3A5A88)}}));
       Mask streaks = blank();
       addPolygon(streaks, {{cx - 30, my - 2}, {cx - 4, my - 36}, {cx + 6, my - 36}, {cx - 22, my + 6}});
       addPolygon(streaks, {{cx - 18, my + 18}, {cx + 14, my - 24}, {cx + 19, my - 20}, {cx - 12, my + 22}});
@@ -528,7 +570,8 @@ void drawObject(Canvas& c, int id, float cy) {
       loaf = united(loaf, intersected(dome, above));
       loaf = blurred(loaf, 2);
       shadow(c, loaf);
-      c.fill(loaf, radialGradient(cx - 14, cy - 14, 70, {{0, rgb(0xF4C878)}, {0.45f, rgb(0xD08A3A)}, {1, rgb(0x7A4016)}}));
+      c.fill(loaf,
+             radialGradient(cx - 14, cy - 14, 70, {{0, rgb(0xF4C878)}, {0.45f, rgb(0xD08A3A)}, {1, rgb(0x7A4016)}}));
       Mask scores = blank();
       for (float k : {-1.0f, 0.0f, 1.0f}) {
         const Frame f(cx + 26 * k - 8, cy - 4 + 4 * std::fabs(k), -60);
@@ -539,7 +582,8 @@ void drawObject(Canvas& c, int id, float cy) {
       ink(c, scores, 1, 0.5f);
       bevel(c, loaf, 7, 0.5f);
       Mask flour = blank();
-      for (std::uint32_t k = 0; k < 26; ++k) addEllipse(flour, cx - 34 + 68 * hash01(k, 1, 5), cy - 20 + 26 * hash01(k, 2, 5), 1.6f, 1.6f);
+      for (std::uint32_t k = 0; k < 26; ++k)
+        addEllipse(flour, cx - 34 + 68 * hash01(k, 1, 5), cy - 20 + 26 * hash01(k, 2, 5), 1.6f, 1.6f);
       c.fill(intersected(blurred(flour, 1), loaf), solid(kWhite), Blend::Over, 0.7f);
       ink(c, loaf);
       return;
@@ -549,7 +593,8 @@ void drawObject(Canvas& c, int id, float cy) {
       for (float side : {1.0f, -1.0f}) {  // the back half first
         const Frame f(cx, py, -90 - 20 * side);
         Mask blade = blank(), bow = blank(), hole = blank();
-        addPolygon(blade, {f.at(-4, -5 * side), f.at(26, -5.5f * side), f.at(56, 0), f.at(28, 4 * side), f.at(-4, 5 * side)});
+        addPolygon(blade,
+                   {f.at(-4, -5 * side), f.at(26, -5.5f * side), f.at(56, 0), f.at(28, 4 * side), f.at(-4, 5 * side)});
         f.capsule(blade, 0, 0, -32, 0, 4);
         addPolygon(bow, f.ellipse(-44, 0, 12, 14, 36));
         addPolygon(hole, f.ellipse(-44, 0, 7, 9, 36));

@@ -18,7 +18,9 @@ Mask headShape(const Person& p, const Frame& f) {
   Mask m = blank();
   const float w = p.headW, h = p.headH, y = f.headCY;
   switch (p.face.jaw) {
-    case Jaw::Oval: addEllipse(m, kCx, y, w, h); break;
+    case Jaw::Oval:
+      addEllipse(m, kCx, y, w, h);
+      break;
     case Jaw::Square:
       addEllipse(m, kCx, y - 2, w, h - 2);
       addRoundRect(m, kCx - w * 0.86f, y, w * 1.72f, h - 1, w * 0.42f);
@@ -76,8 +78,10 @@ void fillHair(Canvas& c, const Mask& shape, Color hair, Color light, Point towar
     const float x = kCx - 60 + 120 * hash01(static_cast<std::uint32_t>(i), 1, seed);
     const float y = top + (bottom - top) * hash01(static_cast<std::uint32_t>(i), 2, seed);
     const float dx = toward.x - x, dy = toward.y - y, len = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
-    const float l = 7 + 6 * hash01(static_cast<std::uint32_t>(i), 3, seed), bend = (hash01(static_cast<std::uint32_t>(i), 4, seed) - 0.5f) * 4;
-    addLock(i % 3 ? dark : lit, {x, y}, {x + dx / len * l * 0.5f + bend, y + dy / len * l * 0.5f}, {x + dx / len * l, y + dy / len * l}, 1.6f);
+    const float l = 7 + 6 * hash01(static_cast<std::uint32_t>(i), 3, seed),
+                bend = (hash01(static_cast<std::uint32_t>(i), 4, seed) - 0.5f) * 4;
+    addLock(i % 3 ? dark : lit, {x, y}, {x + dx / len * l * 0.5f + bend, y + dy / len * l * 0.5f},
+            {x + dx / len * l, y + dy / len * l}, 1.6f);
   }
   c.fill(intersected(dark, shape), solid(hair.scaled(0.6f)), Blend::Over, 0.7f);
   c.fill(intersected(lit, shape), solid(light), Blend::Over, 0.6f);
@@ -101,11 +105,13 @@ void drawMoustache(Canvas& c, const Person& p, float y) {
       case Beard::Short:
         addLock(m, {kCx + side * 1, y + 20}, {kCx + side * 10, y + 20}, {kCx + side * 14, y + 31}, 7);
         break;
-      default: return;
+      default:
+        return;
     }
   }
   c.fill(blurred(subtracted(grown(m, 0.8f), m), 0.6f), solid(p.hair.scaled(0.45f)), Blend::Over, 0.7f);
-  fillHair(c, m, p.hair, p.beard == Beard::Short ? rgb(0x8A8278) : p.hair.scaled(1.2f), {kCx, y + 60}, 30, 13, y + 16, y + 34, 0.4f);
+  fillHair(c, m, p.hair, p.beard == Beard::Short ? rgb(0x8A8278) : p.hair.scaled(1.2f), {kCx, y + 60}, 30, 13, y + 16,
+           y + 34, 0.4f);
 }
 
 }  // namespace
@@ -177,7 +183,8 @@ void drawEye(Canvas& c, const Person& p, float cx, float y, float side) {
   Mask iris = blank();
   addEllipse(iris, cx + fc.glance, y + 0.4f, fc.iris, fc.iris * 1.04f);
   c.fill(intersected(iris, white),
-         radialGradient(cx + fc.glance, y + 1.5f, fc.iris, {{0, p.eyes.scaled(1.45f)}, {0.7f, p.eyes}, {1, p.eyes.scaled(0.55f)}}));
+         radialGradient(cx + fc.glance, y + 1.5f, fc.iris,
+                        {{0, p.eyes.scaled(1.45f)}, {0.7f, p.eyes}, {1, p.eyes.scaled(0.55f)}}));
   Mask pupil = blank();
   addEllipse(pupil, cx + fc.glance, y + 0.4f, fc.iris * 0.5f, fc.iris * 0.52f);
   c.fill(intersected(pupil, white), solid(rgb(0x0A0604)));
@@ -185,7 +192,8 @@ void drawEye(Canvas& c, const Person& p, float cx, float y, float side) {
   addEllipse(shine, cx + fc.glance - 1.4f, y - 1.2f, 1.3f, 1.3f);
   c.fill(intersected(shine, white), solid(rgb(0xFFFFFF)));
   // The lid's shadow on the top of the eyeball.
-  c.fill(intersected(shifted(subtracted(white, shifted(white, 0, 2)), 0, 1), white), solid(p.skin.scaled(0.6f)), Blend::Over, 0.5f);
+  c.fill(intersected(shifted(subtracted(white, shifted(white, 0, 2)), 0, 1), white), solid(p.skin.scaled(0.6f)),
+         Blend::Over, 0.5f);
   if (fc.droop > 0) {
     // A heavy lid: skin over the top of the eye down to a lower lid line.
     std::vector<Point> lidEdge{inner};
@@ -216,18 +224,21 @@ void drawEye(Canvas& c, const Person& p, float cx, float y, float side) {
   // The crease above the eye.
   Mask crease = blank();
   std::vector<Point> fold;
-  appendQuadratic(fold, {inner.x + side * 1, inner.y - 3.5f}, {cx, y - ry * 2.6f - 2}, {outer.x - side * 0.5f, outer.y - 3}, 8);
+  appendQuadratic(fold, {inner.x + side * 1, inner.y - 3.5f}, {cx, y - ry * 2.6f - 2},
+                  {outer.x - side * 0.5f, outer.y - 3}, 8);
   addStroke(crease, fold, 0.9f);
   c.fill(crease, solid(p.skin.scaled(0.62f)), Blend::Over, 0.55f);
   if (fc.age > 0.3f) {
     // Bags under the eye and crow's feet at its outer corner.
     Mask lines = blank();
     std::vector<Point> bag;
-    appendQuadratic(bag, {cx - side * rx * 0.7f, y + ry + 2.5f}, {cx, y + ry + 5.5f}, {cx + side * rx * 0.8f, y + ry + 1.5f}, 6);
+    appendQuadratic(bag, {cx - side * rx * 0.7f, y + ry + 2.5f}, {cx, y + ry + 5.5f},
+                    {cx + side * rx * 0.8f, y + ry + 1.5f}, 6);
     addStroke(lines, bag, 0.9f);
     for (int i = -1; i <= 1; ++i) {
       const float a = i * 0.45f;
-      addCapsule(lines, outer.x + side * 2.5f, outer.y + i * 1.5f, outer.x + side * (8 * std::cos(a) + 2.5f), outer.y + 8 * std::sin(a) + i * 1.5f, 0.8f);
+      addCapsule(lines, outer.x + side * 2.5f, outer.y + i * 1.5f, outer.x + side * (8 * std::cos(a) + 2.5f),
+                 outer.y + 8 * std::sin(a) + i * 1.5f, 0.8f);
     }
     c.fill(lines, solid(p.skin.scaled(0.58f)), Blend::Over, 0.6f * std::min(fc.age * 1.3f, 1.0f));
   }
@@ -238,10 +249,18 @@ void drawBrows(Canvas& c, const Person& p, float y) {
   const Face& fc = p.face;
   float inner = 0, outer = 0;
   switch (p.brows) {
-    case Brows::Kind: inner = 0, outer = 1; break;
-    case Brows::Worried: inner = -5, outer = 2; break;
-    case Brows::Stern: inner = 4, outer = -3; break;
-    case Brows::Bright: inner = -1, outer = -2; break;
+    case Brows::Kind:
+      inner = 0, outer = 1;
+      break;
+    case Brows::Worried:
+      inner = -5, outer = 2;
+      break;
+    case Brows::Stern:
+      inner = 4, outer = -3;
+      break;
+    case Brows::Bright:
+      inner = -1, outer = -2;
+      break;
   }
   const Color colour = fc.browColour.a > 0 ? fc.browColour : p.hair.scaled(0.8f);
   Mask m = blank();
@@ -252,7 +271,8 @@ void drawBrows(Canvas& c, const Person& p, float y) {
       for (int i = 0; i < 9; ++i) {
         const float t = i / 8.0f;
         const float x = x0 + (x1 - x0) * t, yy = y + inner + (outer - inner) * t - 3 * std::sin(t * 3.14159f);
-        addCapsule(m, x, yy + 2, x + side * 5, yy - 3 - 2 * hash01(static_cast<std::uint32_t>(i), side > 0 ? 1u : 2u, 77), 1.6f);
+        addCapsule(m, x, yy + 2, x + side * 5,
+                   yy - 3 - 2 * hash01(static_cast<std::uint32_t>(i), side > 0 ? 1u : 2u, 77), 1.6f);
       }
       addCapsule(m, x0, y + inner, x1 + side * 3, y + outer - 2, fc.browW * 0.6f);
     } else {
@@ -301,7 +321,12 @@ void drawNose(Canvas& c, const Person& p, float y) {
       break;
     case Nose::Broken:
       // A broad nose with a bump where it was broken, leaning off true.
-      addPolygon(ridge, {{kCx + 1, y - 3}, {kCx + 5, y + 3}, {kCx + 3.5f, y + 6}, {kCx + 6, y + 14}, {kCx + 2, y + 14}, {kCx, y + 5}});
+      addPolygon(ridge, {{kCx + 1, y - 3},
+                         {kCx + 5, y + 3},
+                         {kCx + 3.5f, y + 6},
+                         {kCx + 6, y + 14},
+                         {kCx + 2, y + 14},
+                         {kCx, y + 5}});
       addEllipse(tip, kCx + 1.5f, y + 15, 6.2f, 4.8f);
       addEllipse(wings, kCx - 5.5f, y + 16, 3.4f, 3);
       addEllipse(wings, kCx + 8, y + 16, 3.4f, 3);
@@ -329,7 +354,8 @@ void drawNose(Canvas& c, const Person& p, float y) {
   Color tipColour = fc.ruddy > 0 ? mix(p.skin, rgb(0xD8604A), fc.ruddy) : p.skin;
   c.fill(wings, solid(tipColour.scaled(0.86f)));
   c.fill(subtracted(grown(wings, 0.8f), wings), solid(dark), Blend::Over, 0.45f);
-  c.fill(tip, radialGradient(kCx - 1, y + 11, 8, {{0, tipColour.scaled(1.08f)}, {0.6f, tipColour}, {1, tipColour.scaled(0.78f)}}));
+  c.fill(tip, radialGradient(kCx - 1, y + 11, 8,
+                             {{0, tipColour.scaled(1.08f)}, {0.6f, tipColour}, {1, tipColour.scaled(0.78f)}}));
   Mask underTip = intersected(subtracted(grown(tip, 1), shifted(tip, 0, -1)), shifted(tip, 0, 2));
   c.fill(underTip, solid(dark), Blend::Over, 0.55f);
   c.fill(blurred(lit, 0.8f), solid(light), Blend::Over, 0.8f);
@@ -403,8 +429,9 @@ void drawMouth(Canvas& c, const Person& p, float y) {
   if (fc.mouth == Mouth::Sorrow || fc.mouth == Mouth::Blaze) {
     const bool fire = fc.mouth == Mouth::Blaze;
     c.fill(subtracted(grown(open, 1.2f), open), solid(fire ? rgb(0x6A1000) : rgb(0x2A4A6A)));
-    c.fill(open, linearGradient(0, y - 3, 0, y + 10, fire ? std::vector<GradientStop>{{0, rgb(0xFFF0A0)}, {1, rgb(0xFF6A00)}}
-                                                           : std::vector<GradientStop>{{0, rgb(0x0E2236)}, {1, rgb(0x3A6A8A)}}));
+    c.fill(open, linearGradient(0, y - 3, 0, y + 10,
+                                fire ? std::vector<GradientStop>{{0, rgb(0xFFF0A0)}, {1, rgb(0xFF6A00)}}
+                                     : std::vector<GradientStop>{{0, rgb(0x0E2236)}, {1, rgb(0x3A6A8A)}}));
     return;
   }
   if (fc.mouth == Mouth::Bright) {
@@ -443,7 +470,8 @@ void drawFace(Canvas& c, const Person& p, const Frame& f) {
     Mask dots = blank();
     for (int i = 0; i < 16; ++i) {
       const float side = i % 2 ? 1.0f : -1.0f;
-      const float dx = 5 + 15 * hash01(static_cast<std::uint32_t>(i), 1, 91), dy = 6 + 9 * hash01(static_cast<std::uint32_t>(i), 2, 91);
+      const float dx = 5 + 15 * hash01(static_cast<std::uint32_t>(i), 1, 91),
+                  dy = 6 + 9 * hash01(static_cast<std::uint32_t>(i), 2, 91);
       addEllipse(dots, kCx + side * dx, y + dy, 0.8f, 0.8f);
     }
     c.fill(dots, solid(rgb(0xA05A30)), Blend::Over, 0.6f);
@@ -466,12 +494,14 @@ void drawFace(Canvas& c, const Person& p, const Frame& f) {
     for (int i = 0; i < (k > 0.6f ? 3 : 2); ++i) {
       std::vector<Point> pts;
       const float ly = y - fc.eyeH - 15 - i * 4.5f;
-      appendQuadratic(pts, {kCx - 12 + i * 2.0f, ly + 1}, {kCx, ly - 2.5f + (p.brows == Brows::Worried ? 3 : 0)}, {kCx + 12 - i * 2.0f, ly + 1}, 8);
+      appendQuadratic(pts, {kCx - 12 + i * 2.0f, ly + 1}, {kCx, ly - 2.5f + (p.brows == Brows::Worried ? 3 : 0)},
+                      {kCx + 12 - i * 2.0f, ly + 1}, 8);
       addStroke(lines, pts, 0.9f);
     }
     for (float side : {-1.0f, 1.0f}) {
       std::vector<Point> fold;
-      appendQuadratic(fold, {kCx + side * 8, y + 15}, {kCx + side * (fc.mouthW + 6), y + 21}, {kCx + side * (fc.mouthW + 3), y + 30}, 6);
+      appendQuadratic(fold, {kCx + side * 8, y + 15}, {kCx + side * (fc.mouthW + 6), y + 21},
+                      {kCx + side * (fc.mouthW + 3), y + 30}, 6);
       addStroke(lines, fold, 1.0f);
     }
     c.fill(intersected(lines, head), solid(p.skin.scaled(0.58f)), Blend::Over, 0.25f + 0.4f * k);

@@ -23,7 +23,6 @@ namespace {
 using namespace art;
 using namespace people;
 
-
 // Fills a shape with a dark rim round it, so overlapping parts stay readable.
 void fillLined(Canvas& c, const Mask& shape, const Paint& paint, Color line, float width = 1.8f) {
   c.fill(subtracted(grown(shape, width), shape), solid(line));
@@ -91,7 +90,9 @@ Mask bodyShape(const Person& p, const Frame& f) {
     addPolygon(m, pts);
   } else {
     switch (p.garment) {
-      case Garment::Robe: addMirrored(m, {neck, shoulder, {kCx - w, f.waistY}, {kCx - h, hem}}); break;
+      case Garment::Robe:
+        addMirrored(m, {neck, shoulder, {kCx - w, f.waistY}, {kCx - h, hem}});
+        break;
       case Garment::Gown: {
         // A bell of a skirt and shoulders hunched round the head.
         std::vector<Point> left{neck, shoulder, {kCx - w, f.waistY}};
@@ -170,7 +171,8 @@ void drawLegs(Canvas& c, const Person& p) {
   fillLined(c, feet, linearGradient(0, ankle - 44, 0, kGround, {{0, rgb(0x5A3A22)}, {1, rgb(0x2A180C)}}), kLine, 1.6f);
   bevel(c, feet, 3, 0.35f);
   if (boots) {
-    fillLined(c, trim, linearGradient(0, ankle - 50, 0, ankle - 38, {{0, rgb(0x8A6440)}, {1, rgb(0x4A3018)}}), kLine, 1.2f);
+    fillLined(c, trim, linearGradient(0, ankle - 50, 0, ankle - 38, {{0, rgb(0x8A6440)}, {1, rgb(0x4A3018)}}), kLine,
+              1.2f);
   } else {
     paintGold(c, subtracted(trim, shrunk(trim, 1.6f)), kGround - 13, kGround - 7);
   }
@@ -187,8 +189,10 @@ Mask armShape(Point shoulder, Point elbow, Point wrist, float width, bool bell) 
     const float ux = dx / len, uy = dy / len, nx = -uy, ny = ux;
     const float a = width * 0.45f, b = width * 0.85f;
     const Point back{wrist.x - ux * 26, wrist.y - uy * 26};
-    addPolygon(m, {{back.x + nx * a, back.y + ny * a}, {wrist.x + nx * b, wrist.y + ny * b},
-                   {wrist.x - nx * b, wrist.y - ny * b}, {back.x - nx * a, back.y - ny * a}});
+    addPolygon(m, {{back.x + nx * a, back.y + ny * a},
+                   {wrist.x + nx * b, wrist.y + ny * b},
+                   {wrist.x - nx * b, wrist.y - ny * b},
+                   {back.x - nx * a, back.y - ny * a}});
   }
   return m;
 }
@@ -204,14 +208,22 @@ ArmPath armFor(const Person& p, const Frame& f, Gesture g, float side) {
   auto at = [&](float dx, float dy) { return Point{kCx + side * std::min(dx, 94.0f), y + dy}; };
   const float reach = std::max(s, (p.waistW + p.belly) * 0.92f);
   switch (g) {
-    case Gesture::Hang: return {shoulder, at(reach + 6, 82), at(reach + 2, 142)};
-    case Gesture::Pole: return {shoulder, at(s + 10, 74), at(s + 16, 100)};
-    case Gesture::Cradle: return {shoulder, at(s + 6, 84), at(-14, 110)};
-    case Gesture::Clasp: return {shoulder, at(reach + 8, 70), at(12, p.torso - 30)};
-    case Gesture::Hip: return {shoulder, at(s + 30, 66), at(p.waistW + 6, p.torso - 16)};
-    case Gesture::Spread: return {shoulder, at(s + 22, 64), at(s + 50, 112)};
-    case Gesture::Drift: return {shoulder, at(s + 22, 56), at(s + 50, 86)};
-    case Gesture::Cane: return {shoulder, at(s + 8, 76), at(s + 16, 124)};
+    case Gesture::Hang:
+      return {shoulder, at(reach + 6, 82), at(reach + 2, 142)};
+    case Gesture::Pole:
+      return {shoulder, at(s + 10, 74), at(s + 16, 100)};
+    case Gesture::Cradle:
+      return {shoulder, at(s + 6, 84), at(-14, 110)};
+    case Gesture::Clasp:
+      return {shoulder, at(reach + 8, 70), at(12, p.torso - 30)};
+    case Gesture::Hip:
+      return {shoulder, at(s + 30, 66), at(p.waistW + 6, p.torso - 16)};
+    case Gesture::Spread:
+      return {shoulder, at(s + 22, 64), at(s + 50, 112)};
+    case Gesture::Drift:
+      return {shoulder, at(s + 22, 56), at(s + 50, 86)};
+    case Gesture::Cane:
+      return {shoulder, at(s + 8, 76), at(s + 16, 124)};
   }
   return {shoulder, shoulder, shoulder};
 }
@@ -221,9 +233,12 @@ enum class HandShape { Rest, Open, Fist };
 HandShape handFor(Gesture g) {
   switch (g) {
     case Gesture::Spread:
-    case Gesture::Drift: return HandShape::Open;
-    case Gesture::Hip: return HandShape::Fist;
-    default: return HandShape::Rest;
+    case Gesture::Drift:
+      return HandShape::Open;
+    case Gesture::Hip:
+      return HandShape::Fist;
+    default:
+      return HandShape::Rest;
   }
 }
 
@@ -262,7 +277,9 @@ void drawHand(Canvas& c, const Person& p, Point at, Point d, HandShape shape, fl
       addCapsule(m, at.x - d.x * 2, at.y - d.y * 2, at.x + d.x * 4, at.y + d.y * 4, 19);
       addCapsule(m, at.x + n.x * 5, at.y + n.y * 5, at.x + n.x * 9 + d.x * 8, at.y + n.y * 9 + d.y * 8, 4.5f);
       break;
-    case HandShape::Fist: addEllipse(m, at.x, at.y, 10.5f, 10); break;
+    case HandShape::Fist:
+      addEllipse(m, at.x, at.y, 10.5f, 10);
+      break;
   }
   fillLined(c, m, skinPaint(p.skin, at.x, at.y, 14), p.skin.scaled(0.45f), 1.4f);
   if (shape == HandShape::Fist) {
@@ -300,9 +317,13 @@ void drawArm(Canvas& c, const Person& p, const ArmPath& a, float side, HandShape
   const Point at = handOf(a);
   if (p.kind == Kind::Flame) {
     Mask flame = blank();
-    addPolygon(flame, {{at.x - 10, at.y + 6}, {at.x - 4, at.y - 24}, {at.x + 2, at.y - 10},
-                       {at.x + 8, at.y - 30}, {at.x + 12, at.y + 6}});
-    c.fill(flame, linearGradient(0, at.y - 30, 0, at.y + 6, {{0, rgb(0xFFF0A0)}, {1, rgb(0xFF7A10)}}), Blend::Over, 0.9f);
+    addPolygon(flame, {{at.x - 10, at.y + 6},
+                       {at.x - 4, at.y - 24},
+                       {at.x + 2, at.y - 10},
+                       {at.x + 8, at.y - 30},
+                       {at.x + 12, at.y + 6}});
+    c.fill(flame, linearGradient(0, at.y - 30, 0, at.y + 6, {{0, rgb(0xFFF0A0)}, {1, rgb(0xFF7A10)}}), Blend::Over,
+           0.9f);
   }
   drawHand(c, p, at, forearm(a), hand, side);
 }
@@ -319,7 +340,9 @@ void drawStaff(Canvas& c, float x, float top, bool spear) {
   if (spear) {
     Mask head = blank();
     addPolygon(head, {{x - 9, top + 4}, {x, top - 44}, {x + 9, top + 4}, {x, top + 12}});
-    fillLined(c, head, linearGradient(x - 9, 0, x + 9, 0, {{0, rgb(0xE8ECF0)}, {0.5f, rgb(0xA8B0B8)}, {1, rgb(0x5A6068)}}), kLine, 1.4f);
+    fillLined(c, head,
+              linearGradient(x - 9, 0, x + 9, 0, {{0, rgb(0xE8ECF0)}, {0.5f, rgb(0xA8B0B8)}, {1, rgb(0x5A6068)}}),
+              kLine, 1.4f);
     Mask binding = blank();
     addRect(binding, x - 6, top + 12, 12, 14);
     c.fill(binding, solid(rgb(0x7A2418)));
@@ -334,11 +357,14 @@ void drawStaff(Canvas& c, float x, float top, bool spear) {
     paintWood(crookWood, crook, 18);
     c.fill(subtracted(grown(crook, 1.5f), crook), solid(kLine));
     c.draw(crookWood, 0, 0);
-    glow(c, [&] {
-      Mask g = blank();
-      addEllipse(g, x + 2, top - 16, 9, 9);
-      return g;
-    }(), 14, rgb(0x6AB0FF), 0.8f);
+    glow(
+        c,
+        [&] {
+          Mask g = blank();
+          addEllipse(g, x + 2, top - 16, 9, 9);
+          return g;
+        }(),
+        14, rgb(0x6AB0FF), 0.8f);
     paintJewel(c, x + 2, top - 16, 9, palette::sapphire);
   }
 }
@@ -443,7 +469,8 @@ void drawHairBehind(Canvas& c, const Person& p, const Frame& f) {
     }
   }
   fillLined(c, m, solid(p.hair.scaled(0.75f)), p.hair.scaled(0.45f), 1.4f);
-  fillHair(c, m, p.hair.scaled(0.9f), p.hair.scaled(1.2f), {kCx, f.headCY + fall + 60}, 90, 53, p.crown, f.headCY + fall, 0.5f);
+  fillHair(c, m, p.hair.scaled(0.9f), p.hair.scaled(1.2f), {kCx, f.headCY + fall + 60}, 90, 53, p.crown,
+           f.headCY + fall, 0.5f);
 }
 
 void drawWizardHat(Canvas& c, const Person& p, bool back) {
@@ -458,7 +485,8 @@ void drawWizardHat(Canvas& c, const Person& p, bool back) {
   fillLined(c, cone, cloth(hat, kCx - 40, kCx + 40), kLine, 2);
   Mask brim = blank();
   addEllipse(brim, kCx, brimY + 2, 54, 11);
-  fillLined(c, brim, linearGradient(0, brimY - 10, 0, brimY + 12, {{0, hat.scaled(1.1f)}, {1, hat.scaled(0.6f)}}), kLine, 2);
+  fillLined(c, brim, linearGradient(0, brimY - 10, 0, brimY + 12, {{0, hat.scaled(1.1f)}, {1, hat.scaled(0.6f)}}),
+            kLine, 2);
   Mask band = blank();
   addRect(band, kCx - 40, brimY - 14, 80, 10);
   paintGold(c, intersected(band, cone), brimY - 14, brimY - 4);
@@ -517,15 +545,18 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
   if (p.beard == Beard::Long) {
     Mask beard = blank();
     std::vector<Point> pts{{kCx - p.headW + 2, f.headCY + 8}};
-    appendQuadratic(pts, {kCx - p.headW + 2, f.headCY + 8}, {kCx - p.headW - 4, f.chinY + 50}, {kCx + 2, f.chinY + 86}, 14);
-    appendQuadratic(pts, {kCx + 2, f.chinY + 86}, {kCx + p.headW + 4, f.chinY + 40}, {kCx + p.headW - 2, f.headCY + 8}, 14);
+    appendQuadratic(pts, {kCx - p.headW + 2, f.headCY + 8}, {kCx - p.headW - 4, f.chinY + 50}, {kCx + 2, f.chinY + 86},
+                    14);
+    appendQuadratic(pts, {kCx + 2, f.chinY + 86}, {kCx + p.headW + 4, f.chinY + 40}, {kCx + p.headW - 2, f.headCY + 8},
+                    14);
     pts.push_back({kCx + p.headW - 8, f.headCY + 20});
     pts.push_back({kCx - p.headW + 8, f.headCY + 20});
     addPolygon(beard, pts);
     Mask face = blank();
     addEllipse(face, kCx, f.headCY + 2, p.headW - 7, 26);
     beard = subtracted(beard, face);
-    fillLined(c, beard, linearGradient(0, f.headCY, 0, f.chinY + 86, {{0, p.hair}, {1, p.hair.scaled(0.8f)}}), p.hair.scaled(0.5f), 1.4f);
+    fillLined(c, beard, linearGradient(0, f.headCY, 0, f.chinY + 86, {{0, p.hair}, {1, p.hair.scaled(0.8f)}}),
+              p.hair.scaled(0.5f), 1.4f);
     Mask strands = blank();
     for (int i = -2; i <= 2; ++i) {
       addCapsule(strands, kCx + i * 8.0f, f.chinY + 4, kCx + i * 5.0f + 1, f.chinY + 60 - std::abs(i) * 10.0f, 1.1f);
@@ -553,8 +584,12 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
     }
     case Hair::Short: {
       addEllipse(hair, kCx, p.crown + 14, p.headW + 3, 20);
-      addPolygon(hair, {{kCx - p.headW - 2, p.crown + 14}, {kCx - p.headW + 2, f.headCY - 2}, {kCx - 12, p.crown + 22},
-                        {kCx + 4, p.crown + 28}, {kCx + 14, p.crown + 20}, {kCx + p.headW - 2, f.headCY - 2},
+      addPolygon(hair, {{kCx - p.headW - 2, p.crown + 14},
+                        {kCx - p.headW + 2, f.headCY - 2},
+                        {kCx - 12, p.crown + 22},
+                        {kCx + 4, p.crown + 28},
+                        {kCx + 14, p.crown + 20},
+                        {kCx + p.headW - 2, f.headCY - 2},
                         {kCx + p.headW + 2, p.crown + 14}});
       break;
     }
@@ -571,19 +606,24 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
     case Hair::Bun: {
       addEllipse(hair, kCx, p.crown + 14, p.headW + 3, 19);
       addEllipse(hair, kCx, p.crown - 6, 16, 13);
-      addPolygon(hair, {{kCx - p.headW - 2, p.crown + 14}, {kCx - p.headW + 1, f.headCY}, {kCx - 6, p.crown + 20},
-                        {kCx + p.headW - 1, f.headCY}, {kCx + p.headW + 2, p.crown + 14}});
+      addPolygon(hair, {{kCx - p.headW - 2, p.crown + 14},
+                        {kCx - p.headW + 1, f.headCY},
+                        {kCx - 6, p.crown + 20},
+                        {kCx + p.headW - 1, f.headCY},
+                        {kCx + p.headW + 2, p.crown + 14}});
       break;
     }
   }
   if (p.hat == Hat::None) {
-    fillLined(c, hair, linearGradient(0, p.crown - 20, 0, f.headCY, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.8f)}}),
+    fillLined(c, hair,
+              linearGradient(0, p.crown - 20, 0, f.headCY, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.8f)}}),
               p.hair.scaled(0.45f), 1.4f);
     Mask sheen = blank();
     addCapsule(sheen, kCx - 16, p.crown + 6, kCx + 2, p.crown + 2, 3);
     c.fill(intersected(blurred(sheen, 2), hair), solid(rgb(0xFFFFFF)), Blend::Over, 0.25f);
   } else if (p.hat == Hat::Crown) {
-    fillLined(c, hair, linearGradient(0, p.crown - 20, 0, f.headCY, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.8f)}}),
+    fillLined(c, hair,
+              linearGradient(0, p.crown - 20, 0, f.headCY, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.8f)}}),
               p.hair.scaled(0.45f), 1.4f);
     drawCrown(c, p, false);
   } else {
@@ -605,7 +645,10 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
     }
     case Hair::Short:
       addEllipse(hair, kCx, f.headCY - 4, p.headW + 3, p.headH + 2);
-      addPolygon(hair, {{kCx - p.headW, f.headCY}, {kCx - 10, f.chinY + 2}, {kCx, f.chinY - 4}, {kCx + 10, f.chinY + 2},
+      addPolygon(hair, {{kCx - p.headW, f.headCY},
+                        {kCx - 10, f.chinY + 2},
+                        {kCx, f.chinY - 4},
+                        {kCx + 10, f.chinY + 2},
                         {kCx + p.headW, f.headCY}});
       break;
     case Hair::Long: {
@@ -618,7 +661,8 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
                 {kCx + i * 8.5f + bend, f.headCY + fall - (std::abs(i) == 3 ? 16.0f : std::abs(i) * 3.0f)}, 24);
       }
       fillLined(c, hair, solid(p.hair.scaled(0.8f)), p.hair.scaled(0.45f), 1.4f);
-      fillHair(c, hair, p.hair, p.hair.scaled(1.25f), {kCx, f.headCY + fall + 40}, 160, 47, p.crown, f.headCY + fall, 0.5f);
+      fillHair(c, hair, p.hair, p.hair.scaled(1.25f), {kCx, f.headCY + fall + 40}, 160, 47, p.crown, f.headCY + fall,
+               0.5f);
       if (p.hat == Hat::Wizard) drawWizardHat(c, p, true);
       return;
     }
@@ -635,7 +679,8 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
     if (p.hairStyle == Hair::Bun) {
       Mask bun = blank();
       addEllipse(bun, kCx, f.headCY - 6, 17, 15);
-      fillLined(c, bun, radialGradient(kCx - 5, f.headCY - 12, 20, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.7f)}}),
+      fillLined(c, bun,
+                radialGradient(kCx - 5, f.headCY - 12, 20, {{0, p.hair.scaled(1.15f)}, {1, p.hair.scaled(0.7f)}}),
                 p.hair.scaled(0.45f), 1.4f);
       Mask pin = blank();
       addCapsule(pin, kCx - 22, f.headCY - 14, kCx + 20, f.headCY + 2, 2.2f);
@@ -653,17 +698,27 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
 void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& body) {
   // Collar at the neck.
   Mask collar = blank();
-  addPolygon(collar, {{kCx - 24, f.shY - 6}, {kCx, f.shY + 30}, {kCx + 24, f.shY - 6}, {kCx + 14, f.shY - 10},
-                      {kCx, f.shY + 10}, {kCx - 14, f.shY - 10}});
+  addPolygon(collar, {{kCx - 24, f.shY - 6},
+                      {kCx, f.shY + 30},
+                      {kCx + 24, f.shY - 6},
+                      {kCx + 14, f.shY - 10},
+                      {kCx, f.shY + 10},
+                      {kCx - 14, f.shY - 10}});
   c.fill(intersected(collar, body), solid(p.trim));
   // Opening of the robe down the front, showing the garment under it; a coat opens over a waistcoat
   // with a row of buttons down the paunch, and parts below it.
   Mask front = blank();
   if (p.garment == Garment::Robe) {
-    addPolygon(front, {{kCx - 6, f.shY + 20}, {kCx + 6, f.shY + 20}, {kCx + p.hemW * 0.3f, p.hemY}, {kCx - p.hemW * 0.3f, p.hemY}});
+    addPolygon(
+        front,
+        {{kCx - 6, f.shY + 20}, {kCx + 6, f.shY + 20}, {kCx + p.hemW * 0.3f, p.hemY}, {kCx - p.hemW * 0.3f, p.hemY}});
   } else if (p.garment == Garment::Coat) {
-    addPolygon(front, {{kCx - 10, f.shY + 12}, {kCx + 10, f.shY + 12}, {kCx + 26, f.waistY + 20}, {kCx + 30, p.hemY},
-                       {kCx - 30, p.hemY}, {kCx - 26, f.waistY + 20}});
+    addPolygon(front, {{kCx - 10, f.shY + 12},
+                       {kCx + 10, f.shY + 12},
+                       {kCx + 26, f.waistY + 20},
+                       {kCx + 30, p.hemY},
+                       {kCx - 30, p.hemY},
+                       {kCx - 26, f.waistY + 20}});
   }
   if (p.kind == Kind::Living && !p.apron) {
     c.fill(intersected(front, body), cloth(p.under, kCx - 30, kCx + 30));
@@ -677,7 +732,10 @@ void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& bo
   if (p.garment == Garment::Dress) {
     // The bodice laced down the front, a sash at the waist and a panel down the skirt.
     Mask panel = blank();
-    addPolygon(panel, {{kCx - 8, f.waistY}, {kCx + 8, f.waistY}, {kCx + p.hemW * 0.35f, p.hemY + 8}, {kCx - p.hemW * 0.35f, p.hemY + 8}});
+    addPolygon(panel, {{kCx - 8, f.waistY},
+                       {kCx + 8, f.waistY},
+                       {kCx + p.hemW * 0.35f, p.hemY + 8},
+                       {kCx - p.hemW * 0.35f, p.hemY + 8}});
     c.fill(intersected(panel, body), cloth(p.under, kCx - 30, kCx + 30));
     c.fill(intersected(subtracted(grown(panel, 3), panel), body), solid(p.trim));
     Mask laces = blank();
@@ -701,7 +759,8 @@ void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& bo
   if (p.armour) {
     Mask plate = blank();
     addRoundRect(plate, kCx - p.shoulderW + 12, f.shY + 10, (p.shoulderW - 12) * 2, p.torso - 14, 26);
-    fillLined(c, plate, linearGradient(kCx - 50, 0, kCx + 50, 0, {{0, rgb(0x6A4A2E)}, {0.4f, rgb(0x8A6440)}, {1, rgb(0x3A2616)}}),
+    fillLined(c, plate,
+              linearGradient(kCx - 50, 0, kCx + 50, 0, {{0, rgb(0x6A4A2E)}, {0.4f, rgb(0x8A6440)}, {1, rgb(0x3A2616)}}),
               kLine, 1.8f);
     bevel(c, plate, 6, 0.45f);
     Mask studs = blank();
@@ -714,7 +773,10 @@ void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& bo
     Mask shard = blank();
     addPolygon(shard, {{kCx, f.shY + 8}, {kCx + 9, f.shY + 24}, {kCx, f.shY + 44}, {kCx - 9, f.shY + 24}});
     glow(c, shard, 16, rgb(0xFF3020), 0.9f);
-    fillLined(c, shard, linearGradient(kCx - 9, f.shY + 8, kCx + 9, f.shY + 44, {{0, rgb(0xFF9A8A)}, {0.5f, rgb(0xD01A1A)}, {1, rgb(0x600808)}}), kLine, 1.2f);
+    fillLined(c, shard,
+              linearGradient(kCx - 9, f.shY + 8, kCx + 9, f.shY + 44,
+                             {{0, rgb(0xFF9A8A)}, {0.5f, rgb(0xD01A1A)}, {1, rgb(0x600808)}}),
+              kLine, 1.2f);
   }
   // Belt with a buckle.
   Mask belt = blank();
@@ -735,19 +797,24 @@ void drawCostumeFront(Canvas& c, const Person& p, const Frame& f, const Mask& bo
     }
     Mask gap = blank();
     addEllipse(gap, kCx, f.shY + 4, 22, 16);
-    fillLined(c, subtracted(fur, gap), radialGradient(kCx - 20, f.shY, 80, {{0, rgb(0xB8ACA0)}, {1, rgb(0x5A524A)}}), kLine, 1.6f);
+    fillLined(c, subtracted(fur, gap), radialGradient(kCx - 20, f.shY, 80, {{0, rgb(0xB8ACA0)}, {1, rgb(0x5A524A)}}),
+              kLine, 1.6f);
   }
   if (p.shawl) {
     Mask shawl = blank();
-    addPolygon(shawl, {{kCx - p.shoulderW - 4, f.shY + 14}, {kCx + p.shoulderW + 4, f.shY + 14}, {kCx + 20, f.shY + 70},
-                       {kCx, f.shY + 56}, {kCx - 20, f.shY + 70}});
+    addPolygon(shawl, {{kCx - p.shoulderW - 4, f.shY + 14},
+                       {kCx + p.shoulderW + 4, f.shY + 14},
+                       {kCx + 20, f.shY + 70},
+                       {kCx, f.shY + 56},
+                       {kCx - 20, f.shY + 70}});
     addEllipse(shawl, kCx, f.shY + 14, p.shoulderW + 4, 16);
     Mask gap = blank();
     addEllipse(gap, kCx, f.shY - 2, 20, 14);
     shawl = subtracted(shawl, gap);
     fillLined(c, shawl, cloth(p.trim, kCx - 60, kCx + 60), p.trim.scaled(0.45f), 1.4f);
     Mask knit = blank();
-    for (int i = 0; i < 6; ++i) addCapsule(knit, kCx - 50 + i * 20.0f, f.shY + 20, kCx - 44 + i * 18.0f, f.shY + 40, 1.2f);
+    for (int i = 0; i < 6; ++i)
+      addCapsule(knit, kCx - 50 + i * 20.0f, f.shY + 20, kCx - 44 + i * 18.0f, f.shY + 40, 1.2f);
     c.fill(intersected(knit, shawl), solid(p.trim.scaled(0.7f)), Blend::Over, 0.6f);
   }
 }
@@ -776,13 +843,18 @@ void drawCostumeBack(Canvas& c, const Person& p, const Frame& f, const Mask& bod
   if (p.cloak) {
     Mask cloak = blank();
     const float low = p.hemY + 30;
-    addPolygon(cloak, {{kCx - p.shoulderW, f.shY + 14}, {kCx + p.shoulderW, f.shY + 14}, {kCx + p.hemW + 4, low - 10},
-                       {kCx + 20, low + 2}, {kCx - 10, low - 6}, {kCx - p.hemW - 4, low}});
+    addPolygon(cloak, {{kCx - p.shoulderW, f.shY + 14},
+                       {kCx + p.shoulderW, f.shY + 14},
+                       {kCx + p.hemW + 4, low - 10},
+                       {kCx + 20, low + 2},
+                       {kCx - 10, low - 6},
+                       {kCx - p.hemW - 4, low}});
     fillLined(c, cloak, cloth(p.robe.scaled(0.85f), kCx - 70, kCx + 70), kLine, 1.8f);
     folds(c, cloak, f.waistY - 60, low, p.hemW, 5);
     Mask fur = blank();
     addEllipse(fur, kCx, f.shY + 10, p.shoulderW + 6, 24);
-    for (int i = 0; i < 9; ++i) addEllipse(fur, kCx - p.shoulderW + i * p.shoulderW / 4, f.shY + 28 + (i % 2) * 5.0f, 9, 10);
+    for (int i = 0; i < 9; ++i)
+      addEllipse(fur, kCx - p.shoulderW + i * p.shoulderW / 4, f.shY + 28 + (i % 2) * 5.0f, 9, 10);
     fillLined(c, fur, radialGradient(kCx - 20, f.shY, 80, {{0, rgb(0xB8ACA0)}, {1, rgb(0x5A524A)}}), kLine, 1.6f);
   }
   if (p.shawl) {
@@ -805,7 +877,8 @@ void drawCostumeBack(Canvas& c, const Person& p, const Frame& f, const Mask& bod
     fillLined(c, strap, solid(rgb(0x5A3A22)), kLine, 1.0f);
     Mask tube = blank();
     addCapsule(tube, kCx - 30, f.shY + 96, kCx + 30, f.shY + 40, 16);
-    fillLined(c, tube, linearGradient(0, f.shY + 30, 0, f.shY + 110, {{0, rgb(0x9A6A3A)}, {1, rgb(0x4A2E16)}}), kLine, 1.4f);
+    fillLined(c, tube, linearGradient(0, f.shY + 30, 0, f.shY + 110, {{0, rgb(0x9A6A3A)}, {1, rgb(0x4A2E16)}}), kLine,
+              1.4f);
     Mask caps = blank();
     addEllipse(caps, kCx + 30, f.shY + 40, 9, 9);
     paintGold(c, caps, f.shY + 30, f.shY + 50);
@@ -842,11 +915,13 @@ void flames(Canvas& c, float x0, float x1, float base, float height, int count, 
 // The wisp's shroud: pale and cold, lit from a light in its breast, with streaks running down into
 // its tails; no seams, belt or trims.
 void drawShroud(Canvas& c, const Person& p, const Frame& f, const Mask& body, bool back) {
-  fillLined(c, body, linearGradient(0, f.shY, 0, kHemY, {{0, p.robe.scaled(1.1f)}, {0.5f, p.robe}, {1, p.under.scaled(0.8f)}}),
+  fillLined(c, body,
+            linearGradient(0, f.shY, 0, kHemY, {{0, p.robe.scaled(1.1f)}, {0.5f, p.robe}, {1, p.under.scaled(0.8f)}}),
             p.robe.scaled(0.45f), 1.8f);
   Mask streaks = blank();
   for (int i = -3; i <= 3; ++i) {
-    addLock(streaks, {kCx + i * 9.0f, f.shY + 40}, {kCx + i * 14.0f, f.waistY + 40}, {kCx + i * 16.0f + 6, 440 + std::abs(i) * 4.0f}, 5);
+    addLock(streaks, {kCx + i * 9.0f, f.shY + 40}, {kCx + i * 14.0f, f.waistY + 40},
+            {kCx + i * 16.0f + 6, 440 + std::abs(i) * 4.0f}, 5);
   }
   c.fill(intersected(blurred(streaks, 2), body), solid(rgb(0xFFFFFF)), Blend::Over, 0.25f);
   bevel(c, body, 6, 0.25f);
@@ -860,8 +935,13 @@ void drawShroud(Canvas& c, const Person& p, const Frame& f, const Mask& body, bo
 // The fire spirit's body: shoulders and chest of dark cinder split by glowing seams, an ember heart,
 // and below the waist a column of fire whose tongues make the hem.
 void drawEmberBody(Canvas& c, const Person& p, const Frame& f, const Mask& body) {
-  fillLined(c, body, linearGradient(0, f.shY, 0, kHemY, {{0, rgb(0x4A2A1E)}, {0.36f, rgb(0x5A2A16)}, {0.5f, rgb(0xC0400E)},
-                                                         {0.75f, rgb(0xFF8A20)}, {1, rgb(0xFFE890)}}),
+  fillLined(c, body,
+            linearGradient(0, f.shY, 0, kHemY,
+                           {{0, rgb(0x4A2A1E)},
+                            {0.36f, rgb(0x5A2A16)},
+                            {0.5f, rgb(0xC0400E)},
+                            {0.75f, rgb(0xFF8A20)},
+                            {1, rgb(0xFFE890)}}),
             rgb(0x2A0A04), 2.2f);
   bevel(c, body, 6, 0.35f);
   Mask seams = blank();
@@ -954,7 +1034,8 @@ Canvas drawPerson(const Person& p, Pose pose) {
   if (p.prop == Prop::Keys && !back) drawKeys(c, f, 1);
 
   // The book lies in the crook of the arm, the hand over its edge; a cane stands under its hand.
-  for (const auto& [arm, g, side] : {std::tuple{propArm, propGesture, propSide}, std::tuple{freeArm, freeGesture, freeSide}}) {
+  for (const auto& [arm, g, side] :
+       {std::tuple{propArm, propGesture, propSide}, std::tuple{freeArm, freeGesture, freeSide}}) {
     if (hidden(g)) continue;
     if (g == Gesture::Cane) drawCane(c, handOf(arm), side);
     if (g == Gesture::Cradle) drawBook(c, f);
@@ -975,11 +1056,15 @@ Canvas drawPerson(const Person& p, Pose pose) {
     // The hood: round the face from the front, over the whole head from behind.
     Mask hood = blank();
     addEllipse(hood, kCx, f.headCY - 4, p.headW + 10, p.headH + 9);
-    addPolygon(hood, {{kCx - p.headW - 10, f.headCY}, {kCx - p.shoulderW + 6, f.shY + 30}, {kCx + p.shoulderW - 6, f.shY + 30},
+    addPolygon(hood, {{kCx - p.headW - 10, f.headCY},
+                      {kCx - p.shoulderW + 6, f.shY + 30},
+                      {kCx + p.shoulderW - 6, f.shY + 30},
                       {kCx + p.headW + 10, f.headCY}});
     if (!back) hood = subtracted(hood, grown(headShape(p, f), 1));
     Canvas cowl(kW, kH);
-    fillLined(cowl, hood, linearGradient(0, p.crown, 0, f.shY + 30, {{0, p.robe.scaled(1.1f)}, {1, p.robe.scaled(0.8f)}}), p.robe.scaled(0.45f), 1.6f);
+    fillLined(cowl, hood,
+              linearGradient(0, p.crown, 0, f.shY + 30, {{0, p.robe.scaled(1.1f)}, {1, p.robe.scaled(0.8f)}}),
+              p.robe.scaled(0.45f), 1.6f);
     bevel(cowl, hood, 5, 0.3f);
     if (!back) {
       // The head sits in the hood: the cowl goes behind the face.
@@ -1009,77 +1094,278 @@ Canvas drawPerson(const Person& p, Pose pose) {
 // ---- the cast
 
 // The old wizard: the tallest, in a floor-length robe, his hat and staff above everyone.
-constexpr Person kTorvane{.crown = 88, .headW = 29, .headH = 36, .shoulderW = 52, .waistW = 54, .hemW = 78,
-                          .skin = rgb(0xEEC49C), .hair = rgb(0xF0F0F4), .eyes = rgb(0x3A6AB0), .robe = rgb(0x2C4A9C),
-                          .trim = palette::gold, .under = rgb(0x6A3A8A), .hairStyle = Hair::Long, .hat = Hat::Wizard,
-                          .beard = Beard::Long, .brows = Brows::Kind, .prop = Prop::Staff,
+constexpr Person kTorvane{.crown = 88,
+                          .headW = 29,
+                          .headH = 36,
+                          .shoulderW = 52,
+                          .waistW = 54,
+                          .hemW = 78,
+                          .skin = rgb(0xEEC49C),
+                          .hair = rgb(0xF0F0F4),
+                          .eyes = rgb(0x3A6AB0),
+                          .robe = rgb(0x2C4A9C),
+                          .trim = palette::gold,
+                          .under = rgb(0x6A3A8A),
+                          .hairStyle = Hair::Long,
+                          .hat = Hat::Wizard,
+                          .beard = Beard::Long,
+                          .brows = Brows::Kind,
+                          .prop = Prop::Staff,
                           .propRest = Gesture::Pole,
-                          .face = {.nose = Nose::Long, .eyeGap = 12.5f, .eyeW = 6.6f, .eyeH = 4.4f, .iris = 3.6f,
-                                   .tilt = -0.5f, .lowerLid = 0.35f, .droop = 0.25f, .browW = 4.5f, .bushy = true,
-                                   .browColour = rgb(0xF4F4F8), .mouthY = 27, .age = 1, .ruddy = 0.25f}};
+                          .face = {.nose = Nose::Long,
+                                   .eyeGap = 12.5f,
+                                   .eyeW = 6.6f,
+                                   .eyeH = 4.4f,
+                                   .iris = 3.6f,
+                                   .tilt = -0.5f,
+                                   .lowerLid = 0.35f,
+                                   .droop = 0.25f,
+                                   .browW = 4.5f,
+                                   .bushy = true,
+                                   .browColour = rgb(0xF4F4F8),
+                                   .mouthY = 27,
+                                   .age = 1,
+                                   .ruddy = 0.25f}};
 // The steward who crowned himself: short and stout, the stolen circlet on his head, a black state coat
 // to the knees over a paunch, thin legs in hose, hands folded on his belly.
-constexpr Person kOstvar{.crown = 142, .headW = 33, .headH = 34, .shoulderW = 54, .waistW = 56, .hemW = 72,
-                         .skin = rgb(0xE2AC84), .hair = rgb(0x5A3A22), .eyes = rgb(0x5A3A1A), .robe = rgb(0x2E2436),
-                         .trim = palette::gold, .under = rgb(0x7A1A2A), .hairStyle = Hair::Bald, .hat = Hat::Crown,
-                         .beard = Beard::Moustache, .brows = Brows::Worried, .prop = Prop::Keys,
-                         .garment = Garment::Coat, .torso = 112, .hemY = 428, .belly = 24, .legs = rgb(0x3A3A4A),
-                         .propRest = Gesture::Clasp, .freeRest = Gesture::Clasp,
-                         .face = {.nose = Nose::Bulb, .mouth = Mouth::Fret, .jaw = Jaw::Jowly, .eyeGap = 13,
-                                  .eyeW = 5.4f, .eyeH = 4.2f, .iris = 3.2f, .tilt = -1.5f, .droop = 0.1f, .glance = 1.2f,
-                                  .browW = 3.6f, .browLift = 2, .mouthW = 7, .mouthY = 27, .age = 0.5f, .blush = 0.35f,
+constexpr Person kOstvar{.crown = 142,
+                         .headW = 33,
+                         .headH = 34,
+                         .shoulderW = 54,
+                         .waistW = 56,
+                         .hemW = 72,
+                         .skin = rgb(0xE2AC84),
+                         .hair = rgb(0x5A3A22),
+                         .eyes = rgb(0x5A3A1A),
+                         .robe = rgb(0x2E2436),
+                         .trim = palette::gold,
+                         .under = rgb(0x7A1A2A),
+                         .hairStyle = Hair::Bald,
+                         .hat = Hat::Crown,
+                         .beard = Beard::Moustache,
+                         .brows = Brows::Worried,
+                         .prop = Prop::Keys,
+                         .garment = Garment::Coat,
+                         .torso = 112,
+                         .hemY = 428,
+                         .belly = 24,
+                         .legs = rgb(0x3A3A4A),
+                         .propRest = Gesture::Clasp,
+                         .freeRest = Gesture::Clasp,
+                         .face = {.nose = Nose::Bulb,
+                                  .mouth = Mouth::Fret,
+                                  .jaw = Jaw::Jowly,
+                                  .eyeGap = 13,
+                                  .eyeW = 5.4f,
+                                  .eyeH = 4.2f,
+                                  .iris = 3.2f,
+                                  .tilt = -1.5f,
+                                  .droop = 0.1f,
+                                  .glance = 1.2f,
+                                  .browW = 3.6f,
+                                  .browLift = 2,
+                                  .mouthW = 7,
+                                  .mouthY = 27,
+                                  .age = 0.5f,
+                                  .blush = 0.35f,
                                   .ruddy = 0.45f}};
 // The warden of the roads: tall and broad, a leather-plated tunic to mid-thigh over trousers and boots
 // planted apart, a fur-collared cape, a spear in one hand and the other fist on his hip.
-constexpr Person kGrimsulk{.crown = 74, .headW = 30, .headH = 36, .shoulderW = 64, .waistW = 48, .hemW = 58,
-                           .skin = rgb(0xC89070), .hair = rgb(0x1E1612), .eyes = rgb(0x4A5A2A), .robe = rgb(0x2E4232),
-                           .trim = rgb(0x7A2418), .under = rgb(0x4A3A2A), .hairStyle = Hair::Short, .hat = Hat::None,
-                           .beard = Beard::Short, .brows = Brows::Stern, .prop = Prop::Spear, .armour = true,
-                           .cloak = true, .garment = Garment::Tunic, .torso = 114, .hemY = 372, .legs = rgb(0x4A3A2A),
-                           .propRest = Gesture::Pole, .freeRest = Gesture::Hip,
-                           .face = {.nose = Nose::Broken, .mouth = Mouth::Grim, .jaw = Jaw::Square, .eyeGap = 12.5f,
-                                    .eyeH = 4.4f, .iris = 3.5f, .tilt = 0.8f, .lowerLid = 0.6f, .droop = 0.4f, .browW = 4.8f,
-                                    .browLift = -2, .mouthW = 9, .age = 0.55f, .blush = 0, .scar = true}};
+constexpr Person kGrimsulk{.crown = 74,
+                           .headW = 30,
+                           .headH = 36,
+                           .shoulderW = 64,
+                           .waistW = 48,
+                           .hemW = 58,
+                           .skin = rgb(0xC89070),
+                           .hair = rgb(0x1E1612),
+                           .eyes = rgb(0x4A5A2A),
+                           .robe = rgb(0x2E4232),
+                           .trim = rgb(0x7A2418),
+                           .under = rgb(0x4A3A2A),
+                           .hairStyle = Hair::Short,
+                           .hat = Hat::None,
+                           .beard = Beard::Short,
+                           .brows = Brows::Stern,
+                           .prop = Prop::Spear,
+                           .armour = true,
+                           .cloak = true,
+                           .garment = Garment::Tunic,
+                           .torso = 114,
+                           .hemY = 372,
+                           .legs = rgb(0x4A3A2A),
+                           .propRest = Gesture::Pole,
+                           .freeRest = Gesture::Hip,
+                           .face = {.nose = Nose::Broken,
+                                    .mouth = Mouth::Grim,
+                                    .jaw = Jaw::Square,
+                                    .eyeGap = 12.5f,
+                                    .eyeH = 4.4f,
+                                    .iris = 3.5f,
+                                    .tilt = 0.8f,
+                                    .lowerLid = 0.6f,
+                                    .droop = 0.4f,
+                                    .browW = 4.8f,
+                                    .browLift = -2,
+                                    .mouthW = 9,
+                                    .age = 0.55f,
+                                    .blush = 0,
+                                    .scar = true}};
 // The ghost of the old gate: slight, floating, tapering into a curling wisp, sleeves drifting out.
-constexpr Person kWisp{.crown = 80, .headW = 27, .headH = 34, .shoulderW = 44, .waistW = 30, .hemW = 50,
-                       .skin = rgb(0xD0ECFF), .hair = rgb(0xE8F6FF), .eyes = rgb(0x2A6AA0), .robe = rgb(0x8AC8F0),
-                       .trim = rgb(0xE0F4FF), .under = rgb(0xB0E0FF), .hairStyle = Hair::Short, .hat = Hat::None,
-                       .beard = Beard::None, .brows = Brows::Worried, .prop = Prop::None, .kind = Kind::Ghost,
-                       .torso = 104, .armW = 24, .propRest = Gesture::Drift, .freeRest = Gesture::Drift,
-                       .face = {.look = Look::Hollow, .nose = Nose::Faint, .mouth = Mouth::Sorrow, .jaw = Jaw::Gaunt,
-                                .eyeGap = 11, .eyeW = 6.5f, .tilt = -1.5f, .mouthW = 6, .mouthY = 25, .age = 0.2f, .blush = 0}};
+constexpr Person kWisp{.crown = 80,
+                       .headW = 27,
+                       .headH = 34,
+                       .shoulderW = 44,
+                       .waistW = 30,
+                       .hemW = 50,
+                       .skin = rgb(0xD0ECFF),
+                       .hair = rgb(0xE8F6FF),
+                       .eyes = rgb(0x2A6AA0),
+                       .robe = rgb(0x8AC8F0),
+                       .trim = rgb(0xE0F4FF),
+                       .under = rgb(0xB0E0FF),
+                       .hairStyle = Hair::Short,
+                       .hat = Hat::None,
+                       .beard = Beard::None,
+                       .brows = Brows::Worried,
+                       .prop = Prop::None,
+                       .kind = Kind::Ghost,
+                       .torso = 104,
+                       .armW = 24,
+                       .propRest = Gesture::Drift,
+                       .freeRest = Gesture::Drift,
+                       .face = {.look = Look::Hollow,
+                                .nose = Nose::Faint,
+                                .mouth = Mouth::Sorrow,
+                                .jaw = Jaw::Gaunt,
+                                .eyeGap = 11,
+                                .eyeW = 6.5f,
+                                .tilt = -1.5f,
+                                .mouthW = 6,
+                                .mouthY = 25,
+                                .age = 0.2f,
+                                .blush = 0}};
 // The keeper of the light: small and stooped under a shawl, a full skirt to the floor, her lantern in
 // one hand and a stick in the other.
-constexpr Person kMaren{.crown = 168, .headW = 28, .headH = 34, .shoulderW = 52, .waistW = 58, .hemW = 86,
-                        .skin = rgb(0xE8B894), .hair = rgb(0xC8C8D0), .eyes = rgb(0x3A7A7A), .robe = rgb(0x2E6A72),
-                        .trim = rgb(0x8A3A4A), .under = rgb(0xEDE2C8), .hairStyle = Hair::Bun, .hat = Hat::None,
-                        .beard = Beard::None, .brows = Brows::Kind, .prop = Prop::Lantern, .apron = true,
-                        .shawl = true, .garment = Garment::Gown, .torso = 96, .stoop = 20, .armW = 25,
-                        .propRest = Gesture::Hang, .freeRest = Gesture::Cane,
-                        .face = {.nose = Nose::Snub, .mouth = Mouth::Gentle, .eyeGap = 11.5f, .eyeW = 5.8f, .eyeH = 3.8f,
-                                 .iris = 3.2f, .tilt = -0.8f, .lowerLid = 0.4f, .droop = 0.3f, .browW = 2.6f, .arch = 1.5f,
-                                 .mouthW = 7, .mouthY = 25, .age = 0.9f, .blush = 0.45f, .lips = rgb(0xA85A50)}};
+constexpr Person kMaren{.crown = 168,
+                        .headW = 28,
+                        .headH = 34,
+                        .shoulderW = 52,
+                        .waistW = 58,
+                        .hemW = 86,
+                        .skin = rgb(0xE8B894),
+                        .hair = rgb(0xC8C8D0),
+                        .eyes = rgb(0x3A7A7A),
+                        .robe = rgb(0x2E6A72),
+                        .trim = rgb(0x8A3A4A),
+                        .under = rgb(0xEDE2C8),
+                        .hairStyle = Hair::Bun,
+                        .hat = Hat::None,
+                        .beard = Beard::None,
+                        .brows = Brows::Kind,
+                        .prop = Prop::Lantern,
+                        .apron = true,
+                        .shawl = true,
+                        .garment = Garment::Gown,
+                        .torso = 96,
+                        .stoop = 20,
+                        .armW = 25,
+                        .propRest = Gesture::Hang,
+                        .freeRest = Gesture::Cane,
+                        .face = {.nose = Nose::Snub,
+                                 .mouth = Mouth::Gentle,
+                                 .eyeGap = 11.5f,
+                                 .eyeW = 5.8f,
+                                 .eyeH = 3.8f,
+                                 .iris = 3.2f,
+                                 .tilt = -0.8f,
+                                 .lowerLid = 0.4f,
+                                 .droop = 0.3f,
+                                 .browW = 2.6f,
+                                 .arch = 1.5f,
+                                 .mouthW = 7,
+                                 .mouthY = 25,
+                                 .age = 0.9f,
+                                 .blush = 0.45f,
+                                 .lips = rgb(0xA85A50)}};
 // The young scribe: slim, a laced bodice and a flared skirt, a long cloak sweeping behind her, the
 // book in the crook of her arm.
-constexpr Person kTamsin{.crown = 106, .headW = 26, .headH = 33, .shoulderW = 40, .waistW = 22, .hemW = 56,
-                         .skin = rgb(0xF4CCAA), .hair = rgb(0xB04A1E), .eyes = rgb(0x3A7A3A), .robe = rgb(0x5A2E82),
-                         .trim = rgb(0xD0D0E0), .under = rgb(0x8A6AB0), .hairStyle = Hair::Long, .hat = Hat::None,
-                         .beard = Beard::None, .brows = Brows::Bright, .prop = Prop::Book, .inkyNose = true,
-                         .garment = Garment::Dress, .torso = 104, .hemY = 482, .armW = 21, .mantle = true,
+constexpr Person kTamsin{.crown = 106,
+                         .headW = 26,
+                         .headH = 33,
+                         .shoulderW = 40,
+                         .waistW = 22,
+                         .hemW = 56,
+                         .skin = rgb(0xF4CCAA),
+                         .hair = rgb(0xB04A1E),
+                         .eyes = rgb(0x3A7A3A),
+                         .robe = rgb(0x5A2E82),
+                         .trim = rgb(0xD0D0E0),
+                         .under = rgb(0x8A6AB0),
+                         .hairStyle = Hair::Long,
+                         .hat = Hat::None,
+                         .beard = Beard::None,
+                         .brows = Brows::Bright,
+                         .prop = Prop::Book,
+                         .inkyNose = true,
+                         .garment = Garment::Dress,
+                         .torso = 104,
+                         .hemY = 482,
+                         .armW = 21,
+                         .mantle = true,
                          .propRest = Gesture::Cradle,
-                         .face = {.look = Look::Lashed, .mouth = Mouth::Bright, .jaw = Jaw::Heart, .eyeGap = 11,
-                                  .eyeW = 7.4f, .eyeH = 6.2f, .iris = 4.8f, .tilt = 1.2f, .lowerLid = 0.8f, .lidLine = 2.4f,
-                                  .browW = 2.4f, .arch = 2.5f, .browLift = 1, .mouthW = 6.5f, .mouthY = 24, .blush = 0.4f,
-                                  .lips = rgb(0xD0505A), .freckles = true}};
+                         .face = {.look = Look::Lashed,
+                                  .mouth = Mouth::Bright,
+                                  .jaw = Jaw::Heart,
+                                  .eyeGap = 11,
+                                  .eyeW = 7.4f,
+                                  .eyeH = 6.2f,
+                                  .iris = 4.8f,
+                                  .tilt = 1.2f,
+                                  .lowerLid = 0.8f,
+                                  .lidLine = 2.4f,
+                                  .browW = 2.4f,
+                                  .arch = 2.5f,
+                                  .browLift = 1,
+                                  .mouthW = 6.5f,
+                                  .mouthY = 24,
+                                  .blush = 0.4f,
+                                  .lips = rgb(0xD0505A),
+                                  .freckles = true}};
 // The keeper of the forge: flame hair, a narrow waist over a skirt of flickering tongues, arms spread wide.
-constexpr Person kFireSpirit{.crown = 100, .headW = 30, .headH = 36, .shoulderW = 54, .waistW = 30, .hemW = 82,
-                             .skin = rgb(0xFFC070), .hair = rgb(0xFF8A20), .eyes = rgb(0xB02A00), .robe = rgb(0xE8621A),
-                             .trim = rgb(0xFFD060), .under = rgb(0xFF9A30), .hairStyle = Hair::Bald, .hat = Hat::None,
-                             .beard = Beard::None, .brows = Brows::Stern, .prop = Prop::None, .kind = Kind::Flame,
-                             .torso = 108, .propRest = Gesture::Hip, .freeRest = Gesture::Spread,
-                             .face = {.look = Look::Ember, .nose = Nose::Ember, .mouth = Mouth::Blaze, .jaw = Jaw::Square,
-                                      .eyeW = 7.6f, .eyeH = 3.6f, .tilt = 3, .lowerLid = 0.7f, .browColour = rgb(0xFFF0A0),
-                                      .mouthW = 10, .mouthY = 25, .blush = 0}};
+constexpr Person kFireSpirit{.crown = 100,
+                             .headW = 30,
+                             .headH = 36,
+                             .shoulderW = 54,
+                             .waistW = 30,
+                             .hemW = 82,
+                             .skin = rgb(0xFFC070),
+                             .hair = rgb(0xFF8A20),
+                             .eyes = rgb(0xB02A00),
+                             .robe = rgb(0xE8621A),
+                             .trim = rgb(0xFFD060),
+                             .under = rgb(0xFF9A30),
+                             .hairStyle = Hair::Bald,
+                             .hat = Hat::None,
+                             .beard = Beard::None,
+                             .brows = Brows::Stern,
+                             .prop = Prop::None,
+                             .kind = Kind::Flame,
+                             .torso = 108,
+                             .propRest = Gesture::Hip,
+                             .freeRest = Gesture::Spread,
+                             .face = {.look = Look::Ember,
+                                      .nose = Nose::Ember,
+                                      .mouth = Mouth::Blaze,
+                                      .jaw = Jaw::Square,
+                                      .eyeW = 7.6f,
+                                      .eyeH = 3.6f,
+                                      .tilt = 3,
+                                      .lowerLid = 0.7f,
+                                      .browColour = rgb(0xFFF0A0),
+                                      .mouthW = 10,
+                                      .mouthY = 25,
+                                      .blush = 0}};
 
 struct CastMember {
   const char* name;

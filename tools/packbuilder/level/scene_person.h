@@ -50,11 +50,11 @@ struct Face {
   Mouth mouth = Mouth::Smile;
   Jaw jaw = Jaw::Oval;
   float eyeGap = 12, eyeW = 7, eyeH = 5, iris = 4;  // centre to each eye, the eye's half sizes
-  float tilt = 0;         // outer corners raised (negative: drooping)
-  float lowerLid = 0.9f;  // the lower lid's curve; a smile pushes it up
-  float droop = 0;        // how far a heavy upper lid covers the eye
+  float tilt = 0;                                   // outer corners raised (negative: drooping)
+  float lowerLid = 0.9f;                            // the lower lid's curve; a smile pushes it up
+  float droop = 0;                                  // how far a heavy upper lid covers the eye
   float lidLine = 2;
-  float glance = 0;       // irises turned toward the viewer's right
+  float glance = 0;  // irises turned toward the viewer's right
   float browW = 3.4f, arch = 0, browLift = 0;
   bool bushy = false;
   Color browColour{};  // the hair's own when clear
@@ -97,7 +97,8 @@ struct Person {
 inline Mask blank() { return Mask(kW, kH); }
 
 inline Paint skinPaint(Color skin, float cx, float cy, float r) {
-  return art::radialGradient(cx - r * 0.3f, cy - r * 0.35f, r * 1.5f, {{0, skin.scaled(1.08f)}, {0.7f, skin}, {1, skin.scaled(0.8f)}});
+  return art::radialGradient(cx - r * 0.3f, cy - r * 0.35f, r * 1.5f,
+                             {{0, skin.scaled(1.08f)}, {0.7f, skin}, {1, skin.scaled(0.8f)}});
 }
 
 struct Frame {

@@ -46,7 +46,7 @@ Canvas sceneBubble() {
     return c;
   };
   std::vector<Canvas> cells{cell(0, 0), tail(false), tail(true), cell(1, 0), cell(2, 0), cell(0, 1),
-                            cell(1, 1), cell(2, 1), cell(0, 2), cell(1, 2), cell(2, 2)};
+                            cell(1, 1), cell(2, 1),  cell(0, 2), cell(1, 2), cell(2, 2)};
   return joinedStrip(cells, 64, 64);
 }
 
@@ -92,7 +92,8 @@ Canvas fairyPortrait() {
     for (int x = 0; x < 512; ++x) {
       const float sx = (x + 0.5f - kLeft) / kScale - 0.5f;
       const int x0 = static_cast<int>(std::floor(sx));
-      c.at(x, y) = lerp(lerp(at(x0, y0), at(x0 + 1, y0), sx - x0), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), sx - x0), sy - y0);
+      c.at(x, y) =
+          lerp(lerp(at(x0, y0), at(x0 + 1, y0), sx - x0), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), sx - x0), sy - y0);
     }
   }
   return c;
@@ -145,9 +146,11 @@ void registerScenePictures(Registry& registry) {
     addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "7", [id] { return storyItem(id); });
   addPngPicture(registry, "inventory/images/5.png", {}, "3", [] { return rewardObject(5); });
   for (int id = 11; id <= 30; ++id)
-    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2", [id] { return rewardObject(id); });
+    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2",
+                  [id] { return rewardObject(id); });
   for (int id : {32, 35, 36})
-    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2", [id] { return rewardObject(id); });
+    addPngPicture(registry, "inventory/images/" + std::to_string(id) + ".png", {}, "2",
+                  [id] { return rewardObject(id); });
   addPngPicture(registry, "inventory/images/47.png", {}, "5", [] { return rewardObject(47); });
 }
 

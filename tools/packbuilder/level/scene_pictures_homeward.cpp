@@ -26,7 +26,9 @@ const std::string kVersion = "5";
 struct Box {
   float x, y, w, h;
 };
-constexpr Box at(float x, float y, float w, float h) { return {x * kPicture, y * kPicture, w * kPicture, h * kPicture}; }
+constexpr Box at(float x, float y, float w, float h) {
+  return {x * kPicture, y * kPicture, w * kPicture, h * kPicture};
+}
 
 Mask blank(const Canvas& c) { return Mask(c.width(), c.height()); }
 
@@ -54,7 +56,8 @@ void drawWolves(Canvas& c, bool gone) {
   auto thicket = [&](float top, float depth, std::uint32_t seed, Color light, Color dark) {
     Mask bush = blank(c);
     for (int i = 0; i < 9; ++i) {
-      const float x = b.x - 20 + (b.w + 40) * i / 8.0f, r = std::min(b.w * (0.1f + 0.05f * scatter(i, 1, seed)), depth * 0.5f);
+      const float x = b.x - 20 + (b.w + 40) * i / 8.0f,
+                  r = std::min(b.w * (0.1f + 0.05f * scatter(i, 1, seed)), depth * 0.5f);
       addEllipse(bush, x, top + depth * 0.3f * scatter(i, 2, seed), r, r * 0.9f);
     }
     addRoundRect(bush, b.x - 20, top + depth * 0.3f, b.w + 40, depth * 0.7f, depth * 0.2f);
@@ -82,10 +85,16 @@ void drawSignpost(Canvas& c) {
   Mask post = blank(c);
   addRect(post, b.x + b.w * 0.42f, b.y + b.h * 0.1f, b.w * 0.16f, b.h * 0.9f);
   Mask arms = blank(c);
-  addPolygon(arms, {{b.x, b.y + b.h * 0.16f}, {b.x + b.w * 0.85f, b.y + b.h * 0.16f}, {b.x + b.w, b.y + b.h * 0.22f},
-                    {b.x + b.w * 0.85f, b.y + b.h * 0.28f}, {b.x, b.y + b.h * 0.28f}});
-  addPolygon(arms, {{b.x + b.w, b.y + b.h * 0.36f}, {b.x + b.w * 0.15f, b.y + b.h * 0.36f},
-                    {b.x, b.y + b.h * 0.42f}, {b.x + b.w * 0.15f, b.y + b.h * 0.48f}, {b.x + b.w, b.y + b.h * 0.48f}});
+  addPolygon(arms, {{b.x, b.y + b.h * 0.16f},
+                    {b.x + b.w * 0.85f, b.y + b.h * 0.16f},
+                    {b.x + b.w, b.y + b.h * 0.22f},
+                    {b.x + b.w * 0.85f, b.y + b.h * 0.28f},
+                    {b.x, b.y + b.h * 0.28f}});
+  addPolygon(arms, {{b.x + b.w, b.y + b.h * 0.36f},
+                    {b.x + b.w * 0.15f, b.y + b.h * 0.36f},
+                    {b.x, b.y + b.h * 0.42f},
+                    {b.x + b.w * 0.15f, b.y + b.h * 0.48f},
+                    {b.x + b.w, b.y + b.h * 0.48f}});
   const Mask all = united(post, arms);
   dropShadow(c, all, 4, 4, 6, 0.5f);
   Canvas wood(c.width(), c.height());
@@ -115,9 +124,12 @@ void drawOak(Canvas& c) {
     float width;
   };
   const Bough kBoughs[] = {
-      {pt(0.45f, 0.3f), pt(0.0f, 0.2f), pt(-0.5f, 0.08f), 16}, {pt(0.5f, 0.26f), pt(0.4f, 0.08f), pt(0.1f, -0.05f), 14},
-      {pt(0.55f, 0.28f), pt(0.9f, 0.12f), pt(1.3f, 0.02f), 15}, {pt(0.5f, 0.4f), pt(1.1f, 0.34f), pt(1.5f, 0.24f), 12},
-      {pt(0.45f, 0.44f), pt(-0.1f, 0.38f), pt(-0.4f, 0.3f), 11},  {pt(0.48f, 0.32f), pt(0.44f, 0.14f), pt(0.56f, -0.04f), 30},
+      {pt(0.45f, 0.3f), pt(0.0f, 0.2f), pt(-0.5f, 0.08f), 16},
+      {pt(0.5f, 0.26f), pt(0.4f, 0.08f), pt(0.1f, -0.05f), 14},
+      {pt(0.55f, 0.28f), pt(0.9f, 0.12f), pt(1.3f, 0.02f), 15},
+      {pt(0.5f, 0.4f), pt(1.1f, 0.34f), pt(1.5f, 0.24f), 12},
+      {pt(0.45f, 0.44f), pt(-0.1f, 0.38f), pt(-0.4f, 0.3f), 11},
+      {pt(0.48f, 0.32f), pt(0.44f, 0.14f), pt(0.56f, -0.04f), 30},
   };
   int thorn = 0;
   for (const Bough& bough : kBoughs) {
@@ -141,9 +153,11 @@ void drawOak(Canvas& c) {
   Mask crown = blank(c);
   for (int i = 0; i < 18; ++i) {
     const Point at = pt(-0.4f + 1.8f * scatter(i, 1, 71), 0.0f + 0.24f * scatter(i, 2, 71));
-    addEllipse(crown, at.x, at.y, b.w * (0.12f + 0.1f * scatter(i, 3, 71)), b.h * (0.022f + 0.016f * scatter(i, 4, 71)));
+    addEllipse(crown, at.x, at.y, b.w * (0.12f + 0.1f * scatter(i, 3, 71)),
+               b.h * (0.022f + 0.016f * scatter(i, 4, 71)));
   }
-  c.fill(blurred(crown, 3), linearGradient(0, b.y - 20, 0, b.y + b.h * 0.28f, {{0, rgb(0x3A4A34)}, {1, rgb(0x141E16)}}));
+  c.fill(blurred(crown, 3),
+         linearGradient(0, b.y - 20, 0, b.y + b.h * 0.28f, {{0, rgb(0x3A4A34)}, {1, rgb(0x141E16)}}));
   Mask leaves = blank(c);
   for (int i = 0; i < 120; ++i) {
     const Point at = pt(-0.3f + 1.6f * scatter(i, 5, 73), 0.0f + 0.26f * scatter(i, 6, 73));
@@ -169,14 +183,17 @@ void drawOak(Canvas& c) {
   Canvas bark(c.width(), c.height());
   paintWood(bark, trunk, 67);
   c.draw(bark, 0, 0, Blend::Over, 0.75f);
-  c.fill(trunk, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x000000, 0.35f)}, {0.35f, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.6f)}}));
+  c.fill(trunk, linearGradient(b.x, 0, b.x + b.w, 0,
+                               {{0, rgb(0x000000, 0.35f)}, {0.35f, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.6f)}}));
   // Ridges of bark twisting up the trunk, and two knots.
   Mask ridges = blank(c);
   for (int i = 0; i < 9; ++i) {
     std::vector<Point> ridge;
     const float u = 0.2f + 0.6f * i / 8.0f;
-    appendQuadratic(ridge, pt(u, 1.0f), pt(u + 0.12f * std::sin(i * 1.7f), 0.6f), pt(0.38f + 0.22f * i / 8.0f, 0.25f), 12);
-    for (std::size_t k = 1; k < ridge.size(); ++k) addCapsule(ridges, ridge[k - 1].x, ridge[k - 1].y, ridge[k].x, ridge[k].y, 2.2f);
+    appendQuadratic(ridge, pt(u, 1.0f), pt(u + 0.12f * std::sin(i * 1.7f), 0.6f), pt(0.38f + 0.22f * i / 8.0f, 0.25f),
+                    12);
+    for (std::size_t k = 1; k < ridge.size(); ++k)
+      addCapsule(ridges, ridge[k - 1].x, ridge[k - 1].y, ridge[k].x, ridge[k].y, 2.2f);
   }
   c.fill(intersected(ridges, trunk), solid(rgb(0x140C08)), Blend::Over, 0.55f);
   Mask knots = blank(c);
@@ -227,8 +244,9 @@ void drawBrambles(Canvas& c, bool cut) {
 void drawForgeDoor(Canvas& c, bool open) {
   const Box b = kForgeDoor;
   Mask rock = blank(c);
-  addPolygon(rock, {{b.x - 60, b.y + b.h}, {b.x + b.w * 0.2f, b.y - 40}, {b.x + b.w * 0.6f, b.y - 70},
-                    {b.x + b.w + 50, b.y + b.h}});
+  addPolygon(
+      rock,
+      {{b.x - 60, b.y + b.h}, {b.x + b.w * 0.2f, b.y - 40}, {b.x + b.w * 0.6f, b.y - 70}, {b.x + b.w + 50, b.y + b.h}});
   c.fill(rock, linearGradient(0, b.y - 70, 0, b.y + b.h, {{0, rgb(0x4A3A36)}, {1, rgb(0x1A1210)}}));
   Mask arch = blank(c);
   addRoundRect(arch, b.x + b.w * 0.1f, b.y + b.h * 0.05f, b.w * 0.8f, b.h * 0.95f + 20, b.w * 0.4f);
@@ -236,7 +254,8 @@ void drawForgeDoor(Canvas& c, bool open) {
   bevel(c, grown(arch, 14), 6, 0.5f);
   if (open) {
     c.fill(glowFor(arch, 40, rgb(0xFF9A30)).alphaMask(), solid(rgb(0xFFA040)), Blend::Add, 0.8f);
-    c.fill(arch, radialGradient(b.x + b.w / 2, b.y + b.h, b.h, {{0, rgb(0xFFF0B0)}, {0.6f, rgb(0xFF8A20)}, {1, rgb(0xA03A10)}}));
+    c.fill(arch, radialGradient(b.x + b.w / 2, b.y + b.h, b.h,
+                                {{0, rgb(0xFFF0B0)}, {0.6f, rgb(0xFF8A20)}, {1, rgb(0xA03A10)}}));
     return;
   }
   paintGold(c, arch, b.y, b.y + b.h);
@@ -250,10 +269,14 @@ void drawForgeDoor(Canvas& c, bool open) {
 void drawEmberFalls(Canvas& c) {
   const Box b = kEmberFalls;
   Mask cliff = blank(c);
-  addPolygon(cliff, {{b.x - 20, b.y + b.h + 40}, {b.x - 10, b.y - 10}, {b.x + b.w + 30, b.y - 30}, {b.x + b.w + 30, b.y + b.h + 40}});
+  addPolygon(
+      cliff,
+      {{b.x - 20, b.y + b.h + 40}, {b.x - 10, b.y - 10}, {b.x + b.w + 30, b.y - 30}, {b.x + b.w + 30, b.y + b.h + 40}});
   c.fill(cliff, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0x3A2A26)}, {1, rgb(0x140C0A)}}));
   Mask fall = blank(c);
-  addPolygon(fall, {{b.x + b.w * 0.35f, b.y}, {b.x + b.w * 0.65f, b.y}, {b.x + b.w * 0.8f, b.y + b.h},
+  addPolygon(fall, {{b.x + b.w * 0.35f, b.y},
+                    {b.x + b.w * 0.65f, b.y},
+                    {b.x + b.w * 0.8f, b.y + b.h},
                     {b.x + b.w * 0.2f, b.y + b.h}});
   c.fill(glowFor(fall, 24, rgb(0xFF7A20)).alphaMask(), solid(rgb(0xFF6A10)), Blend::Add, 0.7f);
   c.fill(fall, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0xFFE080)}, {0.5f, rgb(0xFF8A20)}, {1, rgb(0xC03A10)}}));
@@ -261,7 +284,8 @@ void drawEmberFalls(Canvas& c) {
 }
 
 // Stone blocks in courses over a shape, each of its own shade, with mortar between.
-void addMasonry(Canvas& c, const Mask& shape, float x0, float y0, float x1, float y1, float course, float block, std::uint32_t seed) {
+void addMasonry(Canvas& c, const Mask& shape, float x0, float y0, float x1, float y1, float course, float block,
+                std::uint32_t seed) {
   Mask mortar = blank(c), light = blank(c), dark = blank(c);
   int row = 0;
   for (float y = y0; y < y1; y += course, ++row) {
@@ -285,7 +309,9 @@ void drawForgeFire(Canvas& c, bool flare) {
   const Box b = kForgeFire;
   const float mouthTop = b.y + b.h * 0.48f, floor = b.y + b.h * 0.9f;
   Mask hood = blank(c);
-  addPolygon(hood, {{b.x + b.w * 0.36f, b.y - 70}, {b.x + b.w * 0.64f, b.y - 70}, {b.x + b.w * 0.92f, b.y + b.h * 0.34f},
+  addPolygon(hood, {{b.x + b.w * 0.36f, b.y - 70},
+                    {b.x + b.w * 0.64f, b.y - 70},
+                    {b.x + b.w * 0.92f, b.y + b.h * 0.34f},
                     {b.x + b.w * 0.08f, b.y + b.h * 0.34f}});
   dropShadow(c, hood, 6, 6, 10, 0.5f);
   c.fill(hood, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x5A524A)}, {0.4f, rgb(0x7A7268)}, {1, rgb(0x3A342E)}}));
@@ -299,7 +325,8 @@ void drawForgeFire(Canvas& c, bool flare) {
   addMasonry(c, hearth, b.x, b.y + b.h * 0.32f, b.x + b.w, b.y + b.h, 24, 44, 43);
   Mask mantel = blank(c);
   addRect(mantel, b.x - 10, b.y + b.h * 0.32f, b.w + 20, 14);
-  c.fill(mantel, linearGradient(0, b.y + b.h * 0.32f, 0, b.y + b.h * 0.32f + 14, {{0, rgb(0xA09888)}, {1, rgb(0x5A544C)}}));
+  c.fill(mantel,
+         linearGradient(0, b.y + b.h * 0.32f, 0, b.y + b.h * 0.32f + 14, {{0, rgb(0xA09888)}, {1, rgb(0x5A544C)}}));
   bevel(c, hearth, 7, 0.45f);
   Mask mouth = blank(c);
   addRoundRect(mouth, b.x + b.w * 0.16f, mouthTop, b.w * 0.68f, floor - mouthTop + 20, b.w * 0.3f);
@@ -355,15 +382,16 @@ void drawPillar(Canvas& c) {
   Mask shaft = blank(c);
   addPolygon(shaft, {{x(0.17f), y(0.13f)}, {x(0.83f), y(0.13f)}, {x(0.86f), y(0.86f)}, {x(0.14f), y(0.86f)}});
   Mask mouldings = blank(c);
-  addRect(mouldings, x(0.0f), y(0.0f), b.w, b.h * 0.05f);                    // abacus
+  addRect(mouldings, x(0.0f), y(0.0f), b.w, b.h * 0.05f);                     // abacus
   addRoundRect(mouldings, x(0.08f), y(0.05f), b.w * 0.84f, b.h * 0.06f, 10);  // echinus
-  addRect(mouldings, x(0.14f), y(0.11f), b.w * 0.72f, b.h * 0.02f);          // necking
+  addRect(mouldings, x(0.14f), y(0.11f), b.w * 0.72f, b.h * 0.02f);           // necking
   addRoundRect(mouldings, x(0.08f), y(0.86f), b.w * 0.84f, b.h * 0.04f, 8);   // torus
-  addRect(mouldings, x(0.02f), y(0.9f), b.w * 0.96f, b.h * 0.1f);            // plinth
+  addRect(mouldings, x(0.02f), y(0.9f), b.w * 0.96f, b.h * 0.1f);             // plinth
   const Mask pillar = united(shaft, mouldings);
   dropShadow(c, pillar, 8, 4, 10, 0.5f);
-  c.fill(pillar, linearGradient(b.x, 0, b.x + b.w, 0,
-                                {{0, rgb(0x4A4642)}, {0.35f, rgb(0x9A968E)}, {0.6f, rgb(0x7A766E)}, {1, rgb(0x2E2A28)}}));
+  c.fill(pillar,
+         linearGradient(b.x, 0, b.x + b.w, 0,
+                        {{0, rgb(0x4A4642)}, {0.35f, rgb(0x9A968E)}, {0.6f, rgb(0x7A766E)}, {1, rgb(0x2E2A28)}}));
   // Flutes: a shaded groove and a lit edge, narrowing with the shaft.
   Mask grooves = blank(c), edges = blank(c);
   for (int i = 0; i < 6; ++i) {
@@ -379,7 +407,8 @@ void drawPillar(Canvas& c) {
   // Soot rising from the top, and a crack down the shaft.
   c.fill(pillar, linearGradient(0, y(0.0f), 0, y(0.4f), {{0, rgb(0x0A0806, 0.55f)}, {1, rgb(0x0A0806, 0.0f)}}));
   Mask crack = blank(c);
-  const Point path[] = {{x(0.62f), y(0.13f)}, {x(0.55f), y(0.2f)}, {x(0.6f), y(0.26f)}, {x(0.5f), y(0.34f)}, {x(0.54f), y(0.4f)}};
+  const Point path[] = {
+      {x(0.62f), y(0.13f)}, {x(0.55f), y(0.2f)}, {x(0.6f), y(0.26f)}, {x(0.5f), y(0.34f)}, {x(0.54f), y(0.4f)}};
   for (int i = 1; i < 5; ++i) addCapsule(crack, path[i - 1].x, path[i - 1].y, path[i].x, path[i].y, 2.4f - i * 0.3f);
   c.fill(crack, solid(rgb(0x14100E)));
   bevel(c, pillar, 5, 0.45f);
@@ -412,7 +441,8 @@ void drawGatehouse(Canvas& c, bool lowered) {
   const float waterTop = 430 * kPicture;
   Mask water = blank(c);
   addRect(water, 0, waterTop, static_cast<float>(c.width()), static_cast<float>(c.height()) - waterTop);
-  c.fill(water, linearGradient(0, waterTop, 0, static_cast<float>(c.height()), {{0, rgb(0x2A4A6A)}, {1, rgb(0x0A1A2A)}}));
+  c.fill(water,
+         linearGradient(0, waterTop, 0, static_cast<float>(c.height()), {{0, rgb(0x2A4A6A)}, {1, rgb(0x0A1A2A)}}));
   Mask ripples = blank(c);
   for (int i = 0; i < 14; ++i) {
     const float x = c.width() * scatter(i, 5, 67), y = waterTop + 20 + (c.height() - waterTop) * scatter(i, 6, 67);
@@ -441,7 +471,9 @@ void drawGatehouse(Canvas& c, bool lowered) {
   bevel(c, step, 2, 0.4f);
   Mask bridge = blank(c);
   if (lowered) {
-    addPolygon(bridge, {{b.x + b.w * 0.2f, sill + 4}, {b.x + b.w * 0.8f, sill + 4}, {b.x + b.w * 0.95f, waterTop + 110},
+    addPolygon(bridge, {{b.x + b.w * 0.2f, sill + 4},
+                        {b.x + b.w * 0.8f, sill + 4},
+                        {b.x + b.w * 0.95f, waterTop + 110},
                         {b.x + b.w * 0.05f, waterTop + 110}});
   } else {
     addRect(bridge, b.x + b.w * 0.22f, b.y + b.h * 0.5f, b.w * 0.56f, sill - b.y - b.h * 0.5f);
@@ -464,8 +496,11 @@ void drawBanner(Canvas& c) {
   addRect(pole, b.x + b.w * 0.1f, b.y, 8, b.h);
   c.fill(pole, solid(palette::woodDark));
   Mask cloth = blank(c);
-  addPolygon(cloth, {{b.x + b.w * 0.1f + 8, b.y + 10}, {b.x + b.w, b.y + 10}, {b.x + b.w, b.y + b.h * 0.75f},
-                     {b.x + b.w * 0.55f, b.y + b.h * 0.6f}, {b.x + b.w * 0.1f + 8, b.y + b.h * 0.75f}});
+  addPolygon(cloth, {{b.x + b.w * 0.1f + 8, b.y + 10},
+                     {b.x + b.w, b.y + 10},
+                     {b.x + b.w, b.y + b.h * 0.75f},
+                     {b.x + b.w * 0.55f, b.y + b.h * 0.6f},
+                     {b.x + b.w * 0.1f + 8, b.y + b.h * 0.75f}});
   dropShadow(c, cloth, 4, 4, 6, 0.5f);
   c.fill(cloth, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x1A1A22)}, {0.5f, rgb(0x34303E)}, {1, rgb(0x141418)}}));
   bevel(c, cloth, 4, 0.3f);
@@ -493,7 +528,8 @@ void drawHall(Canvas& c, bool lit) {
   c.fill(subtracted(grown(window, 10), window), solid(rgb(0x6A6070)));
   Mask floor = blank(c);
   addRect(floor, 0, floorTop, static_cast<float>(c.width()), c.height() - floorTop);
-  c.fill(floor, linearGradient(0, floorTop, 0, static_cast<float>(c.height()), {{0, rgb(0x3A3040)}, {1, rgb(0x141018)}}));
+  c.fill(floor,
+         linearGradient(0, floorTop, 0, static_cast<float>(c.height()), {{0, rgb(0x3A3040)}, {1, rgb(0x141018)}}));
   Mask tiles = blank(c);
   for (int row = 0; row < 6; ++row)
     for (int col = 0; col < 16; ++col)
@@ -508,7 +544,8 @@ void drawHall(Canvas& c, bool lit) {
     c.fill(glass, linearGradient(m.x, m.y, m.x + m.w, m.y + m.h,
                                  {{0, rgb(0x6A7A9A)}, {0.5f, rgb(0xB0C0E0)}, {1, rgb(0x4A5A7A)}}));
     Mask song = blank(c);
-    for (int i = 0; i < 3; ++i) addRing(song, m.x + m.w / 2, m.y + m.h * 0.45f, m.w * (0.12f + 0.1f * i), m.w * (0.1f + 0.1f * i));
+    for (int i = 0; i < 3; ++i)
+      addRing(song, m.x + m.w / 2, m.y + m.h * 0.45f, m.w * (0.12f + 0.1f * i), m.w * (0.1f + 0.1f * i));
     c.fill(intersected(song, glass), solid(rgb(0xFFF0C0, glow ? 1.0f : 0.35f)));
     if (glow) c.fill(glowFor(glass, 50, rgb(0xFFE8A0)).alphaMask(), solid(rgb(0xFFE8A0)), Blend::Add, 0.8f);
   };

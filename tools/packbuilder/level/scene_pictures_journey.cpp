@@ -30,7 +30,8 @@ Mask mask(const Canvas& c) { return Mask(c.width(), c.height()); }
 // Ostvar's banner: a black field with a golden lantern, hanging from (x, y).
 void drawBanner(Canvas& c, float x, float y, float w, float h) {
   Mask cloth = mask(c);
-  addPolygon(cloth, {{x, y}, {x + w, y + h * 0.08f}, {x + w * 0.86f, y + h * 0.5f}, {x + w, y + h * 0.92f}, {x, y + h}});
+  addPolygon(cloth,
+             {{x, y}, {x + w, y + h * 0.08f}, {x + w * 0.86f, y + h * 0.5f}, {x + w, y + h * 0.92f}, {x, y + h}});
   c.fill(cloth, linearGradient(x, 0, x + w, 0, {{0, rgb(0x1A1A22)}, {1, rgb(0x34303C)}}));
   Mask lantern = mask(c);
   const float cx = x + w * 0.42f, cy = y + h * 0.5f, s = h * 0.22f;
@@ -90,19 +91,23 @@ void drawShip(Canvas& c, Box b) {
   appendQuadratic(jibPts, pt(0.83f, 0.2f), pt(1.0f, 0.3f), pt(1.1f, 0.42f), 8);
   jibPts.push_back(pt(0.84f, 0.5f));
   addPolygon(jib, jibPts);
-  c.fill(jib, linearGradient(b.x + b.w * 0.8f, 0, b.x + b.w * 1.1f, 0, {{0, palette::cream.scaled(0.8f)}, {1, palette::cream}}));
+  c.fill(jib, linearGradient(b.x + b.w * 0.8f, 0, b.x + b.w * 1.1f, 0,
+                             {{0, palette::cream.scaled(0.8f)}, {1, palette::cream}}));
   c.fill(subtracted(grown(jib, 1.2f), jib), solid(rgb(0x5A4A38)));
   // Square sails filled by the wind, each hung from its yard.
   auto sail = [&](float cx, float top, float bottom, float half) {
     Mask cloth = mask(c);
     std::vector<Point> pts{pt(cx - half, top), pt(cx + half, top)};
-    appendQuadratic(pts, pt(cx + half, top), pt(cx + half * 1.22f, (top + bottom) / 2), pt(cx + half * 1.05f, bottom), 8);
+    appendQuadratic(pts, pt(cx + half, top), pt(cx + half * 1.22f, (top + bottom) / 2), pt(cx + half * 1.05f, bottom),
+                    8);
     appendQuadratic(pts, pt(cx + half * 1.05f, bottom), pt(cx, bottom - 0.05f), pt(cx - half * 1.05f, bottom), 8);
-    appendQuadratic(pts, pt(cx - half * 1.05f, bottom), pt(cx - half * 1.22f, (top + bottom) / 2), pt(cx - half, top), 8);
+    appendQuadratic(pts, pt(cx - half * 1.05f, bottom), pt(cx - half * 1.22f, (top + bottom) / 2), pt(cx - half, top),
+                    8);
     addPolygon(cloth, pts);
     c.fill(subtracted(grown(cloth, 1.4f), cloth), solid(rgb(0x5A4A38)));
-    c.fill(cloth, radialGradient(b.x + b.w * (cx - half * 0.3f), b.y + b.h * (top + (bottom - top) * 0.4f), b.w * half * 1.6f,
-                                 {{0, palette::cream}, {0.7f, palette::cream.scaled(0.88f)}, {1, palette::cream.scaled(0.7f)}}));
+    c.fill(cloth, radialGradient(
+                      b.x + b.w * (cx - half * 0.3f), b.y + b.h * (top + (bottom - top) * 0.4f), b.w * half * 1.6f,
+                      {{0, palette::cream}, {0.7f, palette::cream.scaled(0.88f)}, {1, palette::cream.scaled(0.7f)}}));
     Mask seams = mask(c);
     for (int i = 1; i < 4; ++i) {
       const float u = cx - half + 2 * half * i / 4.0f;
@@ -110,7 +115,8 @@ void drawShip(Canvas& c, Box b) {
     }
     c.fill(intersected(seams, cloth), solid(rgb(0x8A7A60)), Blend::Over, 0.5f);
     Mask yard = mask(c);
-    addCapsule(yard, b.x + b.w * (cx - half - 0.03f), b.y + b.h * top, b.x + b.w * (cx + half + 0.03f), b.y + b.h * top, 5);
+    addCapsule(yard, b.x + b.w * (cx - half - 0.03f), b.y + b.h * top, b.x + b.w * (cx + half + 0.03f), b.y + b.h * top,
+               5);
     c.fill(yard, solid(palette::woodDark));
   };
   sail(0.5f, 0.24f, 0.38f, 0.17f);
@@ -122,7 +128,8 @@ void drawShip(Canvas& c, Box b) {
   Canvas wood(c.width(), c.height());
   paintWood(wood, hull, 51, true);
   c.draw(wood, 0, 0);
-  c.fill(hull, linearGradient(0, b.y + b.h * 0.5f, 0, b.y + b.h * 0.9f, {{0, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.45f)}}));
+  c.fill(hull, linearGradient(0, b.y + b.h * 0.5f, 0, b.y + b.h * 0.9f,
+                              {{0, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.45f)}}));
   Mask rail = mask(c), wale = mask(c);
   for (std::size_t i = 1; i < outline.size() && outline[i].x > outline[i - 1].x - 1; ++i) {
     addCapsule(rail, outline[i - 1].x, outline[i - 1].y + 3, outline[i].x, outline[i].y + 3, 4);
@@ -149,13 +156,18 @@ void drawShip(Canvas& c, Box b) {
 void drawLighthouse(Canvas& c, Box b, bool lit) {
   Mask headland = mask(c);
   const float shore = 440 * kPicture;
-  addPolygon(headland, {{b.x - 6, b.y + b.h - 8}, {b.x + b.w + 16, b.y + b.h - 12}, {static_cast<float>(c.width()), b.y + b.h + 24},
-                        {static_cast<float>(c.width()), shore}, {b.x - 110, shore}});
+  addPolygon(headland, {{b.x - 6, b.y + b.h - 8},
+                        {b.x + b.w + 16, b.y + b.h - 12},
+                        {static_cast<float>(c.width()), b.y + b.h + 24},
+                        {static_cast<float>(c.width()), shore},
+                        {b.x - 110, shore}});
   c.fill(headland, linearGradient(0, b.y + b.h, 0, shore, {{0, rgb(0x5A6450)}, {1, rgb(0x2A3028)}}));
   bevel(c, headland, 10, 0.4f);
   Mask tower = mask(c);
-  addPolygon(tower, {{b.x + b.w * 0.22f, b.y + b.h * 0.28f}, {b.x + b.w * 0.78f, b.y + b.h * 0.28f},
-                     {b.x + b.w * 0.92f, b.y + b.h}, {b.x + b.w * 0.08f, b.y + b.h}});
+  addPolygon(tower, {{b.x + b.w * 0.22f, b.y + b.h * 0.28f},
+                     {b.x + b.w * 0.78f, b.y + b.h * 0.28f},
+                     {b.x + b.w * 0.92f, b.y + b.h},
+                     {b.x + b.w * 0.08f, b.y + b.h}});
   c.fill(tower, solid(rgb(0xE8E0D0)));
   Mask bands = mask(c);
   for (int i = 0; i < 3; ++i) addRect(bands, b.x, b.y + b.h * (0.4f + i * 0.2f), b.w, b.h * 0.08f);
@@ -166,7 +178,8 @@ void drawLighthouse(Canvas& c, Box b, bool lit) {
   if (lit) glow(c, lamp, 40, rgb(0xFFD060), 0.9f);
   c.fill(lamp, solid(lit ? rgb(0xFFE8A0) : rgb(0x2A3040)));
   Mask cap = mask(c);
-  addPolygon(cap, {{b.x + b.w * 0.2f, b.y + b.h * 0.11f}, {b.x + b.w * 0.5f, b.y}, {b.x + b.w * 0.8f, b.y + b.h * 0.11f}});
+  addPolygon(cap,
+             {{b.x + b.w * 0.2f, b.y + b.h * 0.11f}, {b.x + b.w * 0.5f, b.y}, {b.x + b.w * 0.8f, b.y + b.h * 0.11f}});
   addRect(cap, b.x + b.w * 0.16f, b.y + b.h * 0.27f, b.w * 0.68f, b.h * 0.03f);
   c.fill(cap, solid(palette::woodDark));
 }
@@ -213,8 +226,10 @@ void drawLampRoom(Canvas& c, float floorY) {
 // The great lamp of the lighthouse on its brass stand; cold with a black splinter, or burning.
 void drawGreatLamp(Canvas& c, Box b, bool lit) {
   Mask stand = mask(c);
-  addPolygon(stand, {{b.x + b.w * 0.3f, b.y + b.h * 0.62f}, {b.x + b.w * 0.7f, b.y + b.h * 0.62f},
-                     {b.x + b.w * 0.85f, b.y + b.h}, {b.x + b.w * 0.15f, b.y + b.h}});
+  addPolygon(stand, {{b.x + b.w * 0.3f, b.y + b.h * 0.62f},
+                     {b.x + b.w * 0.7f, b.y + b.h * 0.62f},
+                     {b.x + b.w * 0.85f, b.y + b.h},
+                     {b.x + b.w * 0.15f, b.y + b.h}});
   dropShadow(c, stand, 0, 6, 10, 0.5f);
   paintGold(c, stand, b.y + b.h * 0.62f, b.y + b.h);
   Mask lens = mask(c);
@@ -224,8 +239,8 @@ void drawGreatLamp(Canvas& c, Box b, bool lit) {
     c.fill(lens, radialGradient(b.x + b.w / 2, b.y + b.h * 0.36f, b.w * 0.42f,
                                 {{0, rgb(0xFFFFF0)}, {0.5f, rgb(0xFFE080)}, {1, rgb(0xE09030)}}));
   } else {
-    c.fill(lens, radialGradient(b.x + b.w / 2, b.y + b.h * 0.36f, b.w * 0.42f,
-                                {{0, rgb(0x506078)}, {1, rgb(0x202838)}}));
+    c.fill(lens,
+           radialGradient(b.x + b.w / 2, b.y + b.h * 0.36f, b.w * 0.42f, {{0, rgb(0x506078)}, {1, rgb(0x202838)}}));
     Mask splinter = mask(c);
     const float sx = b.x + b.w / 2, sy = b.y + b.h * 0.36f;
     addPolygon(splinter, {{sx - 8, sy + 34}, {sx + 4, sy - 40}, {sx + 14, sy + 30}});
@@ -256,10 +271,16 @@ void drawSignpost(Canvas& c, Box b) {
   Mask post = mask(c);
   addRect(post, b.x + b.w * 0.42f, b.y + b.h * 0.1f, b.w * 0.16f, b.h * 0.9f);
   Mask boards = mask(c);
-  addPolygon(boards, {{b.x, b.y + b.h * 0.16f}, {b.x + b.w * 0.85f, b.y + b.h * 0.16f}, {b.x + b.w, b.y + b.h * 0.25f},
-                      {b.x + b.w * 0.85f, b.y + b.h * 0.34f}, {b.x, b.y + b.h * 0.34f}});
-  addPolygon(boards, {{b.x + b.w * 0.15f, b.y + b.h * 0.42f}, {b.x + b.w, b.y + b.h * 0.42f},
-                      {b.x + b.w, b.y + b.h * 0.58f}, {b.x + b.w * 0.15f, b.y + b.h * 0.58f}, {b.x, b.y + b.h * 0.5f}});
+  addPolygon(boards, {{b.x, b.y + b.h * 0.16f},
+                      {b.x + b.w * 0.85f, b.y + b.h * 0.16f},
+                      {b.x + b.w, b.y + b.h * 0.25f},
+                      {b.x + b.w * 0.85f, b.y + b.h * 0.34f},
+                      {b.x, b.y + b.h * 0.34f}});
+  addPolygon(boards, {{b.x + b.w * 0.15f, b.y + b.h * 0.42f},
+                      {b.x + b.w, b.y + b.h * 0.42f},
+                      {b.x + b.w, b.y + b.h * 0.58f},
+                      {b.x + b.w * 0.15f, b.y + b.h * 0.58f},
+                      {b.x, b.y + b.h * 0.5f}});
   const Mask all = united(post, boards);
   dropShadow(c, all, 4, 4, 6, 0.4f);
   Canvas wood(c.width(), c.height());
@@ -275,10 +296,18 @@ void drawSignpost(Canvas& c, Box b) {
 // A frozen fall between two dark cliffs; in the vision three mirrors of the hall shine in the ice.
 void drawFrozenFalls(Canvas& c, Box b, bool vision) {
   Mask cliffs = mask(c);
-  addPolygon(cliffs, {{b.x - 60, b.y + b.h}, {b.x - 40, b.y + b.h * 0.5f}, {b.x - 70, b.y * 0.6f}, {b.x - 30, 0},
-                      {b.x + b.w * 0.2f, 0}, {b.x + b.w * 0.16f, b.y + b.h}});
-  addPolygon(cliffs, {{b.x + b.w * 0.84f, b.y + b.h}, {b.x + b.w * 0.8f, 0}, {b.x + b.w + 40, 0},
-                      {b.x + b.w + 80, b.y * 0.8f}, {b.x + b.w + 50, b.y + b.h * 0.6f}, {b.x + b.w + 70, b.y + b.h}});
+  addPolygon(cliffs, {{b.x - 60, b.y + b.h},
+                      {b.x - 40, b.y + b.h * 0.5f},
+                      {b.x - 70, b.y * 0.6f},
+                      {b.x - 30, 0},
+                      {b.x + b.w * 0.2f, 0},
+                      {b.x + b.w * 0.16f, b.y + b.h}});
+  addPolygon(cliffs, {{b.x + b.w * 0.84f, b.y + b.h},
+                      {b.x + b.w * 0.8f, 0},
+                      {b.x + b.w + 40, 0},
+                      {b.x + b.w + 80, b.y * 0.8f},
+                      {b.x + b.w + 50, b.y + b.h * 0.6f},
+                      {b.x + b.w + 70, b.y + b.h}});
   c.fill(cliffs, linearGradient(0, 0, 0, b.y + b.h, {{0, rgb(0x4A5060)}, {1, rgb(0x22262E)}}));
   bevel(c, cliffs, 8, 0.5f);
   Mask ice = mask(c);
@@ -299,7 +328,8 @@ void drawFrozenFalls(Canvas& c, Box b, bool vision) {
     }
     glow(c, mirrors, 30, rgb(0x70C0FF), 1.0f);
     c.fill(subtracted(grown(mirrors, 5), mirrors), solid(palette::gold));
-    c.fill(mirrors, linearGradient(0, b.y + b.h * 0.25f, 0, b.y + b.h * 0.7f, {{0, rgb(0xE0F4FF)}, {1, rgb(0x60A0E0)}}));
+    c.fill(mirrors,
+           linearGradient(0, b.y + b.h * 0.25f, 0, b.y + b.h * 0.7f, {{0, rgb(0xE0F4FF)}, {1, rgb(0x60A0E0)}}));
     sparkles(c, 12, b.x + b.w * 0.2f, b.y + b.h * 0.2f, b.w * 0.6f, b.h * 0.55f, 4, 10, rgb(0xE0F4FF), 81);
   }
 }
@@ -326,7 +356,9 @@ void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
   Mask tower = mask(c);
   addRect(tower, left, belfryTop, width, ground - belfryTop);
   dropShadow(c, tower, 10, 0, 14, 0.5f);
-  c.fill(tower, linearGradient(left, 0, right, 0, {{0, rgb(0x9A8A76)}, {0.35f, rgb(0xC4B49A)}, {0.7f, rgb(0xA89880)}, {1, rgb(0x6E604E)}}));
+  c.fill(tower,
+         linearGradient(left, 0, right, 0,
+                        {{0, rgb(0x9A8A76)}, {0.35f, rgb(0xC4B49A)}, {0.7f, rgb(0xA89880)}, {1, rgb(0x6E604E)}}));
   // Coursed blocks, each a shade of its own, with mortar between and larger quoins at the corners.
   Mask light = mask(c), dark = mask(c), mortar = mask(c), quoins = mask(c);
   const float course = 26;
@@ -364,7 +396,8 @@ void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
   Mask voussoirs = mask(c);
   for (int i = 0; i <= 8; ++i) {
     const float a = 3.14159f * i / 8;
-    addCapsule(voussoirs, cx - 42 * std::cos(a), doorTop + 42 - 42 * std::sin(a), cx - 52 * std::cos(a), doorTop + 42 - 52 * std::sin(a), 1.6f);
+    addCapsule(voussoirs, cx - 42 * std::cos(a), doorTop + 42 - 42 * std::sin(a), cx - 52 * std::cos(a),
+               doorTop + 42 - 52 * std::sin(a), 1.6f);
   }
   c.fill(intersected(voussoirs, arch), solid(rgb(0x5A4A38)));
   bevel(c, arch, 4, 0.4f);
@@ -390,7 +423,8 @@ void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
   bevel(c, grown(opening, 10), 4, 0.4f);
   c.fill(opening, linearGradient(0, bell.y, 0, ledge, {{0, rgb(0x0E0A14)}, {1, rgb(0x2A2030)}}));
   Mask columns = mask(c);
-  for (float x : {bell.x + bell.w * 0.2f - 6, bell.x + bell.w * 0.8f - 6}) addRect(columns, x, bell.y + bell.h * 0.5f, 12, ledge - bell.y - bell.h * 0.5f);
+  for (float x : {bell.x + bell.w * 0.2f - 6, bell.x + bell.w * 0.8f - 6})
+    addRect(columns, x, bell.y + bell.h * 0.5f, 12, ledge - bell.y - bell.h * 0.5f);
   c.fill(columns, linearGradient(0, 0, static_cast<float>(c.width()), 0, {{0, rgb(0xE0D4BC)}, {1, rgb(0xB8A88E)}}));
   bevel(c, columns, 3, 0.4f);
   Mask beam = mask(c);
@@ -399,9 +433,11 @@ void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
   const float bx = bell.x + bell.w / 2, top = bell.y + bell.h * 0.36f, bottom = bell.y + bell.h * 0.92f;
   Mask body = mask(c);
   std::vector<Point> profile{{bx - bell.w * 0.1f, top}};
-  appendQuadratic(profile, {bx - bell.w * 0.1f, top}, {bx - bell.w * 0.14f, bottom - 30}, {bx - bell.w * 0.25f, bottom}, 10);
+  appendQuadratic(profile, {bx - bell.w * 0.1f, top}, {bx - bell.w * 0.14f, bottom - 30}, {bx - bell.w * 0.25f, bottom},
+                  10);
   appendQuadratic(profile, {bx - bell.w * 0.25f, bottom}, {bx, bottom + 8}, {bx + bell.w * 0.25f, bottom}, 8);
-  appendQuadratic(profile, {bx + bell.w * 0.25f, bottom}, {bx + bell.w * 0.14f, bottom - 30}, {bx + bell.w * 0.1f, top}, 10);
+  appendQuadratic(profile, {bx + bell.w * 0.25f, bottom}, {bx + bell.w * 0.14f, bottom - 30}, {bx + bell.w * 0.1f, top},
+                  10);
   addPolygon(body, profile);
   addEllipse(body, bx, top, bell.w * 0.1f, bell.h * 0.07f);
   if (ringing) glow(c, body, 24, rgb(0xFFE080), 0.8f);
@@ -416,12 +452,14 @@ void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
   const float apex = bell.y - 56;
   addPolygon(spire, {{bell.x - 16, belfryTop + 6}, {bx, apex}, {bell.x + bell.w + 16, belfryTop + 6}});
   dropShadow(c, spire, 4, 6, 8, 0.4f);
-  c.fill(spire, linearGradient(bell.x, 0, bell.x + bell.w, 0, {{0, rgb(0x4A5A6A)}, {0.4f, rgb(0x6A7A8A)}, {1, rgb(0x2A3440)}}));
+  c.fill(spire, linearGradient(bell.x, 0, bell.x + bell.w, 0,
+                               {{0, rgb(0x4A5A6A)}, {0.4f, rgb(0x6A7A8A)}, {1, rgb(0x2A3440)}}));
   Mask slates = mask(c);
   for (int r = 0; r < 9; ++r) {
     const float y = apex + (belfryTop - apex) * (r + 1) / 9.0f;
     addRect(slates, bell.x - 20, y - 1.5f, bell.w + 40, 2);
-    for (float x = bell.x - 16 + (r % 2) * 10.0f; x < bell.x + bell.w + 16; x += 20) addCapsule(slates, x, y - 8, x, y - 2, 1.2f);
+    for (float x = bell.x - 16 + (r % 2) * 10.0f; x < bell.x + bell.w + 16; x += 20)
+      addCapsule(slates, x, y - 8, x, y - 2, 1.2f);
   }
   c.fill(intersected(slates, spire), solid(rgb(0x1A2028)), Blend::Over, 0.6f);
   bevel(c, spire, 5, 0.4f);
@@ -481,14 +519,18 @@ void drawCloister(Canvas& c, Box window, Box lectern, bool glowing) {
   bevel(c, frame, 6, 0.5f);
   if (glowing) {
     Mask beam = mask(c);
-    addPolygon(beam, {{window.x + window.w * 0.3f, window.y + window.h}, {window.x + window.w * 0.7f, window.y + window.h},
-                      {lectern.x + lectern.w, lectern.y + lectern.h * 0.3f}, {lectern.x, lectern.y + lectern.h * 0.3f}});
+    addPolygon(beam, {{window.x + window.w * 0.3f, window.y + window.h},
+                      {window.x + window.w * 0.7f, window.y + window.h},
+                      {lectern.x + lectern.w, lectern.y + lectern.h * 0.3f},
+                      {lectern.x, lectern.y + lectern.h * 0.3f}});
     c.fill(blurred(beam, 10), solid(rgb(0xC8D8FF, 0.35f)), Blend::Add);
   }
   Mask stand = mask(c);
   addRect(stand, lectern.x + lectern.w * 0.42f, lectern.y + lectern.h * 0.4f, lectern.w * 0.16f, lectern.h * 0.6f);
-  addPolygon(stand, {{lectern.x, lectern.y + lectern.h * 0.42f}, {lectern.x + lectern.w, lectern.y + lectern.h * 0.3f},
-                     {lectern.x + lectern.w, lectern.y + lectern.h * 0.42f}, {lectern.x, lectern.y + lectern.h * 0.52f}});
+  addPolygon(stand, {{lectern.x, lectern.y + lectern.h * 0.42f},
+                     {lectern.x + lectern.w, lectern.y + lectern.h * 0.3f},
+                     {lectern.x + lectern.w, lectern.y + lectern.h * 0.42f},
+                     {lectern.x, lectern.y + lectern.h * 0.52f}});
   dropShadow(c, stand, 4, 6, 8, 0.5f);
   Canvas wood(c.width(), c.height());
   paintWood(wood, stand, 101);
@@ -496,13 +538,20 @@ void drawCloister(Canvas& c, Box window, Box lectern, bool glowing) {
   // The open book: two pages rising from the spine, bound in silver.
   Mask book = mask(c);
   const float spineX = lectern.x + lectern.w / 2, spineY = lectern.y + lectern.h * 0.36f;
-  addPolygon(book, {{lectern.x, lectern.y + lectern.h * 0.3f}, {spineX, spineY}, {lectern.x + lectern.w, lectern.y + lectern.h * 0.3f},
-                    {lectern.x + lectern.w - 6, lectern.y + 4}, {spineX, lectern.y + lectern.h * 0.12f}, {lectern.x + 6, lectern.y + 4}});
+  addPolygon(book, {{lectern.x, lectern.y + lectern.h * 0.3f},
+                    {spineX, spineY},
+                    {lectern.x + lectern.w, lectern.y + lectern.h * 0.3f},
+                    {lectern.x + lectern.w - 6, lectern.y + 4},
+                    {spineX, lectern.y + lectern.h * 0.12f},
+                    {lectern.x + 6, lectern.y + 4}});
   dropShadow(c, book, 2, 4, 6, 0.5f);
   c.fill(subtracted(grown(book, 6), book), solid(rgb(0xC8CCD8)));
   c.fill(book, linearGradient(lectern.x, 0, lectern.x + lectern.w, 0,
-                              {{0, palette::parchmentDark}, {0.45f, palette::parchment}, {0.5f, palette::parchmentDark},
-                               {0.55f, palette::parchment}, {1, palette::parchmentDark}}));
+                              {{0, palette::parchmentDark},
+                               {0.45f, palette::parchment},
+                               {0.5f, palette::parchmentDark},
+                               {0.55f, palette::parchment},
+                               {1, palette::parchmentDark}}));
   Mask spine = mask(c);
   addCapsule(spine, spineX, lectern.y + lectern.h * 0.12f, spineX, spineY, 2);
   c.fill(spine, solid(palette::ink.withAlpha(0.5f)));
@@ -518,8 +567,20 @@ void drawCloister(Canvas& c, Box window, Box lectern, bool glowing) {
   }
 }
 
-enum class Backdrop { Harbour, HarbourDusk, Lamp, LampLit, Path, PathDawn, Falls, FallsVision, Bells, BellsRinging,
-                      Cloister, CloisterGlow };
+enum class Backdrop {
+  Harbour,
+  HarbourDusk,
+  Lamp,
+  LampLit,
+  Path,
+  PathDawn,
+  Falls,
+  FallsVision,
+  Bells,
+  BellsRinging,
+  Cloister,
+  CloisterGlow
+};
 
 Canvas journeyBackground(Backdrop kind) {
   switch (kind) {
@@ -581,12 +642,12 @@ Canvas journeyBackground(Backdrop kind) {
 
 void registerJourneyScenePictures(Registry& registry) {
   const std::vector<std::pair<const char*, Backdrop>> backgrounds = {
-      {"quillhaven_harbour.jpg", Backdrop::Harbour},    {"quillhaven_harbour_dusk.jpg", Backdrop::HarbourDusk},
-      {"lighthouse_lamp.jpg", Backdrop::Lamp},          {"lighthouse_lamp_lit.jpg", Backdrop::LampLit},
-      {"frosted_path.jpg", Backdrop::Path},             {"frosted_path_dawn.jpg", Backdrop::PathDawn},
-      {"frostwater_falls.jpg", Backdrop::Falls},        {"frostwater_falls_vision.jpg", Backdrop::FallsVision},
-      {"bell_tower.jpg", Backdrop::Bells},              {"bell_tower_ringing.jpg", Backdrop::BellsRinging},
-      {"moonlit_cloister.jpg", Backdrop::Cloister},     {"moonlit_cloister_glow.jpg", Backdrop::CloisterGlow},
+      {"quillhaven_harbour.jpg", Backdrop::Harbour}, {"quillhaven_harbour_dusk.jpg", Backdrop::HarbourDusk},
+      {"lighthouse_lamp.jpg", Backdrop::Lamp},       {"lighthouse_lamp_lit.jpg", Backdrop::LampLit},
+      {"frosted_path.jpg", Backdrop::Path},          {"frosted_path_dawn.jpg", Backdrop::PathDawn},
+      {"frostwater_falls.jpg", Backdrop::Falls},     {"frostwater_falls_vision.jpg", Backdrop::FallsVision},
+      {"bell_tower.jpg", Backdrop::Bells},           {"bell_tower_ringing.jpg", Backdrop::BellsRinging},
+      {"moonlit_cloister.jpg", Backdrop::Cloister},  {"moonlit_cloister_glow.jpg", Backdrop::CloisterGlow},
   };
   for (const auto& [file, kind] : backgrounds) {
     const Backdrop k = kind;

@@ -138,12 +138,15 @@ Canvas forestEdge(bool morning) {
   drawSky(c, sky, 480);
   const Color leaf = morning ? rgb(0x4A7A2A) : rgb(0x26402A);
   drawHills(c, 446, 14, 150, leaf.scaled(0.55f), leaf.scaled(0.4f), 360);
-  for (int i = 0; i < 9; ++i) drawLeafTree(c, i * 125.0f + 30 * hash01(i, 1, 363), 480, 360, leaf.scaled(0.8f), rgb(0x2A2018), 364 + i);
+  for (int i = 0; i < 9; ++i)
+    drawLeafTree(c, i * 125.0f + 30 * hash01(i, 1, 363), 480, 360, leaf.scaled(0.8f), rgb(0x2A2018), 364 + i);
   Mask ground = blank();
   addRect(ground, 0, 470, kW, 300);
   c.fill(ground, linearGradient(0, 470, 0, kH, {{0, morning ? rgb(0x5A7A30) : rgb(0x26361E)}, {1, rgb(0x141C10)}}));
   drawPath(c, 460, 440, 520, 470, rgb(0x7A6448), rgb(0x4A3E2E));
-  for (int i = 0; i < 5; ++i) drawLeafTree(c, (i < 3 ? 10.0f + i * 90 : 700.0f + (i - 3) * 250), 560 + 30 * (i % 2), 520, leaf, rgb(0x3A2A1E), 370 + i);
+  for (int i = 0; i < 5; ++i)
+    drawLeafTree(c, (i < 3 ? 10.0f + i * 90 : 700.0f + (i - 3) * 250), 560 + 30 * (i % 2), 520, leaf, rgb(0x3A2A1E),
+                 370 + i);
   Mask ferns = blank();
   for (int i = 0; i < 50; ++i) {
     const float x = hash01(i, 1, 375) * kW, y = 600 + hash01(i, 2, 375) * 160;
@@ -170,7 +173,9 @@ Canvas grove(bool cleared) {
   }
   Mask ring = blank();
   addEllipse(ring, 512, 640, 420, 90);
-  c.fill(ring, linearGradient(0, 550, 0, 730, {{0, cleared ? rgb(0x6A8A3A) : rgb(0x2A2A2E)}, {1, cleared ? rgb(0x3A5A22) : rgb(0x141218)}}));
+  c.fill(ring,
+         linearGradient(0, 550, 0, 730,
+                        {{0, cleared ? rgb(0x6A8A3A) : rgb(0x2A2A2E)}, {1, cleared ? rgb(0x3A5A22) : rgb(0x141218)}}));
   Mask caps = blank();
   for (int i = 0; i < 18; ++i) {
     const float a = i / 18.0f * 6.283f;
@@ -206,9 +211,15 @@ Canvas emberPass() {
 // The old forge cut into the mountain: rock walls, a vent to the sky, tools on the wall.
 Canvas forge(Light outside) {
   Canvas c(kW, kH);
-  drawRoom(c, {.wall = Wall::Rock, .floor = Floor::Flags, .wallColour = rgb(0x4A3A34), .floorColour = rgb(0x3A302A),
-               .floorY = 600, .beams = true, .light = outside == Light::Dawn ? rgb(0xFFD8A0) : rgb(0xFF8A30),
-               .lightX = 430, .seed = 401});
+  drawRoom(c, {.wall = Wall::Rock,
+               .floor = Floor::Flags,
+               .wallColour = rgb(0x4A3A34),
+               .floorColour = rgb(0x3A302A),
+               .floorY = 600,
+               .beams = true,
+               .light = outside == Light::Dawn ? rgb(0xFFD8A0) : rgb(0xFF8A30),
+               .lightX = 430,
+               .seed = 401});
   drawWindow(c, 380, 70, 200, 120, false, skyFor(outside, 402, 0.5f, 0.2f), rgb(0x5A4A42));
   if (outside == Light::Dawn) drawLightRays(c, 480, 130, 500, rgb(0xFFE0A0), 0.35f);
   // Tongs, hammers and a horseshoe on pegs.
@@ -224,7 +235,8 @@ Canvas forge(Light outside) {
   Mask chains = blank();
   for (float x : {250.0f, 700.0f}) addCapsule(chains, x, 40, x + 10, 200, 2.5f);
   c.fill(chains, solid(rgb(0x2A2A30)));
-  if (outside == Light::Storm) c.fillAll(radialGradient(430, 500, 600, {{0, rgb(0x80B0FF, 0.25f)}, {1, rgb(0x80B0FF, 0)}}), Blend::Add);
+  if (outside == Light::Storm)
+    c.fillAll(radialGradient(430, 500, 600, {{0, rgb(0x80B0FF, 0.25f)}, {1, rgb(0x80B0FF, 0)}}), Blend::Add);
   return c;
 }
 
@@ -265,26 +277,46 @@ Canvas moat() {
 
 Canvas drawScenery(Scenery scenery) {
   switch (scenery) {
-    case Scenery::Harbour: return harbour(false);
-    case Scenery::HarbourDusk: return harbour(true);
-    case Scenery::LampRoom: return lampRoom(false);
-    case Scenery::LampRoomLit: return lampRoom(true);
-    case Scenery::SnowPath: return snowPath(false);
-    case Scenery::SnowPathDawn: return snowPath(true);
-    case Scenery::Falls: return falls();
-    case Scenery::TownSquare: return townSquare(false);
-    case Scenery::TownSquareDusk: return townSquare(true);
-    case Scenery::CloisterNight: return nightBeyond(351, 0.42f, 0.22f, 0.05f, 420);
-    case Scenery::ForestEdge: return forestEdge(false);
-    case Scenery::ForestEdgeMorning: return forestEdge(true);
-    case Scenery::Grove: return grove(false);
-    case Scenery::GroveCleared: return grove(true);
-    case Scenery::EmberPass: return emberPass();
-    case Scenery::Forge: return forge(Light::Ember);
-    case Scenery::ForgeFlare: return forge(Light::Storm);
-    case Scenery::ForgeDawn: return forge(Light::Dawn);
-    case Scenery::Moat: return moat();
-    case Scenery::CastleNight: return nightBeyond(421, 0.2f, 0.18f, 0.045f, 330);
+    case Scenery::Harbour:
+      return harbour(false);
+    case Scenery::HarbourDusk:
+      return harbour(true);
+    case Scenery::LampRoom:
+      return lampRoom(false);
+    case Scenery::LampRoomLit:
+      return lampRoom(true);
+    case Scenery::SnowPath:
+      return snowPath(false);
+    case Scenery::SnowPathDawn:
+      return snowPath(true);
+    case Scenery::Falls:
+      return falls();
+    case Scenery::TownSquare:
+      return townSquare(false);
+    case Scenery::TownSquareDusk:
+      return townSquare(true);
+    case Scenery::CloisterNight:
+      return nightBeyond(351, 0.42f, 0.22f, 0.05f, 420);
+    case Scenery::ForestEdge:
+      return forestEdge(false);
+    case Scenery::ForestEdgeMorning:
+      return forestEdge(true);
+    case Scenery::Grove:
+      return grove(false);
+    case Scenery::GroveCleared:
+      return grove(true);
+    case Scenery::EmberPass:
+      return emberPass();
+    case Scenery::Forge:
+      return forge(Light::Ember);
+    case Scenery::ForgeFlare:
+      return forge(Light::Storm);
+    case Scenery::ForgeDawn:
+      return forge(Light::Dawn);
+    case Scenery::Moat:
+      return moat();
+    case Scenery::CastleNight:
+      return nightBeyond(421, 0.2f, 0.18f, 0.045f, 330);
   }
   return Canvas(kW, kH);
 }

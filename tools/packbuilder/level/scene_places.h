@@ -12,9 +12,26 @@ void registerPrologueBackgrounds(Registry& registry);
 // The bare places behind the props of the journey's and the road home's scenes, 1024 x 768. The
 // rooms whose walls a prop draws (the cloister, the hall of mirrors) get the sky their windows show.
 enum class Scenery {
-  Harbour, HarbourDusk, LampRoom, LampRoomLit, SnowPath, SnowPathDawn, Falls, TownSquare, TownSquareDusk,
-  CloisterNight, ForestEdge, ForestEdgeMorning, Grove, GroveCleared, EmberPass, Forge, ForgeFlare, ForgeDawn,
-  Moat, CastleNight
+  Harbour,
+  HarbourDusk,
+  LampRoom,
+  LampRoomLit,
+  SnowPath,
+  SnowPathDawn,
+  Falls,
+  TownSquare,
+  TownSquareDusk,
+  CloisterNight,
+  ForestEdge,
+  ForestEdgeMorning,
+  Grove,
+  GroveCleared,
+  EmberPass,
+  Forge,
+  ForgeFlare,
+  ForgeDawn,
+  Moat,
+  CastleNight
 };
 art::Canvas drawScenery(Scenery scenery);
 

@@ -25,9 +25,15 @@ constexpr int kFrames = 16;
 Mask flaskShape(int id) {
   Mask m(128, 128);
   switch (id % 3) {
-    case 0: addEllipse(m, 64, 82, 40, 38); break;
-    case 1: addRoundRect(m, 26, 44, 76, 76, 16); break;
-    default: addPolygon(m, {{64, 36}, {110, 120}, {18, 120}}); break;
+    case 0:
+      addEllipse(m, 64, 82, 40, 38);
+      break;
+    case 1:
+      addRoundRect(m, 26, 44, 76, 76, 16);
+      break;
+    default:
+      addPolygon(m, {{64, 36}, {110, 120}, {18, 120}});
+      break;
   }
   addRoundRect(m, 52, 14, 24, 40, 5);
   return m;
@@ -104,8 +110,7 @@ Canvas cabinet() {
       Mask niche(W, H);
       addRoundRect(niche, x - 44, y - 96, 88, 120, 34);
       c.fill(niche, linearGradient(0, y - 96, 0, y + 24, {{0, rgb(0x140C06)}, {1, rgb(0x2C1A0E)}}));
-      c.fill(niche, radialGradient(x, y, 44, {{0, rgb(0xFFC870, 0.35f)}, {1, rgb(0xFFC870, 0)}}),
-             Blend::Add);
+      c.fill(niche, radialGradient(x, y, 44, {{0, rgb(0xFFC870, 0.35f)}, {1, rgb(0xFFC870, 0)}}), Blend::Add);
       c.fill(subtracted(grown(niche, 3), niche), goldPaint(y - 99, y + 27));
     }
     Mask board(W, H);
@@ -124,7 +129,7 @@ struct Keeper {
   std::uint32_t robe, skin, hair;
   int hat;  // 0 pointed hat, 1 hood, 2 cap, 3 bare head
   bool beard;
-  Neck neck;  // each keeper dressed for a different island
+  Neck neck;        // each keeper dressed for a different island
   float faceWidth;  // half-width of the face (its height stays 48)
   bool spectacles;
 };
@@ -179,7 +184,8 @@ void paintNeck(Canvas& c, const Keeper& k, const Color& robe) {
       std::vector<Point> cord;
       appendQuadratic(cord, {104, 178}, {128, 236}, {152, 178}, 12);
       Mask line(256, 256);
-      for (std::size_t i = 1; i < cord.size(); ++i) addCapsule(line, cord[i - 1].x, cord[i - 1].y, cord[i].x, cord[i].y, 1.6f);
+      for (std::size_t i = 1; i < cord.size(); ++i)
+        addCapsule(line, cord[i - 1].x, cord[i - 1].y, cord[i].x, cord[i].y, 1.6f);
       c.fill(line, solid(palette::goldDark));
       paintJewel(c, 128, 212, 8, rgb(0xB8D8F0));
       break;

@@ -75,8 +75,12 @@ Canvas chestFrame(int frame) {
   if (cosA > 0.05f) {
     const float chamfer = 18 * cosA;
     Mask lid(256, 256);
-    addPolygon(lid, {{38, frontEdge}, {38, shellTop + chamfer}, {60, shellTop}, {196, shellTop},
-                     {218, shellTop + chamfer}, {218, frontEdge}});
+    addPolygon(lid, {{38, frontEdge},
+                     {38, shellTop + chamfer},
+                     {60, shellTop},
+                     {196, shellTop},
+                     {218, shellTop + chamfer},
+                     {218, frontEdge}});
     paintWood(c, lid, 91);
     bands(shellTop + 2, frontEdge);
   }
@@ -88,9 +92,12 @@ Canvas chestFrame(int frame) {
 
 Color groatColour(int colour) {
   switch (colour) {
-    case 0: return rgb(0xF2C14E);
-    case 1: return rgb(0xD8DEE6);
-    default: return rgb(0xC57A3A);
+    case 0:
+      return rgb(0xF2C14E);
+    case 1:
+      return rgb(0xD8DEE6);
+    default:
+      return rgb(0xC57A3A);
   }
 }
 
@@ -184,9 +191,15 @@ Canvas shelf() {
 Mask bottleShape(int id) {
   Mask m(96, 112);
   switch (id % 3) {
-    case 0: addEllipse(m, 48, 76, 34, 32); break;  // round flask
-    case 1: addRoundRect(m, 18, 42, 60, 66, 14); break;  // square bottle
-    default: addPolygon(m, {{48, 36}, {86, 106}, {10, 106}}); break;  // cone
+    case 0:
+      addEllipse(m, 48, 76, 34, 32);
+      break;  // round flask
+    case 1:
+      addRoundRect(m, 18, 42, 60, 66, 14);
+      break;  // square bottle
+    default:
+      addPolygon(m, {{48, 36}, {86, 106}, {10, 106}});
+      break;  // cone
   }
   addRoundRect(m, 38, 12, 20, 36, 4);
   return m;
@@ -256,7 +269,8 @@ Canvas chargeStars() {
 
 Canvas selectionHalo() {
   Canvas c(256, 256);
-  c.fillAll(radialGradient(128, 128, 120, {{0, rgb(0xFFF0B0, 0.9f)}, {0.45f, rgb(0xFFB040, 0.35f)}, {1, rgb(0xFF8000, 0)}}));
+  c.fillAll(
+      radialGradient(128, 128, 120, {{0, rgb(0xFFF0B0, 0.9f)}, {0.45f, rgb(0xFFB040, 0.35f)}, {1, rgb(0xFF8000, 0)}}));
   Mask rays(256, 256);
   for (int i = 0; i < 12; ++i) {
     const float a = i * 2 * kPi / 12;
@@ -314,7 +328,8 @@ Canvas rankIcon(int cell) {
 
 Canvas markerStar() {
   Canvas c(64, 64);
-  c.fillAll(radialGradient(32, 32, 30, {{0, rgb(0xFFF4C0, 0.8f)}, {0.5f, rgb(0xFFD060, 0.25f)}, {1, rgb(0xFFB000, 0)}}));
+  c.fillAll(
+      radialGradient(32, 32, 30, {{0, rgb(0xFFF4C0, 0.8f)}, {0.5f, rgb(0xFFD060, 0.25f)}, {1, rgb(0xFFB000, 0)}}));
   Mask star(64, 64);
   addPolygon(star, starPoints(32, 32, 4, 30, 5));
   c.fill(blurred(star, 1), solid(rgb(0xFFF0A0)), Blend::Add);

@@ -101,7 +101,8 @@ Canvas hole(int variant) {
   addEllipse(recess, cx, cy, 17, 17);
   c.fill(recess, radialGradient(cx + 3, cy + 4, 20, {{0, rgb(0x24140A)}, {0.7f, rgb(0x120904)}, {1, rgb(0x050201)}}));
   // Shadow under the upper lip of the recess.
-  Mask lip = intersected(recess, shifted(scaledMask(blurred(subtracted(Mask(kCell, kCell, 1), recess), 3), 1.6f), 0, 3));
+  Mask lip =
+      intersected(recess, shifted(scaledMask(blurred(subtracted(Mask(kCell, kCell, 1), recess), 3), 1.6f), 0, 3));
   c.fill(lip, solid(Color(0, 0, 0)), Blend::Over, 0.7f);
   return c;
 }
@@ -150,8 +151,9 @@ Canvas board(bool square) {
 void registerSolitairePictures(Registry& registry) {
   addPngPicture(registry, "graphics/solitaire_board.png", {}, "2", [] { return board(false); });
   addPngPicture(registry, "graphics/solitaire_board_square.png", {}, "2", [] { return board(true); });
-  addPngPicture(registry, "graphics/solitaire_peg.png", {kCell, kCell, 4}, "1",
-                [] { return joinedStrip({standingPeg(), liftedPeg(), hoverGlow(), dropSign()}, kCell, kCell); });
+  addPngPicture(registry, "graphics/solitaire_peg.png", {kCell, kCell, 4}, "1", [] {
+    return joinedStrip({standingPeg(), liftedPeg(), hoverGlow(), dropSign()}, kCell, kCell);
+  });
   addPngPicture(registry, "graphics/solitaire_hole.png", {kCell, kCell, 8}, "1", [] {
     std::vector<Canvas> cells;
     for (int v = 0; v < 8; ++v) cells.push_back(hole(v));

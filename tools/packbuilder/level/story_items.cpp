@@ -167,7 +167,8 @@ void drawLantern(Canvas& c) {  // a brass lantern, unlit: a glass chamber in a b
   for (float x : {-22.0f, -2.5f, 18.0f}) addRect(bars, cx + x, 44, x == -2.5f ? 5 : 4, 53);
   addCapsule(wick, cx, 86, cx, 76, 2.6f);
   shadow(c, united(united(cap, base), glass));
-  c.fill(glass, linearGradient(cx - 22, 44, cx + 22, 96, {{0, rgb(0xE0ECF0, 0.85f)}, {0.5f, rgb(0x8AA4B0, 0.75f)}, {1, rgb(0x4A5A68, 0.85f)}}));
+  c.fill(glass, linearGradient(cx - 22, 44, cx + 22, 96,
+                               {{0, rgb(0xE0ECF0, 0.85f)}, {0.5f, rgb(0x8AA4B0, 0.75f)}, {1, rgb(0x4A5A68, 0.85f)}}));
   Mask fount = blank();
   addEllipse(fount, cx, 92, 12, 6);
   c.fill(fount, solid(rgb(0x6A4A20)));
@@ -271,7 +272,8 @@ void drawHerb(Canvas& c) {  // a bunch of marsh herb: grey-green leaves on three
         leaf.capsule(veins, 1, 0, size * 1.7f, 0, 0.8f);
       }
     }
-    for (int k = 0; k < 3; ++k) addEllipse(buds, s.tip.x - 3 + 3.0f * k, s.tip.y - 2 + (k == 1 ? -3.0f : 0), 2.8f, 2.8f);
+    for (int k = 0; k < 3; ++k)
+      addEllipse(buds, s.tip.x - 3 + 3.0f * k, s.tip.y - 2 + (k == 1 ? -3.0f : 0), 2.8f, 2.8f);
     shadow(c, united(leaves, stalk));
     c.fill(stalk, linearGradient(0, 10, 0, 116, {{0, rgb(0x7A9A4A)}, {1, rgb(0x4A5A2A)}}));
     ink(c, stalk, 1, 0.7f);
@@ -322,7 +324,10 @@ void drawHorn(Canvas& c) {  // the warden's hunting horn: an ox horn with brass 
   Mask streaks = blank();
   for (int k = 0; k < 5; ++k) {
     const float t = 0.3f + 0.12f * k;
-    addPolyline(streaks, quadraticLine({mouth.x - 10, mouth.y + 30 + 4.0f * k}, {70, 110 - 4.0f * k}, {bell.x + 16, bell.y + 4 * t}, 16), 0.9f);
+    addPolyline(
+        streaks,
+        quadraticLine({mouth.x - 10, mouth.y + 30 + 4.0f * k}, {70, 110 - 4.0f * k}, {bell.x + 16, bell.y + 4 * t}, 16),
+        0.9f);
   }
   c.fill(intersected(streaks, horn), solid(rgb(0x7A5A2A)), Blend::Over, 0.3f);
   bevel(c, horn, 6, 0.6f);
@@ -397,7 +402,8 @@ void drawSplinter(Canvas& c) {  // a splinter of black glass, its foot bound in 
   for (float u : {4.0f, 16.0f, 28.0f, 40.0f}) {
     f.capsule(wraps, u, -15, u + 9, 15, 1.1f);
   }
-  for (float u : {12.0f, 36.0f}) addPolygon(twine, {f.at(u - 1.8f, -16), f.at(u + 1.8f, -16), f.at(u + 3.8f, 16), f.at(u + 0.2f, 16)});
+  for (float u : {12.0f, 36.0f})
+    addPolygon(twine, {f.at(u - 1.8f, -16), f.at(u + 1.8f, -16), f.at(u + 3.8f, 16), f.at(u + 0.2f, 16)});
   shadow(c, united(glass, cloth));
   blackGlass(c, glass, shard, f.at(70, -1));
   c.fill(cloth, [](float x, float y) {
@@ -443,8 +449,8 @@ void herring(Canvas& c, const Frame& f, std::uint32_t seed) {
   c.fill(united(tail, fin), across(f, 20, 14, {{0, rgb(0x8A5020)}, {1, rgb(0xD8A050)}}));
   bevel(c, united(tail, fin), 2, 0.5f);
   ink(c, united(tail, fin), 1, 0.85f);
-  c.fill(body, across(f, 50, 13,
-                      {{0, rgb(0x5A3414)}, {0.3f, rgb(0xA8682A)}, {0.65f, rgb(0xE8B060)}, {1, rgb(0xF4D8A0)}}));
+  c.fill(body,
+         across(f, 50, 13, {{0, rgb(0x5A3414)}, {0.3f, rgb(0xA8682A)}, {0.65f, rgb(0xE8B060)}, {1, rgb(0xF4D8A0)}}));
   c.fill(intersected(scales, body), solid(rgb(0x6A3A14)), Blend::Over, 0.3f);
   Mask sheen = blank();
   f.capsule(sheen, 24, -4, 80, -5, 3.5f);
@@ -499,13 +505,16 @@ void drawScroll(Canvas& c) {  // the copy of the rite: a rolled parchment tied w
   Mask band = blank(), bow = blank(), tails = blank(), seal = blank();
   addPolygon(band, f.quad(46, -r - 1, 55, r + 1));
   const Point k = f.at(50, r - 2);
-  addPolygon(tails, {{k.x - 2, k.y}, {k.x - 12, k.y + 28}, {k.x - 6, k.y + 25}, {k.x - 3, k.y + 30}, {k.x + 2, k.y + 2}});
-  addPolygon(tails, {{k.x + 2, k.y}, {k.x + 14, k.y + 24}, {k.x + 16, k.y + 18}, {k.x + 21, k.y + 20}, {k.x + 6, k.y - 1}});
+  addPolygon(tails,
+             {{k.x - 2, k.y}, {k.x - 12, k.y + 28}, {k.x - 6, k.y + 25}, {k.x - 3, k.y + 30}, {k.x + 2, k.y + 2}});
+  addPolygon(tails,
+             {{k.x + 2, k.y}, {k.x + 14, k.y + 24}, {k.x + 16, k.y + 18}, {k.x + 21, k.y + 20}, {k.x + 6, k.y - 1}});
   const Frame loops(k.x, k.y, -24);
   addPolygon(bow, loops.ellipse(-11, 3, 11, 6, 24));
   addPolygon(bow, loops.ellipse(11, 3, 11, 6, 24));
   addEllipse(seal, k.x, k.y, 6.5f, 6);
-  const Paint red = linearGradient(0, k.y - 40, 0, k.y + 30, {{0, rgb(0xE8405A)}, {0.5f, palette::ruby}, {1, rgb(0x5A0A1A)}});
+  const Paint red =
+      linearGradient(0, k.y - 40, 0, k.y + 30, {{0, rgb(0xE8405A)}, {0.5f, palette::ruby}, {1, rgb(0x5A0A1A)}});
   c.fill(band, red);
   bevel(c, band, 2, 0.5f);
   ink(c, band, 1, 0.8f);
@@ -531,7 +540,8 @@ void drawTorch(Canvas& c) {  // a pine torch: a pine stave, its head wrapped in 
   addPolygon(stave, {f.at(0, -4.5f), f.at(52, -6), f.at(52, 6), f.at(0, 4.5f)});
   addPolygon(stave, f.ellipse(0, 0, 2, 4.5f, 16));
   addPolygon(wrap, {f.at(42, -9), f.at(64, -11.5f), f.at(68, 0), f.at(64, 11.5f), f.at(42, 9)});
-  for (float u : {47.0f, 54.0f, 61.0f}) addPolygon(bands, {f.at(u - 1.5f, -13), f.at(u + 2.5f, -13), f.at(u + 1.5f, 13), f.at(u - 2.5f, 13)});
+  for (float u : {47.0f, 54.0f, 61.0f})
+    addPolygon(bands, {f.at(u - 1.5f, -13), f.at(u + 2.5f, -13), f.at(u + 1.5f, 13), f.at(u - 2.5f, 13)});
   const Point b = f.at(66, 0);
   std::vector<Point> tongue;
   appendQuadratic(tongue, {b.x - 15, b.y + 3}, {b.x - 22, b.y - 21}, {b.x + 4, b.y - 46}, 14);
@@ -554,7 +564,8 @@ void drawTorch(Canvas& c) {  // a pine torch: a pine stave, its head wrapped in 
   c.fill(intersected(bands, wrap), solid(rgb(0x140A04)), Blend::Over, 0.6f);
   bevel(c, wrap, 3, 0.55f);
   ink(c, wrap);
-  c.fill(flame, linearGradient(0, b.y - 46, 0, b.y + 5, {{0, rgb(0xFFC050)}, {0.55f, rgb(0xF07018)}, {1, rgb(0xC83A08)}}));
+  c.fill(flame,
+         linearGradient(0, b.y - 46, 0, b.y + 5, {{0, rgb(0xFFC050)}, {0.55f, rgb(0xF07018)}, {1, rgb(0xC83A08)}}));
   c.fill(core, linearGradient(0, b.y - 29, 0, b.y + 3, {{0, rgb(0xFFF8D0)}, {1, rgb(0xFFC860)}}));
   ink(c, flame, 1, 0.35f);
 }
@@ -562,11 +573,12 @@ void drawTorch(Canvas& c) {  // a pine torch: a pine stave, its head wrapped in 
 // A glimmerstone cut as a long hexagonal point with a rune carved in its face; `alive` lights it.
 void drawGlimmerstone(Canvas& c, bool alive) {
   const float cx = 64;
-  const std::vector<Point> outline = alive
-      ? std::vector<Point>{{cx, 10}, {cx + 28, 34}, {cx + 30, 84}, {cx + 8, 116}, {cx - 14, 114}, {cx - 32, 82}, {cx - 28, 32}}
-      // The chip is the point broken off: a jagged foot.
-      : std::vector<Point>{{cx - 2, 18}, {cx + 26, 40}, {cx + 30, 80}, {cx + 18, 92}, {cx + 8, 84}, {cx - 2, 102},
-                           {cx - 14, 90}, {cx - 28, 96}, {cx - 32, 72}, {cx - 26, 38}};
+  const std::vector<Point> outline =
+      alive ? std::vector<Point>{{cx, 10},       {cx + 28, 34}, {cx + 30, 84}, {cx + 8, 116},
+                                 {cx - 14, 114}, {cx - 32, 82}, {cx - 28, 32}}
+            // The chip is the point broken off: a jagged foot.
+            : std::vector<Point>{{cx - 2, 18},  {cx + 26, 40}, {cx + 30, 80}, {cx + 18, 92}, {cx + 8, 84},
+                                 {cx - 2, 102}, {cx - 14, 90}, {cx - 28, 96}, {cx - 32, 72}, {cx - 26, 38}};
   const Point apex{cx - 4, alive ? 52.0f : 56.0f};
   Mask stone = blank(), rune = blank();
   addPolygon(stone, outline);
@@ -580,7 +592,8 @@ void drawGlimmerstone(Canvas& c, bool alive) {
     glow(c, stone, 18, rgb(0x7AD0FF), 0.9f);
     shadow(c, stone);
     facetStone(c, stone, outline, apex, rgb(0x4A9ADA), 0.55f);
-    c.fill(stone, radialGradient(cx - 2, 70, 36, {{0, rgb(0xFFF4C8, 0.75f)}, {0.5f, rgb(0xA8E4FF, 0.3f)}, {1, rgb(0xA8E4FF, 0)}}));
+    c.fill(stone, radialGradient(cx - 2, 70, 36,
+                                 {{0, rgb(0xFFF4C8, 0.75f)}, {0.5f, rgb(0xA8E4FF, 0.3f)}, {1, rgb(0xA8E4FF, 0)}}));
     glow(c, rune, 5, rgb(0xC8F0FF), 0.9f);
     c.fill(rune, solid(rgb(0xFFFFF0)));
     ink(c, stone, 1.3f, 0.8f);
@@ -596,7 +609,8 @@ void drawGlimmerstone(Canvas& c, bool alive) {
 }
 
 void drawShard(Canvas& c) {  // the last black shard: broad jagged obsidian breathing violet whispers
-  const std::vector<Point> outline = {{58, 8}, {80, 36}, {76, 52}, {94, 70}, {84, 118}, {62, 104}, {46, 112}, {36, 72}, {44, 40}};
+  const std::vector<Point> outline = {{58, 8},   {80, 36},  {76, 52}, {94, 70}, {84, 118},
+                                      {62, 104}, {46, 112}, {36, 72}, {44, 40}};
   Mask glass = blank(), wisps = blank();
   addPolygon(glass, outline);
   for (int k = 0; k < 3; ++k) {
@@ -604,7 +618,8 @@ void drawShard(Canvas& c) {  // the last black shard: broad jagged obsidian brea
     for (int s = 0; s <= 24; ++s) {
       const float t = s / 24.0f;
       const float side = k == 1 ? 1.0f : -1.0f;
-      line.push_back({64 + side * (26 + 24 * t) + 5 * std::sin(t * 9 + k), 92 - k * 26.0f - 50 * t * (0.4f + 0.3f * k)});
+      line.push_back(
+          {64 + side * (26 + 24 * t) + 5 * std::sin(t * 9 + k), 92 - k * 26.0f - 50 * t * (0.4f + 0.3f * k)});
     }
     addPolyline(wisps, line, 2.6f - 0.3f * k);
   }
@@ -638,7 +653,8 @@ void drawGrapnel(Canvas& c) {  // a coil of rope tied to the eye of an iron grap
     addPolyline(hook, tine, 6);
     const Point tip = tine.back(), before = tine[tine.size() - 3];
     const float dx = tip.x - before.x, dy = tip.y - before.y, len = std::max(1e-3f, std::hypot(dx, dy));
-    addPolygon(hook, {{tip.x - dy / len * 5, tip.y + dx / len * 5}, {tip.x + dx / len * 9, tip.y + dy / len * 9},
+    addPolygon(hook, {{tip.x - dy / len * 5, tip.y + dx / len * 5},
+                      {tip.x + dx / len * 9, tip.y + dy / len * 9},
                       {tip.x + dy / len * 5, tip.y - dx / len * 5}});
   }
   addPolygon(hook, f.ellipse(top, 0, 5.5f, 5.5f, 20));
@@ -660,23 +676,56 @@ void drawGrapnel(Canvas& c) {  // a coil of rope tied to the eye of an iron grap
 Canvas storyItem(int id) {
   Canvas c(kSize, kSize);
   switch (id) {
-    case 1: drawKey(c); break;
-    case 2: drawLantern(c); break;
-    case 3: drawLetter(c); break;
-    case 4: ropeCoil(c, 60, 62, 10, 44, 0.76f, {104, 102}, 7.5f); break;
-    case 6: drawGroat(c); break;
-    case 7: drawHerb(c); break;
-    case 8: drawHorn(c); break;
-    case 31: drawSpyglass(c); break;
-    case 33: drawSplinter(c); break;
-    case 34: drawFish(c); break;
-    case 37: drawScroll(c); break;
-    case 46: drawTorch(c); break;
-    case 48: drawGlimmerstone(c, false); break;
-    case 49: drawShard(c); break;
-    case 50: drawGrapnel(c); break;
-    case 51: drawGlimmerstone(c, true); break;
-    default: break;
+    case 1:
+      drawKey(c);
+      break;
+    case 2:
+      drawLantern(c);
+      break;
+    case 3:
+      drawLetter(c);
+      break;
+    case 4:
+      ropeCoil(c, 60, 62, 10, 44, 0.76f, {104, 102}, 7.5f);
+      break;
+    case 6:
+      drawGroat(c);
+      break;
+    case 7:
+      drawHerb(c);
+      break;
+    case 8:
+      drawHorn(c);
+      break;
+    case 31:
+      drawSpyglass(c);
+      break;
+    case 33:
+      drawSplinter(c);
+      break;
+    case 34:
+      drawFish(c);
+      break;
+    case 37:
+      drawScroll(c);
+      break;
+    case 46:
+      drawTorch(c);
+      break;
+    case 48:
+      drawGlimmerstone(c, false);
+      break;
+    case 49:
+      drawShard(c);
+      break;
+    case 50:
+      drawGrapnel(c);
+      break;
+    case 51:
+      drawGlimmerstone(c, true);
+      break;
+    default:
+      break;
   }
   return c;
 }

@@ -105,7 +105,8 @@ Canvas titlePicture() {
   constexpr float logoTop = 40, lampClearance = 40;
   const Canvas logo = gameTitleLogo();
   const float towerTop = logoTop + static_cast<float>(logo.height()) + lampClearance;
-  Canvas c = place::drawHarbourView(kW, {.light = place::Light::Dusk, .towerX = 0.87f, .towerTopY = towerTop, .seed = 303});
+  Canvas c =
+      place::drawHarbourView(kW, {.light = place::Light::Dusk, .towerX = 0.87f, .towerTopY = towerTop, .seed = 303});
   c.draw(logo, (kW - logo.width()) / 2, static_cast<int>(logoTop));
   return c;
 }
@@ -118,9 +119,9 @@ Canvas birdStrip() {
     const float lift = std::cos(f / 9.0f * 2 * 3.14159265f);  // 1 up, -1 down
     Mask bird(64, 64);
     addEllipse(bird, 32, 34, 12, 5);
-    addEllipse(bird, 45, 31, 5, 4);                                    // head
-    addPolygon(bird, {{48, 30}, {56, 32}, {48, 33}});                  // beak
-    addPolygon(bird, {{21, 34}, {8, 28}, {10, 38}});                   // tail
+    addEllipse(bird, 45, 31, 5, 4);                    // head
+    addPolygon(bird, {{48, 30}, {56, 32}, {48, 33}});  // beak
+    addPolygon(bird, {{21, 34}, {8, 28}, {10, 38}});   // tail
     for (float side : {-1.0f, 1.0f}) {
       const float tipY = 34 - lift * 24 * (side < 0 ? 1.0f : 0.8f);
       addPolygon(bird, {{26, 33}, {36, 33}, {32 + side * 4, tipY}, {28 + side * 2, tipY + 2}});
@@ -180,7 +181,9 @@ Canvas newMorning() {
   place::drawSea(c, 410, rgb(0x5A8AB8), rgb(0x2A5A88), sky, 406);
   place::drawHills(c, 440, 50, 320, rgb(0x7AA04A), rgb(0x4A7A2A), 407);
   Mask fields(kW, kH);
-  for (int i = 0; i < 6; ++i) addPolygon(fields, {{i * 190.0f - 60, 560}, {i * 190.0f + 120, 520}, {i * 190.0f + 170, 590}, {i * 190.0f - 20, 640}});
+  for (int i = 0; i < 6; ++i)
+    addPolygon(fields,
+               {{i * 190.0f - 60, 560}, {i * 190.0f + 120, 520}, {i * 190.0f + 170, 590}, {i * 190.0f - 20, 640}});
   c.fill(fields, linearGradient(0, 520, 0, 640, {{0, rgb(0xE8C860)}, {1, rgb(0xB8902A)}}), Blend::Over, 0.85f);
   place::drawHouses(c, 560, 900, 520, 0.6f, rgb(0xE8DCC0), rgb(0x8A3A2A), false, 408);
   Mask mill(kW, kH);
@@ -194,7 +197,8 @@ Canvas newMorning() {
   c.fill(sails, solid(rgb(0x6A4A30)));
   place::drawHills(c, 640, 30, 260, rgb(0x5A8A30), rgb(0x2A4A1A), 409);
   place::drawPath(c, 480, 240, 620, 520, rgb(0xB09A70), rgb(0x8A7A58));
-  for (float x : {40.0f, 990.0f}) place::drawLeafTree(c, x, 780, 420, rgb(0x4A7A2A), rgb(0x3A2A1A), static_cast<std::uint32_t>(x) + 410);
+  for (float x : {40.0f, 990.0f})
+    place::drawLeafTree(c, x, 780, 420, rgb(0x4A7A2A), rgb(0x3A2A1A), static_cast<std::uint32_t>(x) + 410);
   warmLight(c, 0.2f * kW, 0.16f * kH, 420, 0xFFF0C0, 0.25f);
   vignette(c, 0.3f);
   return c;

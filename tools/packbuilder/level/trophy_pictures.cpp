@@ -47,15 +47,23 @@ void drawTrophyShelf(Canvas& c, float x, float y, float w, std::uint32_t seed) {
         break;
       case 1: {  // a medal on its stand
         Mask ribbon(kWidth, kHeight);
-        addPolygon(ribbon, {{ax + 4 * k, y - 52 * k}, {ax + 24 * k, y - 52 * k}, {ax + 18 * k, y - 26 * k}, {ax + 10 * k, y - 26 * k}});
-        c.fill(ribbon, solid(hash01(static_cast<std::uint32_t>(i), 2, seed) < 0.5f ? palette::ruby : palette::sapphire));
+        addPolygon(ribbon, {{ax + 4 * k, y - 52 * k},
+                            {ax + 24 * k, y - 52 * k},
+                            {ax + 18 * k, y - 26 * k},
+                            {ax + 10 * k, y - 26 * k}});
+        c.fill(ribbon,
+               solid(hash01(static_cast<std::uint32_t>(i), 2, seed) < 0.5f ? palette::ruby : palette::sapphire));
         addEllipse(gold, ax + 14 * k, y - 18 * k, 13 * k, 13 * k);
         addRect(gold, ax + 4 * k, y - 4 * k, 20 * k, 4 * k);
         ax += 40 * k;
         break;
       }
       default:  // a shield
-        addPolygon(gold, {{ax, y - 48 * k}, {ax + 30 * k, y - 48 * k}, {ax + 30 * k, y - 24 * k}, {ax + 15 * k, y - 2 * k}, {ax, y - 24 * k}});
+        addPolygon(gold, {{ax, y - 48 * k},
+                          {ax + 30 * k, y - 48 * k},
+                          {ax + 30 * k, y - 24 * k},
+                          {ax + 15 * k, y - 2 * k},
+                          {ax, y - 24 * k}});
         ax += 42 * k;
         break;
     }
@@ -69,9 +77,15 @@ void drawTrophyShelf(Canvas& c, float x, float y, float w, std::uint32_t seed) {
 // shelves of awards, a chequered floor; the cards lie over it, so it is darkened under them.
 Canvas trophyBackground() {
   Canvas c(kWidth, kHeight);
-  place::drawRoom(c, {.wall = place::Wall::Stone, .floor = place::Floor::Chequer, .wallColour = rgb(0x6A6070),
-                      .floorColour = rgb(0x5A4A40), .floorY = 600, .beams = true, .light = rgb(0xFFB060),
-                      .lightX = 384, .seed = 28});
+  place::drawRoom(c, {.wall = place::Wall::Stone,
+                      .floor = place::Floor::Chequer,
+                      .wallColour = rgb(0x6A6070),
+                      .floorColour = rgb(0x5A4A40),
+                      .floorY = 600,
+                      .beams = true,
+                      .light = rgb(0xFFB060),
+                      .lightX = 384,
+                      .seed = 28});
   place::drawWindow(c, 300, 110, 170, 330, true, place::skyFor(place::Light::Night, 29, 0.5f, 0.2f), rgb(0x8A8070));
   place::drawHangingBanner(c, 180, 90, 70, 230, rgb(0x1D3F8A), palette::gold);
   place::drawHangingBanner(c, 520, 90, 70, 230, rgb(0x8A1D2E), palette::gold);

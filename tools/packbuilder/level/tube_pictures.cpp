@@ -125,11 +125,16 @@ Canvas shadowOf(const Mask& m) {
 
 Canvas tubeShadowFrame(int frame) {
   switch (frame) {
-    case 0: return shadowOf(horizontalTube(kCell, kCell));
-    case 1: return shadowOf(united(horizontalTube(kCell, kCell), verticalTube(kCell, kCell)));
-    case 2: return shadowOf(cornerTube());
-    case 3: return shadowOf(neckStub());
-    default: return Canvas(kCell, kCell);
+    case 0:
+      return shadowOf(horizontalTube(kCell, kCell));
+    case 1:
+      return shadowOf(united(horizontalTube(kCell, kCell), verticalTube(kCell, kCell)));
+    case 2:
+      return shadowOf(cornerTube());
+    case 3:
+      return shadowOf(neckStub());
+    default:
+      return Canvas(kCell, kCell);
   }
 }
 
@@ -196,7 +201,8 @@ Canvas vatFrame(int frame) {
       bevel(c, cap, 3, 0.7f);
       break;
     }
-    case 4: return shadowOf(largeVatBody());
+    case 4:
+      return shadowOf(largeVatBody());
     case 5: {
       Mask floor(kCell, kCell);
       addEllipse(floor, 64, 112, 50, 10);
@@ -208,7 +214,8 @@ Canvas vatFrame(int frame) {
       addRect(spout, 64, 64 - kBore, 64, 2 * kBore);
       return shadowOf(spout);
     }
-    case 7: return shadowOf(stopperCap());
+    case 7:
+      return shadowOf(stopperCap());
     case 8: {  // a small vat: a glass bulb on the feed pipe
       paintGlass(c, horizontalTube(kCell, kCell));
       const Mask bulb = smallVatBulb();
@@ -220,7 +227,8 @@ Canvas vatFrame(int frame) {
       collar(c, kCell - 6, 64, false);
       break;
     }
-    default: return shadowOf(united(smallVatBulb(), horizontalTube(kCell, kCell)));
+    default:
+      return shadowOf(united(smallVatBulb(), horizontalTube(kCell, kCell)));
   }
   return c;
 }
@@ -238,8 +246,15 @@ Mask flaskShape() {
 
 Mask brokenFlaskShape() {
   Mask m(kCell, kCell);
-  addPolygon(m, {{kFlaskX - 30, 80}, {kFlaskX - 22, 66}, {kFlaskX - 10, 74}, {kFlaskX - 2, 60}, {kFlaskX + 8, 72},
-                 {kFlaskX + 18, 62}, {kFlaskX + 30, 80}, {kFlaskX + 30, 84}, {kFlaskX - 30, 84}});
+  addPolygon(m, {{kFlaskX - 30, 80},
+                 {kFlaskX - 22, 66},
+                 {kFlaskX - 10, 74},
+                 {kFlaskX - 2, 60},
+                 {kFlaskX + 8, 72},
+                 {kFlaskX + 18, 62},
+                 {kFlaskX + 30, 80},
+                 {kFlaskX + 30, 84},
+                 {kFlaskX - 30, 84}});
   return intersected(m, flaskShape());
 }
 
@@ -268,7 +283,8 @@ Canvas flaskFrame(int frame) {
       break;
     }
     case 1:
-    case 4: return shadowOf(shifted(frame == 1 ? flaskShape() : brokenFlaskShape(), 8, 8));
+    case 4:
+      return shadowOf(shifted(frame == 1 ? flaskShape() : brokenFlaskShape(), 8, 8));
     default: {  // the liquid, white for tinting
       Mask liquid(kCell, kCell);
       addEllipse(liquid, kFlaskX, 80, 26, 24);
@@ -370,7 +386,8 @@ Canvas needles() {
     const float ox = frame * 128.0f + 47, oy = 32;
     Mask needle(256, 64);
     if (frame == 0) {
-      addPolygon(needle, {{ox - 14, oy - 4}, {ox + 74, oy - 1.5f}, {ox + 78, oy}, {ox + 74, oy + 1.5f}, {ox - 14, oy + 4}});
+      addPolygon(needle,
+                 {{ox - 14, oy - 4}, {ox + 74, oy - 1.5f}, {ox + 78, oy}, {ox + 74, oy + 1.5f}, {ox - 14, oy + 4}});
       c.fill(needle, solid(palette::ruby));
     } else {
       addPolygon(needle, {{ox + 40, oy - 1}, {ox + 62, oy - 5}, {ox + 80, oy}, {ox + 62, oy + 5}, {ox + 40, oy + 1}});
@@ -454,10 +471,12 @@ Canvas strip(int frames, int w, int h, Canvas (*frame)(int)) {
 }  // namespace
 
 void registerTubePictures(Registry& registry) {
-  addPngPicture(registry, "graphics/glasstubes.png", {kCell, kCell, 6}, "1", [] { return strip(6, kCell, kCell, tubeFrame); });
+  addPngPicture(registry, "graphics/glasstubes.png", {kCell, kCell, 6}, "1",
+                [] { return strip(6, kCell, kCell, tubeFrame); });
   addPngPicture(registry, "graphics/glasstubes_shadow.png", {kCell, kCell, 6}, "1",
                 [] { return strip(6, kCell, kCell, tubeShadowFrame); });
-  addPngPicture(registry, "graphics/glasstubes_vat.png", {kCell, kCell, 10}, "1", [] { return strip(10, kCell, kCell, vatFrame); });
+  addPngPicture(registry, "graphics/glasstubes_vat.png", {kCell, kCell, 10}, "1",
+                [] { return strip(10, kCell, kCell, vatFrame); });
   addPngPicture(registry, "graphics/glasstubes_flask.png", {kCell, kCell, 5}, "1",
                 [] { return strip(5, kCell, kCell, flaskFrame); });
   addPngPicture(registry, "graphics/tiles_back.png", {}, "1", tileBack);

@@ -27,8 +27,8 @@ Paint masonry(Color stone, float k, float left, float right, std::uint32_t seed)
     const int row = static_cast<int>(std::floor(y / rowH));
     const float shifted = x + (row % 2) * blockW * 0.5f;
     const int col = static_cast<int>(std::floor(shifted / blockW));
-    Color base = mix(stone.scaled(0.85f), stone.scaled(1.1f), hash01(static_cast<std::uint32_t>(row + 4096),
-                                                                       static_cast<std::uint32_t>(col + 4096), seed));
+    Color base = mix(stone.scaled(0.85f), stone.scaled(1.1f),
+                     hash01(static_cast<std::uint32_t>(row + 4096), static_cast<std::uint32_t>(col + 4096), seed));
     const float fy = y - row * rowH, fx = shifted - col * blockW;
     if (fy < 1.2f * k || fx < 1.2f * k) base = base.scaled(0.6f);
     const float t = std::clamp((x - left) / std::max(1.0f, right - left), 0.0f, 1.0f);
@@ -154,7 +154,8 @@ void drawHarbourTower(Canvas& c, float x, float groundY, float topY, bool lanter
   Mask glass = blankOf(c), cap = blankOf(c);
   addRect(glass, x - 14, topY - 34, 28, 34);
   addCone(cap, x, topY - 32, 20, 22);
-  c.fillAll(radialGradient(x, topY - 18, 160, {{0, rgb(0xFFD080, 0.55f)}, {0.3f, rgb(0xFFB050, 0.18f)}, {1, rgb(0xFFB050, 0)}}),
+  c.fillAll(radialGradient(x, topY - 18, 160,
+                           {{0, rgb(0xFFD080, 0.55f)}, {0.3f, rgb(0xFFB050, 0.18f)}, {1, rgb(0xFFB050, 0)}}),
             Blend::Add);
   c.fill(glass, radialGradient(x, topY - 18, 22, {{0, rgb(0xFFFBE0)}, {1, rgb(0xFFC060)}}));
   Mask bars = blankOf(c);
@@ -165,14 +166,16 @@ void drawHarbourTower(Canvas& c, float x, float groundY, float topY, bool lanter
 
 void drawCandle(Canvas& c, float x, float topY, float baseY) {
   const float half = 7.5f;
-  c.fillAll(radialGradient(x, topY - 10, 90, {{0, rgb(0xFFC870, 0.42f)}, {0.4f, rgb(0xFFA040, 0.12f)}, {1, rgb(0xFFA040, 0)}}),
+  c.fillAll(radialGradient(x, topY - 10, 90,
+                           {{0, rgb(0xFFC870, 0.42f)}, {0.4f, rgb(0xFFA040, 0.12f)}, {1, rgb(0xFFA040, 0)}}),
             Blend::Add);
   Mask wax = blankOf(c);
   addRect(wax, x - half, topY, 2 * half, baseY - topY);
   addEllipse(wax, x, topY, half, 2.5f);
   addCapsule(wax, x - half + 1.5f, topY + 1, x - half + 1.5f, topY + 12, 1.6f);  // drips
   addCapsule(wax, x + half - 2, topY + 1, x + half - 2, topY + 7, 1.4f);
-  c.fill(wax, linearGradient(x - half, 0, x + half, 0, {{0, rgb(0xC9A877)}, {0.3f, rgb(0xFFF8E6)}, {0.65f, rgb(0xF2E6C8)}, {1, rgb(0x9C7E52)}}));
+  c.fill(wax, linearGradient(x - half, 0, x + half, 0,
+                             {{0, rgb(0xC9A877)}, {0.3f, rgb(0xFFF8E6)}, {0.65f, rgb(0xF2E6C8)}, {1, rgb(0x9C7E52)}}));
   Mask pool = blankOf(c);
   addEllipse(pool, x, topY, half - 2, 1.5f);
   c.fill(pool, solid(rgb(0xFFF3D0)), Blend::Over, 0.9f);
@@ -194,17 +197,27 @@ void drawIslands(Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed, 
   Mask peak = blankOf(c), snow = blankOf(c);
   const float px = w * 0.2f;
   const float k = peakHeight;
-  addPolygon(peak, {{px - 150, horizonY + 2}, {px - 60, horizonY - 50 * k}, {px - 20, horizonY - 92 * k},
-                    {px + 10, horizonY - 78 * k}, {px + 40, horizonY - 60 * k}, {px + 130, horizonY + 2}});
-  addPolygon(snow, {{px - 44, horizonY - 62 * k}, {px - 20, horizonY - 92 * k}, {px + 10, horizonY - 78 * k},
-                    {px + 30, horizonY - 64 * k}, {px + 8, horizonY - 68 * k}, {px - 12, horizonY - 60 * k},
+  addPolygon(peak, {{px - 150, horizonY + 2},
+                    {px - 60, horizonY - 50 * k},
+                    {px - 20, horizonY - 92 * k},
+                    {px + 10, horizonY - 78 * k},
+                    {px + 40, horizonY - 60 * k},
+                    {px + 130, horizonY + 2}});
+  addPolygon(snow, {{px - 44, horizonY - 62 * k},
+                    {px - 20, horizonY - 92 * k},
+                    {px + 10, horizonY - 78 * k},
+                    {px + 30, horizonY - 64 * k},
+                    {px + 8, horizonY - 68 * k},
+                    {px - 12, horizonY - 60 * k},
                     {px - 28, horizonY - 66 * k}});
-  c.fill(peak, linearGradient(px - 60, 0, px + 60, 0, {{0, hazed(rgb(0x6A7088), 0.5f)}, {1, hazed(rgb(0x3A4058), 0.5f)}}));
+  c.fill(peak,
+         linearGradient(px - 60, 0, px + 60, 0, {{0, hazed(rgb(0x6A7088), 0.5f)}, {1, hazed(rgb(0x3A4058), 0.5f)}}));
   c.fill(snow, solid(hazed(rgb(0xF4F6FF), 0.3f)));
   // The fire mountain, smoking, an ember glow at its crater.
   const float vx = w * 0.04f;
   Mask cone = blankOf(c);
-  addPolygon(cone, {{vx - 90, horizonY + 2}, {vx - 16, horizonY - 58}, {vx + 14, horizonY - 58}, {vx + 100, horizonY + 2}});
+  addPolygon(cone,
+             {{vx - 90, horizonY + 2}, {vx - 16, horizonY - 58}, {vx + 14, horizonY - 58}, {vx + 100, horizonY + 2}});
   c.fill(cone, solid(hazed(rgb(0x3A2A2A), 0.45f)));
   Mask smoke = blankOf(c);
   for (int i = 0; i < 7; ++i) {
@@ -220,7 +233,9 @@ void drawIslands(Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed, 
   for (int i = 0; i < 14; ++i) {
     const float tx = fx - 90 + 180 * rnd(i, 1, seed), lift = 18 * (1 - std::abs(tx - fx) / 110);
     const float th = 14 + 14 * rnd(i, 2, seed);
-    addPolygon(isle, {{tx, horizonY - lift - th}, {tx + th * 0.35f, horizonY - lift + 2}, {tx - th * 0.35f, horizonY - lift + 2}});
+    addPolygon(
+        isle,
+        {{tx, horizonY - lift - th}, {tx + th * 0.35f, horizonY - lift + 2}, {tx - th * 0.35f, horizonY - lift + 2}});
   }
   Mask sea = blankOf(c);
   addRect(sea, 0, 0, w, horizonY + 1);
@@ -229,7 +244,10 @@ void drawIslands(Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed, 
 
 void drawSailboat(Canvas& c, float x, float waterY, float k, Color sail) {
   Mask hull = blankOf(c), mast = blankOf(c), sails = blankOf(c);
-  addPolygon(hull, {{x - 34 * k, waterY - 10 * k}, {x + 38 * k, waterY - 12 * k}, {x + 26 * k, waterY + 2 * k}, {x - 26 * k, waterY + 2 * k}});
+  addPolygon(hull, {{x - 34 * k, waterY - 10 * k},
+                    {x + 38 * k, waterY - 12 * k},
+                    {x + 26 * k, waterY + 2 * k},
+                    {x - 26 * k, waterY + 2 * k}});
   addRect(mast, x - 1.5f * k, waterY - 80 * k, 3 * k, 72 * k);
   addPolygon(sails, {{x + 3 * k, waterY - 78 * k}, {x + 3 * k, waterY - 16 * k}, {x + 36 * k, waterY - 18 * k}});
   addPolygon(sails, {{x - 3 * k, waterY - 70 * k}, {x - 3 * k, waterY - 16 * k}, {x - 28 * k, waterY - 18 * k}});
@@ -240,7 +258,8 @@ void drawSailboat(Canvas& c, float x, float waterY, float k, Color sail) {
   paintWood(wood, hull, 613);
   c.draw(wood, 0, 0);
   c.fill(mast, solid(palette::woodDark));
-  c.fill(sails, linearGradient(x - 28 * k, 0, x + 36 * k, 0, {{0, sail.scaled(0.8f)}, {0.5f, sail}, {1, sail.scaled(0.75f)}}));
+  c.fill(sails,
+         linearGradient(x - 28 * k, 0, x + 36 * k, 0, {{0, sail.scaled(0.8f)}, {0.5f, sail}, {1, sail.scaled(0.75f)}}));
   bevel(c, sails, 2 * k, 0.3f);
 }
 
@@ -256,7 +275,9 @@ Canvas drawValley(int width, const ValleyView& v) {
   Mask sea = blankOf(c);
   addRect(sea, seaLeft ? 0 : w * 0.6f, 450, w * 0.4f, 30);
   c.fill(sea, solid(mix(sky.horizon, rgb(0x6A7888), 0.5f)));
-  const Color far = mix(rgb(0x5A7090), sky.horizon, 0.35f), grass = night ? rgb(0x1E3A2A) : dusk ? rgb(0x3A5A3A) : rgb(0x5A8A3A);
+  const Color far = mix(rgb(0x5A7090), sky.horizon, 0.35f), grass = night  ? rgb(0x1E3A2A)
+                                                                    : dusk ? rgb(0x3A5A3A)
+                                                                           : rgb(0x5A8A3A);
   drawHills(c, 470, 50, 240, far, mix(far, grass, 0.4f), v.seed + 1);
   drawMist(c, 440, 520, sky.horizon, 0.35f, v.seed + 2);
   // The castle's hill, the castle on it, the road winding up.
@@ -296,7 +317,8 @@ Canvas drawHarbourView(int width, const HarbourView& v) {
   drawSky(c, sky, horizon);
   drawIslands(c, horizon, sky, v.seed + 1, v.peakHeight);
   const bool evening = v.light == Light::Dusk || v.light == Light::Night;
-  drawSea(c, horizon, evening ? rgb(0x4A4A7A) : rgb(0x5A7AA8), evening ? rgb(0x10142C) : rgb(0x1A3050), sky, v.seed + 2);
+  drawSea(c, horizon, evening ? rgb(0x4A4A7A) : rgb(0x5A7AA8), evening ? rgb(0x10142C) : rgb(0x1A3050), sky,
+          v.seed + 2);
   drawMist(c, horizon - 20, horizon + 30, sky.horizon, 0.3f, v.seed + 3);
   // The headland on the left, pines along its crest, a boat in its lee.
   drawHeadland(c, false, 640, w * 0.22f, 170, rgb(0x5A5448), rgb(0x3A5A30), v.seed + 4);

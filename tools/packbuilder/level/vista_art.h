@@ -42,9 +42,9 @@ struct HarbourView {
   Light light = Light::Dusk;
   float towerX = 0.855f;  // relative to the width
   float towerTopY = 243;
-  bool candle = false;    // a candle on the gallery in place of the lantern, its wick's foot 46 above towerTopY
+  bool candle = false;  // a candle on the gallery in place of the lantern, its wick's foot 46 above towerTopY
   std::uint32_t seed = 1;
-  float peakHeight = 1;   // the far snow peak's height (see drawIslands)
+  float peakHeight = 1;  // the far snow peak's height (see drawIslands)
 };
 art::Canvas drawHarbourView(int width, const HarbourView& view);
 

@@ -78,8 +78,8 @@ void drawWolf(Canvas& c, float x, float groundY, float scale, bool faceLeft, uns
   polygonAt(coat, w, {{10, 78}, {44, 92}, {66, 72}, {50, 48}});  // neck, the head held low
   const Point skull = w.at(58, 80);
   addEllipse(coat, skull.x, skull.y, 18 * scale, 15 * scale);
-  polygonAt(coat, w, {{60, 92}, {92, 80}, {96, 74}, {90, 70}, {64, 66}});   // muzzle
-  polygonAt(coat, w, {{44, 88}, {46, 112}, {58, 92}});                      // ears
+  polygonAt(coat, w, {{60, 92}, {92, 80}, {96, 74}, {90, 70}, {64, 66}});  // muzzle
+  polygonAt(coat, w, {{44, 88}, {46, 112}, {58, 92}});                     // ears
   polygonAt(coat, w, {{54, 92}, {62, 112}, {68, 88}});
   addLeg(coat, w, {40, 50}, {42, 26}, {44, 2}, 13);
   addLeg(coat, w, {-40, 54}, {-30, 30}, {-42, 4}, 16);
@@ -89,7 +89,8 @@ void drawWolf(Canvas& c, float x, float groundY, float scale, bool faceLeft, uns
   addEllipse(coat, brush.x, brush.y, 10 * scale, 20 * scale);
   // Ruffs of fur at the throat, the belly and the tail's edge.
   for (int i = 0; i < 5; ++i) {
-    addTuft(coat, w.at(44 + i * 3.0f, 54 - i * 2.0f), w.at(44 + i * 3.0f, 50 - i * 2.0f), w.at(42 + i * 3.5f, 44 - i * 1.5f), 7 * scale);
+    addTuft(coat, w.at(44 + i * 3.0f, 54 - i * 2.0f), w.at(44 + i * 3.0f, 50 - i * 2.0f),
+            w.at(42 + i * 3.5f, 44 - i * 1.5f), 7 * scale);
     addTuft(coat, w.at(-30 + i * 12.0f, 36), w.at(-30 + i * 12.0f, 33), w.at(-33 + i * 12.0f, 30), 6 * scale);
   }
   c.fill(blurred(coat, 6 * scale), solid(rgb(0x000000)), Blend::Over, 0.25f);
@@ -109,7 +110,8 @@ void drawWolf(Canvas& c, float x, float groundY, float scale, bool faceLeft, uns
   // Strokes of fur along the coat.
   Mask fur = blank();
   for (int i = 0; i < 46; ++i) {
-    const float u = -90 + 170 * hash01(static_cast<std::uint32_t>(i), 1, seed), v = 20 + 80 * hash01(static_cast<std::uint32_t>(i), 2, seed);
+    const float u = -90 + 170 * hash01(static_cast<std::uint32_t>(i), 1, seed),
+                v = 20 + 80 * hash01(static_cast<std::uint32_t>(i), 2, seed);
     addTuft(fur, w.at(u, v), w.at(u - 4, v - 3), w.at(u - 9, v - 6), 2.4f * scale);
   }
   c.fill(intersected(fur, shrunk(coat, 1)), solid(rgb(0x2E3036)), Blend::Over, 0.45f);

@@ -27,14 +27,17 @@ struct Pen {
 };
 
 constexpr Pen L(float x0, float y0, float x1, float y1) { return {Pen::Line, x0, y0, x1, y1}; }
-constexpr Pen Q(float x0, float y0, float cx, float cy, float x1, float y1) { return {Pen::Curve, x0, y0, cx, cy, x1, y1}; }
+constexpr Pen Q(float x0, float y0, float cx, float cy, float x1, float y1) {
+  return {Pen::Curve, x0, y0, cx, cy, x1, y1};
+}
 constexpr Pen O(float cx, float cy, float r) { return {Pen::Circle, cx, cy, r, 0}; }
 
 // The twelve signs of the zodiac, ram to fishes, as their usual glyphs.
 const std::array<std::vector<Pen>, 12>& signPaths() {
   static const std::array<std::vector<Pen>, 12> s{{
-      {L(0.5f, 0.88f, 0.5f, 0.42f), Q(0.5f, 0.42f, 0.46f, 0.12f, 0.3f, 0.14f), Q(0.3f, 0.14f, 0.12f, 0.18f, 0.16f, 0.42f),
-       Q(0.5f, 0.42f, 0.54f, 0.12f, 0.7f, 0.14f), Q(0.7f, 0.14f, 0.88f, 0.18f, 0.84f, 0.42f)},
+      {L(0.5f, 0.88f, 0.5f, 0.42f), Q(0.5f, 0.42f, 0.46f, 0.12f, 0.3f, 0.14f),
+       Q(0.3f, 0.14f, 0.12f, 0.18f, 0.16f, 0.42f), Q(0.5f, 0.42f, 0.54f, 0.12f, 0.7f, 0.14f),
+       Q(0.7f, 0.14f, 0.88f, 0.18f, 0.84f, 0.42f)},
       {O(0.5f, 0.64f, 0.2f), Q(0.16f, 0.14f, 0.3f, 0.44f, 0.5f, 0.44f), Q(0.5f, 0.44f, 0.7f, 0.44f, 0.84f, 0.14f)},
       {L(0.38f, 0.26f, 0.38f, 0.74f), L(0.62f, 0.26f, 0.62f, 0.74f), Q(0.18f, 0.16f, 0.5f, 0.34f, 0.82f, 0.16f),
        Q(0.18f, 0.84f, 0.5f, 0.66f, 0.82f, 0.84f)},
@@ -43,19 +46,21 @@ const std::array<std::vector<Pen>, 12>& signPaths() {
       {O(0.28f, 0.64f, 0.11f), Q(0.38f, 0.6f, 0.22f, 0.16f, 0.54f, 0.16f), Q(0.54f, 0.16f, 0.82f, 0.18f, 0.64f, 0.56f),
        Q(0.64f, 0.56f, 0.54f, 0.84f, 0.84f, 0.8f)},
       {L(0.14f, 0.26f, 0.14f, 0.76f), Q(0.14f, 0.34f, 0.26f, 0.16f, 0.34f, 0.34f), L(0.34f, 0.34f, 0.34f, 0.76f),
-       Q(0.34f, 0.34f, 0.46f, 0.16f, 0.54f, 0.34f), L(0.54f, 0.34f, 0.54f, 0.84f), Q(0.54f, 0.5f, 0.9f, 0.36f, 0.76f, 0.66f),
-       Q(0.76f, 0.66f, 0.66f, 0.84f, 0.5f, 0.9f)},
+       Q(0.34f, 0.34f, 0.46f, 0.16f, 0.54f, 0.34f), L(0.54f, 0.34f, 0.54f, 0.84f),
+       Q(0.54f, 0.5f, 0.9f, 0.36f, 0.76f, 0.66f), Q(0.76f, 0.66f, 0.66f, 0.84f, 0.5f, 0.9f)},
       {L(0.14f, 0.8f, 0.86f, 0.8f), L(0.14f, 0.62f, 0.34f, 0.62f), Q(0.34f, 0.62f, 0.2f, 0.26f, 0.5f, 0.26f),
        Q(0.5f, 0.26f, 0.8f, 0.26f, 0.66f, 0.62f), L(0.66f, 0.62f, 0.86f, 0.62f)},
       {L(0.14f, 0.26f, 0.14f, 0.72f), Q(0.14f, 0.34f, 0.26f, 0.16f, 0.34f, 0.34f), L(0.34f, 0.34f, 0.34f, 0.72f),
-       Q(0.34f, 0.34f, 0.46f, 0.16f, 0.54f, 0.34f), L(0.54f, 0.34f, 0.54f, 0.72f), Q(0.54f, 0.72f, 0.58f, 0.86f, 0.8f, 0.84f),
-       L(0.8f, 0.84f, 0.7f, 0.74f), L(0.8f, 0.84f, 0.7f, 0.92f)},
-      {L(0.18f, 0.84f, 0.82f, 0.2f), L(0.82f, 0.2f, 0.5f, 0.2f), L(0.82f, 0.2f, 0.82f, 0.52f), L(0.3f, 0.44f, 0.58f, 0.72f)},
+       Q(0.34f, 0.34f, 0.46f, 0.16f, 0.54f, 0.34f), L(0.54f, 0.34f, 0.54f, 0.72f),
+       Q(0.54f, 0.72f, 0.58f, 0.86f, 0.8f, 0.84f), L(0.8f, 0.84f, 0.7f, 0.74f), L(0.8f, 0.84f, 0.7f, 0.92f)},
+      {L(0.18f, 0.84f, 0.82f, 0.2f), L(0.82f, 0.2f, 0.5f, 0.2f), L(0.82f, 0.2f, 0.82f, 0.52f),
+       L(0.3f, 0.44f, 0.58f, 0.72f)},
       {L(0.12f, 0.28f, 0.28f, 0.72f), Q(0.28f, 0.72f, 0.32f, 0.2f, 0.5f, 0.24f), L(0.5f, 0.24f, 0.52f, 0.72f),
        O(0.66f, 0.66f, 0.12f), Q(0.54f, 0.72f, 0.56f, 0.92f, 0.36f, 0.9f)},
-      {L(0.12f, 0.44f, 0.28f, 0.3f), L(0.28f, 0.3f, 0.44f, 0.44f), L(0.44f, 0.44f, 0.6f, 0.3f), L(0.6f, 0.3f, 0.76f, 0.44f),
-       L(0.76f, 0.44f, 0.88f, 0.32f), L(0.12f, 0.7f, 0.28f, 0.56f), L(0.28f, 0.56f, 0.44f, 0.7f), L(0.44f, 0.7f, 0.6f, 0.56f),
-       L(0.6f, 0.56f, 0.76f, 0.7f), L(0.76f, 0.7f, 0.88f, 0.58f)},
+      {L(0.12f, 0.44f, 0.28f, 0.3f), L(0.28f, 0.3f, 0.44f, 0.44f), L(0.44f, 0.44f, 0.6f, 0.3f),
+       L(0.6f, 0.3f, 0.76f, 0.44f), L(0.76f, 0.44f, 0.88f, 0.32f), L(0.12f, 0.7f, 0.28f, 0.56f),
+       L(0.28f, 0.56f, 0.44f, 0.7f), L(0.44f, 0.7f, 0.6f, 0.56f), L(0.6f, 0.56f, 0.76f, 0.7f),
+       L(0.76f, 0.7f, 0.88f, 0.58f)},
       {Q(0.2f, 0.14f, 0.46f, 0.5f, 0.2f, 0.86f), Q(0.8f, 0.14f, 0.54f, 0.5f, 0.8f, 0.86f), L(0.2f, 0.5f, 0.8f, 0.5f)},
   }};
   return s;
@@ -78,7 +83,8 @@ Mask signMask(int sign, float width) {
         pts.push_back({X(p.a + p.c * std::cos(t)), Y(p.b + p.c * std::sin(t))});
       }
     }
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) addCapsule(m, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, width);
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+      addCapsule(m, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, width);
   }
   return m;
 }
@@ -149,7 +155,8 @@ Canvas cellFrame(int f) {
     addRing(wheel, 64, 64, 30, 28.5f);
     for (int i = 0; i < 12; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / 12;
-      addCapsule(wheel, 64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 36 * std::cos(a), 64 + 36 * std::sin(a), 1.5f);
+      addCapsule(wheel, 64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 36 * std::cos(a), 64 + 36 * std::sin(a),
+                 1.5f);
       addEllipse(wheel, 64 + 41 * std::cos(a), 64 + 41 * std::sin(a), 1.8f, 1.8f);
     }
     c.fill(wheel, solid(rgb(0x6A7AC8)), Blend::Over, 0.35f);
@@ -235,7 +242,8 @@ Canvas strip(int frames, int size, Draw draw) {
 }  // namespace
 
 void registerZodiacPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/zodiactiles.png", {kCell, kCell, 3}, "2", [] { return strip(3, kCell, cellFrame); });
+  addPngPicture(registry, "graphics/zodiactiles.png", {kCell, kCell, 3}, "2",
+                [] { return strip(3, kCell, cellFrame); });
   addPngPicture(registry, "graphics/zodiacsigns.png", {kCell, kCell, 12}, "2", signsSheet);
   addPngPicture(registry, "graphics/zodiacborder.png", {64, 64, 9}, "3", borderSheet);
   addPngPicture(registry, "graphics/zodiacnexttiles.png", {256, 256, 2}, "1", [] { return strip(2, 256, slotFrame); });

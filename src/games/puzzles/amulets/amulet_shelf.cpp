@@ -21,10 +21,9 @@ namespace games {
 
 namespace {
 
-constexpr std::array<const char*, AMULET_ITEMS> kItemNames{
-    "Earth Amulet", "Air Amulet", "Fire Amulet", "Water Amulet", "Sapphire", "Topaz",
-    "Garnet",       "Diamond",    "Ruby",        "Amethyst",     "Emerald",  "Onyx"};
-
+constexpr std::array<const char*, AMULET_ITEMS> kItemNames{"Earth Amulet", "Air Amulet", "Fire Amulet", "Water Amulet",
+                                                           "Sapphire",     "Topaz",      "Garnet",      "Diamond",
+                                                           "Ruby",         "Amethyst",   "Emerald",     "Onyx"};
 
 }  // namespace
 
@@ -178,7 +177,8 @@ void tAmuletMouseHandler::drawHeldItem(float alpha) const {
   platform::setDrawScale(0.85f, 0.85f);
   resetLockDraw(alpha * 0.4f);
   platform::setDrawColor(0, 0, 0);
-  platform::drawImage(img, static_cast<float>(itemHeldCoords.x + 40), static_cast<float>(itemHeldCoords.y + 40), itemHeld);
+  platform::drawImage(img, static_cast<float>(itemHeldCoords.x + 40), static_cast<float>(itemHeldCoords.y + 40),
+                      itemHeld);
   resetLockDraw(alpha);
   platform::drawImage(img, static_cast<float>(itemHeldCoords.x), static_cast<float>(itemHeldCoords.y), itemHeld);
   platform::setDrawScale(1, 1);

@@ -48,7 +48,7 @@ struct LightPlace {
 };
 constexpr std::array<LightPlace, 4> kLights{
     {{"Dry", 425, 196, 0, 1}, {"Cold", 425, 429, 1, 2}, {"Wet", 192, 429, 2, 3}, {"Hot", 192, 196, 3, 0}}};
-constexpr std::array<const char*, 8> kGemNames{"sapphire", "topaz", "garnet", "diamond",
+constexpr std::array<const char*, 8> kGemNames{"sapphire", "topaz",    "garnet",  "diamond",
                                                "ruby",     "amethyst", "emerald", "onyx"};
 
 constexpr int kOpenedEnd = 2;  // RETURN_TO_MAP once faded out
@@ -278,7 +278,8 @@ void tAmulets::refreshCollisionLayer() {
   const int held = mouse ? mouse->itemHeld : AMULET_NONE;
   const float shelf = tAmuletList::scale;
   if (progress == SEQUENCE_REPEATING) {
-    for (std::size_t i = 0; i < gemNodes.size(); ++i) add(gemNodes[i], 1, 0.8f, LAYER_PLAY, kTagGemSocket + static_cast<int>(i));
+    for (std::size_t i = 0; i < gemNodes.size(); ++i)
+      add(gemNodes[i], 1, 0.8f, LAYER_PLAY, kTagGemSocket + static_cast<int>(i));
   } else {
     // Shelf slots: full ones to pick up from, empty ones to put down on.
     for (std::size_t i = 0; i < amuletList->List.size(); ++i) {
@@ -319,8 +320,8 @@ void tAmulets::refreshHotDryEmitters() {
     tHotDryNode& light = hotDryNodes[i];
     const bool burns = right(place.nodeA) && right(place.nodeB);
     if (burns && !light.effect) {
-      light.effect = addEffect(*particleManager, "hotdrycoldwet", static_cast<float>(light.x),
-                               static_cast<float>(light.y), 60);
+      light.effect =
+          addEffect(*particleManager, "hotdrycoldwet", static_cast<float>(light.x), static_cast<float>(light.y), 60);
       lit = true;
     } else if (!burns && light.effect) {
       light.effect->softkill();
@@ -334,7 +335,8 @@ void tAmulets::refreshHotDryEmitters() {
     playSound("sndFireOut");
   }
   bool allRight = true;
-  for (std::size_t n = 0; n < amuletNodes.size(); ++n) allRight = allRight && amuletNodes[n].id == requiredAmuletOrder[n];
+  for (std::size_t n = 0; n < amuletNodes.size(); ++n)
+    allRight = allRight && amuletNodes[n].id == requiredAmuletOrder[n];
   if (allRight) {
     setProgressStage(AMULETS_ACCEPTED);
     refreshCollisionLayer();
@@ -397,8 +399,8 @@ void tAmulets::setProgressStage(int stage) {
 
 void tAmulets::flashSocket(tAmuletListItem& node) {
   if (gemSequence.particleManager) {
-    addEffect(*gemSequence.particleManager, "flash", static_cast<float>(node.coords.x), static_cast<float>(node.coords.y),
-              30);
+    addEffect(*gemSequence.particleManager, "flash", static_cast<float>(node.coords.x),
+              static_cast<float>(node.coords.y), 30);
   }
   playSound("sndNote", node.id - AMULET_FIRST_GEM);
 }
@@ -520,10 +522,11 @@ void tAmulets::drawNodes() {
     platform::setDrawScale(s, s);
     resetLockDraw(alpha * 0.4f * amuletNodeScale);
     platform::setDrawColor(0, 0, 0);
-    platform::drawImage(amuletList->imgItems, static_cast<float>(node.coords.x + 5), static_cast<float>(node.coords.y + 5),
-                        node.id);
+    platform::drawImage(amuletList->imgItems, static_cast<float>(node.coords.x + 5),
+                        static_cast<float>(node.coords.y + 5), node.id);
     resetLockDraw(alpha * amuletNodeScale);
-    platform::drawImage(amuletList->imgItems, static_cast<float>(node.coords.x), static_cast<float>(node.coords.y), node.id);
+    platform::drawImage(amuletList->imgItems, static_cast<float>(node.coords.x), static_cast<float>(node.coords.y),
+                        node.id);
   }
   platform::setDrawScale(1, 1);
   resetLockDraw(1);

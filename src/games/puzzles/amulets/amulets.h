@@ -52,7 +52,7 @@ class tGemSequence {
   std::vector<int> List;  // indices into the lock's gemNodes, six different ones
   int flashSpeed = 15;    // ticks between flashes
   int flashPtr = 0;
-  int nextFlash = -1;     // tick of the next flash, -1 while none is due
+  int nextFlash = -1;  // tick of the next flash, -1 while none is due
   std::shared_ptr<particles::tlParticleManager> particleManager;
   int clickPtr = 0;
 
@@ -127,8 +127,8 @@ class tAmulets : public tLevelFrame, public std::enable_shared_from_this<tAmulet
   virtual void playSound(std::string_view field, int index = 0);
   // A gem socket's flash: the "flash" effect and the note of its gem.
   void flashSocket(tAmuletListItem& node);
-  std::shared_ptr<particles::tlEffect> addEffect(particles::tlParticleManager& manager, std::string_view name,
-                                                 float x, float y, int preloadSteps);
+  std::shared_ptr<particles::tlEffect> addEffect(particles::tlParticleManager& manager, std::string_view name, float x,
+                                                 float y, int preloadSteps);
   // Fires a help event (forced or not).
   void fireHelp(int id, bool forced) const;
 

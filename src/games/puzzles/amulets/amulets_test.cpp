@@ -45,7 +45,8 @@ class WatchedAmulets : public tAmulets {
     tAmulets::playSound(field, index);
   }
   int count(std::string_view field) const {
-    return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const Played& p) { return p.field == field; }));
+    return static_cast<int>(
+        std::count_if(sounds.begin(), sounds.end(), [&](const Played& p) { return p.field == field; }));
   }
   testing_support::PointerClicks clicks;
 };
@@ -182,8 +183,10 @@ TEST_F(AmuletLock, LightsFollowTheAmuletsAndThePointerOffersOnlyTheRightPlaces) 
   int pickupsBeforeLight = 0;
   Script script;
   script.actions = {
-      at(slot(2)), at(top),     // Fire on top: no light yet
-      at(slot(0)), at(right),   // Earth right: Dry burns
+      at(slot(2)),
+      at(top),  // Fire on top: no light yet
+      at(slot(0)),
+      at(right),  // Earth right: Dry burns
       [&](WatchedAmulets& a) {
         dryLitAfterPair = a.hotDryNodes[0].effect != nullptr && !a.hotDryNodes[1].effect;
         platform::injectMouseMove(static_cast<float>(slot(1).x), static_cast<float>(slot(1).y));
@@ -202,7 +205,8 @@ TEST_F(AmuletLock, LightsFollowTheAmuletsAndThePointerOffersOnlyTheRightPlaces) 
         dryOutAfterPickup = a.mouse->itemHeld == 2 && !a.hotDryNodes[0].effect && a.amuletNodes[0].id == AMULET_NONE;
         a.clicks.click(static_cast<float>(top.x), static_cast<float>(top.y));  // back on top
       },
-      at(slot(5)), at(bottom),  // a gem held: the empty amulet socket takes nothing
+      at(slot(5)),
+      at(bottom),  // a gem held: the empty amulet socket takes nothing
       [&](WatchedAmulets& a) {
         gemRefused = a.mouse->itemHeld == 5 && a.amuletNodes[2].id == AMULET_NONE;
         a.abortGame();

@@ -251,8 +251,12 @@ std::string checkCurseSection(const std::vector<std::string>& lines) {
 
 std::string checkCurseValues(const level::tCurseParameters& p) {
   const std::pair<std::string_view, double> values[] = {
-      {"NUMBLOBS", p.numCurseBlobs}, {"PERCENTREQUIRED", p.percentRequired}, {"SPELLCASTS", p.spellCastsRemaining},
-      {"MINSPEED", p.minSpeed},      {"MAXSPEED", p.maxSpeed},               {"DEATHTIME", p.deathTime / 10.0},
+      {"NUMBLOBS", p.numCurseBlobs},
+      {"PERCENTREQUIRED", p.percentRequired},
+      {"SPELLCASTS", p.spellCastsRemaining},
+      {"MINSPEED", p.minSpeed},
+      {"MAXSPEED", p.maxSpeed},
+      {"DEATHTIME", p.deathTime / 10.0},
       {"BLOBSIZE", p.blobsize},
   };
   for (const auto& [key, value] : values) {

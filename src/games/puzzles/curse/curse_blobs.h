@@ -107,7 +107,7 @@ class tCurseBlobs {
   bool warming_ = false;  // the turned copies are being made ahead
 
  public:
-  static constexpr float kBlobAngleStep = 2;                  // degrees
+  static constexpr float kBlobAngleStep = 2;                // degrees
   static constexpr std::size_t kBlobCopyPixels = 8u << 20;  // about 32 MB of copies
 };
 

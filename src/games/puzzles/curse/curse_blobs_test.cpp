@@ -90,8 +90,8 @@ TEST(CurseBlobs, ChainRunsThroughTheFieldInOnePassAndTheSpellDoesNotCount) {
   auto progress = std::make_shared<tLevelProgress>();
   f.blobs.progress = progress;
   const tCurseBlob& s = f.spell(100, 100);
-  const int a = f.drifting(115, 100).blobID;   // touches the spell blob
-  const int b = f.drifting(130, 100).blobID;   // touches only a
+  const int a = f.drifting(115, 100).blobID;    // touches the spell blob
+  const int b = f.drifting(130, 100).blobID;    // touches only a
   const int far = f.drifting(300, 300).blobID;  // touches nothing
   f.blobs.Update();
   int burning = 0;
@@ -226,7 +226,7 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
   EXPECT_NE(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");
   EXPECT_NE(with([](P& p) { p.blobsize = 0; }), "");
   EXPECT_NE(with([](P& p) { p.spellCastsRemaining = 0; }), "");  // fails on the first step
-  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                // seconds a frame
+  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");            // seconds a frame
   EXPECT_EQ(with([](P& p) { p.minSpeed = 0.5f, p.maxSpeed = 1.8f; }), "");
 }
 

@@ -45,8 +45,8 @@ std::string tCurseGame::checkParameters(const level::tLevelParameters& parameter
 }
 
 std::string tCurseGame::Load(int levelNumber) {
-  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" +
-                                             std::to_string(levelNumber) + ".bin");
+  const auto lines =
+      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
   if (!lines) return "the level file cannot be read";
   return checkCurseSection(*lines);
 }
@@ -170,7 +170,8 @@ help::tCurseHelpState tCurseGame::helpState() const {
     state.borderWidth = border->Width;
     state.borderHeight = border->Height;
   }
-  if (progress) state.progress = {progress->img, static_cast<float>(progress->x), static_cast<float>(progress->y), progress->scale};
+  if (progress)
+    state.progress = {progress->img, static_cast<float>(progress->x), static_cast<float>(progress->y), progress->scale};
   return state;
 }
 

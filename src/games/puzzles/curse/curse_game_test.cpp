@@ -35,7 +35,8 @@ class WatchedCurse : public testing_support::WatchedLevel<tCurseGame, WatchedCur
     for (float cx : {60.0f, 600.0f, 330.0f})
       for (float cy : {150.0f, 540.0f, 330.0f}) {
         bool clear = true;
-        for (const tCurseBlob& b : blobs->List) clear = clear && (b.x - cx) * (b.x - cx) + (b.y - cy) * (b.y - cy) > 130 * 130;
+        for (const tCurseBlob& b : blobs->List)
+          clear = clear && (b.x - cx) * (b.x - cx) + (b.y - cy) * (b.y - cy) > 130 * 130;
         if (clear) {
           x = cx, y = cy;
           return true;
@@ -143,7 +144,8 @@ TEST_F(CurseLevel, CandleLossThenTryAgainRestoresTheStart) {
       EXPECT_TRUE(c.electric->List.empty());
       EXPECT_EQ(c.blobs->List.size(), 30u);
       EXPECT_GT(c.blobs->List.front().blobID, lastIdBefore);
-      EXPECT_EQ(c.blobs->numBlobsKilled + c.blobs->numBurningBlobs + c.blobs->numDyingBlobs + c.blobs->numSpellBlobs, 0);
+      EXPECT_EQ(c.blobs->numBlobsKilled + c.blobs->numBurningBlobs + c.blobs->numDyingBlobs + c.blobs->numSpellBlobs,
+                0);
       EXPECT_EQ(c.spellsRemaining->numWands, 3);
       EXPECT_EQ(c.wandText(), "3");
       EXPECT_EQ(c.progress->targetProgress, 0);
@@ -188,8 +190,8 @@ TEST_F(CurseLevel, TheFirstMessagesFrameLeavesTheHelpButtonClear) {
   ASSERT_GT(bx, 0) << "the help button";
   constexpr float kEdge = 64 * 0.35f;  // the frame's widest edge
   for (const help::tHighlightCoords& b : boxes) {
-    const bool inOuter = bx + 10 > b.x - kEdge && bx - 10 < b.x + b.w + kEdge && by + 10 > b.y - kEdge &&
-                         by - 10 < b.y + b.h + kEdge;
+    const bool inOuter =
+        bx + 10 > b.x - kEdge && bx - 10 < b.x + b.w + kEdge && by + 10 > b.y - kEdge && by - 10 < b.y + b.h + kEdge;
     const bool inInner = bx - 10 > b.x && bx + 10 < b.x + b.w && by - 10 > b.y && by + 10 < b.y + b.h;
     EXPECT_FALSE(inOuter && !inInner) << b.x << "," << b.y << " " << b.w << "x" << b.h;
   }

@@ -11,8 +11,8 @@ namespace games {
 
 namespace {
 
-constexpr float kLead = 4;        // steps between the choice and the click
-constexpr float kReach = 90;      // blobs this close to a cast are counted as caught
+constexpr float kLead = 4;    // steps between the choice and the click
+constexpr float kReach = 90;  // blobs this close to a cast are counted as caught
 constexpr float kMargin = 4;
 
 }  // namespace

@@ -38,7 +38,6 @@ using gears::SpindlePtr;
 
 constexpr float kColliderFactor[6] = {1.0f, 0.8f, 0.6f, 0.4f, 0.2f, 0.2f};
 
-
 bool helpSeen(int id) { return app::currentPlayer && app::currentPlayer->hasHelpEventFired(id) != 0; }
 
 using help::fireHelp;
@@ -122,8 +121,8 @@ std::string tGearsGame::checkParameters(const level::tLevelParameters& parameter
 }
 
 std::string tGearsGame::Load(int levelNumber) {
-  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" +
-                                             std::to_string(levelNumber) + ".bin");
+  const auto lines =
+      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
   if (!lines) return "the level file cannot be read";
   section_ = gears::readGearsSection(*lines);
   if (!section_.error.empty()) return section_.error;
@@ -140,7 +139,8 @@ help::tGearsHelpState tGearsGame::helpState() const {
     if (sp) s.spindles.push_back(view(*sp));
   if (cogs.firstCog) s.firstCog = view(*cogs.firstCog);
   if (cogs.lastCog) s.lastCog = view(*cogs.lastCog);
-  if (winAnim) s.winAnim = {winAnim->img, static_cast<float>(winAnim->x), static_cast<float>(winAnim->y), winAnim->scale};
+  if (winAnim)
+    s.winAnim = {winAnim->img, static_cast<float>(winAnim->x), static_cast<float>(winAnim->y), winAnim->scale};
   return s;
 }
 
@@ -149,12 +149,14 @@ void tGearsGame::loadGraphics() {
   const platform::AutoCentreScope centring(true);
   using platform::ImageFlags;
   const ImageFlags smooth = ImageFlags::Filtered | ImageFlags::Mipmapped;
-  for (int i = 0; i < 5; ++i) imgCog[static_cast<std::size_t>(i)] = platform::loadImage(prefix + "cog" + std::to_string(i + 1) + ".png", smooth);
+  for (int i = 0; i < 5; ++i)
+    imgCog[static_cast<std::size_t>(i)] = platform::loadImage(prefix + "cog" + std::to_string(i + 1) + ".png", smooth);
   imgCog[5] = platform::loadImage(prefix + "cog_handle.png", smooth);
   imgSpindle = platform::loadImageStrip(prefix + "cog_spindle.png", 64, 64, 0, 2);
   if (cogs.lastCog && cogs.lastCog->cog >= 0 && cogs.lastCog->cog < 5) {
     const int c = cogs.lastCog->cog;
-    imgCogMetal[static_cast<std::size_t>(c)] = platform::loadImage(prefix + "cog" + std::to_string(c + 1) + "m.png", smooth);
+    imgCogMetal[static_cast<std::size_t>(c)] =
+        platform::loadImage(prefix + "cog" + std::to_string(c + 1) + "m.png", smooth);
   }
   imgCollider = platform::loadImage(prefix + "cogcollider.png");
 }
@@ -198,9 +200,9 @@ void tGearsGame::refreshCollisionLayer() {
 
 SpindlePtr tGearsGame::spindleUnderPointer() const {
   platform::setDrawScale(1, 1);
-  const auto hits = platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                                          static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2,
-                                          LAYER_PLAY, 0);
+  const auto hits =
+      platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
+                            static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, LAYER_PLAY, 0);
   if (hits.empty() || hits.front() < 0 || static_cast<std::size_t>(hits.front()) >= cogs.list.size()) return nullptr;
   return cogs.list[static_cast<std::size_t>(hits.front())];
 }
@@ -283,7 +285,8 @@ void tGearsGame::drawBoard() const {
   platform::setDrawScale(cogs.scale, cogs.scale);
   platform::setBlendMode(platform::BlendMode::Alpha);
   auto cogPicture = [&](const gears::spindle& s) {
-    const bool metal = cogs.lastCog.get() == &s && s.cog >= 0 && s.cog < 5 && imgCogMetal[static_cast<std::size_t>(s.cog)];
+    const bool metal =
+        cogs.lastCog.get() == &s && s.cog >= 0 && s.cog < 5 && imgCogMetal[static_cast<std::size_t>(s.cog)];
     return metal ? imgCogMetal[static_cast<std::size_t>(s.cog)] : imgCog[static_cast<std::size_t>(s.cog)];
   };
   auto glow = [&](const platform::ImagePtr& img, const gears::spindle& s, int frame) {
@@ -301,7 +304,8 @@ void tGearsGame::drawBoard() const {
     if (!s->hasCog() || s->cog > 5) continue;
     platform::setDrawRotation(static_cast<float>(s->angle));
     platform::setDrawAlpha(f * 0.8f * s->alpha);
-    platform::drawImage(imgCog[static_cast<std::size_t>(s->cog)], static_cast<float>(s->x + 5), static_cast<float>(s->y + 5));
+    platform::drawImage(imgCog[static_cast<std::size_t>(s->cog)], static_cast<float>(s->x + 5),
+                        static_cast<float>(s->y + 5));
   }
   // Empty spindles.
   for (const SpindlePtr& s : cogs.list) {

@@ -42,8 +42,8 @@ class tWinAnimation {
   float scale = 0.75f;
   std::shared_ptr<ui::tScreenFader> fader;
 
-  static std::shared_ptr<tWinAnimation> Init(const std::shared_ptr<ui::tScreenFader>& fader,
-                                             const std::string& file, std::uint8_t playOnce, float speed);
+  static std::shared_ptr<tWinAnimation> Init(const std::shared_ptr<ui::tScreenFader>& fader, const std::string& file,
+                                             std::uint8_t playOnce, float speed);
   void animStart() { animPlaying = 1; }
   void animStop() { animPlaying = 0; }
   void Update();

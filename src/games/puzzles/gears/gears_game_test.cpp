@@ -113,7 +113,8 @@ TEST_F(GearsLevel, TheCandleFailsTheLevelDropsTheHeldCogAndTryAgainRestoresTheSt
         g.abortGame();
         phase = 7;
         break;
-      default: break;
+      default:
+        break;
     }
   };
   EXPECT_EQ(play(factory, 16, 4000), app::LEVEL_ABORTED);
@@ -137,7 +138,9 @@ TEST_F(GearsLevel, EveryCogFitsInsideThePlayAreaWhereverItIsPut) {
     GearsFactory factory;
     factory.level->onStep = [&](WatchedGears& g) {
       SCOPED_TRACE("level " + std::to_string(levelNumber));
-      const auto radius = [&](int cog) { return platform::imageFrameWidth(g.imgCog[static_cast<std::size_t>(cog)]) * g.cogs.scale / 2; };
+      const auto radius = [&](int cog) {
+        return platform::imageFrameWidth(g.imgCog[static_cast<std::size_t>(cog)]) * g.cogs.scale / 2;
+      };
       float carried = 0;
       for (const auto& s : g.cogs.list)
         if (s != g.cogs.firstCog && s != g.cogs.lastCog && s->hasCog()) carried = std::max(carried, radius(s->cog));

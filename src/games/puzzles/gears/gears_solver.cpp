@@ -159,12 +159,9 @@ class tGearsSolver : public games::tLevelSolver {
     const gears::spindle& to = *game->cogs.list[static_cast<std::size_t>(move->to)];
     const auto fx = static_cast<float>(from.x), fy = static_cast<float>(from.y);
     const auto tx = static_cast<float>(to.x), ty = static_cast<float>(to.y);
-    script_ = {{{tPointerAction::Kind::Move, fx, fy}},
-               {{tPointerAction::Kind::Down, fx, fy}},
-               {{tPointerAction::Kind::Up, fx, fy}},
-               {{tPointerAction::Kind::Move, tx, ty}},
-               {{tPointerAction::Kind::Down, tx, ty}},
-               {{tPointerAction::Kind::Up, tx, ty}}};
+    script_ = {{{tPointerAction::Kind::Move, fx, fy}}, {{tPointerAction::Kind::Down, fx, fy}},
+               {{tPointerAction::Kind::Up, fx, fy}},   {{tPointerAction::Kind::Move, tx, ty}},
+               {{tPointerAction::Kind::Down, tx, ty}}, {{tPointerAction::Kind::Up, tx, ty}}};
     ++moves_;
   }
   int movesPlayed() const override { return moves_; }

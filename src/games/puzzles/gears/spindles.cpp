@@ -167,7 +167,8 @@ void tSpindles::shuffle() {
     for (const SpindlePtr& t : list)
       if (!t->hasCog() && !t->checked) free.push_back(t);
     if (free.empty()) continue;  // no empty spindle left: this cog stays where it is
-    const SpindlePtr& t = free[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(free.size()) - 1))];
+    const SpindlePtr& t =
+        free[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(free.size()) - 1))];
     const spindle held = *s;
     s->takeCog(*t);
     t->takeCog(held);
@@ -198,8 +199,8 @@ void tSpindles::align(const spindle& a, spindle& b) {
   if (!(d <= r && d - r > -8) || a.numTeeth <= 0 || b.numTeeth <= 0) return;
   const float thetaA = static_cast<float>(platform::atan2Degrees(b.y - a.y, b.x - a.x));
   const float pitchA = 360.0f / static_cast<float>(a.numTeeth);
-  const float phiA = thetaA - static_cast<float>(platform::floatRemainder(thetaA, pitchA)) +
-                     180.0f / static_cast<float>(a.numTeeth);
+  const float phiA =
+      thetaA - static_cast<float>(platform::floatRemainder(thetaA, pitchA)) + 180.0f / static_cast<float>(a.numTeeth);
   const float thetaB = static_cast<float>(platform::atan2Degrees(a.y - b.y, a.x - b.x));
   const float phiB =
       thetaB - static_cast<float>(platform::floatRemainder(thetaB, 360.0f / static_cast<float>(b.numTeeth)));
@@ -240,7 +241,8 @@ void tSpindles::alignAll() {
 void tSpindles::update(const tGearMouse& mouse) {
   if (events && events->playStatus() == 1) baseSpeed = std::min(baseSpeed + 0.01f, 1.0f);
   for (const SpindlePtr& s : list) {
-    if (s != firstCog && s != lastCog) s->alpha = visible ? std::min(s->alpha + 0.1f, 1.0f) : std::max(s->alpha - 0.1f, 0.0f);
+    if (s != firstCog && s != lastCog)
+      s->alpha = visible ? std::min(s->alpha + 0.1f, 1.0f) : std::max(s->alpha - 0.1f, 0.0f);
     if (s->hasCog()) {
       const double v = baseSpeed * s->rotMultiplier;
       if (s->rotDir == 0) {

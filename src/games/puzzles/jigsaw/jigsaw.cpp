@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kCentre = 340;  // the grid is centred on (340, 340)
 
-
 }  // namespace
 
 // ---- Preview

@@ -126,13 +126,27 @@ TEST_F(JigsawLevel, SelectDeselectAndAnExchangeIntoBothHomesLightsTheCandleWithS
         m.grid.refreshCollisionLayer(true);
         m.pointAt(0);
         break;
-      case 2: m.clicks.press(); break;
-      case 3: markedAfterFirst = m.grid.list[0].marked; break;
-      case 4: m.clicks.press(); break;
-      case 5: markedAfterSecond = m.grid.list[0].marked; break;
-      case 6: m.clicks.press(); break;
-      case 7: m.pointAt(1); break;
-      case 8: m.clicks.press(); break;
+      case 2:
+        m.clicks.press();
+        break;
+      case 3:
+        markedAfterFirst = m.grid.list[0].marked;
+        break;
+      case 4:
+        m.clicks.press();
+        break;
+      case 5:
+        markedAfterSecond = m.grid.list[0].marked;
+        break;
+      case 6:
+        m.clicks.press();
+        break;
+      case 7:
+        m.pointAt(1);
+        break;
+      case 8:
+        m.clicks.press();
+        break;
       case 9:
         markedAfterSwap = m.grid.countMarked();
         litBeforeLanding = level::candleTimer->burning == 1;

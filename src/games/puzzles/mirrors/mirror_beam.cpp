@@ -24,14 +24,34 @@ struct Shape {
 // Wall shapes in unscaled units from the tile's centre: 0-3 corners of an L, 4-7 bars along the
 // top, right, bottom and left, 8-11 small corner blocks.
 constexpr std::array<Shape, kWallShapes> kWallShapeTable{{
-    {6, {{{-72, -64, 72, -64}, {64, -72, 64, -24}, {72, -32, -40, -32}, {-32, -40, -32, 72}, {-24, 64, -72, 64},
-          {-64, 72, -64, -72}}}},
-    {6, {{{-72, -64, 72, -64}, {64, -72, 64, 72}, {72, 64, 24, 64}, {32, 72, 32, -40}, {40, -32, -72, -32},
-          {-64, -24, -64, -72}}}},
-    {6, {{{-72, -64, -24, -64}, {-32, -72, -32, 40}, {-40, 32, 72, 32}, {64, 24, 64, 72}, {72, 64, -72, 64},
-          {-64, 72, -64, -72}}}},
-    {6, {{{24, -64, 72, -64}, {64, -72, 64, 72}, {72, 64, -72, 64}, {-64, 72, -64, 24}, {-72, 32, 40, 32},
-          {32, 40, 32, -72}}}},
+    {6,
+     {{{-72, -64, 72, -64},
+       {64, -72, 64, -24},
+       {72, -32, -40, -32},
+       {-32, -40, -32, 72},
+       {-24, 64, -72, 64},
+       {-64, 72, -64, -72}}}},
+    {6,
+     {{{-72, -64, 72, -64},
+       {64, -72, 64, 72},
+       {72, 64, 24, 64},
+       {32, 72, 32, -40},
+       {40, -32, -72, -32},
+       {-64, -24, -64, -72}}}},
+    {6,
+     {{{-72, -64, -24, -64},
+       {-32, -72, -32, 40},
+       {-40, 32, 72, 32},
+       {64, 24, 64, 72},
+       {72, 64, -72, 64},
+       {-64, 72, -64, -72}}}},
+    {6,
+     {{{24, -64, 72, -64},
+       {64, -72, 64, 72},
+       {72, 64, -72, 64},
+       {-64, 72, -64, 24},
+       {-72, 32, 40, 32},
+       {32, 40, 32, -72}}}},
     {4, {{{-72, -64, 72, -64}, {64, -72, 64, -24}, {72, -32, -72, -32}, {-64, -24, -64, -72}}}},
     {4, {{{24, -64, 72, -64}, {64, -72, 64, 72}, {72, 64, 24, 64}, {32, 72, 32, -72}}}},
     {4, {{{-72, 32, 72, 32}, {64, 24, 64, 72}, {72, 64, -72, 64}, {-64, 72, -64, 24}}}},
@@ -41,7 +61,6 @@ constexpr std::array<Shape, kWallShapes> kWallShapeTable{{
     {4, {{{-72, 32, -24, 32}, {-32, 24, -32, 72}, {-24, 64, -72, 64}, {-64, 72, -64, 24}}}},
     {4, {{{24, 32, 72, 32}, {64, 24, 64, 72}, {72, 64, 24, 64}, {32, 72, 32, 24}}}},
 }};
-
 
 int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
@@ -177,8 +196,8 @@ tMirrorWalls tMirrorWalls::Init(double xScale, double yScale) {
     const Shape& shape = kWallShapeTable[s];
     for (int i = 0; i < shape.count; ++i) {
       const ShapeLine& l = shape.lines[static_cast<std::size_t>(i)];
-      walls.wall[s].push_back({truncateToInt(l.x1 * xScale), truncateToInt(l.y1 * yScale),
-                               truncateToInt(l.x2 * xScale), truncateToInt(l.y2 * yScale)});
+      walls.wall[s].push_back({truncateToInt(l.x1 * xScale), truncateToInt(l.y1 * yScale), truncateToInt(l.x2 * xScale),
+                               truncateToInt(l.y2 * yScale)});
     }
   }
   return walls;
@@ -196,8 +215,7 @@ void lineIntersection(float ax, float ay, float bx, float by, float cx, float cy
                       double& y) {
   const double den = static_cast<double>(bx - ax) * (dy - cy) - static_cast<double>(by - ay) * (dx - cx);
   if (den != 0) {
-    const double t =
-        (static_cast<double>(dx - cx) * (ay - cy) - static_cast<double>(dy - cy) * (ax - cx)) / den;
+    const double t = (static_cast<double>(dx - cx) * (ay - cy) - static_cast<double>(dy - cy) * (ax - cx)) / den;
     x = ax + t * (bx - ax);
     y = ay + t * (by - ay);
     return;
@@ -249,7 +267,8 @@ void computeFriends(tMirrorRoom& room) {
       if (!best) continue;
       tFriendNode& link = from.friends[static_cast<std::size_t>(k)];
       link = {best->gridx, best->gridy, bestDist, 0, 0};
-      if (best->tileType == MIRRORTILE_WALL) findOffset(from, *best, k, walls, link.wallOffsetX, link.wallOffsetY, link.dist);
+      if (best->tileType == MIRRORTILE_WALL)
+        findOffset(from, *best, k, walls, link.wallOffsetX, link.wallOffsetY, link.dist);
     }
   }
 }
@@ -263,7 +282,8 @@ std::string loadMirrorRooms(const std::vector<std::string>& lines, std::vector<t
     }
     // The room is done once no machine is left: without one it would be won before any move.
     if (room.totalNodes < 1) {
-      return "room " + std::to_string(r + 1) + ": no machine stands in it ([MINES] places none that no wall covers), "
+      return "room " + std::to_string(r + 1) +
+             ": no machine stands in it ([MINES] places none that no wall covers), "
              "so it would be won before any move";
     }
     room.addOtherTeleporters();

@@ -32,7 +32,7 @@ struct tBeamTrace {
     ui::tCoords tile;
     bool fire = false;  // the burning end: a machine, a wall or the cannon
   };
-  std::optional<End> end;  // none when the beam leaves the board or stops on an empty tile
+  std::optional<End> end;                       // none when the beam leaves the board or stops on an empty tile
   std::vector<ui::tCoords> glowingTeleporters;  // teleporters the beam jumped through
   std::vector<ui::tCoords> exploded;            // machines that exploded in this trace
   bool touchedMachine = false;

@@ -34,15 +34,15 @@ TEST(MirrorBeam, GeometryOfCrossingsAndIntersections) {
   EXPECT_TRUE(segmentsCross(0, 0, 10, 0, 5, 0, 5, 5));  // touching end point
   EXPECT_FALSE(segmentsCross(0, 0, 10, 0, 5, 1, 5, 5));
   EXPECT_FALSE(segmentsCross(0, 0, 10, 0, 11, -1, 11, 1));  // would meet beyond the first segment's end
-  EXPECT_FALSE(segmentsCross(0, 0, 10, 0, 0, 2, 10, 2));  // parallel
+  EXPECT_FALSE(segmentsCross(0, 0, 10, 0, 0, 2, 10, 2));    // parallel
   const struct {
     float c[8];
     double x, y;
   } cases[] = {
       {{0, 0, 10, 10, 0, 10, 10, 0}, 5, 5},
-      {{0, 0, 10, 0, 5, 5, 5, 3}, 5, 0},   // infinite lines
+      {{0, 0, 10, 0, 5, 5, 5, 3}, 5, 0},    // infinite lines
       {{0, 0, 10, 0, 0, 2, 10, 2}, 10, 2},  // distinct parallels: Q2
-      {{0, 0, 10, 0, 3, 0, 8, 0}, 3, 0},   // coincident: Q1
+      {{0, 0, 10, 0, 3, 0, 8, 0}, 3, 0},    // coincident: Q1
   };
   for (const auto& c : cases) {
     double x = -9, y = -9;
@@ -79,8 +79,8 @@ tMirrorRoom pictureRoom(const std::vector<std::string>& rows, int startDir) {
   }
   std::ostringstream text;
   text << "[LEVEL1]\n[PARAMS]\n"
-       << params.str() << "STARTDIR:" << startDir << "\nGRIDWIDTH:" << rows[0].size()
-       << "\nGRIDHEIGHT:" << rows.size() << "\n[/PARAMS]\n[FLOORMAP]\n[/FLOORMAP]\n[MIRRORS]\n"
+       << params.str() << "STARTDIR:" << startDir << "\nGRIDWIDTH:" << rows[0].size() << "\nGRIDHEIGHT:" << rows.size()
+       << "\n[/PARAMS]\n[FLOORMAP]\n[/FLOORMAP]\n[MIRRORS]\n"
        << mirrors.str() << "[/MIRRORS]\n[TELEPORTERS]\n"
        << teleporters.str() << "[/TELEPORTERS]\n[PRISMS]\n"
        << prisms.str() << "[/PRISMS]\n[MINES]\n"
@@ -128,8 +128,7 @@ TEST(MirrorBeam, TraceThroughSmallRooms) {
       {"prism deflects away", {".C.", ".P.", "X.."}, 0, -2, {{1, 1}}, std::nullopt, 1000},
       {"wall bar stops it at its face", {"C.8"}, 12, 0, {{2, 0}}, E{{2, 0}, true}, 192 - 55},
       {"corner wall lets it pass", {"C.9X"}, 12, 0, {{3, 0}}, E{{3, 0}, true}, 384 - 55},
-      {"back into the cannon", {"C.c", "...", "k.g"}, 12, 0, {{2, 0}, {2, 2}, {0, 2}}, E{{0, 0}, true},
-       256},
+      {"back into the cannon", {"C.c", "...", "k.g"}, 12, 0, {{2, 0}, {2, 2}, {0, 2}}, E{{0, 0}, true}, 256},
   };
   for (const TraceCase& c : cases) {
     SCOPED_TRACE(c.name);

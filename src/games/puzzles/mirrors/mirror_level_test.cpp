@@ -55,7 +55,8 @@ TEST(MirrorLevelDesign, TheFriendCacheFitsItsOwnRoomsOnly) {
   for (tMirrorRoom& room : computed) computeFriends(room);
   EXPECT_EQ(writeFriendsCache(rooms), writeFriendsCache(computed));
   // The cannon of room 1 sees its mirror; a cache built before room 1 gained a column does not fit.
-  EXPECT_TRUE(rooms[0].at(rooms[0].startX, rooms[0].startY).friends[static_cast<std::size_t>(rooms[0].startDir)].hasFriend());
+  EXPECT_TRUE(
+      rooms[0].at(rooms[0].startX, rooms[0].startY).friends[static_cast<std::size_t>(rooms[0].startDir)].hasFriend());
   std::vector<std::string> wider = lines;
   for (std::string& line : wider) {
     if (line == "GRIDWIDTH:4") {

@@ -332,8 +332,8 @@ std::string readFriendsCache(std::span<const std::uint8_t> bytes, std::span<tMir
         link.x = platform::truncateToInt(x);
         link.y = platform::truncateToInt(y);
         const bool none = link.x == -1 || link.y == -1;
-        const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(link.wallOffsetX) &&
-                            std::isfinite(link.wallOffsetY);
+        const bool finite =
+            std::isfinite(x) && std::isfinite(y) && std::isfinite(link.wallOffsetX) && std::isfinite(link.wallOffsetY);
         if (!finite || (!none && (!room.inside(link.x, link.y) || link.dist < 0))) {
           clearAll();
           return "the friend-link cache has a bad link in room " + std::to_string(r + 1) + " at tile " + tile.tileID +

@@ -66,7 +66,7 @@ struct tMirrorRoom {
   int levelID = 0;
   std::string levelName;
   std::vector<tMirrorTile> List;  // rows top to bottom, columns left to right
-  int xpos = 0;  // screen position of tile (0, 0)'s centre
+  int xpos = 0;                   // screen position of tile (0, 0)'s centre
   int ypos = 0;
   float xScale = 1;
   float yScale = 1;

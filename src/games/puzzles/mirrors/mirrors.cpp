@@ -61,8 +61,8 @@ tMirrors::tMirrors() : tLevelFrame(levelKind("tMirrors")) { registerMirrorStore(
 tMirrors::~tMirrors() = default;
 
 std::string tMirrors::Load(int levelNumber) {
-  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" +
-                                             std::to_string(levelNumber) + ".bin");
+  const auto lines =
+      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
   if (!lines) return "the level file cannot be read";
   std::vector<tMirrorRoom> rooms;
   if (std::string problem = loadMirrorRooms(*lines, rooms); !problem.empty()) return problem;
@@ -80,8 +80,7 @@ std::string tMirrors::Load(int levelNumber) {
 void tMirrors::loadGraphics() {
   const std::string prefix = std::string(app::assetPrefix) + "graphics/mirrors/";
   const auto filtered = platform::ImageFlags::Filtered;
-  auto strip = [&](const std::string& name, int w, int h, int cells, float hx, float hy,
-                   platform::ImageFlags flags) {
+  auto strip = [&](const std::string& name, int w, int h, int cells, float hx, float hy, platform::ImageFlags flags) {
     platform::ImagePtr img = platform::loadImageStrip(prefix + name, w, h, 0, cells, flags);
     if (img) img->setHandle(hx, hy);
     return img;
@@ -100,8 +99,9 @@ void tMirrors::loadGraphics() {
   imgLaser_ = platform::loadImage(prefix + "laser.png", filtered);
   if (imgLaser_) imgLaser_->setHandle(0, 32);
   imgNodestar_ = platform::loadImage(prefix + "nodetwinkle.png");
-  if (imgNodestar_) imgNodestar_->setHandle(static_cast<float>(imgNodestar_->width()) / 2,
-                                             static_cast<float>(imgNodestar_->height()) / 2);
+  if (imgNodestar_)
+    imgNodestar_->setHandle(static_cast<float>(imgNodestar_->width()) / 2,
+                            static_cast<float>(imgNodestar_->height()) / 2);
 }
 
 void tMirrors::countMachines() {
@@ -272,9 +272,10 @@ void tMirrors::addLaserEndParticles(const tBeamTrace::End& end) {
     laserHasFire = wanted ? 1 : 0;
     if (!g.laser.nodeList.empty()) {
       const tLaserNode& last = g.laser.nodeList.back();
-      g.laser.laserEnd = spawnEffect(wanted ? "laserendfire" : "laserend",
-                                     static_cast<float>(last.x + last.laserLength * platform::cosDegrees(last.angle)),
-                                     static_cast<float>(last.y + last.laserLength * platform::sinDegrees(last.angle)), g.room.xScale);
+      g.laser.laserEnd =
+          spawnEffect(wanted ? "laserendfire" : "laserend",
+                      static_cast<float>(last.x + last.laserLength * platform::cosDegrees(last.angle)),
+                      static_cast<float>(last.y + last.laserLength * platform::sinDegrees(last.angle)), g.room.xScale);
     }
   }
   g.room.at(end.tile.x, end.tile.y).laserStopped = 1;
@@ -506,12 +507,16 @@ void tMirrors::drawRoom(const tMirrorGrid& g) {
   }
   for (const tMirrorTile& t : room.List) {
     switch (t.tileType) {
-      case MIRRORTILE_MIRROR: platform::drawImage(imgMirror_, t.x, t.y, t.mirrorAngle); break;
+      case MIRRORTILE_MIRROR:
+        platform::drawImage(imgMirror_, t.x, t.y, t.mirrorAngle);
+        break;
       case MIRRORTILE_TELEPORTER:
         platform::drawImage(imgTeleporter_[static_cast<std::size_t>(t.teleporterType & 3)], t.x, t.y,
                             static_cast<int>(t.teleporterFrame));
         break;
-      case MIRRORTILE_PRISM: platform::drawImage(imgPrism_, t.x, t.y, static_cast<int>(t.prismFrame)); break;
+      case MIRRORTILE_PRISM:
+        platform::drawImage(imgPrism_, t.x, t.y, static_cast<int>(t.prismFrame));
+        break;
       case MIRRORTILE_MINE:
         platform::setDrawScale(1.5f * room.xScale, 1.5f * room.yScale);
         platform::drawImage(t.mineDead ? imgMineDead_ : imgMine_, t.x, t.y, static_cast<int>(t.mineFrame));
@@ -525,7 +530,8 @@ void tMirrors::drawRoom(const tMirrorGrid& g) {
         platform::setDrawAlpha(alpha);
         platform::drawImage(imgWall_, t.x, t.y, t.wallType);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   const tMirrorTile& cannon = room.at(room.startX, room.startY);

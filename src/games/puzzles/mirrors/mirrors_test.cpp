@@ -50,7 +50,8 @@ TEST_F(MirrorLevel, SolverOpensTheLockThenClearsTheEightRoomsByPointer) {
   bool pausedBetweenRooms = false, effectsReleased = true, litByClick = false;
   factory.level->onStep = [&](WatchedMirrors& m) {
     litByClick = litByClick || level::candleTimer->burning == 1;
-    if (m.current().room.gridDone && m.playing()) pausedBetweenRooms = pausedBetweenRooms || level::candleTimer->candlePaused;
+    if (m.current().room.gridDone && m.playing())
+      pausedBetweenRooms = pausedBetweenRooms || level::candleTimer->candlePaused;
     if (m.subLevel != lastRoom) {
       ++roomsEntered;
       lastRoom = m.subLevel;
@@ -88,7 +89,8 @@ TEST_F(MirrorLevel, TryAgainAfterALossInALaterRoomRestoresEveryRoom) {
       level::candleTimer->timeRemaining = 0;
       failed = true;
     }
-    if (m.levelStatus == app::LEVEL_FAILED && failText.empty() && m.infoScroll->scroll) failText = m.infoScroll->scroll->txt;
+    if (m.levelStatus == app::LEVEL_FAILED && failText.empty() && m.infoScroll->scroll)
+      failText = m.infoScroll->scroll->txt;
     if (m.retryAbortVisible == 1 && !retried && m.steps % 2 == 0) {
       EXPECT_FALSE(m.current().laser.isOn);
       m.clickButton(ui::GADGET_RETRY);

@@ -39,8 +39,8 @@ std::string tPairsGame::checkParameters(const level::tLevelParameters& parameter
 }
 
 std::string tPairsGame::Load(int levelNumber) {
-  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" +
-                                             std::to_string(levelNumber) + ".bin");
+  const auto lines =
+      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
   if (!lines) return "the level file cannot be read";
   tPairsLayout layout = readPairsLayout(*lines);
   if (!layout.error.empty()) return layout.error;

@@ -37,7 +37,8 @@ class WatchedPairs : public testing_support::WatchedLevel<tPairsGame, WatchedPai
   int tileWith(int of, bool same) const {
     const auto& list = runes->list;
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
-      if (i != of && (list[static_cast<std::size_t>(i)].rune == list[static_cast<std::size_t>(of)].rune) == same) return i;
+      if (i != of && (list[static_cast<std::size_t>(i)].rune == list[static_cast<std::size_t>(of)].rune) == same)
+        return i;
     }
     return -1;
   }
@@ -121,7 +122,8 @@ TEST_P(PairsTiming, MismatchTurnsBackTogetherAfterHalfASecondAndMatchesStay) {
         p.clickTile(third);  // ignored: two tiles are up
         phase = Phase::Waiting;
         break;
-      default: break;
+      default:
+        break;
     }
   };
   auto watchTurnBack = [&](WatchedPairs& p) {

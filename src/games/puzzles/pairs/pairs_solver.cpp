@@ -7,7 +7,9 @@ namespace games {
 
 int tPairsSolverDriver::chooseTile(const tRunes& runes) const {
   const auto& list = runes.list;
-  auto open = [&](int i) { return !list[static_cast<std::size_t>(i)].matched && !list[static_cast<std::size_t>(i)].selected; };
+  auto open = [&](int i) {
+    return !list[static_cast<std::size_t>(i)].matched && !list[static_cast<std::size_t>(i)].selected;
+  };
   auto knownPartner = [&](int symbol, int besides) {
     for (const auto& [i, s] : seen_) {
       if (s == symbol && i != besides && open(i)) return i;

@@ -102,11 +102,12 @@ std::shared_ptr<tRunes> tRunes::init(std::shared_ptr<ui::tScreenFader> fader, in
   auto runes = std::make_shared<tRunes>();
   runes->fader = std::move(fader);
   runes->imgRune = platform::loadImageStrip(prefix + "graphics/runes.png", 128, 128, 0, kSymbols, flags);
-  runes->imgRuneHighlight = platform::loadImageStrip(prefix + "graphics/runes.png", 128, 128, kSymbols, kSymbols, flags);
+  runes->imgRuneHighlight =
+      platform::loadImageStrip(prefix + "graphics/runes.png", 128, 128, kSymbols, kSymbols, flags);
   platform::midHandleImage(runes->imgRune);
   platform::midHandleImage(runes->imgRuneHighlight);
   static constexpr std::array<const char*, 3> kBacks{"graphics/gravestone.png", "graphics/playingcard.png",
-                                                      "graphics/stone.png"};
+                                                     "graphics/stone.png"};
   const std::size_t mode = static_cast<std::size_t>(std::clamp(pairsmode, 1, 3) - 1);
   runes->imgGrave = platform::loadImageStrip(prefix + kBacks[mode], 128, 128, 0, kFaceUp + 1, flags);
   if (mode == 0) platform::setImageHandle(runes->imgGrave, 83, 62);
@@ -198,7 +199,8 @@ void tRunes::update(tPairsGame& game, int mouseOver) {
     }
   } else if (now > runeResetTime) {
     runeResetTime = -1;
-    playRuneSound(game, "sndTurnBack", platform::randomFloatBetween(0.7f, 1.0f), platform::randomFloatBetween(0.9f, 1.1f));
+    playRuneSound(game, "sndTurnBack", platform::randomFloatBetween(0.7f, 1.0f),
+                  platform::randomFloatBetween(0.9f, 1.1f));
     for (int index : visibleList) list[static_cast<std::size_t>(index)].targetFrame = 0;
   }
 }
@@ -213,8 +215,8 @@ bool tRunes::checkforMatches(tPairsGame& game) {
   visibleList.clear();
   runesNotMatched -= 2;
   if (game.progress) {
-    game.progress->setProgress(goalPercent(static_cast<float>(totalRunes - runesNotMatched),
-                                           static_cast<float>(totalRunes)), 0);
+    game.progress->setProgress(
+        goalPercent(static_cast<float>(totalRunes - runesNotMatched), static_cast<float>(totalRunes)), 0);
   }
   return true;
 }
@@ -241,9 +243,7 @@ void tRunes::refreshCollisionLayer(bool playing) const {
   platform::setDrawScale(1, 1);
 }
 
-int tRunes::tileOfTag(int tag) const {
-  return tag >= 1 && tag <= static_cast<int>(list.size()) ? tag - 1 : -1;
-}
+int tRunes::tileOfTag(int tag) const { return tag >= 1 && tag <= static_cast<int>(list.size()) ? tag - 1 : -1; }
 
 void tRunes::draw(float runeSize, int pairsmode) const {
   const float alpha = fader ? fader->alpha : 1.0f;

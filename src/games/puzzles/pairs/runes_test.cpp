@@ -30,12 +30,11 @@ TEST(RunePairsDeal, SymbolsAreDealtInPairsWalkingTheListAgainWhenTilesRemain) {
     int tiles, numRunes;
     std::vector<int> counts;  // tiles per symbol, most first
   } cases[] = {
-      {8, 4, {2, 2, 2, 2}},      // four pairs
-      {7, 4, {2, 2, 2, 1}},      // three pairs and a single tile
-      {12, 4, {4, 4, 2, 2}},     // the list walked again from its start: the first two twice over
-      {16, 4, {4, 4, 4, 4}},     // walked twice: four of each, any two of a symbol match
-      {2, 1, {2}},
-      {52, 26, std::vector<int>(26, 2)},  // every symbol, each once as a pair
+      {8, 4, {2, 2, 2, 2}},   // four pairs
+      {7, 4, {2, 2, 2, 1}},   // three pairs and a single tile
+      {12, 4, {4, 4, 2, 2}},  // the list walked again from its start: the first two twice over
+      {16, 4, {4, 4, 4, 4}},  // walked twice: four of each, any two of a symbol match
+      {2, 1, {2}},           {52, 26, std::vector<int>(26, 2)},  // every symbol, each once as a pair
   };
   for (int seed = 1; seed <= 20; ++seed) {
     platform::seedRandom(seed);
@@ -72,8 +71,8 @@ TEST(RunePairsDeal, TheSingleTileOfAnOddDealIsTheLastListedSymbol) {
 }
 
 TEST(RunePairsLayout, ReadsTilePositionsBetweenTheSectionLines) {
-  const tPairsLayout layout = readPairsLayout({"RUNECOUNT:4", " [custom] ", "100, 200", "", "  300 ,40:ignored",
-                                               "660,600", "[/Custom]", "5,5"});
+  const tPairsLayout layout = readPairsLayout(
+      {"RUNECOUNT:4", " [custom] ", "100, 200", "", "  300 ,40:ignored", "660,600", "[/Custom]", "5,5"});
   ASSERT_TRUE(layout.error.empty()) << layout.error;
   ASSERT_EQ(layout.tiles.size(), 3u);
   EXPECT_EQ(layout.tiles[0].x, 100);
@@ -148,8 +147,8 @@ TEST(RunePairsDrawing, TheSymbolWidensFromFrameSixAsTheTileTurnsUp) {
   const struct {
     float frame;
     int width, height;
-  } rows[] = {{0, 0, 0},    {5, 0, 0},     {5.5f, 8, 96}, {6, 0, 0},     {6.5f, 8, 96},  {7, 16, 96},
-              {8, 32, 96},  {9, 48, 96},   {10, 64, 96},  {10.5f, 72, 96}, {11, 80, 96}};
+  } rows[] = {{0, 0, 0},   {5, 0, 0},   {5.5f, 8, 96}, {6, 0, 0},       {6.5f, 8, 96}, {7, 16, 96},
+              {8, 32, 96}, {9, 48, 96}, {10, 64, 96},  {10.5f, 72, 96}, {11, 80, 96}};
   for (const auto& row : rows) {
     runes.list[0].frame = row.frame;
     platform::setClearColor(0, 0, 0);

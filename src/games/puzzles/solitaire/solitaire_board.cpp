@@ -78,10 +78,10 @@ void checkSolitaireParameters(const level::tSolitaireParameters& p, std::string_
   auto fail = [&](std::string_view key, const std::string& what) {
     throw level::tLevelFileError(std::string(source), 0, std::string(key), what);
   };
-  const std::pair<std::string_view, double> values[] = {
-      {"BOARDWIDTH", p.boardWidth},     {"BOARDHEIGHT", p.boardHeight}, {"BOARDSCALE", p.boardScale},
-      {"PEGSREQUIRED", p.pegsRequired}, {"BOARDX", p.boardX},           {"BOARDY", p.boardY},
-      {"BOARDTYPE", p.boardType}};
+  const std::pair<std::string_view, double> values[] = {{"BOARDWIDTH", p.boardWidth}, {"BOARDHEIGHT", p.boardHeight},
+                                                        {"BOARDSCALE", p.boardScale}, {"PEGSREQUIRED", p.pegsRequired},
+                                                        {"BOARDX", p.boardX},         {"BOARDY", p.boardY},
+                                                        {"BOARDTYPE", p.boardType}};
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(key, problem);
   }
@@ -184,8 +184,8 @@ void tSolitaireBoard::loadSection(const std::vector<std::string>& lines, std::st
 
 void tSolitaireBoard::loadGraphics() {
   const std::string prefix(app::assetPrefix);
-  imgBoard = platform::loadImage(prefix + (boardType == 0 ? "graphics/solitaire_board.png"
-                                                          : "graphics/solitaire_board_square.png"));
+  imgBoard = platform::loadImage(
+      prefix + (boardType == 0 ? "graphics/solitaire_board.png" : "graphics/solitaire_board_square.png"));
   imgPeg = platform::loadImageStrip(prefix + "graphics/solitaire_peg.png", 64, 64, 0, 4);
   imgHole = platform::loadImageStrip(prefix + "graphics/solitaire_hole.png", 64, 64, 0, 8);
   platform::midHandleImage(imgBoard);
@@ -261,7 +261,7 @@ void tSolitaireBoard::removeAllPegs() {
 
 int tSolitaireBoard::progressPercent() const {
   return games::goalPercent(static_cast<float>(startingPegs - pegsRemaining),
-                           static_cast<float>(startingPegs - events_->pegsRequired()));
+                            static_cast<float>(startingPegs - events_->pegsRequired()));
 }
 
 std::vector<int> tSolitaireBoard::statuses() const {
@@ -291,8 +291,8 @@ void tSolitaireBoard::refreshCollisionLayer(int mode) {
       platform::hitTestImage(imgPeg, static_cast<float>(h.actualX), static_cast<float>(h.actualY), 1, 0,
                              games::LAYER_PLAY, tag);
     } else {
-      platform::hitTestRect(h.actualX - kPegHitHalf * pegXScale, h.actualY - kPegHitHalf * pegYScale,
-                            2 * kPegHitHalf, 2 * kPegHitHalf, 0, games::LAYER_PLAY, tag);
+      platform::hitTestRect(h.actualX - kPegHitHalf * pegXScale, h.actualY - kPegHitHalf * pegYScale, 2 * kPegHitHalf,
+                            2 * kPegHitHalf, 0, games::LAYER_PLAY, tag);
     }
   }
 }

@@ -85,8 +85,8 @@ class tSolitaireMouseHandler {
   struct Held {
     int x = 0, y = 0;
   };
-  std::shared_ptr<Held> pegHeld;                 // the hole the peg in the hand came from
-  const tSolitaireHole* mouseOver = nullptr;     // the peg under the pointer
+  std::shared_ptr<Held> pegHeld;              // the hole the peg in the hand came from
+  const tSolitaireHole* mouseOver = nullptr;  // the peg under the pointer
 
   // One logic step with the pointer at (x, y) in virtual units; `clicked` when the left button was
   // pressed in this step.

@@ -70,12 +70,12 @@ TEST(SolitaireMoves, JumpsOverOnePegIntoAnEmptyHoleInRowOrColumn) {
   const std::vector<Case> cases{
       {{"112"}, {{0, 0, 2, 0}}},
       {{"211"}, {{2, 0, 0, 0}}},
-      {{"111"}, {}},               // no empty hole to land in
-      {{"102"}, {}},               // a missing hole cannot be jumped
-      {{"110"}, {}},               // nor landed on
+      {{"111"}, {}},  // no empty hole to land in
+      {{"102"}, {}},  // a missing hole cannot be jumped
+      {{"110"}, {}},  // nor landed on
       {{"1", "1", "2"}, {{0, 0, 0, 2}}},
       {{"2", "1", "1"}, {{0, 2, 0, 0}}},
-      {{"11"}, {}},                // the board's edge
+      {{"11"}, {}},  // the board's edge
       // Order: rows from the top, columns from the left, then right, left, down, up.
       {{"21112"}, {{2, 0, 4, 0}, {2, 0, 0, 0}}},
       {{"2", "1", "1", "2"}, {{0, 1, 0, 3}, {0, 2, 0, 0}}},
@@ -94,17 +94,16 @@ TEST(SolitaireMoves, ValidHoleIsALegalLandingOrThePegsOwnHole) {
     bool valid;
   };
   const std::vector<Case> cases{
-      {2, 0, 0, 0, true},   // left over a peg
-      {1, 0, 3, 0, true},   // right over a peg
-      {2, 0, 4, 0, false},  // over an empty hole
-      {3, 0, 3, 2, true},   // down over a peg
-      {1, 0, 1, 2, true},
-      {2, 0, 2, 2, false},  // over a missing hole
-      {4, 0, 4, 2, false},  // over a missing hole onto a peg
-      {2, 0, 4, 2, false},  // diagonal
-      {2, 0, 2, 0, true},   // put back
-      {0, 0, 3, 0, false},  // three apart
-      {3, 0, 5, 0, false},  // off the board
+      {2, 0, 0, 0, true},                        // left over a peg
+      {1, 0, 3, 0, true},                        // right over a peg
+      {2, 0, 4, 0, false},                       // over an empty hole
+      {3, 0, 3, 2, true},                        // down over a peg
+      {1, 0, 1, 2, true},  {2, 0, 2, 2, false},  // over a missing hole
+      {4, 0, 4, 2, false},                       // over a missing hole onto a peg
+      {2, 0, 4, 2, false},                       // diagonal
+      {2, 0, 2, 0, true},                        // put back
+      {0, 0, 3, 0, false},                       // three apart
+      {3, 0, 5, 0, false},                       // off the board
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fromX) + "," + std::to_string(c.fromY) + " -> " + std::to_string(c.toX) + "," +
@@ -172,8 +171,8 @@ TEST(SolitaireLayout, OneRowOrOneColumnBoardsHaveAFiniteScaleCentredOnTheBoard) 
     float scale;
   };
   // 300 x scale spread over (holes - 1) gaps of 80; one hole: the board's own scale.
-  const std::vector<Case> cases{{7, 7, 300.0f / 480}, {5, 1, 300.0f / 320}, {1, 4, 300.0f / 240}, {1, 1, 1.0f},
-                                {7, 3, 300.0f / 480}};
+  const std::vector<Case> cases{
+      {7, 7, 300.0f / 480}, {5, 1, 300.0f / 320}, {1, 4, 300.0f / 240}, {1, 1, 1.0f}, {7, 3, 300.0f / 480}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     tSolitaireBoard board;

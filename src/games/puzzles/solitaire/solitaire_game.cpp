@@ -28,13 +28,11 @@
 #include "level/pauser.h"
 #include "level/candle_visuals.h"
 
-
 namespace games {
 namespace {
 
 constexpr int kPegCounterBox = 91;
 constexpr int kGaugeX = 734, kGaugeY = 276;
-
 
 std::string levelFileName() { return "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin"; }
 

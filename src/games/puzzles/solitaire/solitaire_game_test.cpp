@@ -29,9 +29,7 @@ constexpr int kFirstPegLevel = 14;  // 24 pegs, 4 may stay
 
 class WatchedSolitaire : public testing_support::WatchedLevel<tSolitaireGame, WatchedSolitaire> {
  public:
-  void drive(solitaire::tSolitaireDriver& driver) {
-    injectPointerActions(driver.next(board, pegsRequired()));
-  }
+  void drive(solitaire::tSolitaireDriver& driver) { injectPointerActions(driver.next(board, pegsRequired())); }
   void clickHole(int x, int y) {
     const auto* h = board.hole(x, y);
     ASSERT_TRUE(h);
@@ -96,7 +94,7 @@ TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
   EXPECT_EQ(counterAtEnd, "0 to go");
   EXPECT_EQ(targetAtEnd, 100);
   EXPECT_TRUE(candleLit);
-  EXPECT_EQ(pegsAtEnd, 1);  // the peg that made the last jump
+  EXPECT_EQ(pegsAtEnd, 1);        // the peg that made the last jump
   EXPECT_EQ(fadingAtEnd, 3 + 1);  // the three others and the peg it jumped
 }
 
@@ -137,7 +135,7 @@ TEST_F(SolitaireLevel, OnlyALitCandleRunsOutAndTryAgainRestoresTheStartWithTheHe
         pegsAfterFail = m.board.pegsRemaining;
         EXPECT_FALSE(m.board.mouse.pegHeld);
         EXPECT_EQ(m.board.status(0, 0), HOLE_EMPTY);  // the held peg is lost
-        m.clickHole(0, 1);  // a peg of the failed board
+        m.clickHole(0, 1);                            // a peg of the failed board
         phase = 4;
         break;
       case 4:
@@ -164,7 +162,7 @@ TEST_F(SolitaireLevel, OnlyALitCandleRunsOutAndTryAgainRestoresTheStartWithTheHe
   EXPECT_EQ(failText, "Out of time!");
   EXPECT_EQ(pegsAfterFail, 23);
   EXPECT_EQ(statusAfterClickOnFailedBoard, HOLE_PEG);  // not picked up
-  EXPECT_EQ(fadingBeforeRetry, 0);                      // (the jumped peg has faded by now)
+  EXPECT_EQ(fadingBeforeRetry, 0);                     // (the jumped peg has faded by now)
   ASSERT_FALSE(start.empty());
   EXPECT_EQ(afterRetry, start);
   EXPECT_EQ(counterAfterRetry, "20 to go");
@@ -180,7 +178,8 @@ TEST_F(SolitaireLevel, APositionWithoutJumpsWinsWhenItMeetsTheTargetElseFails) {
     int outcome;
     const char* text;
   };
-  for (const Case c : {Case{4, app::LEVEL_COMPLETE, "Level complete!"}, Case{5, app::LEVEL_FAILED, "No moves remaining!"}}) {
+  for (const Case c :
+       {Case{4, app::LEVEL_COMPLETE, "Level complete!"}, Case{5, app::LEVEL_FAILED, "No moves remaining!"}}) {
     SCOPED_TRACE(c.pegsLeft);
     SolitaireFactory levelFactory;
     std::string text;

@@ -80,9 +80,9 @@ class Search {
 bool touchable(const tSolitaireHole& h) {
   const platform::DrawStateScope drawState;
   platform::setDrawScale(1, 1);
-  const bool hit = !platform::hitTestRect(static_cast<float>(h.actualX), static_cast<float>(h.actualY), 1, 1,
-                                          games::LAYER_PLAY, 0)
-                        .empty();
+  const bool hit =
+      !platform::hitTestRect(static_cast<float>(h.actualX), static_cast<float>(h.actualY), 1, 1, games::LAYER_PLAY, 0)
+           .empty();
   return hit;
 }
 

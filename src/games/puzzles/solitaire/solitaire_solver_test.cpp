@@ -17,7 +17,8 @@ namespace {
 tPegPosition rowsToPosition(const std::vector<std::string>& rows) {
   tPegPosition p{static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), {}};
   for (int x = 0; x < p.width; ++x)
-    for (int y = 0; y < p.height; ++y) p.status.push_back(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] - '0');
+    for (int y = 0; y < p.height; ++y)
+      p.status.push_back(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] - '0');
   return p;
 }
 
@@ -45,8 +46,8 @@ TEST(SolitaireSolver, FindsLegalJumpsToTheTargetOrReportsThatNoneExist) {
     bool solvable;
   };
   const std::vector<Case> cases{
-      {{"1121"}, 2, true},            // already there
-      {{"11211"}, 1, false},          // two pegs can never meet
+      {{"1121"}, 2, true},    // already there
+      {{"11211"}, 1, false},  // two pegs can never meet
       {{"01110", "11211", "01110"}, 8, true},
       {{"01110", "11211", "01110"}, 7, false},
       {{"1112", "1111", "1111"}, 1, true},

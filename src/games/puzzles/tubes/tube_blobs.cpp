@@ -83,19 +83,32 @@ int tTubeBlobs::checkNewTile(int direction, int x, int y) const {
   if (!validSquare(x, y)) return -1;
   const tTubePiece& p = w_.grid.at(x, y);
   switch (p.piece) {
-    case PIECE_FLASK: return direction == DIR_DOWN ? p.piece : -1;
-    case PIECE_STOPPER: return direction == DIR_RIGHT ? p.piece : -1;
-    case PIECE_EMPTY: return -1;
-    default: break;
+    case PIECE_FLASK:
+      return direction == DIR_DOWN ? p.piece : -1;
+    case PIECE_STOPPER:
+      return direction == DIR_RIGHT ? p.piece : -1;
+    case PIECE_EMPTY:
+      return -1;
+    default:
+      break;
   }
   // A blob travelling in `direction` comes in through the opposite side.
   int side = 0;
   switch (direction) {
-    case DIR_LEFT: side = DIR_RIGHT; break;
-    case DIR_RIGHT: side = DIR_LEFT; break;
-    case DIR_UP: side = DIR_DOWN; break;
-    case DIR_DOWN: side = DIR_UP; break;
-    default: return -1;
+    case DIR_LEFT:
+      side = DIR_RIGHT;
+      break;
+    case DIR_RIGHT:
+      side = DIR_LEFT;
+      break;
+    case DIR_UP:
+      side = DIR_DOWN;
+      break;
+    case DIR_DOWN:
+      side = DIR_UP;
+      break;
+    default:
+      return -1;
   }
   return (openSides(p.piece, p.rotation) & side) ? p.piece : -1;
 }
@@ -173,10 +186,22 @@ void tTubeBlobs::moveBlob(std::list<tTubeBlob>::iterator& it) {
       b.x = static_cast<float>(cell.x);
       b.y = static_cast<float>(cell.y);
       switch (b.anchorExitDir) {
-        case DIR_UP: b.ySpeed = -speed; b.y = static_cast<float>(cell.y - hy); break;
-        case DIR_DOWN: b.ySpeed = speed; b.y = static_cast<float>(cell.y + hy); break;
-        case DIR_LEFT: b.xSpeed = -speed; b.x = static_cast<float>(cell.x - hx); break;
-        default: b.xSpeed = speed; b.x = static_cast<float>(cell.x + hx); break;
+        case DIR_UP:
+          b.ySpeed = -speed;
+          b.y = static_cast<float>(cell.y - hy);
+          break;
+        case DIR_DOWN:
+          b.ySpeed = speed;
+          b.y = static_cast<float>(cell.y + hy);
+          break;
+        case DIR_LEFT:
+          b.xSpeed = -speed;
+          b.x = static_cast<float>(cell.x - hx);
+          break;
+        default:
+          b.xSpeed = speed;
+          b.x = static_cast<float>(cell.x + hx);
+          break;
       }
     }
   } else {
@@ -192,8 +217,8 @@ void tTubeBlobs::moveBlob(std::list<tTubeBlob>::iterator& it) {
     const tTubePiece& cell = grid.at(b.gridX, b.gridY);
     const bool here = b.lastGridHit.x == b.gridX && b.lastGridHit.y == b.gridY;
     if (cell.piece == PIECE_VAT) {
-      if (b.xSpeed != 0 && b.ySpeed == 0 && cell.flask &&
-          cell.flask->sameColour(b.color.r, b.color.g, b.color.b) && near(b, cell, 1.5 * speed) && !here) {
+      if (b.xSpeed != 0 && b.ySpeed == 0 && cell.flask && cell.flask->sameColour(b.color.r, b.color.g, b.color.b) &&
+          near(b, cell, 1.5 * speed) && !here) {
         b.lastGridHit = {b.gridX, b.gridY};
         centreOn(b, cell);
         b.xSpeed = 0;

@@ -116,7 +116,8 @@ void drawGrid(const tTubeWorld& w, float F) {
     const tFlask& f = *p.flask;
     const int base = f.isBroken ? 3 : 0;
     pen(F * 0.5f, 2 * s).draw(g.imgFlask, p.x, p.y, base + 1);
-    if (f.liquidAlpha > 0.01f) tinted(pen(F * f.liquidAlpha, f.liquidScale * 2 * s), f.r, f.g, f.b).draw(g.imgFlask, p.x, p.y, 2);
+    if (f.liquidAlpha > 0.01f)
+      tinted(pen(F * f.liquidAlpha, f.liquidScale * 2 * s), f.r, f.g, f.b).draw(g.imgFlask, p.x, p.y, 2);
     pen(F, 2 * s).draw(g.imgFlask, p.x, p.y, base);
     if (f.gauge) {
       const double gy = f.gauge->y + 145 * s;
@@ -134,7 +135,8 @@ void drawGrid(const tTubeWorld& w, float F) {
   }
   for (int i = 0; i < g.gridWidth; ++i) {
     const tTubePiece& p = g.at(i, bottom);
-    if (p.piece == PIECE_FLASK) pen(F * 0.5f, s, static_cast<float>(p.rotation)).draw(turned, g.imgTubeShadow, p.x + d, p.y + d, 3);
+    if (p.piece == PIECE_FLASK)
+      pen(F * 0.5f, s, static_cast<float>(p.rotation)).draw(turned, g.imgTubeShadow, p.x + d, p.y + d, 3);
   }
   // 9. Splashes; 10. the vat's front.
   w.splashes.draw(F, s);
@@ -226,7 +228,8 @@ void tTubeTimeCog::Draw(float F, std::int64_t milliseconds) const {
   Pen glow = pen(F, scale, angle);
   glow.blend = BlendMode::Light;
   if (runSpeed == 2) {
-    glow.alpha = static_cast<float>((std::cos(static_cast<double>(milliseconds) * std::numbers::pi / 180.0) + 1) * 0.5 * F);
+    glow.alpha =
+        static_cast<float>((std::cos(static_cast<double>(milliseconds) * std::numbers::pi / 180.0) + 1) * 0.5 * F);
     glow.draw(img, x, y, 1);
   }
   if (mouseOver) {

@@ -21,7 +21,7 @@ namespace tubes {
 
 namespace {
 
-constexpr int kBar = 128;              // a gauge bar's picture width
+constexpr int kBar = 128;  // a gauge bar's picture width
 constexpr int kBarHeight = 64;
 constexpr int kBarMargin = kBar / 10;  // 12
 constexpr int kBarInner = kBar - 2 * kBarMargin;
@@ -82,24 +82,38 @@ struct LayoutChar {
 
 LayoutChar layoutOf(char c) {
   switch (c) {
-    case '1': return {PIECE_CORNER, 0};
-    case '2': return {PIECE_CORNER, 90};
-    case '3': return {PIECE_CORNER, 270};
-    case '4': return {PIECE_CORNER, 180};
-    case '5': return {PIECE_STRAIGHT, 0};
-    case '6': return {PIECE_STRAIGHT, 90};
-    case '7': return {PIECE_CROSSING, 0};
-    case 'v': case 'V': return {PIECE_VAT, 0};
-    case '|': return {PIECE_STOPPER, 0};
-    case 'f': case 'F': return {PIECE_FLASK, 0};
-    default: return {PIECE_EMPTY, 0};
+    case '1':
+      return {PIECE_CORNER, 0};
+    case '2':
+      return {PIECE_CORNER, 90};
+    case '3':
+      return {PIECE_CORNER, 270};
+    case '4':
+      return {PIECE_CORNER, 180};
+    case '5':
+      return {PIECE_STRAIGHT, 0};
+    case '6':
+      return {PIECE_STRAIGHT, 90};
+    case '7':
+      return {PIECE_CROSSING, 0};
+    case 'v':
+    case 'V':
+      return {PIECE_VAT, 0};
+    case '|':
+      return {PIECE_STOPPER, 0};
+    case 'f':
+    case 'F':
+      return {PIECE_FLASK, 0};
+    default:
+      return {PIECE_EMPTY, 0};
   }
 }
 
 // What each row may hold: the feed pipe on top, the flasks at the bottom, tubes between.
 bool allowedInRow(const LayoutChar& c, int row, int height) {
   if (c.piece == PIECE_EMPTY) return true;
-  if (row == 0) return c.piece == PIECE_VAT || c.piece == PIECE_STOPPER || (c.piece == PIECE_STRAIGHT && c.rotation == 0);
+  if (row == 0)
+    return c.piece == PIECE_VAT || c.piece == PIECE_STOPPER || (c.piece == PIECE_STRAIGHT && c.rotation == 0);
   if (row == height - 1) return c.piece == PIECE_FLASK;
   return c.piece == PIECE_STRAIGHT || c.piece == PIECE_CROSSING || c.piece == PIECE_CORNER;
 }
@@ -203,16 +217,23 @@ int openSides(int piece, int rotation) {
   if (rotation % 90 != 0) return 0;
   const int r = ((rotation % 360) + 360) % 360;
   switch (piece) {
-    case PIECE_STRAIGHT: return (r == 0 || r == 180) ? (DIR_LEFT | DIR_RIGHT) : (DIR_UP | DIR_DOWN);
-    case PIECE_CROSSING: return DIR_UP | DIR_DOWN | DIR_LEFT | DIR_RIGHT;
+    case PIECE_STRAIGHT:
+      return (r == 0 || r == 180) ? (DIR_LEFT | DIR_RIGHT) : (DIR_UP | DIR_DOWN);
+    case PIECE_CROSSING:
+      return DIR_UP | DIR_DOWN | DIR_LEFT | DIR_RIGHT;
     case PIECE_CORNER:
       switch (r) {
-        case 0: return DIR_RIGHT | DIR_DOWN;
-        case 90: return DIR_DOWN | DIR_LEFT;
-        case 180: return DIR_LEFT | DIR_UP;
-        default: return DIR_UP | DIR_RIGHT;
+        case 0:
+          return DIR_RIGHT | DIR_DOWN;
+        case 90:
+          return DIR_DOWN | DIR_LEFT;
+        case 180:
+          return DIR_LEFT | DIR_UP;
+        default:
+          return DIR_UP | DIR_RIGHT;
       }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

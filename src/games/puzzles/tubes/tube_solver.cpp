@@ -16,10 +16,14 @@ using Kind = games::tPointerAction::Kind;
 
 int opposite(int dir) {
   switch (dir) {
-    case DIR_UP: return DIR_DOWN;
-    case DIR_DOWN: return DIR_UP;
-    case DIR_LEFT: return DIR_RIGHT;
-    default: return DIR_LEFT;
+    case DIR_UP:
+      return DIR_DOWN;
+    case DIR_DOWN:
+      return DIR_UP;
+    case DIR_LEFT:
+      return DIR_RIGHT;
+    default:
+      return DIR_LEFT;
   }
 }
 

@@ -35,8 +35,8 @@ class tTubeSolverDriver {
   bool pressed_ = false;
   bool cogDone_ = false;
   int clicks_ = 0;
-  float aimX_ = -1, aimY_ = -1;      // where the pointer was sent, to press there next step
-  float pressX_ = 0, pressY_ = 0;    // where the button went down
+  float aimX_ = -1, aimY_ = -1;    // where the pointer was sent, to press there next step
+  float pressX_ = 0, pressY_ = 0;  // where the button went down
 };
 
 std::unique_ptr<games::tLevelSolver> makeTubesSolver();

@@ -56,9 +56,7 @@ void tTubeFlame::light(tTubeEvents& events) {
   events.startLoop("chanGas", "sndGas");
 }
 
-void tTubeFlame::update() {
-  intensity = isLit ? std::min(1.0f, intensity + 0.01f) : std::max(0.0f, intensity - 0.01f);
-}
+void tTubeFlame::update() { intensity = isLit ? std::min(1.0f, intensity + 0.01f) : std::max(0.0f, intensity - 0.01f); }
 
 // ---- Time cog
 

@@ -92,7 +92,8 @@ class Flow : public ::testing::Test, public Rig {};
 TEST(TubeSection, LayoutCharactersGiveKindsAndRotationsInEitherCase) {
   RecordingEvents ev;
   tTubeWorld w{ev};
-  w.grid.loadSection(section({"vV|5x", "12345", "67 08", "fF  q"}, {"255,0,0,1", "0,255,0,2"}, {"9,8,7", "9,8,7"}), "t", w.gauges);
+  w.grid.loadSection(section({"vV|5x", "12345", "67 08", "fF  q"}, {"255,0,0,1", "0,255,0,2"}, {"9,8,7", "9,8,7"}), "t",
+                     w.gauges);
   struct Case {
     int x, y, piece, rotation;
   };
@@ -112,11 +113,30 @@ TEST(TubeSection, LayoutCharactersGiveKindsAndRotationsInEitherCase) {
 TEST(TubeSection, ColoursGoToVatsAndFlasksInReadingOrderAndBlankRowsCount) {
   RecordingEvents ev;
   tTubeWorld w{ev};
-  std::vector<std::string> lines{"[blobs]", "' a comment", "10,20,30,2,4", "10,20,30,1,9", "5,5,5,0,0",
-                                 "[/BLOBS]", "[FLASKCOLORS]", "10,20,30,3", "5,5,5,0", "[/FLASKCOLORS]",
-                                 "[VATCOLORS]", "1,1,1", "2,2,2", "[/VATCOLORS]", "  [CUSTOM]  ",
-                                 "v 5 v |", "' a comment row", "", "7 6 5 1", "f f", "[/CUSTOM]",
-                                 "[LOCKS]", "1,2", "[/LOCKS]"};
+  std::vector<std::string> lines{"[blobs]",
+                                 "' a comment",
+                                 "10,20,30,2,4",
+                                 "10,20,30,1,9",
+                                 "5,5,5,0,0",
+                                 "[/BLOBS]",
+                                 "[FLASKCOLORS]",
+                                 "10,20,30,3",
+                                 "5,5,5,0",
+                                 "[/FLASKCOLORS]",
+                                 "[VATCOLORS]",
+                                 "1,1,1",
+                                 "2,2,2",
+                                 "[/VATCOLORS]",
+                                 "  [CUSTOM]  ",
+                                 "v 5 v |",
+                                 "' a comment row",
+                                 "",
+                                 "7 6 5 1",
+                                 "f f",
+                                 "[/CUSTOM]",
+                                 "[LOCKS]",
+                                 "1,2",
+                                 "[/LOCKS]"};
   w.grid.loadSection(lines, "t", w.gauges);
   EXPECT_EQ(w.grid.gridWidth, 4);
   EXPECT_EQ(w.grid.gridHeight, 4);  // the blank line is a row of empty cells
@@ -201,7 +221,8 @@ TEST(TubeSection, OnlyTheTurnablePiecesThatAreDrawnTakeClicksAndOnlyWhilePlaying
   w.build(params(), nullptr);
   const auto tagAt = [&](int x, int y) {
     const tTubePiece& p = w.grid.at(x, y);
-    const auto tags = platform::hitTestRect(static_cast<float>(p.x), static_cast<float>(p.y), 2, 2, games::LAYER_PLAY, 0);
+    const auto tags =
+        platform::hitTestRect(static_cast<float>(p.x), static_cast<float>(p.y), 2, 2, games::LAYER_PLAY, 0);
     return tags.empty() ? 0 : tags.front();
   };
   w.grid.refreshCollisionLayer(true, w.xScale);
@@ -223,13 +244,17 @@ TEST_F(Flow, EntryTestFollowsTheOpenSidesOfEachPiece) {
     int acceptedFrom;  // directions of travel that may enter
   };
   const Case cases[] = {
-      {0, 1, DIR_LEFT | DIR_UP},  {1, 1, DIR_RIGHT | DIR_UP},   {2, 1, DIR_UP | DIR_DOWN},
-      {0, 2, DIR_LEFT | DIR_DOWN}, {1, 2, DIR_RIGHT | DIR_DOWN}, {2, 2, DIR_UP | DIR_DOWN | DIR_LEFT | DIR_RIGHT},
+      {0, 1, DIR_LEFT | DIR_UP},
+      {1, 1, DIR_RIGHT | DIR_UP},
+      {2, 1, DIR_UP | DIR_DOWN},
+      {0, 2, DIR_LEFT | DIR_DOWN},
+      {1, 2, DIR_RIGHT | DIR_DOWN},
+      {2, 2, DIR_UP | DIR_DOWN | DIR_LEFT | DIR_RIGHT},
       {0, 0, DIR_UP | DIR_DOWN | DIR_LEFT | DIR_RIGHT},  // small vat
-      {1, 0, DIR_RIGHT},                                  // stopper
-      {0, 3, DIR_DOWN},                                   // flask
-      {1, 3, 0},                                          // empty
-      {5, 1, 0},                                          // outside
+      {1, 0, DIR_RIGHT},                                 // stopper
+      {0, 3, DIR_DOWN},                                  // flask
+      {1, 3, 0},                                         // empty
+      {5, 1, 0},                                         // outside
   };
   for (const Case& c : cases) {
     for (int dir : {DIR_UP, DIR_DOWN, DIR_LEFT, DIR_RIGHT}) {
@@ -260,8 +285,26 @@ TEST_F(Flow, ABlobEndsWhereTheTubesLeadIt) {
       {"wrong colour breaks the flask", {"v5|", "6..", "F.."}, 255, 0, 0, -1, -1, true, 0, false, "0,255,0,1"},
       {"no vat of its colour: rests at the stopper", {"v5|", "6..", "f.."}, 0, 0, 255, -1, -1, false, 0, true},
       {"arcs: down-left, left-down", {"5v|", "14.", "f.."}, 255, 0, 0, 0, 2, false, 0, false},
-      {"arcs: down-right, right-up, up-right, right-down", {"v5|", "612", "346", "..f"}, 255, 0, 0, 2, 3, false, 0, false},
-      {"arcs: down-left, left-up, up-left, left-down", {"55v|", "126.", "634.", "f..."}, 255, 0, 0, 0, 3, false, 0, false},
+      {"arcs: down-right, right-up, up-right, right-down",
+       {"v5|", "612", "346", "..f"},
+       255,
+       0,
+       0,
+       2,
+       3,
+       false,
+       0,
+       false},
+      {"arcs: down-left, left-up, up-left, left-down",
+       {"55v|", "126.", "634.", "f..."},
+       255,
+       0,
+       0,
+       0,
+       3,
+       false,
+       0,
+       false},
       {"through a crossing sideways", {"v5|", "372", "..f"}, 255, 0, 0, 2, 2, false, 0, false},
       {"open end at the grid's edge", {"v5|", "3..", "f.."}, 255, 0, 0, -1, -1, false, 1, false},
   };

@@ -39,8 +39,10 @@ float fadeOf(const games::tLevelFrame& f) { return f.background ? f.background->
 }  // namespace
 
 std::string checkTubeParameters(const level::tTubeParameters& p) {
-  const std::pair<std::string_view, double> values[] = {{"BLOBSPEED", p.blobSpeed}, {"EMITTERSPEED", p.emitterSpeed},
-                                                        {"TEMPSPEED", p.tempSpeed}, {"TEMPSTART", p.tempStart},
+  const std::pair<std::string_view, double> values[] = {{"BLOBSPEED", p.blobSpeed},
+                                                        {"EMITTERSPEED", p.emitterSpeed},
+                                                        {"TEMPSPEED", p.tempSpeed},
+                                                        {"TEMPSTART", p.tempStart},
                                                         {"TEMPEND", p.tempEnd}};
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;

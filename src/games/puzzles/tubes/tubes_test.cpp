@@ -43,8 +43,8 @@ bool hitAnywhere(const tTubeWorld& w) {
     if (!platform::hitTestRect(static_cast<float>(p.x), static_cast<float>(p.y), 2, 2, games::LAYER_PLAY, 0).empty())
       return true;
   }
-  return !platform::hitTestRect(static_cast<float>(w.timeMultiplier.x) + 32, static_cast<float>(w.timeMultiplier.y),
-                                2, 2, games::LAYER_TIMECOG, 0)
+  return !platform::hitTestRect(static_cast<float>(w.timeMultiplier.x) + 32, static_cast<float>(w.timeMultiplier.y), 2,
+                                2, games::LAYER_TIMECOG, 0)
               .empty();
 }
 

@@ -55,10 +55,12 @@ std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
   if (p.startX < 0 || p.startX >= p.gridWidth) {
-    return "STARTX: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) + " is not on the board";
+    return "STARTX: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
+           " is not on the board";
   }
   if (p.startY < 0 || p.startY >= p.gridHeight) {
-    return "STARTY: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) + " is not on the board";
+    return "STARTY: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
+           " is not on the board";
   }
   // Won before the first tile otherwise.
   const int required = platform::truncateToInt(p.gridWidth * p.gridHeight * p.percentRequired);

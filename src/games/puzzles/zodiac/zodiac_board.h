@@ -42,10 +42,10 @@ enum tZodiacStatus : int { ZODIAC_EMPTY = 0, ZODIAC_PLACED = 1, ZODIAC_START = 2
 struct tZodiacTile {
   float x = 0, y = 0;  // screen centre
   int gridx = 0, gridy = 0;
-  int image = 0;       // sign slot of the placed tile
-  ui::tColor color;    // the placed tile's colour; black when empty
+  int image = 0;     // sign slot of the placed tile
+  ui::tColor color;  // the placed tile's colour; black when empty
   int Status = ZODIAC_EMPTY;
-  float scale = 0;     // grows from 0 to 1 when a tile is placed
+  float scale = 0;  // grows from 0 to 1 when a tile is placed
   float targetScale = 0;
   std::uint8_t scaling = 0;
   int startOffset = 0;  // degrees of spin a placed tile arrives with

@@ -40,11 +40,14 @@ TEST(ZodiacParameters, BoardSignsAndStartCellAreChecked) {
     int w, h, sx, sy, signs;
     std::string error;
   } cases[] = {
-      {6, 4, 0, 3, 12, ""},      {6, 4, 5, 0, 1, ""},
-      {6, 4, 2, 2, 0, "NUMBEROFIMAGES is 0"},  // would index sign -1
+      {6, 4, 0, 3, 12, ""},
+      {6, 4, 5, 0, 1, ""},
+      {6, 4, 2, 2, 0, "NUMBEROFIMAGES is 0"},    // would index sign -1
       {6, 4, 2, 2, 13, "NUMBEROFIMAGES is 13"},  // more than the sheet has: the sign draw never ends
-      {6, 4, 6, 0, 4, "not on the board"},     {6, 4, 0, -1, 4, "not on the board"},
-      {1, 1, 0, 0, 4, "2 or more cells"},      {0, 4, 0, 0, 4, "2 or more cells"},
+      {6, 4, 6, 0, 4, "not on the board"},
+      {6, 4, 0, -1, 4, "not on the board"},
+      {1, 1, 0, 0, 4, "2 or more cells"},
+      {0, 4, 0, 0, 4, "2 or more cells"},
       {17, 4, 0, 0, 4, "WIDTH is 17"},
   };
   for (const auto& c : cases) {

@@ -54,7 +54,8 @@ TEST(ZodiacSolver, WinsEveryAdventureZodiacBoardWithAnyDeal) {
     const std::vector<std::string> f = platform::stringSplit(row, "|");
     if (f.size() < 3 || f[2] != "ZODIAC") continue;
     ++levels;
-    const auto lines = platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level" + f[0] + ".bin");
+    const auto lines =
+        platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level" + f[0] + ".bin");
     ASSERT_TRUE(lines) << f[0];
     level::tLevelInfo info{platform::stringToInt(f[0]), f[1], "ZODIAC", 1, 0};
     const auto p = level::tLevelParameters::createFrom(*lines, &info);

@@ -50,8 +50,8 @@ std::string tZodiacTiles::checkParameters(const level::tLevelParameters& paramet
 }
 
 std::string tZodiacTiles::Load(int levelNumber) {
-  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" +
-                                             std::to_string(levelNumber) + ".bin");
+  const auto lines =
+      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
   if (!lines) return "the level file cannot be read";
   tZodiacColors read = readZodiacColors(*lines);
   if (!read.error.empty()) return read.error;
@@ -261,14 +261,16 @@ help::tZodiacHelpState tZodiacTiles::helpState() const {
   help::tZodiacHelpState s;
   s.startX = grid.startX;
   s.startY = grid.startY;
-  s.gridarray.assign(static_cast<std::size_t>(grid.Width), std::vector<help::tPointView>(static_cast<std::size_t>(grid.Height)));
+  s.gridarray.assign(static_cast<std::size_t>(grid.Width),
+                     std::vector<help::tPointView>(static_cast<std::size_t>(grid.Height)));
   for (const tZodiacTile& t : grid.List) {
     s.gridarray[static_cast<std::size_t>(t.gridx)][static_cast<std::size_t>(t.gridy)] = {t.x, t.y};
   }
   s.imgTiles = imgTiles;
   s.xScale = grid.xScale;
   s.yScale = grid.yScale;
-  if (progress) s.progress = {progress->img, static_cast<float>(progress->x), static_cast<float>(progress->y), progress->scale};
+  if (progress)
+    s.progress = {progress->img, static_cast<float>(progress->x), static_cast<float>(progress->y), progress->scale};
   return s;
 }
 
@@ -316,7 +318,8 @@ void tZodiacTiles::drawBoard() const {
   }
   if (mouseOver && !nextPieces.List.empty()) {
     const tZodiacNextPiece& tile = nextPieces.current();
-    const float pulse = (std::cos(radians(static_cast<float>(platform::millisecondsSinceStart()))) * 0.5f + 0.5f) * 0.5f + 0.5f;
+    const float pulse =
+        (std::cos(radians(static_cast<float>(platform::millisecondsSinceStart()))) * 0.5f + 0.5f) * 0.5f + 0.5f;
     resetDraw(alpha * pulse);
     platform::setDrawColor(tile.color.r, tile.color.g, tile.color.b);
     platform::setDrawScale(grid.xScale, grid.yScale);
@@ -335,7 +338,7 @@ void tZodiacTiles::drawBorder() const {
     float x, y, w, h;
   } pieces[] = {
       {0, L - 32, T - 32, 32, 32}, {2, L + W, T - 32, 32, 32}, {6, L - 32, T + H, 32, 32}, {8, L + W, T + H, 32, 32},
-      {1, L, T - 32, W, 32},       {7, L, T + H, W, 32},       {3, L - 32, T, 32, H},       {5, L + W, T, 32, H},
+      {1, L, T - 32, W, 32},       {7, L, T + H, W, 32},       {3, L - 32, T, 32, H},      {5, L + W, T, 32, H},
   };
   for (const auto& p : pieces) platform::drawImageRect(imgBorder_, p.x, p.y, p.w, p.h, p.frame);
 }
