@@ -47,7 +47,7 @@ if(qh-tests_TESTS)
     "^OverviewMapRun\\.NewItemsAreAnnounced"                                  # ClickingTheStar
     "^StoryGame\\.(UntickingTheCheckBox|ReplayEndSequence|AWindowCloseDuringTheIntro)"  # Skip
     "^ReferenceScreens\\.TheIntroAndTheEnding$"                                 # StoryGame.Skip
-    "^TitleScreenGame\\.(ThePlayersPageTheTitle|FromAFirstLaunch|OptionsSurviveARestart|APlayerWithProgress|DeletingAPlayer)"  # EveryTitlePage
+    "^TitleScreenGame\\.(ThePlayersPageTheTitle|FromAFirstLaunch|OptionsSurviveARestart|APlayerWithProgress|DeletingAPlayer|YesLeavesWithTheWindowClosed)"  # EveryTitlePage
     "^StaleInput\\.EscDuringTheSplashScreens"                                 # InputQueued
     # Sweeps over the whole pack and the tree, where the sanitizers add nothing the fuzz targets and
     # PackManifest do not check.
