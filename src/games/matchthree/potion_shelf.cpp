@@ -24,6 +24,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/image_baking.h"
@@ -105,6 +106,12 @@ std::unique_ptr<tPotionShelf> tPotionShelf::Init(tMatchThree& level, std::shared
   s->imgStars = platform::loadImageStrip(std::string(app::assetPrefix) + "graphics/shelf/stars.png", 64, 64, 0, 8);
   s->imgHighlight = loadPicture("graphics/shelf/hilight.png", true);
   s->bake();
+  if (s->img) {
+    const ui::tBox shelf = ui::opaqueBox(s->img, 0);
+    const float left = X - s->img->handleX() * s->scale, top = Y - s->img->handleY() * s->scale;
+    s->labelRoom = {std::max(0.0f, left + shelf.x0 * s->scale), std::max(0.0f, top + shelf.y0 * s->scale),
+                    std::min(800.0f, left + shelf.x1 * s->scale), std::min(600.0f, top + shelf.y1 * s->scale)};
+  }
   s->getPositions(readShelfLayout("shelfpositions.bin"));
   s->refreshCollisionLayer();
   s->particleManager = shelfManager();
@@ -328,7 +335,12 @@ void tPotionShelf::drawLabel() const {
   for (const auto& [key, p] : potions) {
     if (tSpells::charges(p.id) <= 0 || p.hoverAlpha <= 0) continue;
     platform::setDrawAlpha(std::min(p.hoverAlpha, 1.0f));
-    ui::gothFont.text(p.name, p.x - (12 + dx), p.y + (8 + dy), 2);
+    // The sway stays inside the room too.
+    const float width = ui::gothFont.StringWidth(p.name) * 0.3f;
+    const float right = std::max(static_cast<float>(p.x) - 12, labelRoom.x0 + 1 + width);
+    ui::beginHolder("the potion shelf's label '" + p.name + "'", labelRoom, 1);
+    ui::gothFont.text(p.name, right - dx, p.y + (8 + dy), 2);
+    ui::endHolder();
   }
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawAlpha(1);

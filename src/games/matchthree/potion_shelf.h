@@ -8,6 +8,7 @@
 
 #include "platform/image.h"
 #include "ui/coords.h"
+#include "ui/widget_shapes.h"
 
 namespace particles {
 class tlParticleManager;
@@ -71,6 +72,8 @@ class tPotionShelf {
   std::shared_ptr<particles::tlParticleManager> particleManager;
   std::shared_ptr<particles::tlParticleManager> highlightManager;
   std::shared_ptr<particles::tlEffectsLibrary> library;
+  // Where the bottles' names are written: the shelf picture on screen, within the screen.
+  ui::tBox labelRoom;
 
   // `pictures` false (time trial): no bottles, nothing drawn.
   static std::unique_ptr<tPotionShelf> Init(tMatchThree& level, std::shared_ptr<ui::tScreenFader> fader, bool pictures);
@@ -86,6 +89,8 @@ class tPotionShelf {
   void clearHighlights();
   void deselect();
   void Draw() const;
+  // Each hovered bottle's name, right-aligned left of the bottle; a name too long for the room
+  // there is moved right until it starts at the room's left edge.
   void drawLabel() const;
   const tShelfPotion* potion(int id) const;
 

@@ -16,8 +16,11 @@
 #include "level/casual_timer.h"
 #include "platform/image.h"
 #include "platform/secrets.h"
+#include "platform/input.h"
 #include "platform/zip_archive.h"
+#include "screen_layout.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/gui_widgets.h"
 
 namespace games {
@@ -167,6 +170,52 @@ TEST_F(Sidebar, AClickOnTheMiddleOfABottlesPaintedBodySelectsIt) {
   ASSERT_EQ(bottles.size(), 9u);
   ASSERT_EQ(selected.size(), bottles.size());
   for (std::size_t i = 0; i < bottles.size(); ++i) EXPECT_EQ(selected[i], bottles[i].first) << i;
+}
+
+// A hovered bottle's name is written beside it on the sidebar: every label, as drawn, lies
+// between the board's frame and the screen's right edge.
+TEST_F(Sidebar, EveryBottlesLabelStaysOnTheSidebar) {
+  potions = 1;
+  std::vector<const tShelfPotion*> bottles;
+  std::size_t next = 0;
+  int hoveredAt = -1;
+  float frameRight = -1;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    if (m.steps < 30 || next > bottles.size()) return;
+    if (bottles.empty()) {
+      for (const auto& [key, p] : m.shelf->potions)
+        if (p.visible) bottles.push_back(&p);
+      ASSERT_EQ(bottles.size(), 9u);
+    }
+    if (hoveredAt >= 0 && m.steps - hoveredAt >= 15) {
+      const tShelfPotion& p = *bottles[next];
+      if (frameRight < 0) {
+        for (const ::testing_support::Cover& c : ::testing_support::currentLayout().covers)
+          if (c.name == "the border's right edge") frameRight = c.box.x1;
+        ASSERT_GT(frameRight, 600);
+      }
+      bool seen = false;
+      for (const ui::tDrawnText& t : ui::lastDrawnFrame().texts) {
+        if (t.text != p.name || t.alpha < 0.5f) continue;
+        seen = true;
+        EXPECT_GE(t.box.x0, frameRight) << p.name << " spans " << t.box.x0 << " to " << t.box.x1;
+        EXPECT_LE(t.box.x1, 800) << p.name;
+      }
+      EXPECT_TRUE(seen) << p.name << " was not written";
+      hoveredAt = -1;
+      ++next;
+    }
+    if (next == bottles.size()) {
+      ++next;
+      return m.abortGame();
+    }
+    if (hoveredAt < 0) {
+      platform::injectMouseMove(static_cast<float>(bottles[next]->x), static_cast<float>(bottles[next]->y));
+      hoveredAt = m.steps;
+    }
+  };
+  EXPECT_EQ(play(factory, 1, 1000), app::LEVEL_ABORTED);
+  EXPECT_EQ(next, bottles.size() + 1);
 }
 
 }  // namespace
