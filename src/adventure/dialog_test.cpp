@@ -221,8 +221,9 @@ TEST_F(SceneLogic, InventoryKeepsGainOrderAndRestoresMembership) {
   inventory->restoreInventory();
   EXPECT_EQ(held(), (std::vector<int>{9, 4, 12}));
   inventory->setParameters(1, 2, 3, 4, 0, true, 0.5f);
+  EXPECT_EQ(inventory->showBorder, 1);
   inventory->setParameters(1, 2, 3, 4, 0, false, 0.25f);
-  EXPECT_EQ(inventory->showBorder, 1);  // once on, the frame stays
+  EXPECT_EQ(inventory->showBorder, 0);  // the cut-scene's column after the map: no frame
   EXPECT_FLOAT_EQ(inventory->scale, 0.3f);
 }
 

@@ -19,7 +19,7 @@ void tItemGrid::setParameters(int x, int y, int wide, int high, float cellScale,
     scale = cellScale;
     itemScale = cellScale * 0.85f;
   }
-  if (border) showBorder = 1;
+  showBorder = border ? 1 : 0;
   borderScale = cornerScale;
   mouseOver = -1;
 }

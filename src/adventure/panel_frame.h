@@ -22,7 +22,8 @@ class tItemGrid {
   int yPos = 0;
   int mouseOver = -1;  // id of the item under the pointer, -1 none
 
-  // Grid place and size; a scale of 0 keeps the current one; a border once switched on stays on.
+  // Grid place and size; a scale of 0 keeps the current one. The frame follows `border` each time:
+  // the cut-scene's column has no room for the frame the world map's grid switched on.
   void setParameters(int x, int y, int wide, int high, float cellScale, bool border, float cornerScale);
   // Cell centre of grid cell i.
   float cellX(int i) const;

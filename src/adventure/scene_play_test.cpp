@@ -30,6 +30,7 @@
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "screen_layout.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
@@ -244,6 +245,54 @@ TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTa
       EXPECT_TRUE(platform::hitTestRect(0, 0, 800, 600, layer, 0).empty()) << layer;
     }
   }
+}
+
+// A player back from the world map, carrying every item there is (more than the column shows):
+// the scene's item column and its "Inventory" header lie on the screen, nothing drawn over the header.
+TEST_F(ScenePlay, AfterTheMapTheItemColumnAndItsHeaderStayOnScreen) {
+  bool checked = false;
+  int shownAt = -1;
+  platform::HarnessOptions options;
+  options.maxFrames = 600;
+  options.onFrame = [&](int frame) {
+    const auto scene = runningCutScene();
+    if (!scene || !scene->FULLSCREENFADER || scene->FULLSCREENFADER->alpha > 0) return;
+    if (shownAt < 0) shownAt = frame;
+    if (frame < shownAt + 120) return;
+    const ui::tDrawnFrame& drawn = ui::lastDrawnFrame();
+    int header = -1;
+    ui::tBox headerBox;
+    for (const ui::tDrawnText& t : drawn.texts) {
+      if (t.text == "Inventory" && t.alpha > 0) header = t.order, headerBox = t.box;
+    }
+    EXPECT_GE(header, 0) << "no header drawn";
+    EXPECT_TRUE(headerBox.x0 >= 0 && headerBox.x1 <= 800);
+    for (const ui::tDrawnPanel& p : drawn.panels) {
+      if (p.alpha <= 0) continue;
+      const std::string box = std::to_string(p.box.x0) + ", " + std::to_string(p.box.y0) + " to " +
+                              std::to_string(p.box.x1) + ", " + std::to_string(p.box.y1);
+      EXPECT_TRUE(p.box.x0 >= 0 && p.box.y0 >= 0 && p.box.x1 <= 800 && p.box.y1 <= 600) << "a panel at " << box;
+      const bool overHeader = p.order > header && p.box.x0 < headerBox.x1 && headerBox.x0 < p.box.x1 &&
+                              p.box.y0 < headerBox.y1 && headerBox.y0 < p.box.y1;
+      EXPECT_FALSE(overHeader) << "a panel at " << box << " over the header";
+    }
+    checked = true;
+    throw platform::HarnessStop();
+  };
+  platform::Harness harness(options);
+  app::GameSession session(runOptions());
+  app::GameScreenFactory factory;
+  app::GameSequenceServices services;
+  app::startUp(session, factory, services, false);
+  ASSERT_TRUE(app::playerProfiles->addPlayer("Traveller"));
+  for (const auto& [key, item] : inventory->inventoryLibrary) inventory->addItem(item->id, 0);
+  EXPECT_GT(inventory->heldItems.size(), 3u * 12u);
+  inventory->setParameters(93, 130, 9, 4, 0.6f, true, 0.75f);  // as the world map's inventory leaves it
+  try {
+    app::playScene(factory, services, "12.scene");
+  } catch (const platform::HarnessStop&) {
+  }
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(ScenePlay, ALevelRewardJoinsTheInventoryAsNewAndIsSaved) {
