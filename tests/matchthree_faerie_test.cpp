@@ -1,5 +1,7 @@
-// The faerie on every match-three board of the adventure and of the time trial: her hints are drawn at the parchment's readable size, and neither she nor
-// the tallest bubble any message can need covers a cell, a shelf bottle, a shown button or the time trial's Restart button (it shows during play).
+// The faerie on every match-three board of the adventure and of the time trial: she stands whole on
+// the screen, her hints are drawn at the parchment's readable size, and neither she nor the tallest
+// bubble any message can need covers a cell, a shelf bottle, a shown button or the time trial's
+// Restart button (it shows during play).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -37,6 +39,9 @@ class FaerieOnEveryBoard : public testing_support::LevelRunTest {
       looked = true;
       const help::tHelpStance& s = help::helpSystem().stance();
       if (s.textScale != ui::kParchmentTextScale) covered.push_back("the hints are drawn small");
+      const help::tHelpRect her = help::faerieBox(s);
+      if (her.x < 0 || her.y < 0 || her.x + her.w > 800 || her.y + her.h > 600)
+        covered.push_back("the screen's edge cuts her off");
       const help::tHelpRect boxes[] = {help::faerieBox(s),
                                        help::bubbleBox(s, help::helpSystem().mostLines(s), s.wrapWidth)};
       const platform::DrawState saved = platform::getDrawState();

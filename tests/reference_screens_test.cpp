@@ -28,6 +28,7 @@
 #include "audio/audio_backend.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
+#include "level/best_times.h"
 #include "level/info_scrolls.h"
 #include "level/pauser.h"
 #include "platform/harness.h"
@@ -290,12 +291,17 @@ TEST_F(ReferenceScreens, ASceneWithDialogue) {
   EXPECT_TRUE(checked);
 }
 
-// A new player's trophy room: three cards unlocked, the first selected.
+// A new player's trophy room: three cards unlocked, the first selected, with the best time on it
+// and its gold award.
 TEST_F(ReferenceScreens, TheTrophyRoom) {
   std::shared_ptr<adventure::tTrophyRoom> room;
   int openedAt = -1;
   const bool checked = harnessed(
-      1500, [&] { playAlone(room, app::runningScreens().trophyRoom, "Roomer"); },
+      1500,
+      [&] {
+        playAlone(room, app::runningScreens().trophyRoom, "Roomer",
+                  [] { level::highScoreHandler->addScore(1, app::currentPlayer->name, 10); });
+      },
       [&](int frame) {
         if (!room || !room->particleManager) return false;
         if (openedAt < 0) openedAt = frame;

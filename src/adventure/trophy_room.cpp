@@ -230,9 +230,10 @@ int tTrophyRoom::Play() {
   ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   app::frameTimer().setTicks(0);
   help::helpSystem().setFader(fader);
-  // The cards fill the left down to the bottom edge: the faerie stands in the side panel between
-  // "Play Level" and "Back", her bubble above her, from beside the cards to the panel's edge.
-  help::helpSystem().setStance({650, 532, 580, 408, 200});
+  // The cards fill the left down to the bottom edge and the side panel is full once an award shows:
+  // the faerie stands on the frame between the cards and the panel, above "Back", and her bubble
+  // lies over the award's statue, below the award line.
+  help::helpSystem().setStance({597, 541, 636, 520, 140});
   fader->setFadeValue(1);
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);

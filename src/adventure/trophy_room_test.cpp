@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "particles/engine.h"
 #include "platform/display.h"
 #include "platform/pixmap.h"
+#include "ui/drawn_record.h"
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
 
@@ -137,6 +139,9 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
         frame75_ = platform::captureFrame();
         cardsUnderFaerie_ = help::testing_support::tagsUnderFaerie(games::LAYER_PLAY);
         faerie_ = help::testing_support::faerieBoxes();
+        awardLine_.reset();
+        for (const ui::tDrawnText& t : ui::lastDrawnFrame().texts)
+          if (t.text.find("Award") != std::string::npos && t.alpha >= 0.5f) awardLine_ = t.box;
       }
       if (frame == start + 75 && shooter) shooter->writeShot(shotName_);
       if (frame == start + 115 && shooter) shooter->writeShot(shotName_ + "-selected");
@@ -191,6 +196,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
   platform::Pixmap frame75_;                     // the room as shot 75 frames in
   std::set<platform::HitTag> cardsUnderFaerie_;  // 75 frames in, with the room's message showing
   std::vector<help::tHelpRect> faerie_;
+  std::optional<ui::tBox> awardLine_;  // the award line as drawn 75 frames in
 };
 
 TEST_F(TrophyRoomRun, ANewPlayerSeesLevelOneAndPlayingACardReturnsItsLevelAndLevelFile) {
@@ -242,6 +248,20 @@ TEST_F(TrophyRoomRun, TheFaerieGreetsFromTheSidePanelCoveringNoCardAndNoButton) 
     EXPECT_GE(r.y, 305);
     EXPECT_LE(r.y + r.h, 538);
     EXPECT_LE(r.x + r.w, 800);
+  }
+}
+
+TEST_F(TrophyRoomRun, WithAnAwardShownTheFaerieAndHerBubbleStayOffTheAwardLine) {
+  const auto goldOnOne = [](app::tPlayer& p) { level::highScoreHandler->addScore(1, p.name, 10); };
+  EXPECT_EQ(runRoom({at(700, 560)}, 600, goldOnOne), app::RESULT_BACK);
+  ASSERT_TRUE(awardLine_) << "the award line was not drawn";
+  EXPECT_TRUE(cardsUnderFaerie_.empty());
+  ASSERT_EQ(faerie_.size(), 2u) << "her message shows";
+  const ui::tBox& line = *awardLine_;
+  for (const help::tHelpRect& r : faerie_) {
+    const bool over = r.x < line.x1 && line.x0 < r.x + r.w && r.y < line.y1 && line.y0 < r.y + r.h;
+    EXPECT_FALSE(over) << "(" << r.x << ", " << r.y << ") " << r.w << " x " << r.h << " over the award line ("
+                       << line.x0 << ", " << line.y0 << ")-(" << line.x1 << ", " << line.y1 << ")";
   }
 }
 
