@@ -7,8 +7,6 @@ namespace art {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 std::uint32_t mixBits(std::uint32_t h) {
   h ^= h >> 16;
   h *= 0x7feb352dU;

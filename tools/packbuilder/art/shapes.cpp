@@ -8,9 +8,7 @@ namespace art {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clampCoverage(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 // Applies coverage = clamp(0.5 - sd) over a box, keeping the maximum with what is there.
 template <typename Sd>
@@ -21,7 +19,7 @@ void addBySignedDistance(Mask& m, float bx0, float by0, float bx1, float by1, Sd
   int y1 = std::min(m.height(), static_cast<int>(std::ceil(by1)) + 1);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      float c = clamp01(0.5f - sd(x + 0.5f, y + 0.5f));
+      float c = clampCoverage(0.5f - sd(x + 0.5f, y + 0.5f));
       if (c > m.at(x, y)) m.at(x, y) = c;
     }
   }
@@ -196,7 +194,7 @@ void addPolygon(Mask& m, const std::vector<Point>& pts) {
     }
     if (!any) continue;
     for (int x = 0; x < m.width(); ++x) {
-      float c = clamp01(row[x]);
+      float c = clampCoverage(row[x]);
       if (c > m.at(x, y)) m.at(x, y) = c;
     }
   }
@@ -261,7 +259,7 @@ Mask grown(const Mask& m, float radius) {
   std::vector<float> sd = signedDistance(m);
   Mask out(m.width(), m.height());
   for (std::size_t i = 0; i < sd.size(); ++i)
-    out.values()[i] = std::max(m.values()[i], clamp01(0.5f - (sd[i] - radius)));
+    out.values()[i] = std::max(m.values()[i], clampCoverage(0.5f - (sd[i] - radius)));
   return out;
 }
 
@@ -269,7 +267,7 @@ Mask shrunk(const Mask& m, float radius) {
   std::vector<float> sd = signedDistance(m);
   Mask out(m.width(), m.height());
   for (std::size_t i = 0; i < sd.size(); ++i)
-    out.values()[i] = std::min(m.values()[i], clamp01(0.5f - (sd[i] + radius)));
+    out.values()[i] = std::min(m.values()[i], clampCoverage(0.5f - (sd[i] + radius)));
   return out;
 }
 
@@ -284,7 +282,7 @@ Mask shifted(const Mask& m, int dx, int dy) {
 
 Mask subtracted(const Mask& a, const Mask& b) {
   Mask out = a;
-  for (std::size_t i = 0; i < out.values().size(); ++i) out.values()[i] = clamp01(a.values()[i] - b.values()[i]);
+  for (std::size_t i = 0; i < out.values().size(); ++i) out.values()[i] = clampCoverage(a.values()[i] - b.values()[i]);
   return out;
 }
 
@@ -302,7 +300,7 @@ Mask united(const Mask& a, const Mask& b) {
 
 Mask scaledMask(const Mask& m, float k) {
   Mask out = m;
-  for (float& v : out.values()) v = clamp01(v * k);
+  for (float& v : out.values()) v = clampCoverage(v * k);
   return out;
 }
 

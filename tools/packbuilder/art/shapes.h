@@ -7,6 +7,8 @@
 // are in pixels with (0, 0) at the top-left corner of the mask; pixel centres lie at +0.5.
 namespace art {
 
+inline constexpr float kPi = 3.14159265358979f;
+
 struct Point {
   float x = 0, y = 0;
 };

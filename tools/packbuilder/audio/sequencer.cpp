@@ -13,7 +13,7 @@
 namespace pack::audio {
 namespace {
 
-constexpr int R = kMusicRate;
+constexpr int kR = kMusicRate;
 
 float centsRatio(double cents) { return static_cast<float>(std::pow(2.0, cents / 1200.0)); }
 
@@ -36,12 +36,12 @@ double vibratoAt(double sec, float hz, float depth, float delay, double phase = 
 // held, and `damped` seconds once let go.
 void addString(std::vector<float>& out, float hz, float gain, float ring, float damped, double held, float brightness,
                float pick, std::uint32_t seed) {
-  const double period = static_cast<double>(R) / hz;
+  const double period = static_cast<double>(kR) / hz;
   const int n = std::max(2, static_cast<int>(std::floor(period - 0.6)));
   const double frac = period - 0.5 - n;
   const float c = static_cast<float>((1.0 - frac) / (1.0 + frac));
   Noise noise(seed);
-  OnePole shape(R, 300.0f + 10000.0f * brightness * brightness);
+  OnePole shape(kR, 300.0f + 10000.0f * brightness * brightness);
   std::vector<float> burst(static_cast<size_t>(n));
   for (float& x : burst) x = shape.lowPass(noise.white());
   const int notch = std::max(1, static_cast<int>(pick * n));
@@ -56,8 +56,8 @@ void addString(std::vector<float>& out, float hz, float gain, float ring, float 
   for (float& x : line) x *= gain / peak;
   const float holdLoss = static_cast<float>(std::pow(10.0, -3.0 / (ring * hz)));
   const float letGo = static_cast<float>(std::pow(10.0, -3.0 / (damped * hz)));
-  const size_t heldFrames = static_cast<size_t>(held * R);
-  const size_t fade = std::min<size_t>(out.size() / 4, R / 50);
+  const size_t heldFrames = static_cast<size_t>(held * kR);
+  const size_t fade = std::min<size_t>(out.size() / 4, kR / 50);
   size_t pos = 0;
   float previous = 0.0f, apIn = 0.0f, apOut = 0.0f;
   for (size_t i = 0; i < out.size(); ++i) {
@@ -79,12 +79,12 @@ void addString(std::vector<float>& out, float hz, float gain, float ring, float 
 void addNoiseBurst(std::vector<float>& out, size_t from, float gain, float attack, float decay, Biquad::Type type,
                    float hz, float q, std::uint32_t seed) {
   Noise noise(seed);
-  Biquad filter(R, type, hz, q);
-  const size_t n = std::min(out.size(), from + static_cast<size_t>((attack + decay * 6.0f) * R));
+  Biquad filter(kR, type, hz, q);
+  const size_t n = std::min(out.size(), from + static_cast<size_t>((attack + decay * 6.0f) * kR));
   for (size_t i = from; i < n; ++i) {
-    const double sec = static_cast<double>(i - from) / R;
+    const double sec = static_cast<double>(i - from) / kR;
     out[i] += filter.process(noise.white()) * gain *
-              envelopeAt(sec, (n - from) / static_cast<double>(R), attack, decay, 0.004f);
+              envelopeAt(sec, (n - from) / static_cast<double>(kR), attack, decay, 0.004f);
   }
 }
 
@@ -102,11 +102,11 @@ void addUnison(std::vector<float>& out, float hz, float gain, double held, float
   };
   std::vector<Voice> voices;
   for (float c : cents)
-    voices.push_back({Oscillator(Wave::Saw, R, seed, r.uniform()), centsRatio(c), r.uniform(), r.between(4.8f, 5.9f)});
-  Svf lp(R, 1000.0f, 0.8f);
+    voices.push_back({Oscillator(Wave::Saw, kR, seed, r.uniform()), centsRatio(c), r.uniform(), r.between(4.8f, 5.9f)});
+  Svf lp(kR, 1000.0f, 0.8f);
   const float scale = gain / std::sqrt(static_cast<float>(voices.size()));
   for (size_t i = 0; i < out.size(); ++i) {
-    const double sec = static_cast<double>(i) / R;
+    const double sec = static_cast<double>(i) / kR;
     const float env = heldLevel(sec, held, attack, release);
     if (i % 16 == 0) lp.set(cutoff(sec, env), 0.75f);
     float x = 0.0f;
@@ -123,20 +123,20 @@ void addBlown(std::vector<float>& out, float hz, float gain, double held, float 
               const std::vector<float>& partials, float bright, float vibratoDepth, float breath, float breathHz,
               std::uint32_t seed) {
   Noise noise(seed);
-  Biquad tone(R, Biquad::Type::BandPass, std::min(breathHz, R * 0.4f), 2.5f);
-  Biquad air(R, Biquad::Type::HighPass, 7000.0f, 0.7f);
+  Biquad tone(kR, Biquad::Type::BandPass, std::min(breathHz, kR * 0.4f), 2.5f);
+  Biquad air(kR, Biquad::Type::HighPass, 7000.0f, 0.7f);
   double phase = 0.0;
   const double vibLfo = (seed % 97) / 97.0;
   for (size_t i = 0; i < out.size(); ++i) {
-    const double sec = static_cast<double>(i) / R;
+    const double sec = static_cast<double>(i) / kR;
     const float env = heldLevel(sec, held, attack, release);
     const double scoop = 1.0 - 0.012 * std::exp(-sec / 0.05);
     const double vib = vibratoAt(sec, 5.0f, vibratoDepth, 0.35f, vibLfo);
-    phase += hz * scoop * vib / R;
+    phase += hz * scoop * vib / kR;
     float x = 0.0f;
     const float upper = bright * (0.45f + 0.55f * env);
     for (size_t k = 0; k < partials.size(); ++k) {
-      if (hz * (k + 1) > R * 0.45f) break;
+      if (hz * (k + 1) > kR * 0.45f) break;
       x += partials[k] * (k ? upper : 1.0f) * sinCycles(phase * static_cast<double>(k + 1));
     }
     const float chiff = 1.0f + 4.0f * static_cast<float>(std::exp(-sec / 0.03));
@@ -149,7 +149,7 @@ void addBlown(std::vector<float>& out, float hz, float gain, double held, float 
 
 // FM bell voice (a sine carrier at `hz`, its modulator at `ratio` x hz fading faster than the tone).
 void bell(Mono& m, float hz, float gain, float decay, float ratio, float index) {
-  if (hz < R * 0.45f) addBell(m, 0.0, hz, gain, decay, ratio, index);
+  if (hz < kR * 0.45f) addBell(m, 0.0, hz, gain, decay, ratio, index);
 }
 
 std::uint32_t seedOf(const Note& n, double seconds) {
@@ -169,8 +169,8 @@ std::vector<float> voice(const Note& n, double seconds) {
   const float v = n.velocity;
   const std::uint32_t seed = seedOf(n, seconds);
   Mono m;
-  m.rate = R;
-  auto sized = [&](double s) { m.samples.assign(static_cast<size_t>(s * R) + 1, 0.0f); };
+  m.rate = kR;
+  auto sized = [&](double s) { m.samples.assign(static_cast<size_t>(s * kR) + 1, 0.0f); };
   switch (n.instrument) {
     case Instrument::Harp: {
       const float ring = std::clamp(3.2f - hz / 500.0f, 1.0f, 3.0f);
@@ -182,7 +182,7 @@ std::vector<float> voice(const Note& n, double seconds) {
       sized(0.6);
       addString(m.samples, hz, v * 0.8f, 0.45f, 0.12f, std::max(seconds, 0.25), 0.35f + 0.3f * v, 0.22f, seed);
       // The violin's body: a woody resonance under the string.
-      Biquad body(R, Biquad::Type::Peak, 420.0f, 1.2f, 6.0f);
+      Biquad body(kR, Biquad::Type::Peak, 420.0f, 1.2f, 6.0f);
       for (float& x : m.samples) x = body.process(x);
       break;
     }
@@ -233,11 +233,11 @@ std::vector<float> voice(const Note& n, double seconds) {
           m.samples, hz, v * 0.26f, seconds, 0.22f, release, {-9.0f, -3.5f, 0.0f, 4.0f, 10.0f}, 0.0035f,
           [&](double, float env) { return std::min(hz * (2.5f + 5.0f * env * (0.5f + v)), 9500.0f); }, seed);
       // The body's resonances, and rosin on the bow: noise high above the note, following the bow.
-      Biquad low(R, Biquad::Type::Peak, 290.0f, 1.2f, 4.0f), high(R, Biquad::Type::Peak, 2900.0f, 1.4f, 3.0f);
-      Biquad rosin(R, Biquad::Type::HighPass, 5000.0f, 0.7f);
+      Biquad low(kR, Biquad::Type::Peak, 290.0f, 1.2f, 4.0f), high(kR, Biquad::Type::Peak, 2900.0f, 1.4f, 3.0f);
+      Biquad rosin(kR, Biquad::Type::HighPass, 5000.0f, 0.7f);
       Noise noise(seed ^ 0x5bd1e995u);
       for (size_t i = 0; i < m.samples.size(); ++i) {
-        const double sec = static_cast<double>(i) / R;
+        const double sec = static_cast<double>(i) / kR;
         const float bow = heldLevel(sec, seconds, 0.22f, release);
         m.samples[i] = high.process(low.process(m.samples[i])) + rosin.process(noise.white()) * bow * v * 0.008f;
       }
@@ -257,11 +257,11 @@ std::vector<float> voice(const Note& n, double seconds) {
     case Instrument::Horn: {
       const float release = 0.22f;
       sized(seconds + release);
-      Oscillator a(Wave::Saw, R, seed, 0.0), b(Wave::Saw, R, seed + 1, 0.4);
-      Svf lp(R, 1000.0f, 0.9f);
+      Oscillator a(Wave::Saw, kR, seed, 0.0), b(Wave::Saw, kR, seed + 1, 0.4);
+      Svf lp(kR, 1000.0f, 0.9f);
       const float detune = centsRatio(4.0);
       for (size_t i = 0; i < m.samples.size(); ++i) {
-        const double sec = static_cast<double>(i) / R;
+        const double sec = static_cast<double>(i) / kR;
         const float env = heldLevel(sec, seconds, 0.06f, release);
         // The lips' blare: the cutoff overshoots as the note speaks, then settles with the breath.
         const float blare = env * (1.0f + 0.7f * static_cast<float>(std::exp(-sec / 0.09)));
@@ -277,10 +277,10 @@ std::vector<float> voice(const Note& n, double seconds) {
       sized(0.9);
       double phase = 0.0, second = 0.0;
       for (size_t i = 0; i < m.samples.size(); ++i) {
-        const double sec = static_cast<double>(i) / R;
+        const double sec = static_cast<double>(i) / kR;
         const double pitch = hz * (1.0 + 1.2 * std::exp(-sec / 0.03));
-        phase += pitch / R;
-        second += pitch * 1.59 / R;
+        phase += pitch / kR;
+        second += pitch * 1.59 / kR;
         const float skin = sinCycles(phase) * static_cast<float>(std::exp(-sec / 0.22)) +
                            0.25f * sinCycles(second) * static_cast<float>(std::exp(-sec / 0.08));
         m.samples[i] = skin * v * 0.8f * std::min(1.0f, static_cast<float>(sec / 0.001)) *
@@ -313,7 +313,7 @@ std::vector<float> voice(const Note& n, double seconds) {
       Noise r(seed);
       addNoiseBurst(m.samples, 0, v * 0.22f, 0.012f, 0.022f, Biquad::Type::HighPass, 6500.0f, 0.8f, seed);
       for (int g = 0; g < 5; ++g)
-        addNoiseBurst(m.samples, static_cast<size_t>(r.between(0.004f, 0.05f) * R), v * r.between(0.05f, 0.12f),
+        addNoiseBurst(m.samples, static_cast<size_t>(r.between(0.004f, 0.05f) * kR), v * r.between(0.05f, 0.12f),
                       0.0005f, 0.004f, Biquad::Type::HighPass, 9000.0f, 0.7f, seed + 2 + g);
       break;
     }
@@ -417,7 +417,7 @@ std::vector<float> gainCurve(const std::vector<std::pair<size_t, size_t>>& secti
 
 std::vector<std::pair<size_t, size_t>> sectionFrames(const Song& song) {
   std::vector<std::pair<size_t, size_t>> out;
-  const double framesPerBeat = 60.0 / song.bpm * R;
+  const double framesPerBeat = 60.0 / song.bpm * kR;
   for (size_t k = 0; k < song.dynamics.size(); ++k) {
     const double endBeat = k + 1 < song.dynamics.size() ? song.dynamics[k + 1].beat : song.lengthBeats;
     out.emplace_back(static_cast<size_t>(std::llround(song.dynamics[k].beat * framesPerBeat)),
@@ -428,9 +428,9 @@ std::vector<std::pair<size_t, size_t>> sectionFrames(const Song& song) {
 
 Rendered renderSong(const Song& song) {
   const double secondsPerBeat = 60.0 / song.bpm;
-  const size_t loopFrames = static_cast<size_t>(std::llround(song.lengthBeats * secondsPerBeat * R));
+  const size_t loopFrames = static_cast<size_t>(std::llround(song.lengthBeats * secondsPerBeat * kR));
   const double tail = 5.0;
-  size_t total = loopFrames + static_cast<size_t>(tail * R);
+  size_t total = loopFrames + static_cast<size_t>(tail * kR);
   const std::vector<Played> played = perform(song);
   // Each note's voice (rendered once for all its repeats), then the notes placed over the stereo pair and
   // the reverb send.
@@ -443,7 +443,7 @@ Rendered renderSong(const Song& song) {
     // The touch's timbre in steps of 1/16, so repeated notes share their rendering; its level exact.
     n.velocity = std::max(1.0f, std::round(played[k].velocity * 16.0f)) / 16.0f;
     levelOf[k] = played[k].velocity / n.velocity;
-    startOf[k] = static_cast<size_t>(std::llround(played[k].seconds * R));
+    startOf[k] = static_cast<size_t>(std::llround(played[k].seconds * kR));
     const double seconds = n.beats * secondsPerBeat;
     auto key = std::make_tuple(static_cast<int>(n.instrument), n.midi, n.velocity, seconds);
     auto found = voices.find(key);
@@ -468,7 +468,7 @@ Rendered renderSong(const Song& song) {
   // The hall: the send's reverb, rendered again after the sections are levelled.
   std::vector<float> wetL(total), wetR(total);
   auto reverberate = [&](const std::vector<float>& gain) {
-    Hall hall(R, 2.2f, 1.0f, 0.45f, 0.025f);
+    Hall hall(kR, 2.2f, 1.0f, 0.45f, 0.025f);
     for (size_t i = 0; i < total; ++i) hall.process(send[i] * gain[i], wetL[i], wetR[i]);
   };
   std::vector<float> gain(total, 1.0f);
@@ -489,17 +489,17 @@ Rendered renderSong(const Song& song) {
     // into the next shift what is heard a little.
     std::vector<double> db(sections.size(), 0.0);
     for (int pass = 0; pass < 2; ++pass) {
-      const std::vector<double> heard = audio_measures::spanLoudnessDb(mixed(), 2, R, sections);
+      const std::vector<double> heard = audio_measures::spanLoudnessDb(mixed(), 2, kR, sections);
       for (size_t k = 0; k < sections.size(); ++k)
         db[k] += std::clamp(song.dynamics[k].db - heard[k] + heard[0] - song.dynamics[0].db, -12.0, 12.0);
       const double top = *std::max_element(db.begin(), db.end());
       for (double& d : db) d -= top;
-      gain = gainCurve(sections, db, total, static_cast<size_t>(secondsPerBeat * R), song.loop);
+      gain = gainCurve(sections, db, total, static_cast<size_t>(secondsPerBeat * kR), song.loop);
       reverberate(gain);
     }
   }
   Rendered out;
-  out.rate = R;
+  out.rate = kR;
   out.channels = 2;
   out.samples = mixed();
   if (song.loop) {
@@ -511,7 +511,7 @@ Rendered renderSong(const Song& song) {
            std::fabs(out.samples[2 * last - 1]) < 1e-4f)
       --last;
     out.samples.resize(last * 2);
-    size_t fade = std::min<size_t>(last, R / 10);
+    size_t fade = std::min<size_t>(last, kR / 10);
     for (size_t i = 0; i < fade; ++i) {
       float g = static_cast<float>(i) / fade;
       out.samples[(last - 1 - i) * 2] *= g;

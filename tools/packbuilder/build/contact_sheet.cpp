@@ -47,7 +47,7 @@ Entry entryOf(std::string label, art::Canvas picture, FrameLayout layout = {}, T
   return e;
 }
 
-struct Section {
+struct SheetSection {
   std::string heading;
   std::vector<Entry> entries;
 };
@@ -55,7 +55,7 @@ struct Section {
 struct Page {
   std::string name;  // file suffix
   std::string title;
-  std::vector<Section> sections;
+  std::vector<SheetSection> sections;
 };
 
 // Where a picture goes: the first rule whose prefix or name matches its path. Level kinds are listed
@@ -128,8 +128,8 @@ std::string withoutPng(const std::string& path) {
   return path.ends_with(".png") ? path.substr(0, path.size() - 4) : path;
 }
 
-Section& sectionOf(Page& page, std::string_view heading) {
-  for (Section& s : page.sections)
+SheetSection& sectionOf(Page& page, std::string_view heading) {
+  for (SheetSection& s : page.sections)
     if (s.heading == heading) return s;
   page.sections.push_back({std::string(heading), {}});
   return page.sections.back();
@@ -171,7 +171,7 @@ art::Canvas renderPage(const Page& page) {
   std::vector<std::vector<Placed>> placed;
   std::vector<int> headingY;
   int y = kTitle;
-  for (const Section& section : page.sections) {
+  for (const SheetSection& section : page.sections) {
     headingY.push_back(y);
     y += kHeading;
     int x = kGap, rowHeight = 0;
@@ -206,7 +206,7 @@ art::Canvas renderPage(const Page& page) {
   };
   write(page.title, 30, kGap, 40, art::rgb(0xF8E8B0));
   for (std::size_t s = 0; s < page.sections.size(); ++s) {
-    const Section& section = page.sections[s];
+    const SheetSection& section = page.sections[s];
     art::Mask rule(kWidth, 2);
     art::addRect(rule, kGap, 0, kWidth - 2 * kGap, 1);
     sheet.fill(rule, art::solid(art::rgb(0x8A7A60)), art::Blend::Over, 1, 0, headingY[s] + 4);
@@ -250,7 +250,7 @@ bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& 
   const std::string stem = withoutPng(path);
 
   // Mock-ups composed from the pack, each also written alone at the game's size beside the sheet.
-  Section& mockups = sectionOf(pageOf(pages, "boards"), "mock-ups composed from the pack");
+  SheetSection& mockups = sectionOf(pageOf(pages, "boards"), "mock-ups composed from the pack");
   std::vector<art::Canvas> previews = frontEndPreviews(built);
   const char* previewNames[] = {"title", "options", "pause"};
   for (std::size_t i = 0; i < previews.size() && i < 3; ++i) {
@@ -284,7 +284,7 @@ bool writeContactSheet(const std::vector<BuiltAsset>& built, const std::string& 
 
   bool ok = true;
   for (Page& page : pages) {
-    std::erase_if(page.sections, [](const Section& s) { return s.entries.empty(); });
+    std::erase_if(page.sections, [](const SheetSection& s) { return s.entries.empty(); });
     if (page.sections.empty()) continue;
     const std::string file = stem + "-" + page.name + ".png";
     ok = writeFileIfChanged(file, art::encodePng(renderPage(page))) && ok;

@@ -13,8 +13,6 @@ namespace {
 
 using namespace art;
 
-constexpr float kPi = 3.14159265358979f;
-
 std::vector<Point> rotatedAbout(const std::vector<Point>& pts, Point pivot, float degrees) {
   float a = degrees * kPi / 180, ca = std::cos(a), sa = std::sin(a);
   std::vector<Point> out;

@@ -11,12 +11,12 @@ namespace {
 
 using namespace art;
 
-constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kSplashWidth = 1024, kSplashHeight = 768;
 
 // An open storybook on a dark wooden lectern: the left page shows the isles at dusk through a
 // gold-framed arch, the right page carries the title in gold and an inked line of story.
 Canvas storybookSplash() {
-  const int w = kWidth, h = kHeight;
+  const int w = kSplashWidth, h = kSplashHeight;
   Canvas c(w, h);
   Mask all(w, h, 1);
   paintWood(c, all, 311);

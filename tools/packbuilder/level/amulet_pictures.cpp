@@ -18,8 +18,7 @@ namespace {
 
 using namespace art;
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kCell = 128;
+constexpr int kAmuletCell = 128;
 
 // Sapphire, topaz, garnet, diamond, ruby, amethyst, emerald, onyx.
 constexpr std::array<std::uint32_t, 8> kGemColours{0x2856D8, 0xF0B030, 0x8A1030, 0xE8F4FF,
@@ -27,7 +26,7 @@ constexpr std::array<std::uint32_t, 8> kGemColours{0x2856D8, 0xF0B030, 0x8A1030,
 constexpr std::array<const char*, 8> kGemFiles{"sapphire", "topaz",    "garnet",  "diamond",
                                                "ruby",     "amethyst", "emerald", "onyx"};
 
-Canvas strip(int count, int w, int h, const std::function<Canvas(int)>& draw) {
+Canvas amuletStrip(int count, int w, int h, const std::function<Canvas(int)>& draw) {
   Canvas out(w * count, h);
   for (int i = 0; i < count; ++i) out.draw(draw(i), i * w, 0);
   return out;
@@ -37,8 +36,8 @@ Canvas strip(int count, int w, int h, const std::function<Canvas(int)>& draw) {
 Canvas gemCell(int gem, int frame) {
   const Color base = rgb(kGemColours[static_cast<std::size_t>(gem)]);
   constexpr float c = 64, r = 44;
-  Canvas out(kCell, kCell);
-  Mask body(kCell, kCell), table(kCell, kCell);
+  Canvas out(kAmuletCell, kAmuletCell);
+  Mask body(kAmuletCell, kAmuletCell), table(kAmuletCell, kAmuletCell);
   addPolygon(body, regularPolygon(c, c, 8, r, 22.5f));
   addPolygon(table, regularPolygon(c, c, 8, r * 0.55f, 22.5f));
   dropShadow(out, body, 2, 3, 3, 0.5f);
@@ -46,7 +45,7 @@ Canvas gemCell(int gem, int frame) {
   // Facets: alternate light and dark wedges between the table and the girdle.
   for (int k = 0; k < 8; ++k) {
     const float a0 = (22.5f + 45.0f * static_cast<float>(k)) * kPi / 180, a1 = a0 + kPi / 4;
-    Mask facet(kCell, kCell);
+    Mask facet(kAmuletCell, kAmuletCell);
     addPolygon(facet, {{c + r * std::cos(a0), c + r * std::sin(a0)},
                        {c + r * std::cos(a1), c + r * std::sin(a1)},
                        {c + 0.55f * r * std::cos(a1), c + 0.55f * r * std::sin(a1)},
@@ -67,13 +66,13 @@ Canvas gemCell(int gem, int frame) {
 Canvas highlightCell(int n) {
   const float strength = n >= 8 ? 1.0f : 0.7f;
   const float turn = static_cast<float>(n % 8) * kPi / 16;
-  Canvas out(kCell, kCell);
+  Canvas out(kAmuletCell, kAmuletCell);
   out.fillAll([strength](float x, float y) {
     const float d = std::hypot(x - 64, y - 64) / 60;
     const float v = std::max(0.0f, 1 - d);
     return Color(1, 1, 0.95f, strength * v * v);
   });
-  Mask rays(kCell, kCell);
+  Mask rays(kAmuletCell, kAmuletCell);
   for (int k = 0; k < 2; ++k) {
     const float a = turn + static_cast<float>(k) * kPi / 2;
     addCapsule(rays, 64 - 56 * std::cos(a), 64 - 56 * std::sin(a), 64 + 56 * std::cos(a), 64 + 56 * std::sin(a), 3);
@@ -86,8 +85,8 @@ Canvas highlightCell(int n) {
 Canvas amuletCell(int element) {
   static constexpr std::array<std::uint32_t, 4> kStones{0x3C8A3A, 0x9CC8F0, 0xE04A1A, 0x2060C8};
   constexpr float c = 64;
-  Canvas out(kCell, kCell);
-  Mask ring(kCell, kCell), stone(kCell, kCell), loop(kCell, kCell);
+  Canvas out(kAmuletCell, kAmuletCell);
+  Mask ring(kAmuletCell, kAmuletCell), stone(kAmuletCell, kAmuletCell), loop(kAmuletCell, kAmuletCell);
   addEllipse(ring, c, c + 6, 46, 46);
   addRing(loop, c, 16, 11, 6);
   addEllipse(stone, c, c + 6, 32, 32);
@@ -97,7 +96,7 @@ Canvas amuletCell(int element) {
   const Color base = rgb(kStones[static_cast<std::size_t>(element)]);
   out.fill(stone, gemPaint(c, c + 6, 32, base));
   bevel(out, stone, 4, 0.5f);
-  Mask sign(kCell, kCell);
+  Mask sign(kAmuletCell, kAmuletCell);
   switch (element) {
     case 0:  // earth: a mountain
       addPolygon(sign, {{c - 20, c + 22}, {c - 2, c - 12}, {c + 6, c + 2}, {c + 12, c - 6}, {c + 22, c + 22}});
@@ -129,26 +128,26 @@ Canvas amuletCell(int element) {
 }
 
 Canvas itemsPicture() {
-  return strip(12, kCell, kCell, [](int id) { return id < 4 ? amuletCell(id) : gemCell(id - 4, 1); });
+  return amuletStrip(12, kAmuletCell, kAmuletCell, [](int id) { return id < 4 ? amuletCell(id) : gemCell(id - 4, 1); });
 }
 
 // A shelf slot: a dark velvet cushion in a gilt frame.
 Canvas tileBackPicture() {
-  Canvas out(kCell, kCell);
-  Mask frame(kCell, kCell);
-  addRoundRect(frame, 6, 6, kCell - 12, kCell - 12, 16);
+  Canvas out(kAmuletCell, kAmuletCell);
+  Mask frame(kAmuletCell, kAmuletCell);
+  addRoundRect(frame, 6, 6, kAmuletCell - 12, kAmuletCell - 12, 16);
   dropShadow(out, frame, 2, 4, 4, 0.5f);
-  paintInset(out, frame, 7, 6, kCell - 6);
+  paintInset(out, frame, 7, 6, kAmuletCell - 6);
   Mask cushion = shrunk(frame, 9);
   out.fill(cushion, radialGradient(64, 56, 64, {{0, rgb(0x4A1E3A)}, {1, rgb(0x1E0A18)}}), Blend::Over, 0.9f);
   return out;
 }
 
 Canvas colliderPicture() {
-  Canvas out(2 * kCell, kCell);
-  Mask shapes(2 * kCell, kCell);
-  addRoundRect(shapes, 4, 4, kCell - 8, kCell - 8, 14);
-  addEllipse(shapes, kCell + 64, 64, 60, 60);
+  Canvas out(2 * kAmuletCell, kAmuletCell);
+  Mask shapes(2 * kAmuletCell, kAmuletCell);
+  addRoundRect(shapes, 4, 4, kAmuletCell - 8, kAmuletCell - 8, 14);
+  addEllipse(shapes, kAmuletCell + 64, 64, 60, 60);
   out.fill(shapes, solid(rgb(0xFFFFFF)));
   return out;
 }
@@ -291,14 +290,14 @@ void registerAmuletPictures(Registry& registry) {
   addPngPicture(registry, dir + "castle_key.png", {}, "1", keyPicture);
   addPngPicture(registry, dir + "gemborder.png", {}, "1", gemBorderPicture);
   for (int g = 0; g < 8; ++g) {
-    addPngPicture(registry, dir + kGemFiles[static_cast<std::size_t>(g)] + ".png", {kCell, kCell, 8}, "1",
-                  [g] { return strip(8, kCell, kCell, [g](int f) { return gemCell(g, f); }); });
+    addPngPicture(registry, dir + kGemFiles[static_cast<std::size_t>(g)] + ".png", {kAmuletCell, kAmuletCell, 8}, "1",
+                  [g] { return amuletStrip(8, kAmuletCell, kAmuletCell, [g](int f) { return gemCell(g, f); }); });
   }
-  addPngPicture(registry, dir + "highlights.png", {kCell, kCell, 16}, "1",
-                [] { return strip(16, kCell, kCell, highlightCell); });
-  addPngPicture(registry, dir + "amulets.png", {kCell, kCell, 12}, "1", itemsPicture);
+  addPngPicture(registry, dir + "highlights.png", {kAmuletCell, kAmuletCell, 16}, "1",
+                [] { return amuletStrip(16, kAmuletCell, kAmuletCell, highlightCell); });
+  addPngPicture(registry, dir + "amulets.png", {kAmuletCell, kAmuletCell, 12}, "1", itemsPicture);
   addPngPicture(registry, dir + "tiles_back.png", {}, "1", tileBackPicture);
-  addPngPicture(registry, dir + "itemcollider.png", {kCell, kCell, 2}, "1", colliderPicture);
+  addPngPicture(registry, dir + "itemcollider.png", {kAmuletCell, kAmuletCell, 2}, "1", colliderPicture);
   addJpegPicture(registry, "graphics/backgrounds/73a.jpg", "2", wallPicture);
 }
 

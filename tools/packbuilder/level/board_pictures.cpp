@@ -18,12 +18,11 @@ namespace {
 
 using namespace art;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kTile = 128;
-constexpr int kCell = 64;
+constexpr int kBoardCell = 64;
 constexpr int kTileFrames = 12;
 
-float smoothStep(float a, float b, float v) {
+float boardSmoothStep(float a, float b, float v) {
   float t = std::clamp((v - a) / (b - a), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
 }
@@ -163,7 +162,7 @@ Canvas jewelAtRest(const Mask& shape, const Jewel& look) {
       body = mix(body, rgb(0xC8E8FF), 0.18f * (0.5f + 0.5f * std::cos(a * 3)));
     }
     // Light caught inside the stone along its lower-right edge.
-    const float rim = smoothStep(0.0f, 0.25f, depth) * (1 - smoothStep(0.25f, 0.5f, depth));
+    const float rim = boardSmoothStep(0.0f, 0.25f, depth) * (1 - boardSmoothStep(0.25f, 0.5f, depth));
     const float far = std::clamp((dx + dy) / (depthMax * 2.0f), 0.0f, 1.0f);
     body = mix(body, mix(look.base, Color(1, 1, 1), 0.35f), rim * far * 0.8f);
     return body;
@@ -255,15 +254,15 @@ void paintIron(Canvas& c, const Mask& shape) {
 
 // A chain crossing the cell from (x0, y0) to (x1, y1), links alternating face-on and edge-on.
 Mask chainMask(float x0, float y0, float x1, float y1) {
-  Mask m(kCell, kCell);
+  Mask m(kBoardCell, kBoardCell);
   const float degrees = std::atan2(y1 - y0, x1 - x0) * 180 / kPi;
   const float len = std::hypot(x1 - x0, y1 - y0);
   const int links = static_cast<int>(len / 9.5f);
   for (int i = 0; i <= links; ++i) {
     const float t = i / static_cast<float>(links);
     const float x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
-    m = united(m,
-               i % 2 == 0 ? linkRing(kCell, kCell, x, y, degrees, 6.5f) : linkEdge(kCell, kCell, x, y, degrees, 6.5f));
+    m = united(m, i % 2 == 0 ? linkRing(kBoardCell, kBoardCell, x, y, degrees, 6.5f)
+                             : linkEdge(kBoardCell, kBoardCell, x, y, degrees, 6.5f));
   }
   return m;
 }
@@ -289,12 +288,12 @@ void drawPadlock(Canvas& c, float cx, float cy, float k) {
 
 // An ordinary cell: a recessed panel of dark velvet, lit on its upper and left edges.
 Canvas plainCell() {
-  Canvas c(kCell, kCell);
+  Canvas c(kBoardCell, kBoardCell);
   c.fillAll([](float x, float y) {
     const float n = fbm(x / 14, y / 14, 3, 501);
     Color col = mix(rgb(0x1C1226), rgb(0x2C1D34), n).withAlpha(0.8f);
     if (x < 1.5f || y < 1.5f) col = rgb(0x5A4470, 0.85f);
-    if (x > kCell - 1.5f || y > kCell - 1.5f) col = rgb(0x0A060E, 0.9f);
+    if (x > kBoardCell - 1.5f || y > kBoardCell - 1.5f) col = rgb(0x0A060E, 0.9f);
     return col;
   });
   return c;
@@ -302,9 +301,9 @@ Canvas plainCell() {
 
 // The block under a tile: a gilded slab with an embossed lozenge pattern.
 Canvas blockCell() {
-  Canvas c(kCell, kCell);
-  Mask slab(kCell, kCell);
-  addRoundRect(slab, 1, 1, kCell - 2, kCell - 2, 6);
+  Canvas c(kBoardCell, kBoardCell);
+  Mask slab(kBoardCell, kBoardCell);
+  addRoundRect(slab, 1, 1, kBoardCell - 2, kBoardCell - 2, 6);
   c.fill(slab, [](float x, float y) {
     const float n = fbm(x / 9, y / 9, 4, 502);
     Color col = mix(rgb(0x8E6420), rgb(0xD2A44A), 0.35f + 0.5f * n);
@@ -319,7 +318,7 @@ Canvas blockCell() {
 }
 
 Canvas chainCell(bool two) {
-  Canvas c(kCell, kCell);
+  Canvas c(kBoardCell, kBoardCell);
   paintIron(c, chainMask(4, 6, 60, 58));
   if (two) paintIron(c, chainMask(60, 6, 4, 58));
   drawPadlock(c, 32, 36, 1.1f);
@@ -328,19 +327,19 @@ Canvas chainCell(bool two) {
 
 // The enchantment, drawn as light over the tile: a frosted crystal shell with a rune ring.
 Canvas enchantmentCell() {
-  Canvas c(kCell, kCell);
-  Mask shell(kCell, kCell), inside(kCell, kCell);
+  Canvas c(kBoardCell, kBoardCell);
+  Mask shell(kBoardCell, kBoardCell), inside(kBoardCell, kBoardCell);
   addRoundRect(shell, 3, 3, 58, 58, 10);
   addRoundRect(inside, 9, 9, 46, 46, 7);
   Mask edge = blurred(subtracted(shell, inside), 1.5f);
   c.fill(blurred(shell, 6), solid(rgb(0x2A78C8)), Blend::Add, 0.35f);
   c.fill(edge, solid(rgb(0x6FDCFF)), Blend::Add, 0.9f);
-  Mask frost(kCell, kCell);
+  Mask frost(kBoardCell, kBoardCell);
   const float strokes[][4] = {{8, 8, 24, 22},  {56, 8, 42, 20}, {8, 56, 22, 42},  {56, 56, 40, 44},
                               {20, 6, 26, 16}, {6, 40, 16, 36}, {58, 26, 48, 30}, {38, 58, 36, 48}};
   for (const auto& s : strokes) addCapsule(frost, s[0], s[1], s[2], s[3], 1.4f);
   c.fill(frost, solid(rgb(0xCFF4FF)), Blend::Add, 0.55f);
-  Mask rune(kCell, kCell);
+  Mask rune(kBoardCell, kBoardCell);
   addRing(rune, 32, 32, 23, 21.5f);
   for (int i = 0; i < 6; ++i) {
     const float a = i * kPi / 3;
@@ -411,13 +410,13 @@ Color rimColour(float d) {
 
 // Frame 1-15: rims along the sides named by the bits (1 up, 2 down, 4 left, 8 right).
 Canvas sideRim(int bits) {
-  Canvas c(kCell, kCell);
+  Canvas c(kBoardCell, kBoardCell);
   c.fillAll([bits](float x, float y) {
     float d = 1e9f;
     if (bits & 1) d = std::min(d, y);
-    if (bits & 2) d = std::min(d, kCell - y);
+    if (bits & 2) d = std::min(d, kBoardCell - y);
     if (bits & 4) d = std::min(d, x);
-    if (bits & 8) d = std::min(d, kCell - x);
+    if (bits & 8) d = std::min(d, kBoardCell - x);
     return rimColour(d);
   });
   return c;
@@ -425,7 +424,7 @@ Canvas sideRim(int bits) {
 
 // Frame 16-19: the rim turning round a corner point of the cell (a board cell lies diagonally).
 Canvas cornerRim(float px, float py) {
-  Canvas c(kCell, kCell);
+  Canvas c(kBoardCell, kBoardCell);
   c.fillAll([px, py](float x, float y) { return rimColour(std::hypot(x - px, y - py)); });
   return c;
 }
@@ -434,10 +433,10 @@ Canvas borderStrip() {
   std::vector<Canvas> cells{plainCell()};
   for (int bits = 1; bits <= 15; ++bits) cells.push_back(sideRim(bits));
   cells.push_back(cornerRim(0, 0));
-  cells.push_back(cornerRim(kCell, 0));
-  cells.push_back(cornerRim(0, kCell));
-  cells.push_back(cornerRim(kCell, kCell));
-  return joinedStrip(cells, kCell, kCell);
+  cells.push_back(cornerRim(kBoardCell, 0));
+  cells.push_back(cornerRim(0, kBoardCell));
+  cells.push_back(cornerRim(kBoardCell, kBoardCell));
+  return joinedStrip(cells, kBoardCell, kBoardCell);
 }
 
 // ---- Glows, glint and hint stars ----------------------------------------------------------------------
@@ -466,8 +465,8 @@ Canvas selectionGlow() {
 }
 
 Canvas pressedGlow() {
-  Canvas c(kCell, kCell);
-  Mask square(kCell, kCell);
+  Canvas c(kBoardCell, kBoardCell);
+  Mask square(kBoardCell, kBoardCell);
   addRoundRect(square, 8, 8, 48, 48, 12);
   c.fill(blurred(square, 8), solid(rgb(0xFFE2A0)), Blend::Add, 0.75f);
   return c;
@@ -512,8 +511,8 @@ void registerBoardPictures(Registry& registry) {
   for (int n = 1; n <= kTileImageCount; ++n)
     addPngPicture(registry, "graphics/matchthree/" + std::to_string(n) + ".png", {kTile, kTile, kTileFrames}, "2",
                   [n] { return tileSheet(n); });
-  addPngPicture(registry, "graphics/block_tiles.png", {kCell, kCell, 4}, "1", [] {
-    return joinedStrip({blockCell(), chainCell(false), chainCell(true), enchantmentCell()}, kCell, kCell);
+  addPngPicture(registry, "graphics/block_tiles.png", {kBoardCell, kBoardCell, 4}, "1", [] {
+    return joinedStrip({blockCell(), chainCell(false), chainCell(true), enchantmentCell()}, kBoardCell, kBoardCell);
   });
   addPngPicture(registry, "graphics/block_parts.png", {32, 32, 8}, "1", [] {
     return joinedStrip({iceShard(0), iceShard(1), iceShard(2), iceShard(3), chainPiece(0), chainPiece(1), chainPiece(2),
@@ -522,7 +521,7 @@ void registerBoardPictures(Registry& registry) {
   });
   addPngPicture(registry, "graphics/highlight.png", {}, "1", selectionGlow);
   addPngPicture(registry, "graphics/mousehighlight.png", {}, "1", pressedGlow);
-  addPngPicture(registry, "graphics/border.png", {kCell, kCell, 20}, "1", borderStrip);
+  addPngPicture(registry, "graphics/border.png", {kBoardCell, kBoardCell, 20}, "1", borderStrip);
   addPngPicture(registry, "graphics/zodiachighlight.png", {}, "1", glint);
   addPngPicture(registry, "graphics/tipstar.png", {kTile, kTile, 2}, "1", [] {
     return joinedStrip({hintStar(false), hintStar(true)}, kTile, kTile);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace art;
 
-constexpr int kCell = 128;
+constexpr int kCurseCell = 128;
 constexpr int kBlobFrames = 9;
 constexpr float kColliderRadius = 40;
 
@@ -24,23 +24,23 @@ constexpr float kColliderRadius = 40;
 // caught inside; the filaments turn a little further each frame. Green is kept low so the game's
 // yellow tint leaves the hue magenta.
 Canvas blobCell(int frame) {
-  Canvas c(kCell, kCell);
-  const float cx = kCell / 2.0f, cy = kCell / 2.0f;
+  Canvas c(kCurseCell, kCurseCell);
+  const float cx = kCurseCell / 2.0f, cy = kCurseCell / 2.0f;
   constexpr float kR = 36;
-  Mask body(kCell, kCell);
+  Mask body(kCurseCell, kCurseCell);
   addEllipse(body, cx, cy, kR, kR);
   c.fill(blurred(body, 3), radialGradient(cx, cy, kR, {{0, rgb(0x401070)}, {0.7f, rgb(0x30105A)}, {1, rgb(0x5A1890)}}),
          Blend::Add);
-  Mask rim(kCell, kCell);
+  Mask rim(kCurseCell, kCurseCell);
   addRing(rim, cx, cy, kR, kR - 4);
   c.fill(blurred(rim, 2.5f), solid(rgb(0xB030E0)), Blend::Add, 0.9f);
-  Mask lip(kCell, kCell);  // the lit upper-left of the bubble
+  Mask lip(kCurseCell, kCurseCell);  // the lit upper-left of the bubble
   addRing(lip, cx, cy, kR - 3, kR - 7);
-  Mask upperLeft(kCell, kCell);
+  Mask upperLeft(kCurseCell, kCurseCell);
   addEllipse(upperLeft, cx - 20, cy - 20, 26, 22);
   c.fill(blurred(intersected(lip, upperLeft), 1.5f), solid(rgb(0xFF90F0)), Blend::Add, 0.8f);
   const float turn = static_cast<float>(frame) * 40.0f * std::numbers::pi_v<float> / 180.0f;
-  Mask arms(kCell, kCell);
+  Mask arms(kCurseCell, kCurseCell);
   for (int a = 0; a < 3; ++a) {
     float angle = turn + 2.0f * std::numbers::pi_v<float> * static_cast<float>(a) / 3.0f;
     float x = cx, y = cy;
@@ -55,7 +55,7 @@ Canvas blobCell(int frame) {
   }
   c.fill(blurred(grown(arms, 2), 3), solid(rgb(0x8A0890)), Blend::Add, 0.8f);
   c.fill(arms, solid(rgb(0xF040C0)), Blend::Add, 0.85f);
-  Mask core(kCell, kCell);
+  Mask core(kCurseCell, kCurseCell);
   addEllipse(core, cx, cy, 7, 7);
   c.fill(blurred(grown(core, 4), 5), solid(rgb(0xE02090)), Blend::Add, 0.9f);
   c.fill(blurred(core, 2), solid(rgb(0xFFD0F0)), Blend::Add, 0.9f);
@@ -68,9 +68,9 @@ Canvas blobCell(int frame) {
 }
 
 Canvas colliderCell() {
-  Canvas c(kCell, kCell);
-  Mask disc(kCell, kCell);
-  addEllipse(disc, kCell / 2.0f, kCell / 2.0f, kColliderRadius, kColliderRadius);
+  Canvas c(kCurseCell, kCurseCell);
+  Mask disc(kCurseCell, kCurseCell);
+  addEllipse(disc, kCurseCell / 2.0f, kCurseCell / 2.0f, kColliderRadius, kColliderRadius);
   c.fill(disc, solid(rgb(0xFFFFFF)));
   return c;
 }
@@ -79,13 +79,13 @@ Canvas curseBlobSheet() {
   std::vector<Canvas> cells;
   for (int f = 0; f < kBlobFrames; ++f) cells.push_back(blobCell(f));
   cells.push_back(colliderCell());
-  return joinedStrip(cells, kCell, kCell);
+  return joinedStrip(cells, kCurseCell, kCurseCell);
 }
 
 }  // namespace
 
 void registerCursePictures(Registry& registry) {
-  addPngPicture(registry, "graphics/curseblobs.png", {kCell, kCell, kBlobFrames + 1}, "2", curseBlobSheet);
+  addPngPicture(registry, "graphics/curseblobs.png", {kCurseCell, kCurseCell, kBlobFrames + 1}, "2", curseBlobSheet);
 }
 
 }  // namespace pack

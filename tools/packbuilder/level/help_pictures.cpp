@@ -17,8 +17,6 @@ namespace {
 
 using namespace art;
 
-constexpr float kPi = 3.14159265358979f;
-
 // A rolled parchment scroll, 512 x 256, cut by the game into a left and a right half that meet at
 // the centre.
 Canvas infoScroll() {

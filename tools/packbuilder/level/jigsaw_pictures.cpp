@@ -19,10 +19,9 @@ namespace {
 
 using namespace art;
 
-constexpr int kTile = 128;
-constexpr int kPictureW = 5 * kTile;  // 640
-constexpr int kPictureH = 4 * kTile;  // 512
-constexpr float kPi = 3.14159265358979f;
+constexpr int kJigsawTile = 128;
+constexpr int kPictureW = 5 * kJigsawTile;  // 640
+constexpr int kPictureH = 4 * kJigsawTile;  // 512
 
 // ---- The scenes
 
@@ -611,65 +610,65 @@ Canvas previewCard(const Puzzle& puzzle) {
 
 // The nine-part frame around the grid: each frame is one 128 x 128 cell drawn over an edge cell at the
 // grid's scale, so the band lies along the cell's outer sides and leaves the picture's inner part clear.
-Canvas borderStrip() {
+Canvas jigsawBorderStrip() {
   const float band = 14;
   std::vector<Canvas> cells;
   for (int cell = 0; cell < 9; ++cell) {
     const int col = cell % 3, row = cell / 3;
-    Canvas c(kTile, kTile);
+    Canvas c(kJigsawTile, kJigsawTile);
     if (cell == 4) {
       cells.push_back(c);
       continue;
     }
-    Mask m(kTile, kTile);
-    if (row == 0) addRect(m, 0, 0, kTile, band);
-    if (row == 2) addRect(m, 0, kTile - band, kTile, band);
-    if (col == 0) addRect(m, 0, 0, band, kTile);
-    if (col == 2) addRect(m, kTile - band, 0, band, kTile);
-    Canvas wood(kTile, kTile);
+    Mask m(kJigsawTile, kJigsawTile);
+    if (row == 0) addRect(m, 0, 0, kJigsawTile, band);
+    if (row == 2) addRect(m, 0, kJigsawTile - band, kJigsawTile, band);
+    if (col == 0) addRect(m, 0, 0, band, kJigsawTile);
+    if (col == 2) addRect(m, kJigsawTile - band, 0, band, kJigsawTile);
+    Canvas wood(kJigsawTile, kJigsawTile);
     paintFramedWood(wood, m, 3, 1212, true);
     c.draw(wood, 0, 0);
-    Mask bead(kTile, kTile);
-    if (row == 0) addRect(bead, 0, band - 3, kTile, 3);
-    if (row == 2) addRect(bead, 0, kTile - band, kTile, 3);
-    if (col == 0) addRect(bead, band - 3, 0, 3, kTile);
-    if (col == 2) addRect(bead, kTile - band, 0, 3, kTile);
-    paintGold(c, intersected(bead, m), 0, kTile);
+    Mask bead(kJigsawTile, kJigsawTile);
+    if (row == 0) addRect(bead, 0, band - 3, kJigsawTile, 3);
+    if (row == 2) addRect(bead, 0, kJigsawTile - band, kJigsawTile, 3);
+    if (col == 0) addRect(bead, band - 3, 0, 3, kJigsawTile);
+    if (col == 2) addRect(bead, kJigsawTile - band, 0, 3, kJigsawTile);
+    paintGold(c, intersected(bead, m), 0, kJigsawTile);
     if (col != 1 && row != 1) {
-      const float x = col == 0 ? band / 2 : kTile - band / 2;
-      const float y = row == 0 ? band / 2 : kTile - band / 2;
+      const float x = col == 0 ? band / 2 : kJigsawTile - band / 2;
+      const float y = row == 0 ? band / 2 : kJigsawTile - band / 2;
       paintJewel(c, x, y, 8, palette::ruby);
     }
     cells.push_back(c);
   }
-  return joinedStrip(cells, kTile, kTile);
+  return joinedStrip(cells, kJigsawTile, kJigsawTile);
 }
 
 // 0: the misplaced tile's edge (a dark inner rim, a thin light line); 1: the selection glow (drawn
 // added at a quarter); 2: the marker of a travelling tile's cell; 3: the crest above the grid.
 Canvas highlightStrip() {
-  Canvas misplaced(kTile, kTile);
+  Canvas misplaced(kJigsawTile, kJigsawTile);
   {
-    Mask tile(kTile, kTile);
-    addRect(tile, 0, 0, kTile, kTile);
+    Mask tile(kJigsawTile, kJigsawTile);
+    addRect(tile, 0, 0, kJigsawTile, kJigsawTile);
     Mask rim = subtracted(tile, blurred(shrunk(tile, 8), 4));
     misplaced.fill(rim, solid(rgb(0x1A0E06)), Blend::Over, 0.75f);
-    Mask line(kTile, kTile);
-    addRect(line, 2, 2, kTile - 4, kTile - 4);
+    Mask line(kJigsawTile, kJigsawTile);
+    addRect(line, 2, 2, kJigsawTile - 4, kJigsawTile - 4);
     misplaced.fill(subtracted(line, shrunk(line, 1.5f)), solid(rgb(0xE8C070)), Blend::Over, 0.6f);
   }
-  Canvas selected(kTile, kTile);
+  Canvas selected(kJigsawTile, kJigsawTile);
   {
     selected.fillAll(radialGradient(64, 64, 90, {{0, rgb(0xFFE8A0)}, {1, rgb(0xFFB040)}}));
-    Mask ring(kTile, kTile);
-    addRect(ring, 0, 0, kTile, kTile);
+    Mask ring(kJigsawTile, kJigsawTile);
+    addRect(ring, 0, 0, kJigsawTile, kJigsawTile);
     selected.fill(subtracted(ring, shrunk(ring, 8)), solid(rgb(0xFFFFFF)));
   }
-  Canvas target(kTile, kTile);
+  Canvas target(kJigsawTile, kJigsawTile);
   {
     // Gold brackets at the four corners of the cell.
-    Mask sides(kTile, kTile);
-    const float a = 6, len = 32, t = 6, far = kTile - a;
+    Mask sides(kJigsawTile, kJigsawTile);
+    const float a = 6, len = 32, t = 6, far = kJigsawTile - a;
     for (float x : {a, far - len}) {
       addRect(sides, x, a, len, t);
       addRect(sides, x, far - t, len, t);
@@ -679,26 +678,26 @@ Canvas highlightStrip() {
       addRect(sides, x, far - len, t, len);
     }
     glow(target, sides, 6, rgb(0xFFD27A), 0.8f, Blend::Over);
-    paintGold(target, sides, 0, kTile);
+    paintGold(target, sides, 0, kJigsawTile);
   }
-  Canvas crest(kTile, kTile);
+  Canvas crest(kJigsawTile, kJigsawTile);
   {
-    Mask shield(kTile, kTile);
+    Mask shield(kJigsawTile, kJigsawTile);
     std::vector<Point> pts;
     appendQuadratic(pts, {14, 118}, {64, 40}, {114, 118}, 16);
     addPolygon(shield, pts);
     addEllipse(shield, 64, 84, 30, 30);
-    Mask leaves(kTile, kTile);
+    Mask leaves(kJigsawTile, kJigsawTile);
     for (int side : {-1, 1})
       for (int k = 0; k < 3; ++k) addEllipse(leaves, 64 + side * (40 + k * 10.0f), 116 - k * 8.0f, 9, 5);
     dropShadow(crest, united(shield, leaves), 0, 3, 3, 0.6f);
     paintGold(crest, leaves, 90, 126);
-    Canvas wood(kTile, kTile);
+    Canvas wood(kJigsawTile, kJigsawTile);
     paintFramedWood(wood, shield, 4, 88);
     crest.draw(wood, 0, 0);
     paintJewel(crest, 64, 86, 14, palette::sapphire);
   }
-  return joinedStrip({misplaced, selected, target, crest}, kTile, kTile);
+  return joinedStrip({misplaced, selected, target, crest}, kJigsawTile, kJigsawTile);
 }
 
 // A brass pin whose point is at (29, 20): a round head with a shine and a soft shadow.
@@ -718,12 +717,13 @@ Canvas pin() {
 }  // namespace
 
 void registerJigsawPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/jigsaw_border.png", {kTile, kTile, 9}, "1", borderStrip);
-  addPngPicture(registry, "graphics/jigsaw_highlights.png", {kTile, kTile, 4}, "1", highlightStrip);
+  addPngPicture(registry, "graphics/jigsaw_border.png", {kJigsawTile, kJigsawTile, 9}, "1", jigsawBorderStrip);
+  addPngPicture(registry, "graphics/jigsaw_highlights.png", {kJigsawTile, kJigsawTile, 4}, "1", highlightStrip);
   addPngPicture(registry, "graphics/jigsaw_pin.png", {}, "1", pin);
   for (const Puzzle& puzzle : kPuzzles) {
     const std::string base = std::string("graphics/puzzlepics/") + puzzle.name;
-    addPngPicture(registry, base + ".png", {kTile, kTile, 40}, "5", [&puzzle] { return puzzleSheet(puzzle); });
+    addPngPicture(registry, base + ".png", {kJigsawTile, kJigsawTile, 40}, "5",
+                  [&puzzle] { return puzzleSheet(puzzle); });
     addPngPicture(registry, base + "_preview.png", {}, "4", [&puzzle] { return previewCard(puzzle); });
   }
 }

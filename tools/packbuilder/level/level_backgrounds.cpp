@@ -23,7 +23,7 @@ using namespace art;
 using namespace place;
 
 // Sunlit woodland: beeches round a mossy clearing, light falling through the leaves.
-Canvas glade() {
+Canvas gladeBackground() {
   Canvas c(kW, kH);
   const Sky sky = skyFor(Light::Day, 11, 0.62f, 0.1f);
   drawSky(c, sky, 470);
@@ -108,7 +108,7 @@ Canvas orchard() {
 // Quillhaven's harbour at nightfall: a stone quay, moored boats, lit houses along the shore, the
 // lighthouse lit on its headland. The sky stays deep down to a low rose horizon, so the curse
 // level's orbs (drawn as added light) keep their colour over it.
-Canvas harbour() {
+Canvas harbourBackground() {
   Canvas c(kW, kH);
   Sky sky = skyFor(Light::Dusk, 41, 0.3f, 0.14f);
   sky.top = rgb(0x10143A);
@@ -284,7 +284,7 @@ Canvas town() {
 }
 
 // The cloister walk by night: an arcade of columns opening on the moonlit garth.
-Canvas cloister() {
+Canvas cloisterBackground() {
   Canvas c(kW, kH);
   drawRoom(c, {.wall = Wall::Stone,
                .floor = Floor::Flags,
@@ -311,7 +311,7 @@ Canvas cloister() {
 }
 
 // A fen at dusk: black pools among the reeds, drowned trees, mist and marsh lights.
-Canvas marsh() {
+Canvas marshBackground() {
   Canvas c(kW, kH);
   Sky sky = skyFor(Light::Dusk, 101);
   sky.middle = rgb(0x3A4A44);
@@ -379,7 +379,7 @@ Canvas raven() {
 }
 
 // The ember pass: black peaks under a sky of ash, a river of lava glowing in the gorge.
-Canvas ember() {
+Canvas emberBackground() {
   Canvas c(kW, kH);
   const Sky sky = skyFor(Light::Ember, 121);
   drawSky(c, sky, 420);
@@ -438,9 +438,18 @@ struct Place {
 
 void registerLevelBackgrounds(Registry& registry) {
   const Place places[] = {
-      {"glade.jpg", glade},       {"bramble.jpg", bramble},  {"orchard.jpg", orchard}, {"harbour.jpg", harbour, "5"},
-      {"tides.jpg", tides},       {"frost.jpg", frost},      {"glacier.jpg", glacier}, {"town.jpg", town},
-      {"cloister.jpg", cloister}, {"marsh.jpg", marsh, "5"}, {"raven.jpg", raven},     {"ember.jpg", ember},
+      {"glade.jpg", gladeBackground},
+      {"bramble.jpg", bramble},
+      {"orchard.jpg", orchard},
+      {"harbour.jpg", harbourBackground, "5"},
+      {"tides.jpg", tides},
+      {"frost.jpg", frost},
+      {"glacier.jpg", glacier},
+      {"town.jpg", town},
+      {"cloister.jpg", cloisterBackground},
+      {"marsh.jpg", marshBackground, "5"},
+      {"raven.jpg", raven},
+      {"ember.jpg", emberBackground},
       {"castle.jpg", castleHall},
   };
   for (const Place& p : places)

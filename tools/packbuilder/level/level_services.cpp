@@ -15,8 +15,6 @@ namespace {
 
 using namespace art;
 
-constexpr float kPi = 3.14159265358979f;
-
 const Color kWax = rgb(0xF2E6C8);
 const Color kWaxShadow = rgb(0xB89C6E);
 const Color kWaxLight = rgb(0xFFF8E6);

@@ -20,8 +20,7 @@ Mask rimMask(const Mask& m, float width) { return subtracted(spreadMask(m, width
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kMid = kLandmarkW / 2.0f, kFoot = static_cast<float>(kLandmarkFoot);
+constexpr float kLandmarkMid = kLandmarkW / 2.0f, kFoot = static_cast<float>(kLandmarkFoot);
 
 const Color kStone = rgb(0xD8CFC0), kStoneDark = rgb(0x8C8478), kSlate = rgb(0x3E5A86), kRoofRed = rgb(0xA8402C);
 
@@ -40,11 +39,11 @@ Paint stonePaint(Color base, std::uint32_t seed) {
   return [base, seed](float x, float y) { return base.scaled(0.85f + 0.25f * fbm(x / 9, y / 9, 3, seed)); };
 }
 
-Mask blank() { return Mask(kLandmarkW, kLandmarkH); }
+Mask blankLandmark() { return Mask(kLandmarkW, kLandmarkH); }
 
 void groundShadow(Canvas& c, float w) {
-  Mask s = blank();
-  addEllipse(s, kMid + 6, kFoot - 1, w, 9);
+  Mask s = blankLandmark();
+  addEllipse(s, kLandmarkMid + 6, kFoot - 1, w, 9);
   c.fill(blurred(s, 4), solid(rgb(0x102018)), Blend::Over, 0.45f);
 }
 
@@ -54,7 +53,7 @@ void addCrenels(Mask& m, float x0, float x1, float top) {
 }
 
 void banner(Canvas& c, float x, float top, Color color) {
-  Mask pole = blank(), flag = blank();
+  Mask pole = blankLandmark(), flag = blankLandmark();
   addCapsule(pole, x, top, x, top + 18, 1.2f);
   addPolygon(flag, {{x + 1, top}, {x + 15, top + 3}, {x + 9, top + 6}, {x + 15, top + 9}, {x + 1, top + 10}});
   c.fill(pole, solid(palette::woodDark));
@@ -64,24 +63,28 @@ void banner(Canvas& c, float x, float top, Color color) {
 Canvas windmill() {
   Canvas c(kLandmarkW, kLandmarkH);
   groundShadow(c, 34);
-  Mask body = blank(), base = blank(), cap = blank(), door = blank(), window = blank();
-  addPolygon(body, {{kMid - 20, kFoot}, {kMid + 20, kFoot}, {kMid + 11, kFoot - 72}, {kMid - 11, kFoot - 72}});
-  addRect(base, kMid - 21, kFoot - 16, 42, 16);
-  addPolygon(cap, {{kMid - 16, kFoot - 70},
-                   {kMid + 16, kFoot - 70},
-                   {kMid + 10, kFoot - 84},
-                   {kMid, kFoot - 94},
-                   {kMid - 10, kFoot - 84}});
-  addRoundRect(door, kMid - 6, kFoot - 20, 12, 20, 5);
-  addRoundRect(window, kMid - 4, kFoot - 52, 8, 10, 3);
+  Mask body = blankLandmark(), base = blankLandmark(), cap = blankLandmark(), door = blankLandmark(),
+       window = blankLandmark();
+  addPolygon(body, {{kLandmarkMid - 20, kFoot},
+                    {kLandmarkMid + 20, kFoot},
+                    {kLandmarkMid + 11, kFoot - 72},
+                    {kLandmarkMid - 11, kFoot - 72}});
+  addRect(base, kLandmarkMid - 21, kFoot - 16, 42, 16);
+  addPolygon(cap, {{kLandmarkMid - 16, kFoot - 70},
+                   {kLandmarkMid + 16, kFoot - 70},
+                   {kLandmarkMid + 10, kFoot - 84},
+                   {kLandmarkMid, kFoot - 94},
+                   {kLandmarkMid - 10, kFoot - 84}});
+  addRoundRect(door, kLandmarkMid - 6, kFoot - 20, 12, 20, 5);
+  addRoundRect(window, kLandmarkMid - 4, kFoot - 52, 8, 10, 3);
   part(c, body, stonePaint(rgb(0xF0E2C0), 11));
   part(c, base, stonePaint(kStone, 12), 2);
   part(c, cap, kRoofRed);
   c.fill(door, solid(palette::woodDark));
   c.fill(window, solid(rgb(0x2A2A40)));
   // Four sails on a hub, turned a little, each a cloth panel on a spar.
-  const float hx = kMid, hy = kFoot - 76;
-  Mask cloth = blank(), spars = blank();
+  const float hx = kLandmarkMid, hy = kFoot - 76;
+  Mask cloth = blankLandmark(), spars = blankLandmark();
   for (int k = 0; k < 4; ++k) {
     const float a = (20 + 90 * k) * kPi / 180, dx = std::cos(a), dy = std::sin(a), nx = -dy, ny = dx;
     addPolygon(cloth, {{hx + dx * 10, hy + dy * 10},
@@ -94,7 +97,7 @@ Canvas windmill() {
   }
   part(c, cloth, rgb(0xF6EEDC), 2, 1);
   c.fill(spars, solid(palette::wood));
-  Mask hub = blank();
+  Mask hub = blankLandmark();
   addEllipse(hub, hx, hy, 5, 5);
   part(c, hub, palette::woodLight, 2, 1);
   return c;
@@ -103,18 +106,22 @@ Canvas windmill() {
 Canvas lighthouse() {
   Canvas c(kLandmarkW, kLandmarkH);
   groundShadow(c, 36);
-  Mask rocks = blank();
-  addEllipse(rocks, kMid - 18, kFoot - 6, 20, 10);
-  addEllipse(rocks, kMid + 16, kFoot - 5, 22, 9);
-  addEllipse(rocks, kMid, kFoot - 10, 18, 10);
+  Mask rocks = blankLandmark();
+  addEllipse(rocks, kLandmarkMid - 18, kFoot - 6, 20, 10);
+  addEllipse(rocks, kLandmarkMid + 16, kFoot - 5, 22, 9);
+  addEllipse(rocks, kLandmarkMid, kFoot - 10, 18, 10);
   part(c, rocks, stonePaint(rgb(0x8A8478), 21));
-  Mask tower = blank(), bands = blank(), gallery = blank(), lantern = blank(), roof = blank(), door = blank();
-  addPolygon(tower, {{kMid - 15, kFoot - 12}, {kMid + 15, kFoot - 12}, {kMid + 9, kFoot - 84}, {kMid - 9, kFoot - 84}});
+  Mask tower = blankLandmark(), bands = blankLandmark(), gallery = blankLandmark(), lantern = blankLandmark(),
+       roof = blankLandmark(), door = blankLandmark();
+  addPolygon(tower, {{kLandmarkMid - 15, kFoot - 12},
+                     {kLandmarkMid + 15, kFoot - 12},
+                     {kLandmarkMid + 9, kFoot - 84},
+                     {kLandmarkMid - 9, kFoot - 84}});
   for (float y = kFoot - 30; y > kFoot - 86; y -= 24) addRect(bands, 0, y, kLandmarkW, 12);
-  addRoundRect(gallery, kMid - 15, kFoot - 88, 30, 6, 2);
-  addRect(lantern, kMid - 8, kFoot - 104, 16, 16);
-  addPolygon(roof, {{kMid - 12, kFoot - 103}, {kMid + 12, kFoot - 103}, {kMid, kFoot - 120}});
-  addRoundRect(door, kMid - 5, kFoot - 26, 10, 14, 4);
+  addRoundRect(gallery, kLandmarkMid - 15, kFoot - 88, 30, 6, 2);
+  addRect(lantern, kLandmarkMid - 8, kFoot - 104, 16, 16);
+  addPolygon(roof, {{kLandmarkMid - 12, kFoot - 103}, {kLandmarkMid + 12, kFoot - 103}, {kLandmarkMid, kFoot - 120}});
+  addRoundRect(door, kLandmarkMid - 5, kFoot - 26, 10, 14, 4);
   part(c, tower, rgb(0xF4EEE0));
   c.fill(intersected(bands, tower), solid(rgb(0xB8322A)), Blend::Over, 0.92f);
   bevel(c, tower, 3, 0.35f);
@@ -126,10 +133,11 @@ Canvas lighthouse() {
   return c;
 }
 
-Canvas falls() {
+Canvas fallsLandmark() {
   Canvas c(kLandmarkW, kLandmarkH);
   groundShadow(c, 56);
-  Mask rock = blank(), snow = blank(), water = blank(), pool = blank(), foam = blank();
+  Mask rock = blankLandmark(), snow = blankLandmark(), water = blankLandmark(), pool = blankLandmark(),
+       foam = blankLandmark();
   addPolygon(rock, {{6, kFoot - 4},
                     {34, kFoot - 70},
                     {50, kFoot - 92},
@@ -137,7 +145,7 @@ Canvas falls() {
                     {88, kFoot - 118},
                     {112, kFoot - 72},
                     {134, kFoot - 4}});
-  Mask cap = blank();
+  Mask cap = blankLandmark();
   addPolygon(cap, {{36, kFoot - 76}, {50, kFoot - 96}, {62, kFoot - 80}, {54, kFoot - 82}, {46, kFoot - 74}});
   addPolygon(
       cap,
@@ -145,31 +153,34 @@ Canvas falls() {
   snow = intersected(cap, rock);
   part(c, rock, stonePaint(rgb(0x7C8AA0), 31), 5);
   // The shaded side of the mountain, right of the ridges.
-  Mask shade = blank();
+  Mask shade = blankLandmark();
   addPolygon(shade, {{88, kFoot - 118}, {134, kFoot - 4}, {92, kFoot - 4}, {96, kFoot - 70}});
   c.fill(intersected(shade, rock), solid(rgb(0x1A2438)), Blend::Over, 0.3f);
   c.fill(snow, linearGradient(0, kFoot - 122, 0, kFoot - 74, {{0, rgb(0xFFFFFF)}, {1, rgb(0xD8E6F4)}}));
-  addPolygon(water, {{kMid - 7, kFoot - 74}, {kMid + 5, kFoot - 74}, {kMid + 10, kFoot - 10}, {kMid - 12, kFoot - 10}});
+  addPolygon(water, {{kLandmarkMid - 7, kFoot - 74},
+                     {kLandmarkMid + 5, kFoot - 74},
+                     {kLandmarkMid + 10, kFoot - 10},
+                     {kLandmarkMid - 12, kFoot - 10}});
   c.fill(water, linearGradient(0, kFoot - 74, 0, kFoot - 10, {{0, rgb(0xCFEFFF)}, {1, rgb(0x6FB8E8)}}));
-  Mask streaks = blank();
+  Mask streaks = blankLandmark();
   for (int k = 0; k < 5; ++k) {
-    const float x = kMid - 6 + k * 3.6f;
+    const float x = kLandmarkMid - 6 + k * 3.6f;
     addCapsule(streaks, x, kFoot - 70 + (k % 2) * 8, x + (k - 2) * 1.2f, kFoot - 16, 0.8f);
   }
   c.fill(intersected(streaks, water), solid(rgb(0xFFFFFF)), Blend::Over, 0.8f);
   c.fill(rimMask(water, 1), solid(rgb(0x1E3A5A)), Blend::Over, 0.7f);
-  addEllipse(pool, kMid, kFoot - 6, 30, 8);
+  addEllipse(pool, kLandmarkMid, kFoot - 6, 30, 8);
   part(c, pool, rgb(0x4E9AD0), 2, 1.2f);
-  for (int k = 0; k < 7; ++k) addEllipse(foam, kMid - 14 + k * 4.5f, kFoot - 9 - (k % 2) * 2, 5, 3.5f);
+  for (int k = 0; k < 7; ++k) addEllipse(foam, kLandmarkMid - 14 + k * 4.5f, kFoot - 9 - (k % 2) * 2, 5, 3.5f);
   c.fill(foam, solid(rgb(0xFFFFFF)), Blend::Over, 0.9f);
   return c;
 }
 
-Canvas cloister() {
+Canvas cloisterLandmark() {
   Canvas c(kLandmarkW, kLandmarkH);
   groundShadow(c, 56);
-  Mask hall = blank(), roof = blank(), arches = blank(), tower = blank(), spire = blank(), belfry = blank(),
-       bell = blank();
+  Mask hall = blankLandmark(), roof = blankLandmark(), arches = blankLandmark(), tower = blankLandmark(),
+       spire = blankLandmark(), belfry = blankLandmark(), bell = blankLandmark();
   addRect(hall, 16, kFoot - 40, 84, 40);
   addPolygon(roof, {{12, kFoot - 38}, {104, kFoot - 38}, {92, kFoot - 58}, {24, kFoot - 58}});
   for (int k = 0; k < 5; ++k) addRoundRect(arches, 23 + k * 15.0f, kFoot - 28, 9, 22, 4.5f);
@@ -184,7 +195,7 @@ Canvas cloister() {
   part(c, spire, kSlate, 2);
   c.fill(belfry, solid(rgb(0x2A2230)));
   c.fill(bell, goldPaint(kFoot - 74, kFoot - 62));
-  Mask rose = blank();
+  Mask rose = blankLandmark();
   addEllipse(rose, 58, kFoot - 48, 4.5f, 4.5f);
   c.fill(rose, solid(rgb(0xF2C870)));
   return c;
@@ -192,8 +203,8 @@ Canvas cloister() {
 
 Canvas stoneCircle() {
   Canvas c(kLandmarkW, kLandmarkH);
-  Mask mound = blank();
-  addEllipse(mound, kMid, kFoot - 14, 64, 24);
+  Mask mound = blankLandmark();
+  addEllipse(mound, kLandmarkMid, kFoot - 14, 64, 24);
   part(c, mound, rgb(0x5E8A4A), 6, 1);
   // Stones on a ring seen from above at a slant, drawn back to front.
   struct Stone {
@@ -202,18 +213,18 @@ Canvas stoneCircle() {
   std::vector<Stone> stones;
   for (int k = 0; k < 9; ++k) {
     const float a = k * 2 * kPi / 9 + 0.3f;
-    stones.push_back({kMid + 48 * std::cos(a), kFoot - 18 + 15 * std::sin(a), 0.8f + 0.2f * std::sin(a)});
+    stones.push_back({kLandmarkMid + 48 * std::cos(a), kFoot - 18 + 15 * std::sin(a), 0.8f + 0.2f * std::sin(a)});
   }
   std::sort(stones.begin(), stones.end(), [](const Stone& a, const Stone& b) { return a.y < b.y; });
   bool altarDrawn = false;
   for (const Stone& s : stones) {
     if (!altarDrawn && s.y > kFoot - 18) {
-      Mask altar = blank();
-      addRoundRect(altar, kMid - 14, kFoot - 26, 28, 12, 3);
+      Mask altar = blankLandmark();
+      addRoundRect(altar, kLandmarkMid - 14, kFoot - 26, 28, 12, 3);
       part(c, altar, stonePaint(rgb(0xA8A090), 52), 2);
       altarDrawn = true;
     }
-    Mask m = blank(), sh = blank();
+    Mask m = blankLandmark(), sh = blankLandmark();
     const float w = 11 * s.scale, h = 34 * s.scale;
     addEllipse(sh, s.x + 5, s.y, w * 0.9f, 3.5f);
     c.fill(blurred(sh, 2), solid(rgb(0x102010)), Blend::Over, 0.45f);
@@ -221,19 +232,19 @@ Canvas stoneCircle() {
     part(c, m, stonePaint(rgb(0xA8A498), static_cast<std::uint32_t>(s.x)), 2, 1.1f);
   }
   // Lichen on the stones' feet and a glimmer over the altar.
-  sparkle(c, kMid, kFoot - 44, 14, rgb(0xCFF4FF), 0.9f);
+  sparkle(c, kLandmarkMid, kFoot - 44, 14, rgb(0xCFF4FF), 0.9f);
   return c;
 }
 
-Canvas forge() {
+Canvas forgeLandmark() {
   Canvas c(kLandmarkW, kLandmarkH);
-  Mask smoke = blank();
+  Mask smoke = blankLandmark();
   addEllipse(smoke, 62, 24, 12, 9);
   addEllipse(smoke, 72, 14, 15, 10);
   addEllipse(smoke, 86, 8, 12, 7);
   c.fill(blurred(smoke, 2), solid(rgb(0x8A8080)), Blend::Over, 0.7f);
   groundShadow(c, 58);
-  Mask hill = blank(), lava = blank(), crater = blank();
+  Mask hill = blankLandmark(), lava = blankLandmark(), crater = blankLandmark();
   addPolygon(hill, {{4, kFoot - 2}, {48, kFoot - 92}, {78, kFoot - 96}, {136, kFoot - 2}});
   addEllipse(crater, 63, kFoot - 94, 15, 4);
   addCapsule(lava, 58, kFoot - 92, 50, kFoot - 62, 2.6f);
@@ -244,7 +255,7 @@ Canvas forge() {
   c.fill(crater, solid(rgb(0xFFB040)));
   c.fill(lava, linearGradient(0, kFoot - 96, 0, kFoot - 40, {{0, rgb(0xFFD060)}, {1, rgb(0xE04A10)}}));
   // The smithy at the mountain's foot, its door and chimney aglow.
-  Mask hut = blank(), roof = blank(), chimney = blank(), door = blank();
+  Mask hut = blankLandmark(), roof = blankLandmark(), chimney = blankLandmark(), door = blankLandmark();
   addRect(hut, 74, kFoot - 30, 44, 30);
   addPolygon(roof, {{70, kFoot - 28}, {122, kFoot - 28}, {110, kFoot - 44}, {82, kFoot - 44}});
   addRect(chimney, 106, kFoot - 56, 9, 18);
@@ -254,7 +265,7 @@ Canvas forge() {
   part(c, roof, rgb(0x4A3A34));
   glow(c, door, 6, rgb(0xFF8A30), 0.9f);
   c.fill(door, linearGradient(0, kFoot - 20, 0, kFoot, {{0, rgb(0xFFD070)}, {1, rgb(0xE0601A)}}));
-  Mask anvil = blank();
+  Mask anvil = blankLandmark();
   addPolygon(anvil, {{102, kFoot - 10},
                      {116, kFoot - 10},
                      {113, kFoot - 6},
@@ -267,11 +278,11 @@ Canvas forge() {
   return c;
 }
 
-Canvas castle() {
+Canvas castleLandmark() {
   Canvas c(kLandmarkW, kLandmarkH);
   groundShadow(c, 60);
-  Mask wall = blank(), keep = blank(), top = blank(), towers = blank(), roofs = blank(), gate = blank(),
-       windows = blank();
+  Mask wall = blankLandmark(), keep = blankLandmark(), top = blankLandmark(), towers = blankLandmark(),
+       roofs = blankLandmark(), gate = blankLandmark(), windows = blankLandmark();
   addRect(wall, 22, kFoot - 40, 96, 40);
   addCrenels(wall, 24, 116, kFoot - 40);
   addRect(keep, 48, kFoot - 78, 44, 40);
@@ -281,7 +292,7 @@ Canvas castle() {
   addRect(towers, 106, kFoot - 64, 22, 64);
   addPolygon(roofs, {{9, kFoot - 62}, {37, kFoot - 62}, {23, kFoot - 90}});
   addPolygon(roofs, {{103, kFoot - 62}, {131, kFoot - 62}, {117, kFoot - 90}});
-  Mask spire = blank();
+  Mask spire = blankLandmark();
   addPolygon(spire, {{59, kFoot - 104}, {81, kFoot - 104}, {70, kFoot - 120}});
   addRoundRect(gate, 60, kFoot - 26, 20, 26, 10);
   for (float x : {56.0f, 68.0f, 80.0f}) addRoundRect(windows, x, kFoot - 68, 5, 10, 2.5f);
@@ -295,7 +306,7 @@ Canvas castle() {
   part(c, roofs, kSlate, 2);
   c.fill(windows, solid(rgb(0x2A2440)));
   c.fill(gate, solid(palette::woodDark));
-  Mask bars = blank();
+  Mask bars = blankLandmark();
   for (float x = 63; x < 79; x += 4) addRect(bars, x, kFoot - 24, 1.2f, 24);
   c.fill(intersected(bars, gate), solid(palette::goldDark));
   banner(c, 23, kFoot - 106, rgb(0xC02A2A));
@@ -322,15 +333,15 @@ Canvas landmarkPicture(Landmark kind) {
     case Landmark::Lighthouse:
       return lighthouse();
     case Landmark::Falls:
-      return falls();
+      return fallsLandmark();
     case Landmark::Cloister:
-      return cloister();
+      return cloisterLandmark();
     case Landmark::StoneCircle:
       return stoneCircle();
     case Landmark::Forge:
-      return forge();
+      return forgeLandmark();
     case Landmark::Castle:
-      return castle();
+      return castleLandmark();
   }
   return Canvas(kLandmarkW, kLandmarkH);
 }

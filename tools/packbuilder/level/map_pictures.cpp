@@ -27,7 +27,6 @@ using namespace art;
 
 constexpr int kMapW = 1536, kMapH = 1152;
 constexpr float kScreenPerPixel = 25.0f / 48.0f;
-constexpr float kPi = 3.14159265f;
 constexpr int kIslandMargin = 34;         // room for the shallows around the coast
 constexpr float kLandmarkInland = 0.98f;  // how far in from the coast a landmark keeps, as a share of the radius
 

@@ -23,7 +23,6 @@ namespace {
 using namespace art;
 
 constexpr int kFrames = 16;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 float radians(float degrees) { return degrees * kPi / 180.0f; }
 
@@ -255,7 +254,7 @@ Canvas twinklePicture() {
 }
 
 template <typename Draw>
-Canvas strip(int count, int w, int h, Draw draw) {
+Canvas mirrorStrip(int count, int w, int h, Draw draw) {
   std::vector<Canvas> cells;
   for (int i = 0; i < count; ++i) cells.push_back(draw(i));
   return joinedStrip(cells, w, h);
@@ -265,25 +264,25 @@ Canvas strip(int count, int w, int h, Draw draw) {
 
 void registerMirrorPictures(Registry& registry) {
   addPngPicture(registry, "graphics/mirrors/floortiles.png", {128, 128, 9}, "2",
-                [] { return strip(9, 128, 128, floorCell); });
+                [] { return mirrorStrip(9, 128, 128, floorCell); });
   addPngPicture(registry, "graphics/mirrors/mirror.png", {88, 88, kFrames}, "2",
-                [] { return strip(kFrames, 88, 88, mirrorCell); });
+                [] { return mirrorStrip(kFrames, 88, 88, mirrorCell); });
   for (int t = 0; t < 4; ++t) {
     addPngPicture(registry, "graphics/mirrors/teleporter" + std::to_string(t + 1) + ".png", {88, 90, kFrames}, "1",
-                  [t] { return strip(kFrames, 88, 90, [t](int f) { return teleporterCell(t, f); }); });
+                  [t] { return mirrorStrip(kFrames, 88, 90, [t](int f) { return teleporterCell(t, f); }); });
   }
   addPngPicture(registry, "graphics/mirrors/prism.png", {108, 110, kFrames}, "1",
-                [] { return strip(kFrames, 108, 110, prismCell); });
+                [] { return mirrorStrip(kFrames, 108, 110, prismCell); });
   addPngPicture(registry, "graphics/mirrors/mine.png", {90, 90, kFrames}, "1",
-                [] { return strip(kFrames, 90, 90, [](int f) { return mineCell(f, false); }); });
+                [] { return mirrorStrip(kFrames, 90, 90, [](int f) { return mineCell(f, false); }); });
   addPngPicture(registry, "graphics/mirrors/minedead.png", {90, 90, kFrames}, "1",
-                [] { return strip(kFrames, 90, 90, [](int f) { return mineCell(f, true); }); });
+                [] { return mirrorStrip(kFrames, 90, 90, [](int f) { return mineCell(f, true); }); });
   addPngPicture(registry, "graphics/mirrors/walls.png", {160, 160, games::kWallShapes}, "1", [] {
     const games::tMirrorWalls walls = games::tMirrorWalls::Init(1, 1);
-    return strip(games::kWallShapes, 160, 160, [&walls](int n) { return wallCell(walls, n); });
+    return mirrorStrip(games::kWallShapes, 160, 160, [&walls](int n) { return wallCell(walls, n); });
   });
   addPngPicture(registry, "graphics/mirrors/cannon.png", {108, 104, kFrames}, "1",
-                [] { return strip(kFrames, 108, 104, cannonCell); });
+                [] { return mirrorStrip(kFrames, 108, 104, cannonCell); });
   addPngPicture(registry, "graphics/mirrors/laser.png", {}, "2", laserPicture);
   addPngPicture(registry, "graphics/mirrors/nodetwinkle.png", {}, "2", twinklePicture);
 }

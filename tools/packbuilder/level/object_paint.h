@@ -13,7 +13,7 @@
 namespace pack::objects {
 
 inline constexpr int kSize = 128;
-inline constexpr float kPi = 3.14159265f;
+using art::kPi;
 inline const art::Color kWhite(1, 1, 1);
 inline const art::Color kSilver = art::rgb(0xC8CCD8), kSilverDark = art::rgb(0x6A7080);
 

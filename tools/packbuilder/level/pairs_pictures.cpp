@@ -17,7 +17,7 @@ namespace {
 
 using namespace art;
 
-constexpr int kCell = 128;
+constexpr int kPairsCell = 128;
 constexpr int kSymbols = 26;
 constexpr int kTurnFrames = 12;
 
@@ -75,8 +75,8 @@ Color symbolColor(int symbol) {
 }
 
 Mask glyphMask(int symbol, float width) {
-  Mask m(kCell, kCell);
-  const float box = 84, left = (kCell - box) / 2, top = (kCell - box) / 2;
+  Mask m(kPairsCell, kPairsCell);
+  const float box = 84, left = (kPairsCell - box) / 2, top = (kPairsCell - box) / 2;
   for (const Stroke& s : glyphs()[static_cast<std::size_t>(symbol)]) {
     addCapsule(m, left + s.x0 * box, top + s.y0 * box, left + s.x1 * box, top + s.y1 * box, width);
   }
@@ -85,7 +85,7 @@ Mask glyphMask(int symbol, float width) {
 
 // The symbol: a jewel-coloured rune with a dark outline and a bright core.
 Canvas symbolCell(int symbol) {
-  Canvas c(kCell, kCell);
+  Canvas c(kPairsCell, kPairsCell);
   const Mask body = glyphMask(symbol, 11);
   const Color colour = symbolColor(symbol);
   c.fill(blurred(grown(body, 3), 1.5f), solid(rgb(0x1A1008)), Blend::Over, 0.85f);
@@ -96,7 +96,7 @@ Canvas symbolCell(int symbol) {
 
 // The glow of a matched symbol, for additive drawing: coloured light around a white-hot core.
 Canvas glowCell(int symbol) {
-  Canvas c(kCell, kCell);
+  Canvas c(kPairsCell, kPairsCell);
   const Mask body = glyphMask(symbol, 11);
   c.fill(blurred(grown(body, 6), 7), solid(symbolColor(symbol)), Blend::Add, 0.9f);
   c.fill(blurred(body, 2), solid(mix(symbolColor(symbol), rgb(0xFFFFFF), 0.6f)), Blend::Add, 0.8f);
@@ -107,7 +107,7 @@ Canvas runesSheet() {
   std::vector<Canvas> cells;
   for (int s = 0; s < kSymbols; ++s) cells.push_back(symbolCell(s));
   for (int s = 0; s < kSymbols; ++s) cells.push_back(glowCell(s));
-  return joinedStrip(cells, kCell, kCell);
+  return joinedStrip(cells, kPairsCell, kPairsCell);
 }
 
 // How wide the turning tile shows at frame f (1 face on, near 0 edge on) and whether its face is
@@ -131,10 +131,10 @@ Paint stonePaint(std::uint32_t seed, Color base, float mossy) {
 // carved with a band along its edge and a bind rune that glows faintly in the grooves; its face is a
 // dressed, paler panel for the symbol. Everything across the stone narrows with the turn.
 Canvas runeStoneFrame(int f) {
-  Canvas c(kCell, kCell);
+  Canvas c(kPairsCell, kPairsCell);
   const float cx = 83, bottom = 108, k = turnWidth(f);
   const float half = std::max(38 * k, 1.5f);
-  Mask ground(kCell, kCell);
+  Mask ground(kPairsCell, kPairsCell);
   addEllipse(ground, cx - 6, bottom + 2, 44, 9);
   c.fill(blurred(ground, 3), solid(rgb(0x1E160C)), Blend::Over, 0.55f);
   // An uneven outline: wider at the shoulder, a leaning crown, rough flanks.
@@ -154,14 +154,14 @@ Canvas runeStoneFrame(int f) {
                                                                   {0.98f, 108}}};
   std::vector<Point> outline;
   for (const auto& p : kOutline) outline.push_back({cx + p[0] * half, p[1]});
-  Mask slab(kCell, kCell);
+  Mask slab(kPairsCell, kPairsCell);
   addPolygon(slab, outline);
   c.fill(blurred(shifted(slab, -7, 4), 4), solid(rgb(0x000000)), Blend::Over, 0.45f);
   if (f != 0 && f != kTurnFrames - 1) c.fill(shifted(slab, 3, 0), solid(rgb(0x3C3E46)));
   const auto x = [cx, k](float u) { return cx + u * k; };
   if (faceUp(f)) {
     c.fill(slab, stonePaint(11, rgb(0xA8A8A4), 0.35f));
-    Mask panel(kCell, kCell);
+    Mask panel(kPairsCell, kPairsCell);
     const float ph = std::max(half - 9, 0.5f);
     addRoundRect(panel, cx - ph, 28, ph * 2, 68, 6);
     c.fill(panel, stonePaint(29, rgb(0xD2CCBC), 0.0f));
@@ -175,7 +175,7 @@ Canvas runeStoneFrame(int f) {
       return rgb(0x1A1C24, std::clamp((v - 0.6f) * 2.0f, 0.0f, 0.35f));
     });
     Mask band = subtracted(shrunk(slab, 7), shrunk(slab, 9.5f));
-    Mask rune(kCell, kCell);
+    Mask rune(kPairsCell, kPairsCell);
     const float w = std::max(5 * k, 1.2f);
     addCapsule(rune, x(0), 32, x(0), 92, w);
     for (float side : {-1.0f, 1.0f}) {
@@ -191,7 +191,7 @@ Canvas runeStoneFrame(int f) {
   }
   bevel(c, slab, 4, 0.55f);
   // Grass in front of the stone's foot.
-  Mask grass(kCell, kCell);
+  Mask grass(kPairsCell, kPairsCell);
   for (int i = 0; i < 11; ++i) {
     const float gx = cx - 42 + static_cast<float>(i) * 8.5f;
     addCapsule(grass, gx, bottom + 5, gx + 3 - static_cast<float>(i % 3) * 3,
@@ -203,12 +203,12 @@ Canvas runeStoneFrame(int f) {
 
 // Playing card: a gilt-edged card with a patterned back and a parchment face.
 Canvas cardFrame(int f) {
-  Canvas c(kCell, kCell);
+  Canvas c(kPairsCell, kPairsCell);
   const float cx = 64, cy = 64, half = std::max(40 * turnWidth(f), 1.5f), halfH = 56;
-  Mask card(kCell, kCell);
+  Mask card(kPairsCell, kPairsCell);
   addRoundRect(card, cx - half, cy - halfH, half * 2, halfH * 2, std::min(8.0f, half));
   dropShadow(c, card, 3, 4, 4, 0.5f);
-  Mask inner(kCell, kCell);
+  Mask inner(kPairsCell, kPairsCell);
   const float ih = std::max(half - 6, 0.5f);
   addRoundRect(inner, cx - ih, cy - halfH + 6, ih * 2, halfH * 2 - 12, std::min(5.0f, ih));
   paintGold(c, card, cy - halfH, cy + halfH);
@@ -216,7 +216,7 @@ Canvas cardFrame(int f) {
     paintParchment(c, inner, 23);
   } else {
     c.fill(inner, linearGradient(0, cy - halfH, 0, cy + halfH, {{0, rgb(0x8A1A2E)}, {1, rgb(0x4A0A18)}}));
-    Mask diamonds(kCell, kCell);
+    Mask diamonds(kPairsCell, kPairsCell);
     for (int row = 0; row < 7; ++row) {
       for (int col = -3; col <= 3; ++col) {
         const float dx = cx + static_cast<float>(col) * 14 * turnWidth(f) + (row % 2 ? 7 * turnWidth(f) : 0);
@@ -232,12 +232,12 @@ Canvas cardFrame(int f) {
 // Stone: a flat river pebble in the grass that rolls over to show its smooth face; the face is
 // centred (11 - f) * 2 pixels right of (80, 62) while it turns.
 Canvas stoneFrame(int f) {
-  Canvas c(kCell, kCell);
+  Canvas c(kPairsCell, kPairsCell);
   const float cx = faceUp(f) ? 80 + static_cast<float>(kTurnFrames - 1 - f) * 2 : 80 + static_cast<float>(f) * 2;
   const float cy = 62, rx = std::max(44 * turnWidth(f), 2.0f), ry = 40;
-  Mask pebble(kCell, kCell);
+  Mask pebble(kPairsCell, kPairsCell);
   addEllipse(pebble, cx, cy, rx, ry);
-  Mask shadow(kCell, kCell);
+  Mask shadow(kPairsCell, kPairsCell);
   addEllipse(shadow, cx - 6, cy + 8, rx + 2, ry);
   c.fill(blurred(shadow, 5), solid(rgb(0x000000)), Blend::Over, 0.45f);
   if (f != 0 && f != kTurnFrames - 1) c.fill(shifted(pebble, 3, 2), solid(rgb(0x55524C)));
@@ -245,7 +245,7 @@ Canvas stoneFrame(int f) {
     c.fill(pebble, stonePaint(17, rgb(0xC8C0B0), 0.0f));
   } else {
     c.fill(pebble, stonePaint(3, rgb(0x7A7670), 0.9f));
-    Mask ring(kCell, kCell);
+    Mask ring(kPairsCell, kPairsCell);
     addRing(ring, cx, cy, std::max(22 * turnWidth(f), 1.0f), std::max(17 * turnWidth(f), 0.0f));
     c.fill(ring, solid(rgb(0x3A3630)), Blend::Over, 0.5f);
   }
@@ -257,18 +257,19 @@ template <typename Draw>
 Canvas turnStrip(Draw draw) {
   std::vector<Canvas> cells;
   for (int f = 0; f < kTurnFrames; ++f) cells.push_back(draw(f));
-  return joinedStrip(cells, kCell, kCell);
+  return joinedStrip(cells, kPairsCell, kPairsCell);
 }
 
 }  // namespace
 
 void registerPairsPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/runes.png", {kCell, kCell, 2 * kSymbols}, "1", runesSheet);
-  addPngPicture(registry, "graphics/gravestone.png", {kCell, kCell, kTurnFrames}, "2",
+  addPngPicture(registry, "graphics/runes.png", {kPairsCell, kPairsCell, 2 * kSymbols}, "1", runesSheet);
+  addPngPicture(registry, "graphics/gravestone.png", {kPairsCell, kPairsCell, kTurnFrames}, "2",
                 [] { return turnStrip(runeStoneFrame); });
-  addPngPicture(registry, "graphics/playingcard.png", {kCell, kCell, kTurnFrames}, "1",
+  addPngPicture(registry, "graphics/playingcard.png", {kPairsCell, kPairsCell, kTurnFrames}, "1",
                 [] { return turnStrip(cardFrame); });
-  addPngPicture(registry, "graphics/stone.png", {kCell, kCell, kTurnFrames}, "1", [] { return turnStrip(stoneFrame); });
+  addPngPicture(registry, "graphics/stone.png", {kPairsCell, kPairsCell, kTurnFrames}, "1",
+                [] { return turnStrip(stoneFrame); });
 }
 
 }  // namespace pack

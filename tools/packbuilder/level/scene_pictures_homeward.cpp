@@ -30,7 +30,7 @@ constexpr Box at(float x, float y, float w, float h) {
   return {x * kPicture, y * kPicture, w * kPicture, h * kPicture};
 }
 
-Mask blank(const Canvas& c) { return Mask(c.width(), c.height()); }
+Mask blankMask(const Canvas& c) { return Mask(c.width(), c.height()); }
 
 // A fixed random value in 0..1 for the i-th stroke of a prop.
 float scatter(int i, std::uint32_t k, std::uint32_t seed) { return hash01(static_cast<std::uint32_t>(i), k, seed); }
@@ -54,7 +54,7 @@ constexpr Box kWindow = at(30, 70, 190, 120);
 void drawWolves(Canvas& c, bool gone) {
   const Box b = kWolves;
   auto thicket = [&](float top, float depth, std::uint32_t seed, Color light, Color dark) {
-    Mask bush = blank(c);
+    Mask bush = blankMask(c);
     for (int i = 0; i < 9; ++i) {
       const float x = b.x - 20 + (b.w + 40) * i / 8.0f,
                   r = std::min(b.w * (0.1f + 0.05f * scatter(i, 1, seed)), depth * 0.5f);
@@ -62,7 +62,7 @@ void drawWolves(Canvas& c, bool gone) {
     }
     addRoundRect(bush, b.x - 20, top + depth * 0.3f, b.w + 40, depth * 0.7f, depth * 0.2f);
     c.fill(bush, linearGradient(0, top - 20, 0, top + depth, {{0, light}, {1, dark}}));
-    Mask leaves = blank(c);
+    Mask leaves = blankMask(c);
     for (int i = 0; i < 40; ++i) {
       const float x = b.x - 20 + (b.w + 40) * scatter(i, 3, seed), y = top + depth * scatter(i, 4, seed);
       addEllipse(leaves, x, y, 6, 3.5f);
@@ -82,9 +82,9 @@ void drawWolves(Canvas& c, bool gone) {
 
 void drawSignpost(Canvas& c) {
   const Box b = kSignpost;
-  Mask post = blank(c);
+  Mask post = blankMask(c);
   addRect(post, b.x + b.w * 0.42f, b.y + b.h * 0.1f, b.w * 0.16f, b.h * 0.9f);
-  Mask arms = blank(c);
+  Mask arms = blankMask(c);
   addPolygon(arms, {{b.x, b.y + b.h * 0.16f},
                     {b.x + b.w * 0.85f, b.y + b.h * 0.16f},
                     {b.x + b.w, b.y + b.h * 0.22f},
@@ -118,7 +118,7 @@ void drawOak(Canvas& c) {
   const Box b = kOak;
   auto pt = [&](float u, float v) { return Point{b.x + b.w * u, b.y + b.h * v}; };
   // Boughs reaching out and up, each a chain of tapering segments with thorns along it.
-  Mask boughs = blank(c), thorns = blank(c);
+  Mask boughs = blankMask(c), thorns = blankMask(c);
   struct Bough {
     Point from, mid, to;
     float width;
@@ -150,7 +150,7 @@ void drawOak(Canvas& c) {
     addCapsule(boughs, bough.to.x, bough.to.y, bough.to.x + (bough.to.x - bough.mid.x) * 0.2f, bough.to.y - 24, 3);
   }
   // The crown: clumps of dark leaves, lit on top, sparse enough for the boughs to show.
-  Mask crown = blank(c);
+  Mask crown = blankMask(c);
   for (int i = 0; i < 18; ++i) {
     const Point at = pt(-0.4f + 1.8f * scatter(i, 1, 71), 0.0f + 0.24f * scatter(i, 2, 71));
     addEllipse(crown, at.x, at.y, b.w * (0.12f + 0.1f * scatter(i, 3, 71)),
@@ -158,7 +158,7 @@ void drawOak(Canvas& c) {
   }
   c.fill(blurred(crown, 3),
          linearGradient(0, b.y - 20, 0, b.y + b.h * 0.28f, {{0, rgb(0x3A4A34)}, {1, rgb(0x141E16)}}));
-  Mask leaves = blank(c);
+  Mask leaves = blankMask(c);
   for (int i = 0; i < 120; ++i) {
     const Point at = pt(-0.3f + 1.6f * scatter(i, 5, 73), 0.0f + 0.26f * scatter(i, 6, 73));
     addEllipse(leaves, at.x, at.y, 3.5f, 2);
@@ -171,7 +171,7 @@ void drawOak(Canvas& c) {
   c.draw(boughWood, 0, 0, Blend::Over, 0.85f);
   c.fill(boughs, solid(rgb(0x000000)), Blend::Over, 0.3f);
   // The trunk, twisting up from roots that grip the ground.
-  Mask trunk = blank(c);
+  Mask trunk = blankMask(c);
   std::vector<Point> outline{pt(0.36f, 0.24f), pt(0.47f, 0.1f), pt(0.6f, 0.24f)};
   appendQuadratic(outline, pt(0.6f, 0.24f), pt(0.76f, 0.6f), pt(0.7f, 0.9f), 10);
   appendQuadratic(outline, pt(0.7f, 0.9f), pt(0.8f, 0.97f), pt(1.05f, 1.0f), 8);
@@ -186,7 +186,7 @@ void drawOak(Canvas& c) {
   c.fill(trunk, linearGradient(b.x, 0, b.x + b.w, 0,
                                {{0, rgb(0x000000, 0.35f)}, {0.35f, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.6f)}}));
   // Ridges of bark twisting up the trunk, and two knots.
-  Mask ridges = blank(c);
+  Mask ridges = blankMask(c);
   for (int i = 0; i < 9; ++i) {
     std::vector<Point> ridge;
     const float u = 0.2f + 0.6f * i / 8.0f;
@@ -196,14 +196,14 @@ void drawOak(Canvas& c) {
       addCapsule(ridges, ridge[k - 1].x, ridge[k - 1].y, ridge[k].x, ridge[k].y, 2.2f);
   }
   c.fill(intersected(ridges, trunk), solid(rgb(0x140C08)), Blend::Over, 0.55f);
-  Mask knots = blank(c);
+  Mask knots = blankMask(c);
   addEllipse(knots, b.x + b.w * 0.55f, b.y + b.h * 0.5f, 9, 14);
   addEllipse(knots, b.x + b.w * 0.38f, b.y + b.h * 0.72f, 7, 10);
   c.fill(subtracted(grown(knots, 3), knots), solid(rgb(0x6A4A30)), Blend::Over, 0.8f);
   c.fill(knots, solid(rgb(0x0E0806)));
   bevel(c, trunk, 8, 0.4f);
   // Black glass grown through the bark, glowing at its roots.
-  Mask glass = blank(c);
+  Mask glass = blankMask(c);
   for (int i = 0; i < 6; ++i) {
     const float x = b.x + b.w * (0.34f + 0.11f * (i % 3)), y = b.y + b.h * (0.3f + 0.11f * i);
     const float lean = (i % 2 ? 1.0f : -1.0f) * 10;
@@ -212,7 +212,7 @@ void drawOak(Canvas& c) {
   }
   c.fill(blurred(grown(glass, 3), 6), solid(rgb(0x7A3AB0)), Blend::Add, 0.7f);
   c.fill(glass, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0x3A2A4A)}, {1, rgb(0x0A0610)}}));
-  Mask glints = blank(c);
+  Mask glints = blankMask(c);
   for (int i = 0; i < 6; ++i) {
     const float x = b.x + b.w * (0.34f + 0.11f * (i % 3)), y = b.y + b.h * (0.3f + 0.11f * i);
     addCapsule(glints, x - 2, y, x + (i % 2 ? 6.0f : -6.0f), y - 18, 1.2f);
@@ -223,7 +223,7 @@ void drawOak(Canvas& c) {
 // Thorny strands of black glass across the path; cut, only stubs are left.
 void drawBrambles(Canvas& c, bool cut) {
   const Box b = kBrambles;
-  Mask strands = blank(c);
+  Mask strands = blankMask(c);
   const int count = cut ? 6 : 14;
   for (int i = 0; i < count; ++i) {
     const float x0 = b.x + b.w * scatter(i, 1, 53), x1 = b.x + b.w * scatter(i, 2, 53);
@@ -243,12 +243,12 @@ void drawBrambles(Canvas& c, bool cut) {
 // A mountain face with a bronze door under a stone arch; open, the forge's glow pours out.
 void drawForgeDoor(Canvas& c, bool open) {
   const Box b = kForgeDoor;
-  Mask rock = blank(c);
+  Mask rock = blankMask(c);
   addPolygon(
       rock,
       {{b.x - 60, b.y + b.h}, {b.x + b.w * 0.2f, b.y - 40}, {b.x + b.w * 0.6f, b.y - 70}, {b.x + b.w + 50, b.y + b.h}});
   c.fill(rock, linearGradient(0, b.y - 70, 0, b.y + b.h, {{0, rgb(0x4A3A36)}, {1, rgb(0x1A1210)}}));
-  Mask arch = blank(c);
+  Mask arch = blankMask(c);
   addRoundRect(arch, b.x + b.w * 0.1f, b.y + b.h * 0.05f, b.w * 0.8f, b.h * 0.95f + 20, b.w * 0.4f);
   c.fill(grown(arch, 14), solid(rgb(0x6A5A52)));
   bevel(c, grown(arch, 14), 6, 0.5f);
@@ -259,7 +259,7 @@ void drawForgeDoor(Canvas& c, bool open) {
     return;
   }
   paintGold(c, arch, b.y, b.y + b.h);
-  Mask seams = blank(c);
+  Mask seams = blankMask(c);
   addRect(seams, b.x + b.w * 0.5f - 3, b.y + b.h * 0.05f, 6, b.h);
   for (int i = 1; i < 4; ++i) addRect(seams, b.x + b.w * 0.1f, b.y + b.h * (0.2f + 0.22f * i), b.w * 0.8f, 5);
   c.fill(intersected(seams, arch), solid(palette::goldDark.scaled(0.6f)));
@@ -268,12 +268,12 @@ void drawForgeDoor(Canvas& c, bool open) {
 // A fall of glowing embers down a dark cliff.
 void drawEmberFalls(Canvas& c) {
   const Box b = kEmberFalls;
-  Mask cliff = blank(c);
+  Mask cliff = blankMask(c);
   addPolygon(
       cliff,
       {{b.x - 20, b.y + b.h + 40}, {b.x - 10, b.y - 10}, {b.x + b.w + 30, b.y - 30}, {b.x + b.w + 30, b.y + b.h + 40}});
   c.fill(cliff, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0x3A2A26)}, {1, rgb(0x140C0A)}}));
-  Mask fall = blank(c);
+  Mask fall = blankMask(c);
   addPolygon(fall, {{b.x + b.w * 0.35f, b.y},
                     {b.x + b.w * 0.65f, b.y},
                     {b.x + b.w * 0.8f, b.y + b.h},
@@ -286,7 +286,7 @@ void drawEmberFalls(Canvas& c) {
 // Stone blocks in courses over a shape, each of its own shade, with mortar between.
 void addMasonry(Canvas& c, const Mask& shape, float x0, float y0, float x1, float y1, float course, float block,
                 std::uint32_t seed) {
-  Mask mortar = blank(c), light = blank(c), dark = blank(c);
+  Mask mortar = blankMask(c), light = blankMask(c), dark = blankMask(c);
   int row = 0;
   for (float y = y0; y < y1; y += course, ++row) {
     addRect(mortar, x0, y, x1 - x0, 2);
@@ -308,7 +308,7 @@ void addMasonry(Canvas& c, const Mask& shape, float x0, float y0, float x1, floa
 void drawForgeFire(Canvas& c, bool flare) {
   const Box b = kForgeFire;
   const float mouthTop = b.y + b.h * 0.48f, floor = b.y + b.h * 0.9f;
-  Mask hood = blank(c);
+  Mask hood = blankMask(c);
   addPolygon(hood, {{b.x + b.w * 0.36f, b.y - 70},
                     {b.x + b.w * 0.64f, b.y - 70},
                     {b.x + b.w * 0.92f, b.y + b.h * 0.34f},
@@ -318,19 +318,19 @@ void drawForgeFire(Canvas& c, bool flare) {
   addMasonry(c, hood, b.x, b.y - 70, b.x + b.w, b.y + b.h * 0.34f, 22, 40, 41);
   c.fill(hood, linearGradient(0, b.y - 70, 0, b.y + b.h * 0.3f, {{0, rgb(0x000000, 0.35f)}, {1, rgb(0x000000, 0.0f)}}));
   bevel(c, hood, 5, 0.4f);
-  Mask hearth = blank(c);
+  Mask hearth = blankMask(c);
   addRoundRect(hearth, b.x, b.y + b.h * 0.32f, b.w, b.h * 0.68f, 10);
   dropShadow(c, hearth, 0, 8, 10, 0.6f);
   c.fill(hearth, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x6A625A)}, {0.4f, rgb(0x8A8278)}, {1, rgb(0x44403A)}}));
   addMasonry(c, hearth, b.x, b.y + b.h * 0.32f, b.x + b.w, b.y + b.h, 24, 44, 43);
-  Mask mantel = blank(c);
+  Mask mantel = blankMask(c);
   addRect(mantel, b.x - 10, b.y + b.h * 0.32f, b.w + 20, 14);
   c.fill(mantel,
          linearGradient(0, b.y + b.h * 0.32f, 0, b.y + b.h * 0.32f + 14, {{0, rgb(0xA09888)}, {1, rgb(0x5A544C)}}));
   bevel(c, hearth, 7, 0.45f);
-  Mask mouth = blank(c);
+  Mask mouth = blankMask(c);
   addRoundRect(mouth, b.x + b.w * 0.16f, mouthTop, b.w * 0.68f, floor - mouthTop + 20, b.w * 0.3f);
-  Mask below = blank(c);
+  Mask below = blankMask(c);
   addRect(below, 0, 0, static_cast<float>(c.width()), floor);
   mouth = intersected(mouth, below);
   const Color hot = flare ? rgb(0xE8F6FF) : rgb(0xFFE890), warm = flare ? rgb(0x6AB0FF) : rgb(0xFF7A18);
@@ -339,14 +339,14 @@ void drawForgeFire(Canvas& c, bool flare) {
   bevel(c, grown(mouth, 8), 3, 0.4f);
   c.fill(mouth, radialGradient(b.x + b.w / 2, floor, b.w * 0.5f, {{0, deep.scaled(0.9f)}, {1, rgb(0x140806)}}));
   // Logs crossed on a bed of coals.
-  Mask logs = blank(c);
+  Mask logs = blankMask(c);
   addCapsule(logs, b.x + b.w * 0.26f, floor - 6, b.x + b.w * 0.7f, floor - 22, 16);
   addCapsule(logs, b.x + b.w * 0.3f, floor - 20, b.x + b.w * 0.74f, floor - 6, 16);
   Canvas wood(c.width(), c.height());
   paintWood(wood, logs, 79);
   c.draw(wood, 0, 0);
   c.fill(logs, solid(rgb(0x000000)), Blend::Over, 0.35f);
-  Mask coals = blank(c);
+  Mask coals = blankMask(c);
   for (int i = 0; i < 12; ++i) {
     addEllipse(coals, b.x + b.w * (0.24f + 0.52f * scatter(i, 7, 89)), floor - 2 - 6 * scatter(i, 8, 89), 9, 6);
   }
@@ -354,7 +354,7 @@ void drawForgeFire(Canvas& c, bool flare) {
   c.fill(coals, radialGradient(b.x + b.w / 2, floor, b.w * 0.3f, {{0, hot}, {1, deep}}));
   // Tongues of fire in three layers, the hottest innermost.
   const float reach = flare ? b.h * 0.62f : b.h * 0.36f;
-  Mask outer = blank(c), middle = blank(c), inner = blank(c);
+  Mask outer = blankMask(c), middle = blankMask(c), inner = blankMask(c);
   for (int i = 0; i < 6; ++i) {
     const float x = b.x + b.w * (0.26f + 0.096f * i), lean = (scatter(i, 9, 83) - 0.5f) * 20;
     const float h = reach * (0.6f + 0.4f * scatter(i, 10, 83)) * (1 - 0.5f * std::abs(i - 2.5f) / 2.5f);
@@ -379,9 +379,9 @@ void drawPillar(Canvas& c) {
   const Box b = kPillar;
   auto x = [&](float u) { return b.x + b.w * u; };
   auto y = [&](float v) { return b.y + b.h * v; };
-  Mask shaft = blank(c);
+  Mask shaft = blankMask(c);
   addPolygon(shaft, {{x(0.17f), y(0.13f)}, {x(0.83f), y(0.13f)}, {x(0.86f), y(0.86f)}, {x(0.14f), y(0.86f)}});
-  Mask mouldings = blank(c);
+  Mask mouldings = blankMask(c);
   addRect(mouldings, x(0.0f), y(0.0f), b.w, b.h * 0.05f);                     // abacus
   addRoundRect(mouldings, x(0.08f), y(0.05f), b.w * 0.84f, b.h * 0.06f, 10);  // echinus
   addRect(mouldings, x(0.14f), y(0.11f), b.w * 0.72f, b.h * 0.02f);           // necking
@@ -393,7 +393,7 @@ void drawPillar(Canvas& c) {
          linearGradient(b.x, 0, b.x + b.w, 0,
                         {{0, rgb(0x4A4642)}, {0.35f, rgb(0x9A968E)}, {0.6f, rgb(0x7A766E)}, {1, rgb(0x2E2A28)}}));
   // Flutes: a shaded groove and a lit edge, narrowing with the shaft.
-  Mask grooves = blank(c), edges = blank(c);
+  Mask grooves = blankMask(c), edges = blankMask(c);
   for (int i = 0; i < 6; ++i) {
     const float t = (i + 0.5f) / 6;
     addCapsule(grooves, x(0.19f + 0.62f * t), y(0.14f), x(0.16f + 0.68f * t), y(0.85f), 5);
@@ -401,22 +401,22 @@ void drawPillar(Canvas& c) {
   }
   c.fill(intersected(grooves, shaft), solid(rgb(0x1A1816)), Blend::Over, 0.35f);
   c.fill(intersected(edges, shaft), solid(rgb(0xE8E4DC)), Blend::Over, 0.3f);
-  Mask lines = blank(c);
+  Mask lines = blankMask(c);
   for (float v : {0.05f, 0.11f, 0.13f, 0.86f, 0.9f}) addRect(lines, x(0.0f), y(v) - 1, b.w, 2);
   c.fill(intersected(lines, pillar), solid(rgb(0x1A1816)), Blend::Over, 0.6f);
   // Soot rising from the top, and a crack down the shaft.
   c.fill(pillar, linearGradient(0, y(0.0f), 0, y(0.4f), {{0, rgb(0x0A0806, 0.55f)}, {1, rgb(0x0A0806, 0.0f)}}));
-  Mask crack = blank(c);
+  Mask crack = blankMask(c);
   const Point path[] = {
       {x(0.62f), y(0.13f)}, {x(0.55f), y(0.2f)}, {x(0.6f), y(0.26f)}, {x(0.5f), y(0.34f)}, {x(0.54f), y(0.4f)}};
   for (int i = 1; i < 5; ++i) addCapsule(crack, path[i - 1].x, path[i - 1].y, path[i].x, path[i].y, 2.4f - i * 0.3f);
   c.fill(crack, solid(rgb(0x14100E)));
   bevel(c, pillar, 5, 0.45f);
   // Flame runes cut into the shaft, smouldering.
-  Mask carving = blank(c);
+  Mask carving = blankMask(c);
   for (int i = 0; i < 3; ++i) {
     const float cx = x(0.5f), cy = y(0.32f + 0.2f * i);
-    Mask rune = blank(c), hollow = blank(c);
+    Mask rune = blankMask(c), hollow = blankMask(c);
     addFlame(rune, cx, cy + 20, 26, 44, (i - 1) * 4.0f);
     addFlame(hollow, cx, cy + 16, 12, 22, (i - 1) * 2.0f);
     carving = united(carving, subtracted(rune, hollow));
@@ -425,11 +425,11 @@ void drawPillar(Canvas& c) {
   glow(c, carving, 10, rgb(0xFF6A18), 0.5f);
   c.fill(carving, linearGradient(0, y(0.2f), 0, y(0.8f), {{0, rgb(0xFF9A30)}, {1, rgb(0xB8400C)}}));
   // The ember bowl on the capital.
-  Mask bowl = blank(c);
+  Mask bowl = blankMask(c);
   addEllipse(bowl, x(0.5f), y(0.0f) - 10, b.w * 0.4f, 12);
   addRect(bowl, x(0.1f), y(0.0f) - 10, b.w * 0.8f, 10);
   c.fill(bowl, linearGradient(0, y(0.0f) - 22, 0, y(0.0f), {{0, rgb(0x5A4A3A)}, {1, rgb(0x2A221A)}}));
-  Mask embers = blank(c);
+  Mask embers = blankMask(c);
   addEllipse(embers, x(0.5f), y(0.0f) - 20, b.w * 0.34f, 6);
   glow(c, embers, 14, rgb(0xFF7A20), 0.7f);
   c.fill(embers, radialGradient(x(0.5f), y(0.0f) - 20, b.w * 0.34f, {{0, rgb(0xFFE080)}, {1, rgb(0xC03A10)}}));
@@ -439,11 +439,11 @@ void drawPillar(Canvas& c) {
 void drawGatehouse(Canvas& c, bool lowered) {
   const Box b = kDrawbridge;
   const float waterTop = 430 * kPicture;
-  Mask water = blank(c);
+  Mask water = blankMask(c);
   addRect(water, 0, waterTop, static_cast<float>(c.width()), static_cast<float>(c.height()) - waterTop);
   c.fill(water,
          linearGradient(0, waterTop, 0, static_cast<float>(c.height()), {{0, rgb(0x2A4A6A)}, {1, rgb(0x0A1A2A)}}));
-  Mask ripples = blank(c);
+  Mask ripples = blankMask(c);
   for (int i = 0; i < 14; ++i) {
     const float x = c.width() * scatter(i, 5, 67), y = waterTop + 20 + (c.height() - waterTop) * scatter(i, 6, 67);
     addCapsule(ripples, x, y, x + 50, y, 1.5f);
@@ -451,25 +451,25 @@ void drawGatehouse(Canvas& c, bool lowered) {
   c.fill(ripples, solid(rgb(0x9AC0E0, 0.5f)));
   // The gate opens on a stone sill above the water line; the walls stand on a footing in the moat.
   const float sill = waterTop - 26;
-  Mask walls = blank(c);
+  Mask walls = blankMask(c);
   addRect(walls, b.x - 70, b.y + b.h * 0.3f, b.w + 140, waterTop + 8 - b.y - b.h * 0.3f);
   for (float tx : {b.x - 90, b.x + b.w + 20}) addRect(walls, tx, b.y - 40, 70, waterTop + 8 - b.y + 40);
   for (int i = 0; i < 8; ++i) addRect(walls, b.x - 70 + i * (b.w + 120) / 7.0f, b.y + b.h * 0.3f - 18, 18, 20);
   dropShadow(c, walls, 0, 8, 10, 0.5f);
   c.fill(walls, linearGradient(0, b.y, 0, waterTop, {{0, rgb(0x8A8478)}, {1, rgb(0x4A463E)}}));
   bevel(c, walls, 6, 0.4f);
-  Mask arch = blank(c);
+  Mask arch = blankMask(c);
   const float archTop = b.y + b.h * 0.45f;
   addRoundRect(arch, b.x + b.w * 0.2f, archTop, b.w * 0.6f, sill - archTop + b.w * 0.3f, b.w * 0.3f);
-  Mask opening = blank(c);
+  Mask opening = blankMask(c);
   addRect(opening, 0, 0, static_cast<float>(c.width()), sill);
   arch = intersected(arch, opening);
   c.fill(arch, solid(rgb(0x140E0A)));
-  Mask step = blank(c);
+  Mask step = blankMask(c);
   addRect(step, b.x + b.w * 0.14f, sill, b.w * 0.72f, 12);
   c.fill(step, linearGradient(0, sill, 0, sill + 12, {{0, rgb(0xA8A294)}, {1, rgb(0x5A564C)}}));
   bevel(c, step, 2, 0.4f);
-  Mask bridge = blank(c);
+  Mask bridge = blankMask(c);
   if (lowered) {
     addPolygon(bridge, {{b.x + b.w * 0.2f, sill + 4},
                         {b.x + b.w * 0.8f, sill + 4},
@@ -482,7 +482,7 @@ void drawGatehouse(Canvas& c, bool lowered) {
   paintWood(planks, bridge, 71, true);
   c.draw(planks, 0, 0);
   bevel(c, bridge, 4, 0.4f);
-  Mask chains = blank(c);
+  Mask chains = blankMask(c);
   const float bottom = lowered ? waterTop + 100 : sill - 6;
   addCapsule(chains, b.x + b.w * 0.22f, b.y + b.h * 0.5f, b.x + b.w * (lowered ? 0.1f : 0.25f), bottom, 3);
   addCapsule(chains, b.x + b.w * 0.78f, b.y + b.h * 0.5f, b.x + b.w * (lowered ? 0.9f : 0.75f), bottom, 3);
@@ -492,10 +492,10 @@ void drawGatehouse(Canvas& c, bool lowered) {
 // Ostvar's banner: a black field with a silver mirror, on a pole.
 void drawBanner(Canvas& c) {
   const Box b = kBanner;
-  Mask pole = blank(c);
+  Mask pole = blankMask(c);
   addRect(pole, b.x + b.w * 0.1f, b.y, 8, b.h);
   c.fill(pole, solid(palette::woodDark));
-  Mask cloth = blank(c);
+  Mask cloth = blankMask(c);
   addPolygon(cloth, {{b.x + b.w * 0.1f + 8, b.y + 10},
                      {b.x + b.w, b.y + 10},
                      {b.x + b.w, b.y + b.h * 0.75f},
@@ -504,7 +504,7 @@ void drawBanner(Canvas& c) {
   dropShadow(c, cloth, 4, 4, 6, 0.5f);
   c.fill(cloth, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x1A1A22)}, {0.5f, rgb(0x34303E)}, {1, rgb(0x141418)}}));
   bevel(c, cloth, 4, 0.3f);
-  Mask badge = blank(c);
+  Mask badge = blankMask(c);
   addEllipse(badge, b.x + b.w * 0.58f, b.y + b.h * 0.3f, b.w * 0.2f, b.h * 0.1f);
   c.fill(badge, linearGradient(0, b.y + b.h * 0.2f, 0, b.y + b.h * 0.4f, {{0, rgb(0xF0F4FF)}, {1, rgb(0x8A90A0)}}));
 }
@@ -513,37 +513,37 @@ void drawBanner(Canvas& c) {
 // and the great mirror; lit, the great mirror blazes with the song coming free.
 void drawHall(Canvas& c, bool lit) {
   const float floorTop = 480 * kPicture;
-  Mask wall = blank(c);
+  Mask wall = blankMask(c);
   addRect(wall, 0, 0, static_cast<float>(c.width()), floorTop);
-  Mask window = blank(c);
+  Mask window = blankMask(c);
   addRoundRect(window, kWindow.x, kWindow.y, kWindow.w, kWindow.h + 60, kWindow.w / 2);
   wall = subtracted(wall, window);
   c.fill(wall, linearGradient(0, 0, 0, floorTop, {{0, rgb(0x2A2436)}, {1, rgb(0x4A4050)}}));
-  Mask blocks = blank(c);
+  Mask blocks = blankMask(c);
   for (int row = 0; row * 48.0f < floorTop; ++row) {
     addRect(blocks, 0, row * 48.0f, static_cast<float>(c.width()), 3);
     for (int col = 0; col < 12; ++col) addRect(blocks, col * 96.0f + (row % 2) * 48.0f, row * 48.0f, 3, 48);
   }
   c.fill(intersected(blocks, wall), solid(rgb(0x1A1622, 0.6f)));
   c.fill(subtracted(grown(window, 10), window), solid(rgb(0x6A6070)));
-  Mask floor = blank(c);
+  Mask floor = blankMask(c);
   addRect(floor, 0, floorTop, static_cast<float>(c.width()), c.height() - floorTop);
   c.fill(floor,
          linearGradient(0, floorTop, 0, static_cast<float>(c.height()), {{0, rgb(0x3A3040)}, {1, rgb(0x141018)}}));
-  Mask tiles = blank(c);
+  Mask tiles = blankMask(c);
   for (int row = 0; row < 6; ++row)
     for (int col = 0; col < 16; ++col)
       if ((row + col) % 2) addRect(tiles, col * 64.0f, floorTop + row * 64.0f, 64, 64);
   c.fill(intersected(tiles, floor), solid(rgb(0x000000, 0.25f)));
   auto mirror = [&](const Box& m, bool glow) {
-    Mask glass = blank(c);
+    Mask glass = blankMask(c);
     addRoundRect(glass, m.x, m.y, m.w, m.h, m.w * 0.45f);
     Mask frame = subtracted(grown(glass, 12), glass);
     dropShadow(c, grown(glass, 12), 4, 8, 10, 0.6f);
     paintGold(c, frame, m.y - 12, m.y + m.h + 12);
     c.fill(glass, linearGradient(m.x, m.y, m.x + m.w, m.y + m.h,
                                  {{0, rgb(0x6A7A9A)}, {0.5f, rgb(0xB0C0E0)}, {1, rgb(0x4A5A7A)}}));
-    Mask song = blank(c);
+    Mask song = blankMask(c);
     for (int i = 0; i < 3; ++i)
       addRing(song, m.x + m.w / 2, m.y + m.h * 0.45f, m.w * (0.12f + 0.1f * i), m.w * (0.1f + 0.1f * i));
     c.fill(intersected(song, glass), solid(rgb(0xFFF0C0, glow ? 1.0f : 0.35f)));
@@ -555,33 +555,33 @@ void drawHall(Canvas& c, bool lit) {
 
 enum class Scene { Thornwood, Grove, Emberfall, Shrine, Moat, Hall };
 
-struct Background {
+struct HomewardBackground {
   const char* file;
-  Scenery scenery;
+  ScenePlace scenery;
   Scene scene;
   bool after;  // the alternate: the puzzle solved
 };
 
-const std::vector<Background>& homewardBackgrounds() {
-  static const std::vector<Background> backgrounds = {
-      {"thornwood_edge.jpg", Scenery::ForestEdge, Scene::Thornwood, false},
-      {"thornwood_edge_clear.jpg", Scenery::ForestEdgeMorning, Scene::Thornwood, true},
-      {"cursed_grove.jpg", Scenery::Grove, Scene::Grove, false},
-      {"cursed_grove_cleared.jpg", Scenery::GroveCleared, Scene::Grove, true},
-      {"emberfall_pass.jpg", Scenery::EmberPass, Scene::Emberfall, false},
-      {"emberfall_pass_open.jpg", Scenery::EmberPass, Scene::Emberfall, true},
-      {"ashen_shrine.jpg", Scenery::Forge, Scene::Shrine, false},
-      {"ashen_shrine_flare.jpg", Scenery::ForgeFlare, Scene::Shrine, true},
-      {"ashen_shrine_dawn.jpg", Scenery::ForgeDawn, Scene::Shrine, false},
-      {"castle_moat.jpg", Scenery::Moat, Scene::Moat, false},
-      {"castle_moat_bridge.jpg", Scenery::Moat, Scene::Moat, true},
-      {"hall_of_mirrors.jpg", Scenery::CastleNight, Scene::Hall, false},
-      {"hall_of_mirrors_lit.jpg", Scenery::CastleNight, Scene::Hall, true},
+const std::vector<HomewardBackground>& homewardBackgrounds() {
+  static const std::vector<HomewardBackground> backgrounds = {
+      {"thornwood_edge.jpg", ScenePlace::ForestEdge, Scene::Thornwood, false},
+      {"thornwood_edge_clear.jpg", ScenePlace::ForestEdgeMorning, Scene::Thornwood, true},
+      {"cursed_grove.jpg", ScenePlace::Grove, Scene::Grove, false},
+      {"cursed_grove_cleared.jpg", ScenePlace::GroveCleared, Scene::Grove, true},
+      {"emberfall_pass.jpg", ScenePlace::EmberPass, Scene::Emberfall, false},
+      {"emberfall_pass_open.jpg", ScenePlace::EmberPass, Scene::Emberfall, true},
+      {"ashen_shrine.jpg", ScenePlace::Forge, Scene::Shrine, false},
+      {"ashen_shrine_flare.jpg", ScenePlace::ForgeFlare, Scene::Shrine, true},
+      {"ashen_shrine_dawn.jpg", ScenePlace::ForgeDawn, Scene::Shrine, false},
+      {"castle_moat.jpg", ScenePlace::Moat, Scene::Moat, false},
+      {"castle_moat_bridge.jpg", ScenePlace::Moat, Scene::Moat, true},
+      {"hall_of_mirrors.jpg", ScenePlace::CastleNight, Scene::Hall, false},
+      {"hall_of_mirrors_lit.jpg", ScenePlace::CastleNight, Scene::Hall, true},
   };
   return backgrounds;
 }
 
-Canvas backdropOf(const Background& b) {
+Canvas backdropOf(const HomewardBackground& b) {
   Canvas c = drawScenery(b.scenery);
   switch (b.scene) {
     case Scene::Thornwood:
@@ -616,7 +616,7 @@ Canvas backdropOf(const Background& b) {
 }  // namespace
 
 void registerHomewardScenePictures(Registry& registry) {
-  for (const Background& b : homewardBackgrounds()) {
+  for (const HomewardBackground& b : homewardBackgrounds()) {
     addJpegPicture(registry, std::string("scenes/backgrounds/") + b.file, kVersion, [b] { return backdropOf(b); });
   }
 }

@@ -19,11 +19,11 @@ namespace {
 using namespace art;
 
 // A hotspot's rectangle in background pixels.
-struct Box {
+struct JourneyBox {
   float x, y, w, h;
 };
 
-Box box(float x, float y, float w, float h) { return {x * kPicture, y * kPicture, w * kPicture, h * kPicture}; }
+JourneyBox box(float x, float y, float w, float h) { return {x * kPicture, y * kPicture, w * kPicture, h * kPicture}; }
 
 Mask mask(const Canvas& c) { return Mask(c.width(), c.height()); }
 
@@ -43,7 +43,7 @@ void drawBanner(Canvas& c, float x, float y, float w, float h) {
 // A two-masted ship at anchor: a planked hull with a raised stern, gunports and lit stern windows,
 // billowing square sails on their yards, a jib to the bowsprit, the rigging, and Ostvar's banner at
 // the masthead.
-void drawShip(Canvas& c, Box b) {
+void drawShip(Canvas& c, JourneyBox b) {
   auto pt = [&](float u, float v) { return Point{b.x + b.w * u, b.y + b.h * v}; };
   const float water = b.y + b.h * 0.86f;
   // The hull's reflection in the water, broken by ripples.
@@ -153,7 +153,7 @@ void drawShip(Canvas& c, Box b) {
   drawBanner(c, b.x + b.w * 0.5f + 4, b.y + 4, b.w * 0.34f, b.h * 0.2f);
 }
 
-void drawLighthouse(Canvas& c, Box b, bool lit) {
+void drawLighthouse(Canvas& c, JourneyBox b, bool lit) {
   Mask headland = mask(c);
   const float shore = 440 * kPicture;
   addPolygon(headland, {{b.x - 6, b.y + b.h - 8},
@@ -224,7 +224,7 @@ void drawLampRoom(Canvas& c, float floorY) {
 }
 
 // The great lamp of the lighthouse on its brass stand; cold with a black splinter, or burning.
-void drawGreatLamp(Canvas& c, Box b, bool lit) {
+void drawGreatLamp(Canvas& c, JourneyBox b, bool lit) {
   Mask stand = mask(c);
   addPolygon(stand, {{b.x + b.w * 0.3f, b.y + b.h * 0.62f},
                      {b.x + b.w * 0.7f, b.y + b.h * 0.62f},
@@ -253,7 +253,7 @@ void drawGreatLamp(Canvas& c, Box b, bool lit) {
   bevel(c, lens, 10, 0.4f);
 }
 
-void drawLogbook(Canvas& c, Box b) {
+void drawLogbook(Canvas& c, JourneyBox b) {
   Mask book = mask(c);
   addRoundRect(book, b.x + 6, b.y + b.h * 0.3f, b.w - 12, b.h * 0.6f, 8);
   dropShadow(c, book, 0, 6, 8, 0.5f);
@@ -267,7 +267,7 @@ void drawLogbook(Canvas& c, Box b) {
   paintGold(c, clasp, b.y + b.h * 0.45f, b.y + b.h * 0.75f);
 }
 
-void drawSignpost(Canvas& c, Box b) {
+void drawSignpost(Canvas& c, JourneyBox b) {
   Mask post = mask(c);
   addRect(post, b.x + b.w * 0.42f, b.y + b.h * 0.1f, b.w * 0.16f, b.h * 0.9f);
   Mask boards = mask(c);
@@ -294,7 +294,7 @@ void drawSignpost(Canvas& c, Box b) {
 }
 
 // A frozen fall between two dark cliffs; in the vision three mirrors of the hall shine in the ice.
-void drawFrozenFalls(Canvas& c, Box b, bool vision) {
+void drawFrozenFalls(Canvas& c, JourneyBox b, bool vision) {
   Mask cliffs = mask(c);
   addPolygon(cliffs, {{b.x - 60, b.y + b.h},
                       {b.x - 40, b.y + b.h * 0.5f},
@@ -334,7 +334,7 @@ void drawFrozenFalls(Canvas& c, Box b, bool vision) {
   }
 }
 
-void drawIcePool(Canvas& c, Box b) {
+void drawIcePool(Canvas& c, JourneyBox b) {
   Mask pool = mask(c);
   addEllipse(pool, b.x + b.w / 2, b.y + b.h / 2, b.w / 2, b.h / 2);
   c.fill(pool, linearGradient(0, b.y, 0, b.y + b.h, {{0, rgb(0xC8E4F8)}, {1, rgb(0x7AA0C8)}}));
@@ -349,7 +349,7 @@ void drawIcePool(Canvas& c, Box b) {
 // window and an arched door at its foot, a corniced belfry whose open arch shows the great bell
 // on its beam at the bell's hotspot, and a slated spire with a gilt finial; the tax notice is
 // nailed to the wall below.
-void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
+void drawBellTower(Canvas& c, JourneyBox bell, JourneyBox notice, bool ringing) {
   const float left = bell.x + bell.w * 0.06f, right = bell.x + bell.w * 0.94f, width = right - left;
   const float belfryTop = bell.y + bell.h * 0.14f, ledge = bell.y + bell.h * 1.02f;
   const float ground = static_cast<float>(c.height());
@@ -494,7 +494,7 @@ void drawBellTower(Canvas& c, Box bell, Box notice, bool ringing) {
 
 // The cloister's arched window with the moon in it, and the lectern with the silver-bound book;
 // in the glow a moonbeam falls on the page and its hidden letters shine.
-void drawCloister(Canvas& c, Box window, Box lectern, bool glowing) {
+void drawCloister(Canvas& c, JourneyBox window, JourneyBox lectern, bool glowing) {
   const float floorY = c.height() * 0.62f;
   Mask wall = mask(c);
   addRect(wall, 0, 0, static_cast<float>(c.width()), floorY);
@@ -586,7 +586,7 @@ Canvas journeyBackground(Backdrop kind) {
   switch (kind) {
     case Backdrop::Harbour:
     case Backdrop::HarbourDusk: {
-      Canvas c = drawScenery(kind == Backdrop::HarbourDusk ? Scenery::HarbourDusk : Scenery::Harbour);
+      Canvas c = drawScenery(kind == Backdrop::HarbourDusk ? ScenePlace::HarbourDusk : ScenePlace::Harbour);
       drawShip(c, box(250, 250, 190, 170));
       drawLighthouse(c, box(585, 70, 85, 230), false);
       return c;
@@ -594,7 +594,7 @@ Canvas journeyBackground(Backdrop kind) {
     case Backdrop::Lamp:
     case Backdrop::LampLit: {
       const bool lit = kind == Backdrop::LampLit;
-      Canvas c = drawScenery(lit ? Scenery::LampRoomLit : Scenery::LampRoom);
+      Canvas c = drawScenery(lit ? ScenePlace::LampRoomLit : ScenePlace::LampRoom);
       drawLampRoom(c, 330 * kPicture);
       drawGreatLamp(c, box(260, 100, 160, 230), lit);
       drawLogbook(c, box(270, 470, 140, 80));
@@ -603,7 +603,7 @@ Canvas journeyBackground(Backdrop kind) {
     case Backdrop::Path:
     case Backdrop::PathDawn: {
       const bool dawn = kind == Backdrop::PathDawn;
-      Canvas c = drawScenery(dawn ? Scenery::SnowPathDawn : Scenery::SnowPath);
+      Canvas c = drawScenery(dawn ? ScenePlace::SnowPathDawn : ScenePlace::SnowPath);
       drawSignpost(c, box(300, 200, 80, 170));
       if (!dawn) {
         // Two wolves on the path, one snarling at each traveller.
@@ -614,7 +614,7 @@ Canvas journeyBackground(Backdrop kind) {
     }
     case Backdrop::Falls:
     case Backdrop::FallsVision: {
-      Canvas c = drawScenery(Scenery::Falls);
+      Canvas c = drawScenery(ScenePlace::Falls);
       drawFrozenFalls(c, box(240, 70, 200, 300), kind == Backdrop::FallsVision);
       drawIcePool(c, box(240, 420, 200, 90));
       return c;
@@ -622,13 +622,13 @@ Canvas journeyBackground(Backdrop kind) {
     case Backdrop::Bells:
     case Backdrop::BellsRinging: {
       const bool ringing = kind == Backdrop::BellsRinging;
-      Canvas c = drawScenery(ringing ? Scenery::TownSquareDusk : Scenery::TownSquare);
+      Canvas c = drawScenery(ringing ? ScenePlace::TownSquareDusk : ScenePlace::TownSquare);
       drawBellTower(c, box(250, 70, 180, 150), box(270, 330, 130, 110), ringing);
       return c;
     }
     case Backdrop::Cloister:
     case Backdrop::CloisterGlow: {
-      Canvas c = drawScenery(Scenery::CloisterNight);
+      Canvas c = drawScenery(ScenePlace::CloisterNight);
       drawCloister(c, box(260, 70, 160, 180), box(270, 360, 140, 120), kind == Backdrop::CloisterGlow);
       for (float x : {70.0f, 954.0f}) place::drawColumn(c, x, 0, c.height() * 0.62f + 20, 70, rgb(0x6A6478));
       place::drawCandleStand(c, 620, 700, 170);

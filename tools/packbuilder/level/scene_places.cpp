@@ -275,47 +275,47 @@ Canvas moat() {
 
 }  // namespace
 
-Canvas drawScenery(Scenery scenery) {
+Canvas drawScenery(ScenePlace scenery) {
   switch (scenery) {
-    case Scenery::Harbour:
+    case ScenePlace::Harbour:
       return harbour(false);
-    case Scenery::HarbourDusk:
+    case ScenePlace::HarbourDusk:
       return harbour(true);
-    case Scenery::LampRoom:
+    case ScenePlace::LampRoom:
       return lampRoom(false);
-    case Scenery::LampRoomLit:
+    case ScenePlace::LampRoomLit:
       return lampRoom(true);
-    case Scenery::SnowPath:
+    case ScenePlace::SnowPath:
       return snowPath(false);
-    case Scenery::SnowPathDawn:
+    case ScenePlace::SnowPathDawn:
       return snowPath(true);
-    case Scenery::Falls:
+    case ScenePlace::Falls:
       return falls();
-    case Scenery::TownSquare:
+    case ScenePlace::TownSquare:
       return townSquare(false);
-    case Scenery::TownSquareDusk:
+    case ScenePlace::TownSquareDusk:
       return townSquare(true);
-    case Scenery::CloisterNight:
+    case ScenePlace::CloisterNight:
       return nightBeyond(351, 0.42f, 0.22f, 0.05f, 420);
-    case Scenery::ForestEdge:
+    case ScenePlace::ForestEdge:
       return forestEdge(false);
-    case Scenery::ForestEdgeMorning:
+    case ScenePlace::ForestEdgeMorning:
       return forestEdge(true);
-    case Scenery::Grove:
+    case ScenePlace::Grove:
       return grove(false);
-    case Scenery::GroveCleared:
+    case ScenePlace::GroveCleared:
       return grove(true);
-    case Scenery::EmberPass:
+    case ScenePlace::EmberPass:
       return emberPass();
-    case Scenery::Forge:
+    case ScenePlace::Forge:
       return forge(Light::Ember);
-    case Scenery::ForgeFlare:
+    case ScenePlace::ForgeFlare:
       return forge(Light::Storm);
-    case Scenery::ForgeDawn:
+    case ScenePlace::ForgeDawn:
       return forge(Light::Dawn);
-    case Scenery::Moat:
+    case ScenePlace::Moat:
       return moat();
-    case Scenery::CastleNight:
+    case ScenePlace::CastleNight:
       return nightBeyond(421, 0.2f, 0.18f, 0.045f, 330);
   }
   return Canvas(kW, kH);

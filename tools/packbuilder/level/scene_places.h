@@ -11,7 +11,7 @@ void registerPrologueBackgrounds(Registry& registry);
 
 // The bare places behind the props of the journey's and the road home's scenes, 1024 x 768. The
 // rooms whose walls a prop draws (the cloister, the hall of mirrors) get the sky their windows show.
-enum class Scenery {
+enum class ScenePlace {
   Harbour,
   HarbourDusk,
   LampRoom,
@@ -33,6 +33,6 @@ enum class Scenery {
   Moat,
   CastleNight
 };
-art::Canvas drawScenery(Scenery scenery);
+art::Canvas drawScenery(ScenePlace scenery);
 
 }  // namespace pack

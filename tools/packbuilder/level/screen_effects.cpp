@@ -14,7 +14,7 @@ namespace {
 
 using namespace art;
 
-constexpr int kCell = 64;
+constexpr int kEffectCell = 64;
 
 // Depth of the frame's band from the picture's edge. The title screen's frame lies over the whole
 // screen and the credits' last lines sit 12 units above its bottom edge, so the band stays slimmer.
@@ -44,14 +44,14 @@ Color bandColour(float t, float thickness) {
 // mitred join). `left`/`top` say on which side of the cell the outer edges lie; 0 means that axis
 // has no band.
 Canvas bandCell(int horizontal, int vertical, float sideThickness, float topThickness) {
-  Canvas c(kCell, kCell);
+  Canvas c(kEffectCell, kEffectCell);
   c.fillAll([=](float x, float y) {
     const float px = x, py = y;
     float dx = 1e9f, dy = 1e9f;
     if (horizontal < 0) dx = px;
-    if (horizontal > 0) dx = kCell - px;
+    if (horizontal > 0) dx = kEffectCell - px;
     if (vertical < 0) dy = py;
-    if (vertical > 0) dy = kCell - py;
+    if (vertical > 0) dy = kEffectCell - py;
     const float rx = dx / sideThickness, ry = dy / topThickness;
     if (rx >= 1 && ry >= 1) {
       // Past both bands: only their shadows reach here.
@@ -65,8 +65,9 @@ Canvas bandCell(int horizontal, int vertical, float sideThickness, float topThic
 
 // A gold boss with a jewel where two bands meet; (cx, cy) is the corner of the picture.
 void cornerBoss(Canvas& c, float cx, float cy, Color gem) {
-  const float half = 9, x = cx < kCell / 2 ? half : kCell - half, y = cy < kCell / 2 ? half : kCell - half;
-  Mask boss(kCell, kCell);
+  const float half = 9, x = cx < kEffectCell / 2 ? half : kEffectCell - half,
+              y = cy < kEffectCell / 2 ? half : kEffectCell - half;
+  Mask boss(kEffectCell, kEffectCell);
   addRoundRect(boss, x - half, y - half, 2 * half, 2 * half, 4);
   dropShadow(c, boss, 1, 1, 2, 0.5f);
   paintGold(c, boss, y - half, y + half);
@@ -75,22 +76,23 @@ void cornerBoss(Canvas& c, float cx, float cy, Color gem) {
 
 // screenborder.png: 0 top-left, 1 top, 2 top-right, 3 left, 4 the fill outside, 5 right,
 // 6 bottom-left, 7 bottom, 8 bottom-right.
-Canvas borderStrip() {
+Canvas screenBorderStrip() {
   std::vector<Canvas> cells;
   for (int row = -1; row <= 1; ++row) {
     for (int col = -1; col <= 1; ++col) {
       if (row == 0 && col == 0) {
-        Canvas fill(kCell, kCell);
+        Canvas fill(kEffectCell, kEffectCell);
         fill.fillAll(solid(rgb(0x1A0F08)));
         cells.push_back(fill);
         continue;
       }
       Canvas cell = bandCell(col, row, kBand, kBand);
-      if (row != 0 && col != 0) cornerBoss(cell, col < 0 ? 0.0f : kCell, row < 0 ? 0.0f : kCell, palette::ruby);
+      if (row != 0 && col != 0)
+        cornerBoss(cell, col < 0 ? 0.0f : kEffectCell, row < 0 ? 0.0f : kEffectCell, palette::ruby);
       cells.push_back(cell);
     }
   }
-  return joinedStrip(cells, kCell, kCell);
+  return joinedStrip(cells, kEffectCell, kEffectCell);
 }
 
 // screenborder_top.png: the titled header row, a full cell deep so the level's name (drawn as light
@@ -108,20 +110,20 @@ Canvas borderTopStrip() {
   cells.push_back(rightPiece);
   cells.push_back(bandCell(1, -1, side, header));
   paintJewel(cells[0], 22, 22, 7, palette::sapphire);
-  paintJewel(cells[4], kCell - 22, 22, 7, palette::sapphire);
+  paintJewel(cells[4], kEffectCell - 22, 22, 7, palette::sapphire);
   // Gold scrollwork leading into the title on the pieces beside the corners.
   for (int i : {1, 3}) {
-    Mask scroll(kCell, kCell);
+    Mask scroll(kEffectCell, kEffectCell);
     std::vector<Point> curl;
     const bool mirrored = i == 3;
-    auto mx = [&](float x) { return mirrored ? kCell - x : x; };
+    auto mx = [&](float x) { return mirrored ? kEffectCell - x : x; };
     appendQuadratic(curl, {mx(6), 30}, {mx(32), 14}, {mx(58), 30}, 14);
     appendQuadratic(curl, {mx(58), 30}, {mx(32), 22}, {mx(6), 30}, 14);
     addPolygon(scroll, curl);
     addEllipse(scroll, mx(58), 30, 3.5f, 3.5f);
     paintGold(cells[static_cast<std::size_t>(i)], scroll, 14, 34);
   }
-  return joinedStrip(cells, kCell, kCell);
+  return joinedStrip(cells, kEffectCell, kEffectCell);
 }
 
 // A soft round light of colour `c`, fading to nothing at `radius`.
@@ -221,7 +223,7 @@ Canvas lightningGlow() {
 }  // namespace
 
 void registerScreenEffectPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/screenborder.png", {64, 64, 9}, "2", borderStrip);
+  addPngPicture(registry, "graphics/screenborder.png", {64, 64, 9}, "2", screenBorderStrip);
   addPngPicture(registry, "graphics/screenborder_top.png", {64, 64, 5}, "2", borderTopStrip);
   addPngPicture(registry, "graphics/flare1.png", {}, "1", flareStar);
   addPngPicture(registry, "graphics/flare2.png", {}, "1", flareRing);

@@ -16,8 +16,7 @@ namespace {
 
 using namespace art;
 
-constexpr float kPi = 3.14159265358979f;
-constexpr int kFrames = 16;
+constexpr int kPotionFrames = 16;
 
 // ---- Potions for sale -----------------------------------------------------------------------------
 
@@ -42,7 +41,7 @@ Mask flaskShape(int id) {
 // Frame f of 16: the liquid sways, bubbles rise and a glint circles the flask.
 Canvas potionFrame(int id, int frame) {
   Canvas c(128, 128);
-  const float phase = frame * 2 * kPi / kFrames;
+  const float phase = frame * 2 * kPi / kPotionFrames;
   const Color liquid = spellPotionColour(id);
   const Mask shape = flaskShape(id);
   Mask shadow(128, 128);
@@ -58,7 +57,7 @@ Canvas potionFrame(int id, int frame) {
   c.fill(inside, linearGradient(0, level, 0, 122, {{0, liquid.scaled(1.25f)}, {1, liquid.scaled(0.5f)}}));
   Mask bubbles(128, 128);
   for (int k = 0; k < 3; ++k) {
-    const float t = std::fmod(frame / static_cast<float>(kFrames) + k / 3.0f, 1.0f);
+    const float t = std::fmod(frame / static_cast<float>(kPotionFrames) + k / 3.0f, 1.0f);
     addEllipse(bubbles, 50 + 14 * k, 114 - 40 * t, 2.5f + k * 0.8f, 2.5f + k * 0.8f);
   }
   c.fill(intersected(bubbles, inside), solid(Color(1, 1, 1, 0.6f)), Blend::Add);
@@ -76,14 +75,14 @@ Canvas potionFrame(int id, int frame) {
 
 Canvas potionStrip(int id) {
   std::vector<Canvas> cells;
-  for (int f = 0; f < kFrames; ++f) cells.push_back(potionFrame(id, f));
+  for (int f = 0; f < kPotionFrames; ++f) cells.push_back(potionFrame(id, f));
   return joinedStrip(cells, 128, 128);
 }
 
 // ---- Grid cells and frame -------------------------------------------------------------------------
 
 // A rounded niche with a warm light at its back.
-Canvas cellBack() {
+Canvas shopCellBack() {
   Canvas c(128, 128);
   Mask niche(128, 128);
   addRoundRect(niche, 6, 6, 116, 116, 22);
@@ -308,11 +307,11 @@ Canvas shopkeeper(const Keeper& k) {
 }  // namespace
 
 void registerShopPictures(Registry& registry) {
-  addPngPicture(registry, "shop/images/back.png", {}, "1", cellBack);
+  addPngPicture(registry, "shop/images/back.png", {}, "1", shopCellBack);
   addPngPicture(registry, "shop/images/border.png", {64, 64, 9}, "1", [] { return framedWoodSheet(17); });
   addPngPicture(registry, "shop/images/shelf.png", {}, "1", cabinet);
   for (int id = 0; id < 9; ++id) {
-    addPngPicture(registry, "shop/images/" + std::to_string(id) + ".png", {128, 128, kFrames}, "1",
+    addPngPicture(registry, "shop/images/" + std::to_string(id) + ".png", {128, 128, kPotionFrames}, "1",
                   [id] { return potionStrip(id); });
   }
   for (int n = 0; n < 8; ++n) {

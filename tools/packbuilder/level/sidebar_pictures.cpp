@@ -16,8 +16,6 @@ namespace {
 
 using namespace art;
 
-constexpr float kPi = 3.14159265358979f;
-
 // ---- Chest and groats ----------------------------------------------------------------------------
 
 // Frame 0 closed to frame 7 open. The lid turns back about its hinge on the box's back edge (at y

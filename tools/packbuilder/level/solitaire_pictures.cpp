@@ -15,7 +15,7 @@ namespace {
 
 using namespace art;
 
-constexpr int kCell = 64;
+constexpr int kSolitaireCell = 64;
 constexpr float kPegX = 28, kPegY = 28;
 constexpr int kBoard = 440;
 
@@ -40,24 +40,24 @@ void marble(Canvas& c, float cx, float cy, float radius, float lift) {
 }
 
 Canvas standingPeg() {
-  Canvas c(kCell, kCell);
+  Canvas c(kSolitaireCell, kSolitaireCell);
   marble(c, kPegX, kPegY, 19, 2.5f);
   return c;
 }
 
 Canvas liftedPeg() {
-  Canvas c(kCell, kCell);
+  Canvas c(kSolitaireCell, kSolitaireCell);
   marble(c, kPegX, kPegY, 20, 6);
   return c;
 }
 
 // The hover glow, laid on additively.
 Canvas hoverGlow() {
-  Canvas c(kCell, kCell);
-  Mask ring(kCell, kCell);
+  Canvas c(kSolitaireCell, kSolitaireCell);
+  Mask ring(kSolitaireCell, kSolitaireCell);
   addRing(ring, kPegX, kPegY, 25, 17);
   c.fill(blurred(ring, 3), solid(rgb(0xFFD98A)), Blend::Add, 0.9f);
-  Mask core(kCell, kCell);
+  Mask core(kSolitaireCell, kSolitaireCell);
   addEllipse(core, kPegX, kPegY, 18, 18);
   c.fill(blurred(core, 4), solid(rgb(0xFFE8B0)), Blend::Add, 0.35f);
   return c;
@@ -65,8 +65,8 @@ Canvas hoverGlow() {
 
 // The landing sign: white, so the game's tint gives its colour; a ring with four points.
 Canvas dropSign() {
-  Canvas c(kCell, kCell);
-  Mask ring(kCell, kCell);
+  Canvas c(kSolitaireCell, kSolitaireCell);
+  Mask ring(kSolitaireCell, kSolitaireCell);
   addRing(ring, kPegX, kPegY, 15, 11.5f);
   for (int i = 0; i < 4; ++i) {
     const float a = i * 3.14159265f / 2;
@@ -75,7 +75,7 @@ Canvas dropSign() {
                       {kPegX + 15 * ca - 4 * sa, kPegY + 15 * sa + 4 * ca},
                       {kPegX + 15 * ca + 4 * sa, kPegY + 15 * sa - 4 * ca}});
   }
-  Mask core(kCell, kCell);
+  Mask core(kSolitaireCell, kSolitaireCell);
   addEllipse(core, kPegX, kPegY, 8, 8);
   c.fill(blurred(grown(ring, 1.5f), 3), solid(Color(1, 1, 1)), Blend::Over, 0.45f);
   c.fill(ring, solid(Color(1, 1, 1)));
@@ -86,23 +86,23 @@ Canvas dropSign() {
 // A hole bored into the board: a dark recess in a gold rim; variants differ in the rim's wear and
 // the grain showing round it.
 Canvas hole(int variant) {
-  Canvas c(kCell, kCell);
+  Canvas c(kSolitaireCell, kSolitaireCell);
   const float cx = 32, cy = 32;
-  Mask rim(kCell, kCell);
+  Mask rim(kSolitaireCell, kSolitaireCell);
   addEllipse(rim, cx, cy, 21, 21);
-  Mask halo(kCell, kCell);
+  Mask halo(kSolitaireCell, kSolitaireCell);
   addEllipse(halo, cx, cy, 25, 25);
   c.fill(blurred(halo, 3), solid(Color(0, 0, 0)), Blend::Over, 0.25f);
   paintGold(c, rim, cy - 21 + variant % 3, cy + 21 - variant % 2);
   // Wear on the rim.
   const std::uint32_t seed = 900 + static_cast<std::uint32_t>(variant);
   c.fill(rim, [seed](float x, float y) { return Color(0.25f, 0.12f, 0.02f, 0.45f * fbm(x / 6, y / 6, 3, seed)); });
-  Mask recess(kCell, kCell);
+  Mask recess(kSolitaireCell, kSolitaireCell);
   addEllipse(recess, cx, cy, 17, 17);
   c.fill(recess, radialGradient(cx + 3, cy + 4, 20, {{0, rgb(0x24140A)}, {0.7f, rgb(0x120904)}, {1, rgb(0x050201)}}));
   // Shadow under the upper lip of the recess.
-  Mask lip =
-      intersected(recess, shifted(scaledMask(blurred(subtracted(Mask(kCell, kCell, 1), recess), 3), 1.6f), 0, 3));
+  Mask lip = intersected(
+      recess, shifted(scaledMask(blurred(subtracted(Mask(kSolitaireCell, kSolitaireCell, 1), recess), 3), 1.6f), 0, 3));
   c.fill(lip, solid(Color(0, 0, 0)), Blend::Over, 0.7f);
   return c;
 }
@@ -151,13 +151,13 @@ Canvas board(bool square) {
 void registerSolitairePictures(Registry& registry) {
   addPngPicture(registry, "graphics/solitaire_board.png", {}, "2", [] { return board(false); });
   addPngPicture(registry, "graphics/solitaire_board_square.png", {}, "2", [] { return board(true); });
-  addPngPicture(registry, "graphics/solitaire_peg.png", {kCell, kCell, 4}, "1", [] {
-    return joinedStrip({standingPeg(), liftedPeg(), hoverGlow(), dropSign()}, kCell, kCell);
+  addPngPicture(registry, "graphics/solitaire_peg.png", {kSolitaireCell, kSolitaireCell, 4}, "1", [] {
+    return joinedStrip({standingPeg(), liftedPeg(), hoverGlow(), dropSign()}, kSolitaireCell, kSolitaireCell);
   });
-  addPngPicture(registry, "graphics/solitaire_hole.png", {kCell, kCell, 8}, "1", [] {
+  addPngPicture(registry, "graphics/solitaire_hole.png", {kSolitaireCell, kSolitaireCell, 8}, "1", [] {
     std::vector<Canvas> cells;
     for (int v = 0; v < 8; ++v) cells.push_back(hole(v));
-    return joinedStrip(cells, kCell, kCell);
+    return joinedStrip(cells, kSolitaireCell, kSolitaireCell);
   });
 }
 

@@ -16,9 +16,8 @@ using namespace art;
 
 namespace {
 
-constexpr int kCell = 128;
+constexpr int kTubeCell = 128;
 constexpr float kBore = 20;  // half the width of a tube
-constexpr float kPi = 3.14159265f;
 
 const Color kGlass = Color(0.78f, 0.92f, 0.96f, 0.42f);
 const Color kGlassRim = Color(0.32f, 0.5f, 0.56f, 0.9f);
@@ -58,33 +57,33 @@ Mask verticalTube(int w, int h) {
 
 // The corner open to the right and the bottom: a quarter ring about the bottom-right corner.
 Mask cornerTube() {
-  Mask m(kCell, kCell);
-  addRing(m, kCell, kCell, kCell / 2.0f + kBore, kCell / 2.0f - kBore);
+  Mask m(kTubeCell, kTubeCell);
+  addRing(m, kTubeCell, kTubeCell, kTubeCell / 2.0f + kBore, kTubeCell / 2.0f - kBore);
   return m;
 }
 
 Mask neckStub() {
-  Mask m(kCell, kCell);
-  addRect(m, 0, kCell / 2.0f - 13, kCell / 2.0f + 6, 26);
+  Mask m(kTubeCell, kTubeCell);
+  addRect(m, 0, kTubeCell / 2.0f - 13, kTubeCell / 2.0f + 6, 26);
   return m;
 }
 
 Canvas tubeFrame(int frame) {
-  Canvas c(kCell, kCell);
-  const float mid = kCell / 2.0f;
+  Canvas c(kTubeCell, kTubeCell);
+  const float mid = kTubeCell / 2.0f;
   switch (frame) {
     case 0:
-      paintGlass(c, horizontalTube(kCell, kCell));
+      paintGlass(c, horizontalTube(kTubeCell, kTubeCell));
       collar(c, 6, mid, false);
-      collar(c, kCell - 6, mid, false);
+      collar(c, kTubeCell - 6, mid, false);
       break;
     case 1: {
-      paintGlass(c, united(horizontalTube(kCell, kCell), verticalTube(kCell, kCell)));
-      Mask hub(kCell, kCell);
+      paintGlass(c, united(horizontalTube(kTubeCell, kTubeCell), verticalTube(kTubeCell, kTubeCell)));
+      Mask hub(kTubeCell, kTubeCell);
       addRing(hub, mid, mid, kBore + 6, kBore - 2);
       paintGold(c, hub, mid - kBore, mid + kBore);
       bevel(c, hub, 2, 0.5f);
-      for (float at : {6.0f, kCell - 6.0f}) {
+      for (float at : {6.0f, kTubeCell - 6.0f}) {
         collar(c, at, mid, false);
         collar(c, mid, at, true);
       }
@@ -92,8 +91,8 @@ Canvas tubeFrame(int frame) {
     }
     case 2:
       paintGlass(c, cornerTube());
-      collar(c, kCell - 6, mid, false);
-      collar(c, mid, kCell - 6, true);
+      collar(c, kTubeCell - 6, mid, false);
+      collar(c, mid, kTubeCell - 6, true);
       break;
     case 3:
       paintGlass(c, neckStub());
@@ -101,7 +100,7 @@ Canvas tubeFrame(int frame) {
       break;
     default: {
       // Locks: a brass clamp across the tube with a keyhole gem (4 for upright tubes, 5 for level ones).
-      Mask band(kCell, kCell);
+      Mask band(kTubeCell, kTubeCell);
       if (frame == 5) {
         addRoundRect(band, mid - 9, mid - kBore - 12, 18, 2 * kBore + 24, 5);
       } else {
@@ -126,76 +125,76 @@ Canvas shadowOf(const Mask& m) {
 Canvas tubeShadowFrame(int frame) {
   switch (frame) {
     case 0:
-      return shadowOf(horizontalTube(kCell, kCell));
+      return shadowOf(horizontalTube(kTubeCell, kTubeCell));
     case 1:
-      return shadowOf(united(horizontalTube(kCell, kCell), verticalTube(kCell, kCell)));
+      return shadowOf(united(horizontalTube(kTubeCell, kTubeCell), verticalTube(kTubeCell, kTubeCell)));
     case 2:
       return shadowOf(cornerTube());
     case 3:
       return shadowOf(neckStub());
     default:
-      return Canvas(kCell, kCell);
+      return Canvas(kTubeCell, kTubeCell);
   }
 }
 
 // ---- Vats
 
 Mask largeVatBody() {
-  Mask m(kCell, kCell);
+  Mask m(kTubeCell, kTubeCell);
   addEllipse(m, 64, 74, 46, 42);
   addRoundRect(m, 48, 16, 32, 40, 6);
   return m;
 }
 
 Mask smallVatBulb() {
-  Mask m(kCell, kCell);
+  Mask m(kTubeCell, kTubeCell);
   addEllipse(m, 64, 64, 40, 36);
   return m;
 }
 
 Mask stopperCap() {
-  Mask m(kCell, kCell);
+  Mask m(kTubeCell, kTubeCell);
   addRect(m, 0, 64 - kBore, 62, 2 * kBore);
   addRoundRect(m, 56, 64 - kBore - 8, 22, 2 * kBore + 16, 7);
   return m;
 }
 
 Canvas vatFrame(int frame) {
-  Canvas c(kCell, kCell);
+  Canvas c(kTubeCell, kTubeCell);
   switch (frame) {
     case 0: {  // the large copper vat
       const Mask body = largeVatBody();
       c.fill(body, linearGradient(0, 30, 0, 120, {{0, rgb(0xC9713A)}, {0.6f, rgb(0x8A4220)}, {1, rgb(0x4A200E)}}));
       bevel(c, body, 6, 0.8f);
-      Mask rim(kCell, kCell);
+      Mask rim(kTubeCell, kTubeCell);
       addRoundRect(rim, 42, 12, 44, 10, 4);
       addRect(rim, 20, 70, 88, 6);
       rim = intersected(rim, grown(body, 2));
       paintGold(c, rim, 10, 80);
-      Mask rivets(kCell, kCell);
+      Mask rivets(kTubeCell, kTubeCell);
       for (int i = 0; i < 7; ++i) addEllipse(rivets, 26 + i * 12.7f, 73, 2, 2);
       c.fill(rivets, solid(palette::goldLight));
       break;
     }
     case 1: {  // a shine over the vat
-      Mask shine(kCell, kCell);
+      Mask shine(kTubeCell, kTubeCell);
       addEllipse(shine, 46, 60, 12, 22);
       c.fill(blurred(shine, 4), solid(Color(1, 0.95f, 0.85f, 0.35f)));
       break;
     }
     case 2: {  // the spout into the feed pipe
-      Mask spout(kCell, kCell);
+      Mask spout(kTubeCell, kTubeCell);
       addRect(spout, 64, 64 - kBore, 64, 2 * kBore);
       paintGlass(c, spout);
       collar(c, 70, 64, false);
-      collar(c, kCell - 6, 64, false);
+      collar(c, kTubeCell - 6, 64, false);
       break;
     }
     case 3: {  // the stopper
-      Mask pipe(kCell, kCell);
+      Mask pipe(kTubeCell, kTubeCell);
       addRect(pipe, 0, 64 - kBore, 60, 2 * kBore);
       paintGlass(c, pipe);
-      Mask cap(kCell, kCell);
+      Mask cap(kTubeCell, kTubeCell);
       addRoundRect(cap, 56, 64 - kBore - 8, 22, 2 * kBore + 16, 7);
       paintGold(c, cap, 36, 92);
       bevel(c, cap, 3, 0.7f);
@@ -204,31 +203,31 @@ Canvas vatFrame(int frame) {
     case 4:
       return shadowOf(largeVatBody());
     case 5: {
-      Mask floor(kCell, kCell);
+      Mask floor(kTubeCell, kTubeCell);
       addEllipse(floor, 64, 112, 50, 10);
       c.fill(blurred(floor, 5), solid(Color(0, 0, 0, 0.5f)));
       break;
     }
     case 6: {
-      Mask spout(kCell, kCell);
+      Mask spout(kTubeCell, kTubeCell);
       addRect(spout, 64, 64 - kBore, 64, 2 * kBore);
       return shadowOf(spout);
     }
     case 7:
       return shadowOf(stopperCap());
     case 8: {  // a small vat: a glass bulb on the feed pipe
-      paintGlass(c, horizontalTube(kCell, kCell));
+      paintGlass(c, horizontalTube(kTubeCell, kTubeCell));
       const Mask bulb = smallVatBulb();
       paintGlass(c, bulb);
-      Mask ring(kCell, kCell);
+      Mask ring(kTubeCell, kTubeCell);
       addRing(ring, 64, 64, 41, 36);
       paintGold(c, ring, 28, 100);
       collar(c, 6, 64, false);
-      collar(c, kCell - 6, 64, false);
+      collar(c, kTubeCell - 6, 64, false);
       break;
     }
     default:
-      return shadowOf(united(smallVatBulb(), horizontalTube(kCell, kCell)));
+      return shadowOf(united(smallVatBulb(), horizontalTube(kTubeCell, kTubeCell)));
   }
   return c;
 }
@@ -238,14 +237,14 @@ Canvas vatFrame(int frame) {
 constexpr float kFlaskX = 51;
 
 Mask flaskShape() {
-  Mask m(kCell, kCell);
+  Mask m(kTubeCell, kTubeCell);
   addRect(m, kFlaskX - 12, 30, 24, 30);
   addEllipse(m, kFlaskX, 80, 30, 28);
   return m;
 }
 
 Mask brokenFlaskShape() {
-  Mask m(kCell, kCell);
+  Mask m(kTubeCell, kTubeCell);
   addPolygon(m, {{kFlaskX - 30, 80},
                  {kFlaskX - 22, 66},
                  {kFlaskX - 10, 74},
@@ -259,23 +258,23 @@ Mask brokenFlaskShape() {
 }
 
 Canvas flaskFrame(int frame) {
-  Canvas c(kCell, kCell);
+  Canvas c(kTubeCell, kTubeCell);
   switch (frame) {
     case 0:
     case 3: {
       const Mask body = frame == 0 ? flaskShape() : united(brokenFlaskShape(), [] {
-        Mask bottom(kCell, kCell);
+        Mask bottom(kTubeCell, kTubeCell);
         addEllipse(bottom, kFlaskX, 80, 30, 28);
-        Mask cut(kCell, kCell);
-        addRect(cut, 0, 84, kCell, kCell - 84.0f);
+        Mask cut(kTubeCell, kTubeCell);
+        addRect(cut, 0, 84, kTubeCell, kTubeCell - 84.0f);
         return intersected(bottom, cut);
       }());
       paintGlass(c, body);
-      Mask lip(kCell, kCell);
+      Mask lip(kTubeCell, kTubeCell);
       addRoundRect(lip, kFlaskX - 15, 28, 30, 7, 3);
       paintGold(c, lip, 28, 35);
       if (frame == 3) {
-        Mask shards(kCell, kCell);
+        Mask shards(kTubeCell, kTubeCell);
         addPolygon(shards, {{kFlaskX - 40, 108}, {kFlaskX - 30, 100}, {kFlaskX - 26, 110}});
         addPolygon(shards, {{kFlaskX + 36, 104}, {kFlaskX + 44, 98}, {kFlaskX + 46, 110}});
         paintGlass(c, shards);
@@ -286,10 +285,10 @@ Canvas flaskFrame(int frame) {
     case 4:
       return shadowOf(shifted(frame == 1 ? flaskShape() : brokenFlaskShape(), 8, 8));
     default: {  // the liquid, white for tinting
-      Mask liquid(kCell, kCell);
+      Mask liquid(kTubeCell, kTubeCell);
       addEllipse(liquid, kFlaskX, 80, 26, 24);
-      Mask level(kCell, kCell);
-      addRect(level, 0, 68, kCell, kCell - 68.0f);
+      Mask level(kTubeCell, kTubeCell);
+      addRect(level, 0, 68, kTubeCell, kTubeCell - 68.0f);
       liquid = intersected(liquid, level);
       c.fill(liquid, linearGradient(0, 68, 0, 104, {{0, Color(1, 1, 1, 0.95f)}, {1, Color(0.8f, 0.8f, 0.8f, 0.95f)}}));
       break;
@@ -301,10 +300,10 @@ Canvas flaskFrame(int frame) {
 // ---- Smaller pictures
 
 Canvas tileBack() {
-  Canvas c(kCell, kCell);
-  Mask tile(kCell, kCell);
-  addRoundRect(tile, 6, 6, kCell - 12.0f, kCell - 12.0f, 16);
-  paintInset(c, tile, 3, 6, kCell - 6.0f);
+  Canvas c(kTubeCell, kTubeCell);
+  Mask tile(kTubeCell, kTubeCell);
+  addRoundRect(tile, 6, 6, kTubeCell - 12.0f, kTubeCell - 12.0f, 16);
+  paintInset(c, tile, 3, 6, kTubeCell - 6.0f);
   return c;
 }
 
@@ -332,8 +331,8 @@ Canvas blob() {
 }
 
 Canvas ripple() {
-  Canvas c(kCell, kCell);
-  Mask ring(kCell, kCell);
+  Canvas c(kTubeCell, kTubeCell);
+  Mask ring(kTubeCell, kTubeCell);
   addRing(ring, 64, 64, 56, 48);
   c.fill(blurred(ring, 2), solid(Color(1, 1, 1, 0.8f)));
   return c;
@@ -398,7 +397,7 @@ Canvas needles() {
 }
 
 Mask cogShape(float cx, float cy) {
-  Mask m(kCell, kCell);
+  Mask m(kTubeCell, kTubeCell);
   std::vector<Point> points;
   const int teeth = 12;
   for (int i = 0; i < teeth * 4; ++i) {
@@ -407,35 +406,35 @@ Mask cogShape(float cx, float cy) {
     points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
   }
   addPolygon(m, points);
-  Mask hole(kCell, kCell);
+  Mask hole(kTubeCell, kTubeCell);
   addEllipse(hole, cx, cy, 30, 30);
   return subtracted(m, hole);
 }
 
 Canvas timeCog() {
-  Canvas c(256, kCell);
+  Canvas c(256, kTubeCell);
   const Mask gear = cogShape(64, 64);
-  Canvas cog(kCell, kCell);
+  Canvas cog(kTubeCell, kTubeCell);
   paintGold(cog, gear, 6, 122);
   bevel(cog, gear, 4, 0.8f);
-  Mask hub(kCell, kCell);
+  Mask hub(kTubeCell, kTubeCell);
   addEllipse(hub, 64, 64, 30, 30);
   cog.fill(hub, solid(Color(0.1f, 0.07f, 0.05f, 0.55f)), Blend::Under);
   c.draw(cog, 0, 0);
   Canvas halo = glowFor(gear, 8);
-  c.draw(halo, kCell, 0);
+  c.draw(halo, kTubeCell, 0);
   return c;
 }
 
 // Gauge bars: a rounded bar across rows 34..50 of a 128 x 64 picture.
 Mask barShape() {
-  Mask m(kCell, 64);
+  Mask m(kTubeCell, 64);
   addRoundRect(m, 12, 34, 104, 16, 7);
   return m;
 }
 
 Canvas gaugeBar(bool filled) {
-  Canvas c(kCell, 64);
+  Canvas c(kTubeCell, 64);
   if (filled) {
     c.fill(barShape(), linearGradient(0, 34, 0, 50, {{0, Color(1, 1, 1, 1)}, {1, Color(0.75f, 0.75f, 0.75f, 1)}}));
   } else {
@@ -445,10 +444,10 @@ Canvas gaugeBar(bool filled) {
 }
 
 Canvas gaugeFront() {
-  Canvas c(kCell, 64);
+  Canvas c(kTubeCell, 64);
   const Mask rim = outlineOf(barShape(), 3);
   paintGold(c, rim, 30, 54);
-  Mask shine(kCell, 64);
+  Mask shine(kTubeCell, 64);
   addRoundRect(shine, 16, 36, 96, 4, 2);
   c.fill(shine, solid(Color(1, 1, 1, 0.35f)));
   return c;
@@ -462,7 +461,7 @@ Canvas gaugeMarker() {
   return c;
 }
 
-Canvas strip(int frames, int w, int h, Canvas (*frame)(int)) {
+Canvas tubeStrip(int frames, int w, int h, Canvas (*frame)(int)) {
   std::vector<Canvas> cells;
   for (int i = 0; i < frames; ++i) cells.push_back(frame(i));
   return joinedStrip(cells, w, h);
@@ -471,22 +470,22 @@ Canvas strip(int frames, int w, int h, Canvas (*frame)(int)) {
 }  // namespace
 
 void registerTubePictures(Registry& registry) {
-  addPngPicture(registry, "graphics/glasstubes.png", {kCell, kCell, 6}, "1",
-                [] { return strip(6, kCell, kCell, tubeFrame); });
-  addPngPicture(registry, "graphics/glasstubes_shadow.png", {kCell, kCell, 6}, "1",
-                [] { return strip(6, kCell, kCell, tubeShadowFrame); });
-  addPngPicture(registry, "graphics/glasstubes_vat.png", {kCell, kCell, 10}, "1",
-                [] { return strip(10, kCell, kCell, vatFrame); });
-  addPngPicture(registry, "graphics/glasstubes_flask.png", {kCell, kCell, 5}, "1",
-                [] { return strip(5, kCell, kCell, flaskFrame); });
+  addPngPicture(registry, "graphics/glasstubes.png", {kTubeCell, kTubeCell, 6}, "1",
+                [] { return tubeStrip(6, kTubeCell, kTubeCell, tubeFrame); });
+  addPngPicture(registry, "graphics/glasstubes_shadow.png", {kTubeCell, kTubeCell, 6}, "1",
+                [] { return tubeStrip(6, kTubeCell, kTubeCell, tubeShadowFrame); });
+  addPngPicture(registry, "graphics/glasstubes_vat.png", {kTubeCell, kTubeCell, 10}, "1",
+                [] { return tubeStrip(10, kTubeCell, kTubeCell, vatFrame); });
+  addPngPicture(registry, "graphics/glasstubes_flask.png", {kTubeCell, kTubeCell, 5}, "1",
+                [] { return tubeStrip(5, kTubeCell, kTubeCell, flaskFrame); });
   addPngPicture(registry, "graphics/tiles_back.png", {}, "1", tileBack);
   addPngPicture(registry, "graphics/tubecolor.png", {}, "1", tubeColour);
   addPngPicture(registry, "graphics/tubeblob.png", {}, "1", blob);
   addPngPicture(registry, "graphics/tubeblob_ripple.png", {}, "1", ripple);
   addPngPicture(registry, "graphics/tubesteam.png", {}, "1", steamPuff);
   addPngPicture(registry, "graphics/thermometer.png", {}, "1", thermometerDial);
-  addPngPicture(registry, "graphics/thermometer_needles.png", {kCell, 64, 2}, "1", needles);
-  addPngPicture(registry, "graphics/timecog.png", {kCell, kCell, 2}, "1", timeCog);
+  addPngPicture(registry, "graphics/thermometer_needles.png", {kTubeCell, 64, 2}, "1", needles);
+  addPngPicture(registry, "graphics/timecog.png", {kTubeCell, kTubeCell, 2}, "1", timeCog);
   addPngPicture(registry, "graphics/flask_gauge_black.png", {}, "1", [] { return gaugeBar(false); });
   addPngPicture(registry, "graphics/flask_gauge_white.png", {}, "1", [] { return gaugeBar(true); });
   addPngPicture(registry, "graphics/flask_gauge_front.png", {}, "1", gaugeFront);

@@ -18,7 +18,7 @@ constexpr float kViewH = 768;
 
 Mask blankOf(const Canvas& c) { return Mask(c.width(), c.height()); }
 
-float rnd(int i, std::uint32_t k, std::uint32_t seed) { return hash01(static_cast<std::uint32_t>(i), k, seed); }
+float vistaRnd(int i, std::uint32_t k, std::uint32_t seed) { return hash01(static_cast<std::uint32_t>(i), k, seed); }
 
 // Dressed stone in courses: each block its own tone, dark joints, lit from the left of `lightX`.
 Paint masonry(Color stone, float k, float left, float right, std::uint32_t seed) {
@@ -101,8 +101,8 @@ void drawCastle(Canvas& c, float cx, float groundY, float k, Color stone, bool l
     // Arched windows in rows up the tower.
     for (float wy = top + 26 * k; wy < groundY - 50 * k; wy += 52 * k) {
       const int i = static_cast<int>(wy + t.dx);
-      if (rnd(i, 1, seed) < 0.35f) continue;
-      const float wx = x + (t.width > 80 ? (rnd(i, 2, seed) < 0.5f ? -14 : 14) * k : 0);
+      if (vistaRnd(i, 1, seed) < 0.35f) continue;
+      const float wx = x + (t.width > 80 ? (vistaRnd(i, 2, seed) < 0.5f ? -14 : 14) * k : 0);
       addRoundRect(windows, wx - 4 * k, wy, 8 * k, 16 * k, 4 * k);
     }
   }
@@ -231,8 +231,8 @@ void drawIslands(Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed, 
   Mask isle = blankOf(c);
   addEllipse(isle, fx, horizonY + 4, 110, 26);
   for (int i = 0; i < 14; ++i) {
-    const float tx = fx - 90 + 180 * rnd(i, 1, seed), lift = 18 * (1 - std::abs(tx - fx) / 110);
-    const float th = 14 + 14 * rnd(i, 2, seed);
+    const float tx = fx - 90 + 180 * vistaRnd(i, 1, seed), lift = 18 * (1 - std::abs(tx - fx) / 110);
+    const float th = 14 + 14 * vistaRnd(i, 2, seed);
     addPolygon(
         isle,
         {{tx, horizonY - lift - th}, {tx + th * 0.35f, horizonY - lift + 2}, {tx - th * 0.35f, horizonY - lift + 2}});
@@ -350,8 +350,8 @@ Canvas drawHarbourView(int width, const HarbourView& v) {
   if (evening) {
     Mask glints = blankOf(c);
     for (int i = 0; i < 40; ++i) {
-      const float gx = townX - 60 + 80 * rnd(i, 1, v.seed), gy = 640 + 120 * rnd(i, 2, v.seed);
-      addRoundRect(glints, gx, gy, 10 + 14 * rnd(i, 3, v.seed), 1.8f, 0.9f);
+      const float gx = townX - 60 + 80 * vistaRnd(i, 1, v.seed), gy = 640 + 120 * vistaRnd(i, 2, v.seed);
+      addRoundRect(glints, gx, gy, 10 + 14 * vistaRnd(i, 3, v.seed), 1.8f, 0.9f);
     }
     c.fill(glints, solid(rgb(0xFFC870)), Blend::Add, 0.45f);
     c.fillAll(solid(rgb(0x1A1840)), Blend::Over, 0.12f);

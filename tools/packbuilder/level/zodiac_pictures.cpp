@@ -16,9 +16,7 @@ namespace {
 
 using namespace art;
 
-constexpr int kCell = 128;
-
-constexpr float kPi = 3.14159265f;
+constexpr int kZodiacCell = 128;
 
 // A sign's pen path in a unit box: straight lines, quadratic curves and circles.
 struct Pen {
@@ -67,8 +65,8 @@ const std::array<std::vector<Pen>, 12>& signPaths() {
 }
 
 Mask signMask(int sign, float width) {
-  Mask m(kCell, kCell);
-  const float box = 84, left = (kCell - box) / 2, top = (kCell - box) / 2;
+  Mask m(kZodiacCell, kZodiacCell);
+  const float box = 84, left = (kZodiacCell - box) / 2, top = (kZodiacCell - box) / 2;
   const auto X = [&](float u) { return left + u * box; };
   const auto Y = [&](float v) { return top + v * box; };
   for (const Pen& p : signPaths()[static_cast<std::size_t>(sign)]) {
@@ -92,7 +90,7 @@ Mask signMask(int sign, float width) {
 // A sign, drawn white for the game to tint: an enamelled glyph with a lit upper edge, a dark rim
 // and a soft shadow, so it reads on a pale plate and on the dark slot alike.
 Canvas signCell(int sign) {
-  Canvas c(kCell, kCell);
+  Canvas c(kZodiacCell, kZodiacCell);
   const Mask body = signMask(sign, 9);
   c.fill(blurred(shifted(grown(body, 2), 2, 3), 2.5f), solid(rgb(0x000000)), Blend::Over, 0.45f);
   c.fill(grown(body, 2.2f), solid(rgb(0x1A1008)), Blend::Over, 0.9f);
@@ -105,7 +103,7 @@ Canvas signCell(int sign) {
 Canvas signsSheet() {
   std::vector<Canvas> cells;
   for (int s = 0; s < 12; ++s) cells.push_back(signCell(s));
-  return joinedStrip(cells, kCell, kCell);
+  return joinedStrip(cells, kZodiacCell, kZodiacCell);
 }
 
 // The board's stone: deep lapis with flecks of gold, one slab across every cell.
@@ -122,36 +120,36 @@ Paint lapisPaint(std::uint32_t seed) {
 // cell: the socket with a glowing gold sun; 2 a laid tile: an ivory stone plate over the whole cell,
 // tinted by the level.
 Canvas cellFrame(int f) {
-  Canvas c(kCell, kCell);
-  Mask all(kCell, kCell, 1);
+  Canvas c(kZodiacCell, kZodiacCell);
+  Mask all(kZodiacCell, kZodiacCell, 1);
   if (f == 2) {
-    Mask plate(kCell, kCell);
-    addRoundRect(plate, 1, 1, kCell - 2, kCell - 2, 8);
+    Mask plate(kZodiacCell, kZodiacCell);
+    addRoundRect(plate, 1, 1, kZodiacCell - 2, kZodiacCell - 2, 8);
     c.fill(all, solid(rgb(0x3A3228)));
     c.fill(plate, [](float x, float y) {
       const float v = fbm(x / 40, y / 40, 4, 2121);
       const float vein = std::clamp(std::abs(fbm(x / 46 + 3, y / 70, 4, 2122) - 0.5f) / 0.012f, 0.0f, 1.0f);
       return mix(rgb(0xE4DED2), rgb(0xFFFFFF), v).scaled(0.9f + 0.1f * vein);
     });
-    Mask border(kCell, kCell);
-    addRoundRect(border, 12, 12, kCell - 24, kCell - 24, 8);
+    Mask border(kZodiacCell, kZodiacCell);
+    addRoundRect(border, 12, 12, kZodiacCell - 24, kZodiacCell - 24, 8);
     paintCarved(c, subtracted(border, shrunk(border, 2)), rgb(0x8A8276), 1, 0.7f);
     bevel(c, plate, 6, 0.6f);
     return c;
   }
   c.fill(all, lapisPaint(1717));
   Mask inlay = subtracted(all, shrunk(all, 2.5f));
-  paintGold(c, inlay, 0, kCell);
-  Mask socket(kCell, kCell);
-  addRoundRect(socket, 13, 13, kCell - 26, kCell - 26, 12);
+  paintGold(c, inlay, 0, kZodiacCell);
+  Mask socket(kZodiacCell, kZodiacCell);
+  addRoundRect(socket, 13, 13, kZodiacCell - 26, kZodiacCell - 26, 12);
   Mask bead = subtracted(grown(socket, 3), socket);
-  paintGold(c, bead, 10, kCell - 10);
+  paintGold(c, bead, 10, kZodiacCell - 10);
   c.fill(socket, radialGradient(64, 70, 70, {{0, rgb(0x1C2458)}, {1, rgb(0x080A20)}}));
   // Shadow under the socket's upper lip.
   Mask shade = intersected(socket, shifted(scaledMask(blurred(subtracted(all, socket), 5), 1.6f), 2, 3));
   c.fill(shade, solid(rgb(0x000000)), Blend::Over, 0.8f);
   if (f == 0) {
-    Mask wheel(kCell, kCell);
+    Mask wheel(kZodiacCell, kZodiacCell);
     addRing(wheel, 64, 64, 30, 28.5f);
     for (int i = 0; i < 12; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / 12;
@@ -161,7 +159,7 @@ Canvas cellFrame(int f) {
     }
     c.fill(wheel, solid(rgb(0x6A7AC8)), Blend::Over, 0.35f);
   } else {
-    Mask star(kCell, kCell), rays(kCell, kCell);
+    Mask star(kZodiacCell, kZodiacCell), rays(kZodiacCell, kZodiacCell);
     addPolygon(star, starPoints(64, 64, 8, 34, 14));
     addPolygon(rays, starPoints(64, 64, 16, 46, 10, -78.75f));
     c.fill(blurred(rays, 6), solid(rgb(0xFFB040)), Blend::Add, 0.6f);
@@ -233,7 +231,7 @@ Canvas slotFrame(int f) {
 }
 
 template <typename Draw>
-Canvas strip(int frames, int size, Draw draw) {
+Canvas zodiacStrip(int frames, int size, Draw draw) {
   std::vector<Canvas> cells;
   for (int f = 0; f < frames; ++f) cells.push_back(draw(f));
   return joinedStrip(cells, size, size);
@@ -242,11 +240,12 @@ Canvas strip(int frames, int size, Draw draw) {
 }  // namespace
 
 void registerZodiacPictures(Registry& registry) {
-  addPngPicture(registry, "graphics/zodiactiles.png", {kCell, kCell, 3}, "2",
-                [] { return strip(3, kCell, cellFrame); });
-  addPngPicture(registry, "graphics/zodiacsigns.png", {kCell, kCell, 12}, "2", signsSheet);
+  addPngPicture(registry, "graphics/zodiactiles.png", {kZodiacCell, kZodiacCell, 3}, "2",
+                [] { return zodiacStrip(3, kZodiacCell, cellFrame); });
+  addPngPicture(registry, "graphics/zodiacsigns.png", {kZodiacCell, kZodiacCell, 12}, "2", signsSheet);
   addPngPicture(registry, "graphics/zodiacborder.png", {64, 64, 9}, "3", borderSheet);
-  addPngPicture(registry, "graphics/zodiacnexttiles.png", {256, 256, 2}, "1", [] { return strip(2, 256, slotFrame); });
+  addPngPicture(registry, "graphics/zodiacnexttiles.png", {256, 256, 2}, "1",
+                [] { return zodiacStrip(2, 256, slotFrame); });
 }
 
 }  // namespace pack
