@@ -100,10 +100,33 @@ constexpr double kBandWork = 500000;
 // Scaled copies dropped while recorded draws may still read them, kept until those are carried out.
 std::vector<std::unique_ptr<detail::SoftFrame::ScaledCopy>> retiredCopies;
 
+// Whether our own canvas still holds the last presented frame, which captureFrame shows. It goes
+// to lastFrame only when something is about to change the canvas.
+bool presentedInCanvas = false;
+
+// Moves the presented frame out of the canvas into lastFrame. When the recorded draws begin by
+// setting every pixel, the two swap buffers and the draws land on the old frame's.
+void keepPresentedFrame() {
+  if (!presentedInCanvas) return;
+  presentedInCanvas = false;
+  if (lastFrame.width() != canvasPixels.width() || lastFrame.height() != canvasPixels.height()) {
+    lastFrame = Pixmap(canvasPixels.width(), canvasPixels.height());
+  }
+  soft::DrawList& list = drawList();
+  if (list.startsCovering(canvasPixels.data())) {
+    const std::uint32_t* drawn = canvasPixels.data();
+    std::swap(lastFrame.pixels(), canvasPixels.pixels());
+    list.retarget(drawn, canvasPixels.data());
+    return;
+  }
+  std::memcpy(lastFrame.data(), canvasPixels.data(), canvasPixels.pixels().size() * sizeof(std::uint32_t));
+}
+
 // Carries out the recorded draws, in bands on worker threads when the list has the work for them.
 void flushSoftDraws() {
   soft::DrawList& list = drawList();
   if (list.empty()) return;
+  keepPresentedFrame();
   const int threads = soft::canvasBandThreads();
   list.carryOut(soft::canvasBandThreadsForced() || list.work() >= kBandWork ? threads : 1);
   retiredCopies.clear();
@@ -163,6 +186,7 @@ void updateViewport() {
 bool createCanvas() {
   if (ctx.ownCanvas) {
     flushSoftDraws();
+    keepPresentedFrame();
     canvasPixels = Pixmap(canvasWidth, canvasHeight, clearPixel());
     ctx.pixels = &canvasPixels;
     if (ctx.stream) SDL_DestroyTexture(ctx.stream);
@@ -839,6 +863,7 @@ void closeDisplay() {
   ctx.pixels = nullptr;
   ctx.ownCanvas = false;
   canvasPixels = Pixmap();
+  presentedInCanvas = false;
   currentRendererName.clear();
   ++ctx.generation;
   lastFrame = Pixmap();
@@ -959,8 +984,8 @@ void presentFrame(int sync) {
   ++presentCount;
   if (ctx.renderer && ctx.ownCanvas) {
     flushSoftDraws();
-    // Kept as drawn; captureFrame makes its copy opaque.
-    if (snapshotEachFrame()) copyOwnCanvas(lastFrame);
+    // Kept as drawn until the canvas changes; captureFrame makes its copy opaque.
+    if (snapshotEachFrame()) presentedInCanvas = true;
     updateViewport();
     // Our own canvas goes up in one upload; headless, nobody sees the window.
     if (ctx.stream) {
@@ -1005,6 +1030,11 @@ void flushDrawing() {
 
 Pixmap captureFrame() {
   if (!ctx.renderer) return Pixmap();
+  if (snapshotEachFrame() && presentedInCanvas) {
+    Pixmap frame = canvasPixels;
+    makeOpaque(frame);
+    return frame;
+  }
   if (snapshotEachFrame() && !lastFrame.empty()) {
     Pixmap frame = lastFrame;
     makeOpaque(frame);

@@ -418,6 +418,47 @@ TEST_F(DisplayTest, DrawsShowTheirFramesAsTheyWereWhenDrawn) {
   EXPECT_EQ(banded.pixels(), atOnce.pixels());
 }
 
+// captureFrame shows the last presented frame while the next one is drawn and carried out: one
+// begun by a clear (whose draws land on another buffer), one by a picture over the whole canvas,
+// and one drawn over what the canvas holds.
+TEST_F(DisplayTest, CaptureShowsThePresentedFrameWhileTheNextIsDrawn) {
+  const auto solid = [](int w, int h, std::uint32_t colour) {
+    return imageFromPixmap(Pixmap(w, h, colour), ImageFlags::Filtered);
+  };
+  const ImagePtr red = solid(40, 40, 0xFFFF0000u), cover = solid(800, 600, 0xFF0000FFu);
+  drawImage(red, 10, 10);
+  const Pixmap first = frame();
+  ASSERT_TRUE(near(rgbAt(first, 20, 20), {255, 0, 0}));
+
+  clearScreen();
+  drawImage(red, 300, 300);
+  flushDrawing();
+  EXPECT_EQ(captureFrame().pixels(), first.pixels());
+  EXPECT_TRUE(near(rgbAt(captureCanvas(), 20, 20), {100, 100, 100}));
+  EXPECT_EQ(captureFrame().pixels(), first.pixels());
+  const Pixmap second = frame();
+  EXPECT_TRUE(near(rgbAt(second, 20, 20), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(second, 310, 310), {255, 0, 0}));
+
+  drawImage(cover, 0, 0);
+  drawImage(red, 500, 100);
+  flushDrawing();
+  EXPECT_EQ(captureFrame().pixels(), second.pixels());
+  const Pixmap third = frame();
+  EXPECT_TRUE(near(rgbAt(third, 310, 310), {0, 0, 255}));
+  EXPECT_TRUE(near(rgbAt(third, 510, 110), {255, 0, 0}));
+
+  drawImage(red, 700, 500);
+  flushDrawing();
+  EXPECT_EQ(captureFrame().pixels(), third.pixels());
+  const Pixmap fourth = frame();
+  Pixmap expected = third;
+  for (int y = 500; y < 540; ++y)
+    for (int x = 700; x < 740; ++x) expected.setPixel(x, y, fourth.pixel(x, y));
+  EXPECT_TRUE(near(rgbAt(fourth, 710, 510), {255, 0, 0}));
+  EXPECT_EQ(fourth.pixels(), expected.pixels());
+}
+
 TEST(DisplayClosed, DrawingWithoutADisplayDoesNothingAndNoneImagesAreSkipped) {
   closeDisplay();
   drawImage(nullptr, 0, 0);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/soft_draw_list.h"
@@ -601,6 +603,76 @@ TEST(SoftCanvasBands, BandedListsDrawTheSerialPixels) {
           << c.name << ", " << bands << " bands";
   }
   stopBandWorkers();
+}
+
+// The same calls drawn at once, for comparing with a list.
+struct DrawAtOnce {
+  void blitRect(const Target& t, const Source& s, IRect to, bool filtered, const Paint& p) {
+    soft::blitRect(t, s, to, filtered, p);
+  }
+  void blitTransformed(const Target& t, const Source& s, const Placement& pl, bool filtered, const Paint& p) {
+    soft::blitTransformed(t, s, pl, filtered, p);
+  }
+  void clear(const Target& t, std::uint32_t pixel) { std::fill(t.pixels, t.pixels + t.width * t.height, pixel); }
+};
+
+// A draw that sets every pixel of the canvas lets the list drop what came before it, and only then:
+// a list shows what drawing each call at once shows.
+TEST(SoftCanvasBands, DrawsHiddenByALaterDrawOverTheWholeCanvasAreDropped) {
+  constexpr int kW = 37, kH = 29;
+  Pixmap picture(16, 12);
+  for (int i = 0; i < 16 * 12; ++i)
+    picture.data()[i] = 0x80000000u | (static_cast<std::uint32_t>(i) * 2654435761u >> 9);
+  const Source sprite{picture.data(), 16, 0, 0, 16, 12};
+  const Paint alpha{Blend::Alpha, 255, 255, 255, 255}, solid{Blend::Solid, 255, 255, 255, 255};
+  const Paint tintedSolid{Blend::Solid, 200, 100, 50, 255};
+  const IRect whole{0, 0, kW, kH};
+  const auto check = [&](const char* name, auto record) {
+    const auto draw = [&](auto& d) {
+      Pixmap canvas(kW, kH, 0xFF202020u), other(kW, kH, 0xFF404040u);
+      record(d, Target{canvas.data(), kW, kH, whole}, Target{other.data(), kW, kH, whole});
+      if constexpr (std::is_same_v<std::decay_t<decltype(d)>, DrawList>) d.carryOut(1);
+      return std::make_pair(canvas, other);
+    };
+    DrawList list;
+    DrawAtOnce atOnce;
+    const auto listed = draw(list), drawn = draw(atOnce);
+    EXPECT_EQ(listed.first.pixels(), drawn.first.pixels()) << name;
+    EXPECT_EQ(listed.second.pixels(), drawn.second.pixels()) << name << ", the other canvas";
+  };
+  const auto sprites = [&](auto& d, const Target& t) {
+    d.blitRect(t, sprite, {3, 4, 19, 16}, false, alpha);
+    d.blitTransformed(t, sprite, {10, 8, 16, 12, 8, 6, 30}, true, alpha);
+  };
+  check("covered by a scaled solid draw", [&](auto& d, const Target& t, const Target&) {
+    sprites(d, t);
+    d.blitRect(t, sprite, {-2, -1, kW + 3, kH}, true, tintedSolid);
+    d.blitRect(t, sprite, {20, 10, 36, 22}, false, alpha);
+  });
+  check("covered by a clear", [&](auto& d, const Target& t, const Target&) {
+    sprites(d, t);
+    d.clear(t, 0xFF336699u);
+    sprites(d, t);
+  });
+  check("a solid draw a pixel short", [&](auto& d, const Target& t, const Target&) {
+    sprites(d, t);
+    d.blitRect(t, sprite, {0, 1, kW, kH}, true, solid);
+  });
+  check("a solid draw over the whole canvas, clipped", [&](auto& d, const Target& t, const Target&) {
+    sprites(d, t);
+    Target clipped = t;
+    clipped.clip = {1, 0, kW, kH};
+    d.blitRect(clipped, sprite, whole, true, solid);
+  });
+  check("an alpha draw over the whole canvas", [&](auto& d, const Target& t, const Target&) {
+    sprites(d, t);
+    d.blitRect(t, sprite, whole, true, alpha);
+  });
+  check("draws on another canvas before", [&](auto& d, const Target& t, const Target& other) {
+    sprites(d, other);
+    sprites(d, t);
+    d.blitRect(t, sprite, whole, false, solid);
+  });
 }
 
 // Bands share the work out, not the rows: a list whose work lies at the top gets its band edges

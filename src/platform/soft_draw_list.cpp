@@ -115,10 +115,23 @@ struct BandJob {
 
 }  // namespace
 
+bool DrawList::covers(const Command& c) {
+  if (c.kind == Kind::Clear) return true;
+  if (c.kind != Kind::BlitRect || c.paint.blend != Blend::Solid) return false;
+  // A solid draw sets every pixel of its rectangle within the clip.
+  const IRect& clip = c.target.clip;
+  return clip.x0 <= 0 && clip.y0 <= 0 && clip.x1 >= c.target.width && clip.y1 >= c.target.height && c.rect.x0 <= 0 &&
+         c.rect.y0 <= 0 && c.rect.x1 >= c.target.width && c.rect.y1 >= c.target.height;
+}
+
 void DrawList::add(Command command, int y0, int y1, double costPerRow) {
   if (y0 >= y1) return;
   command.y0 = y0;
   command.y1 = y1;
+  if (covers(command) && std::all_of(commands_.begin(), commands_.end(),
+                                     [&](const Command& c) { return c.target.pixels == command.target.pixels; })) {
+    discard();
+  }
   const auto height = static_cast<std::size_t>(command.target.height) + 1;
   if (rowWork_.size() < height) rowWork_.resize(height, 0.0);
   costPerRow += kCommandCost / (y1 - y0);
@@ -199,6 +212,16 @@ void DrawList::clear(const Target& target, std::uint32_t pixel) {
   Command command(Kind::Clear, target, {});
   command.pixel = pixel;
   add(command, 0, target.height, target.width * kClearCost);
+}
+
+bool DrawList::startsCovering(const std::uint32_t* pixels) const {
+  return !commands_.empty() && commands_.front().target.pixels == pixels && covers(commands_.front());
+}
+
+void DrawList::retarget(const std::uint32_t* from, std::uint32_t* to) {
+  for (Command& c : commands_) {
+    if (c.target.pixels == from) c.target.pixels = to;
+  }
 }
 
 void DrawList::replay(int y0, int y1) const {

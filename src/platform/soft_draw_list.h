@@ -25,6 +25,11 @@ class DrawList {
   void clear(const Target& target, std::uint32_t pixel);
 
   bool empty() const { return commands_.empty(); }
+  // Whether the list's first command sets every pixel of the target `pixels` whatever it held (a
+  // clear, or a solid draw over the whole target).
+  bool startsCovering(const std::uint32_t* pixels) const;
+  // Points the commands drawing on `from` at `to` instead (a buffer of the same size).
+  void retarget(const std::uint32_t* from, std::uint32_t* to);
   // The estimated cost of carrying the list out on one core, in units of about a nanosecond.
   double work() const { return work_; }
 
@@ -53,8 +58,10 @@ class DrawList {
     std::uint32_t pixel = 0;             // clear
     int y0 = 0, y1 = 0;                  // the rows the command may touch (within the clip)
   };
-  // Adds the command touching rows [y0, y1) at `cost` per row, unless it touches none.
+  // Adds the command touching rows [y0, y1) at `cost` per row, unless it touches none. A command
+  // that covers its whole target drops the commands before it when they all draw there.
   void add(Command command, int y0, int y1, double costPerRow);
+  static bool covers(const Command& command);
 
   std::vector<Command> commands_;
   std::vector<PointF2> points_;
