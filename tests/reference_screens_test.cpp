@@ -235,7 +235,7 @@ struct MirrorRoomScreen {
 };
 
 constexpr MirrorRoomScreen kMirrorRoomScreens[] = {
-    {"level073-mirrors-room2", 2, 60},  // the long gallery
+    {"level073-mirrors-room2", 2, 60},   // the long gallery
     {"level073-mirrors-room4", 4, 150},  // the moonlit stair
 };
 

@@ -311,11 +311,14 @@ Canvas crystalChapel() {
     const float x = left ? 20 + i * 44.0f : 720 + (i - 7) * 44.0f;
     const float hgt = 80 + 150 * hash01(i, 1, 242), tilt = (hash01(i, 2, 242) - 0.5f) * 40, base = 570 + 20 * (i % 2);
     Mask crystal = blank();
-    addPolygon(crystal, {{x - 14, base}, {x - 12 + tilt, base - hgt}, {x + tilt, base - hgt - 26},
-                         {x + 12 + tilt, base - hgt}, {x + 14, base}});
+    addPolygon(crystal, {{x - 14, base},
+                         {x - 12 + tilt, base - hgt},
+                         {x + tilt, base - hgt - 26},
+                         {x + 12 + tilt, base - hgt},
+                         {x + 14, base}});
     glow(c, crystal, 22, rgb(0x9AD8FF), 0.3f);
-    c.fill(crystal, linearGradient(x - 14, 0, x + 14, 0,
-                                   {{0, rgb(0x6AA8E0)}, {0.45f, rgb(0xE0F4FF)}, {1, rgb(0x5A70C0)}}));
+    c.fill(crystal,
+           linearGradient(x - 14, 0, x + 14, 0, {{0, rgb(0x6AA8E0)}, {0.45f, rgb(0xE0F4FF)}, {1, rgb(0x5A70C0)}}));
   }
   sparkles(c, 24, 20, 320, 984, 260, 6, 14, rgb(0xF0F8FF), 243);
   vignette(c, 0.45f);
@@ -416,8 +419,9 @@ Canvas castleHeart() {
                .light = rgb(0xFF70B0),
                .seed = 271});
   const float hx = 512, hy = 170;
-  c.fillAll(radialGradient(hx, hy, 420, {{0, rgb(0xFF80C0, 0.45f)}, {0.5f, rgb(0xB040A0, 0.12f)}, {1, rgb(0x000000, 0)}}),
-            Blend::Add);
+  c.fillAll(
+      radialGradient(hx, hy, 420, {{0, rgb(0xFF80C0, 0.45f)}, {0.5f, rgb(0xB040A0, 0.12f)}, {1, rgb(0x000000, 0)}}),
+      Blend::Add);
   Mask rays = blank();
   for (int i = 0; i < 16; ++i) {
     const float a = i * 0.3927f + 0.2f;
@@ -428,8 +432,9 @@ Canvas castleHeart() {
   c.fill(blurred(rays, 10), solid(rgb(0xFFB0E0)), Blend::Add, 0.1f);
   // The heart-stone: a faceted gem held in a gold cage.
   Mask gem = blank();
-  addPolygon(gem, {{hx, hy - 80}, {hx + 56, hy - 30}, {hx + 40, hy + 50}, {hx, hy + 86}, {hx - 40, hy + 50},
-                   {hx - 56, hy - 30}});
+  addPolygon(
+      gem,
+      {{hx, hy - 80}, {hx + 56, hy - 30}, {hx + 40, hy + 50}, {hx, hy + 86}, {hx - 40, hy + 50}, {hx - 56, hy - 30}});
   glow(c, gem, 50, rgb(0xFF60B0), 0.8f);
   c.fill(gem, radialGradient(hx - 14, hy - 20, 100, {{0, rgb(0xFFE0F0)}, {0.4f, rgb(0xF04890)}, {1, rgb(0x7A1040)}}));
   Mask facets = blank();
@@ -470,9 +475,8 @@ struct MirrorRoomPlace {
 
 void registerMirrorRoomBackgrounds(Registry& registry) {
   const MirrorRoomPlace places[] = {
-      {"mirror_entrance.jpg", entranceHall}, {"mirror_gallery.jpg", longGallery},
-      {"mirror_armoury.jpg", armoury},       {"mirror_stair.jpg", moonlitStair},
-      {"mirror_chapel.jpg", crystalChapel},  {"mirror_library.jpg", glassLibrary},
+      {"mirror_entrance.jpg", entranceHall}, {"mirror_gallery.jpg", longGallery},  {"mirror_armoury.jpg", armoury},
+      {"mirror_stair.jpg", moonlitStair},    {"mirror_chapel.jpg", crystalChapel}, {"mirror_library.jpg", glassLibrary},
       {"mirror_throne.jpg", throneWalk},     {"mirror_heart.jpg", castleHeart},
   };
   for (const MirrorRoomPlace& p : places)

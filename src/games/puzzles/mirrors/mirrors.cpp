@@ -117,8 +117,10 @@ void tMirrors::loadRoomBackgrounds() {
       if (picture->img) {
         picture->fader = levelBackground->fader;
       } else {
-        std::fprintf(stderr, "Quillhaven: Glimmerlore: room %zu's background graphics/backgrounds/%s cannot be read; "
-                     "the level's is shown.\n", r + 1, file.c_str());
+        std::fprintf(stderr,
+                     "Quillhaven: Glimmerlore: room %zu's background graphics/backgrounds/%s cannot be read; "
+                     "the level's is shown.\n",
+                     r + 1, file.c_str());
         picture = levelBackground;
       }
     }
