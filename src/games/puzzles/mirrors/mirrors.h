@@ -25,7 +25,7 @@ class tlParticleManager;
 namespace ui {
 class tBackgroundImage;
 class tScreenFader;
-}
+}  // namespace ui
 
 namespace games {
 
