@@ -28,6 +28,7 @@
 #include "audio/audio_backend.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
+#include "games/puzzles/mirrors/mirrors.h"
 #include "level/best_times.h"
 #include "level/info_scrolls.h"
 #include "level/pauser.h"
@@ -225,6 +226,44 @@ TEST_P(SolvedLevel, MatchesItsPictureAndLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByTheSolvers, SolvedLevel, ::testing::ValuesIn(kSolvedScreens), rowName<SolvedScreen>);
+
+// A later mirror room reached by the solver, checked `after` frames once it has faded in whole on
+// its own background.
+struct MirrorRoomScreen {
+  const char* picture;
+  int room;  // 1..8
+  int after;
+};
+
+constexpr MirrorRoomScreen kMirrorRoomScreens[] = {
+    {"level073-mirrors-room2", 2, 60},   // the long gallery
+    {"level073-mirrors-room4", 4, 150},  // the moonlit stair
+};
+
+class LaterMirrorRoom : public ReferenceScreens, public ::testing::WithParamInterface<MirrorRoomScreen> {};
+
+TEST_P(LaterMirrorRoom, MatchesItsPictureAndLayout) {
+  const MirrorRoomScreen& s = GetParam();
+  auto solver = games::makeLevelSolver("MIRROR");
+  ASSERT_TRUE(solver);
+  int reachedAt = -1;
+  const bool checked = playLevel(73, -1, 20000, [&](int frame) {
+    if (reachedAt < 0) {
+      solver->onFrame();
+      const auto mirrors = std::dynamic_pointer_cast<games::tMirrors>(app::runningScreens().mirrors);
+      if (mirrors && !mirrors->amulet && mirrors->subLevel == s.room - 1 && mirrors->current().fader->alpha >= 1)
+        reachedAt = frame;
+      return false;
+    }
+    if (frame < reachedAt + s.after) return false;
+    expectScreen(s.picture);
+    return true;
+  });
+  EXPECT_TRUE(checked) << (reachedAt < 0 ? "the room was not reached" : "the level ended before it was checked");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTheSolvers, LaterMirrorRoom, ::testing::ValuesIn(kMirrorRoomScreens),
+                         rowName<MirrorRoomScreen>);
 
 // The spell shop of level 12's map, a potion picked (its price on Buy and Sell, the keeper
 // describing it, the pointer still on it).

@@ -531,7 +531,8 @@ TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
   EXPECT_TRUE(std::none_of(tubes.begin(), tubes.end(), [](const std::string& l) { return l.rfind("CANDLE", 0) == 0; }));
 }
 
-// The mirror rooms' own section: a machine's damage and the rooms' sizes and cannon.
+// The mirror rooms' own section: a machine's damage, the rooms' sizes and cannon, and a room's own
+// background, which must be a bare picture name in the backgrounds folder.
 TEST(LevelValues, MirrorRoomSections) {
   const Lines base = shippedLevel(73);
   ASSERT_EQ(readMirror(base), "");
@@ -566,6 +567,11 @@ TEST(LevelValues, MirrorRoomSections) {
       {"[PARAMS]", "GRIDWIDTH", "GRIDWIDTH:2000000000", "GRIDWIDTH is 2000000000; it must be 1 to 32"},
       {"[PARAMS]", "GRIDHEIGHT", "GRIDHEIGHT:0", "GRIDHEIGHT is 0"},
       {"[PARAMS]", "STARTX", "STARTX:-5", "STARTX is -5"},
+      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND: hall-2_b.PNG ", ""},
+      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND:", "ROOMBACKGROUND is \"\"; it must be a picture's file name"},
+      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND:../castle.jpg", "ROOMBACKGROUND is \"../castle.jpg\""},
+      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND:/tmp/x.jpg", "ROOMBACKGROUND is \"/tmp/x.jpg\""},
+      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND:hall.bmp", "ROOMBACKGROUND is \"hall.bmp\""},
   };
   for (const Case& c : cases) {
     const std::string problem = with(c.section, c.key, c.text);

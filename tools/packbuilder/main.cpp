@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   pack::registerGearsPictures(registry);
   pack::registerZodiacPictures(registry);
   pack::registerMirrorPictures(registry);
+  pack::registerMirrorRoomBackgrounds(registry);
   pack::registerCursePictures(registry);
   pack::registerMapPictures(registry);
   pack::registerTrophyPictures(registry);
