@@ -1,11 +1,10 @@
 # Read by ctest after the discovered tests are defined: every test runs headless, and a run with
 # leak detection on (ASAN_OPTIONS=detect_leaks=1, as scripts/test.sh runs) leaves out what
-# tests/lsan.supp lists; slow unwinding lets its entries see past the GL driver's frames. Set here
-# because a list of variables given to gtest_discover_tests reaches the tests as its first entry
-# only.
+# tests/lsan.supp lists. Set here because a list of variables given to gtest_discover_tests reaches
+# the tests as its first entry only.
 if(qh-tests_TESTS)
   set_tests_properties(${qh-tests_TESTS} PROPERTIES ENVIRONMENT
-    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:fast_unwind_on_malloc=0")
+    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
   # Label `long`: tests that play whole screens or whole data sets for minutes under the sanitizers,
   # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
   # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each

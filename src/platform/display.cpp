@@ -21,8 +21,40 @@
 #include "platform/soft_canvas.h"
 #include "platform/soft_draw_list.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QH_DISPLAY_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QH_DISPLAY_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef QH_DISPLAY_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 namespace {
+
+// Wraps the SDL calls that make or tear down a window and its renderer. Through OpenGL they load
+// the GL driver, which keeps a few KB of its own per open (and SDL 48 bytes per close) for the rest
+// of the process. Under LeakSanitizer, what this thread allocates inside the scope is left out of
+// the leak report, so the check needs no stack of the driver's frames (built without frame
+// pointers) and every allocation elsewhere is still checked. Elsewhere it does nothing.
+class DriverAllocationScope {
+ public:
+  DriverAllocationScope() {
+#ifdef QH_DISPLAY_LEAK_CHECKS
+    __lsan_disable();
+#endif
+  }
+  ~DriverAllocationScope() {
+#ifdef QH_DISPLAY_LEAK_CHECKS
+    __lsan_enable();
+#endif
+  }
+  DriverAllocationScope(const DriverAllocationScope&) = delete;
+  DriverAllocationScope& operator=(const DriverAllocationScope&) = delete;
+};
 
 struct DisplayContext {
   SDL_Window* window = nullptr;
@@ -308,8 +340,12 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool tryAccelerated, bool userC
   const Uint32 target = SDL_RENDERER_TARGETTEXTURE;
   SDL_Renderer* renderer = nullptr;
   if (tryAccelerated) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | target);
+    {
+      const DriverAllocationScope driver;
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | target);
+    }
     if (renderer && !userChoice && rasterisesOnTheCpu(renderer)) {
+      const DriverAllocationScope driver;
       SDL_DestroyRenderer(renderer);
       renderer = nullptr;
     }
@@ -317,6 +353,7 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool tryAccelerated, bool userC
   if (!renderer) {
     // The software renderer's window surface goes to the window directly, not through OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const DriverAllocationScope driver;  // SDL_RENDER_DRIVER may still name an OpenGL one
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | target);
   }
   return renderer;
@@ -816,8 +853,11 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
   if (windowResizable && depth <= 0) windowFlags |= SDL_WINDOW_RESIZABLE;
   // Made for OpenGL from the start, so an OpenGL renderer need not make the window again.
   if (tryAccelerated && !userChoice) windowFlags |= SDL_WINDOW_OPENGL;
-  ctx.window =
-      SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+  {
+    const DriverAllocationScope driver;
+    ctx.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  windowFlags);
+  }
   if (!ctx.window) {
     std::fprintf(stderr, "display: %s\n", SDL_GetError());
     return false;
@@ -853,6 +893,7 @@ void closeDisplay() {
   soft::stopBandWorkers();
   // After SDL_Quit the window and renderer are gone already.
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    const DriverAllocationScope driver;
     if (ctx.renderer) SDL_DestroyRenderer(ctx.renderer);  // frees every texture made on it
     if (ctx.window) SDL_DestroyWindow(ctx.window);
   }

@@ -12,6 +12,17 @@
 #include "platform/soft_canvas.h"
 #include "platform/soft_draw_list.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QH_DISPLAY_TEST_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QH_DISPLAY_TEST_LEAKS 1
+#endif
+#endif
+#ifdef QH_DISPLAY_TEST_LEAKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -457,6 +468,29 @@ TEST_F(DisplayTest, CaptureShowsThePresentedFrameWhileTheNextIsDrawn) {
     for (int x = 700; x < 740; ++x) expected.setPixel(x, y, fourth.pixel(x, y));
   EXPECT_TRUE(near(rgbAt(fourth, 710, 510), {255, 0, 0}));
   EXPECT_EQ(fourth.pixels(), expected.pixels());
+}
+
+// Opening a window through OpenGL loads the GL driver, which keeps memory of its own for the rest
+// of the process: none of it may reach the leak report, which must stay clean without suppressions
+// or slow unwinding.
+TEST(DisplayLeaks, OpensAndClosesThroughOpenGlLeaveNoLeak) {
+#ifndef QH_DISPLAY_TEST_LEAKS
+  GTEST_SKIP() << "needs LeakSanitizer";
+#else
+  closeDisplay();
+  setHeadless(false);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  std::string renderer;
+  for (int i = 0; i < 3; ++i) {
+    if (!openDisplay(640 + 80 * i, 480, 0, 60, 0)) break;
+    renderer = rendererName();
+    closeDisplay();
+  }
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer != "opengl") GTEST_SKIP() << "no OpenGL renderer here (" << renderer << ")";
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks listed above";
+#endif
 }
 
 TEST(DisplayClosed, DrawingWithoutADisplayDoesNothingAndNoneImagesAreSkipped) {

@@ -24,7 +24,7 @@ namespace {
 void cutStone(Canvas& c, const Mask& s, const std::vector<Point>& outline, float cx, float cy, float r, Color color,
               float table = 0.45f) {
   c.fill(s, gemPaint(cx, cy, r, color));
-  Mask lines = blank();
+  Mask lines = objects::blank();
   std::vector<Point> inner;
   for (const Point& p : outline) inner.push_back({cx + (p.x - cx) * table, cy + (p.y - cy) * table});
   const std::size_t step = std::max<std::size_t>(1, outline.size() / 8);
@@ -38,12 +38,12 @@ void cutStone(Canvas& c, const Mask& s, const std::vector<Point>& outline, float
 }
 
 void pearl(Canvas& c, float cx, float cy, float r, Color base) {
-  Mask s = blank();
+  Mask s = objects::blank();
   addEllipse(s, cx, cy, r, r);
   c.fill(s, radialGradient(
                 cx - r * 0.35f, cy - r * 0.4f, r * 1.6f,
                 {{0, mix(base, kWhite, 0.85f)}, {0.35f, base}, {0.8f, base.scaled(0.6f)}, {1, base.scaled(0.45f)}}));
-  Mask lustre = blank();
+  Mask lustre = objects::blank();
   addRing(lustre, cx + r * 0.05f, cy + r * 0.08f, r * 0.8f, r * 0.62f);
   c.fill(intersected(blurred(lustre, 2), s), solid(rgb(0xF0E8FF)), Blend::Over, 0.25f);
   ink(c, s, 1.2f, 0.8f);
@@ -65,7 +65,7 @@ void drawObject(Canvas& c, int id, float cy) {
   const float cx = 64;
   switch (id) {
     case 11: {  // Ruby of Vellmark: an oval ruby in a gold brooch with four claws.
-      Mask setting = blank(), stone = blank(), claws = blank();
+      Mask setting = objects::blank(), stone = objects::blank(), claws = objects::blank();
       addEllipse(setting, cx, cy, 44, 36);
       for (int k = 0; k < 4; ++k) {
         const float a = kPi / 4 + k * kPi / 2;
@@ -80,7 +80,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 12: {  // Emerald leaf: a green stone cut as a leaf, veins and a gold stalk.
-      Mask leaf = blank(), stalk = blank(), veins = blank();
+      Mask leaf = objects::blank(), stalk = objects::blank(), veins = objects::blank();
       std::vector<Point> outline;
       appendQuadratic(outline, {cx - 40, cy + 34}, {cx - 44, cy - 30}, {cx + 38, cy - 38}, 16);
       appendQuadratic(outline, {cx + 38, cy - 38}, {cx + 32, cy + 30}, {cx - 40, cy + 34}, 16);
@@ -101,7 +101,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 13: {  // Sapphire tear: a blue teardrop hung from a gold loop.
-      Mask drop = blank(), cap = blank(), loop = blank();
+      Mask drop = objects::blank(), cap = objects::blank(), loop = objects::blank();
       std::vector<Point> outline;
       appendQuadratic(outline, {cx, cy - 44}, {cx + 10, cy - 16}, {cx + 30, cy + 12}, 10);
       for (int k = 1; k < 24; ++k) {
@@ -118,7 +118,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 14: {  // Amethyst eye: an almond of violet stone with an iris, in gold lids.
-      Mask lids = blank(), white = blank(), iris = blank(), pupil = blank();
+      Mask lids = objects::blank(), white = objects::blank(), iris = objects::blank(), pupil = objects::blank();
       std::vector<Point> almond;
       appendQuadratic(almond, {cx - 50, cy}, {cx, cy - 46}, {cx + 50, cy}, 16);
       appendQuadratic(almond, {cx + 50, cy}, {cx, cy + 46}, {cx - 50, cy}, 16);
@@ -140,7 +140,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 15: {  // Amber ember: a warm nugget of amber with a glowing spark inside.
-      Mask nugget = blank();
+      Mask nugget = objects::blank();
       addPolygon(nugget, {{cx - 38, cy + 8},
                           {cx - 30, cy - 26},
                           {cx - 4, cy - 40},
@@ -153,7 +153,7 @@ void drawObject(Canvas& c, int id, float cy) {
       shadow(c, nugget);
       c.fill(nugget,
              radialGradient(cx + 4, cy + 4, 46, {{0, rgb(0xFFD060)}, {0.5f, rgb(0xE07A1A)}, {1, rgb(0x8A3A08)}}));
-      Mask spark = blank();
+      Mask spark = objects::blank();
       addPolygon(spark, starPoints(cx + 4, cy + 4, 4, 16, 4, -90));
       glow(c, spark, 8, rgb(0xFFB040), 0.9f);
       c.fill(spark, solid(rgb(0xFFF4C0)));
@@ -162,7 +162,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 16: {  // Tide pearl: a sea-green pearl resting in an open scallop shell.
-      Mask shell = blank(), ribs = blank();
+      Mask shell = objects::blank(), ribs = objects::blank();
       std::vector<Point> fan;
       fan.push_back({cx, cy + 40});
       for (int k = 0; k <= 20; ++k) {
@@ -184,7 +184,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 17: {  // Rose quartz: a cluster of pink crystals on a stone.
-      Mask base = blank();
+      Mask base = objects::blank();
       addEllipse(base, cx, cy + 34, 42, 12);
       shadow(c, base);
       c.fill(base, linearGradient(0, cy + 22, 0, cy + 46, {{0, rgb(0xA09888)}, {1, rgb(0x5A5448)}}));
@@ -194,7 +194,7 @@ void drawObject(Canvas& c, int id, float cy) {
       };
       for (const Prism& p :
            {Prism{-22, -0.35f, 50, 13}, Prism{22, 0.35f, 46, 13}, Prism{-8, -0.1f, 70, 15}, Prism{10, 0.12f, 60, 14}}) {
-        Mask m = blank();
+        Mask m = objects::blank();
         const float bx = cx + p.x, by = cy + 34, dx = std::sin(p.tilt), dy = -std::cos(p.tilt);
         const float nx = -dy, ny = dx, tx = bx + dx * p.h, ty = by + dy * p.h;
         const std::vector<Point> outline = {{bx - nx * p.w, by - ny * p.w},
@@ -205,7 +205,7 @@ void drawObject(Canvas& c, int id, float cy) {
         addPolygon(m, outline);
         c.fill(m, linearGradient(bx - nx * p.w, 0, bx + nx * p.w, 0,
                                  {{0, rgb(0xFFD8E4)}, {0.5f, rgb(0xF0A0BC)}, {1, rgb(0xC06A8A)}}));
-        Mask ridge = blank();
+        Mask ridge = objects::blank();
         addCapsule(ridge, bx, by, tx - dx * 14, ty - dy * 14, 0.8f);
         addCapsule(ridge, tx - dx * 14, ty - dy * 14, tx, ty, 0.8f);
         c.fill(intersected(ridge, m), solid(kWhite), Blend::Over, 0.5f);
@@ -214,7 +214,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 18: {  // Ruby of the dawn: a pale ruby, cut as a triangle, before the rays of a rising sun.
-      Mask rays = blank(), stone = blank();
+      Mask rays = objects::blank(), stone = objects::blank();
       for (int k = 0; k < 9; ++k) {
         const float a = kPi * (1.05f + 0.9f * k / 8.0f);
         addPolygon(rays, {{cx, cy + 8},
@@ -237,7 +237,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 19: {  // Fen emerald: a rough dark emerald crystal rising from a clod of peat and moss.
-      Mask peat = blank(), crystal = blank(), moss = blank();
+      Mask peat = objects::blank(), crystal = objects::blank(), moss = objects::blank();
       addEllipse(peat, cx, cy + 30, 40, 16);
       const std::vector<Point> outline = {{cx - 22, cy + 30}, {cx - 26, cy - 20}, {cx - 8, cy - 46},
                                           {cx + 14, cy - 40}, {cx + 24, cy - 14}, {cx + 20, cy + 30}};
@@ -253,7 +253,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 20: {  // Star sapphire: a round blue cabochon with a six-rayed star of light, in silver.
-      Mask setting = blank(), stone = blank(), star = blank();
+      Mask setting = objects::blank(), stone = objects::blank(), star = objects::blank();
       addEllipse(setting, cx, cy, 46, 46);
       addEllipse(stone, cx, cy, 38, 38);
       shadow(c, setting);
@@ -272,7 +272,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 21: {  // Dusk amethyst: a split geode, violet crystals inside a rind of grey stone.
-      Mask rind = blank(), hollow = blank(), points = blank();
+      Mask rind = objects::blank(), hollow = objects::blank(), points = objects::blank();
       addEllipse(rind, cx, cy, 50, 42);
       addEllipse(hollow, cx, cy + 2, 36, 28);
       for (int k = 0; k < 14; ++k) {
@@ -295,7 +295,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 22: {  // Hearth amber: a heart of amber, warm from within, in a ring of dark iron.
-      Mask iron = blank(), stone = blank();
+      Mask iron = objects::blank(), stone = objects::blank();
       const auto outer = heartPoints(cx, cy + 2, 104, 92), inner = heartPoints(cx, cy + 2, 84, 74);
       addPolygon(iron, outer);
       addPolygon(stone, inner);
@@ -310,7 +310,7 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 23: {  // Storm pearl: a grey pearl, a swirl of cloud across it and a fork of lightning.
       pearl(c, cx, cy, 40, rgb(0x8A92A0));
-      Mask swirl = blank(), bolt = blank(), ball = blank();
+      Mask swirl = objects::blank(), bolt = objects::blank(), ball = objects::blank();
       addEllipse(ball, cx, cy, 40, 40);
       std::vector<Point> line;
       appendQuadratic(line, {cx - 34, cy + 6}, {cx - 4, cy - 22}, {cx + 30, cy - 6}, 12);
@@ -332,7 +332,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 24: {  // Briar quartz: a clear quartz point bound with a thorny bramble.
-      Mask crystal = blank(), vine = blank(), thorns = blank();
+      Mask crystal = objects::blank(), vine = objects::blank(), thorns = objects::blank();
       const std::vector<Point> outline = {
           {cx - 20, cy + 44}, {cx - 22, cy - 20}, {cx, cy - 50}, {cx + 22, cy - 20}, {cx + 20, cy + 44}};
       addPolygon(crystal, outline);
@@ -351,7 +351,7 @@ void drawObject(Canvas& c, int id, float cy) {
       c.fill(crystal,
              linearGradient(cx - 22, 0, cx + 22, 0, {{0, rgb(0xFFFFFF)}, {0.5f, rgb(0xD8E4EC)}, {1, rgb(0x9AAAB8)}}),
              Blend::Over, 0.95f);
-      Mask ridges = blank();
+      Mask ridges = objects::blank();
       addCapsule(ridges, cx, cy - 50, cx, cy + 44, 0.8f);
       addCapsule(ridges, cx - 22, cy - 20, cx, cy - 8, 0.6f);
       addCapsule(ridges, cx + 22, cy - 20, cx, cy - 8, 0.6f);
@@ -364,7 +364,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 25: {  // King's ruby: the great ruby set in the front of a small gold crown.
-      Mask crown = blank(), band = blank(), stone = blank(), pearls = blank();
+      Mask crown = objects::blank(), band = objects::blank(), stone = objects::blank(), pearls = objects::blank();
       addPolygon(crown, {{cx - 48, cy + 30},
                          {cx - 52, cy - 30},
                          {cx - 28, cy - 4},
@@ -389,11 +389,11 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 26: {  // Moss emerald: a smooth green pebble, soft moss growing over its top.
-      Mask stone = blank(), moss = blank();
+      Mask stone = objects::blank(), moss = objects::blank();
       addEllipse(stone, cx, cy + 4, 44, 36);
       for (int k = 0; k < 9; ++k) addEllipse(moss, cx - 30 + k * 7.5f, cy - 22 + 6 * std::sin(k * 1.3f), 10, 9);
       moss = intersected(spreadMask(moss, 1), [&] {
-        Mask top = blank();
+        Mask top = objects::blank();
         addEllipse(top, cx, cy + 4, 47, 39);
         return top;
       }());
@@ -409,7 +409,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 27: {  // Frost sapphire: a square-cut sapphire rimed with frost.
-      Mask stone = blank(), frost = blank();
+      Mask stone = objects::blank(), frost = objects::blank();
       const std::vector<Point> outline = {{cx - 38, cy - 30}, {cx - 30, cy - 38}, {cx + 30, cy - 38},
                                           {cx + 38, cy - 30}, {cx + 38, cy + 30}, {cx + 30, cy + 38},
                                           {cx - 30, cy + 38}, {cx - 38, cy + 30}};
@@ -425,7 +425,7 @@ void drawObject(Canvas& c, int id, float cy) {
                      1.3f);
         }
       }
-      Mask rime = blank();
+      Mask rime = objects::blank();
       addPolygon(rime, {{cx - 38, cy - 30}, {cx - 30, cy - 38}, {cx + 6, cy - 38}, {cx - 38, cy + 2}});
       c.fill(intersected(blurred(rime, 3), stone), solid(rgb(0xF0F8FF)), Blend::Over, 0.55f);
       c.fill(frost, solid(rgb(0xF4FAFF)));
@@ -433,7 +433,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 28: {  // Violet amethyst: a deep violet step-cut stone in a silver frame.
-      Mask frame = blank(), stone = blank(), steps = blank();
+      Mask frame = objects::blank(), stone = objects::blank(), steps = objects::blank();
       addRoundRect(frame, cx - 44, cy - 36, 88, 72, 10);
       const std::vector<Point> outline = {{cx - 30, cy - 28}, {cx + 30, cy - 28}, {cx + 36, cy - 22},
                                           {cx + 36, cy + 22}, {cx + 30, cy + 28}, {cx - 30, cy + 28},
@@ -454,7 +454,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 29: {  // Sun amber: a round amber holding a sunbeam, in a gold sunburst.
-      Mask burst = blank(), stone = blank(), beam = blank();
+      Mask burst = objects::blank(), stone = objects::blank(), beam = objects::blank();
       addPolygon(burst, starPoints(cx, cy, 16, 52, 38, -90));
       addEllipse(stone, cx, cy, 32, 32);
       addPolygon(beam, {{cx - 26, cy - 22}, {cx - 18, cy - 30}, {cx + 28, cy + 16}, {cx + 20, cy + 26}});
@@ -469,7 +469,7 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 32: {  // Keeper's tongs: long iron wick tongs, a spring bow at one end, flat jaws at the other, a brass collar.
       const Frame f(cx - 44, cy + 42, -45);
-      Mask bow = blank(), arms = blank(), jaws = blank(), collar = blank();
+      Mask bow = objects::blank(), arms = objects::blank(), jaws = objects::blank(), collar = objects::blank();
       const Point b = f.at(0, 0);
       addRing(bow, b.x, b.y, 11, 6);
       for (float side : {-1.0f, 1.0f}) {
@@ -478,7 +478,7 @@ void drawObject(Canvas& c, int id, float cy) {
         addPolygon(jaws, {f.at(96, 7 * side), f.at(118, 5 * side), f.at(121, 1.5f * side), f.at(96, 1.5f * side)});
       }
       bow = subtracted(bow, [&] {
-        Mask gap = blank();
+        Mask gap = objects::blank();
         addPolygon(gap, f.quad(4, -4, 14, 4));
         return gap;
       }());
@@ -486,7 +486,7 @@ void drawObject(Canvas& c, int id, float cy) {
       const Mask metal = united(united(bow, arms), jaws);
       shadow(c, united(metal, collar));
       iron(c, metal, cy - 46, cy + 50);
-      Mask shine = blank();
+      Mask shine = objects::blank();
       for (float side : {-1.0f, 1.0f}) f.capsule(shine, 14, 6 * side - 1.5f, 56, 11 * side - 1.5f, 0.8f);
       c.fill(intersected(shine, arms), solid(kWhite), Blend::Over, 0.55f);
       gold(c, collar, cy - 20, cy + 20);
@@ -494,7 +494,7 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 35: {  // Bell mallet: a round oak head bound with two leather bands, on a handle with a leather grip.
       const Frame handle(cx - 42, cy + 46, -50), head(cx + 18, cy - 20, 40);
-      Mask shaft = blank(), grip = blank(), body = blank(), face = blank(), bands = blank(), stitches = blank();
+      Mask shaft = objects::blank(), grip = objects::blank(), body = objects::blank(), face = objects::blank(), bands = objects::blank(), stitches = objects::blank();
       handle.capsule(shaft, 0, 0, 86, 0, 5.5f);
       addPolygon(body, head.quad(-30, -19, 30, 19));
       addPolygon(face, head.ellipse(30, 0, 7, 19));
@@ -523,7 +523,7 @@ void drawObject(Canvas& c, int id, float cy) {
       ink(c, intersected(bands, body), 0.8f, 0.6f);
       ink(c, body);
       c.fill(face, radialGradient(head.at(30, 0).x, head.at(30, 0).y, 20, {{0, rgb(0xE8C490)}, {1, rgb(0xB08450)}}));
-      Mask rings = blank();
+      Mask rings = objects::blank();
       for (float r : {5.0f, 10.0f, 15.0f}) {
         auto ring = head.ellipse(30, 0, 7 * r / 19, r, 24);
         ring.push_back(ring.front());
@@ -535,7 +535,7 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 36: {  // Hand mirror: an oval glass in a beaded silver frame with a sapphire, on a turned silver handle.
       const float my = cy - 14;
-      Mask frame = blank(), glass = blank(), handle = blank(), knob = blank(), beads = blank();
+      Mask frame = objects::blank(), glass = objects::blank(), handle = objects::blank(), knob = objects::blank(), beads = objects::blank();
       addEllipse(frame, cx, my, 36, 42);
       addEllipse(glass, cx, my, 27, 33);
       addPolygon(handle, {{cx - 8, my + 38}, {cx + 8, my + 38}, {cx + 5, cy + 46}, {cx - 5, cy + 46}});
@@ -552,7 +552,7 @@ void drawObject(Canvas& c, int id, float cy) {
       c.fill(intersected(beads, frame), solid(kWhite), Blend::Over, 0.8f);
       c.fill(glass, linearGradient(cx - 27, my - 33, cx + 27, my + 33,
                                    {{0, rgb(0xE4F4FF)}, {0.55f, rgb(0x8AB4D8)}, {1, rgb(0x3A5A88)}}));
-      Mask streaks = blank();
+      Mask streaks = objects::blank();
       addPolygon(streaks, {{cx - 30, my - 2}, {cx - 4, my - 36}, {cx + 6, my - 36}, {cx - 22, my + 6}});
       addPolygon(streaks, {{cx - 18, my + 18}, {cx + 14, my - 24}, {cx + 19, my - 20}, {cx - 12, my + 22}});
       c.fill(intersected(blurred(streaks, 1.5f), glass), solid(kWhite), Blend::Over, 0.6f);
@@ -563,7 +563,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     case 5: {  // Loaf of bread: a scored golden loaf, dusted with flour.
-      Mask loaf = blank(), dome = blank(), above = blank();
+      Mask loaf = objects::blank(), dome = objects::blank(), above = objects::blank();
       addEllipse(dome, cx, cy + 10, 52, 36);
       addRect(above, 0, 0, kSize, cy + 22);
       addEllipse(loaf, cx, cy + 22, 50, 11);
@@ -572,7 +572,7 @@ void drawObject(Canvas& c, int id, float cy) {
       shadow(c, loaf);
       c.fill(loaf,
              radialGradient(cx - 14, cy - 14, 70, {{0, rgb(0xF4C878)}, {0.45f, rgb(0xD08A3A)}, {1, rgb(0x7A4016)}}));
-      Mask scores = blank();
+      Mask scores = objects::blank();
       for (float k : {-1.0f, 0.0f, 1.0f}) {
         const Frame f(cx + 26 * k - 8, cy - 4 + 4 * std::fabs(k), -60);
         addPolygon(scores, f.ellipse(0, 0, 16, 4.5f, 20));
@@ -581,7 +581,7 @@ void drawObject(Canvas& c, int id, float cy) {
       c.fill(scores, linearGradient(0, cy - 24, 0, cy + 14, {{0, rgb(0xFFF0C8)}, {1, rgb(0xE8C080)}}));
       ink(c, scores, 1, 0.5f);
       bevel(c, loaf, 7, 0.5f);
-      Mask flour = blank();
+      Mask flour = objects::blank();
       for (std::uint32_t k = 0; k < 26; ++k)
         addEllipse(flour, cx - 34 + 68 * hash01(k, 1, 5), cy - 20 + 26 * hash01(k, 2, 5), 1.6f, 1.6f);
       c.fill(intersected(blurred(flour, 1), loaf), solid(kWhite), Blend::Over, 0.7f);
@@ -592,7 +592,7 @@ void drawObject(Canvas& c, int id, float cy) {
       const float py = cy + 2;
       for (float side : {1.0f, -1.0f}) {  // the back half first
         const Frame f(cx, py, -90 - 20 * side);
-        Mask blade = blank(), bow = blank(), hole = blank();
+        Mask blade = objects::blank(), bow = objects::blank(), hole = objects::blank();
         addPolygon(blade,
                    {f.at(-4, -5 * side), f.at(26, -5.5f * side), f.at(56, 0), f.at(28, 4 * side), f.at(-4, 5 * side)});
         f.capsule(blade, 0, 0, -32, 0, 4);
@@ -601,11 +601,11 @@ void drawObject(Canvas& c, int id, float cy) {
         const Mask half = subtracted(united(blade, bow), hole);
         if (side > 0) shadow(c, half);
         silver(c, half, py - 56, py + 60);
-        Mask edge = blank();
+        Mask edge = objects::blank();
         f.capsule(edge, 4, -3 * side, 50, -1 * side, 0.8f);
         c.fill(intersected(edge, half), solid(kWhite), Blend::Over, 0.7f);
       }
-      Mask screw = blank(), slot = blank();
+      Mask screw = objects::blank(), slot = objects::blank();
       addEllipse(screw, cx, py, 5.5f, 5.5f);
       addCapsule(slot, cx - 3, py + 2, cx + 3, py - 2, 0.8f);
       gold(c, screw, py - 6, py + 6);
@@ -614,7 +614,7 @@ void drawObject(Canvas& c, int id, float cy) {
       return;
     }
     default: {  // 30, Moon pearl: a white pearl glowing softly in a silver crescent moon.
-      Mask moon = blank(), cut = blank(), halo = blank();
+      Mask moon = objects::blank(), cut = objects::blank(), halo = objects::blank();
       addEllipse(moon, cx - 6, cy, 48, 48);
       addEllipse(cut, cx + 14, cy - 8, 42, 42);
       moon = subtracted(moon, cut);

@@ -53,7 +53,7 @@ std::vector<Point> quadraticLine(Point a, Point control, Point b, int steps) {
 
 // Twisted strands: slanted grooves every few pixels along the rope's centre line.
 Mask ropeGrooves(const std::vector<Point>& line, float half) {
-  Mask m = blank();
+  Mask m = objects::blank();
   float carried = 0;
   for (std::size_t k = 1; k < line.size(); ++k) {
     const Point a = line[k - 1], b = line[k];
@@ -89,7 +89,7 @@ void ropeCoil(Canvas& c, float cx, float cy, float inner, float outer, float squ
   for (float a = 0; a <= span; a += 0.08f) line.push_back(at(a));
   const Point last = line.back();
   appendQuadratic(line, last, {(last.x + end.x) / 2 + 6, std::max(last.y, end.y) + 4}, end, 12);
-  Mask rope = blank(), gaps = blank(), hole = blank();
+  Mask rope = objects::blank(), gaps = objects::blank(), hole = objects::blank();
   addPolyline(rope, line, 2 * half);
   const float pitch = (outer - inner) / turns;
   for (float a = 0; a + 2 * kPi <= span; a += 0.08f) {
@@ -102,7 +102,7 @@ void ropeCoil(Canvas& c, float cx, float cy, float inner, float outer, float squ
   shadow(c, rope);
   paintRope(c, rope, ropeGrooves(line, half), cy - outer * squash, cy + outer * squash);
   c.fill(intersected(gaps, rope), solid(palette::ink), Blend::Over, 0.75f);
-  Mask whipping = blank();
+  Mask whipping = objects::blank();
   addEllipse(whipping, end.x, end.y, half + 0.5f, half + 0.5f);
   c.fill(whipping, linearGradient(0, end.y - half, 0, end.y + half, {{0, rgb(0xF0E4C8)}, {1, rgb(0x9A8A6A)}}));
   ink(c, whipping, 1, 0.7f);
@@ -114,14 +114,14 @@ void facetStone(Canvas& c, const Mask& stone, const std::vector<Point>& outline,
   const std::size_t n = outline.size();
   for (std::size_t k = 0; k < n; ++k) {
     const Point a = outline[k], b = outline[(k + 1) % n];
-    Mask face = blank();
+    Mask face = objects::blank();
     addPolygon(face, {apex, a, b});
     // Facing up-left is lit, facing down-right is in shade.
     const float mx = (a.x + b.x) / 2 - apex.x, my = (a.y + b.y) / 2 - apex.y;
     const float facing = -(mx * 0.7f + my * 0.7f) / std::max(1.0f, std::hypot(mx, my));
     c.fill(intersected(face, stone), solid(base.scaled(1 + light * facing)));
   }
-  Mask ridges = blank();
+  Mask ridges = objects::blank();
   for (const Point& p : outline) addCapsule(ridges, apex.x, apex.y, p.x, p.y, 0.6f);
   c.fill(intersected(ridges, stone), solid(kWhite), Blend::Over, 0.3f);
   bevel(c, stone, 3, 0.55f);
@@ -129,7 +129,7 @@ void facetStone(Canvas& c, const Mask& stone, const std::vector<Point>& outline,
 
 void drawKey(Canvas& c) {  // a heavy iron key: a ring bow with three lobes, a turned collar, a toothed bit
   const Frame f(34, 82, -34);
-  Mask metal = blank(), holes = blank(), collar = blank();
+  Mask metal = objects::blank(), holes = objects::blank(), collar = objects::blank();
   addPolygon(metal, f.ellipse(0, 0, 17, 17, 40));
   addPolygon(holes, f.ellipse(0, 0, 8, 8, 32));
   for (float a : {90.0f, 180.0f, 270.0f}) {
@@ -146,7 +146,7 @@ void drawKey(Canvas& c) {  // a heavy iron key: a ring bow with three lobes, a t
   metal = subtracted(metal, holes);
   shadow(c, united(metal, collar));
   iron(c, metal, 30, 110);
-  Mask shine = blank();
+  Mask shine = objects::blank();
   f.capsule(shine, 26, -2.2f, 86, -2.2f, 1.4f);
   c.fill(intersected(shine, metal), solid(kWhite), Blend::Over, 0.5f);
   iron(c, collar, 30, 100);
@@ -156,7 +156,7 @@ void drawKey(Canvas& c) {  // a heavy iron key: a ring bow with three lobes, a t
 
 void drawLantern(Canvas& c) {  // a brass lantern, unlit: a glass chamber in a brass cage, a dry wick inside
   const float cx = 64;
-  Mask ring = blank(), cap = blank(), base = blank(), glass = blank(), bars = blank(), wick = blank();
+  Mask ring = objects::blank(), cap = objects::blank(), base = objects::blank(), glass = objects::blank(), bars = objects::blank(), wick = objects::blank();
   addRing(ring, cx, 14, 9, 5);
   addPolygon(cap, {{cx - 26, 40}, {cx - 16, 26}, {cx + 16, 26}, {cx + 26, 40}});
   addRoundRect(cap, cx - 7, 20, 14, 8, 3);
@@ -169,11 +169,11 @@ void drawLantern(Canvas& c) {  // a brass lantern, unlit: a glass chamber in a b
   shadow(c, united(united(cap, base), glass));
   c.fill(glass, linearGradient(cx - 22, 44, cx + 22, 96,
                                {{0, rgb(0xE0ECF0, 0.85f)}, {0.5f, rgb(0x8AA4B0, 0.75f)}, {1, rgb(0x4A5A68, 0.85f)}}));
-  Mask fount = blank();
+  Mask fount = objects::blank();
   addEllipse(fount, cx, 92, 12, 6);
   c.fill(fount, solid(rgb(0x6A4A20)));
   c.fill(wick, solid(rgb(0x3A2A1A)));
-  Mask streaks = blank();
+  Mask streaks = objects::blank();
   addPolygon(streaks, {{cx - 18, 80}, {cx - 10, 48}, {cx - 6, 48}, {cx - 14, 80}});
   c.fill(intersected(blurred(streaks, 1.2f), glass), solid(kWhite), Blend::Over, 0.55f);
   ink(c, glass, 1, 0.6f);
@@ -185,7 +185,7 @@ void drawLantern(Canvas& c) {  // a brass lantern, unlit: a glass chamber in a b
 
 void drawLetter(Canvas& c) {  // a folded letter closed with a red wax seal
   const Frame f(64, 64, -8);
-  Mask sheet = blank(), flap = blank(), folds = blank();
+  Mask sheet = objects::blank(), flap = objects::blank(), folds = objects::blank();
   addPolygon(sheet, f.quad(-48, -31, 48, 31));
   addPolygon(flap, {f.at(-48, -31), f.at(48, -31), f.at(0, 7)});
   addPolyline(folds, {f.at(-48, 31), f.at(-4, 0)}, 1);
@@ -201,14 +201,14 @@ void drawLetter(Canvas& c) {  // a folded letter closed with a red wax seal
   ink(c, sheet, 1.2f, 0.8f);
   // The seal: a blot of wax with a few runs, pressed with a ring and a star.
   const Point s = f.at(0, 5);
-  Mask wax = blank();
+  Mask wax = objects::blank();
   addEllipse(wax, s.x, s.y, 14, 13);
   for (int k = 0; k < 7; ++k) {
     const float a = k * 2 * kPi / 7 + 0.4f;
     addEllipse(wax, s.x + 12 * std::cos(a), s.y + 12 * std::sin(a), 4 + 1.5f * (k % 3), 4 + 1.5f * (k % 3));
   }
   wax = blurred(wax, 1);
-  Mask press = blank(), mark = blank();
+  Mask press = objects::blank(), mark = objects::blank();
   addRing(press, s.x, s.y, 9.5f, 7.5f);
   addPolygon(mark, starPoints(s.x, s.y, 5, 6, 2.6f));
   c.fill(wax, radialGradient(s.x - 5, s.y - 6, 22, {{0, rgb(0xF05A5A)}, {0.45f, palette::ruby}, {1, rgb(0x5A0612)}}));
@@ -220,7 +220,7 @@ void drawLetter(Canvas& c) {  // a folded letter closed with a red wax seal
 
 void drawGroat(Canvas& c) {  // a silver groat: a thick milled coin, a beaded rim and the king's star
   const float cx = 64, cy = 60;
-  Mask edge = blank(), face = blank(), rim = blank(), beads = blank(), star = blank(), mill = blank();
+  Mask edge = objects::blank(), face = objects::blank(), rim = objects::blank(), beads = objects::blank(), star = objects::blank(), mill = objects::blank();
   addEllipse(edge, cx, cy + 6, 44, 42);
   addEllipse(face, cx, cy, 44, 42);
   addRing(rim, cx, cy, 44, 38);
@@ -257,7 +257,7 @@ void drawHerb(Canvas& c) {  // a bunch of marsh herb: grey-green leaves on three
   const Point foot{64, 116};
   const Stem stems[] = {{{30, 24}, -1}, {{90, 22}, 1}, {{62, 10}, 0}};
   for (const Stem& s : stems) {
-    Mask stalk = blank(), leaves = blank(), veins = blank(), buds = blank();
+    Mask stalk = objects::blank(), leaves = objects::blank(), veins = objects::blank(), buds = objects::blank();
     const Point bend{(foot.x + s.tip.x) / 2 + 6 * s.turn, (foot.y + s.tip.y) / 2};
     const auto line = quadraticLine(foot, bend, s.tip, 16);
     addPolyline(stalk, line, 2.8f);
@@ -284,7 +284,7 @@ void drawHerb(Canvas& c) {  // a bunch of marsh herb: grey-green leaves on three
     c.fill(buds, radialGradient(s.tip.x - 2, s.tip.y - 4, 8, {{0, rgb(0xE8D4F4)}, {1, rgb(0x8A6AAA)}}));
     ink(c, buds, 0.8f, 0.7f);
   }
-  Mask twine = blank();
+  Mask twine = objects::blank();
   for (float y : {98.0f, 102.0f, 106.0f}) addCapsule(twine, 56, y - 1, 72, y + 1, 3.4f);
   addCapsule(twine, 71, 102, 80, 113, 2);
   addCapsule(twine, 71, 102, 84, 105, 2);
@@ -296,7 +296,7 @@ void drawHorn(Canvas& c) {  // the warden's hunting horn: an ox horn with brass 
   const Point mouth{106, 38}, bell{26, 46};
   const auto line = quadraticLine(mouth, {76, 120}, bell, 40);
   const auto half = [](float t) { return 3.5f + 15.5f * std::pow(t, 1.6f); };
-  Mask strap = blank(), horn = blank(), bands = blank(), tip = blank(), opening = blank();
+  Mask strap = objects::blank(), horn = objects::blank(), bands = objects::blank(), tip = objects::blank(), opening = objects::blank();
   addPolyline(strap, quadraticLine(line[12], {66, 4}, line[36], 20), 4.5f);
   addPolygon(horn, tubeOutline(line, half));
   for (std::size_t k : {std::size_t{12}, std::size_t{36}}) {
@@ -321,7 +321,7 @@ void drawHorn(Canvas& c) {  // the warden's hunting horn: an ox horn with brass 
   ink(c, strap, 1, 0.8f);
   c.fill(horn, linearGradient(bell.x, bell.y, mouth.x, mouth.y,
                               {{0, rgb(0xF8EED4)}, {0.45f, rgb(0xE0C48A)}, {0.8f, rgb(0x9A6A34)}, {1, rgb(0x3A2414)}}));
-  Mask streaks = blank();
+  Mask streaks = objects::blank();
   for (int k = 0; k < 5; ++k) {
     const float t = 0.3f + 0.12f * k;
     addPolyline(
@@ -344,13 +344,13 @@ void drawSpyglass(Canvas& c) {  // a brass spyglass: three drawn tubes, banded j
     float u0, u1, r;
   };
   const Tube tubes[] = {{0, 12, 6}, {10, 40, 8}, {38, 70, 11.5f}, {68, 112, 15}};
-  Mask all = blank();
+  Mask all = objects::blank();
   for (const Tube& t : tubes) addPolygon(all, f.quad(t.u0, -t.r, t.u1, t.r));
   addPolygon(all, f.ellipse(114, 0, 4, 17));
   addPolygon(all, f.quad(106, -17, 114, 17));
   shadow(c, all);
   for (const Tube& t : tubes) {
-    Mask body = blank(), band = blank();
+    Mask body = objects::blank(), band = objects::blank();
     addPolygon(body, f.quad(t.u0, -t.r, t.u1, t.r));
     addPolygon(band, f.quad(t.u1 - 4, -t.r - 1.5f, t.u1, t.r + 1.5f));
     c.fill(body, brassAcross(f, t.u0, t.r));
@@ -359,7 +359,7 @@ void drawSpyglass(Canvas& c) {  // a brass spyglass: three drawn tubes, banded j
     c.fill(band, solid(kBrassDeep), Blend::Over, 0.15f);
     ink(c, band, 0.9f, 0.8f);
   }
-  Mask grip = blank(), stitches = blank();
+  Mask grip = objects::blank(), stitches = objects::blank();
   addPolygon(grip, f.quad(76, -15.5f, 100, 15.5f));
   for (float u = 79; u < 100; u += 5) {
     const Point a = f.at(u, -13), b = f.at(u + 2, 13);
@@ -368,7 +368,7 @@ void drawSpyglass(Canvas& c) {  // a brass spyglass: three drawn tubes, banded j
   c.fill(grip, across(f, 88, 15.5f, {{0, rgb(0x9A6438)}, {0.5f, rgb(0x6A3A1E)}, {1, rgb(0x2E1608)}}));
   c.fill(intersected(stitches, grip), solid(rgb(0xF0DCA8)), Blend::Over, 0.6f);
   ink(c, grip, 1, 0.8f);
-  Mask hood = blank(), lens = blank();
+  Mask hood = objects::blank(), lens = objects::blank();
   addPolygon(hood, f.quad(106, -17, 114, 17));
   addPolygon(hood, f.ellipse(114, 0, 4, 17));
   addPolygon(lens, f.ellipse(114.5f, 0, 2.6f, 13));
@@ -377,7 +377,7 @@ void drawSpyglass(Canvas& c) {  // a brass spyglass: three drawn tubes, banded j
   const Point l = f.at(114.5f, 0);
   c.fill(lens, radialGradient(l.x - 3, l.y - 6, 16, {{0, rgb(0xE8F6FF)}, {0.5f, rgb(0x6A9AC8)}, {1, rgb(0x1A3A6A)}}));
   ink(c, lens, 0.8f, 0.7f);
-  Mask shine = blank();
+  Mask shine = objects::blank();
   f.capsule(shine, 2, -4, 110, -9.5f, 1.4f);
   c.fill(intersected(shine, subtracted(all, grip)), solid(kWhite), Blend::Over, 0.55f);
   sparkle(c, l.x - 1, l.y - 6, 9, kWhite, 0.9f);
@@ -394,7 +394,7 @@ void blackGlass(Canvas& c, const Mask& glass, const std::vector<Point>& outline,
 void drawSplinter(Canvas& c) {  // a splinter of black glass, its foot bound in sailcloth and twine
   const Frame f(30, 106, -56);
   const std::vector<Point> shard = {f.at(30, -8), f.at(72, -9.5f), f.at(114, -1), f.at(88, 6.5f), f.at(30, 8)};
-  Mask glass = blank(), cloth = blank(), wraps = blank(), twine = blank();
+  Mask glass = objects::blank(), cloth = objects::blank(), wraps = objects::blank(), twine = objects::blank();
   addPolygon(glass, shard);
   addPolygon(cloth, {f.at(-6, 0), f.at(-2, -12), f.at(6, -15), f.at(44, -14), f.at(58, -20), f.at(53, -8), f.at(60, 0),
                      f.at(53, 8), f.at(57, 19), f.at(44, 14), f.at(6, 15), f.at(-2, 12)});
@@ -423,7 +423,7 @@ void drawSplinter(Canvas& c) {  // a splinter of black glass, its foot bound in 
 
 // A smoked herring hanging head down from its tail, along `f` (u from the tail to the snout).
 void herring(Canvas& c, const Frame& f, std::uint32_t seed) {
-  Mask body = blank(), tail = blank(), fin = blank(), gill = blank(), eye = blank(), scales = blank();
+  Mask body = objects::blank(), tail = objects::blank(), fin = objects::blank(), gill = objects::blank(), eye = objects::blank(), scales = objects::blank();
   std::vector<Point> outline;
   for (int k = 0; k <= 24; ++k) {
     const float u = 12 + 88.0f * k / 24;
@@ -452,13 +452,13 @@ void herring(Canvas& c, const Frame& f, std::uint32_t seed) {
   c.fill(body,
          across(f, 50, 13, {{0, rgb(0x5A3414)}, {0.3f, rgb(0xA8682A)}, {0.65f, rgb(0xE8B060)}, {1, rgb(0xF4D8A0)}}));
   c.fill(intersected(scales, body), solid(rgb(0x6A3A14)), Blend::Over, 0.3f);
-  Mask sheen = blank();
+  Mask sheen = objects::blank();
   f.capsule(sheen, 24, -4, 80, -5, 3.5f);
   c.fill(intersected(blurred(sheen, 1.5f), body), solid(rgb(0xFFF0C8)), Blend::Over, 0.55f);
   c.fill(gill, solid(rgb(0x4A2810)), Blend::Over, 0.7f);
   bevel(c, body, 5, 0.55f);
   c.fill(eye, radialGradient(e.x - 1, e.y - 1, 4, {{0, rgb(0xFFF4D0)}, {1, rgb(0xB08A40)}}));
-  Mask pupil = blank();
+  Mask pupil = objects::blank();
   addEllipse(pupil, e.x, e.y, 1.5f, 1.5f);
   c.fill(pupil, solid(palette::ink));
   ink(c, body, 1.3f, 0.9f);
@@ -466,13 +466,13 @@ void herring(Canvas& c, const Frame& f, std::uint32_t seed) {
 }
 
 void drawFish(Canvas& c) {  // two smoked herrings hung by their tails on a loop of twine
-  Mask twine = blank(), knot = blank();
+  Mask twine = objects::blank(), knot = objects::blank();
   addPolyline(twine, quadraticLine({56, 20}, {64, -2}, {72, 20}, 12), 2.2f);
   addEllipse(knot, 64, 20, 4, 3);
   herring(c, Frame(52, 16, 104), 1);
   herring(c, Frame(76, 16, 76), 2);
   c.fill(united(twine, knot), linearGradient(0, 4, 0, 24, {{0, rgb(0xE8D2A0)}, {1, rgb(0x9A7A4A)}}));
-  Mask wraps = blank();
+  Mask wraps = objects::blank();
   addCapsule(wraps, 48, 22, 80, 22, 4.5f);
   c.fill(wraps, linearGradient(0, 18, 0, 26, {{0, rgb(0xE8D2A0)}, {1, rgb(0x9A7A4A)}}));
   ink(c, united(united(twine, knot), wraps), 0.9f, 0.85f);
@@ -481,7 +481,7 @@ void drawFish(Canvas& c) {  // two smoked herrings hung by their tails on a loop
 void drawScroll(Canvas& c) {  // the copy of the rite: a rolled parchment tied with a red ribbon and sealed
   const Frame f(14, 90, -24);
   const float r = 16, len = 98;
-  Mask roll = blank(), end = blank(), curls = blank(), edge = blank();
+  Mask roll = objects::blank(), end = objects::blank(), curls = objects::blank(), edge = objects::blank();
   addPolygon(roll, f.quad(0, -r, len, r));
   addPolygon(roll, f.ellipse(0, 0, 5, r));
   addPolygon(end, f.ellipse(len, 0, 5.5f, r));
@@ -502,7 +502,7 @@ void drawScroll(Canvas& c) {  // the copy of the rite: a rolled parchment tied w
   c.fill(intersected(curls, end), solid(rgb(0x7A5A2A)), Blend::Over, 0.7f);
   ink(c, end, 1.1f, 0.85f);
   // The ribbon round its middle, a bow and two tails, and a small seal on the knot.
-  Mask band = blank(), bow = blank(), tails = blank(), seal = blank();
+  Mask band = objects::blank(), bow = objects::blank(), tails = objects::blank(), seal = objects::blank();
   addPolygon(band, f.quad(46, -r - 1, 55, r + 1));
   const Point k = f.at(50, r - 2);
   addPolygon(tails,
@@ -522,7 +522,7 @@ void drawScroll(Canvas& c) {  // the copy of the rite: a rolled parchment tied w
   bevel(c, tails, 2, 0.5f);
   ink(c, tails, 1, 0.85f);
   c.fill(bow, red);
-  Mask inner = blank();
+  Mask inner = objects::blank();
   addPolygon(inner, loops.ellipse(-11, 3, 5, 2.2f, 16));
   addPolygon(inner, loops.ellipse(11, 3, 5, 2.2f, 16));
   c.fill(intersected(inner, bow), solid(rgb(0x3A0610)), Blend::Over, 0.7f);
@@ -536,7 +536,7 @@ void drawScroll(Canvas& c) {  // the copy of the rite: a rolled parchment tied w
 
 void drawTorch(Canvas& c) {  // a pine torch: a pine stave, its head wrapped in resin-soaked cloth, burning
   const Frame f(41, 117, -68);
-  Mask stave = blank(), wrap = blank(), bands = blank(), flame = blank(), core = blank();
+  Mask stave = objects::blank(), wrap = objects::blank(), bands = objects::blank(), flame = objects::blank(), core = objects::blank();
   addPolygon(stave, {f.at(0, -4.5f), f.at(52, -6), f.at(52, 6), f.at(0, 4.5f)});
   addPolygon(stave, f.ellipse(0, 0, 2, 4.5f, 16));
   addPolygon(wrap, {f.at(42, -9), f.at(64, -11.5f), f.at(68, 0), f.at(64, 11.5f), f.at(42, 9)});
@@ -580,7 +580,7 @@ void drawGlimmerstone(Canvas& c, bool alive) {
             : std::vector<Point>{{cx - 2, 18},  {cx + 26, 40}, {cx + 30, 80}, {cx + 18, 92}, {cx + 8, 84},
                                  {cx - 2, 102}, {cx - 14, 90}, {cx - 28, 96}, {cx - 32, 72}, {cx - 26, 38}};
   const Point apex{cx - 4, alive ? 52.0f : 56.0f};
-  Mask stone = blank(), rune = blank();
+  Mask stone = objects::blank(), rune = objects::blank();
   addPolygon(stone, outline);
   const float ry = alive ? 70 : 62;
   // The rune: a staff with a ring through it and two branches below.
@@ -611,7 +611,7 @@ void drawGlimmerstone(Canvas& c, bool alive) {
 void drawShard(Canvas& c) {  // the last black shard: broad jagged obsidian breathing violet whispers
   const std::vector<Point> outline = {{58, 8},   {80, 36},  {76, 52}, {94, 70}, {84, 118},
                                       {62, 104}, {46, 112}, {36, 72}, {44, 40}};
-  Mask glass = blank(), wisps = blank();
+  Mask glass = objects::blank(), wisps = objects::blank();
   addPolygon(glass, outline);
   for (int k = 0; k < 3; ++k) {
     std::vector<Point> line;
@@ -635,10 +635,10 @@ void drawGrapnel(Canvas& c) {  // a coil of rope tied to the eye of an iron grap
   ropeCoil(c, 40, 92, 8, 32, 0.7f, {66, 102}, 5.5f);
   const Frame f(70, 104, -62);
   const float top = 78;
-  Mask hook = blank(), eye = blank();
+  Mask hook = objects::blank(), eye = objects::blank();
   f.capsule(hook, 8, 0, top, 0, 8);
   // Four tines: the pair across the picture and, shorter, the pair pointing at and away from the eye.
-  Mask back = blank();
+  Mask back = objects::blank();
   for (float side : {-1.0f, 1.0f, -0.45f, 0.45f}) {
     const bool near = std::fabs(side) < 1;
     std::vector<Point> tine;
@@ -664,7 +664,7 @@ void drawGrapnel(Canvas& c) {  // a coil of rope tied to the eye of an iron grap
   iron(c, back, 6, 100);
   c.fill(back, solid(rgb(0x1A1C24)), Blend::Over, 0.35f);
   iron(c, united(hook, eye), 6, 100);
-  Mask shine = blank();
+  Mask shine = objects::blank();
   f.capsule(shine, 12, -1.8f, top - 6, -1.8f, 1.4f);
   c.fill(intersected(shine, hook), solid(kWhite), Blend::Over, 0.6f);
   const Point glint = f.at(top, -2);
