@@ -494,7 +494,8 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 35: {  // Bell mallet: a round oak head bound with two leather bands, on a handle with a leather grip.
       const Frame handle(cx - 42, cy + 46, -50), head(cx + 18, cy - 20, 40);
-      Mask shaft = objects::blank(), grip = objects::blank(), body = objects::blank(), face = objects::blank(), bands = objects::blank(), stitches = objects::blank();
+      Mask shaft = objects::blank(), grip = objects::blank(), body = objects::blank(), face = objects::blank(),
+           bands = objects::blank(), stitches = objects::blank();
       handle.capsule(shaft, 0, 0, 86, 0, 5.5f);
       addPolygon(body, head.quad(-30, -19, 30, 19));
       addPolygon(face, head.ellipse(30, 0, 7, 19));
@@ -535,7 +536,8 @@ void drawObject(Canvas& c, int id, float cy) {
     }
     case 36: {  // Hand mirror: an oval glass in a beaded silver frame with a sapphire, on a turned silver handle.
       const float my = cy - 14;
-      Mask frame = objects::blank(), glass = objects::blank(), handle = objects::blank(), knob = objects::blank(), beads = objects::blank();
+      Mask frame = objects::blank(), glass = objects::blank(), handle = objects::blank(), knob = objects::blank(),
+           beads = objects::blank();
       addEllipse(frame, cx, my, 36, 42);
       addEllipse(glass, cx, my, 27, 33);
       addPolygon(handle, {{cx - 8, my + 38}, {cx + 8, my + 38}, {cx + 5, cy + 46}, {cx - 5, cy + 46}});

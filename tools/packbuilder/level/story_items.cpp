@@ -156,7 +156,8 @@ void drawKey(Canvas& c) {  // a heavy iron key: a ring bow with three lobes, a t
 
 void drawLantern(Canvas& c) {  // a brass lantern, unlit: a glass chamber in a brass cage, a dry wick inside
   const float cx = 64;
-  Mask ring = objects::blank(), cap = objects::blank(), base = objects::blank(), glass = objects::blank(), bars = objects::blank(), wick = objects::blank();
+  Mask ring = objects::blank(), cap = objects::blank(), base = objects::blank(), glass = objects::blank(),
+       bars = objects::blank(), wick = objects::blank();
   addRing(ring, cx, 14, 9, 5);
   addPolygon(cap, {{cx - 26, 40}, {cx - 16, 26}, {cx + 16, 26}, {cx + 26, 40}});
   addRoundRect(cap, cx - 7, 20, 14, 8, 3);
@@ -220,7 +221,8 @@ void drawLetter(Canvas& c) {  // a folded letter closed with a red wax seal
 
 void drawGroat(Canvas& c) {  // a silver groat: a thick milled coin, a beaded rim and the king's star
   const float cx = 64, cy = 60;
-  Mask edge = objects::blank(), face = objects::blank(), rim = objects::blank(), beads = objects::blank(), star = objects::blank(), mill = objects::blank();
+  Mask edge = objects::blank(), face = objects::blank(), rim = objects::blank(), beads = objects::blank(),
+       star = objects::blank(), mill = objects::blank();
   addEllipse(edge, cx, cy + 6, 44, 42);
   addEllipse(face, cx, cy, 44, 42);
   addRing(rim, cx, cy, 44, 38);
@@ -296,7 +298,8 @@ void drawHorn(Canvas& c) {  // the warden's hunting horn: an ox horn with brass 
   const Point mouth{106, 38}, bell{26, 46};
   const auto line = quadraticLine(mouth, {76, 120}, bell, 40);
   const auto half = [](float t) { return 3.5f + 15.5f * std::pow(t, 1.6f); };
-  Mask strap = objects::blank(), horn = objects::blank(), bands = objects::blank(), tip = objects::blank(), opening = objects::blank();
+  Mask strap = objects::blank(), horn = objects::blank(), bands = objects::blank(), tip = objects::blank(),
+       opening = objects::blank();
   addPolyline(strap, quadraticLine(line[12], {66, 4}, line[36], 20), 4.5f);
   addPolygon(horn, tubeOutline(line, half));
   for (std::size_t k : {std::size_t{12}, std::size_t{36}}) {
@@ -423,7 +426,8 @@ void drawSplinter(Canvas& c) {  // a splinter of black glass, its foot bound in 
 
 // A smoked herring hanging head down from its tail, along `f` (u from the tail to the snout).
 void herring(Canvas& c, const Frame& f, std::uint32_t seed) {
-  Mask body = objects::blank(), tail = objects::blank(), fin = objects::blank(), gill = objects::blank(), eye = objects::blank(), scales = objects::blank();
+  Mask body = objects::blank(), tail = objects::blank(), fin = objects::blank(), gill = objects::blank(),
+       eye = objects::blank(), scales = objects::blank();
   std::vector<Point> outline;
   for (int k = 0; k <= 24; ++k) {
     const float u = 12 + 88.0f * k / 24;
@@ -536,7 +540,8 @@ void drawScroll(Canvas& c) {  // the copy of the rite: a rolled parchment tied w
 
 void drawTorch(Canvas& c) {  // a pine torch: a pine stave, its head wrapped in resin-soaked cloth, burning
   const Frame f(41, 117, -68);
-  Mask stave = objects::blank(), wrap = objects::blank(), bands = objects::blank(), flame = objects::blank(), core = objects::blank();
+  Mask stave = objects::blank(), wrap = objects::blank(), bands = objects::blank(), flame = objects::blank(),
+       core = objects::blank();
   addPolygon(stave, {f.at(0, -4.5f), f.at(52, -6), f.at(52, 6), f.at(0, 4.5f)});
   addPolygon(stave, f.ellipse(0, 0, 2, 4.5f, 16));
   addPolygon(wrap, {f.at(42, -9), f.at(64, -11.5f), f.at(68, 0), f.at(64, 11.5f), f.at(42, 9)});
