@@ -42,6 +42,7 @@ if(qh-tests_TESTS)
     "^MatchThreeHelp\\.TheFirstMessageFramesAPair"                            # OnABoardDownToTheBottomEdge
     "^SpellsOnTheLevel\\.(TheSolverCastsTheSpells|ACastWhileCastEffects|TheAutoShuffleRuns)"  # Vanish
     "^ByTheSolvers/SolvedLevel\\."                                             # EveryKind/LevelInPlay
+    "^ByTheSolvers/LaterMirrorRoom\\."                                         # EveryKind/LevelInPlay
     "^AdventureRun\\.(ANewPlayerPlaysTheFirstLevel|ASavedAdventureContinues)"  # ASaveThatFails
     "^OverviewMapRun\\.NewItemsAreAnnounced"                                  # ClickingTheStar
     "^StoryGame\\.(UntickingTheCheckBox|ReplayEndSequence|AWindowCloseDuringTheIntro)"  # Skip

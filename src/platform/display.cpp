@@ -136,6 +136,12 @@ std::vector<std::unique_ptr<detail::SoftFrame::ScaledCopy>> retiredCopies;
 // to lastFrame only when something is about to change the canvas.
 bool presentedInCanvas = false;
 
+// setDrawOnDemand: the last presented frame's draws are still in the list, not yet carried out, and
+// the list's drops by a covering draw when it was presented.
+bool drawOnDemand = false;
+bool presentPending = false;
+std::uint64_t dropsAtPresent = 0;
+
 // Moves the presented frame out of the canvas into lastFrame. When the recorded draws begin by
 // setting every pixel, the two swap buffers and the draws land on the old frame's.
 void keepPresentedFrame() {
@@ -157,6 +163,7 @@ void keepPresentedFrame() {
 // Carries out the recorded draws, in bands on worker threads when the list has the work for them.
 void flushSoftDraws() {
   soft::DrawList& list = drawList();
+  presentPending = false;
   if (list.empty()) return;
   keepPresentedFrame();
   const int threads = soft::canvasBandThreads();
@@ -1024,9 +1031,19 @@ void showLetterboxed(SDL_Texture* canvas) {
 void presentFrame(int sync) {
   ++presentCount;
   if (ctx.renderer && ctx.ownCanvas) {
-    flushSoftDraws();
-    // Kept as drawn until the canvas changes; captureFrame makes its copy opaque.
-    if (snapshotEachFrame()) presentedInCanvas = true;
+    soft::DrawList& list = drawList();
+    // A pending frame that the next one did not cover is drawn now with it, so the list holds at
+    // most two frames.
+    const bool pendingKept = presentPending && list.dropsByCover() == dropsAtPresent;
+    if (drawOnDemand && headlessMode && !pendingKept && list.startsCovering(canvasPixels.data())) {
+      presentPending = true;
+      presentedInCanvas = false;
+      dropsAtPresent = list.dropsByCover();
+    } else {
+      flushSoftDraws();
+      // Kept as drawn until the canvas changes; captureFrame makes its copy opaque.
+      if (snapshotEachFrame()) presentedInCanvas = true;
+    }
     updateViewport();
     // Our own canvas goes up in one upload; headless, nobody sees the window.
     if (ctx.stream) {
@@ -1071,6 +1088,11 @@ void flushDrawing() {
 
 Pixmap captureFrame() {
   if (!ctx.renderer) return Pixmap();
+  if (presentPending) {
+    Pixmap frame = readCanvas();
+    makeOpaque(frame);
+    return frame;
+  }
   if (snapshotEachFrame() && presentedInCanvas) {
     Pixmap frame = canvasPixels;
     makeOpaque(frame);
@@ -1085,6 +1107,11 @@ Pixmap captureFrame() {
 }
 
 void setFrameCapture(bool on) { captureOn = on; }
+
+void setDrawOnDemand(bool on) {
+  if (!on) flushSoftDraws();
+  drawOnDemand = on;
+}
 
 Pixmap captureCanvas() { return ctx.renderer ? readCanvas() : Pixmap(); }
 

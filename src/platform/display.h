@@ -96,6 +96,11 @@ void flushDrawing();
 // present). Empty while no display is open.
 Pixmap captureFrame();
 void setFrameCapture(bool on);
+// Headless, draws a presented frame that begins by covering the whole canvas only when its pixels
+// are read (captureFrame, captureCanvas) or its draws must be carried out, and drops it unseen when
+// the next frame covers the canvas again: for long headless runs that read no frames. captureFrame
+// then shows what has been drawn since, too.
+void setDrawOnDemand(bool on);
 // The canvas as drawn so far, alpha 255 (tests measure what one piece draws on a cleared canvas).
 // Empty while no display is open.
 Pixmap captureCanvas();

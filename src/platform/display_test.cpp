@@ -470,6 +470,51 @@ TEST_F(DisplayTest, CaptureShowsThePresentedFrameWhileTheNextIsDrawn) {
   EXPECT_EQ(fourth.pixels(), expected.pixels());
 }
 
+// Drawn on demand, a run of frames shows the same last frame as one drawn at every present: frames
+// begun by a clear and dropped unseen, one drawn over a frame still pending, one over a carried-out
+// frame, and a picture released while a frame is pending.
+TEST_F(DisplayTest, FramesDrawnOnDemandEndOnTheSameFrame) {
+  const auto solid = [](int w, int h, std::uint32_t colour) {
+    return imageFromPixmap(Pixmap(w, h, colour), ImageFlags::Filtered);
+  };
+  const auto play = [&](bool onDemand) {
+    setDrawOnDemand(onDemand);
+    std::vector<Pixmap> seen;
+    ImagePtr red = solid(40, 40, 0xFFFF0000u);
+    const ImagePtr blue = solid(30, 30, 0xFF0000FFu);
+    for (int i = 0; i < 3; ++i) {
+      clearScreen();
+      drawImage(red, 10 + 50 * i, 10);
+      presentFrame(0);
+    }
+    drawImage(blue, 300, 300);  // over the pending frame: both are drawn
+    presentFrame(0);
+    seen.push_back(captureFrame());
+    clearScreen();
+    drawImage(red, 400, 100);
+    presentFrame(0);
+    red.reset();  // released while its frame is pending
+    drawImage(blue, 500, 500);
+    presentFrame(0);
+    seen.push_back(captureFrame());
+    clearScreen();
+    drawImage(blue, 20, 400);
+    presentFrame(0);
+    seen.push_back(captureFrame());
+    setDrawOnDemand(false);
+    return seen;
+  };
+  const std::vector<Pixmap> always = play(false), onDemand = play(true);
+  ASSERT_EQ(always.size(), onDemand.size());
+  for (std::size_t i = 0; i < always.size(); ++i)
+    EXPECT_EQ(onDemand[i].pixels(), always[i].pixels()) << "capture " << i;
+  EXPECT_TRUE(near(rgbAt(onDemand[0], 120, 20), {255, 0, 0}));
+  EXPECT_TRUE(near(rgbAt(onDemand[0], 310, 310), {0, 0, 255}));
+  EXPECT_TRUE(near(rgbAt(onDemand[1], 410, 110), {255, 0, 0}));
+  EXPECT_TRUE(near(rgbAt(onDemand[1], 510, 510), {0, 0, 255}));
+  EXPECT_TRUE(near(rgbAt(onDemand[2], 410, 110), {100, 100, 100}));
+}
+
 // Opening a window through OpenGL loads the GL driver, which keeps memory of its own for the rest
 // of the process: none of it may reach the leak report, which must stay clean without suppressions
 // or slow unwinding.

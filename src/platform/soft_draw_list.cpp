@@ -130,6 +130,7 @@ void DrawList::add(Command command, int y0, int y1, double costPerRow) {
   command.y1 = y1;
   if (covers(command) && std::all_of(commands_.begin(), commands_.end(),
                                      [&](const Command& c) { return c.target.pixels == command.target.pixels; })) {
+    if (!commands_.empty()) ++dropsByCover_;
     discard();
   }
   const auto height = static_cast<std::size_t>(command.target.height) + 1;

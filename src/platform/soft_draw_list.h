@@ -25,6 +25,8 @@ class DrawList {
   void clear(const Target& target, std::uint32_t pixel);
 
   bool empty() const { return commands_.empty(); }
+  // How many times a command covering the target has dropped the commands before it.
+  std::uint64_t dropsByCover() const { return dropsByCover_; }
   // Whether the list's first command sets every pixel of the target `pixels` whatever it held (a
   // clear, or a solid draw over the whole target).
   bool startsCovering(const std::uint32_t* pixels) const;
@@ -67,6 +69,7 @@ class DrawList {
   std::vector<PointF2> points_;
   std::vector<double> rowWork_;  // per row, as differences: row y's work is the sum up to y
   double work_ = 0;
+  std::uint64_t dropsByCover_ = 0;
 };
 
 // How many bands the software canvas is drawn in when a list has the work for them: the number set

@@ -24,6 +24,7 @@
 #include "level/best_times.h"
 #include "level/candle_timer.h"
 #include "level/level_types.h"
+#include "platform/display.h"
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/stream.h"
@@ -101,6 +102,8 @@ class Driver {
       onFrame();
     };
     platform::Harness harness(h);
+    // No frame is read but the last one of a stopped run: frames are drawn only when needed.
+    platform::setDrawOnDemand(true);
     bool finished = false;
     quitConfirmed_ = false;
     try {
@@ -112,6 +115,7 @@ class Driver {
       stopped_ = s.why;
     }
     if (!finished && !options.shotsDir.empty()) harness.writeShot("last-frame");
+    platform::setDrawOnDemand(false);
     totalFrames_ += harness.frame();
     return finished;
   }
