@@ -438,7 +438,7 @@ void tcutScene::checkMouse() {
 }
 
 void tcutScene::parseGUI() {
-  if (ui::gui().parser.hoverGadgetType != ui::kTagButton) return;
+  if (ui::gui().parser.hoverGadgetType != ui::GadgetKind::Button) return;
   const auto& button = ui::gui().parser.hoverButton;
   if (!button || button->enabled != 1 || button->visible != 1) return;
   int verb = -1;

@@ -240,7 +240,7 @@ void tInventory::Update() {
     if (item->scale < item->targetScale) item->scale = std::min(item->scale + 0.01f, item->targetScale);
     if (item->scale > item->targetScale) item->scale = std::max(item->scale - 0.003f, item->targetScale);
   }
-  const bool gadgetHovered = ui::gui().parser.hoverGadgetType > 0;
+  const bool gadgetHovered = ui::gui().parser.hoverGadgetType > ui::GadgetKind::Unchecked;
   if (mouseOver != -1 || gadgetHovered) return;
   mouseOver = pointerTag(games::LAYER_CHARACTERS);
   if (mouseOver == -1) mouseOver = pointerTag(games::LAYER_HOTSPOTS);

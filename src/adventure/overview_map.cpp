@@ -43,11 +43,8 @@ constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::L
 
 // The first tag of `layer` under the pointer, or -1.
 int tagUnderPointer(std::uint32_t layer) {
-  const platform::DrawStateScope drawState;
-  platform::setDrawScale(1, 1);
-  const auto tags =
-      platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                            static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, layer, 0);
+  const auto tags = platform::probeRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
+                                        static_cast<float>(platform::truncateToInt(platform::mouseY())), layer);
   return tags.empty() ? -1 : tags.front();
 }
 
@@ -285,8 +282,8 @@ int tOverviewMap::hoveredNode() const { return tagUnderPointer(games::LAYER_PLAY
 
 void tOverviewMap::mouseCheck() {
   const bool clicked = ui::gui().leftClicked();
-  if (clicked && nodeClicked == -1 && ui::gui().parser.hoverGadgetType == 2 && ui::gui().parser.hoverButton &&
-      ui::gui().parser.hoverButton->enabled) {
+  if (clicked && nodeClicked == -1 && ui::gui().parser.hoverGadgetType == ui::GadgetKind::Button &&
+      ui::gui().parser.hoverButton && ui::gui().parser.hoverButton->enabled) {
     ui::gui().playSound(ui::GuiSound::Click);
     switch (ui::gui().parser.hoverButton->gadgetID) {
       case ui::GADGET_INVENTORY:
@@ -320,7 +317,7 @@ void tOverviewMap::mouseCheck() {
     }
   }
   if (clicked && nodeClicked == -1 && MODE == MAPMODE_SHOP && shop) {
-    shop->clickCheck(ui::gui().parser.hoverGadgetType == 2 && ui::gui().parser.hoverButton);
+    shop->clickCheck(ui::gui().parser.hoverGadgetType == ui::GadgetKind::Button && ui::gui().parser.hoverButton);
   }
   const int hovered = MODE == MAPMODE_MAP ? hoveredNode() : -1;
   const std::string key = hovered >= 0 ? platform::stringFromInt(hovered) : std::string();

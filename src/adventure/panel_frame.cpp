@@ -34,9 +34,7 @@ float tItemGrid::cellY(int i) const {
 int pointerTag(std::uint32_t layer) {
   const float x = static_cast<float>(platform::truncateToInt(platform::mouseX()));
   const float y = static_cast<float>(platform::truncateToInt(platform::mouseY()));
-  const platform::DrawStateScope drawState;
-  platform::setDrawScale(1, 1);
-  const std::vector<platform::HitTag> tags = platform::hitTestRect(x, y, 2, 2, layer, 0);
+  const std::vector<platform::HitTag> tags = platform::probeRect(x, y, layer);
   return tags.empty() ? -1 : tags.front();
 }
 

@@ -25,9 +25,7 @@ constexpr int kMaxSentences = 12;  // sentences formed before the scene counts a
 
 // The tag under a 2 x 2 probe at (x, y) on one layer, as the scene's pointer test takes it.
 int tagAt(float x, float y, std::uint32_t layer) {
-  const platform::DrawStateScope drawState;
-  platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(x, y, 2, 2, layer, 0);
+  const auto tags = platform::probeRect(x, y, layer);
   return tags.empty() ? -1 : tags.front();
 }
 

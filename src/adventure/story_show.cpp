@@ -215,7 +215,7 @@ bool tStoryShow::showDone(int returnToMap) const { return returnToMap == SHOW_DO
 
 void tStoryShow::parseGUI(int& returnToMap) {
   if (returnToMap != SHOW_RUNNING || !ui::gui().leftClicked()) return;
-  if (ui::gui().parser.hoverGadgetType != ui::kTagButton) return;
+  if (ui::gui().parser.hoverGadgetType != ui::GadgetKind::Button) return;
   const auto& button = ui::gui().parser.hoverButton;
   if (!button || button->enabled != 1) return;
   ui::gui().playSound(ui::GuiSound::Click, 1, 1);
@@ -274,7 +274,8 @@ int tIntro::Play() {
 }
 
 void tIntro::parseGUI(int& returnToMap) {
-  if (returnToMap == SHOW_RUNNING && ui::gui().leftClicked() && ui::gui().parser.hoverGadgetType == ui::kTagCheckBox) {
+  if (returnToMap == SHOW_RUNNING && ui::gui().leftClicked() &&
+      ui::gui().parser.hoverGadgetType == ui::GadgetKind::CheckBox) {
     const auto& box = ui::gui().parser.hoverCheckbox;
     if (box && box->enabled == 1 && box->gadgetID == ui::GADGET_INTRO_ALWAYS) {
       ui::gui().playSound(ui::GuiSound::Click, 1, 1);

@@ -294,7 +294,7 @@ void tTrophyRoom::updateAward() {
 void tTrophyRoom::parseGUI() {
   if (!ui::gui().leftClicked() || RETURN_TO_FRONTEND != 0) return;
   const auto& parser = ui::gui().parser;
-  if (parser.hoverGadgetType != 2 || !parser.hoverButton || !parser.hoverButton->enabled) return;
+  if (parser.hoverGadgetType != ui::GadgetKind::Button || !parser.hoverButton || !parser.hoverButton->enabled) return;
   ui::gui().playSound(ui::GuiSound::Click);
   switch (parser.hoverButton->gadgetID) {
     case GADGET_TROPHY_BACK:

@@ -26,13 +26,13 @@ class HeldScreen {
 
 void reportMissing(ScreenKind kind, const char* consequence) {
   const std::string name(screenName(kind));
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s %s not built yet; %s.\n", name.c_str(),
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s %s not available; %s.\n", name.c_str(),
                kind == ScreenKind::Splash ? "are" : "is", consequence);
 }
 
 // Runs one screen as main runs every screen: the maximise box is off while it is created and
 // loaded and back on while it plays; the screen's global holds it until Play returns. Nothing when
-// the screen is not built.
+// the factory has no such screen.
 std::optional<int> runScreen(ScreenFactory& factory, SequenceServices& services, const ScreenRequest& request,
                              bool windowBoxes = true) {
   if (windowBoxes) services.disableMaximizeBox();
@@ -63,7 +63,7 @@ ScreenRequest sceneRequest(const std::string& fileName) {
   return r;
 }
 
-// The ending after the last level or on request; the game goes on without it while it is not built.
+// The ending after the last level or on request; the game goes on without it when the factory has none.
 void runEnding(ScreenFactory& factory, SequenceServices& services) {
   if (!runScreen(factory, services, request(ScreenKind::Ending))) reportMissing(ScreenKind::Ending, "it is skipped");
 }

@@ -1,5 +1,4 @@
 #include "app/playable_levels.h"
-#include "app/screen_factory.h"
 
 #include <cctype>
 #include <string>
@@ -22,7 +21,7 @@ std::vector<PlayableLevel> playableLevels() {
     std::string keyword = info->levelType;
     for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::optional<ScreenKind> kind = levelScreenKind(keyword);
-    if (kind && GameScreenFactory::builds(*kind)) levels.push_back({n, *kind});
+    if (kind) levels.push_back({n, *kind});
   }
   return levels;
 }

@@ -15,58 +15,15 @@
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
 #include "games/puzzles/zodiac/zodiac_tiles.h"
-#include "services/game_modes.h"
 
 namespace app {
-
-bool GameScreenFactory::builds(ScreenKind kind) {
-  // Each screen joins here and in create as it is built.
-  switch (kind) {
-    case ScreenKind::Splash:
-    case ScreenKind::FrontEnd:
-    case ScreenKind::MatchThree:
-    case ScreenKind::Pairs:
-      return true;
-    case ScreenKind::Solitaire:
-      return true;
-    case ScreenKind::Tubes:
-      return true;
-    case ScreenKind::GearsGame:
-      return true;
-    case ScreenKind::Jigsaw:
-      return true;
-    case ScreenKind::CutScene:
-      return true;
-    case ScreenKind::Zodiac:
-      return true;
-    case ScreenKind::Curse:
-      return true;
-    case ScreenKind::TrophyRoom:
-      return true;
-    case ScreenKind::OverviewMap:
-      return true;
-    case ScreenKind::Intro:
-    case ScreenKind::Ending:
-      return true;
-    case ScreenKind::Mirrors:
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request) {
   switch (request.kind) {
     case ScreenKind::Splash:
       return std::make_shared<tSplash>();
-    case ScreenKind::FrontEnd: {
-      auto title = std::make_shared<ui::tFrontEnd>(request.lastOutcome);
-      // A mode starts only when the first screen it leads to is built.
-      title->modeAvailable = [](int mode) {
-        return builds(mode == GAMEMODE_CASUAL ? ScreenKind::TrophyRoom : ScreenKind::OverviewMap);
-      };
-      return title;
-    }
+    case ScreenKind::FrontEnd:
+      return std::make_shared<ui::tFrontEnd>(request.lastOutcome);
     case ScreenKind::MatchThree:
       return std::make_shared<games::tMatchThree>();
     case ScreenKind::GearsGame:

@@ -9,8 +9,6 @@ namespace app {
 class GameScreenFactory : public ScreenFactory {
  public:
   std::shared_ptr<tScreen> create(const ScreenRequest& request) override;
-  // True for the kinds create builds.
-  static bool builds(ScreenKind kind);
 };
 
 }  // namespace app

@@ -323,13 +323,13 @@ void tFrontEnd::parseGUI() {
   if (p.hoverButton && p.hoverButton->enabled == 1) gui().playSound(GuiSound::Click, 1, 1);
   if (p.hoverCheckbox && p.hoverCheckbox->enabled == 1) gui().playSound(GuiSound::Click, 1, 1);
   switch (p.hoverGadgetType) {
-    case kTagButton:
+    case GadgetKind::Button:
       if (p.hoverButton && p.hoverButton->enabled == 1) onButton(p.hoverButton->gadgetID);
       break;
-    case kTagSlider:
+    case GadgetKind::Slider:
       if (p.hoverSlider) onSlider(*p.hoverSlider);
       break;
-    case kTagCheckBox:
+    case GadgetKind::CheckBox:
       if (p.hoverCheckbox) onCheckBox(p.hoverCheckbox);
       break;
     default:

@@ -36,8 +36,6 @@
 namespace games {
 namespace {
 
-constexpr int kGadgetButton = 2;  // the GUI parser's hover kind for a button
-
 // Says on screen that the level cannot be played and why, until a click, a key or about five
 // seconds have passed.
 class tLevelErrorScreen : public app::tScreen {
@@ -385,7 +383,7 @@ void tLevelFrame::parseGUI() {
   // A hidden button may still be under the pointer while it fades; it does nothing.
   if (!button || button->enabled != 1 || button->visible != 1) return;
   ui::gui().playSound(ui::GuiSound::Click, 1, 1);
-  if (ui::gui().parser.hoverGadgetType != kGadgetButton) return;
+  if (ui::gui().parser.hoverGadgetType != ui::GadgetKind::Button) return;
   const int id = button->gadgetID;
   if (id == kind.helpGadget) {
     const int event = helpButtonEvent();

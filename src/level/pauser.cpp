@@ -163,7 +163,7 @@ void tPauser::parseGUI() {
   if (p.hoverSlider && p.hoverSlider->enabled) gui().playSound(GuiSound::Click, 1, 1);
   if (p.hoverButton && p.hoverButton->enabled) gui().playSound(GuiSound::Click, 1, 1);
   if (p.hoverCheckbox && p.hoverCheckbox->enabled) gui().playSound(GuiSound::Click, 1, 1);
-  if (p.hoverGadgetType == 2 && p.hoverButton) {
+  if (p.hoverGadgetType == ui::GadgetKind::Button && p.hoverButton) {
     const int id = p.hoverButton->gadgetID;
     if (id == GADGET_PAUSE_EXIT) {
       abortStage();
@@ -171,7 +171,7 @@ void tPauser::parseGUI() {
     } else if (id == GADGET_PAUSE_CONTINUE) {
       unpause();
     }
-  } else if (p.hoverGadgetType == 5 && p.hoverSlider) {
+  } else if (p.hoverGadgetType == ui::GadgetKind::Slider && p.hoverSlider) {
     const int id = p.hoverSlider->gadgetID;
     if (id == GADGET_PAUSE_EFFECTS_VOLUME) {
       app::gameStats.sound.effectsVolume = gui().slider.getValue(id);

@@ -262,7 +262,7 @@ TEST_F(PauserTest, VolumeSlidersSetTheVolumesAndTheTuneFollows) {
     if (s->gadgetID != GADGET_PAUSE_MUSIC_VOLUME) continue;
     gui().slider.setValue(GADGET_PAUSE_MUSIC_VOLUME, 3);
     gui().parser.hoverSlider = s;
-    gui().parser.hoverGadgetType = 5;
+    gui().parser.hoverGadgetType = ui::GadgetKind::Slider;
   }
   pauser().parseGUI();
   EXPECT_EQ(app::gameStats.sound.musicVolume, 3);

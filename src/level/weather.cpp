@@ -22,6 +22,23 @@ float cosDegrees(float a) { return std::cos(a * kDegrees); }
 using app::asset;
 using platform::randomFloatBetween;
 
+// Draws both layers white and alpha-blended, each particle turned by its angle and faded by its alpha
+// and `faderAlpha`; `place` sets its scale and draws it.
+template <class Particle, class Place>
+void drawFallingLayers(const tFallingLayers<Particle>& layers, float faderAlpha, bool back, bool front, Place place) {
+  platform::setDrawColor(255, 255, 255);
+  platform::setBlendMode(platform::BlendMode::Alpha);
+  auto drawLayer = [&](const std::vector<Particle>& layer) {
+    for (const Particle& p : layer) {
+      platform::setDrawRotation(p.angle);
+      platform::setDrawAlpha(p.alpha * faderAlpha);
+      place(p);
+    }
+  };
+  if (back) drawLayer(layers.listBack);
+  if (front) drawLayer(layers.listFront);
+}
+
 }  // namespace
 
 tWeatherThunder::tWeatherThunder() {
@@ -142,40 +159,21 @@ void tWeatherRain::randomise() {
 }
 
 void tWeatherRain::update() {
-  for (std::vector<tRainParticle>* layer : {&listBack, &listFront}) {
-    for (auto it = layer->begin(); it != layer->end();) {
-      tRainParticle& p = *it;
-      const float step = p.scale * static_cast<float>(fallMultiplier);
-      p.x += cosDegrees(p.angle) * step;
-      p.y += sinDegrees(p.angle) * step;
-      if (p.x < 0) p.x = kWidth;
-      else if (p.x > kWidth) p.x = 0;
-      if (p.y > kHeight) {
-        p.alpha -= 0.1f;
-        if (!(p.alpha > 0)) {
-          it = layer->erase(it);
-          continue;
-        }
-      }
-      ++it;
-    }
-  }
-  if (static_cast<int>(listBack.size() + listFront.size()) < maxRainParticles) add(false);
+  stepLayers(kHeight, [this](tRainParticle& p) {
+    const float step = p.scale * static_cast<float>(fallMultiplier);
+    p.x += cosDegrees(p.angle) * step;
+    p.y += sinDegrees(p.angle) * step;
+    if (p.x < 0) p.x = kWidth;
+    else if (p.x > kWidth) p.x = 0;
+  });
+  if (count() < maxRainParticles) add(false);
 }
 
 void tWeatherRain::Draw(float faderAlpha, bool back, bool front) const {
-  platform::setDrawColor(255, 255, 255);
-  platform::setBlendMode(platform::BlendMode::Alpha);
-  auto drawLayer = [&](const std::vector<tRainParticle>& layer) {
-    for (const tRainParticle& p : layer) {
-      platform::setDrawRotation(p.angle);
-      platform::setDrawAlpha(p.alpha * faderAlpha);
-      platform::setDrawScale(p.scale, p.scale);
-      platform::drawImage(img, p.x, p.y, 0);
-    }
-  };
-  if (back) drawLayer(listBack);
-  if (front) drawLayer(listFront);
+  drawFallingLayers(*this, faderAlpha, back, front, [this](const tRainParticle& p) {
+    platform::setDrawScale(p.scale, p.scale);
+    platform::drawImage(img, p.x, p.y, 0);
+  });
 }
 
 tWeatherSnow::tWeatherSnow() {
@@ -210,56 +208,37 @@ void tWeatherSnow::randomise() {
 
 void tWeatherSnow::update() {
   const float wind = windSpeed != 0 ? cosDegrees(static_cast<float>(windDirection)) * windSpeed : 0.0f;
-  for (std::vector<tSnowParticle>* layer : {&listBack, &listFront}) {
-    for (auto it = layer->begin(); it != layer->end();) {
-      tSnowParticle& p = *it;
-      p.x += wind + p.xSpeed;
-      p.y += p.ySpeed;
-      p.angle += p.rotSpeed;
-      const float margin = 64 * p.scale;
-      if (p.x < 0 - margin) p.x = kWidth + margin;
-      else if (p.x > kWidth + margin) p.x = 0 - margin;
-      if (p.flipSpeed > 0) {
-        p.flipAmt += p.flipSpeed;
-        if (p.flipAmt >= 1) {
-          p.flipAmt = 1;
-          p.flipSpeed = 0 - p.flipSpeed;
-        }
+  stepLayers(kHeight, [wind](tSnowParticle& p) {
+    p.x += wind + p.xSpeed;
+    p.y += p.ySpeed;
+    p.angle += p.rotSpeed;
+    const float margin = 64 * p.scale;
+    if (p.x < 0 - margin) p.x = kWidth + margin;
+    else if (p.x > kWidth + margin) p.x = 0 - margin;
+    if (p.flipSpeed > 0) {
+      p.flipAmt += p.flipSpeed;
+      if (p.flipAmt >= 1) {
+        p.flipAmt = 1;
+        p.flipSpeed = 0 - p.flipSpeed;
       }
-      if (p.flipSpeed < 0) {
-        p.flipAmt += p.flipSpeed;
-        if (!(p.flipAmt > -1)) {
-          p.flipAmt = -1;
-          p.flipSpeed = std::fabs(p.flipSpeed);
-        }
-      }
-      p.oscillate += p.oscillateSpeed;
-      if (p.y > kHeight) {
-        p.alpha -= 0.1f;
-        if (!(p.alpha > 0)) {
-          it = layer->erase(it);
-          continue;
-        }
-      }
-      ++it;
     }
-  }
-  if (static_cast<int>(listBack.size() + listFront.size()) < maxSnowParticles) add(false);
+    if (p.flipSpeed < 0) {
+      p.flipAmt += p.flipSpeed;
+      if (!(p.flipAmt > -1)) {
+        p.flipAmt = -1;
+        p.flipSpeed = std::fabs(p.flipSpeed);
+      }
+    }
+    p.oscillate += p.oscillateSpeed;
+  });
+  if (count() < maxSnowParticles) add(false);
 }
 
 void tWeatherSnow::Draw(float faderAlpha, bool back, bool front) const {
-  platform::setDrawColor(255, 255, 255);
-  platform::setBlendMode(platform::BlendMode::Alpha);
-  auto drawLayer = [&](const std::vector<tSnowParticle>& layer) {
-    for (const tSnowParticle& p : layer) {
-      platform::setDrawRotation(p.angle);
-      platform::setDrawAlpha(p.alpha * faderAlpha);
-      platform::setDrawScale(p.scale, p.scale * p.flipAmt);
-      platform::drawImage(img, p.x + cosDegrees(p.oscillate) * p.oscillateAmt, p.y, 0);
-    }
-  };
-  if (back) drawLayer(listBack);
-  if (front) drawLayer(listFront);
+  drawFallingLayers(*this, faderAlpha, back, front, [this](const tSnowParticle& p) {
+    platform::setDrawScale(p.scale, p.scale * p.flipAmt);
+    platform::drawImage(img, p.x + cosDegrees(p.oscillate) * p.oscillateAmt, p.y, 0);
+  });
 }
 
 std::shared_ptr<tWeather> tWeather::init(int bits, std::shared_ptr<ui::tScreenFader> fader) {

@@ -62,16 +62,43 @@ class tWeatherThunder {
   void draw(float faderAlpha) const;
 };
 
+// Falling particles in a back and a front layer, drawn apart so that the board can lie between them.
+template <class Particle>
+class tFallingLayers {
+ public:
+  std::vector<Particle> listBack;
+  std::vector<Particle> listFront;
+
+  int count() const { return static_cast<int>(listBack.size() + listFront.size()); }
+
+ protected:
+  // Moves every particle with `move`; one below the screen fades by 0.1 a step and goes at 0.
+  template <class Move>
+  void stepLayers(float screenHeight, Move move) {
+    for (std::vector<Particle>* layer : {&listBack, &listFront}) {
+      for (auto it = layer->begin(); it != layer->end();) {
+        move(*it);
+        if (it->y > screenHeight) {
+          it->alpha -= 0.1f;
+          if (!(it->alpha > 0)) {
+            it = layer->erase(it);
+            continue;
+          }
+        }
+        ++it;
+      }
+    }
+  }
+};
+
 struct tRainParticle {
   float x = 0, y = 0, scale = 0, alpha = 0, angle = 0;
 };
 
 // Slanting drops; the larger ones (scale 0.75 and over) in the front layer.
-class tWeatherRain {
+class tWeatherRain : public tFallingLayers<tRainParticle> {
  public:
   tWeatherRain();
-  std::vector<tRainParticle> listBack;
-  std::vector<tRainParticle> listFront;
   platform::ImagePtr img;
   int maxRainParticles = 20;
   int rainAngle = 100;
@@ -89,11 +116,9 @@ struct tSnowParticle {
 };
 
 // Falling, turning flakes; the larger ones (scale over 0.35) in the front layer.
-class tWeatherSnow {
+class tWeatherSnow : public tFallingLayers<tSnowParticle> {
  public:
   tWeatherSnow();
-  std::vector<tSnowParticle> listBack;
-  std::vector<tSnowParticle> listFront;
   platform::ImagePtr img;
   int maxSnowParticles = 20;
   int windDirection = 0;

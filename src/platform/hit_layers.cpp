@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/display.h"
 
@@ -121,6 +122,12 @@ std::vector<HitTag> testAndRegister(Shape&& shape, std::uint32_t testMask, std::
 std::vector<HitTag> hitTestRect(float x, float y, float width, float height, std::uint32_t testMask,
                                 std::uint32_t writeMask, HitTag tag) {
   return testAndRegister(rectShape(x, y, width, height), testMask, writeMask, tag);
+}
+
+std::vector<HitTag> probeRect(float x, float y, std::uint32_t testMask, float size) {
+  Shape s;
+  s.box = {x, y, x + size, y + size};
+  return testAndRegister(std::move(s), testMask, 0, 0);
 }
 
 std::vector<HitTag> hitTestImage(const ImagePtr& image, float x, float y, int frame, std::uint32_t testMask,

@@ -19,6 +19,10 @@ using HitTag = int;
 std::vector<HitTag> hitTestRect(float x, float y, float width, float height, std::uint32_t testMask,
                                 std::uint32_t writeMask, HitTag tag = 0);
 
+// What lies in the `testMask` layers under a `size` x `size` square with its corner at (x, y), in
+// screen units whatever the draw state: the pointer's probe. Registers nothing.
+std::vector<HitTag> probeRect(float x, float y, std::uint32_t testMask, float size = 2);
+
 // A frame of an image placed as drawImage would place it (handle, draw scale and rotation); it
 // covers the pixels whose alpha is 128 or more. A none image or a frame out of range tests and
 // registers nothing. The layer keeps the image alive until the shape is cleared; pixels painted

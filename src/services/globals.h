@@ -19,9 +19,8 @@ inline std::string asset(std::string_view path) { return std::string(assetPrefix
 inline constexpr std::array<int, 6> playerButtonIds{104, 105, 106, 107, 108, 109};
 inline constexpr std::array<int, 6> playerDeleteButtonIds{110, 111, 112, 113, 114, 115};
 
-// The objects that live for the whole run, made by start-up in its order (app/startup.h). The
-// screens' globals are in services/screens.h (runningScreens()); the fonts are in ui/bitmap_font.h; the
-// player, profiles, settings and the services of later modules join here as they are built.
+// State that lives for the whole run, set by start-up (app/startup.h). The screens' globals are in
+// services/screens.h (runningScreens()); the fonts are in ui/bitmap_font.h.
 struct GameGlobals {
   std::string graphicsDriverName;  // the renderer's name, set when the display opens
   std::string userDataFolder;      // the per-user data folder, ending in "/"

@@ -120,7 +120,7 @@ void tGUI::hoverCheck() {
   auto b = button.hoverCheck();
   auto c = checkBox.hoverCheck();
   auto s = slider.hoverCheck();
-  parser.hoverGadgetType = -1;
+  parser.hoverGadgetType = GadgetKind::None;
   tMenuPage* input = currentPage();
   if (!input || input->fader.alpha <= clickableAlphaLevel) {
     b = nullptr;
@@ -132,15 +132,15 @@ void tGUI::hoverCheck() {
   parser.hoverSlider = s;
   if (b) {
     if (b != previousButton) playSound(GuiSound::Rollover);
-    parser.hoverGadgetType = kTagButton;
+    parser.hoverGadgetType = GadgetKind::Button;
   }
   if (c) {
     if (c != previousCheckbox) playSound(GuiSound::Rollover);
-    parser.hoverGadgetType = kTagCheckBox;
+    parser.hoverGadgetType = GadgetKind::CheckBox;
   }
   if (s) {
     if (s != previousSlider) playSound(GuiSound::Rollover);
-    parser.hoverGadgetType = kTagSlider;
+    parser.hoverGadgetType = GadgetKind::Slider;
   }
 }
 

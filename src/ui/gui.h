@@ -119,7 +119,7 @@ class tGUI {
   void hoverCheck();
 
   // Unique hit tags for new widgets.
-  platform::HitTag nextTag(int kind) { return kind * kTagKindStride + ++tagSerial_; }
+  platform::HitTag nextTag(GadgetKind kind) { return static_cast<int>(kind) * kTagKindStride + ++tagSerial_; }
 
  private:
   void dragSlider();

@@ -71,7 +71,7 @@ std::shared_ptr<tGUIButton> tGUIButtons::add(int page, int id, float x, float y,
   b->showTextOnly = showTextOnly ? 1 : 0;
   b->visible = 1;
   b->alpha = 1;  // a new button glows at its first showing
-  b->tag = gui_.nextTag(kTagButton);
+  b->tag = gui_.nextTag(GadgetKind::Button);
   p->list.buttons.push_back(b);
   all_.push_back(b);
   return b;
@@ -154,7 +154,7 @@ std::shared_ptr<tGUICheckBox> tGUICheckBoxes::add(int page, int id, float x, flo
   c->state = state == 1 ? 1 : 0;
   c->textPos = static_cast<std::uint8_t>(textPos);
   c->scale = scale;
-  c->tag = gui_.nextTag(kTagCheckBox);
+  c->tag = gui_.nextTag(GadgetKind::CheckBox);
   p->list.checkboxes.push_back(c);
   all_.push_back(c);
   return c;
@@ -219,7 +219,7 @@ std::shared_ptr<tGUISlider> tGUISliders::add(int page, int id, float x, float y,
   s->textPos = static_cast<std::uint8_t>(textPos);
   s->linkedTextGadget = linkedTextGadget;
   s->scale = scale;
-  s->tag = gui_.nextTag(kTagSlider);
+  s->tag = gui_.nextTag(GadgetKind::Slider);
   p->list.sliders.push_back(s);
   all_.push_back(s);
   return s;

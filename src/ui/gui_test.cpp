@@ -14,7 +14,7 @@ class Gui : public GuiFixture {};
 
 // Which button a click reached in a step, 0 for none.
 int clickedButton() {
-  if (!gui().leftClicked() || gui().parser.hoverGadgetType != kTagButton) return 0;
+  if (!gui().leftClicked() || gui().parser.hoverGadgetType != GadgetKind::Button) return 0;
   return gui().parser.hoverButton ? gui().parser.hoverButton->gadgetID : 0;
 }
 
@@ -169,21 +169,22 @@ TEST_F(Gui, HoverTypeFollowsTheKindUnderThePointer) {
   gui().updateFaders();
   struct Case {
     float x, y;
-    int type, gadget;
+    GadgetKind type;
+    int gadget;
   };
-  for (const Case& c :
-       {Case{445, 330, kTagCheckBox, GADGET_SHOW_INTRO}, Case{445, 375, kTagCheckBox, GADGET_FULLSCREEN},
-        Case{355, 220, kTagSlider, GADGET_EFFECTS_VOLUME}, Case{340, 450, kTagButton, GADGET_OPTIONS_OK},
-        Case{600, 100, -1, 0}}) {
+  for (const Case& c : {Case{445, 330, GadgetKind::CheckBox, GADGET_SHOW_INTRO},
+                        Case{445, 375, GadgetKind::CheckBox, GADGET_FULLSCREEN},
+                        Case{355, 220, GadgetKind::Slider, GADGET_EFFECTS_VOLUME},
+                        Case{340, 450, GadgetKind::Button, GADGET_OPTIONS_OK}, Case{600, 100, GadgetKind::None, 0}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     platform::injectMouseMove(c.x, c.y);
     platform::pollSystem();
     gui().hoverCheck();
     EXPECT_EQ(gui().parser.hoverGadgetType, c.type);
     int gadget = 0;
-    if (c.type == kTagCheckBox) gadget = gui().parser.hoverCheckbox->gadgetID;
-    if (c.type == kTagSlider) gadget = gui().parser.hoverSlider->gadgetID;
-    if (c.type == kTagButton) gadget = gui().parser.hoverButton->gadgetID;
+    if (c.type == GadgetKind::CheckBox) gadget = gui().parser.hoverCheckbox->gadgetID;
+    if (c.type == GadgetKind::Slider) gadget = gui().parser.hoverSlider->gadgetID;
+    if (c.type == GadgetKind::Button) gadget = gui().parser.hoverButton->gadgetID;
     EXPECT_EQ(gadget, c.gadget);
   }
 }

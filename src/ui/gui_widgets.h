@@ -17,11 +17,10 @@ struct tGUIHighlightAlpha {
   void stepHighlight(bool hovered, float speedUp, float speedDown);
 };
 
-// Hit tags of the widgets the pointer can reach: kind x kTagKindStride + the widget's serial.
+// The kinds of widget the pointer can be over. The values are the GUI parser's kind codes; a widget's
+// hit tag is its kind x kTagKindStride + its serial.
+enum class GadgetKind : int { None = -1, Unchecked = 0, Button = 2, CheckBox = 3, Slider = 5 };
 inline constexpr int kTagKindStride = 100000;
-inline constexpr int kTagButton = 2;
-inline constexpr int kTagCheckBox = 3;
-inline constexpr int kTagSlider = 5;
 
 // A button. `x` is the left end of the stretchable middle (the centre given to add minus half the
 // scaled width); the end pieces hang outside it.
@@ -139,12 +138,12 @@ class tGUIWallpaper {
 };
 
 // The result of the last hover check: the widget of each kind under the pointer, and the kind that
-// counts (2 button, 3 check box, 5 slider, -1 none; 0 before the first check).
+// counts (Unchecked before the first check).
 struct tGUIParser {
   std::shared_ptr<tGUIButton> hoverButton;
   std::shared_ptr<tGUICheckBox> hoverCheckbox;
   std::shared_ptr<tGUISlider> hoverSlider;
-  int hoverGadgetType = 0;
+  GadgetKind hoverGadgetType = GadgetKind::Unchecked;
 };
 
 // The text of a volume in the GUI: "Off" for 0 (and below), else the number.

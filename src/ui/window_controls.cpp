@@ -34,11 +34,8 @@ void tGUI_Maximize::refreshCollisionLayer() {
 }
 
 void tGUI_Maximize::update(tGUI& gui) {
-  const std::vector<platform::HitTag> hits = [] {
-    const platform::DrawStateScope drawState;
-    platform::setDrawScale(1, 1);
-    return platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2, LAYER, 0);
-  }();
+  const std::vector<platform::HitTag> hits =
+      platform::probeRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), LAYER);
   maximizeAlpha = 0.6f;
   closeAlpha = 0.6f;
   if (hits.empty()) return;

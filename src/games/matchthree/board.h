@@ -56,8 +56,6 @@ class tBoardEvents {
   virtual bool boardFading() const { return false; }
   // Frames of the kind's tile image.
   virtual int tileFrames(int /*kind*/) const { return 12; }
-  // Clears the platform's mouse-button state while the left button is up.
-  virtual void clearMouseState() {}
 };
 
 // The pointer as the board's mouse handler sees it in one logic step.

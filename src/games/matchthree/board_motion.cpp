@@ -303,11 +303,7 @@ void tMatchThreeBoard::update() {
 void tMatchThreeMouse::check(tMatchThreeBoard& board, const tPointerInput& input) {
   leftDown = input.leftDown;
   overTile.x = overTile.y = overTile.img = -1;
-  const auto tags = [&input] {
-    const platform::DrawStateScope drawState;
-    platform::setDrawScale(1, 1);
-    return platform::hitTestRect(std::trunc(input.x), std::trunc(input.y), 2, 2, LAYER_PLAY, 0);
-  }();
+  const auto tags = platform::probeRect(std::trunc(input.x), std::trunc(input.y), LAYER_PLAY);
   for (platform::HitTag tag : tags) {
     if (board.Width <= 0 || tag < 0 || tag >= board.Width * board.Height) continue;
     const tTile& t = board.grid(tag % board.Width, tag / board.Width);
@@ -319,10 +315,9 @@ void tMatchThreeMouse::check(tMatchThreeBoard& board, const tPointerInput& input
 
   if (board.SELECTION_MODE == tMatchThreeBoard::SELECTION_SWAP) {
     if (input.leftDown && cursor && cursor->status <= STATUS_BLOCK) cursor->mouseHighlightTargetAlpha = 1;
-    if (!input.leftDown) {
-      mouseHeld = 0;
-      board.events().clearMouseState();
-    }
+    // Released: the step's clicks were already taken by the GUI's update, so there is no mouse
+    // state left to clear.
+    if (!input.leftDown) mouseHeld = 0;
     if ((input.leftClicked && mouseHeld == 0) || mouseHeld == 1) {
       tTile* selected = board.cellAt(selectedX, selectedY);
       bool hadSelection = selected != nullptr;

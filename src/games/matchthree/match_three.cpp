@@ -145,7 +145,6 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
     const auto& img = m_.tilePool[static_cast<std::size_t>(kind)];
     return img ? platform::imageFrameCount(img) : 12;
   }
-  void clearMouseState() override { platform::flushMouse(); }
 
  private:
   void play(const char* field, int index, float volume, float rate) {
@@ -323,7 +322,7 @@ matchthree::tPointerInput tMatchThree::pointerInput() const {
   in.y = platform::mouseY();
   in.leftDown = platform::mouseDown(platform::MouseButton::Left);
   in.leftClicked = ui::gui().leftClicked();
-  in.overWidget = ui::gui().parser.hoverGadgetType != -1;
+  in.overWidget = ui::gui().parser.hoverGadgetType != ui::GadgetKind::None;
   return in;
 }
 

@@ -122,7 +122,7 @@ void tAmuletMouseHandler::updateHeldItemPos() {
 }
 
 void tAmuletMouseHandler::checkMouse() {
-  if (!ui::gui().leftClicked() || ui::gui().parser.hoverGadgetType != -1) return;
+  if (!ui::gui().leftClicked() || ui::gui().parser.hoverGadgetType != ui::GadgetKind::None) return;
   const int p = lock_.progress;
   if (!mouseover) {
     if (p == AMULETS_PLACING || p == GEMS_PLACING) lock_.playSound("sndNoDrop");

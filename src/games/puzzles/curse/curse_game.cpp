@@ -92,7 +92,7 @@ void tCurseGame::updateKind(int part) {
     case 1: {
       tWands::tStep step;
       step.playing = playing();
-      step.overGadget = ui::gui().parser.hoverGadgetType != -1;
+      step.overGadget = ui::gui().parser.hoverGadgetType != ui::GadgetKind::None;
       step.inside = mouse.isInsideBorder(*this);
       step.reactionRunning = blobs->reactionRunning();
       spellsRemaining->Update(step);
@@ -190,7 +190,7 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
   mouseOver = tags.empty() ? -1 : tags.front();
   tWands& wands = *game.spellsRemaining;
   level::tCandleTimer& candle = *level::candleTimer;
-  if (!isInsideBorder(game) || ui::gui().parser.hoverGadgetType != -1 || !ui::gui().leftClicked() ||
+  if (!isInsideBorder(game) || ui::gui().parser.hoverGadgetType != ui::GadgetKind::None || !ui::gui().leftClicked() ||
       wands.numWands < 1 || !game.playing() || !wands.canCastSpell || candle.timeRemaining <= 0) {
     return;
   }

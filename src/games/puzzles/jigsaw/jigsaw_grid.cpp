@@ -204,12 +204,8 @@ void tJigsawGrid::refreshCollisionLayer(bool playing) const {
 }
 
 int tJigsawGrid::pieceAt(float x, float y) {
-  const auto tags = [x, y] {
-    const platform::DrawStateScope drawState;
-    platform::setDrawScale(1, 1);
-    return platform::hitTestRect(static_cast<float>(platform::truncateToInt(x)),
-                                 static_cast<float>(platform::truncateToInt(y)), 2, 2, games::LAYER_PLAY, 0);
-  }();
+  const auto tags = platform::probeRect(static_cast<float>(platform::truncateToInt(x)),
+                                        static_cast<float>(platform::truncateToInt(y)), games::LAYER_PLAY);
   for (platform::HitTag tag : tags) {
     if (tag >= 0 && tag < PIECE_COUNT) return tag;
   }

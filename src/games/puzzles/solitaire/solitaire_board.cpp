@@ -341,11 +341,7 @@ void tSolitaireMouseHandler::clearValidDrops(tSolitaireBoard& board) {
 
 void tSolitaireMouseHandler::mouseCheck(tSolitaireBoard& board, float x, float y, bool clicked) {
   mouseOver = nullptr;
-  const auto tags = [x, y] {
-    const platform::DrawStateScope drawState;
-    platform::setDrawScale(1, 1);
-    return platform::hitTestRect(std::trunc(x), std::trunc(y), 2, 2, games::LAYER_PLAY, 0);
-  }();
+  const auto tags = platform::probeRect(std::trunc(x), std::trunc(y), games::LAYER_PLAY);
   if (tags.empty()) return;
   const int index = tags.front() - 1;
   tSolitaireHole* h = board.hole(index / std::max(board.boardHeight, 1), index % std::max(board.boardHeight, 1));

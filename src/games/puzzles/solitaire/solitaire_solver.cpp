@@ -78,11 +78,8 @@ class Search {
 
 // The board takes a click on the hole now (the pegs, or the landing holes while a peg is held).
 bool touchable(const tSolitaireHole& h) {
-  const platform::DrawStateScope drawState;
-  platform::setDrawScale(1, 1);
   const bool hit =
-      !platform::hitTestRect(static_cast<float>(h.actualX), static_cast<float>(h.actualY), 1, 1, games::LAYER_PLAY, 0)
-           .empty();
+      !platform::probeRect(static_cast<float>(h.actualX), static_cast<float>(h.actualY), games::LAYER_PLAY, 1).empty();
   return hit;
 }
 

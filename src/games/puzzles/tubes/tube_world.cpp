@@ -76,11 +76,7 @@ void tTubeTimeCog::makeCollisionLayer() const {
 
 void tTubeTimeCog::Update(tTubeWorld& w, float pointerX, float pointerY, bool clicked) {
   angle = std::fmod(angle + runSpeed * 0.5f, 360.0f);
-  const bool hit = [pointerX, pointerY] {
-    const platform::DrawStateScope drawState;
-    platform::setDrawScale(1, 1);
-    return !platform::hitTestRect(std::trunc(pointerX), std::trunc(pointerY), 2, 2, games::LAYER_TIMECOG, 0).empty();
-  }();
+  const bool hit = !platform::probeRect(std::trunc(pointerX), std::trunc(pointerY), games::LAYER_TIMECOG).empty();
   mouseOver = hit ? 1 : 0;
   if (hit && clicked) toggle(w);
 }

@@ -123,12 +123,8 @@ void tTubes::updateKind(int part) {
 }
 
 void tTubes::updateMouse() {
-  const auto tags = [] {
-    const platform::DrawStateScope drawState;
-    platform::setDrawScale(1, 1);
-    return platform::hitTestRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), 2, 2,
-                                 games::LAYER_PLAY, 0);
-  }();
+  const auto tags =
+      platform::probeRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), games::LAYER_PLAY);
   mouse.mouseOver = tags.empty() ? nullptr : world.grid.pieceOfTag(tags.front());
   const int now = app::frameTimer().ticks();
   if (leftClicked()) mouse.lastClickTime = now;
