@@ -137,8 +137,8 @@ wait "$first" 2>/dev/null || true
 
 # 4. The title screen, from a moved prefix: the splash screens clicked through and the intro skipped,
 # the title screen opens on "Create a New Player" (about frame 800), where a name is typed and
-# confirmed; then Esc asks to leave and "Yes" ends the game. Anywhere else the clicks and keys miss,
-# or Esc ends the game before a player is made.
+# confirmed; then Esc asks to leave and "Yes" ends the game. Anywhere else the clicks and keys miss
+# and the game runs on to the frame limit.
 moved="$stage/moved/opt/quillhaven"
 mkdir -p "${moved%/*}"
 cp -a "$prefix" "$moved"

@@ -227,8 +227,7 @@ TEST_P(SolvedLevel, MatchesItsPictureAndLayout) {
 
 INSTANTIATE_TEST_SUITE_P(ByTheSolvers, SolvedLevel, ::testing::ValuesIn(kSolvedScreens), rowName<SolvedScreen>);
 
-// A later mirror room reached by the solver, checked `after` frames once it has faded in whole on
-// its own background.
+// A later mirror room reached by the solver, checked `after` frames once it has faded in whole.
 struct MirrorRoomScreen {
   const char* picture;
   int room;  // 1..8

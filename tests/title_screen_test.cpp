@@ -2,13 +2,18 @@
 // the input scripts of tests/scripts/, and its files checked afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "app/game.h"
 #include "services/game_stats.h"
@@ -23,6 +28,9 @@
 #include "platform/image.h"
 #include "platform/secrets.h"
 #include "screen_layout.h"
+#include "ui/gui.h"
+#include "ui/gui_test_support.h"
+#include "ui/menu_pages.h"
 
 namespace {
 
@@ -54,6 +62,28 @@ std::vector<platform::ScriptAction> withoutSplash(std::vector<platform::ScriptAc
   return script;
 }
 
+// No desktop to change while it lives: a background set is only copied to the game's folder.
+class NoDesktop {
+ public:
+  NoDesktop() {
+    for (std::size_t i = 0; i < kVariables.size(); ++i) {
+      if (const char* v = std::getenv(kVariables[i])) saved_[i] = v;
+      unsetenv(kVariables[i]);
+    }
+  }
+  ~NoDesktop() {
+    for (std::size_t i = 0; i < kVariables.size(); ++i) {
+      if (saved_[i]) setenv(kVariables[i], saved_[i]->c_str(), 1);
+    }
+  }
+  NoDesktop(const NoDesktop&) = delete;
+  NoDesktop& operator=(const NoDesktop&) = delete;
+
+ private:
+  static constexpr std::array<const char*, 2> kVariables{"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"};
+  std::array<std::optional<std::string>, 2> saved_;
+};
+
 class TitleScreenGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,6 +111,11 @@ class TitleScreenGame : public ::testing::Test {
         for (auto [at, end] = shots.equal_range(frame); at != end; ++at) testing_support::expectScreen(at->second);
       };
     }
+    return runOnHarness(std::move(options), fromLaunch);
+  }
+
+  // The game run on the harness with `options`, from the title screen or (`fromLaunch`) the launch.
+  GameRun runOnHarness(platform::HarnessOptions options, bool fromLaunch = false) {
     GameRun run;
     const bool autoCentre = platform::autoCentreHandle();
     const platform::DrawState drawState = platform::getDrawState();
@@ -122,6 +157,19 @@ class TitleScreenGame : public ::testing::Test {
     auto entries = app::tPlayerProfiles::decodeIndex(readBytes(folder() + "players/index"), why);
     EXPECT_TRUE(entries) << why;
     return entries.value_or(std::vector<app::tCachedPlayer>{});
+  }
+
+  // Ann's saved record, changed by `change`.
+  void changeAnn(const std::function<void(app::tPlayer&)>& change) {
+    const auto players = index();
+    ASSERT_EQ(players.size(), 1u);
+    const std::string annFile = folder() + "players/" + players[0].filename;
+    app::stringEncryptor::setKey(platform::saveScramblerKey());
+    std::string why;
+    auto ann = app::tPlayerProfiles::decodePlayer(readBytes(annFile), why);
+    ASSERT_TRUE(ann) << why;
+    change(*ann);
+    app::testing_support::writeBytes(annFile, app::tPlayerProfiles::encodePlayer(*ann));
   }
 
   // Ends the game on its own (the quit page's "Yes") with exit code 0.
@@ -224,29 +272,17 @@ TEST_F(TitleScreenGame, DeletingAPlayerRemovesItsFileItsIndexEntryAndItsBestTime
 
 TEST_F(TitleScreenGame, APlayerWithProgressReachesTheExtrasAndTheRestartPage) {
   expectLeftTheGame(play("first_start.txt", 1400));
-  const auto players = index();
-  ASSERT_EQ(players.size(), 1u);
-  const std::string annFile = folder() + "players/" + players[0].filename;
-  app::stringEncryptor::setKey(platform::saveScramblerKey());
-  std::string why;
-  auto ann = app::tPlayerProfiles::decodePlayer(readBytes(annFile), why);
-  ASSERT_TRUE(ann) << why;
-  ann->canGetExtras = 1;
-  ann->hasSavedGame = 1;
-  app::testing_support::writeBytes(annFile, app::tPlayerProfiles::encodePlayer(*ann));
-
-  // No desktop to change: the background is only copied to the game's folder.
-  const std::array<const char*, 2> desktopVariables{"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"};
-  std::array<std::optional<std::string>, 2> saved;
-  for (std::size_t i = 0; i < desktopVariables.size(); ++i) {
-    if (const char* v = std::getenv(desktopVariables[i])) saved[i] = v;
-    unsetenv(desktopVariables[i]);
-  }
+  changeAnn([](app::tPlayer& ann) {
+    ann.canGetExtras = 1;
+    ann.hasSavedGame = 1;
+  });
+  const std::string annFile = folder() + "players/" + index()[0].filename;
   // The extras page, the background's message and the restart page are checked against their
   // reference pictures on the way.
-  const GameRun run = play("progress_pages.txt", 1600, true);
-  for (std::size_t i = 0; i < desktopVariables.size(); ++i) {
-    if (saved[i]) setenv(desktopVariables[i], saved[i]->c_str(), 1);
+  GameRun run;
+  {
+    const NoDesktop noDesktop;
+    run = play("progress_pages.txt", 1600, true);
   }
   expectLeftTheGame(run);
 
@@ -255,10 +291,99 @@ TEST_F(TitleScreenGame, APlayerWithProgressReachesTheExtrasAndTheRestartPage) {
   EXPECT_EQ(wallpaper[0], 'B');
   EXPECT_EQ(wallpaper[1], 'M');
   // Backing out of the restart page leaves the saved adventure alone.
+  std::string why;
   auto after = app::tPlayerProfiles::decodePlayer(readBytes(annFile), why);
   ASSERT_TRUE(after) << why;
   EXPECT_EQ(after->hasSavedGame, 1);
   EXPECT_EQ(after->canGetExtras, 1);
+}
+
+// Esc and the window's close request on each title page, the page reached through the game: Esc
+// answers as the page's rule says (the quit page opened, the error sound, or nothing) and the game
+// goes on; the window's close request ends the game where Esc would not ask.
+TEST_F(TitleScreenGame, EscAndTheWindowsCloseOnEachTitlePage) {
+  using ui::GuiSound;
+  expectLeftTheGame(play("first_start.txt", 1400));
+  changeAnn([](app::tPlayer& ann) { ann.canGetExtras = 1; });
+  enum class Outcome { QuitPageOpens, Error, Nothing, GameEnds };
+  struct Row {
+    const char* way;  // the clicks from the title page (shown at frame 200), 100 frames apart
+    int page;
+    const char* request;  // "key Escape" or "close"
+    Outcome outcome;
+  };
+  const Row rows[] = {
+      {"", ui::PAGE_TITLE, "key Escape", Outcome::QuitPageOpens},
+      {"click 340 530", ui::PAGE_QUIT, "key Escape", Outcome::Error},
+      {"click 340 225", ui::PAGE_CHOOSEPLAYER, "key Escape", Outcome::Error},
+      {"click 340 225;click 445 170", ui::PAGE_DELETEPLAYER, "key Escape", Outcome::Error},
+      {"click 340 225;click 340 470", ui::PAGE_NEWPLAYER, "key Escape", Outcome::Error},
+      {"click 340 300;click 340 200;click 340 300", ui::PAGE_ADVENTUREMODE, "key Escape", Outcome::Nothing},
+      {"click 340 460;click 145 260", ui::PAGE_WALLPAPERSET, "key Escape", Outcome::Nothing},
+      {"click 340 530", ui::PAGE_QUIT, "close", Outcome::GameEnds},
+      {"click 340 225;click 340 470", ui::PAGE_NEWPLAYER, "close", Outcome::GameEnds},
+      {"click 340 300;click 340 200;click 340 300", ui::PAGE_ADVENTUREMODE, "close", Outcome::GameEnds},
+      {"click 340 460;click 145 260", ui::PAGE_WALLPAPERSET, "close", Outcome::GameEnds},
+  };
+  const NoDesktop noDesktop;
+  // Every row starts from the same data folder: Ann signed in, the title page first.
+  const std::string start = root_.str() + "start";
+  std::filesystem::copy(folder(), start, std::filesystem::copy_options::recursive);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("page ") + std::to_string(row.page) + ", " + row.request);
+    std::filesystem::remove_all(folder());
+    std::filesystem::copy(start, folder(), std::filesystem::copy_options::recursive);
+    std::string script;
+    int at = 200;
+    for (std::string_view rest = row.way; !rest.empty(); at += 100) {
+      const std::string_view action = rest.substr(0, rest.find(';'));
+      script += std::to_string(at) + " " + std::string(action) + "\n";
+      rest.remove_prefix(std::min(rest.size(), action.size() + 1));
+    }
+    script += std::to_string(at) + " " + row.request + "\n";
+    std::string error;
+    const auto actions = platform::parseHarnessScript(script, &error);
+    ASSERT_TRUE(actions) << error;
+
+    platform::HarnessOptions options;
+    options.script = *actions;
+    options.maxFrames = at + (row.outcome == Outcome::GameEnds ? 400 : 100);  // leaving fades the title out
+    int pageBefore = -1, pageAfter = -1;
+    ui::testing_support::RecordingSound* sound = nullptr;
+    std::vector<GuiSound> played;
+    options.onFrame = [&](int frame) {
+      if (frame == at) {
+        pageBefore = ui::gui().CURRENTPAGE;
+        auto recorder = std::make_unique<ui::testing_support::RecordingSound>();
+        sound = recorder.get();
+        ui::gui().sound = std::move(recorder);
+      }
+      if (frame == at + 79) {
+        pageAfter = ui::gui().CURRENTPAGE;
+        std::erase(sound->played, GuiSound::Rollover);
+        played = sound->played;
+      }
+    };
+    const GameRun run = runOnHarness(std::move(options));
+    EXPECT_EQ(pageBefore, row.page) << "the way did not reach the page";
+    switch (row.outcome) {
+      case Outcome::GameEnds:
+        expectLeftTheGame(run);
+        break;
+      case Outcome::QuitPageOpens:
+        EXPECT_FALSE(run.endedByItself);
+        EXPECT_EQ(pageAfter, ui::PAGE_QUIT);
+        EXPECT_EQ(played, (std::vector<GuiSound>{GuiSound::Click, GuiSound::ChangePage}));
+        break;
+      case Outcome::Error:
+      case Outcome::Nothing:
+        EXPECT_FALSE(run.endedByItself);
+        EXPECT_EQ(pageAfter, row.page);
+        EXPECT_EQ(played,
+                  row.outcome == Outcome::Error ? std::vector<GuiSound>{GuiSound::Error} : std::vector<GuiSound>{});
+        break;
+    }
+  }
 }
 
 // The choose-player page full, its arrows live, with names as wide as the name field takes; the

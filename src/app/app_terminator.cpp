@@ -82,16 +82,13 @@ TerminateAnswer terminateAnswer(int page) {
 
 int tAppTerminator::Update(int page) {
   if (platform::currentEvent() != platform::EventId::AppTerminate) return 0;
-  TerminateAnswer answer = terminateAnswer(page);
-  // While the title screen runs (it sets onWindowClose) no page may keep a player in: on a page
-  // that would refuse or drop the request (new or chosen player, a message, the quit page itself)
-  // the window's close request and Esc on the quit page leave the game, and Esc elsewhere asks.
-  if ((answer == TerminateAnswer::Refuse || answer == TerminateAnswer::Nothing) && gui_.onWindowClose) {
-    if (platform::currentEventFromWindow() || page == PAGE_QUIT) {
-      gui_.onWindowClose();
-      return 0;
-    }
-    answer = TerminateAnswer::QuitPage;
+  const TerminateAnswer answer = terminateAnswer(page);
+  // A window must close: while the title screen runs (it sets onWindowClose), the window's own
+  // close request on a page that would refuse or drop it leaves the game. Esc there keeps its answer.
+  if ((answer == TerminateAnswer::Refuse || answer == TerminateAnswer::Nothing) && gui_.onWindowClose &&
+      platform::currentEventFromWindow()) {
+    gui_.onWindowClose();
+    return 0;
   }
   switch (answer) {
     case TerminateAnswer::Nothing:

@@ -31,10 +31,9 @@ enum class TerminateAnswer {
 TerminateAnswer terminateAnswer(int page);
 
 // The quit handling: called last in every GUI update with the input page. Does nothing unless the
-// current event is the terminate request; then acts on terminateAnswer, except on the pages that
-// would refuse or drop it while the title screen runs (gui.onWindowClose set): there the window's
-// own close request, and Esc on the quit page, leave the game (gui.onWindowClose), and Esc on any
-// other such page opens the quit page.
+// current event is the terminate request; then acts on terminateAnswer, except for the window's
+// own close request on the pages that would refuse or drop it while the title screen runs
+// (gui.onWindowClose set): that leaves the game (gui.onWindowClose).
 class tAppTerminator {
  public:
   explicit tAppTerminator(tGUI& gui) : gui_(gui) {}

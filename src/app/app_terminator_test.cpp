@@ -152,30 +152,38 @@ TEST_F(QuitHandlingGui, RequestsAreAnsweredWithSoundsPagesAndTheProgramsEnd) {
   EXPECT_TRUE(sound->played.empty());
 }
 
-// While the title screen runs, no page keeps the player in: Esc on a page that would refuse or drop
-// the request asks to quit, Esc on the quit page and the window's close request leave.
-TEST_F(QuitHandlingGui, EveryTitlePageLetsThePlayerLeave) {
+// While the title screen runs, Esc keeps the answer of the page with the input (the error sound on
+// the quit and player pages, nothing on the message and adventure-mode pages); the window's own
+// close request on those pages leaves the game.
+TEST_F(QuitHandlingGui, OnTitlePagesEscKeepsItsAnswerAndTheWindowsCloseLeaves) {
   int closed = 0;
   gui().onWindowClose = [&] { ++closed; };
-  for (int page : {PAGE_NEWPLAYER, PAGE_CHOOSEPLAYER, PAGE_DELETEPLAYER, PAGE_WALLPAPERSET, PAGE_ADVENTUREMODE}) {
-    gui().menupage[page].show(true, true, false, true);
-    request(page);
-    EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT) << page;
-    EXPECT_EQ(closed, 0) << page;
-    request(PAGE_QUIT);
-    EXPECT_EQ(closed, 1) << page;
-    closed = 0;
+  struct Case {
+    int page;
+    std::vector<GuiSound> sounds;
+  };
+  const std::vector<GuiSound> error{GuiSound::Error};
+  for (const Case& c : {Case{PAGE_QUIT, error}, Case{PAGE_NEWPLAYER, error}, Case{PAGE_CHOOSEPLAYER, error},
+                        Case{PAGE_DELETEPLAYER, error}, Case{PAGE_WALLPAPERSET, {}}, Case{PAGE_ADVENTUREMODE, {}}}) {
+    SCOPED_TRACE(c.page);
+    gui().menupage[c.page].show(true, true, false, true);
+    sound->played.clear();
+    request(c.page);
+    EXPECT_EQ(gui().CURRENTPAGE, c.page);
+    EXPECT_EQ(sound->played, c.sounds);
+    EXPECT_EQ(closed, 0);
 
-    gui().menupage[page].show(true, true, false, true);
     platform::postEvent(platform::EventId::AppTerminate, true);
     platform::pollEvent();
-    terminator_->Update(page);
-    EXPECT_EQ(closed, 1) << page;
+    terminator_->Update(c.page);
+    EXPECT_EQ(closed, 1);
     closed = 0;
   }
-  // Pages that ask already keep asking.
+  // A title page asks, whichever way the request came.
   gui().menupage[PAGE_TITLE].show(true, true, false, true);
-  request(PAGE_TITLE);
+  platform::postEvent(platform::EventId::AppTerminate, true);
+  platform::pollEvent();
+  terminator_->Update(PAGE_TITLE);
   EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
   EXPECT_EQ(closed, 0);
 }

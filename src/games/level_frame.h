@@ -274,9 +274,7 @@ inline constexpr DrawRow kZodiacDraw{Background, Weather,
                                      Scroll, Border, Candle, Hud, TimerDisplay,
                                      Kind,  // queue, gauge, sparks
                                      HelpBubble, HelpBoxes, PauseBackdrop, Page, WindowBox, ScreenFader, Pointer};
-inline constexpr DrawRow kMirrorsDraw{Background,
-                                      Kind,  // the next room's background fading in over the last one's
-                                      Weather,
+inline constexpr DrawRow kMirrorsDraw{Background, Weather,
                                       KindUnpaused,  // the room
                                       Scroll, Border, Candle,
                                       Kind,  // the gauge

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "services/game_stats.h"
@@ -531,8 +532,7 @@ TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
   EXPECT_TRUE(std::none_of(tubes.begin(), tubes.end(), [](const std::string& l) { return l.rfind("CANDLE", 0) == 0; }));
 }
 
-// The mirror rooms' own section: a machine's damage, the rooms' sizes and cannon, and a room's own
-// background, which must be a bare picture name in the backgrounds folder.
+// The mirror rooms' own section: a machine's damage and the rooms' sizes and cannon.
 TEST(LevelValues, MirrorRoomSections) {
   const Lines base = shippedLevel(73);
   ASSERT_EQ(readMirror(base), "");
@@ -567,11 +567,6 @@ TEST(LevelValues, MirrorRoomSections) {
       {"[PARAMS]", "GRIDWIDTH", "GRIDWIDTH:2000000000", "GRIDWIDTH is 2000000000; it must be 1 to 32"},
       {"[PARAMS]", "GRIDHEIGHT", "GRIDHEIGHT:0", "GRIDHEIGHT is 0"},
       {"[PARAMS]", "STARTX", "STARTX:-5", "STARTX is -5"},
-      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND: hall-2_b.PNG ", ""},
-      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND:", "ROOMBACKGROUND is \"\"; it must be a picture's file name"},
-      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND:../castle.jpg", "ROOMBACKGROUND is \"../castle.jpg\""},
-      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND:/tmp/x.jpg", "ROOMBACKGROUND is \"/tmp/x.jpg\""},
-      {"[PARAMS]", "ROOMBACKGROUND", "ROOMBACKGROUND:hall.bmp", "ROOMBACKGROUND is \"hall.bmp\""},
   };
   for (const Case& c : cases) {
     const std::string problem = with(c.section, c.key, c.text);
@@ -581,6 +576,34 @@ TEST(LevelValues, MirrorRoomSections) {
       EXPECT_NE(problem.find(c.refusal), std::string::npos) << c.text << ": " << problem;
       EXPECT_NE(problem.find("room 1: line "), std::string::npos) << problem;
     }
+  }
+}
+
+// Keys a room's [PARAMS] does not know, with any value or none, are passed over: the rooms load as
+// they do without them.
+TEST(LevelValues, AMirrorRoomIgnoresKeysItDoesNotKnow) {
+  const Lines base = shippedLevel(73);
+  Lines lines;
+  for (const std::string& line : base) {
+    lines.push_back(line);
+    if (line == "[PARAMS]") {
+      for (const char* unknown : {"BACKDROP:../castle.jpg", "BACKDROP:", "SHADOWS", "LAMPS:-7|x"})
+        lines.emplace_back(unknown);
+    }
+  }
+  ASSERT_EQ(readMirror(lines), "");
+  std::vector<tMirrorRoom> plain, withUnknown;
+  ASSERT_EQ(loadMirrorRooms(base, plain), "");
+  ASSERT_EQ(loadMirrorRooms(lines, withUnknown), "");
+  ASSERT_EQ(withUnknown.size(), plain.size());
+  for (std::size_t r = 0; r < plain.size(); ++r) {
+    const tMirrorRoom& a = plain[r];
+    const tMirrorRoom& b = withUnknown[r];
+    EXPECT_EQ(b.levelName, a.levelName);
+    EXPECT_EQ(std::tie(b.gridWidth, b.gridHeight, b.startX, b.startY, b.startDir, b.totalNodes),
+              std::tie(a.gridWidth, a.gridHeight, a.startX, a.startY, a.startDir, a.totalNodes))
+        << a.levelName;
+    EXPECT_EQ(b.List.size(), a.List.size()) << a.levelName;
   }
 }
 

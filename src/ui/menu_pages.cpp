@@ -330,7 +330,7 @@ void tGUI::buildMenuPages() {
       case K::TextBox:
       case K::TextOnly: {
         auto box = textbox.add(r.page, r.id, r.x, r.y, r.width, r.text, r.scale, r.kind == K::TextOnly, r.justify);
-        if (r.id == GADGET_NAME_ENTRY) KEYHANDLER_NEWPLAYER = tGUIKeyHandler::Init(box, "", 12);
+        if (r.id == GADGET_NAME_ENTRY) KEYHANDLER_NEWPLAYER = tGUIKeyHandler::Init(box, "", 12, r.page);
         if (r.id == 206) box->visible = 0;
         break;
       }

@@ -20,13 +20,14 @@ void showNameRefused(tGUI& gui, const std::string& name, std::string_view why) {
 }  // namespace
 
 std::unique_ptr<tGUIKeyHandler> tGUIKeyHandler::Init(std::shared_ptr<tGUITextBox> textBox, std::string_view defaultText,
-                                                     int maxLength) {
+                                                     int maxLength, int page) {
   auto handler = std::make_unique<tGUIKeyHandler>();
   handler->txt = std::string(defaultText);
   handler->defaultTxt = std::string(defaultText);
   handler->targetObject = std::move(textBox);
   handler->validChars = std::string(kNameChars);
   handler->maxLength = maxLength;
+  handler->page = page;
   return handler;
 }
 
@@ -37,7 +38,7 @@ void tGUIKeyHandler::setState(int state) {
 }
 
 void tGUIKeyHandler::update(tGUI& gui) {
-  if (active == 1) {
+  if (active == 1 && gui.CURRENTPAGE == page) {
     const int c = platform::getChar();
     const char typed = static_cast<char>(c);
     if (c > 0 && c < 256 && static_cast<int>(txt.size()) < maxLength && validChars.find(typed) != std::string::npos) {

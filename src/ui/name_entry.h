@@ -10,7 +10,8 @@ class tGUI;
 class tGUITextBox;
 
 // Turns typed characters into the text of a text box (the new-player page's name field). While
-// active it takes at most one typed character per step, keeps it only when it is one of validChars
+// active, and only while the text box's page has the input (a page shown over it takes the keys),
+// it takes at most one typed character per step, keeps it only when it is one of validChars
 // and the text is shorter than maxLength, deletes with Backspace, shows "~" after the text as the
 // cursor, and on Enter does what the page's OK button does (submitNewPlayerName). Texts are 8-bit
 // Latin-1, as typed text arrives; a letter the save scrambler cannot store (see
@@ -24,6 +25,7 @@ class tGUIKeyHandler {
   std::shared_ptr<tGUITextBox> targetObject;
   std::string validChars;
   int maxLength = 0;
+  int page = -1;  // the page of targetObject
 
   // ASCII letters, digits, "._-" and space, and the Latin-1 letters (192..255 but the signs for
   // multiplication and division).
@@ -35,7 +37,7 @@ class tGUIKeyHandler {
       "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
 
   static std::unique_ptr<tGUIKeyHandler> Init(std::shared_ptr<tGUITextBox> textBox, std::string_view defaultText,
-                                              int maxLength);
+                                              int maxLength, int page);
   // Activating restores the default text; every call clears the keyboard state.
   void setState(int state);
   void update(tGUI& gui);

@@ -117,5 +117,23 @@ TEST_F(NameEntry, ScriptedTypingOnTheNewPlayerPage) {
   EXPECT_EQ(gui().textbox.find(GADGET_NAME_ENTRY, true)->text, "Wren");
 }
 
+// A page shown over the new-player page takes the keys: a name typed and Enter pressed behind the
+// quit page make no player, and the field keeps what it held.
+TEST_F(NameEntry, TheFieldTakesNoKeysWhileAnotherPageHasTheInput) {
+  useScript(
+      "2 text Ann\n"
+      "12 text Wren\n"
+      "18 key Return\n");
+  gui().menupage[PAGE_NEWPLAYER].show(true, true, true, false);
+  runFrames(10);
+  ASSERT_EQ(handler().txt, "Ann");
+  gui().menupage[PAGE_QUIT].show(true, true, true, false);
+  runFrames(14);
+  EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
+  EXPECT_TRUE(app::playerProfiles->list.empty());
+  EXPECT_FALSE(app::currentPlayer);
+  EXPECT_EQ(handler().txt, "Ann");
+}
+
 }  // namespace
 }  // namespace ui

@@ -89,7 +89,6 @@ int main(int argc, char** argv) {
   pack::registerGearsPictures(registry);
   pack::registerZodiacPictures(registry);
   pack::registerMirrorPictures(registry);
-  pack::registerMirrorRoomBackgrounds(registry);
   pack::registerCursePictures(registry);
   pack::registerMapPictures(registry);
   pack::registerTrophyPictures(registry);

@@ -407,23 +407,55 @@ Canvas emberBackground() {
   return c;
 }
 
-// The castle's great hall: banners between tall windows, candle stands along a chequered floor.
+// A torch in an iron sconce on the wall, its light pooled round it.
+void drawWallTorch(Canvas& c, float x, float y) {
+  Mask iron = blank();
+  addRect(iron, x - 4, y, 8, 46);
+  addPolygon(iron, {{x - 14, y - 6}, {x + 14, y - 6}, {x + 8, y + 10}, {x - 8, y + 10}});
+  addRect(iron, x - 12, y + 40, 24, 8);
+  c.fill(iron, solid(rgb(0x1E1A18)));
+  bevel(c, iron, 2, 0.5f);
+  c.fillAll(radialGradient(x, y - 20, 190, {{0, rgb(0xFFA040, 0.42f)}, {1, rgb(0xFFA040, 0)}}), Blend::Add);
+  Mask flame = blank();
+  addPolygon(flame, {{x - 12, y - 6}, {x - 6, y - 30}, {x, y - 48}, {x + 7, y - 28}, {x + 12, y - 6}});
+  glow(c, flame, 16, rgb(0xFF8020), 0.7f);
+  c.fill(flame, linearGradient(0, y - 48, 0, y - 6, {{0, rgb(0xFFF4B0)}, {0.6f, rgb(0xFFB040)}, {1, rgb(0xE05010)}}));
+}
+
+// The castle's great hall by night: tall windows on a starry sky with the moon in the middle one,
+// columns between them carrying torches, banners at the ends, moonlight laid across a chequered
+// floor. The middle of the wall stays plain, where boards and rooms stand.
 Canvas castleHall() {
   Canvas c(kW, kH);
+  const float floorY = 560;
   drawRoom(c, {.wall = Wall::Stone,
                .floor = Floor::Chequer,
-               .wallColour = rgb(0x6A5E5A),
-               .floorColour = rgb(0x5A4A44),
-               .floorY = 540,
+               .wallColour = rgb(0x4C443E),
+               .floorColour = rgb(0x4A4038),
+               .floorY = floorY,
                .beams = true,
-               .light = rgb(0xFFC880),
+               .light = rgb(0xE8904C),
                .seed = 131});
-  const Sky day = skyFor(Light::Golden, 132, 0.5f, 0.3f);
-  for (float x : {150.0f, 470.0f, 790.0f}) drawWindow(c, x, 120, 90, 260, true, day, rgb(0x8A8070));
-  const Color colours[] = {rgb(0x8A1A2A), rgb(0x1A3A7A)};
-  for (int i = 0; i < 2; ++i) drawHangingBanner(c, 322 + i * 320.0f, 90, 90, 300, colours[i], palette::gold);
-  drawRug(c, 512, 600, 420, 168, rgb(0x7A1A22));
-  for (float x : {90.0f, 934.0f}) drawCandleStand(c, x, 700, 180);
+  const Sky moonlit = skyFor(Light::Night, 132);
+  Sky starlit = moonlit;
+  starlit.bodyX = -1;  // the moon stands in the middle window only
+  const float windowX[] = {132, 462, 792}, windowW = 100;
+  for (int i = 0; i < 3; ++i)
+    drawWindow(c, windowX[i], 96, windowW, 320, true, i == 1 ? moonlit : starlit, rgb(0x7A7268));
+  // Moonlight from the windows, laid across the floor.
+  Mask light = blank();
+  for (float x : windowX) addPolygon(light, {{x, 416}, {x + windowW, 416}, {x + windowW + 90, kH}, {x - 30, kH}});
+  Mask floor = blank();
+  addRect(floor, 0, floorY, kW, kH - floorY);
+  c.fill(intersected(blurred(light, 22), floor), solid(rgb(0xA8C0FF)), Blend::Add, 0.1f);
+  for (float x : {347.0f, 677.0f}) {
+    drawColumn(c, x, 40, floorY, 48, rgb(0x9A8E80));
+    drawWallTorch(c, x, 250);
+  }
+  drawHangingBanner(c, 22, 80, 80, 300, rgb(0x7A1A22), palette::gold);
+  drawHangingBanner(c, 922, 80, 80, 300, rgb(0x1A3A7A), palette::gold);
+  drawRug(c, 512, 590, 440, 178, rgb(0x6A1A20));
+  for (float x : {70.0f, 954.0f}) drawCandleStand(c, x, 720, 170);
   vignette(c, 0.45f);
   return c;
 }

@@ -13,8 +13,6 @@ void registerPairsPictures(Registry& registry);
 void registerZodiacPictures(Registry& registry);
 // The mirror rooms: floor, mirror, teleporters, prism, machines, walls, cannon, beam and hit shapes.
 void registerMirrorPictures(Registry& registry);
-// The mirror rooms' eight backgrounds, one place for each room ("graphics/backgrounds/mirror_*.jpg").
-void registerMirrorRoomBackgrounds(Registry& registry);
 // The curse level: the blob frames and their collision disc.
 void registerCursePictures(Registry& registry);
 // The mirror level's friend-link cache "miscdata/friends.bin", from content/data/leveldata/level73.bin.

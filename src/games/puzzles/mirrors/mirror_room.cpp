@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -30,17 +29,6 @@ std::vector<const level::tSectionLine*> roomDataLines(const level::tLevelSection
   return out;
 }
 
-// Why `name` cannot be a picture of graphics/backgrounds/, or "": a bare file name of letters,
-// digits, '_', '-' and '.' ending in ".jpg" or ".png", so it never reaches outside that folder.
-std::string roomPictureProblem(const std::string& name) {
-  const bool plain = !name.empty() && name.front() != '.' && std::all_of(name.begin(), name.end(), [](char ch) {
-    return std::isalnum(static_cast<unsigned char>(ch)) != 0 || ch == '_' || ch == '-' || ch == '.';
-  });
-  const std::string type = name.size() > 4 ? platform::lowerText(name.substr(name.size() - 4)) : "";
-  if (plain && (type == ".jpg" || type == ".png")) return "";
-  return "is \"" + name + "\"; it must be a picture's file name (letters, digits, '_', '-', '.'; .jpg or .png)";
-}
-
 // The "[PARAMS]" keys, each checked against its range; the grid and cannon checked as a whole.
 std::string readRoomParams(const level::tLevelSection& params, const std::string& inBlock, tMirrorRoom& out) {
   struct ParamRange {
@@ -62,11 +50,6 @@ std::string readRoomParams(const level::tLevelSection& params, const std::string
       if (std::string why = level::checkNumber(value, r.lo, r.hi, true); !why.empty()) {
         return lineRef(*line) + ": " + key + " " + why;
       }
-    }
-    if (key == "ROOMBACKGROUND") {
-      const std::string name = trimText(value);
-      if (std::string why = roomPictureProblem(name); !why.empty()) return lineRef(*line) + ": " + key + " " + why;
-      out.backgroundFile = name;
     }
     if (key == "NAME") out.levelName = value;
     if (key == "STARTX") out.startX = stringToInt(value);

@@ -65,8 +65,6 @@ struct tMirrorTile {
 struct tMirrorRoom {
   int levelID = 0;
   std::string levelName;
-  // The room's own background picture under graphics/backgrounds/ ("" for the level's).
-  std::string backgroundFile;
   std::vector<tMirrorTile> List;  // rows top to bottom, columns left to right
   int xpos = 0;                   // screen position of tile (0, 0)'s centre
   int ypos = 0;
@@ -98,8 +96,7 @@ struct tMirrorRoom {
 
 // Reads room `room` (0..7) from the mirror level file's lines: the block opened by "[LEVEL<room+1>]"
 // with its seven sections ([PARAMS], [FLOORMAP], [MIRRORS], [TELEPORTERS], [PRISMS], [MINES],
-// [WALLS]), each looked for only inside the block. [PARAMS] may name the room's own background
-// ("ROOMBACKGROUND:<file>.jpg" or ".png", a bare file name). Returns the reason the block cannot be used
+// [WALLS]), each looked for only inside the block. Returns the reason the block cannot be used
 // (naming the line), or "" when `out` holds the room. Floor cells and animation phases come from
 // the game's generator.
 std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMirrorRoom& out);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "services/game_stats.h"
 #include "services/globals.h"
@@ -106,29 +105,6 @@ void tMirrors::loadGraphics() {
                             static_cast<float>(imgNodestar_->height()) / 2);
 }
 
-void tMirrors::loadRoomBackgrounds() {
-  const std::shared_ptr<ui::tBackgroundImage> levelBackground = background;
-  std::map<std::string, std::shared_ptr<ui::tBackgroundImage>> loaded;
-  for (std::size_t r = 0; r < grid.size(); ++r) {
-    const std::string& file = grid[r].room.backgroundFile;
-    std::shared_ptr<ui::tBackgroundImage>& picture = loaded[file];
-    if (!picture && !file.empty()) {
-      picture = ui::tBackgroundImage::loadBKG(std::string(app::assetPrefix) + "graphics/backgrounds/" + file);
-      if (picture->img) {
-        picture->fader = levelBackground->fader;
-      } else {
-        std::fprintf(stderr,
-                     "Quillhaven: Glimmerlore: room %zu's background graphics/backgrounds/%s cannot be read; "
-                     "the level's is shown.\n",
-                     r + 1, file.c_str());
-        picture = levelBackground;
-      }
-    }
-    roomBackground[r] = picture ? picture : levelBackground;
-  }
-  background = roomBackground[0];
-}
-
 void tMirrors::countMachines() {
   totalMachines = 0;
   for (const tMirrorGrid& g : grid) totalMachines += g.room.totalNodes;
@@ -136,7 +112,6 @@ void tMirrors::countMachines() {
 
 void tMirrors::buildLevel() {
   loadGraphics();
-  loadRoomBackgrounds();
   for (tMirrorGrid& g : grid) {
     g.fader = std::make_shared<ui::tScreenFader>();
     g.laser = tMirrorLaser{};
@@ -389,7 +364,6 @@ void tMirrors::updateKind(int part) {
     case 1:
       updateRoom();
       current().fader->update();
-      if (current().fader->alpha >= 1) background = roomBackground[static_cast<std::size_t>(subLevel)];
       buildLaser();
       updateLaserEndParticles();
       particleManager->Update();
@@ -591,24 +565,8 @@ void tMirrors::drawLaser(const tMirrorGrid& g) {
   platform::setDrawRotation(0);
 }
 
-void tMirrors::drawIncomingBackground() const {
-  const auto& incoming = roomBackground[static_cast<std::size_t>(subLevel)];
-  if (!incoming || incoming == background) return;
-  const float alpha = std::clamp(current().fader->alpha, 0.0f, 1.0f) * background->fader->alpha;
-  if (alpha <= 0) return;
-  platform::setDrawColor(255, 255, 255);
-  platform::setDrawRotation(0);
-  platform::setDrawScale(1, 1);
-  platform::setBlendMode(platform::BlendMode::Alpha);
-  platform::setDrawAlpha(alpha);
-  incoming->drawBKGImageRect(0, 0, 800, 600);
-  platform::setDrawAlpha(1);
-}
-
 void tMirrors::drawKind(int part) {
   if (part == 0) {
-    drawIncomingBackground();
-  } else if (part == 1) {
     drawRoom(current());
     if (particleManager) particleManager->DrawParticles(1.0f);
   } else if (progress) {

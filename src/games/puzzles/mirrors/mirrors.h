@@ -79,10 +79,6 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
   std::uint8_t laserHasFire = 0;
   // The amulet lock while it is set up or playing; none once it has been played.
   std::shared_ptr<app::tLevelScreen> amulet;
-  // Each room's own background (the level's where a room names none or its picture cannot be
-  // read), all drawn with the background's fader. `background` is the one on screen: a room's
-  // picture fades in over the last with the room and takes its place once the room is shown whole.
-  std::array<std::shared_ptr<ui::tBackgroundImage>, kMirrorRooms> roomBackground;
 
   void initialise() override;
   int Play() override;
@@ -124,7 +120,6 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
 
  private:
   void loadGraphics();
-  void loadRoomBackgrounds();
   void countMachines();
   void updateRoom();
   void checkmouse();
@@ -135,8 +130,6 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
   void addLaserEndParticles(const tBeamTrace::End& end);
   void updateLaserEndParticles();
   void updateParticleAlpha();
-  // The current room's background over the one on screen, as far as the room has faded in.
-  void drawIncomingBackground() const;
   void drawRoom(const tMirrorGrid& g);
   void drawLaser(const tMirrorGrid& g);
   void playBankSound(const char* field, float volume, float rate);

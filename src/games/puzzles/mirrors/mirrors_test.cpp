@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <set>
 
 #include "games/level_run_test_support.h"
 #include "games/puzzles/amulets/amulets.h"
@@ -15,8 +14,6 @@
 #include "games/puzzles/mirrors/mirror_solver.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
-#include "ui/background_image.h"
-#include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
 
@@ -47,17 +44,11 @@ class MirrorLevel : public testing_support::LevelRunTest {
 };
 
 // The solver opens the lock on the door and clears the eight rooms one after another by clicking mirrors. Between rooms the
-// candle stands still and the cleared room's effects go with every reference to them. Each room is shown on a
-// background of its own, which fades in with the room over the last room's.
+// candle stands still and the cleared room's effects go with every reference to them.
 TEST_F(MirrorLevel, SolverOpensTheLockThenClearsTheEightRoomsByPointer) {
   int lastRoom = 0, roomsEntered = 1;
-  bool pausedBetweenRooms = false, effectsReleased = true, litByClick = false, fadedOverTheLast = true;
-  std::array<const ui::tBackgroundImage*, kMirrorRooms> shownWhole{};
+  bool pausedBetweenRooms = false, effectsReleased = true, litByClick = false;
   factory.level->onStep = [&](WatchedMirrors& m) {
-    const std::size_t room = static_cast<std::size_t>(m.subLevel);
-    if (m.current().fader->alpha >= 1 && m.playing()) shownWhole[room] = m.background.get();
-    if (m.subLevel != lastRoom && m.subLevel > 0)
-      fadedOverTheLast = fadedOverTheLast && m.background == m.roomBackground[room - 1];
     litByClick = litByClick || level::candleTimer->burning == 1;
     if (m.current().room.gridDone && m.playing())
       pausedBetweenRooms = pausedBetweenRooms || level::candleTimer->candlePaused;
@@ -79,13 +70,6 @@ TEST_F(MirrorLevel, SolverOpensTheLockThenClearsTheEightRoomsByPointer) {
   EXPECT_TRUE(pausedBetweenRooms);
   EXPECT_TRUE(effectsReleased);
   EXPECT_GT(solver->movesPlayed(), 0);
-  EXPECT_TRUE(fadedOverTheLast);
-  const std::set<const ui::tBackgroundImage*> pictures(shownWhole.begin(), shownWhole.end());
-  EXPECT_EQ(pictures.size(), shownWhole.size());
-  for (std::size_t r = 0; r < shownWhole.size(); ++r) {
-    EXPECT_EQ(shownWhole[r], m.roomBackground[r].get()) << "room " << r + 1;
-    EXPECT_TRUE(shownWhole[r] && shownWhole[r]->img) << "room " << r + 1;
-  }
 }
 
 // Out of time in the third room: Try Again starts the first room again with every mirror at its
