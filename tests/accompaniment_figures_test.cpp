@@ -84,7 +84,7 @@ TEST(PackAudioMeasures, AFigurePrintCountsOnlyTheFiguresNotesByPlaceInTheBar) {
   EXPECT_EQ(figureLikeness(figurePrint(song), figurePrint(Song{})), 0.0);
 }
 
-TEST(PackAudioMeasures, DISABLED_EveryInstrumentPlaysWithinItsRange) {
+TEST(PackAudioMeasures, EveryInstrumentPlaysWithinItsRange) {
   std::vector<std::pair<std::string, Song>> songs;
   for (const ComposedTrack& t : composedTracks()) songs.emplace_back(t.path, compose(t.score()));
   for (const Jingle& j : jingles()) songs.emplace_back(j.path, j.song());

@@ -414,7 +414,7 @@ Song twoSections(std::uint32_t seed) {
                             Instrument::Tabor};
   for (int beat = 0; beat < 16; ++beat) {
     const Instrument i = all[beat % 13];
-    song.notes.push_back({static_cast<double>(beat), 1.0, 60.0 + (beat % 5) * 2, 0.6f, i, 0.5f});
+    song.notes.push_back({static_cast<double>(beat), 1.0, 60.0 + (beat % 5) * 2, 0.6f, i, 0.3f + 0.1f * (beat % 5)});
     song.notes.push_back({static_cast<double>(beat), 1.0, 43.0, 0.5f, Instrument::Bass, 0.5f});
   }
   return song;
@@ -426,8 +426,12 @@ TEST(PackMusic, RendersAtFullRateWithSectionsAtTheirLevelsAndTheSameSamplesEvery
   ASSERT_EQ(a.rate, kMusicRate);
   ASSERT_EQ(a.channels, 2);
   ASSERT_EQ(a.samples.size(), static_cast<size_t>(16 * 0.5 * kMusicRate) * 2);  // exactly the loop
-  for (float x : a.samples) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 0.86f);
+  for (float x : a.samples) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= kMusicCeiling + 1e-4f);
   EXPECT_EQ(renderSong(song).samples, a.samples);
+  // Mastered to the music's loudness and width, its peaks limited round the loop's join.
+  EXPECT_NEAR(audio_measures::integratedLoudness(a.samples, 2, a.rate), kMusicLoudness, 0.2);
+  EXPECT_NEAR(audio_measures::sideToMidDb(a.samples, 2), kMusicWidthDb, 0.2);
+  for (int c = 0; c < 2; ++c) EXPECT_TRUE(audio_measures::seamOf(a.samples, 2, c).smooth()) << c;
   // Another performance of the same notes: the looseness of time and touch follows the seed.
   EXPECT_NE(renderSong(twoSections(4)).samples, a.samples);
 
@@ -451,7 +455,11 @@ TEST(PackMusic, EveryInstrumentSoundsAndDiesAway) {
       ASSERT_TRUE(std::isfinite(x));
       peak = std::max(peak, std::fabs(x));
     }
-    EXPECT_NEAR(peak, 0.85f, 0.01f);
+    // At the music's loudness, unless the limiter holds a lone pluck's or strike's peak under the ceiling.
+    EXPECT_LE(peak, kMusicCeiling + 1e-4f);
+    if (peak < kMusicCeiling - 0.01f) {
+      EXPECT_NEAR(audio_measures::integratedLoudness(r.samples, 2, r.rate), kMusicLoudness, 0.2);
+    }
     // It ends quiet: the last 50 ms hold nothing near the peak.
     const size_t tail = static_cast<size_t>(kMusicRate / 20) * 2;
     for (size_t k = r.samples.size() - tail; k < r.samples.size(); ++k) ASSERT_LT(std::fabs(r.samples[k]), 0.1f) << k;
@@ -517,7 +525,7 @@ TEST_F(PackAudio, EveryListedFileDecodesWithItsShape) {
 
 // Every track at one loudness (the story's pieces with the loops, the jingles a little above), with the
 // stereo width of the music it sits beside, and every loop's sections moving its short-term loudness.
-TEST_F(PackAudio, DISABLED_MusicSitsAtOneLoudnessWithItsWidthAndDynamics) {
+TEST_F(PackAudio, MusicSitsAtOneLoudnessWithItsWidthAndDynamics) {
   struct Music {
     std::string path;
     bool loop = false, piece = false;

@@ -8,7 +8,7 @@
 //     quieter at the join than elsewhere;
 //   - a looping track does not repeat one stretch of itself exactly (a loop of one section, not a form);
 //   - a looping track has energy above 12 kHz (not rendered at half rate or muffled), and its sections'
-//     levels (A-weighted, sections as the composer's score lays them out) differ by 4 to 6 dB;
+//     levels (A-weighted, sections as the composer's score lays them out) differ by 5.5 to 8 dB;
 //   - no two files decode to the same samples;
 //   - no two composed looping tracks share one accompaniment figure (read from the composer's scores);
 //   - every looping track has one integrated loudness (EBU R128, within kLoopLoudnessSpreadLu of the
@@ -49,7 +49,7 @@ constexpr int kClipLevel = 32700;
 // Share of a looping track's energy above 12 kHz, at least (dB against its whole energy).
 constexpr double kHighBandFloorDb = -50.0;
 // Between a looping track's softest and loudest sections (dB).
-constexpr double kSectionSpreadMinDb = 4.0, kSectionSpreadMaxDb = 6.0;
+constexpr double kSectionSpreadMinDb = 5.5, kSectionSpreadMaxDb = 8.0;
 
 struct Entry {
   std::string path;
@@ -210,12 +210,6 @@ int main(int argc, char** argv) {
     std::printf("FAIL %s\n", what.c_str());
     ++failures;
   };
-  // Rules the pack does not meet yet: reported, not failed.
-  int pendingRules = 0;
-  auto pending = [&](const std::string& what) {
-    std::printf("PENDING %s\n", what.c_str());
-    ++pendingRules;
-  };
 
   // Files are decoded and measured in parallel; the report keeps the manifest's order.
   std::vector<std::optional<Measured>> measured(entries.size());
@@ -315,13 +309,14 @@ int main(int argc, char** argv) {
       char text[96];
       std::snprintf(text, sizeof text, ": its short-term loudness moves %.1f LU, under %.0f", m.shortTermSpread,
                     kShortTermSpreadMinLu);
-      pending(m.entry.path + text);
+      fail(m.entry.path + text);
     }
     if (m.highBand < kHighBandFloorDb) fail(m.entry.path + ": next to nothing above 12 kHz");
     if (m.sections.size() < 2) fail(m.entry.path + ": no score with sections to measure its dynamics by");
     else if (spread < kSectionSpreadMinDb || spread > kSectionSpreadMaxDb) {
       char text[96];
-      std::snprintf(text, sizeof text, ": its sections' levels differ by %.1f dB, not 4 to 6", spread);
+      std::snprintf(text, sizeof text, ": its sections' levels differ by %.1f dB, not %.1f to %.1f", spread,
+                    kSectionSpreadMinDb, kSectionSpreadMaxDb);
       fail(m.entry.path + text);
     }
   }
@@ -350,22 +345,22 @@ int main(int argc, char** argv) {
     char text[128];
     if (!m.entry.loop && piece && std::fabs(above) > kLoopLoudnessSpreadLu) {
       std::snprintf(text, sizeof text, ": %+.1f LU from the loops, more than %.0f", above, kLoopLoudnessSpreadLu);
-      pending(m.entry.path + text);
+      fail(m.entry.path + text);
     }
     if (!m.entry.loop && !piece && (above < 0.0 || above > kJingleAboveLu)) {
       std::snprintf(text, sizeof text, ": a jingle %+.1f LU from the loops, not 0 to +%.0f", above, kJingleAboveLu);
-      pending(m.entry.path + text);
+      fail(m.entry.path + text);
     }
     if (m.width < kWidthMinDb || m.width > kWidthMaxDb) {
       std::snprintf(text, sizeof text, ": side to mid %.1f dB, not %.0f to %.0f", m.width, kWidthMinDb, kWidthMaxDb);
-      pending(m.entry.path + text);
+      fail(m.entry.path + text);
     }
   }
   if (loops && loudestLoop - softestLoop > kLoopLoudnessSpreadLu) {
     char text[128];
     std::snprintf(text, sizeof text, "the looping tracks' loudness spans %.1f LU (%.1f to %.1f LUFS), more than %.0f",
                   loudestLoop - softestLoop, softestLoop, loudestLoop, kLoopLoudnessSpreadLu);
-    pending(text);
+    fail(text);
   }
 
   std::printf("\n== the scores: each instrument's lowest and highest note (MIDI); notes again at one lag\n");
@@ -383,17 +378,17 @@ int main(int argc, char** argv) {
         char text[128];
         std::snprintf(text, sizeof text, ": %s notes from %.0f to %.0f, outside its range %.0f to %.0f",
                       instrumentName(instrument), span.first, span.second, r.low, r.high);
-        pending(path + text);
+        fail(path + text);
       }
     }
     if (!loop) continue;
     const NoteRepeat again = noteRepeatOf(song);
-    std::printf("%-28s notes again: %.0f%% of its beats at %.2f beats\n", "", 100.0 * again.share, again.lagBeats);
+    std::printf("%-28s notes again: %.0f%% of its bars at %.2f beats\n", "", 100.0 * again.share, again.lagBeats);
     if (again.share > kRepeatedNotes) {
       char text[128];
-      std::snprintf(text, sizeof text, ": plays the same notes again %.2f beats later for %.0f%% of its beats",
+      std::snprintf(text, sizeof text, ": plays the same notes again %.2f beats later for %.0f%% of its bars",
                     again.lagBeats, 100.0 * again.share);
-      pending(path + text);
+      fail(path + text);
     }
   }
 
@@ -427,6 +422,6 @@ int main(int argc, char** argv) {
     if (most >= kTwinFigures) fail(prints[i].first + " and " + prints[with].first + " share one accompaniment figure");
   }
 
-  std::printf("\n%zu files, %d failed rules, %d pending\n", all.size(), failures, pendingRules);
+  std::printf("\n%zu files, %d failed rules\n", all.size(), failures);
   return failures ? 1 : 0;
 }

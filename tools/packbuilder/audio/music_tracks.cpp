@@ -187,6 +187,7 @@ Song jingle(double bpm) {
   s.bpm = bpm;
   s.loop = false;
   s.reverb = 0.35f;
+  s.loudness = kJingleLoudness;
   return s;
 }
 
