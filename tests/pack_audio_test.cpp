@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../tools/packbuilder/audio/composer.h"
 #include "../tools/packbuilder/audio/ogg_vorbis_writer.h"
 #include "../tools/packbuilder/audio/sequencer.h"
 #include "../tools/packbuilder/audio/synth.h"
@@ -332,8 +333,70 @@ TEST(PackAudioMeasures, SectionLevelsAndLoudnessRangeFollowTheGain) {
   EXPECT_NEAR(levels[0] - levels[1], 5.0, 0.05);
   EXPECT_NEAR(levels[0] - levels[2], 2.0, 0.05);
   EXPECT_EQ(levels[3], -120.0);  // an empty span
-  EXPECT_NEAR(audio_measures::loudnessRangeDb(s, 1, rate), 5.0, 0.3);
-  EXPECT_NEAR(audio_measures::loudnessRangeDb(sine(rate, 1000, 3 * section), 1, rate), 0.0, 0.05);
+  EXPECT_NEAR(audio_measures::shortTermSpread(s, 1, rate, true), 5.0, 0.3);
+  EXPECT_NEAR(audio_measures::shortTermSpread(sine(rate, 1000, 3 * section), 1, rate, true), 0.0, 0.05);
+}
+
+// Both channels of a tone, or the tone in the left and `right` times it in the right.
+std::vector<float> stereoOf(const std::vector<float>& left, float right) {
+  std::vector<float> out;
+  for (float x : left) out.insert(out.end(), {x, x * right});
+  return out;
+}
+
+TEST(PackAudioMeasures, IntegratedLoudnessMeetsTheBroadcastReferences) {
+  for (int rate : {44100, 48000}) {
+    SCOPED_TRACE(rate);
+    // A 1 kHz tone at -23 dBFS in both channels reads -23 LUFS; at -36 dBFS, 13 LU lower.
+    const float a23 = std::pow(10.0f, -23.0f / 20.0f), a36 = std::pow(10.0f, -36.0f / 20.0f);
+    const auto tone23 = stereoOf(sine(rate, 1000, 20 * static_cast<size_t>(rate), a23), 1.0f);
+    EXPECT_NEAR(audio_measures::integratedLoudness(tone23, 2, rate), -23.0, 0.1);
+    // 10 s at -36, 60 s at -23, 10 s at -36: the relative gate leaves the quiet ends out.
+    std::vector<float> gated;
+    for (auto [seconds, gain] : {std::pair{10, a36}, std::pair{60, a23}, std::pair{10, a36}}) {
+      const auto part = stereoOf(sine(rate, 1000, static_cast<size_t>(seconds * rate), gain), 1.0f);
+      gated.insert(gated.end(), part.begin(), part.end());
+    }
+    EXPECT_NEAR(audio_measures::integratedLoudness(gated, 2, rate), -23.0, 0.1);
+    // Silence around a tone is gated out; silence alone reads -120.
+    std::vector<float> padded(4 * static_cast<size_t>(rate), 0.0f);
+    padded.insert(padded.begin() + rate, tone23.begin(), tone23.end());
+    EXPECT_NEAR(audio_measures::integratedLoudness(padded, 2, rate), -23.0, 0.1);
+    EXPECT_EQ(audio_measures::integratedLoudness(std::vector<float>(2 * rate, 0.0f), 2, rate), -120.0);
+    // The K-weighting against 1 kHz, as the standard's filters at 48 kHz give it: 50 Hz -4.6 dB, 100 Hz
+    // -1.8 dB, 5 kHz +3.3 dB.
+    const auto loudness = [&](double hz) {
+      return audio_measures::integratedLoudness(stereoOf(sine(rate, hz, 5 * static_cast<size_t>(rate), a23), 1.0f), 2,
+                                                rate);
+    };
+    EXPECT_NEAR(loudness(50) - loudness(1000), -4.63, 0.1);
+    EXPECT_NEAR(loudness(100) - loudness(1000), -1.83, 0.1);
+    EXPECT_NEAR(loudness(5000) - loudness(1000), 3.32, 0.1);
+  }
+}
+
+TEST(PackAudioMeasures, WidthIsTheSideAgainstTheMid) {
+  const int rate = 8000;
+  const auto tone = sine(rate, 440, rate);
+  Noise noise(3);
+  std::vector<float> unrelated;
+  for (int i = 0; i < 2 * rate; ++i) unrelated.push_back(noise.white() * 0.3f);
+  const struct {
+    const char* name;
+    std::vector<float> samples;
+    double low, high;
+  } cases[] = {
+      {"mono", stereoOf(tone, 1.0f), -121, -119},
+      {"the right at half the left", stereoOf(tone, 0.5f), -9.7, -9.4},  // (1/4 / 3/4)^2
+      {"the left alone", stereoOf(tone, 0.0f), -0.1, 0.1},
+      {"unrelated noise", unrelated, -0.5, 0.5},
+      {"opposite phase", stereoOf(tone, -1.0f), 119, 121},
+  };
+  for (const auto& c : cases) {
+    const double db = audio_measures::sideToMidDb(c.samples, 2);
+    EXPECT_TRUE(db >= c.low && db <= c.high) << c.name << ": " << db;
+  }
+  EXPECT_EQ(audio_measures::sideToMidDb(tone, 1), -120.0);
 }
 
 // The sequencer ------------------------------------------------------------------------------------
@@ -351,7 +414,7 @@ Song twoSections(std::uint32_t seed) {
                             Instrument::Tabor};
   for (int beat = 0; beat < 16; ++beat) {
     const Instrument i = all[beat % 13];
-    song.notes.push_back({static_cast<double>(beat), 1.0, 60.0 + (beat % 5) * 2, 0.6f, i, 0.5f});
+    song.notes.push_back({static_cast<double>(beat), 1.0, 60.0 + (beat % 5) * 2, 0.6f, i, 0.3f + 0.1f * (beat % 5)});
     song.notes.push_back({static_cast<double>(beat), 1.0, 43.0, 0.5f, Instrument::Bass, 0.5f});
   }
   return song;
@@ -363,8 +426,12 @@ TEST(PackMusic, RendersAtFullRateWithSectionsAtTheirLevelsAndTheSameSamplesEvery
   ASSERT_EQ(a.rate, kMusicRate);
   ASSERT_EQ(a.channels, 2);
   ASSERT_EQ(a.samples.size(), static_cast<size_t>(16 * 0.5 * kMusicRate) * 2);  // exactly the loop
-  for (float x : a.samples) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 0.86f);
+  for (float x : a.samples) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= kMusicCeiling + 1e-4f);
   EXPECT_EQ(renderSong(song).samples, a.samples);
+  // Mastered to the music's loudness and width, its peaks limited round the loop's join.
+  EXPECT_NEAR(audio_measures::integratedLoudness(a.samples, 2, a.rate), kMusicLoudness, 0.2);
+  EXPECT_NEAR(audio_measures::sideToMidDb(a.samples, 2), kMusicWidthDb, 0.2);
+  for (int c = 0; c < 2; ++c) EXPECT_TRUE(audio_measures::seamOf(a.samples, 2, c).smooth()) << c;
   // Another performance of the same notes: the looseness of time and touch follows the seed.
   EXPECT_NE(renderSong(twoSections(4)).samples, a.samples);
 
@@ -388,7 +455,11 @@ TEST(PackMusic, EveryInstrumentSoundsAndDiesAway) {
       ASSERT_TRUE(std::isfinite(x));
       peak = std::max(peak, std::fabs(x));
     }
-    EXPECT_NEAR(peak, 0.85f, 0.01f);
+    // At the music's loudness, unless the limiter holds a lone pluck's or strike's peak under the ceiling.
+    EXPECT_LE(peak, kMusicCeiling + 1e-4f);
+    if (peak < kMusicCeiling - 0.01f) {
+      EXPECT_NEAR(audio_measures::integratedLoudness(r.samples, 2, r.rate), kMusicLoudness, 0.2);
+    }
     // It ends quiet: the last 50 ms hold nothing near the peak.
     const size_t tail = static_cast<size_t>(kMusicRate / 20) * 2;
     for (size_t k = r.samples.size() - tail; k < r.samples.size(); ++k) ASSERT_LT(std::fabs(r.samples[k]), 0.1f) << k;
@@ -449,6 +520,51 @@ TEST_F(PackAudio, EveryListedFileDecodesWithItsShape) {
     int peak = 0;
     for (auto s : audio->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 3000) << "nearly silent";
+  }
+}
+
+// Every track at one loudness (the story's pieces with the loops, the jingles a little above), with the
+// stereo width of the music it sits beside, and every loop's sections moving its short-term loudness.
+TEST_F(PackAudio, MusicSitsAtOneLoudnessWithItsWidthAndDynamics) {
+  struct Music {
+    std::string path;
+    bool loop = false, piece = false;
+    double loudness = 0.0;
+  };
+  std::vector<Music> music;
+  std::set<std::string> pieces;
+  for (const auto* list : {&screenMusic(), &levelMusic()})
+    for (const ComposedTrack& t : *list) pieces.insert(t.path);
+  double loops = 0.0, loudest = -120.0, softest = 0.0;
+  int loopCount = 0;
+  for (const AudioLine& line : readAudioManifest()) {
+    if (line.kind != "music") continue;
+    SCOPED_TRACE(line.path);
+    auto audio = load(line.path);
+    ASSERT_TRUE(audio);
+    std::vector<float> f(audio->samples.size());
+    for (size_t i = 0; i < f.size(); ++i) f[i] = audio->samples[i] / 32768.0f;
+    Music m{line.path, line.loop, pieces.count(line.path) > 0,
+            audio_measures::integratedLoudness(f, audio->channels, audio->sampleRate)};
+    const double width = audio_measures::sideToMidDb(f, audio->channels);
+    EXPECT_TRUE(width >= audio_measures::kWidthMinDb && width <= audio_measures::kWidthMaxDb) << "width " << width;
+    if (m.loop) {
+      EXPECT_GE(audio_measures::shortTermSpread(f, audio->channels, audio->sampleRate, true),
+                audio_measures::kShortTermSpreadMinLu);
+      loops += m.loudness, ++loopCount;
+      loudest = std::max(loudest, m.loudness), softest = std::min(softest, m.loudness);
+    }
+    music.push_back(m);
+  }
+  ASSERT_GE(loopCount, 10);
+  EXPECT_LE(loudest - softest, audio_measures::kLoopLoudnessSpreadLu) << softest << " to " << loudest << " LUFS";
+  loops /= loopCount;
+  for (const Music& m : music) {
+    if (m.loop) continue;
+    SCOPED_TRACE(m.path);
+    const double above = m.loudness - loops;
+    if (m.piece) EXPECT_LE(std::fabs(above), audio_measures::kLoopLoudnessSpreadLu);
+    else EXPECT_TRUE(above >= 0.0 && above <= audio_measures::kJingleAboveLu) << above << " LU over the loops";
   }
 }
 

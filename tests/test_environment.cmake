@@ -9,8 +9,8 @@ if(qh-tests_TESTS)
   # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
   # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each
   # mode, the tour of screen changes, the intro and the ending played whole, a time-trial card played
-  # from the title, the saves cut at every write, the join of every looping file; and screen plays
-  # whose kind keeps a shorter representative in the sanitizer suite.
+  # from the title, the saves cut at every write, the join of every looping file, the loudness and width
+  # of every track; and screen plays whose kind keeps a shorter representative in the sanitizer suite.
   # CI runs them in the optimised build only and every other test in the sanitizer build only
   # (ctest -L long / -LE long), so each test runs once.
   set(qh_long_tests
@@ -30,6 +30,7 @@ if(qh-tests_TESTS)
     "^TimeTrialRun\\.ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnlocked$"
     "^CrashSafeSaves\\."
     "^PackAudio\\.LoopingFilesJoinEndToStartWithoutAJump$"
+    "^PackAudio\\.MusicSitsAtOneLoudnessWithItsWidthAndDynamics$"
     "^BestTimesTest\\.ASaveInterruptedAtEveryByteKeepsTheOldFile$"
     # Screen plays of 20 s or more under the sanitizers whose screen kind keeps a shorter run there
     # (named after each): the solvers' wins of one level and the flows through several pages.

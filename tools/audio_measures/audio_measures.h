@@ -204,27 +204,128 @@ inline std::vector<double> spanLoudnessDb(const std::vector<float>& interleaved,
   return out;
 }
 
-// Loudness range in dB: the spread between the 10th and 95th percentiles of the A-weighted level of
-// 3 s windows (hopped by 1 s) louder than 20 dB below the track's mean, so pauses do not widen it.
-inline double loudnessRangeDb(const std::vector<float>& interleaved, int channels, int rate) {
-  if (channels < 1 || rate <= 0) return 0.0;
-  const size_t frames = interleaved.size() / channels, window = static_cast<size_t>(rate) * 3,
-               hop = static_cast<size_t>(rate);
-  std::vector<std::pair<size_t, size_t>> spans;
-  for (size_t from = 0; from + window <= frames; from += hop) spans.emplace_back(from, from + window);
-  std::vector<double> levels = spanLoudnessDb(interleaved, channels, rate, spans);
-  if (levels.size() < 2) return 0.0;
-  double mean = 0.0;
-  for (double l : levels) mean += std::pow(10.0, l / 10.0);
-  const double gate = 10.0 * std::log10(mean / levels.size() + 1e-12) - 20.0;
+// Loudness in the broadcast sense (ITU-R BS.1770, EBU R128) -------------------------------------------
+
+// The K-weighting: a high shelf of +4 dB above about 1.7 kHz (the head's effect) and a high-pass at about
+// 38 Hz, each a biquad designed for `rate` from the standard's analogue prototypes.
+class KWeighting {
+ public:
+  explicit KWeighting(double rate) {
+    const double k1 = std::tan(kPi * 1681.974450955533 / rate), q1 = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    const double n1 = 1.0 + k1 / q1 + k1 * k1;
+    shelf_ = {(vh + vb * k1 / q1 + k1 * k1) / n1, 2.0 * (k1 * k1 - vh) / n1, (vh - vb * k1 / q1 + k1 * k1) / n1,
+              2.0 * (k1 * k1 - 1.0) / n1, (1.0 - k1 / q1 + k1 * k1) / n1};
+    const double k2 = std::tan(kPi * 38.13547087602444 / rate), q2 = 0.5003270373238773;
+    const double n2 = 1.0 + k2 / q2 + k2 * k2;
+    highPass_ = {1.0, -2.0, 1.0, 2.0 * (k2 * k2 - 1.0) / n2, (1.0 - k2 / q2 + k2 * k2) / n2};
+  }
+  double process(double x) { return highPass_.process(shelf_.process(x)); }
+
+ private:
+  struct Section {
+    double b0, b1, b2, a1, a2, x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    double process(double x) {
+      const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      return y;
+    }
+  };
+  Section shelf_{}, highPass_{};
+};
+
+// Running sums of the K-weighted power summed over the channels (each weighted 1, as for left and right):
+// `sum[i]` is the power of frames [0, i). With `wrap`, the first `wrap` frames are appended again after
+// the last, so windows can run round a loop's join.
+inline std::vector<double> kPowerSums(const std::vector<float>& interleaved, int channels, int rate, size_t wrap = 0) {
+  const size_t frames = channels > 0 ? interleaved.size() / channels : 0;
+  wrap = std::min(wrap, frames);
+  std::vector<double> sum(frames + wrap + 1, 0.0);
+  if (frames == 0 || rate <= 0) return sum;
+  std::vector<KWeighting> k(static_cast<size_t>(channels), KWeighting(rate));
+  for (size_t i = 0; i < frames + wrap; ++i) {
+    double p = 0.0;
+    for (int c = 0; c < channels; ++c) {
+      const double y = k[static_cast<size_t>(c)].process(interleaved[(i % frames) * channels + c]);
+      p += y * y;
+    }
+    sum[i + 1] = sum[i] + p;
+  }
+  return sum;
+}
+
+inline double lufsOf(double meanPower) { return meanPower > 1e-20 ? -0.691 + 10.0 * std::log10(meanPower) : -120.0; }
+
+// Integrated loudness in LUFS: 400 ms blocks hopped by 100 ms, gated at -70 LUFS and then at 10 LU below
+// the mean of the blocks that passed. A sound shorter than a block is measured as one block. -120 for
+// silence.
+inline double integratedLoudness(const std::vector<float>& interleaved, int channels, int rate) {
+  if (channels < 1 || rate <= 0) return -120.0;
+  const std::vector<double> sum = kPowerSums(interleaved, channels, rate);
+  const size_t frames = sum.size() - 1, block = static_cast<size_t>(rate) * 2 / 5, hop = block / 4;
+  std::vector<double> blocks;
+  for (size_t from = 0; from == 0 || from + block <= frames; from += hop)
+    blocks.push_back((sum[std::min(frames, from + block)] - sum[from]) / static_cast<double>(block));
+  auto gatedMean = [&](double gate) {
+    double total = 0.0;
+    size_t count = 0;
+    for (double b : blocks)
+      if (lufsOf(b) > gate) total += b, ++count;
+    return count ? total / static_cast<double>(count) : 0.0;
+  };
+  const double ungated = gatedMean(-70.0);
+  return ungated > 0.0 ? lufsOf(gatedMean(lufsOf(ungated) - 10.0)) : -120.0;
+}
+
+// Short-term loudness (LUFS, 3 s windows) hopped by `hopSeconds`; with `loop` the windows run round the
+// join, so every start in the track counts once.
+inline std::vector<double> shortTermLoudness(const std::vector<float>& interleaved, int channels, int rate, bool loop,
+                                             double hopSeconds = 0.5) {
+  std::vector<double> out;
+  if (channels < 1 || rate <= 0) return out;
+  const size_t window = static_cast<size_t>(rate) * 3,
+               hop = std::max<size_t>(1, static_cast<size_t>(rate * hopSeconds));
+  const size_t frames = interleaved.size() / channels;
+  const std::vector<double> sum = kPowerSums(interleaved, channels, rate, loop ? window : 0);
+  const size_t starts = loop ? frames : (frames >= window ? frames - window + 1 : 0);
+  for (size_t from = 0; from < starts; from += hop)
+    out.push_back(lufsOf((sum[from + window] - sum[from]) / static_cast<double>(window)));
+  return out;
+}
+
+// The spread of a track's short-term loudness: its 90th less its 10th percentile (LU), windows quieter
+// than -70 LUFS left out. A track held at one level reads near 0; one whose sections move reads more.
+inline double shortTermSpread(const std::vector<float>& interleaved, int channels, int rate, bool loop) {
   std::vector<float> kept;
-  for (double l : levels)
-    if (l > gate) kept.push_back(static_cast<float>(l));
+  for (double l : shortTermLoudness(interleaved, channels, rate, loop))
+    if (l > -70.0) kept.push_back(static_cast<float>(l));
   if (kept.size() < 2) return 0.0;
   size_t from = 0;
   const double low = percentileOf(kept, 0.10, &from);
-  return percentileOf(kept, 0.95, &from) - low;
+  return percentileOf(kept, 0.90, &from) - low;
 }
+
+// Stereo width: the energy of the side signal (L - R) against the mid (L + R), in dB. A mono mix reads
+// -120, two unrelated channels 0, a pair in opposite phase 120; silence and a single channel -120.
+inline double sideToMidDb(const std::vector<float>& interleaved, int channels) {
+  if (channels != 2) return -120.0;
+  double side = 0.0, mid = 0.0;
+  for (size_t i = 0; i + 1 < interleaved.size(); i += 2) {
+    const double l = interleaved[i], r = interleaved[i + 1];
+    side += (l - r) * (l - r);
+    mid += (l + r) * (l + r);
+  }
+  if (mid <= 1e-20) return side > 1e-20 ? 120.0 : -120.0;
+  return side > 1e-12 * mid ? 10.0 * std::log10(side / mid) : -120.0;
+}
+
+// What the pack's music is held to. Integrated loudness: the looping tracks within kLoopLoudnessSpreadLu
+// of each other, the story's pieces within it of the loops' mean, the jingles from level with the loops
+// to kJingleAboveLu above them. Stereo width (side to mid) from kWidthMinDb to kWidthMaxDb. A looping
+// track's short-term loudness spread at least kShortTermSpreadMinLu.
+constexpr double kLoopLoudnessSpreadLu = 1.0, kJingleAboveLu = 4.0;
+constexpr double kWidthMinDb = -12.0, kWidthMaxDb = -8.0;
+constexpr double kShortTermSpreadMinLu = 4.0;
 
 // In-place radix-2 FFT of `x` (its size a power of two).
 inline void fftInPlace(std::vector<std::complex<double>>& x) {

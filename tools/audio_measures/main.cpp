@@ -8,9 +8,16 @@
 //     quieter at the join than elsewhere;
 //   - a looping track does not repeat one stretch of itself exactly (a loop of one section, not a form);
 //   - a looping track has energy above 12 kHz (not rendered at half rate or muffled), and its sections'
-//     levels (A-weighted, sections as the composer's score lays them out) differ by 4 to 6 dB;
+//     levels (A-weighted, sections as the composer's score lays them out) differ by 5.5 to 8 dB;
 //   - no two files decode to the same samples;
 //   - no two composed looping tracks share one accompaniment figure (read from the composer's scores);
+//   - every looping track has one integrated loudness (EBU R128, within kLoopLoudnessSpreadLu of the
+//     others), the story's pieces sit at the loops' level and the jingles a little above it;
+//   - every track's stereo width (side against mid energy) is -12 to -8 dB;
+//   - a looping track's short-term (3 s) loudness moves: its 90th and 10th percentiles are at least
+//     kShortTermSpreadMinLu apart;
+//   - every instrument of the composer's scores plays within its range, and no looping track plays the
+//     same notes again at one lag for more than a quarter of its beats (both read from the scores);
 //   - nothing reaches full scale.
 #include <algorithm>
 #include <atomic>
@@ -27,6 +34,7 @@
 #include "accompaniment.h"
 #include "audio/composer.h"
 #include "audio_measures.h"
+#include "score.h"
 #include "platform/audio_decode.h"
 #include "platform/secrets.h"
 #include "platform/zip_archive.h"
@@ -41,7 +49,7 @@ constexpr int kClipLevel = 32700;
 // Share of a looping track's energy above 12 kHz, at least (dB against its whole energy).
 constexpr double kHighBandFloorDb = -50.0;
 // Between a looping track's softest and loudest sections (dB).
-constexpr double kSectionSpreadMinDb = 4.0, kSectionSpreadMaxDb = 6.0;
+constexpr double kSectionSpreadMinDb = 5.5, kSectionSpreadMaxDb = 8.0;
 
 struct Entry {
   std::string path;
@@ -58,7 +66,8 @@ struct Measured {
   double seamLevel = 1.0;
   std::uint64_t print = 0;
   SelfRepeat repeat;
-  double highBand = -120.0, loudnessRange = 0.0;
+  double highBand = -120.0, shortTermSpread = 0.0;
+  double integrated = -120.0, width = -120.0;
   std::vector<double> sections;  // each section's level, when the track has a score with sections
 };
 
@@ -76,6 +85,32 @@ std::vector<std::pair<size_t, size_t>> sectionsOf(const std::string& path, int r
       return spans;
     }
   return {};
+}
+
+// Whether `path` is one of the composer's pieces (a score with a form), not a jingle written note by note.
+bool isComposedPiece(const std::string& path) {
+  for (const auto* list : {&pack::audio::screenMusic(), &pack::audio::levelMusic()})
+    for (const pack::audio::ComposedTrack& t : *list)
+      if (path == t.path) return true;
+  return false;
+}
+
+struct Score {
+  std::string path;
+  pack::audio::Song song;
+  bool loop = false;
+};
+
+// Every piece's and jingle's notes as the composer writes them.
+std::vector<Score> scores() {
+  std::vector<Score> out;
+  for (const auto* list : {&pack::audio::screenMusic(), &pack::audio::levelMusic()})
+    for (const pack::audio::ComposedTrack& t : *list) {
+      const pack::audio::Piece piece = t.score();
+      out.push_back({t.path, pack::audio::compose(piece), piece.loop});
+    }
+  for (const pack::audio::Jingle& j : pack::audio::jingles()) out.push_back({j.path, j.song(), false});
+  return out;
 }
 
 // Manifest lines: path, kind ("sound" or "music"), and "loop" in a third column for looping files.
@@ -144,8 +179,12 @@ std::optional<Measured> measure(const std::string& pack, const Entry& e) {
   if (e.music && e.loop) {
     m.repeat = selfRepeatOf(bandFramesOf(f, audio->channels, audio->sampleRate));
     m.highBand = highBandDb(f, audio->channels, audio->sampleRate);
-    m.loudnessRange = loudnessRangeDb(f, audio->channels, audio->sampleRate);
+    m.shortTermSpread = shortTermSpread(f, audio->channels, audio->sampleRate, true);
     m.sections = spanLoudnessDb(f, audio->channels, audio->sampleRate, sectionsOf(e.path, audio->sampleRate));
+  }
+  if (e.music) {
+    m.integrated = integratedLoudness(f, audio->channels, audio->sampleRate);
+    m.width = sideToMidDb(f, audio->channels);
   }
   m.print = fingerprint(audio->samples, audio->channels, audio->sampleRate);
   return m;
@@ -251,8 +290,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "\n== spectrum and dynamics of the looping tracks (energy above 12 kHz against the whole; loudness "
-      "range, 10th to 95th percentile of 3 s levels; each section's A-weighted level and their spread)\n");
+      "\n== spectrum and dynamics of the looping tracks (energy above 12 kHz against the whole; short-term "
+      "loudness, 90th less 10th percentile of 3 s levels; each section's A-weighted level and their spread)\n");
   for (const Measured& m : all) {
     if (!m.entry.music || !m.entry.loop) continue;
     std::string levels;
@@ -264,14 +303,92 @@ int main(int argc, char** argv) {
     const double spread = m.sections.empty() ? 0.0
                                              : *std::max_element(m.sections.begin(), m.sections.end()) -
                                                    *std::min_element(m.sections.begin(), m.sections.end());
-    std::printf("%-28s above 12 kHz %6.1f dB  range %4.1f dB  sections%s  spread %.1f dB\n", m.entry.path.c_str(),
-                m.highBand, m.loudnessRange, levels.c_str(), spread);
+    std::printf("%-28s above 12 kHz %6.1f dB  short-term %4.1f LU  sections%s  spread %.1f dB\n", m.entry.path.c_str(),
+                m.highBand, m.shortTermSpread, levels.c_str(), spread);
+    if (m.shortTermSpread < kShortTermSpreadMinLu) {
+      char text[96];
+      std::snprintf(text, sizeof text, ": its short-term loudness moves %.1f LU, under %.0f", m.shortTermSpread,
+                    kShortTermSpreadMinLu);
+      fail(m.entry.path + text);
+    }
     if (m.highBand < kHighBandFloorDb) fail(m.entry.path + ": next to nothing above 12 kHz");
     if (m.sections.size() < 2) fail(m.entry.path + ": no score with sections to measure its dynamics by");
     else if (spread < kSectionSpreadMinDb || spread > kSectionSpreadMaxDb) {
       char text[96];
-      std::snprintf(text, sizeof text, ": its sections' levels differ by %.1f dB, not 4 to 6", spread);
+      std::snprintf(text, sizeof text, ": its sections' levels differ by %.1f dB, not %.1f to %.1f", spread,
+                    kSectionSpreadMinDb, kSectionSpreadMaxDb);
       fail(m.entry.path + text);
+    }
+  }
+
+  std::printf(
+      "\n== loudness and width of the music (integrated loudness, EBU R128; against the loops' mean; side "
+      "against mid energy)\n");
+  double loopsMean = 0.0, loudestLoop = -120.0, softestLoop = 0.0;
+  int loops = 0;
+  for (const Measured& m : all) {
+    if (!m.entry.music || !m.entry.loop) continue;
+    loopsMean += m.integrated;
+    loudestLoop = std::max(loudestLoop, m.integrated);
+    softestLoop = std::min(softestLoop, m.integrated);
+    ++loops;
+  }
+  loopsMean = loops ? loopsMean / loops : -120.0;
+  for (const Measured& m : all) {
+    if (!m.entry.music) continue;
+    const bool piece = isComposedPiece(m.entry.path);
+    const double above = m.integrated - loopsMean;
+    std::printf("%-28s %6.1f LUFS %+5.1f LU  width %6.1f dB  %s\n", m.entry.path.c_str(), m.integrated, above, m.width,
+                m.entry.loop ? "loop"
+                : piece      ? "piece"
+                             : "jingle");
+    char text[128];
+    if (!m.entry.loop && piece && std::fabs(above) > kLoopLoudnessSpreadLu) {
+      std::snprintf(text, sizeof text, ": %+.1f LU from the loops, more than %.0f", above, kLoopLoudnessSpreadLu);
+      fail(m.entry.path + text);
+    }
+    if (!m.entry.loop && !piece && (above < 0.0 || above > kJingleAboveLu)) {
+      std::snprintf(text, sizeof text, ": a jingle %+.1f LU from the loops, not 0 to +%.0f", above, kJingleAboveLu);
+      fail(m.entry.path + text);
+    }
+    if (m.width < kWidthMinDb || m.width > kWidthMaxDb) {
+      std::snprintf(text, sizeof text, ": side to mid %.1f dB, not %.0f to %.0f", m.width, kWidthMinDb, kWidthMaxDb);
+      fail(m.entry.path + text);
+    }
+  }
+  if (loops && loudestLoop - softestLoop > kLoopLoudnessSpreadLu) {
+    char text[128];
+    std::snprintf(text, sizeof text, "the looping tracks' loudness spans %.1f LU (%.1f to %.1f LUFS), more than %.0f",
+                  loudestLoop - softestLoop, softestLoop, loudestLoop, kLoopLoudnessSpreadLu);
+    fail(text);
+  }
+
+  std::printf("\n== the scores: each instrument's lowest and highest note (MIDI); notes again at one lag\n");
+  for (const auto& [path, song, loop] : scores()) {
+    std::string spans;
+    for (const auto& [instrument, span] : pitchSpans(song)) {
+      char text[64];
+      std::snprintf(text, sizeof text, " %s %.0f-%.0f", instrumentName(instrument), span.first, span.second);
+      spans += text;
+    }
+    std::printf("%-28s%s\n", path.c_str(), spans.c_str());
+    for (const auto& [instrument, span] : pitchSpans(song)) {
+      const PitchRange r = playableRange(instrument);
+      if (span.first < r.low || span.second > r.high) {
+        char text[128];
+        std::snprintf(text, sizeof text, ": %s notes from %.0f to %.0f, outside its range %.0f to %.0f",
+                      instrumentName(instrument), span.first, span.second, r.low, r.high);
+        fail(path + text);
+      }
+    }
+    if (!loop) continue;
+    const NoteRepeat again = noteRepeatOf(song);
+    std::printf("%-28s notes again: %.0f%% of its bars at %.2f beats\n", "", 100.0 * again.share, again.lagBeats);
+    if (again.share > kRepeatedNotes) {
+      char text[128];
+      std::snprintf(text, sizeof text, ": plays the same notes again %.2f beats later for %.0f%% of its bars",
+                    again.lagBeats, 100.0 * again.share);
+      fail(path + text);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/synth.h"
+#include "../../audio_measures/score.h"
 
 namespace pack::audio {
 namespace {
@@ -236,7 +237,11 @@ class Writer {
  public:
   Writer(const Piece& p, Song& song) : p_(p), song_(song) {}
 
+  // A note, moved by octaves into its instrument's range where it falls outside.
   void note(double beat, double beats, double midi, float velocity, Instrument inst, float pan) {
+    const audio_measures::PitchRange range = audio_measures::playableRange(inst);
+    while (range.pitched && midi > range.high && midi - 12 >= range.low) midi -= 12;
+    while (range.pitched && midi < range.low && midi + 12 <= range.high) midi += 12;
     song_.notes.push_back(Note{beat, beats, midi, velocity, inst, pan, inFigure_});
   }
   double pitch(int degree) const { return p_.key.pitch(degree); }
@@ -251,7 +256,17 @@ class Writer {
   }
   double bass(int root, int offset = 0) const { return pitch(wrap7(root) + offset - 14); }
 
+  // A tune on `inst`, moved by whole octaves (from `octave`) until it lies in the instrument's range, so
+  // a line written for the flute's register drops whole to the horn's rather than folding note by note.
   void tune(const std::vector<TuneNote>& t, double at, Instrument inst, float velocity, int octave, float pan) {
+    if (t.empty()) return;
+    const audio_measures::PitchRange range = audio_measures::playableRange(inst);
+    auto [lowest, highest] = std::minmax_element(
+        t.begin(), t.end(), [](const TuneNote& a, const TuneNote& b) { return a.degree < b.degree; });
+    auto top = [&] { return pitch(highest->degree + 7 * octave); };
+    auto bottom = [&] { return pitch(lowest->degree + 7 * octave); };
+    while (range.pitched && top() > range.high && bottom() - 12 >= range.low) --octave;
+    while (range.pitched && bottom() < range.low && top() + 12 <= range.high) ++octave;
     for (const TuneNote& n : t) {
       bool strong = strongBeat(std::fmod(n.beat, p_.beatsPerBar), p_.beatsPerBar);
       note(at + n.beat, n.length * 0.92, pitch(n.degree + 7 * octave), strong ? velocity : velocity * 0.85f, inst, pan);
@@ -456,7 +471,7 @@ void Writer::figureBar(double b0, int root, int nextRoot, int barInPeriod, int d
 
 // The sections' levels: the introduction and the bridge softest, a period louder on each varied repeat,
 // B a little under A; spread so the loudest section is 0 dB and the softest kQuietestDb.
-constexpr float kQuietestDb = -5.0f;
+constexpr float kQuietestDb = -7.0f;
 
 std::vector<Dynamic> dynamicsOf(const std::vector<Section>& form) {
   std::vector<Dynamic> out;

@@ -79,6 +79,17 @@ Rendered renderPiece() {
 // (level_music.cpp).
 const std::vector<ComposedTrack>& screenMusic();
 const std::vector<ComposedTrack>& levelMusic();
+// The level-end jingles, written note by note.
+struct Jingle {
+  const char* path;
+  Song (*song)();
+  Rendered (*render)();
+};
+template <Song (*song)()>
+Rendered renderJingle() {
+  return renderSong(song());
+}
+const std::vector<Jingle>& jingles();
 // Their recipes for the pack, looping as their scores do.
 std::vector<AudioRecipe> recipesOf(const std::vector<ComposedTrack>& tracks);
 

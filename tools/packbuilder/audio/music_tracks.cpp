@@ -187,6 +187,7 @@ Song jingle(double bpm) {
   s.bpm = bpm;
   s.loop = false;
   s.reverb = 0.35f;
+  s.loudness = kJingleLoudness;
   return s;
 }
 
@@ -198,7 +199,7 @@ void chord(Song& s, double beat, double beats, std::initializer_list<double> mid
   }
 }
 
-Rendered levelWin() {
+Song levelWin() {
   Song s = jingle(120);
   const double up[] = {60, 64, 67, 72, 76, 79};
   for (int i = 0; i < 6; ++i) s.notes.push_back({i * 0.5, 0.5, up[i], 0.6f, Instrument::Harp, 0.4f + 0.04f * i});
@@ -207,10 +208,10 @@ Rendered levelWin() {
   chord(s, 3.0, 1.0, {72, 76, 79, 84}, Instrument::Bell, 0.35f);
   s.notes.push_back({3.0, 2.0, 36, 0.6f, Instrument::Bass, 0.5f});
   s.lengthBeats = 6;
-  return renderSong(s);
+  return s;
 }
 
-Rendered levelFail() {
+Song levelFail() {
   Song s = jingle(96);
   const double down[] = {67, 65, 63, 62};
   for (int i = 0; i < 4; ++i) s.notes.push_back({i * 0.75, 0.7, down[i], 0.55f, Instrument::Flute, 0.55f});
@@ -219,10 +220,10 @@ Rendered levelFail() {
   s.notes.push_back({3.0, 3.0, 60, 0.5f, Instrument::Flute, 0.55f});
   s.notes.push_back({3.0, 2.0, 36, 0.55f, Instrument::Bass, 0.5f});
   s.lengthBeats = 6;
-  return renderSong(s);
+  return s;
 }
 
-Rendered casualWin() {
+Song casualWin() {
   Song s = jingle(132);
   const double up[] = {67, 72, 76, 79, 84, 88, 91};
   for (int i = 0; i < 7; ++i) s.notes.push_back({i * 0.33, 0.33, up[i], 0.45f, Instrument::Bell, 0.3f + 0.06f * i});
@@ -232,7 +233,7 @@ Rendered casualWin() {
   s.notes.push_back({2.5, 2.0, 36, 0.6f, Instrument::Bass, 0.5f});
   s.notes.push_back({2.5, 0.5, 43, 0.5f, Instrument::Drum, 0.5f});
   s.lengthBeats = 5.5;
-  return renderSong(s);
+  return s;
 }
 
 }  // namespace
@@ -254,12 +255,19 @@ const std::vector<ComposedTrack>& screenMusic() {
   return tracks;
 }
 
+const std::vector<Jingle>& jingles() {
+  static const std::vector<Jingle> all = {
+      {"music/level_win.ogg", levelWin, renderJingle<levelWin>},
+      {"music/level_fail.ogg", levelFail, renderJingle<levelFail>},
+      {"music/casualwin.ogg", casualWin, renderJingle<casualWin>},
+  };
+  return all;
+}
+
 const std::vector<AudioRecipe>& musicRecipes() {
   static const std::vector<AudioRecipe> recipes = [] {
     std::vector<AudioRecipe> all = recipesOf(screenMusic());
-    all.push_back({"music/level_win.ogg", true, false, levelWin});
-    all.push_back({"music/level_fail.ogg", true, false, levelFail});
-    all.push_back({"music/casualwin.ogg", true, false, casualWin});
+    for (const Jingle& j : jingles()) all.push_back({j.path, true, false, j.render});
     return all;
   }();
   return recipes;

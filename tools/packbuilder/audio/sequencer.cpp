@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <tuple>
@@ -413,6 +414,81 @@ std::vector<float> gainCurve(const std::vector<std::pair<size_t, size_t>>& secti
   return g;
 }
 
+// Side scaled so the stereo pair's side-to-mid energy is `db` (by at most 4 times either way).
+void setWidth(std::vector<float>& stereo, float db) {
+  const double now = audio_measures::sideToMidDb(stereo, 2);
+  if (now <= -119.0) return;
+  const float g = static_cast<float>(std::clamp(std::pow(10.0, (db - now) / 20.0), 0.25, 4.0));
+  for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    const float mid = 0.5f * (stereo[i] + stereo[i + 1]), side = 0.5f * (stereo[i] - stereo[i + 1]) * g;
+    stereo[i] = mid + side;
+    stereo[i + 1] = mid - side;
+  }
+}
+
+// A look-ahead peak limiter holding both channels under `ceiling`: the gain each frame needs, its minimum
+// over `reach` frames either side, averaged over the `reach` frames before (so it ramps down ahead of a
+// peak and still meets it), then let back towards 1 over about `release` frames. A loop's gain runs round
+// its join.
+void limit(std::vector<float>& stereo, float ceiling, size_t reach, size_t release, bool loop) {
+  const size_t n = stereo.size() / 2;
+  if (n == 0) return;
+  std::vector<float> need(n);
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    const float peak = std::max(std::fabs(stereo[2 * i]), std::fabs(stereo[2 * i + 1]));
+    need[i] = peak > ceiling ? ceiling / peak : 1.0f;
+    any = any || peak > ceiling;
+  }
+  if (!any) return;
+  const long count = static_cast<long>(n), r = static_cast<long>(std::min(reach, n / 2));
+  auto wrapped = [&](long i) { return static_cast<size_t>(((i % count) + count) % count); };
+  // The least gain needed within [i - r, i + r], by a queue of rising minima.
+  std::vector<float> low(n);
+  std::deque<std::pair<long, float>> queue;
+  for (long j = -r; j < count + r; ++j) {
+    const float v = loop ? need[wrapped(j)] : j < 0 || j >= count ? 1.0f : need[static_cast<size_t>(j)];
+    while (!queue.empty() && queue.back().second >= v) queue.pop_back();
+    queue.emplace_back(j, v);
+    const long i = j - r;
+    while (queue.front().first < i - r) queue.pop_front();
+    if (i >= 0) low[static_cast<size_t>(i)] = queue.front().second;
+  }
+  // Averaged over [i - r, i]: every frame of that span saw frame i's need, so the average meets it.
+  auto lowAt = [&](long i) { return loop ? low[wrapped(i)] : low[static_cast<size_t>(std::max(0L, i))]; };
+  std::vector<float> smooth(n);
+  double sum = 0.0;
+  for (long j = -r; j < 0; ++j) sum += lowAt(j);
+  for (long i = 0; i < count; ++i) {
+    sum += lowAt(i);
+    smooth[static_cast<size_t>(i)] = static_cast<float>(sum / static_cast<double>(r + 1));
+    sum -= lowAt(i - r);
+  }
+  const float rise = 1.0f / static_cast<float>(std::max<size_t>(1, release));
+  float g = loop ? smooth[n - 1] : 1.0f;
+  for (int pass = 0; pass < (loop ? 2 : 1); ++pass)
+    for (size_t i = 0; i < n; ++i) {
+      g = std::min(smooth[i], g + (1.0f - g) * rise);
+      if (pass + 1 == (loop ? 2 : 1)) {
+        stereo[2 * i] *= g;
+        stereo[2 * i + 1] *= g;
+      }
+    }
+}
+
+// Masters a rendered song: its width, its integrated loudness, then its peaks limited, and the loudness
+// met again after the limiter has taken its share.
+void master(std::vector<float>& stereo, const Song& song) {
+  setWidth(stereo, kMusicWidthDb);
+  for (int pass = 0; pass < 2; ++pass) {
+    const double now = audio_measures::integratedLoudness(stereo, 2, kR);
+    if (now <= -119.0) return;
+    const float g = static_cast<float>(std::pow(10.0, (song.loudness - now) / 20.0));
+    for (float& x : stereo) x *= g;
+    limit(stereo, kMusicCeiling, kR / 500, kR / 8, song.loop);
+  }
+}
+
 }  // namespace
 
 std::vector<std::pair<size_t, size_t>> sectionFrames(const Song& song) {
@@ -518,7 +594,7 @@ Rendered renderSong(const Song& song) {
       out.samples[(last - 1 - i) * 2 + 1] *= g;
     }
   }
-  normalize(out.samples, 0.85f);
+  master(out.samples, song);
   return out;
 }
 

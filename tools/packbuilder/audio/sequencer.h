@@ -30,13 +30,22 @@ struct Dynamic {
   float db = 0.0f;
 };
 
+// The integrated loudness (LUFS, EBU R128) every piece is mastered to; jingles sit a little above it.
+constexpr float kMusicLoudness = -19.0f;
+constexpr float kJingleLoudness = kMusicLoudness + 2.0f;
+// Stereo width every piece is mastered to: side against mid energy (dB).
+constexpr float kMusicWidthDb = -10.0f;
+// The highest sample magnitude a rendered song reaches.
+constexpr float kMusicCeiling = 0.85f;
+
 struct Song {
   double bpm = 90.0;
   double lengthBeats = 32.0;  // the loop length; for a one-shot song, where its last note starts ringing
   bool loop = true;
-  float reverb = 0.3f;     // reverb send level
-  int beatsPerBar = 4;     // the bar the composer wrote it in
-  std::uint32_t seed = 1;  // the performance's looseness of time and touch
+  float reverb = 0.3f;              // reverb send level
+  int beatsPerBar = 4;              // the bar the composer wrote it in
+  std::uint32_t seed = 1;           // the performance's looseness of time and touch
+  float loudness = kMusicLoudness;  // integrated loudness it is mastered to (LUFS)
   std::vector<Note> notes;
   // Sections' levels in beat order; with two or more the renderer holds each section at its level (the
   // mix measured per section, A-weighted), moving between them over a beat either side of the change.
@@ -44,7 +53,9 @@ struct Song {
 };
 
 // Renders the song as stereo at kMusicRate. A looping song lasts exactly lengthBeats; a one-shot song lasts
-// until its last note has died away. The same song renders the same samples on every run.
+// until its last note has died away. It is mastered to the song's loudness and kMusicWidthDb, its peaks
+// held under kMusicCeiling by a limiter (round the loop for a looping song). The same song renders the
+// same samples on every run.
 Rendered renderSong(const Song& song);
 
 // The frames [from, to) of each of the song's dynamics sections as `renderSong` lays them out (a looping
