@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/puzzles/gears/gears_solver.h"
+#include "level/level_sections.h"
 #include "platform/random.h"
 
 namespace gears {
@@ -17,7 +18,18 @@ tGearsSection read(std::vector<std::string> body, bool closed = true) {
   std::vector<std::string> lines{"BACKGROUNDFILE:x.jpg", "[CUSTOM]"};
   lines.insert(lines.end(), body.begin(), body.end());
   if (closed) lines.push_back("[/CUSTOM]");
-  return readGearsSection(lines);
+  return readGearsSection(lines, "leveldata/level3.bin");
+}
+
+// What reading the section throws: "file: line N: message", or "" when it reads.
+std::string refusal(std::vector<std::string> body) {
+  try {
+    read(std::move(body));
+  } catch (const level::tLevelFileError& e) {
+    EXPECT_EQ(e.key(), "[CUSTOM]");
+    return e.what();
+  }
+  return {};
 }
 
 TEST(GearsSection, ReadsSpindleLines) {
@@ -31,7 +43,6 @@ TEST(GearsSection, ReadsSpindleLines) {
   };
   for (const Case& c : cases) {
     const tGearsSection s = read({"90,300:1", c.line, "500,300:2"});
-    ASSERT_TRUE(s.error.empty()) << c.line << ": " << s.error;
     ASSERT_EQ(s.spindles.size(), 3u);
     EXPECT_EQ(s.spindles[1].x, c.x) << c.line;
     EXPECT_EQ(s.spindles[1].y, c.y) << c.line;
@@ -42,17 +53,23 @@ TEST(GearsSection, ReadsSpindleLines) {
 }
 
 TEST(GearsSection, RefusesWhatCannotBePlayed) {
-  const std::vector<std::vector<std::string>> bad{
-      {"90,300:1", "120,340:6", "500,300:2"},   // no sixth size
-      {"90,300:1", "120,340:-1", "500,300:2"},  // nor a negative one
-      {"90,300:1", "120340:3", "500,300:2"},    // no comma
-      {"90,300:1", "120,340", "500,300:2"},     // no colon
-      {"90,300:1", "900,340:1", "500,300:2"},   // off the screen
-      {"90,300:1"},                             // one spindle
-      {"90,300:0", "500,300:2"},                // the handle needs a cog to mesh with
+  const std::pair<std::vector<std::string>, std::string> bad[]{
+      {{"90,300:1", "120,340:6", "500,300:2"}, "line 4: \"120,340:6\" gives a cog other than 0 to 5"},
+      {{"90,300:1", "120,340:-1", "500,300:2"}, "line 4: \"120,340:-1\" gives a cog"},
+      {{"90,300:1", "120340:3", "500,300:2"}, "line 4: \"120340:3\" is not a spindle"},
+      {{"90,300:1", "120,340", "500,300:2"}, "line 4: \"120,340\" is not a spindle"},
+      {{"90,300:1", "900,340:1", "500,300:2"}, "line 4: \"900,340:1\" places a spindle outside"},
+      {{"90,300:1"}, "line 2: the [CUSTOM] section gives fewer than two spindles"},
+      {{"90,300:0", "500,300:2"}, "line 2: the first and the last spindle must carry a cog"},
   };
-  for (const auto& body : bad) EXPECT_FALSE(read(body).error.empty()) << body[1 % body.size()];
-  EXPECT_FALSE(readGearsSection({"90,300:1", "500,300:2"}).error.empty()) << "no [CUSTOM] line";
+  for (const auto& [body, message] : bad)
+    EXPECT_EQ(refusal(body).rfind("leveldata/level3.bin: " + message, 0), 0u) << refusal(body);
+  try {
+    readGearsSection({"90,300:1", "500,300:2"}, "leveldata/level3.bin");
+    ADD_FAILURE() << "no [CUSTOM] line";
+  } catch (const level::tLevelFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "leveldata/level3.bin: no [CUSTOM] section of spindles");
+  }
 }
 
 // Records what the board asks of its screen.
@@ -70,7 +87,7 @@ struct Board {
   tSpindles board;
   explicit Board(const std::vector<tSpindleLine>& lines) {
     board.events = &events;
-    board.build(tGearsSection{lines, {}});
+    board.build(tGearsSection{lines});
   }
   spindle& at(std::size_t i) { return *board.list[i]; }
 };

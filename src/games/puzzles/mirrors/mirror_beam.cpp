@@ -275,18 +275,19 @@ void computeFriends(tMirrorRoom& room) {
 
 std::string loadMirrorRooms(const std::vector<std::string>& lines, std::vector<tMirrorRoom>& rooms) {
   rooms.assign(kMirrorRooms, tMirrorRoom{});
+  int machines = 0;
   for (int r = 0; r < kMirrorRooms; ++r) {
     tMirrorRoom& room = rooms[static_cast<std::size_t>(r)];
     if (std::string error = loadMirrorRoom(lines, r, room); !error.empty()) {
       return "room " + std::to_string(r + 1) + ": " + error;
     }
-    // The room is done once no machine is left: without one it would be won before any move.
-    if (room.totalNodes < 1) {
-      return "room " + std::to_string(r + 1) +
-             ": no machine stands in it ([MINES] places none that no wall covers), "
-             "so it would be won before any move";
-    }
+    // A room without a machine is cleared as it opens.
+    machines += room.totalNodes;
     room.addOtherTeleporters();
+  }
+  if (machines < 1) {
+    return "no machine stands in any room ([MINES] places none that no wall covers), so the castle would be won "
+           "before any move";
   }
   return "";
 }

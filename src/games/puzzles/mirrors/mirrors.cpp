@@ -12,6 +12,7 @@
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
+#include "level/level_parameters.h"
 #include "level/screen_shaker.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
@@ -63,8 +64,7 @@ tMirrors::tMirrors() : tLevelFrame(levelKind("tMirrors")) { registerMirrorStore(
 tMirrors::~tMirrors() = default;
 
 std::string tMirrors::Load(int levelNumber) {
-  const auto lines =
-      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
+  const auto lines = level::readLevelFile(levelNumber);
   if (!lines) return "the level file cannot be read";
   std::vector<tMirrorRoom> rooms;
   if (std::string problem = loadMirrorRooms(*lines, rooms); !problem.empty()) return problem;
