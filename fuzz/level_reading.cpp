@@ -150,7 +150,11 @@ void readMirror(const Lines& lines) {
   Opened<games::tMirrors> screen;
   if (!checkedParameters(screen, lines)) return;
   std::vector<games::tMirrorRoom> rooms;
-  if (!games::loadMirrorRooms(lines, rooms).empty()) return;
+  try {
+    games::loadMirrorRooms(lines, rooms, kFileName);
+  } catch (const level::tLevelFileError&) {
+    return;
+  }
   // The pack's link cache fits only the pack's rooms: the links are worked out, as for a stale cache.
   games::fitFriendsCache(nullptr, rooms);
   for (std::size_t i = 0; i < screen.grid.size(); ++i) {

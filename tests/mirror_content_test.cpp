@@ -23,7 +23,7 @@ TEST_F(MirrorContent, TheFriendCacheInThePackIsTheOneItsRoomsGive) {
   const auto cache = platform::loadFileIntoMemory("zip::data.bnk//miscdata/friends.bin");
   ASSERT_TRUE(cache);
   std::vector<games::tMirrorRoom> rooms;
-  ASSERT_EQ(games::loadMirrorRooms(*lines, rooms), "");
+  ASSERT_NO_THROW(games::loadMirrorRooms(*lines, rooms, "leveldata/level73.bin"));
   ASSERT_EQ(games::readFriendsCache(*cache, rooms), "");
   for (games::tMirrorRoom& room : rooms) games::computeFriends(room);
   EXPECT_EQ(games::writeFriendsCache(rooms), *cache);
@@ -51,7 +51,7 @@ TEST_F(MirrorContent, EachRoomHasABackgroundOfItsOwn) {
   const auto lines = platform::readTextLines("zip::data.bnk//leveldata/level73.bin");
   ASSERT_TRUE(lines);
   std::vector<games::tMirrorRoom> rooms;
-  ASSERT_EQ(games::loadMirrorRooms(*lines, rooms), "");
+  ASSERT_NO_THROW(games::loadMirrorRooms(*lines, rooms, "leveldata/level73.bin"));
   std::vector<std::shared_ptr<platform::Pixmap>> pictures{
       platform::loadPixmap("zip::data.bnk//graphics/backgrounds/castle.jpg")};
   std::set<std::string> names;

@@ -145,7 +145,7 @@ std::string readMirror(const Lines& lines) {
   Opened<tMirrors> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
   std::vector<tMirrorRoom> rooms;
-  return loadMirrorRooms(lines, rooms);
+  return thrown([&] { loadMirrorRooms(lines, rooms, kFileName); });
 }
 
 const std::map<std::string, std::function<std::string(const Lines&)>, std::less<>> kReaders{
@@ -598,7 +598,8 @@ TEST(LevelValues, MirrorRoomSections) {
       EXPECT_EQ(problem, "") << c.text;
     } else {
       EXPECT_NE(problem.find(c.refusal), std::string::npos) << c.text << ": " << problem;
-      EXPECT_NE(problem.find("room 1: line "), std::string::npos) << problem;
+      EXPECT_EQ(problem.rfind(std::string(kFileName) + ": line ", 0), 0u) << problem;
+      EXPECT_NE(problem.find(" in [LEVEL1]"), std::string::npos) << problem;
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "level/screen_shaker.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
@@ -64,10 +65,12 @@ tMirrors::tMirrors() : tLevelFrame(levelKind("tMirrors")) { registerMirrorStore(
 tMirrors::~tMirrors() = default;
 
 std::string tMirrors::Load(int levelNumber) {
-  const auto lines = level::readLevelFile(levelNumber);
-  if (!lines) return "the level file cannot be read";
   std::vector<tMirrorRoom> rooms;
-  if (std::string problem = loadMirrorRooms(*lines, rooms); !problem.empty()) return problem;
+  try {
+    loadMirrorRooms(level::levelFileLines(levelNumber), rooms, level::levelFileName(levelNumber));
+  } catch (const level::tLevelFileError& e) {
+    return e.what();
+  }
   const auto stream = platform::streamOpenRead(std::string(app::assetPrefix) + kFriendsCache);
   if (const std::string note = fitFriendsCache(stream ? &stream->bytes() : nullptr, rooms); !note.empty()) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: %s\n", note.c_str());

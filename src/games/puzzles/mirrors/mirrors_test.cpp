@@ -167,7 +167,7 @@ TEST(MirrorFriendsFit, AMissingOrDamagedCacheIsReportedAndTheLinksWorkedOut) {
   std::ifstream in(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level73.bin");
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::vector<tMirrorRoom> rooms;
-  ASSERT_EQ(loadMirrorRooms(lines, rooms), "");
+  ASSERT_NO_THROW(loadMirrorRooms(lines, rooms, "l.bin"));
   std::vector<tMirrorRoom> computed = rooms;
   for (tMirrorRoom& room : computed) computeFriends(room);
   const std::vector<std::uint8_t> good = writeFriendsCache(computed);
