@@ -183,6 +183,55 @@ TEST(GearsMouse, PickUpCarryAndDropRealignsTheChain) {
   EXPECT_FALSE(mouse.cogHeld);
 }
 
+// The moves of the hand the rules allow beside those they forbid, each from the same board: the
+// handle (0), cogs on 1 and 3, an empty spindle (2) and the last cog (4). `carried` is the spindle
+// whose cog is in the hand first (-1: the hand is empty).
+TEST(GearsMouse, AllowedAndForbiddenMoves) {
+  const std::vector<tSpindleLine> lines{{100, 300, 1}, {500, 500, 3}, {200, 450, 0}, {400, 100, 2}, {304, 300, 3}};
+  struct Case {
+    const char* what;
+    int carried, clicked, status;
+    bool heldAfter, stuck;
+  };
+  const Case cases[] = {
+      {"pick up a cog", -1, 1, 0, true, false},
+      {"pick up from an empty spindle", -1, 2, 0, false, false},
+      {"pick up the handle", -1, 0, 0, false, true},
+      {"pick up the last cog", -1, 4, 0, false, true},
+      {"pick up once the level is over", -1, 1, 1, false, false},
+      {"drop on an empty spindle", 1, 2, 0, false, false},
+      {"drop back on its own spindle", 1, 1, 0, false, false},
+      {"drop on a spindle with a cog", 1, 3, 0, true, false},
+      {"drop on the handle", 1, 0, 0, true, false},
+      {"drop on the last cog", 1, 4, 0, true, false},
+      {"drop once the level is over", 1, 2, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board b(lines);
+    tGearMouse mouse;
+    if (c.carried >= 0) {
+      mouse.clickCheck(b.board, b.board.list[static_cast<std::size_t>(c.carried)]);
+      ASSERT_TRUE(mouse.cogHeld);
+    }
+    const int cogsBefore = static_cast<int>(
+        std::count_if(b.board.list.begin(), b.board.list.end(), [](const SpindlePtr& s) { return s->hasCog(); }));
+    b.events.status = c.status;
+    b.events.sounds.clear();
+    mouse.clickCheck(b.board, b.board.list[static_cast<std::size_t>(c.clicked)]);
+    EXPECT_EQ(mouse.cogHeld != nullptr, c.heldAfter);
+    EXPECT_EQ(!b.events.sounds.empty() && b.events.sounds.front() == "sndGearStuck", c.stuck);
+    const int cogsAfter = static_cast<int>(
+        std::count_if(b.board.list.begin(), b.board.list.end(), [](const SpindlePtr& s) { return s->hasCog(); }));
+    // A cog leaves a spindle only into the hand and comes back only onto the spindle clicked.
+    const int moved = c.carried >= 0 ? (c.heldAfter ? 0 : 1) : (c.heldAfter ? -1 : 0);
+    EXPECT_EQ(cogsAfter - cogsBefore, moved);
+    if (c.carried >= 0 && !c.heldAfter) {
+      EXPECT_TRUE(b.at(static_cast<std::size_t>(c.clicked)).hasCog());
+    }
+  }
+}
+
 TEST(GearsSolver, FindsAPlacementAndTheMovesThatReachIt) {
   // The cogs lie on the wrong spindles; the solver carries them to a chain and the chain wins.
   Board b({{100, 300, 1}, {200, 300, 0}, {252, 300, 0}, {300, 520, 5}, {420, 100, 3}, {304, 300, 3}});
