@@ -84,7 +84,10 @@ void readMatchThree(const Lines& lines) {
 void readGears(const Lines& lines) {
   Opened<games::tGearsGame> screen;
   if (!checkedParameters(screen, lines)) return;
-  gears::readGearsSection(lines);
+  try {
+    gears::readGearsSection(lines, kFileName);
+  } catch (const level::tLevelFileError&) {
+  }
 }
 
 void readTubes(const Lines& lines) {
@@ -110,33 +113,48 @@ void readSolitaire(const Lines& lines) {
 void readPairs(const Lines& lines) {
   Opened<games::tPairsGame> screen;
   if (!checkedParameters(screen, lines)) return;
-  games::readPairsLayout(lines);
+  try {
+    games::readPairsLayout(lines, kFileName);
+  } catch (const level::tLevelFileError&) {
+  }
 }
 
 void readJigsaw(const Lines& lines) {
   Opened<games::tJigsaw> screen;
   if (!checkedParameters(screen, lines)) return;
-  games::checkJigsawSection(lines);
+  try {
+    games::checkJigsawSection(lines, kFileName);
+  } catch (const level::tLevelFileError&) {
+  }
 }
 
 void readCurse(const Lines& lines) {
   Opened<games::tCurseGame> screen;
   if (!checkedParameters(screen, lines)) return;
-  games::checkCurseSection(lines);
+  try {
+    games::checkCurseSection(lines, kFileName);
+  } catch (const level::tLevelFileError&) {
+  }
 }
 
 void readZodiac(const Lines& lines) {
   Opened<games::tZodiacTiles> screen;
   if (!checkedParameters(screen, lines)) return;
-  games::tZodiacColors read = games::readZodiacColors(lines);
-  if (read.error.empty()) screen.colorList = std::move(read.colors);
+  try {
+    screen.colorList = games::readZodiacColors(lines, kFileName).colors;
+  } catch (const level::tLevelFileError&) {
+  }
 }
 
 void readMirror(const Lines& lines) {
   Opened<games::tMirrors> screen;
   if (!checkedParameters(screen, lines)) return;
   std::vector<games::tMirrorRoom> rooms;
-  if (!games::loadMirrorRooms(lines, rooms).empty()) return;
+  try {
+    games::loadMirrorRooms(lines, rooms, kFileName);
+  } catch (const level::tLevelFileError&) {
+    return;
+  }
   // The pack's link cache fits only the pack's rooms: the links are worked out, as for a stale cache.
   games::fitFriendsCache(nullptr, rooms);
   for (std::size_t i = 0; i < screen.grid.size(); ++i) {

@@ -18,7 +18,7 @@ TEST_F(MirrorContent, TheFriendCacheInThePackIsTheOneItsRoomsGive) {
   const auto cache = platform::loadFileIntoMemory("zip::data.bnk//miscdata/friends.bin");
   ASSERT_TRUE(cache);
   std::vector<games::tMirrorRoom> rooms;
-  ASSERT_EQ(games::loadMirrorRooms(*lines, rooms), "");
+  ASSERT_NO_THROW(games::loadMirrorRooms(*lines, rooms, "leveldata/level73.bin"));
   ASSERT_EQ(games::readFriendsCache(*cache, rooms), "");
   for (games::tMirrorRoom& room : rooms) games::computeFriends(room);
   EXPECT_EQ(games::writeFriendsCache(rooms), *cache);

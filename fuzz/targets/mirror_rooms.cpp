@@ -3,6 +3,7 @@
 
 #include "fuzz_support.h"
 #include "games/puzzles/mirrors/mirror_room.h"
+#include "level/level_sections.h"
 
 namespace {
 
@@ -18,12 +19,19 @@ const char* const kRoom =
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The input as a level file.
   std::vector<games::tMirrorRoom> rooms;
-  games::loadMirrorRooms(fuzz::linesOf(data, size), rooms);
+  try {
+    games::loadMirrorRooms(fuzz::linesOf(data, size), rooms, "leveldata/level73.bin");
+  } catch (const level::tLevelFileError&) {
+  }
   // The input as the cache of the fixed room: once at its length and once as it comes.
-  static const std::vector<std::string> roomLines = fuzz::linesOf(
-      reinterpret_cast<const std::uint8_t*>(kRoom), std::char_traits<char>::length(kRoom));
+  static const std::vector<std::string> roomLines =
+      fuzz::linesOf(reinterpret_cast<const std::uint8_t*>(kRoom), std::char_traits<char>::length(kRoom));
   games::tMirrorRoom room;
-  if (!games::loadMirrorRoom(roomLines, 0, room).empty()) __builtin_trap();
+  try {
+    games::loadMirrorRoom(roomLines, 0, room, "room.bin");
+  } catch (const level::tLevelFileError&) {
+    __builtin_trap();
+  }
   std::vector<std::uint8_t> cache(data, data + size);
   games::readFriendsCache(cache, std::span<games::tMirrorRoom>(&room, 1));
   cache.resize(games::friendsCacheSize(std::span<const games::tMirrorRoom>(&room, 1)));

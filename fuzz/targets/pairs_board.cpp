@@ -6,6 +6,7 @@
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/pairs/runes.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "level/level_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,8 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   info.id = 1;
   info.levelType = "PAIRS";
   const auto parameters = level::tLevelParameters::createFrom(lines, &info);
-  const games::tPairsLayout layout = games::readPairsLayout(*lines);
-  if (!layout.error.empty() || !games::checkPairsParameters(*parameters).empty()) return 0;
+  games::tPairsLayout layout;
+  try {
+    layout = games::readPairsLayout(*lines, "leveldata/level1.bin");
+  } catch (const level::tLevelFileError&) {
+    return 0;
+  }
+  if (!games::checkPairsParameters(*parameters).empty()) return 0;
   games::dealRunes(static_cast<int>(layout.tiles.size()), parameters->pairs.numRunes);
   return 0;
 }

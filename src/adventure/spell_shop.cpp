@@ -26,10 +26,10 @@ std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& 
     item.itemDesc = fields[2];
     item.cost = ui::lenientInt(fields[3]);
     if (item.cost < 0) continue;
-    if (item.cost == 0 || item.cost > SHOP_PRICE_MAX) {
+    if (item.cost > SHOP_PRICE_MAX) {
       if (refusals) {
         refusals->push_back("line " + std::to_string(lineNumber) + ": the price of " + item.itemName + " is " +
-                            std::to_string(item.cost) + "; it must be 1 to " + std::to_string(SHOP_PRICE_MAX));
+                            std::to_string(item.cost) + "; it must be 0 to " + std::to_string(SHOP_PRICE_MAX));
       }
       continue;
     }

@@ -32,9 +32,9 @@ struct tShopItem {
 inline constexpr int SHOP_PRICE_MAX = 100'000;
 
 // "shop/itemlist.bin": lines "id|name|description|cost", keyed by the id's decimal text (a later id
-// replaces an earlier one); empty and short lines and negative costs are skipped. A cost of 0 or
-// above SHOP_PRICE_MAX is refused: the potion is not sold, and when `refusals` is given the reason
-// ("line N: ...") is added to it.
+// replaces an earlier one); empty and short lines and negative costs are skipped. A cost of 0 is a
+// free potion. A cost above SHOP_PRICE_MAX is refused: the potion is not sold, and when `refusals`
+// is given the reason ("line N: ...") is added to it.
 std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& lines,
                                                 std::vector<std::string>* refusals = nullptr);
 

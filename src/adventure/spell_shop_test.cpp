@@ -26,17 +26,19 @@ TEST(SpellShopFiles, ItemListAndShelfPositionsSkipWhatCannotBeUsed) {
   EXPECT_EQ(bottles[3][0], 0);
 }
 
-// A free potion or one priced past the bound is not sold, and the reason names the line.
+// A free potion is sold for nothing; one priced past the bound is not sold, and the reason names the
+// line.
 TEST(SpellShopFiles, PricesOutsideTheirRangeAreRefusedWithTheLine) {
   std::vector<std::string> refused;
   const auto items = parseShopItems(
       {"0|Hint|a|1", "1|Vanish|b|0", "2|Swap|c|100000", "3|Chain|d|100001", "4|Enchant|e|99999999999"}, &refused);
-  EXPECT_EQ(items.size(), 2u);
+  EXPECT_EQ(items.size(), 3u);
   EXPECT_EQ(items.count("0"), 1u);
   EXPECT_EQ(items.count("2"), 1u);
-  EXPECT_EQ(refused, (std::vector<std::string>{"line 2: the price of Vanish is 0; it must be 1 to 100000",
-                                               "line 4: the price of Chain is 100001; it must be 1 to 100000",
-                                               "line 5: the price of Enchant is 2147483647; it must be 1 to 100000"}));
+  ASSERT_EQ(items.count("1"), 1u);
+  EXPECT_EQ(items.at("1").cost, 0);
+  EXPECT_EQ(refused, (std::vector<std::string>{"line 4: the price of Chain is 100001; it must be 0 to 100000",
+                                               "line 5: the price of Enchant is 2147483647; it must be 0 to 100000"}));
 }
 
 TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
@@ -68,6 +70,8 @@ TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
       {"groats past any bound never wrap", Sell, 1, std::numeric_limits<std::int64_t>::max(), 25, 1.0f, tTrade::Done,
        app::MAX_GROATS, 0, 3},
       {"buying at the bound", Buy, 0, app::MAX_GROATS, 25, 0.5f, tTrade::Done, app::MAX_GROATS - 25, 1, 2},
+      {"a free potion with no groats", Buy, 0, 0, 0, 0.5f, tTrade::Done, 0, 1, 2},
+      {"a free potion sells for nothing", Sell, 1, 7, 0, 1.0f, tTrade::Done, 7, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -72,14 +72,27 @@ std::string readMatchThree(const Lines& lines) {
   } catch (const level::tLevelFileError& e) {
     return e.what();
   }
-  return matchthree::checkBoardPlayable(screen.board, p.gameFrame);
+  return p.located(matchthree::checkBoardPlayable(screen.board, p.gameFrame, true));
+}
+
+// What `read` throws as the kind's Load reports it, or "".
+template <class Read>
+std::string thrown(Read&& read) {
+  try {
+    read();
+  } catch (const level::tLevelFileError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 std::string readGears(const Lines& lines) {
   Opened<tGearsGame> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
-  const gears::tGearsSection section = gears::readGearsSection(lines);
-  return section.error.empty() ? gears::checkGearsLayout(section) : section.error;
+  gears::tGearsSection section;
+  if (std::string problem = thrown([&] { section = gears::readGearsSection(lines, kFileName); }); !problem.empty())
+    return problem;
+  return gears::checkGearsLayout(section);
 }
 
 std::string readTubes(const Lines& lines) {
@@ -108,32 +121,32 @@ std::string readSolitaire(const Lines& lines) {
 std::string readPairs(const Lines& lines) {
   Opened<tPairsGame> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
-  return readPairsLayout(lines).error;
+  return thrown([&] { readPairsLayout(lines, kFileName); });
 }
 
 std::string readJigsaw(const Lines& lines) {
   Opened<tJigsaw> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
-  return checkJigsawSection(lines);
+  return thrown([&] { checkJigsawSection(lines, kFileName); });
 }
 
 std::string readCurse(const Lines& lines) {
   Opened<tCurseGame> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
-  return checkCurseSection(lines);
+  return thrown([&] { checkCurseSection(lines, kFileName); });
 }
 
 std::string readZodiac(const Lines& lines) {
   Opened<tZodiacTiles> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
-  return readZodiacColors(lines).error;
+  return thrown([&] { readZodiacColors(lines, kFileName); });
 }
 
 std::string readMirror(const Lines& lines) {
   Opened<tMirrors> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
   std::vector<tMirrorRoom> rooms;
-  return loadMirrorRooms(lines, rooms);
+  return thrown([&] { loadMirrorRooms(lines, rooms, kFileName); });
 }
 
 const std::map<std::string, std::function<std::string(const Lines&)>, std::less<>> kReaders{
@@ -294,10 +307,14 @@ TEST(LevelValues, MatchThree) {
                   {"GROATBIAS:10", ""},
                   {"GROATBIAS:0", "GROATBIAS is 0"},
                   {"GROATBIAS:11", "GROATBIAS is 11"},
-                  // The side panel starts at 660; the board is centred in the play area.
+                  // The side panel starts at 660; the board is centred in the play area, and only a
+                  // board cell under the panel is refused, not a play area reaching there.
                   {"FRAMEWIDTH:600", ""},
-                  {"FRAMEWIDTH:661", "FRAMEWIDTH: the play area reaches under the side panel"},
-                  {"FRAMEX:100", "the play area reaches under the side panel", true},
+                  {"FRAMEWIDTH:661", ""},
+                  {"FRAMEWIDTH:800", ""},
+                  {"FRAMEX:111", ""},
+                  {"FRAMEX:112", "row 2 column 8 of the board, centred at 634,", true},
+                  {"FRAMEX:140", "lies under the side panel, which starts at 660", true},
                   {"FRAMEWIDTH:400", "row 2 column 1 of the board, centred at", true},
                   {"FRAMEHEIGHT:400", "lies outside the play area", true},
               } + hostile("FILLATTEMPTS") +
@@ -328,7 +345,7 @@ TEST(LevelValues, Tubes) {
                   {"TEMPEND:0", ""},
                   {"TEMPEND:-1", "TEMPEND is -1"},
                   {"TEMPSPEED:10", ""},
-                  {"TEMPSPEED:0", "no blob would leave the vat", true},  // the vat never heats
+                  {"TEMPSPEED:0", ""},  // the temperature stays where it starts
                   {"TEMPSPEED:10.5", "TEMPSPEED is 10.5"},
                   {"BLOBSPEED:0.1", ""},
                   {"BLOBSPEED:10", ""},
@@ -413,7 +430,7 @@ TEST(LevelValues, Curse) {
   expectCases(19,
               std::vector<ValueCase>{
                   {"NUMBLOBS:2", ""},  // one blob to clear at the level's 0.5
-                  {"NUMBLOBS:1", "leaves no blob to clear: the level would be won before any move", true},
+                  {"NUMBLOBS:1", ""},  // none to clear: won on the first step
                   {"NUMBLOBS:200", ""},
                   {"NUMBLOBS:0", "NUMBLOBS is 0"},
                   {"NUMBLOBS:201", "NUMBLOBS is 201"},
@@ -424,7 +441,9 @@ TEST(LevelValues, Curse) {
                   {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
                   {"SPELLCASTS:1", ""},
                   {"SPELLCASTS:50", ""},
-                  {"SPELLCASTS:0", "SPELLCASTS is 0"},
+                  {"SPELLCASTS:0", ""},  // fails on the first step
+                  {"SPELLCASTS:-1", "SPELLCASTS is -1; it must be 0 to 50"},
+                  {"SPELLCASTS:51", "SPELLCASTS is 51"},
                   {"MINSPEED:0", ""},
                   {"MINSPEED:1.0", ""},  // the level's MAXSPEED
                   {"MINSPEED:1.5", "MAXSPEED is below MINSPEED", true},
@@ -574,7 +593,8 @@ TEST(LevelValues, MirrorRoomSections) {
       EXPECT_EQ(problem, "") << c.text;
     } else {
       EXPECT_NE(problem.find(c.refusal), std::string::npos) << c.text << ": " << problem;
-      EXPECT_NE(problem.find("room 1: line "), std::string::npos) << problem;
+      EXPECT_EQ(problem.rfind(std::string(kFileName) + ": line ", 0), 0u) << problem;
+      EXPECT_NE(problem.find(" in [LEVEL1]"), std::string::npos) << problem;
     }
   }
 }
@@ -593,8 +613,8 @@ TEST(LevelValues, AMirrorRoomIgnoresKeysItDoesNotKnow) {
   }
   ASSERT_EQ(readMirror(lines), "");
   std::vector<tMirrorRoom> plain, withUnknown;
-  ASSERT_EQ(loadMirrorRooms(base, plain), "");
-  ASSERT_EQ(loadMirrorRooms(lines, withUnknown), "");
+  loadMirrorRooms(base, plain, kFileName);
+  loadMirrorRooms(lines, withUnknown, kFileName);
   ASSERT_EQ(withUnknown.size(), plain.size());
   for (std::size_t r = 0; r < plain.size(); ++r) {
     const tMirrorRoom& a = plain[r];
@@ -607,12 +627,43 @@ TEST(LevelValues, AMirrorRoomIgnoresKeysItDoesNotKnow) {
   }
 }
 
-TEST(LevelValues, AMirrorRoomWithoutMachinesIsRefused) {
+// A room without a machine loads (it is cleared as it opens); a castle without any is refused.
+TEST(LevelValues, MirrorRoomsWithoutMachines) {
   Lines lines = shippedLevel(73);
-  const auto open = std::find(lines.begin(), lines.end(), "[MINES]");
-  ASSERT_NE(open, lines.end());
-  lines.erase(open + 1, std::find(open, lines.end(), "[/MINES]"));
-  EXPECT_NE(readMirror(lines).find("room 1: no machine stands in it"), std::string::npos) << readMirror(lines);
+  auto emptyMines = [&lines](std::size_t room) {
+    auto open = lines.begin();
+    for (std::size_t r = 0; r <= room; ++r) open = std::find(open + (r > 0 ? 1 : 0), lines.end(), "[MINES]");
+    if (open == lines.end()) return false;
+    lines.erase(open + 1, std::find(open, lines.end(), "[/MINES]"));
+    return true;
+  };
+  ASSERT_TRUE(emptyMines(0));
+  EXPECT_EQ(readMirror(lines), "");
+  for (std::size_t room = 1; emptyMines(room); ++room) {
+  }
+  EXPECT_NE(readMirror(lines).find("no machine stands in any room"), std::string::npos) << readMirror(lines);
+}
+
+// A key written after blanks is no key: its value is neither read nor judged, and a key a kind
+// needs is missing when it is only written so.
+TEST(LevelValues, KeysAfterBlanksMatchNoKey) {
+  for (const char* line : {"  CANDLETIME:1", "\tFRAMEX:700", " ITEMS:0", "CANDLETIME :1"}) {
+    Lines lines = shippedLevel(1);
+    lines.push_back(line);
+    EXPECT_EQ(readMatchThree(lines), "") << line;
+  }
+  Lines lines = shippedLevel(1);
+  for (std::string& l : lines)
+    if (l.starts_with("ITEMS:")) l = " " + l;
+  EXPECT_EQ(readMatchThree(lines), "ITEMS is missing");
+}
+
+// Without FRAMEX and FRAMEWIDTH the play area is the whole screen and the board is centred on it.
+TEST(LevelValues, MissingFrameKeysGiveTheWholeScreen) {
+  Lines lines = shippedLevel(1);
+  std::erase_if(lines, [](const std::string& l) { return l.starts_with("FRAMEX") || l.starts_with("FRAMEWIDTH"); });
+  EXPECT_EQ(readMatchThree(lines), "");
+  EXPECT_EQ(level::levelParameters->gameFrame.Width, 800);
 }
 
 // A shipped level with its section `name` holding `body` in place of its own lines.
@@ -627,7 +678,7 @@ Lines withSection(int levelNumber, const std::string& name, const Lines& body) {
   return lines;
 }
 
-// Layouts that load but would be won before any move or could never be played.
+// Layouts that could never be played are refused; those won at once load.
 TEST(LevelValues, LayoutsWonWithoutPlayOrNeverPlayableAreRefused) {
   struct Case {
     int level;
@@ -638,11 +689,11 @@ TEST(LevelValues, LayoutsWonWithoutPlayOrNeverPlayableAreRefused) {
   // Gears: a size-1 cog has radius 62 at the board's scale, so two of them mesh 124 apart.
   const std::vector<Case> cases{
       {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "600,300:1"}, ""},
-      {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "224,300:1"}, "already meshes with the last cog"},
+      {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "224,300:1"}, ""},  // a chain at once: won
       {3, "CUSTOM", {"100,300:1", "400,300:0", "500,420:0", "600,300:1"}, "no cog stands between"},
       {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:3", "600,300:1"}, "no cog can be moved"},
-      // Match-three: plain cells only leave nothing to clear.
-      {1, "CUSTOM", {"1 1 1 1", "1 1 1 1", "1 1 1 1"}, "no block to clear"},
+      // Match-three: plain cells only leave nothing to clear, so the level is won at once.
+      {1, "CUSTOM", {"1 1 1 1", "1 1 1 1", "1 1 1 1"}, ""},
       {1, "CUSTOM", {"1 1 1 1", "1 1 2 1", "1 1 1 1"}, ""},
       {1, "CUSTOM", {"1 1 1 1", "1 1 5 1", "1 1 1 1"}, ""},
       // Tubes 6: every straight and corner between the feed pipe and the flasks locked, then all

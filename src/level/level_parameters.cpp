@@ -9,9 +9,11 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "audio/audio.h"
 #include "services/globals.h"
+#include "level/level_sections.h"
 #include "level/level_types.h"
 #include "platform/stream.h"
 #include "platform/text.h"
@@ -97,7 +99,7 @@ constexpr std::array<tKeyRange, 56> kKeyRanges{{
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board.
     {"NUMBLOBS", F::Integer, 1, 200, true},
     {"PERCENTREQUIRED", F::Real, 0.05, 1, true},
-    {"SPELLCASTS", F::Integer, 1, 50, true},
+    {"SPELLCASTS", F::Integer, 0, 50, true},
     {"MINSPEED", F::Real, 0, 20},
     {"MAXSPEED", F::Real, 0, 20},
     {"DEATHTIME", F::Integer, 1, 60, true},
@@ -416,11 +418,10 @@ void tLevelParameters::applyLine(std::string_view line, std::string_view kind, i
   if (!line.empty() && line.front() == '\'') return;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;  // an empty key matches nothing
-  // A byte-order mark before the first key and blanks before any key are not part of it: the key
-  // is read, not skipped unseen.
+  // A byte-order mark before the first key is the file's encoding, not part of the key. Nothing
+  // else is trimmed: a key written after blanks matches no key.
   std::string_view keyText = line.substr(0, colon);
   if (lineNumber == 1 && keyText.starts_with("\xEF\xBB\xBF")) keyText.remove_prefix(3);
-  while (!keyText.empty() && (keyText.front() == ' ' || keyText.front() == '\t')) keyText.remove_prefix(1);
   const std::string key = platform::upperText(keyText);
   const std::string value(line.substr(colon + 1));
   const std::span<const KeyRule> own = kindRules(kind);
@@ -505,6 +506,30 @@ bool tLevelParameters::hasSection(std::string_view name) const {
   return false;
 }
 
+namespace {
+std::string& levelFileFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+std::string levelFileName(int levelNumber) { return "leveldata/level" + platform::stringFromInt(levelNumber) + ".bin"; }
+
+std::optional<std::vector<std::string>> readLevelFile(int levelNumber, bool* loneCarriageReturns) {
+  const std::string& folder = levelFileFolder();
+  const std::string url = folder.empty() ? std::string(app::assetPrefix) + levelFileName(levelNumber)
+                                         : folder + "/level" + platform::stringFromInt(levelNumber) + ".bin";
+  return platform::readTextLines(url, loneCarriageReturns);
+}
+
+std::vector<std::string> levelFileLines(int levelNumber) {
+  std::optional<std::vector<std::string>> lines = readLevelFile(levelNumber);
+  if (!lines) throw tLevelFileError(levelFileName(levelNumber), 0, "", "the level file cannot be read");
+  return std::move(*lines);
+}
+
+void setLevelFileFolder(std::string folder) { levelFileFolder() = std::move(folder); }
+
 std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {
   const tLevelInfo* info = levelTypes.ValueForKey(levelNumber);
   if (!info) {
@@ -513,10 +538,8 @@ std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {
                  "the keys of its kind.\n",
                  levelNumber);
   }
-  const std::string url =
-      std::string(app::assetPrefix) + "leveldata/level" + platform::stringFromInt(levelNumber) + ".bin";
   bool loneCarriageReturns = false;
-  std::shared_ptr<tLevelParameters> p = createFrom(platform::readTextLines(url, &loneCarriageReturns), info);
+  std::shared_ptr<tLevelParameters> p = createFrom(readLevelFile(levelNumber, &loneCarriageReturns), info);
   // Such a file reads as one long line, whose first value would be blamed.
   if (loneCarriageReturns) p->problem = "its lines end in a carriage return alone; they must end in LF or CR LF";
   return p;

@@ -197,6 +197,17 @@ class tLevelParameters {
   std::vector<std::pair<std::string, int>> keyLines_;
 };
 
+// The name of level `levelNumber`'s file in the pack: "leveldata/level<N>.bin".
+std::string levelFileName(int levelNumber);
+// The lines of level `levelNumber`'s file as platform::readTextLines gives them (from the folder set
+// by setLevelFileFolder when one is set, else from the pack); nothing when it cannot be read.
+std::optional<std::vector<std::string>> readLevelFile(int levelNumber, bool* loneCarriageReturns = nullptr);
+// The same for a level screen's own sections; throws tLevelFileError naming the file when it
+// cannot be read.
+std::vector<std::string> levelFileLines(int levelNumber);
+// Where "level<N>.bin" files are read from instead of the pack ("" for the pack); for tests.
+void setLevelFileFolder(std::string folder);
+
 // The running screen's level parameters; each screen's initialise replaces them.
 extern std::shared_ptr<tLevelParameters> levelParameters;
 

@@ -226,16 +226,19 @@ TEST(LevelParameters, NumbersAreWholeTextsWithinTheirBounds) {
   }
 }
 
-// A byte-order mark before the first key, and blanks before any key, hide nothing: the keys are
-// read, values and ranges as ever.
-TEST(LevelParameters, KeysAfterAByteOrderMarkOrBlanksAreRead) {
+// A byte-order mark before the first key is the file's encoding: the key after it is read. Blanks
+// before a key make it match no key, so its value is not read and not judged.
+TEST(LevelParameters, KeysAfterAByteOrderMarkAreReadKeysAfterBlanksAreNot) {
   auto p = read({"\xEF\xBB\xBF"
                  "CANDLETIME:45",
-                 "  CANDLEX:12", "\tCANDLEY:700"},
+                 "  CANDLEX:12", "\tCANDLEY:700", "CANDLEY:20"},
                 "PAIRS");
   EXPECT_EQ(p->candleTimer.candleTime, 45);
-  EXPECT_EQ(p->candleTimer.candleX, 12);
-  EXPECT_EQ(p->problem, "line 3: CANDLEY is 700; it must be 0 to 600");
+  EXPECT_EQ(p->candleTimer.candleX, 0);
+  EXPECT_EQ(p->candleTimer.candleY, 20);
+  EXPECT_EQ(p->problem, "");
+  EXPECT_EQ(p->lineOf("CANDLEX"), 0);
+  EXPECT_EQ(read({"CANDLETYPE:1", "  CANDLETIME:45"}, "PAIRS")->missingKey(true), "CANDLETIME is missing");
 }
 
 TEST(LevelParameters, MissingFileOrTableEntryGivesDefaults) {

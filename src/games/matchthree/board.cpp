@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "services/globals.h"
@@ -77,21 +78,24 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
   }
 }
 
-std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame) {
-  if (board.remainingTiles <= 0) {
-    return "the board has no cell of code 2 to 5, so no block to clear: the level would be won before any move";
-  }
+std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel) {
   // Half a cell each side of its centre; a unit of slack for the truncated board position.
   const double halfW = board.tileWidth * board.xScale / 2 - 1, halfH = board.tileHeight * board.yScale / 2 - 1;
   for (const tTile* t : board.tileList) {
     if (!t || !t->available) continue;
+    const std::string cell = "row " + std::to_string(t->y + 1) + " column " + std::to_string(t->x + 1) +
+                             " of the board, centred at " + std::to_string(static_cast<int>(t->targetX)) + "," +
+                             std::to_string(static_cast<int>(t->targetY));
+    if (sidePanel && t->targetX + halfW > kSidePanelLeft) {
+      return "FRAMEWIDTH: " + cell + ", lies under the side panel, which starts at " + std::to_string(kSidePanelLeft) +
+             " (the board is centred in FRAMEX " + std::to_string(frame.xOrigin) + ", FRAMEWIDTH " +
+             std::to_string(frame.Width) + ")";
+    }
     if (t->targetX - halfW >= frame.xOrigin && t->targetX + halfW <= frame.xOrigin + frame.Width &&
         t->targetY - halfH >= frame.yOrigin && t->targetY + halfH <= frame.yOrigin + frame.Height) {
       continue;
     }
-    return "row " + std::to_string(t->y + 1) + " column " + std::to_string(t->x + 1) + " of the board, centred at " +
-           std::to_string(static_cast<int>(t->targetX)) + "," + std::to_string(static_cast<int>(t->targetY)) +
-           ", lies outside the play area that FRAMEX, FRAMEY, FRAMEWIDTH and FRAMEHEIGHT give (" +
+    return cell + ", lies outside the play area that FRAMEX, FRAMEY, FRAMEWIDTH and FRAMEHEIGHT give (" +
            std::to_string(frame.xOrigin) + ", " + std::to_string(frame.yOrigin) + ", " + std::to_string(frame.Width) +
            " x " + std::to_string(frame.Height) + ")";
   }
@@ -126,12 +130,16 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   int boardCells = 0;
   for (int y = 0; y < board.height; ++y) {
     const std::string& row = rows[y]->text;
-    // A row written without the spaces between its cells would lose every second column unseen.
+    // A row written without the spaces between its cells loses every second column: said, not refused.
     for (std::size_t pos = 1; pos < row.size(); pos += 2) {
-      if (row[pos] != ' ' && row[pos] != '\t')
-        fail(rows[y]->number, "row " + std::to_string(y + 1) + " holds \"" + std::string(1, row[pos]) + "\" at place " +
-                                  std::to_string(pos + 1) +
-                                  ", between two cells: a row gives each cell one character and a space (\"1 1 3\")");
+      if (row[pos] == ' ' || row[pos] == '\t') continue;
+      const level::tLevelFileError notice(sections.file(), rows[y]->number, "[CUSTOM]",
+                                          "row " + std::to_string(y + 1) + " holds \"" + std::string(1, row[pos]) +
+                                              "\" at place " + std::to_string(pos + 1) +
+                                              ", between two cells: the cells are read at places 1, 3, 5 ... "
+                                              "(\"1 1 3\")");
+      std::fprintf(stderr, "Quillhaven: Glimmerlore: %s.\n", notice.what());
+      break;
     }
     for (int x = 0; x < board.width; ++x) {
       std::size_t pos = static_cast<std::size_t>(2 * x);
@@ -154,10 +162,7 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
 // ---- The level section
 
 void tMatchThreeBoard::Load(int levelNumber, int centreX, int gameMode) {
-  std::string name = "leveldata/level" + std::to_string(levelNumber) + ".bin";
-  auto lines = platform::readTextLines(std::string(app::assetPrefix) + name);
-  if (!lines) throw level::tLevelFileError(name, 0, "", "the level file cannot be read");
-  loadSection(*lines, name, centreX, gameMode);
+  loadSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber), centreX, gameMode);
 }
 
 void tMatchThreeBoard::loadSection(const std::vector<std::string>& lines, std::string_view source, int centreX,

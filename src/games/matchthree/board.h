@@ -304,8 +304,12 @@ class tMatchThreeBoard {
 // fill attempts of 0 to 1000, a groat share of 0 or more. Raises level::tLevelFileError naming `source`.
 void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, std::string_view source);
 
-// Why a loaded board is still no level, or "": no cell holds a block to clear (won before any
-// move), or a board cell lies outside `frame`, the visible play area.
-std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame);
+// The adventure's side panel (potion shelf, chest, groats) covers the screen right of this.
+inline constexpr int kSidePanelLeft = 660;
+
+// Why a loaded board is still no level, or "": a board cell lies under the side panel (when
+// `sidePanel`) or outside `frame`, the visible play area. A board without a block to clear is a
+// level: it is won at once.
+std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel);
 
 }  // namespace matchthree

@@ -93,6 +93,33 @@ TEST_F(MatchThreePointer, ClickingOrDraggingOntoANeighbourSwaps) {
   EXPECT_EQ(board.grid(0, 0).img, 2);
 }
 
+// The swaps the rules allow beside those they forbid, each from the fresh board: click `from`, then
+// click `to`. Row 3 is plain, 1 1 3 1: the cell (2, 2) is chained.
+TEST_F(MatchThreePointer, AllowedAndForbiddenSwaps) {
+  struct Row {
+    const char* what;
+    int fromX, fromY, toX, toY;
+    bool swaps;
+  };
+  const Row rows[] = {
+      {"the right neighbour", 0, 0, 1, 0, true},   {"the left neighbour", 1, 0, 0, 0, true},
+      {"the neighbour below", 0, 0, 0, 1, true},   {"the neighbour above", 0, 1, 0, 0, true},
+      {"two columns along", 0, 0, 2, 0, false},    {"two rows down", 0, 0, 0, 2, false},
+      {"a diagonal neighbour", 0, 0, 1, 1, false}, {"onto a chained neighbour", 1, 2, 2, 2, false},
+      {"from a chained cell", 2, 2, 3, 2, false},  {"the same cell twice", 0, 0, 0, 0, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    board.mouse = {};
+    events.swaps = 0;
+    click(r.fromX, r.fromY);
+    click(r.toX, r.toY);
+    EXPECT_EQ(events.swaps, r.swaps ? 1 : 0);
+    ASSERT_TRUE(testing::settle(board));
+  }
+}
+
 TEST_F(MatchThreePointer, NoSwapStartsWhileOneTravelsOrWithATileInMotion) {
   click(0, 0);
   click(1, 0);

@@ -113,8 +113,6 @@ TEST(MatchThreeBoardLoad, DamagedSectionsGiveAClearError) {
       {{"[CUSTOM]", "[/CUSTOM]"}, "no rows"},
       {{"[CUSTOM]", "1 7 1", "[/CUSTOM]"}, "line 2: row 1 column 2 holds the cell code 7"},
       {{"[CUSTOM]", "1 0", "0 1", "[/CUSTOM]"}, "at least 3"},
-      {{"[CUSTOM]", "1 1 1", "11311", "[/CUSTOM]"}, "line 3: row 2 holds \"1\" at place 2, between two cells"},
-      {{"[CUSTOM]", "1 1 1x", "[/CUSTOM]"}, "row 1 holds \"x\" at place 6"},
   };
   for (const auto& [lines, message] : cases) {
     tMatchThreeBoard board;
@@ -126,6 +124,33 @@ TEST(MatchThreeBoardLoad, DamagedSectionsGiveAClearError) {
       EXPECT_NE(what.find("leveldata/level9.bin"), std::string::npos) << what;
       EXPECT_NE(what.find(message), std::string::npos) << what;
       EXPECT_EQ(e.key(), "[CUSTOM]");
+    }
+  }
+}
+
+// A row is read at places 1, 3, 5 ...: a row written without spaces gives the cells that reading
+// gives, with a notice naming the file and the line.
+TEST(MatchThreeBoardLoad, RowsWithoutSpacesAreReadAtEveryOtherPlaceWithANotice) {
+  const struct {
+    std::vector<std::string> rows;
+    std::vector<int> statuses;
+    std::string notice;
+  } cases[] = {
+      {{"1 1 1", "11311"}, {1, 1, 1, 1, 3, 1}, "leveldata/level9.bin: line 4: row 2 holds \"1\" at place 2"},
+      {{"1 1 1x"}, {1, 1, 1, 0}, "line 3: row 1 holds \"x\" at place 6"},
+      {{"111111", "2 2 2 2 2 2"}, {1, 1, 1, 0, 0, 0, 2, 2, 2, 2, 2, 2}, "line 3: row 1 holds \"1\" at place 2"},
+      {{"1 1 1", "2 2 2"}, {1, 1, 1, 2, 2, 2}, ""},
+  };
+  for (const auto& c : cases) {
+    tMatchThreeBoard board;
+    ::testing::internal::CaptureStderr();
+    board.loadSection(section(c.rows), "leveldata/level9.bin", 400, 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(board.statuses(), c.statuses) << c.rows.front();
+    if (c.notice.empty()) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.notice), std::string::npos) << err;
     }
   }
 }

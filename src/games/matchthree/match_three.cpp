@@ -225,13 +225,6 @@ std::string tMatchThree::checkParameters(const level::tLevelParameters& paramete
   } catch (const level::tLevelFileError& e) {
     return e.what();
   }
-  // The adventure's side panel (potion shelf, chest, groats) covers the screen right of this.
-  constexpr int kSidePanelLeft = 660;
-  const level::tFrameParameters& f = parameters.gameFrame;
-  if (!timeTrial() && f.xOrigin + f.Width > kSidePanelLeft) {
-    return "FRAMEWIDTH: the play area reaches under the side panel (FRAMEX + FRAMEWIDTH is " +
-           std::to_string(f.xOrigin + f.Width) + ", above " + std::to_string(kSidePanelLeft) + ")";
-  }
   return {};
 }
 
@@ -244,7 +237,8 @@ std::string tMatchThree::Load(int levelNumber) {
   } catch (const level::tLevelFileError& e) {
     return e.what();
   }
-  if (std::string problem = matchthree::checkBoardPlayable(board, p.gameFrame); !problem.empty()) return problem;
+  if (std::string problem = matchthree::checkBoardPlayable(board, p.gameFrame, !timeTrial()); !problem.empty())
+    return p.located(problem);
   xPos = board.xPos;
   yPos = board.yPos;
   return {};

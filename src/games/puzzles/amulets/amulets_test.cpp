@@ -17,6 +17,7 @@
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
 #include "particles/engine.h"
+#include "platform/hit_test.h"
 #include "platform/random.h"
 #include "ui/fader.h"
 
@@ -223,6 +224,54 @@ TEST_F(AmuletLock, LightsFollowTheAmuletsAndThePointerOffersOnlyTheRightPlaces) 
   EXPECT_EQ(lock().count("sndFireOut"), 1);
   EXPECT_GE(lock().count("sndNoDrop"), 1);
   EXPECT_EQ(lock().progress, AMULETS_PLACING);
+}
+
+// While the amulets are placed, the places the pointer is offered (and so the clicks that act) as
+// the rules give them: an empty hand picks up from a full shelf slot or socket; an amulet goes onto
+// an empty slot or socket; a gem goes back onto the shelf, never into an amulet socket.
+TEST_F(AmuletLock, PlacesOfferedWhileTheAmuletsArePlaced) {
+  enum Place { Slot, Socket };
+  struct Row {
+    const char* what;
+    int held;
+    Place place;
+    bool full, offered;
+  };
+  constexpr int kAmulet = 0, kGem = AMULET_FIRST_GEM;
+  const Row rows[] = {
+      {"empty hand, full slot", AMULET_NONE, Slot, true, true},
+      {"empty hand, empty slot", AMULET_NONE, Slot, false, false},
+      {"empty hand, full socket", AMULET_NONE, Socket, true, true},
+      {"empty hand, empty socket", AMULET_NONE, Socket, false, false},
+      {"an amulet, empty slot", kAmulet, Slot, false, true},
+      {"an amulet, full slot", kAmulet, Slot, true, false},
+      {"an amulet, empty socket", kAmulet, Socket, false, true},
+      {"an amulet, full socket", kAmulet, Socket, true, false},
+      {"a gem, empty slot", kGem, Slot, false, true},
+      {"a gem, empty socket", kGem, Socket, false, false},
+  };
+  std::vector<std::string> wrong;
+  bool checked = false;
+  lock().onStep = [&](WatchedAmulets& a) {
+    if (checked || a.levelStatus != app::LEVEL_PLAYING || a.progress != AMULETS_PLACING || !a.amuletList) return;
+    for (const Row& r : rows) {
+      tAmuletListItem& target = r.place == Slot ? a.amuletList->List[0] : a.amuletNodes[0];
+      target.id = r.full ? (r.place == Slot ? kGem + 1 : kAmulet + 1) : AMULET_NONE;
+      a.mouse->itemHeld = r.held;
+      a.refreshCollisionLayer();
+      platform::setDrawScale(1, 1);
+      const auto tags = platform::hitTestRect(static_cast<float>(target.coords.x), static_cast<float>(target.coords.y),
+                                              2, 2, LAYER_PLAY, 0);
+      const bool offered = std::any_of(tags.begin(), tags.end(), [&](auto tag) { return a.itemOfTag(tag) == &target; });
+      if (offered != r.offered) wrong.push_back(r.what);
+    }
+    checked = true;
+    a.mouse->itemHeld = AMULET_NONE;
+    a.abortGame();
+  };
+  EXPECT_EQ(play(factory, kMirrorLevel, 3000), app::LEVEL_ABORTED);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 TEST_F(AmuletLock, LeavingThroughThePauseScreenGives10AndLeavesAnotherLevelsCandleBurning) {

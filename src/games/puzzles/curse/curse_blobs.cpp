@@ -241,12 +241,8 @@ void tCurseBlobs::Draw(const platform::ImagePtr& glow) const {
   platform::setDrawAlpha(1);
 }
 
-std::string checkCurseSection(const std::vector<std::string>& lines) {
-  const level::tLevelSections file(lines, "");
-  const level::tLevelSection* custom = file.find("CUSTOM");
-  if (!custom) return "the level file has no [CUSTOM] section";
-  if (!custom->closed()) return "the [CUSTOM] section is not closed by [/CUSTOM]";
-  return {};
+void checkCurseSection(const std::vector<std::string>& lines, std::string_view file) {
+  level::tLevelSections(lines, std::string(file)).require("CUSTOM");
 }
 
 std::string checkCurseValues(const level::tCurseParameters& p) {
@@ -263,13 +259,6 @@ std::string checkCurseValues(const level::tCurseParameters& p) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
   if (p.maxSpeed < p.minSpeed) return "MAXSPEED is below MINSPEED";
-  // The blobs to clear are NUMBLOBS x PERCENTREQUIRED, truncated: none would win before any move.
-  if (static_cast<int>(static_cast<float>(p.numCurseBlobs) * p.percentRequired) < 1) {
-    char share[32];
-    std::snprintf(share, sizeof share, "%g", static_cast<double>(p.percentRequired));
-    return std::string("PERCENTREQUIRED is ") + share + " of " + std::to_string(p.numCurseBlobs) +
-           " blobs, which leaves no blob to clear: the level would be won before any move";
-  }
   // Every blob is drawn at BLOBSIZE over the board, so the cover is what a frame costs: beyond this
   // a frame takes more than half of its 16.7 ms on one core.
   constexpr double kMostBlobCover = 100;

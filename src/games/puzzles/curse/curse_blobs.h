@@ -3,6 +3,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/image.h"
@@ -111,9 +112,9 @@ class tCurseBlobs {
   static constexpr std::size_t kBlobCopyPixels = 8u << 20;  // about 32 MB of copies
 };
 
-// The level file's [CUSTOM] section: it must be there and closed, and carries nothing.
-// Returns the problem, or "".
-std::string checkCurseSection(const std::vector<std::string>& lines);
+// The level file's [CUSTOM] section: it must be there and closed, and carries nothing. Throws
+// level::tLevelFileError naming `file` when it is not.
+void checkCurseSection(const std::vector<std::string>& lines, std::string_view file);
 
 // The checks of a level's curse values; returns the problem, or "".
 std::string checkCurseValues(const level::tCurseParameters& parameters);

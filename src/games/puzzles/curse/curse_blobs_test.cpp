@@ -5,6 +5,7 @@
 #include "games/puzzles/level_progress.h"
 #include "level/electric.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/hit_test.h"
 #include "platform/pixmap.h"
 
@@ -208,7 +209,21 @@ TEST(CurseLevelFile, CustomSectionMustBeThereAndClosed) {
       {{"[CUSTOM]", "x"}, false},
       {{}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(checkCurseSection(c.lines).empty(), c.ok) << ::testing::PrintToString(c.lines);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.lines));
+    if (c.ok) {
+      EXPECT_NO_THROW(checkCurseSection(c.lines, "leveldata/level19.bin"));
+      continue;
+    }
+    try {
+      checkCurseSection(c.lines, "leveldata/level19.bin");
+      ADD_FAILURE() << "accepted";
+    } catch (const level::tLevelFileError& e) {
+      EXPECT_EQ(e.file(), "leveldata/level19.bin");
+      EXPECT_EQ(e.key(), "[CUSTOM]");
+      EXPECT_EQ(e.line(), c.lines.empty() || c.lines[0] == "NUMBLOBS:20" ? 0 : 1);
+    }
+  }
 }
 
 TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
@@ -225,7 +240,8 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
   EXPECT_NE(with([](P& p) { p.spellCastsRemaining = -1; }), "");
   EXPECT_NE(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");
   EXPECT_NE(with([](P& p) { p.blobsize = 0; }), "");
-  EXPECT_NE(with([](P& p) { p.spellCastsRemaining = 0; }), "");  // fails on the first step
+  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");  // fails on the first step
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");        // none to clear: won on the first step
   EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");            // seconds a frame
   EXPECT_EQ(with([](P& p) { p.minSpeed = 0.5f, p.maxSpeed = 1.8f; }), "");
 }

@@ -12,6 +12,7 @@
 #include "level/lens_flare.h"
 #include "level/screen_border.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "particles/engine.h"
 #include "platform/display.h"
 #include "platform/text.h"
@@ -45,10 +46,12 @@ std::string tCurseGame::checkParameters(const level::tLevelParameters& parameter
 }
 
 std::string tCurseGame::Load(int levelNumber) {
-  const auto lines =
-      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
-  if (!lines) return "the level file cannot be read";
-  return checkCurseSection(*lines);
+  try {
+    checkCurseSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  } catch (const level::tLevelFileError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 void tCurseGame::buildLevel() {

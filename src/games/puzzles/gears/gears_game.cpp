@@ -15,6 +15,7 @@
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
@@ -121,11 +122,11 @@ std::string tGearsGame::checkParameters(const level::tLevelParameters& parameter
 }
 
 std::string tGearsGame::Load(int levelNumber) {
-  const auto lines =
-      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
-  if (!lines) return "the level file cannot be read";
-  section_ = gears::readGearsSection(*lines);
-  if (!section_.error.empty()) return section_.error;
+  try {
+    section_ = gears::readGearsSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  } catch (const level::tLevelFileError& e) {
+    return e.what();
+  }
   return gears::checkGearsLayout(section_);
 }
 

@@ -45,53 +45,39 @@ double cogMultiplier(int sizeIndex) {
   return static_cast<float>(50.0f / static_cast<float>(kCogSizes[sizeIndex].teeth));
 }
 
-tGearsSection readGearsSection(const std::vector<std::string>& lines) {
+tGearsSection readGearsSection(const std::vector<std::string>& lines, std::string_view file) {
   tGearsSection section;
   // A section the file does not close ends with the file.
-  const level::tLevelSections file(lines, "");
-  const level::tLevelSection* custom = file.find("CUSTOM");
-  if (!custom) {
-    section.error = "no [CUSTOM] section of spindles";
-    return section;
-  }
-  for (const level::tSectionLine& text : custom->lines) {
+  const level::tLevelSections sections(lines, std::string(file));
+  const level::tLevelSection& custom = sections.require("CUSTOM", "section of spindles", false);
+  for (const level::tSectionLine& text : custom.lines) {
     const std::string bare = withoutSpaces(text.text);
     if (bare.empty() || bare.front() == '\'') continue;
-    const std::string where = "line " + std::to_string(text.number) + " (\"" + bare + "\")";
+    auto fail = [&](const std::string& what) { sections.fail(text.number, "[CUSTOM]", "\"" + bare + "\" " + what); };
     const std::size_t comma = bare.find(',');
     const std::size_t colon = bare.find(':', comma == std::string::npos ? 0 : comma);
-    if (comma == std::string::npos || colon == std::string::npos) {
-      section.error = where + " is not a spindle \"x,y:cog\"";
-      return section;
-    }
+    if (comma == std::string::npos || colon == std::string::npos) fail("is not a spindle \"x,y:cog\"");
     tSpindleLine line;
     line.x = platform::stringToInt(std::string_view(bare).substr(0, comma));
     line.y = platform::stringToInt(std::string_view(bare).substr(comma + 1, colon - comma - 1));
     // The cog is its own field after the colon ("5,010:2" is cog 2 at 5,10).
     const std::string cogText = bare.substr(colon + 1);
     line.cog = platform::stringToInt(cogText);
-    if (cogText.empty() || line.cog < 0 || line.cog > 5) {
-      section.error = where + " gives a cog other than 0 to 5";
-      return section;
-    }
-    if (line.x < 0 || line.x > 800 || line.y < 0 || line.y > 600) {
-      section.error = where + " places a spindle outside the 800 x 600 screen";
-      return section;
-    }
+    if (cogText.empty() || line.cog < 0 || line.cog > 5) fail("gives a cog other than 0 to 5");
+    if (line.x < 0 || line.x > 800 || line.y < 0 || line.y > 600) fail("places a spindle outside the 800 x 600 screen");
     const std::string_view fieldsOf[] = {std::string_view(bare).substr(0, comma),
                                          std::string_view(bare).substr(comma + 1, colon - comma - 1),
                                          std::string_view(bare).substr(colon + 1)};
     if (std::any_of(std::begin(fieldsOf), std::end(fieldsOf),
                     [](std::string_view f) { return !level::checkNumber(f, -1e6, 1e6, true).empty(); })) {
-      section.error = where + " is not a spindle \"x,y:cog\" of whole numbers";
-      return section;
+      fail("is not a spindle \"x,y:cog\" of whole numbers");
     }
     section.spindles.push_back(line);
   }
   if (section.spindles.size() < 2) {
-    section.error = "the [CUSTOM] section gives fewer than two spindles";
+    sections.fail(custom.openLine, "[CUSTOM]", "the [CUSTOM] section gives fewer than two spindles");
   } else if (section.spindles.front().cog == 0 || section.spindles.back().cog == 0) {
-    section.error = "the first and the last spindle must carry a cog";
+    sections.fail(custom.openLine, "[CUSTOM]", "the first and the last spindle must carry a cog");
   }
   return section;
 }
@@ -100,11 +86,8 @@ std::string checkGearsLayout(const tGearsSection& section) {
   tSpindles board;
   board.build(section);
   if (!board.firstCog || board.firstCog == board.lastCog) return {};
-  const auto at = [](const spindle& s) { return std::to_string(s.x) + "," + std::to_string(s.y); };
-  if (board.touches(*board.firstCog, *board.lastCog)) {
-    return "the handle at " + at(*board.firstCog) + " already meshes with the last cog at " + at(*board.lastCog) +
-           ": the level would be won before any move";
-  }
+  // A handle meshing with the last cog is a chain from the start: the level is won on its first step.
+  if (board.touches(*board.firstCog, *board.lastCog)) return {};
   int cogs = 0, empty = 0;
   for (const SpindlePtr& s : board.list) {
     if (s == board.firstCog || s == board.lastCog) continue;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gears {
@@ -53,17 +54,16 @@ struct tSpindleLine {
   int x = 0, y = 0, cog = 0;  // cog: 0 empty, 1..5 the five sizes
 };
 // The spindles of a level file's [CUSTOM] section ("x,y:cog" a line; spaces ignored; "'" starts a
-// comment). error is set, and the lines are not to be used, when the section is missing, a line is
-// not of that form, a cog is outside 0..5, a spindle lies outside the screen, or fewer than two
-// spindles are given. A section without its closing line ends at the end of the file.
+// comment). Throws level::tLevelFileError naming `file` and the line when the section is missing, a
+// line is not of that form, a cog is outside 0..5, a spindle lies outside the screen, or fewer than
+// two spindles are given. A section without its closing line ends at the end of the file.
 struct tGearsSection {
   std::vector<tSpindleLine> spindles;
-  std::string error;
 };
-tGearsSection readGearsSection(const std::vector<std::string>& lines);
-// Why a section read without error is still no puzzle, or "": the handle already meshes with the
-// last cog (won before any move), no cog stands between them (never won), or no spindle is left
-// empty (no cog can move, so the start position is the end).
+tGearsSection readGearsSection(const std::vector<std::string>& lines, std::string_view file);
+// Why a section read without error is still no puzzle, or "": no cog stands between the handle and
+// the last cog (never won), or no spindle is left empty (no cog can move, so the start position is
+// the end). A handle that already meshes with the last cog is a level won on its first step.
 std::string checkGearsLayout(const tGearsSection& section);
 
 // What the board asks of the level screen that owns it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/puzzles/gears/gears_solver.h"
+#include "level/level_sections.h"
 #include "platform/random.h"
 
 namespace gears {
@@ -17,7 +18,18 @@ tGearsSection read(std::vector<std::string> body, bool closed = true) {
   std::vector<std::string> lines{"BACKGROUNDFILE:x.jpg", "[CUSTOM]"};
   lines.insert(lines.end(), body.begin(), body.end());
   if (closed) lines.push_back("[/CUSTOM]");
-  return readGearsSection(lines);
+  return readGearsSection(lines, "leveldata/level3.bin");
+}
+
+// What reading the section throws: "file: line N: message", or "" when it reads.
+std::string refusal(std::vector<std::string> body) {
+  try {
+    read(std::move(body));
+  } catch (const level::tLevelFileError& e) {
+    EXPECT_EQ(e.key(), "[CUSTOM]");
+    return e.what();
+  }
+  return {};
 }
 
 TEST(GearsSection, ReadsSpindleLines) {
@@ -31,7 +43,6 @@ TEST(GearsSection, ReadsSpindleLines) {
   };
   for (const Case& c : cases) {
     const tGearsSection s = read({"90,300:1", c.line, "500,300:2"});
-    ASSERT_TRUE(s.error.empty()) << c.line << ": " << s.error;
     ASSERT_EQ(s.spindles.size(), 3u);
     EXPECT_EQ(s.spindles[1].x, c.x) << c.line;
     EXPECT_EQ(s.spindles[1].y, c.y) << c.line;
@@ -42,17 +53,23 @@ TEST(GearsSection, ReadsSpindleLines) {
 }
 
 TEST(GearsSection, RefusesWhatCannotBePlayed) {
-  const std::vector<std::vector<std::string>> bad{
-      {"90,300:1", "120,340:6", "500,300:2"},   // no sixth size
-      {"90,300:1", "120,340:-1", "500,300:2"},  // nor a negative one
-      {"90,300:1", "120340:3", "500,300:2"},    // no comma
-      {"90,300:1", "120,340", "500,300:2"},     // no colon
-      {"90,300:1", "900,340:1", "500,300:2"},   // off the screen
-      {"90,300:1"},                             // one spindle
-      {"90,300:0", "500,300:2"},                // the handle needs a cog to mesh with
+  const std::pair<std::vector<std::string>, std::string> bad[]{
+      {{"90,300:1", "120,340:6", "500,300:2"}, "line 4: \"120,340:6\" gives a cog other than 0 to 5"},
+      {{"90,300:1", "120,340:-1", "500,300:2"}, "line 4: \"120,340:-1\" gives a cog"},
+      {{"90,300:1", "120340:3", "500,300:2"}, "line 4: \"120340:3\" is not a spindle"},
+      {{"90,300:1", "120,340", "500,300:2"}, "line 4: \"120,340\" is not a spindle"},
+      {{"90,300:1", "900,340:1", "500,300:2"}, "line 4: \"900,340:1\" places a spindle outside"},
+      {{"90,300:1"}, "line 2: the [CUSTOM] section gives fewer than two spindles"},
+      {{"90,300:0", "500,300:2"}, "line 2: the first and the last spindle must carry a cog"},
   };
-  for (const auto& body : bad) EXPECT_FALSE(read(body).error.empty()) << body[1 % body.size()];
-  EXPECT_FALSE(readGearsSection({"90,300:1", "500,300:2"}).error.empty()) << "no [CUSTOM] line";
+  for (const auto& [body, message] : bad)
+    EXPECT_EQ(refusal(body).rfind("leveldata/level3.bin: " + message, 0), 0u) << refusal(body);
+  try {
+    readGearsSection({"90,300:1", "500,300:2"}, "leveldata/level3.bin");
+    ADD_FAILURE() << "no [CUSTOM] line";
+  } catch (const level::tLevelFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "leveldata/level3.bin: no [CUSTOM] section of spindles");
+  }
 }
 
 // Records what the board asks of its screen.
@@ -70,7 +87,7 @@ struct Board {
   tSpindles board;
   explicit Board(const std::vector<tSpindleLine>& lines) {
     board.events = &events;
-    board.build(tGearsSection{lines, {}});
+    board.build(tGearsSection{lines});
   }
   spindle& at(std::size_t i) { return *board.list[i]; }
 };
@@ -164,6 +181,55 @@ TEST(GearsMouse, PickUpCarryAndDropRealignsTheChain) {
   b.events.status = 1;
   mouse.clickCheck(b.board, b.board.list[2]);
   EXPECT_FALSE(mouse.cogHeld);
+}
+
+// The moves of the hand the rules allow beside those they forbid, each from the same board: the
+// handle (0), cogs on 1 and 3, an empty spindle (2) and the last cog (4). `carried` is the spindle
+// whose cog is in the hand first (-1: the hand is empty).
+TEST(GearsMouse, AllowedAndForbiddenMoves) {
+  const std::vector<tSpindleLine> lines{{100, 300, 1}, {500, 500, 3}, {200, 450, 0}, {400, 100, 2}, {304, 300, 3}};
+  struct Case {
+    const char* what;
+    int carried, clicked, status;
+    bool heldAfter, stuck;
+  };
+  const Case cases[] = {
+      {"pick up a cog", -1, 1, 0, true, false},
+      {"pick up from an empty spindle", -1, 2, 0, false, false},
+      {"pick up the handle", -1, 0, 0, false, true},
+      {"pick up the last cog", -1, 4, 0, false, true},
+      {"pick up once the level is over", -1, 1, 1, false, false},
+      {"drop on an empty spindle", 1, 2, 0, false, false},
+      {"drop back on its own spindle", 1, 1, 0, false, false},
+      {"drop on a spindle with a cog", 1, 3, 0, true, false},
+      {"drop on the handle", 1, 0, 0, true, false},
+      {"drop on the last cog", 1, 4, 0, true, false},
+      {"drop once the level is over", 1, 2, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board b(lines);
+    tGearMouse mouse;
+    if (c.carried >= 0) {
+      mouse.clickCheck(b.board, b.board.list[static_cast<std::size_t>(c.carried)]);
+      ASSERT_TRUE(mouse.cogHeld);
+    }
+    const int cogsBefore = static_cast<int>(
+        std::count_if(b.board.list.begin(), b.board.list.end(), [](const SpindlePtr& s) { return s->hasCog(); }));
+    b.events.status = c.status;
+    b.events.sounds.clear();
+    mouse.clickCheck(b.board, b.board.list[static_cast<std::size_t>(c.clicked)]);
+    EXPECT_EQ(mouse.cogHeld != nullptr, c.heldAfter);
+    EXPECT_EQ(!b.events.sounds.empty() && b.events.sounds.front() == "sndGearStuck", c.stuck);
+    const int cogsAfter = static_cast<int>(
+        std::count_if(b.board.list.begin(), b.board.list.end(), [](const SpindlePtr& s) { return s->hasCog(); }));
+    // A cog leaves a spindle only into the hand and comes back only onto the spindle clicked.
+    const int moved = c.carried >= 0 ? (c.heldAfter ? 0 : 1) : (c.heldAfter ? -1 : 0);
+    EXPECT_EQ(cogsAfter - cogsBefore, moved);
+    if (c.carried >= 0 && !c.heldAfter) {
+      EXPECT_TRUE(b.at(static_cast<std::size_t>(c.clicked)).hasCog());
+    }
+  }
 }
 
 TEST(GearsSolver, FindsAPlacementAndTheMovesThatReachIt) {

@@ -69,8 +69,8 @@ void tJigsawPreview::draw() const {
 
 // ---- The level
 
-std::string checkJigsawSection(const std::vector<std::string>& lines) {
-  return level::tLevelSections(lines, "").find("CUSTOM") ? std::string() : "no [CUSTOM] section";
+void checkJigsawSection(const std::vector<std::string>& lines, std::string_view file) {
+  level::tLevelSections(lines, std::string(file)).require("CUSTOM", "section", false);
 }
 
 tJigsaw::tJigsaw() : tLevelFrame(levelKind("tJigsaw")) { registerJigsawStore(); }
@@ -90,10 +90,12 @@ std::string tJigsaw::checkParameters(const level::tLevelParameters& parameters) 
 }
 
 std::string tJigsaw::Load(int levelNumber) {
-  const std::string name = "leveldata/level" + std::to_string(levelNumber) + ".bin";
-  const auto lines = platform::readTextLines(std::string(app::assetPrefix) + name);
-  if (!lines) return "the level file cannot be read";
-  return checkJigsawSection(*lines);
+  try {
+    checkJigsawSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  } catch (const level::tLevelFileError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 void tJigsaw::buildLevel() {

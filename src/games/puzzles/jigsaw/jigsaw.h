@@ -72,8 +72,8 @@ class tJigsaw : public tLevelFrame {
 std::string checkJigsawParameters(const level::tPuzzleParameters& parameters);
 
 // The level section of a picture puzzle level file: only its presence is required (its contents are
-// not used). "" when the lines hold a "[CUSTOM]" line, else the problem.
-std::string checkJigsawSection(const std::vector<std::string>& lines);
+// not used). Throws level::tLevelFileError naming `file` when the lines hold no "[CUSTOM]" line.
+void checkJigsawSection(const std::vector<std::string>& lines, std::string_view file);
 
 // The retry store: no snapshot; Reset deals the tiles anew from where they lie.
 class tStore_Jigsaw : public tStore {

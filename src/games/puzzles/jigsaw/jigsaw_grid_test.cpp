@@ -9,6 +9,7 @@
 #include "games/level_frame.h"
 #include "games/puzzles/jigsaw/jigsaw.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/hit_test.h"
 #include "platform/random.h"
 
@@ -157,8 +158,19 @@ TEST(JigsawLevelChecks, LevelFileTable) {
       {{"FILE:a.png", "' [CUSTOM]"}, false},
       {{}, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(games::checkJigsawSection(c.lines).empty(), c.ok) << ::testing::PrintToString(c.lines);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.lines));
+    if (c.ok) {
+      EXPECT_NO_THROW(games::checkJigsawSection(c.lines, "leveldata/level10.bin"));
+    } else {
+      try {
+        games::checkJigsawSection(c.lines, "leveldata/level10.bin");
+        ADD_FAILURE() << "accepted";
+      } catch (const level::tLevelFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "leveldata/level10.bin: no [CUSTOM] section");
+      }
+    }
+  }
 
   level::tPuzzleParameters p;
   EXPECT_NE(games::checkJigsawParameters(p), "");

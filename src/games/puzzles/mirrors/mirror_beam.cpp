@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "level/level_sections.h"
 #include "platform/text.h"
 #include "platform/maths.h"
 
@@ -273,28 +274,32 @@ void computeFriends(tMirrorRoom& room) {
   }
 }
 
-std::string loadMirrorRooms(const std::vector<std::string>& lines, std::vector<tMirrorRoom>& rooms) {
+void loadMirrorRooms(const std::vector<std::string>& lines, std::vector<tMirrorRoom>& rooms, std::string_view file) {
   rooms.assign(kMirrorRooms, tMirrorRoom{});
+  int machines = 0;
   for (int r = 0; r < kMirrorRooms; ++r) {
     tMirrorRoom& room = rooms[static_cast<std::size_t>(r)];
-    if (std::string error = loadMirrorRoom(lines, r, room); !error.empty()) {
-      return "room " + std::to_string(r + 1) + ": " + error;
-    }
-    // The room is done once no machine is left: without one it would be won before any move.
-    if (room.totalNodes < 1) {
-      return "room " + std::to_string(r + 1) +
-             ": no machine stands in it ([MINES] places none that no wall covers), "
-             "so it would be won before any move";
-    }
+    loadMirrorRoom(lines, r, room, file);
+    // A room without a machine is cleared as it opens.
+    machines += room.totalNodes;
     room.addOtherTeleporters();
   }
-  return "";
+  if (machines < 1) {
+    throw level::tLevelFileError(std::string(file), 0, "[MINES]",
+                                 "no machine stands in any room ([MINES] places none that no wall covers), so the "
+                                 "castle would be won before any move");
+  }
 }
 
 std::vector<std::uint8_t> buildFriendsCache(const std::vector<std::string>& lines, std::string& error) {
   std::vector<tMirrorRoom> rooms;
-  error = loadMirrorRooms(lines, rooms);
-  if (!error.empty()) return {};
+  try {
+    loadMirrorRooms(lines, rooms, "");
+  } catch (const level::tLevelFileError& e) {
+    error = e.what();
+    return {};
+  }
+  error.clear();
   for (tMirrorRoom& room : rooms) computeFriends(room);
   return writeFriendsCache(rooms);
 }

@@ -90,8 +90,7 @@ tMirrorRoom pictureRoom(const std::vector<std::string>& rows, int startDir) {
   std::istringstream in(text.str());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   tMirrorRoom room;
-  const std::string error = loadMirrorRoom(lines, 0, room);
-  EXPECT_EQ(error, "");
+  EXPECT_NO_THROW(loadMirrorRoom(lines, 0, room, "l.bin"));
   room.addOtherTeleporters();
   computeFriends(room);
   return room;

@@ -25,7 +25,7 @@ TEST(MirrorLevelDesign, EveryRoomCanBeClearedByTurningMirrors) {
   for (int r = 0; r < kMirrorRooms; ++r) {
     SCOPED_TRACE("room " + std::to_string(r + 1));
     tMirrorRoom room;
-    ASSERT_EQ(loadMirrorRoom(lines, r, room), "");
+    ASSERT_NO_THROW(loadMirrorRoom(lines, r, room, "l.bin"));
     room.addOtherTeleporters();
     computeFriends(room);
     EXPECT_GE(room.totalNodes, 1);
@@ -49,7 +49,7 @@ TEST(MirrorLevelDesign, TheFriendCacheFitsItsOwnRoomsOnly) {
   const std::vector<std::uint8_t> cache = buildFriendsCache(lines, error);
   ASSERT_EQ(error, "");
   std::vector<tMirrorRoom> rooms;
-  ASSERT_EQ(loadMirrorRooms(lines, rooms), "");
+  ASSERT_NO_THROW(loadMirrorRooms(lines, rooms, "l.bin"));
   ASSERT_EQ(readFriendsCache(cache, rooms), "");
   std::vector<tMirrorRoom> computed = rooms;
   for (tMirrorRoom& room : computed) computeFriends(room);
@@ -64,10 +64,10 @@ TEST(MirrorLevelDesign, TheFriendCacheFitsItsOwnRoomsOnly) {
       break;
     }
   }
-  ASSERT_EQ(loadMirrorRooms(wider, rooms), "");
+  ASSERT_NO_THROW(loadMirrorRooms(wider, rooms, "l.bin"));
   EXPECT_NE(readFriendsCache(cache, rooms), "");
   EXPECT_EQ(buildFriendsCache({"[LEVEL1]"}, error).size(), 0u);
-  EXPECT_EQ(error.rfind("room 1: ", 0), 0u) << error;
+  EXPECT_EQ(error, "no [PARAMS] section in [LEVEL1]");
 }
 
 }  // namespace

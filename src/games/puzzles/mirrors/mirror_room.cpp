@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -17,9 +18,7 @@ using platform::stringToInt;
 using platform::trimText;
 using platform::upperText;
 
-std::string lineRef(const level::tSectionLine& line) {
-  return "line " + std::to_string(line.number) + " (\"" + trimText(line.text) + "\")";
-}
+std::string quotedLine(const level::tSectionLine& line) { return "\"" + trimText(line.text) + "\""; }
 
 // The non-empty lines of a section.
 std::vector<const level::tSectionLine*> roomDataLines(const level::tLevelSection& section) {
@@ -30,7 +29,7 @@ std::vector<const level::tSectionLine*> roomDataLines(const level::tLevelSection
 }
 
 // The "[PARAMS]" keys, each checked against its range; the grid and cannon checked as a whole.
-std::string readRoomParams(const level::tLevelSection& params, const std::string& inBlock, tMirrorRoom& out) {
+void readRoomParams(const level::tLevelSections& block, const level::tLevelSection& params, tMirrorRoom& out) {
   struct ParamRange {
     const char* key;
     int lo, hi;
@@ -47,9 +46,8 @@ std::string readRoomParams(const level::tLevelSection& params, const std::string
     const std::string& value = parts[1];
     for (const ParamRange& r : kParamRanges) {
       if (key != r.key) continue;
-      if (std::string why = level::checkNumber(value, r.lo, r.hi, true); !why.empty()) {
-        return lineRef(*line) + ": " + key + " " + why;
-      }
+      if (std::string why = level::checkNumber(value, r.lo, r.hi, true); !why.empty())
+        block.fail(line->number, key, key + " " + why);
     }
     if (key == "NAME") out.levelName = value;
     if (key == "STARTX") out.startX = stringToInt(value);
@@ -59,52 +57,54 @@ std::string readRoomParams(const level::tLevelSection& params, const std::string
     if (key == "GRIDHEIGHT") out.gridHeight = stringToInt(value);
   }
   const std::string size = std::to_string(out.gridWidth) + " x " + std::to_string(out.gridHeight);
-  if (out.gridWidth < 1 || out.gridHeight < 1 || out.gridWidth > kMaxRoomSide || out.gridHeight > kMaxRoomSide) {
-    return "grid size " + size + inBlock + " is not 1 to " + std::to_string(kMaxRoomSide) + " tiles a side";
-  }
-  if (!out.inside(out.startX, out.startY)) return "the cannon" + inBlock + " lies outside the " + size + " grid";
-  if (out.startDir < 0 || out.startDir >= kBeamDirections) return "STARTDIR" + inBlock + " is not 0 to 15";
-  return "";
+  const auto fail = [&](const std::string& what) { block.fail(params.openLine, params.tag(), what); };
+  if (out.gridWidth < 1 || out.gridHeight < 1 || out.gridWidth > kMaxRoomSide || out.gridHeight > kMaxRoomSide)
+    fail("grid size " + size + " is not 1 to " + std::to_string(kMaxRoomSide) + " tiles a side");
+  if (!out.inside(out.startX, out.startY)) fail("the cannon lies outside the " + size + " grid");
+  if (out.startDir < 0 || out.startDir >= kBeamDirections) fail("STARTDIR is not 0 to 15");
 }
 
 // Each placement line "x|y[|value]" of `section`: `fields` is how many it needs.
 template <typename Apply>
-std::string readPlacements(const level::tLevelSection& section, std::size_t fields, tMirrorRoom& out, Apply&& apply) {
+void readPlacements(const level::tLevelSections& block, const level::tLevelSection& section, std::size_t fields,
+                    tMirrorRoom& out, Apply&& apply) {
   const std::string size = std::to_string(out.gridWidth) + " x " + std::to_string(out.gridHeight);
   for (const level::tSectionLine* line : roomDataLines(section)) {
+    const auto fail = [&](const std::string& what) {
+      block.fail(line->number, section.tag(), quotedLine(*line) + what);
+    };
     const std::vector<std::string> parts = platform::stringSplit(trimText(line->text), "|");
-    if (parts.size() < fields) return lineRef(*line) + " has fewer than " + std::to_string(fields) + " fields";
+    if (parts.size() < fields) fail(" has fewer than " + std::to_string(fields) + " fields");
     for (std::size_t f = 0; f < 2; ++f) {
-      if (std::string why = level::checkNumber(parts[f], 0, kMaxRoomSide - 1, true); !why.empty()) {
-        return lineRef(*line) + ": the " + (f == 0 ? "column " : "row ") + why;
-      }
+      if (std::string why = level::checkNumber(parts[f], 0, kMaxRoomSide - 1, true); !why.empty())
+        fail(std::string(": the ") + (f == 0 ? "column " : "row ") + why);
     }
     const int x = stringToInt(parts[0]);
     const int y = stringToInt(parts[1]);
-    if (!out.inside(x, y)) return lineRef(*line) + " lies outside the " + size + " grid";
-    if (std::string error = apply(out, out.at(x, y), parts); !error.empty()) return lineRef(*line) + error;
+    if (!out.inside(x, y)) fail(" lies outside the " + size + " grid");
+    if (std::string error = apply(out, out.at(x, y), parts); !error.empty()) fail(error);
   }
-  return "";
 }
 
 // Each map line of `section` is a row of comma-separated cells.
 template <typename Apply>
-std::string readRoomMap(const level::tLevelSection& section, tMirrorRoom& out, Apply&& apply) {
+void readRoomMap(const level::tLevelSections& block, const level::tLevelSection& section, tMirrorRoom& out,
+                 Apply&& apply) {
   const std::string size = std::to_string(out.gridWidth) + " x " + std::to_string(out.gridHeight);
   int row = 0;
   for (const level::tSectionLine* line : roomDataLines(section)) {
-    if (row >= out.gridHeight) return lineRef(*line) + " is a row beyond the " + size + " grid";
+    const auto fail = [&](const std::string& what) {
+      block.fail(line->number, section.tag(), quotedLine(*line) + what);
+    };
+    if (row >= out.gridHeight) fail(" is a row beyond the " + size + " grid");
     const std::vector<std::string> cells = platform::stringSplit(trimText(line->text), ",");
-    if (static_cast<int>(cells.size()) > out.gridWidth)
-      return lineRef(*line) + " has more cells than the " + size + " grid";
+    if (static_cast<int>(cells.size()) > out.gridWidth) fail(" has more cells than the " + size + " grid");
     for (std::size_t x = 0; x < cells.size(); ++x) {
-      if (std::string error = apply(out, out.at(static_cast<int>(x), row), trimText(cells[x])); !error.empty()) {
-        return lineRef(*line) + error;
-      }
+      if (std::string error = apply(out, out.at(static_cast<int>(x), row), trimText(cells[x])); !error.empty())
+        fail(error);
     }
     ++row;
   }
-  return "";
 }
 
 float randomFrame() { return platform::randomFloatBetween(0, 15); }
@@ -224,35 +224,32 @@ void tMirrorRoom::resetMirrors() {
   for (tMirrorTile& tile : List) tile.laserHit = tile.laserStopped = 0;
 }
 
-std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMirrorRoom& out) {
+void loadMirrorRoom(const std::vector<std::string>& lines, int room, tMirrorRoom& out, std::string_view file) {
   out = tMirrorRoom{};
   const std::string blockTag = "[LEVEL" + std::to_string(room + 1) + "]";
   const auto blockStart = std::find_if(lines.begin(), lines.end(),
                                        [&](const std::string& line) { return level::sectionTag(line) == blockTag; });
-  if (blockStart == lines.end()) return "no " + blockTag + " block";
+  if (blockStart == lines.end())
+    throw level::tLevelFileError(std::string(file), 0, blockTag, "no " + blockTag + " block");
   const auto blockEnd = std::find_if(blockStart + 1, lines.end(), [](const std::string& line) {
     return level::sectionTag(line).starts_with("[LEVEL");
   });
-  const level::tLevelSections block(std::span(blockStart + 1, blockEnd), "",
-                                    static_cast<int>(blockStart - lines.begin()) + 2);
-  const std::string inBlock = " in " + blockTag;
+  const int blockLine = static_cast<int>(blockStart - lines.begin()) + 1;
+  const level::tLevelSections block(std::span(blockStart + 1, blockEnd), std::string(file), blockLine + 1);
   try {
-    if (std::string error = readRoomParams(block.require("PARAMS"), inBlock, out); !error.empty()) return error;
+    readRoomParams(block, block.require("PARAMS"), out);
     layOutRoomTiles(room, out);
-    std::string error = readRoomMap(block.require("FLOORMAP"), out, roomFloorCell);
-    for (const tPlacementSection& s : kPlacementSections) {
-      if (error.empty()) error = readPlacements(block.require(s.name), s.fields, out, s.place);
-    }
-    if (error.empty()) error = readRoomMap(block.require("WALLS"), out, roomWallCell);
-    if (!error.empty()) return error;
+    readRoomMap(block, block.require("FLOORMAP"), out, roomFloorCell);
+    for (const tPlacementSection& s : kPlacementSections)
+      readPlacements(block, block.require(s.name), s.fields, out, s.place);
+    readRoomMap(block, block.require("WALLS"), out, roomWallCell);
+    if (out.at(out.startX, out.startY).tileType != MIRRORTILE_SOURCE)
+      block.fail(blockLine, blockTag, "a piece stands on the cannon's tile");
   } catch (const level::tLevelFileError& e) {
-    return e.message() + inBlock;
-  }
-  if (out.at(out.startX, out.startY).tileType != MIRRORTILE_SOURCE) {
-    return "a piece" + inBlock + " stands on the cannon's tile";
+    // Every section name recurs in each room: the message says which room.
+    throw level::tLevelFileError(e.file(), e.line(), e.key(), e.message() + " in " + blockTag);
   }
   out.nodesLeft = out.totalNodes;
-  return "";
 }
 
 namespace {

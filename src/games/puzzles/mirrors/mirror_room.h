@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/coords.h"
@@ -96,14 +97,14 @@ struct tMirrorRoom {
 
 // Reads room `room` (0..7) from the mirror level file's lines: the block opened by "[LEVEL<room+1>]"
 // with its seven sections ([PARAMS], [FLOORMAP], [MIRRORS], [TELEPORTERS], [PRISMS], [MINES],
-// [WALLS]), each looked for only inside the block. Returns the reason the block cannot be used
-// (naming the line), or "" when `out` holds the room. Floor cells and animation phases come from
-// the game's generator.
-std::string loadMirrorRoom(const std::vector<std::string>& lines, int room, tMirrorRoom& out);
+// [WALLS]), each looked for only inside the block. A block that cannot be used throws
+// level::tLevelFileError naming `file`, the line, the key or section and the block. Floor cells and
+// animation phases come from the game's generator.
+void loadMirrorRoom(const std::vector<std::string>& lines, int room, tMirrorRoom& out, std::string_view file);
 
-// Reads the eight rooms of the mirror level file and pairs their teleporters; returns the first
-// block's problem ("room N: ..."), or "" when every room was read.
-std::string loadMirrorRooms(const std::vector<std::string>& lines, std::vector<tMirrorRoom>& rooms);
+// Reads the eight rooms of the mirror level file and pairs their teleporters; throws the first
+// block's problem, or that no room holds a machine (the castle would be won before any move).
+void loadMirrorRooms(const std::vector<std::string>& lines, std::vector<tMirrorRoom>& rooms, std::string_view file);
 
 // The friend-link cache: for each room, each tile in list order, each direction, one 36-byte
 // little-endian record (int32 dist, double wallOffsetX, wallOffsetY, x, y).

@@ -1,6 +1,8 @@
 // The room block reader, the room's placement, teleporter pairs and the friend-link cache.
 #include "games/puzzles/mirrors/mirror_room.h"
 
+#include "level/level_sections.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,14 +86,14 @@ TEST(MirrorRoomLoad, ReadsEachBlockWithItsSectionsInAnyOrder) {
   platform::seedRandom(3);
   const auto lines = splitLines(kTwoRooms);
   tMirrorRoom room;
-  ASSERT_EQ(loadMirrorRoom(lines, 0, room), "");
+  ASSERT_NO_THROW(loadMirrorRoom(lines, 0, room, "l.bin"));
   EXPECT_EQ(room.levelName, "Hall");
   EXPECT_EQ(room.at(0, 0).tileType, MIRRORTILE_SOURCE);
   EXPECT_EQ(room.at(2, 0).tileType, MIRRORTILE_MINE);
   EXPECT_FLOAT_EQ(room.at(2, 0).mineHitDamage, 0.3f);
   EXPECT_EQ(room.totalNodes, 1);
 
-  ASSERT_EQ(loadMirrorRoom(lines, 1, room), "");
+  ASSERT_NO_THROW(loadMirrorRoom(lines, 1, room, "l.bin"));
   EXPECT_EQ(room.levelName, "Gallery");
   EXPECT_EQ(room.levelID, 1);
   EXPECT_EQ(room.List.size(), 12u);
@@ -136,7 +138,7 @@ GRIDHEIGHT:2
 [/WALLS]
 )";
   tMirrorRoom room;
-  ASSERT_EQ(loadMirrorRoom(splitLines(good), 0, room), "");
+  ASSERT_NO_THROW(loadMirrorRoom(splitLines(good), 0, room, "l.bin"));
   auto replace = [&good](const std::string& from, const std::string& to) {
     std::string text = good;
     text.replace(text.find(from), from.size(), to);
@@ -147,14 +149,15 @@ GRIDHEIGHT:2
     int room;
     const char* reason;
   } cases[] = {
-      {good, 1, "no [LEVEL2] block"},
-      {replace("[PRISMS]\n[/PRISMS]\n", "") + "[LEVEL2]\n[PRISMS]\n[/PRISMS]\n", 0, "no [PRISMS] section"},
-      {replace("[/MINES]\n", ""), 0, "no [/MINES] line"},
-      {replace("GRIDWIDTH:3", "GRIDWIDTH:0"), 0, "line 5 (\"GRIDWIDTH:0\"): GRIDWIDTH is 0; it must be 1 to 32"},
+      {good, 1, "l.bin: no [LEVEL2] block"},
+      {replace("[PRISMS]\n[/PRISMS]\n", "") + "[LEVEL2]\n[PRISMS]\n[/PRISMS]\n", 0,
+       "l.bin: no [PRISMS] section in [LEVEL1]"},
+      {replace("[/MINES]\n", ""), 0, "line 16: the [MINES] section has no [/MINES] line in [LEVEL1]"},
+      {replace("GRIDWIDTH:3", "GRIDWIDTH:0"), 0, "l.bin: line 5: GRIDWIDTH is 0; it must be 1 to 32 in [LEVEL1]"},
       {replace("GRIDHEIGHT:2", "GRIDHEIGHT:999"), 0, "GRIDHEIGHT is 999"},
-      {replace("STARTX:0", "STARTX:3"), 0, "the cannon in [LEVEL1] lies outside"},
+      {replace("STARTX:0", "STARTX:3"), 0, "line 2: the cannon lies outside the 3 x 2 grid in [LEVEL1]"},
       {replace("[PARAMS]", "[PARAMS]\nSTARTDIR:16"), 0, "STARTDIR"},
-      {replace("[/MIRRORS]", "3|0|1\n[/MIRRORS]"), 0, "line 11 (\"3|0|1\") lies outside the 3 x 2 grid"},
+      {replace("[/MIRRORS]", "3|0|1\n[/MIRRORS]"), 0, "l.bin: line 11: \"3|0|1\" lies outside the 3 x 2 grid"},
       {replace("[/MIRRORS]", "1|-1|1\n[/MIRRORS]"), 0, "the row is -1"},
       {replace("[/MIRRORS]", "1|1\n[/MIRRORS]"), 0, "fewer than 3 fields"},
       {replace("[/MIRRORS]", "1|1|16\n[/MIRRORS]"), 0, "angle"},
@@ -169,8 +172,12 @@ GRIDHEIGHT:2
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    const std::string error = loadMirrorRoom(splitLines(c.text), c.room, room);
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    try {
+      loadMirrorRoom(splitLines(c.text), c.room, room, "l.bin");
+      ADD_FAILURE() << "accepted";
+    } catch (const level::tLevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
   }
 }
 
@@ -224,16 +231,16 @@ TEST(MirrorRoomLoad, TeleportersPairWithTheLastOfTheirTypeInTheScan) {
 TEST(MirrorFriendsCache, RoundTripsAndRefusesADamagedCacheWhole) {
   const auto lines = splitLines(kTwoRooms);
   std::vector<tMirrorRoom> rooms(2);
-  ASSERT_EQ(loadMirrorRoom(lines, 0, rooms[0]), "");
-  ASSERT_EQ(loadMirrorRoom(lines, 1, rooms[1]), "");
+  ASSERT_NO_THROW(loadMirrorRoom(lines, 0, rooms[0], "l.bin"));
+  ASSERT_NO_THROW(loadMirrorRoom(lines, 1, rooms[1], "l.bin"));
   for (tMirrorRoom& room : rooms) computeFriends(room);
   const std::vector<std::uint8_t> cache = writeFriendsCache(rooms);
   ASSERT_EQ(cache.size(), (9 + 12) * 16 * 36u);
 
   auto fresh = [&lines] {
     std::vector<tMirrorRoom> out(2);
-    EXPECT_EQ(loadMirrorRoom(lines, 0, out[0]), "");
-    EXPECT_EQ(loadMirrorRoom(lines, 1, out[1]), "");
+    EXPECT_NO_THROW(loadMirrorRoom(lines, 0, out[0], "l.bin"));
+    EXPECT_NO_THROW(loadMirrorRoom(lines, 1, out[1], "l.bin"));
     return out;
   };
   std::vector<tMirrorRoom> read = fresh();

@@ -11,6 +11,8 @@
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
+#include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "level/screen_shaker.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
@@ -62,11 +64,12 @@ tMirrors::tMirrors() : tLevelFrame(levelKind("tMirrors")) { registerMirrorStore(
 tMirrors::~tMirrors() = default;
 
 std::string tMirrors::Load(int levelNumber) {
-  const auto lines =
-      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
-  if (!lines) return "the level file cannot be read";
   std::vector<tMirrorRoom> rooms;
-  if (std::string problem = loadMirrorRooms(*lines, rooms); !problem.empty()) return problem;
+  try {
+    loadMirrorRooms(level::levelFileLines(levelNumber), rooms, level::levelFileName(levelNumber));
+  } catch (const level::tLevelFileError& e) {
+    return e.what();
+  }
   const auto stream = platform::streamOpenRead(std::string(app::assetPrefix) + kFriendsCache);
   if (const std::string note = fitFriendsCache(stream ? &stream->bytes() : nullptr, rooms); !note.empty()) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: %s\n", note.c_str());

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "games/level_run_test_support.h"
 #include "games/puzzles/amulets/amulets.h"
@@ -14,6 +18,8 @@
 #include "games/puzzles/mirrors/mirror_solver.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
+#include "platform/input.h"
+#include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
 
@@ -70,6 +76,71 @@ TEST_F(MirrorLevel, SolverOpensTheLockThenClearsTheEightRoomsByPointer) {
   EXPECT_TRUE(pausedBetweenRooms);
   EXPECT_TRUE(effectsReleased);
   EXPECT_GT(solver->movesPlayed(), 0);
+}
+
+// Once the first room opens (the solver has the door's lock), a click turns a mirror one step and
+// does nothing on any other piece or on the bare floor: one row per kind of tile of the room.
+TEST_F(MirrorLevel, OnlyMirrorsTurnWhenClicked) {
+  struct Row {
+    const char* what;
+    int tileType;
+    bool turns;
+  };
+  const Row rows[] = {
+      {"a mirror", MIRRORTILE_MIRROR, true},       {"a teleporter", MIRRORTILE_TELEPORTER, false},
+      {"a prism", MIRRORTILE_PRISM, false},        {"a machine", MIRRORTILE_MINE, false},
+      {"a wall", MIRRORTILE_WALL, false},          {"the cannon", MIRRORTILE_SOURCE, false},
+      {"the bare floor", MIRRORTILE_EMPTY, false},
+  };
+  bool open = false;
+  std::size_t row = 0;
+  int phaseStep = 0;
+  std::vector<std::string> wrong, laid;
+  std::vector<int> before;
+  auto angles = [](const tMirrorRoom& room) {
+    std::vector<int> out;
+    for (const tMirrorTile& t : room.List) out.push_back(t.mirrorAngle);
+    return out;
+  };
+  factory.level->onStep = [&](WatchedMirrors& m) {
+    open = open || (m.subLevel == 0 && m.current().room.levelStartTime > -1);
+    if (!open || !m.playing()) return;
+    if (row >= std::size(rows)) return m.abortGame();
+    tMirrorRoom& room = m.current().room;
+    auto tile = std::find_if(room.List.begin(), room.List.end(),
+                             [&](const tMirrorTile& t) { return t.tileType == rows[row].tileType; });
+    if (tile == room.List.end()) {
+      // A kind the first room lacks is laid on its first bare tile.
+      tile = std::find_if(room.List.begin(), room.List.end(),
+                          [](const tMirrorTile& t) { return t.tileType == MIRRORTILE_EMPTY; });
+      if (tile == room.List.end()) return m.abortGame();
+      tile->tileType = rows[row].tileType;
+      laid.push_back(rows[row].what);
+    }
+    ++phaseStep;
+    if (phaseStep == 1) {
+      platform::injectMouseButton(platform::MouseButton::Left, false);  // whatever the solver held
+    } else if (phaseStep == 2) {
+      before = angles(room);
+      m.clicks.click(tile->x, tile->y);
+    } else if (phaseStep == 3) {
+      m.clicks.release();
+    } else if (phaseStep == 5) {
+      std::vector<int> expected = before;
+      const std::size_t i = static_cast<std::size_t>(tile - room.List.begin());
+      if (rows[row].turns) expected[i] = (expected[i] + 1) % kBeamDirections;
+      if (angles(room) != expected) wrong.push_back(rows[row].what);
+      phaseStep = 0;
+      ++row;
+    }
+  };
+  onFrame = [&](int) {
+    if (!open) solver->onFrame();
+  };
+  EXPECT_EQ(play(factory, kMirrorLevel, 20000), app::LEVEL_ABORTED);
+  EXPECT_EQ(row, std::size(rows));
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_LE(laid.size(), 3u) << ::testing::PrintToString(laid);
 }
 
 // Out of time in the third room: Try Again starts the first room again with every mirror at its
@@ -151,7 +222,7 @@ TEST(MirrorFriendsFit, AMissingOrDamagedCacheIsReportedAndTheLinksWorkedOut) {
   std::ifstream in(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level73.bin");
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::vector<tMirrorRoom> rooms;
-  ASSERT_EQ(loadMirrorRooms(lines, rooms), "");
+  ASSERT_NO_THROW(loadMirrorRooms(lines, rooms, "l.bin"));
   std::vector<tMirrorRoom> computed = rooms;
   for (tMirrorRoom& room : computed) computeFriends(room);
   const std::vector<std::uint8_t> good = writeFriendsCache(computed);

@@ -10,6 +10,7 @@
 #include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/input.h"
@@ -39,11 +40,12 @@ std::string tPairsGame::checkParameters(const level::tLevelParameters& parameter
 }
 
 std::string tPairsGame::Load(int levelNumber) {
-  const auto lines =
-      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
-  if (!lines) return "the level file cannot be read";
-  tPairsLayout layout = readPairsLayout(*lines);
-  if (!layout.error.empty()) return layout.error;
+  tPairsLayout layout;
+  try {
+    layout = readPairsLayout(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  } catch (const level::tLevelFileError& e) {
+    return e.what();
+  }
   if (layout.tiles.size() < 2) return "the [CUSTOM] section places fewer than 2 tiles";
   layout_ = std::move(layout.tiles);
   level::levelParameters->pairs.objectCount = static_cast<int>(layout_.size());

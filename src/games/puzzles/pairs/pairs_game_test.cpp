@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "services/globals.h"
@@ -81,6 +82,64 @@ TEST_F(PairsLevel, SolverWinsByPointerWithTheGaugeFollowingTheMatches) {
   // Twelve tiles: each match adds a sixth of the goal, truncated.
   EXPECT_EQ(targets, (std::vector<int>{0, 16, 33, 50, 66, 83, 100}));
   EXPECT_GE(driver.clicks(), 12);
+}
+
+// A click the rules allow turns its tile up; the clicks they forbid (a tile already up, a matched
+// tile, a third tile while two are up) change nothing. Each row starts from every tile face down.
+TEST_F(PairsLevel, AllowedAndForbiddenClicks) {
+  struct Row {
+    const char* what;
+    std::vector<int> up;  // tiles turned up before the click (by index in the pick below)
+    bool matchedFirst;    // the first tile of `up` is matched instead
+    int clicked;          // index in the pick below
+    bool turns;
+  };
+  const std::vector<Row> rows{
+      {"a face-down tile", {}, false, 0, true},      {"a second tile beside one up", {0}, false, 1, true},
+      {"the tile already up", {0}, false, 0, false}, {"a third tile while two are up", {0, 1}, false, 2, false},
+      {"a matched tile", {0}, true, 0, false},
+  };
+  std::vector<std::string> wrong;
+  std::size_t row = 0;
+  int phaseStep = 0;
+  std::vector<int> pick;  // tile 0, a tile of another symbol, a third tile of neither
+  factory.level->onStep = [&](WatchedPairs& p) {
+    if (!p.playing()) return;
+    if (row >= rows.size()) return p.abortGame();
+    if (p.anyTurning() && phaseStep == 0) return;
+    const Row& r = rows[row];
+    if (pick.empty()) {
+      pick = {0, p.tileWith(0, false), -1};
+      for (int i = 1; i < static_cast<int>(p.runes->list.size()) && pick[2] < 0; ++i)
+        if (i != pick[1] && p.runes->list[static_cast<std::size_t>(i)].rune != p.runes->list[0].rune) pick[2] = i;
+    }
+    tRunes& runes = *p.runes;
+    const int target = pick[static_cast<std::size_t>(r.clicked)];
+    ++phaseStep;
+    if (phaseStep == 1) {
+      runes.resetTiles();
+      for (int u : r.up) runes.turnUp(pick[static_cast<std::size_t>(u)]);
+      if (r.matchedFirst) {
+        tRune& matched = runes.list[static_cast<std::size_t>(pick[0])];
+        matched.matched = 1, matched.isTurning = 0, matched.frame = tRunes::kFaceUp;
+        runes.visibleList.clear();
+      }
+      runes.refreshCollisionLayer(true);
+    } else if (phaseStep == 3) {
+      p.clickTile(target);
+    } else if (phaseStep == 4) {
+      p.clicks.release();
+    } else if (phaseStep == 6) {
+      const std::size_t upBefore = r.matchedFirst ? 0 : r.up.size();
+      const bool turned = runes.visibleList.size() > upBefore && runes.visibleList.back() == target;
+      if (turned != r.turns) wrong.push_back(r.what);
+      phaseStep = 0;
+      ++row;
+    }
+  };
+  EXPECT_EQ(play(factory, kFirstPairsLevel, 10000), app::LEVEL_ABORTED);
+  EXPECT_EQ(row, rows.size());
+  EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 // Timed and relaxed play: the candle waits for a click on a tile; a mismatched pair stays up until

@@ -45,34 +45,27 @@ void playRuneSound(const tPairsGame& game, const char* field, float volume, floa
 
 }  // namespace
 
-tPairsLayout readPairsLayout(const std::vector<std::string>& lines) {
+tPairsLayout readPairsLayout(const std::vector<std::string>& lines, std::string_view file) {
   tPairsLayout layout;
-  const level::tLevelSections file(lines, "");
-  const level::tLevelSection* custom = file.find("CUSTOM");
-  if (!custom) {
-    layout.error = "no [CUSTOM] section of tile positions";
-    return layout;
-  }
-  for (const level::tSectionLine& text : custom->lines) {
+  const level::tLevelSections sections(lines, std::string(file));
+  const level::tLevelSection& custom = sections.require("CUSTOM", "section of tile positions", false);
+  for (const level::tSectionLine& text : custom.lines) {
     std::string bare = withoutSpaces(text.text);
     if (bare.empty()) continue;
     const std::string_view line(bare);
     const std::string_view place = line.substr(0, line.find(':'));
     const std::size_t comma = place.find(',');
     int x = 0, y = 0;
-    const std::string where = "line " + std::to_string(text.number) + " (\"" + bare + "\")";
+    const std::string quoted = "\"" + bare + "\"";
     if (comma == std::string_view::npos || !readInt(place.substr(0, comma), x) ||
         !readInt(place.substr(comma + 1), y)) {
-      layout.error = where + " is not a tile position \"x,y\"";
-      return layout;
+      sections.fail(text.number, "[CUSTOM]", quoted + " is not a tile position \"x,y\"");
     }
-    if (x < 0 || x > 800 || y < 0 || y > 600) {
-      layout.error = where + " places a tile outside the 800 x 600 screen";
-      return layout;
-    }
+    if (x < 0 || x > 800 || y < 0 || y > 600)
+      sections.fail(text.number, "[CUSTOM]", quoted + " places a tile outside the 800 x 600 screen");
     layout.tiles.push_back({x, y});
   }
-  if (!custom->closed()) layout.error = "the [CUSTOM] section has no [/CUSTOM] line";
+  sections.require("CUSTOM");
   return layout;
 }
 

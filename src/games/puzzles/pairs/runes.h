@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/image.h"
@@ -35,20 +36,19 @@ struct tRune {
   float highlightTargetAlpha = 0;
 };
 
-// The tile positions of a level's "[CUSTOM]" section, or the reason the section cannot be used.
+// The tile positions of a level's "[CUSTOM]" section.
 struct tPairsLayout {
   struct Position {
     int x = 0;
     int y = 0;
   };
   std::vector<Position> tiles;
-  std::string error;  // empty when the section was read
 };
 // Reads the section from the level file's lines: after a "[CUSTOM]" line, one "x,y" line per tile
 // (spaces removed, empty lines skipped, ":" and what follows ignored) up to "[/CUSTOM]". A missing
-// section, a missing end line, a line that is not two whole numbers, or a tile outside the 800 x 600
-// screen is an error naming the line.
-tPairsLayout readPairsLayout(const std::vector<std::string>& lines);
+// section, a line that is not two whole numbers, a tile outside the 800 x 600 screen or a missing
+// end line throws level::tLevelFileError naming `file` and the line.
+tPairsLayout readPairsLayout(const std::vector<std::string>& lines, std::string_view file);
 
 // The symbols dealt to `tiles` tiles from `numRunes` different ones: a start symbol and a step
 // coprime to 26 pick the symbols, each entered twice into a pool walked round until the pool holds

@@ -9,6 +9,7 @@
 
 #include "games/puzzles/pairs/pairs_game.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/display.h"
 #include "platform/random.h"
 
@@ -72,8 +73,7 @@ TEST(RunePairsDeal, TheSingleTileOfAnOddDealIsTheLastListedSymbol) {
 
 TEST(RunePairsLayout, ReadsTilePositionsBetweenTheSectionLines) {
   const tPairsLayout layout = readPairsLayout(
-      {"RUNECOUNT:4", " [custom] ", "100, 200", "", "  300 ,40:ignored", "660,600", "[/Custom]", "5,5"});
-  ASSERT_TRUE(layout.error.empty()) << layout.error;
+      {"RUNECOUNT:4", " [custom] ", "100, 200", "", "  300 ,40:ignored", "660,600", "[/Custom]", "5,5"}, "l.bin");
   ASSERT_EQ(layout.tiles.size(), 3u);
   EXPECT_EQ(layout.tiles[0].x, 100);
   EXPECT_EQ(layout.tiles[0].y, 200);
@@ -87,18 +87,23 @@ TEST(RunePairsLayout, DamagedSectionsAreRefusedWithTheReason) {
     std::vector<std::string> lines;
     const char* reason;
   } cases[] = {
-      {{"RUNECOUNT:4", "1,2"}, "no [CUSTOM] section"},
-      {{"[CUSTOM]", "1,2", "3,4"}, "no [/CUSTOM] line"},
-      {{"[CUSTOM]", "12"}, "line 2 (\"12\") is not a tile position"},
-      {{"[CUSTOM]", "1,2", "a,4", "[/CUSTOM]"}, "line 3 (\"a,4\") is not a tile position"},
+      {{"RUNECOUNT:4", "1,2"}, "leveldata/level8.bin: no [CUSTOM] section"},
+      {{"[CUSTOM]", "1,2", "3,4"}, "leveldata/level8.bin: line 1: the [CUSTOM] section has no [/CUSTOM] line"},
+      {{"[CUSTOM]", "12"}, "leveldata/level8.bin: line 2: \"12\" is not a tile position"},
+      {{"[CUSTOM]", "1,2", "a,4", "[/CUSTOM]"}, "line 3: \"a,4\" is not a tile position"},
       {{"[CUSTOM]", "1,2,3", "[/CUSTOM]"}, "is not a tile position"},
       {{"[CUSTOM]", "99999999999,1", "[/CUSTOM]"}, "is not a tile position"},
       {{"[CUSTOM]", "-5,10", "[/CUSTOM]"}, "outside the 800 x 600 screen"},
       {{"[CUSTOM]", "10,601", "[/CUSTOM]"}, "outside the 800 x 600 screen"},
   };
   for (const auto& c : cases) {
-    const tPairsLayout layout = readPairsLayout(c.lines);
-    EXPECT_NE(layout.error.find(c.reason), std::string::npos) << layout.error;
+    try {
+      readPairsLayout(c.lines, "leveldata/level8.bin");
+      ADD_FAILURE() << c.reason;
+    } catch (const level::tLevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_EQ(e.key(), "[CUSTOM]");
+    }
   }
 }
 

@@ -127,10 +127,7 @@ void tSolitaireBoard::setParameters(const level::tSolitaireParameters& p) {
 }
 
 void tSolitaireBoard::Load(int levelNumber) {
-  const std::string name = "leveldata/level" + std::to_string(levelNumber) + ".bin";
-  auto lines = platform::readTextLines(std::string(app::assetPrefix) + name);
-  if (!lines) throw level::tLevelFileError(name, 0, "", "the level file cannot be read");
-  loadSection(*lines, name);
+  loadSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
 }
 
 void tSolitaireBoard::loadSection(const std::vector<std::string>& lines, std::string_view source) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,29 +87,41 @@ TEST(SolitaireMoves, JumpsOverOnePegIntoAnEmptyHoleInRowOrColumn) {
   }
 }
 
-TEST(SolitaireMoves, ValidHoleIsALegalLandingOrThePegsOwnHole) {
-  tSolitaireBoard board;
-  loadRows(board, {"21121", "01010", "22221"});
+// The moves the rules allow beside those they forbid, each forbidden one on a board where it breaks
+// one rule only (1 a peg, 2 an empty hole, 0 no hole): a drop is accepted and a jump is in the move
+// list exactly when it is allowed.
+TEST(SolitaireMoves, AllowedAndForbiddenMoves) {
   struct Case {
+    const char* what;
+    std::vector<std::string> rows;
     int fromX, fromY, toX, toY;
-    bool valid;
+    bool allowed;
   };
   const std::vector<Case> cases{
-      {2, 0, 0, 0, true},                        // left over a peg
-      {1, 0, 3, 0, true},                        // right over a peg
-      {2, 0, 4, 0, false},                       // over an empty hole
-      {3, 0, 3, 2, true},                        // down over a peg
-      {1, 0, 1, 2, true},  {2, 0, 2, 2, false},  // over a missing hole
-      {4, 0, 4, 2, false},                       // over a missing hole onto a peg
-      {2, 0, 4, 2, false},                       // diagonal
-      {2, 0, 2, 0, true},                        // put back
-      {0, 0, 3, 0, false},                       // three apart
-      {3, 0, 5, 0, false},                       // off the board
+      {"right over a peg", {"112"}, 0, 0, 2, 0, true},
+      {"left over a peg", {"211"}, 2, 0, 0, 0, true},
+      {"down over a peg", {"1", "1", "2"}, 0, 0, 0, 2, true},
+      {"up over a peg", {"2", "1", "1"}, 0, 2, 0, 0, true},
+      {"back into its own hole", {"112"}, 0, 0, 0, 0, true},
+      {"over an empty hole", {"122"}, 0, 0, 2, 0, false},
+      {"over a missing hole", {"102"}, 0, 0, 2, 0, false},
+      {"onto a peg", {"111"}, 0, 0, 2, 0, false},
+      {"onto a missing hole", {"110"}, 0, 0, 2, 0, false},
+      {"diagonally over a peg", {"122", "212", "222"}, 0, 0, 2, 2, false},
+      {"one hole along", {"122"}, 0, 0, 1, 0, false},
+      {"three holes along over pegs", {"1112"}, 0, 0, 3, 0, false},
+      {"off the board", {"11"}, 0, 0, 2, 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.fromX) + "," + std::to_string(c.fromY) + " -> " + std::to_string(c.toX) + "," +
-                 std::to_string(c.toY));
-    EXPECT_EQ(board.mouse.validHole(board, c.fromX, c.fromY, c.toX, c.toY), c.valid);
+    SCOPED_TRACE(c.what);
+    tSolitaireBoard board;
+    loadRows(board, c.rows);
+    EXPECT_EQ(board.mouse.validHole(board, c.fromX, c.fromY, c.toX, c.toY), c.allowed);
+    if (c.fromX == c.toX && c.fromY == c.toY) continue;
+    const tSolitaireValidMove move{c.fromX, c.fromY, c.toX, c.toY};
+    const bool listed =
+        std::find(board.validMoveList.begin(), board.validMoveList.end(), move) != board.validMoveList.end();
+    EXPECT_EQ(listed, c.allowed);
   }
 }
 

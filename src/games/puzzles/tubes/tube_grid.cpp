@@ -266,10 +266,7 @@ void tTubeGrid::loadGraphics() {
 }
 
 void tTubeGrid::Load(int levelNumber, tFlaskGauges& gauges) {
-  const std::string name = "leveldata/level" + std::to_string(levelNumber) + ".bin";
-  auto lines = platform::readTextLines(std::string(app::assetPrefix) + name);
-  if (!lines) throw level::tLevelFileError(name, 0, "", "the level file cannot be read");
-  loadSection(*lines, name, gauges);
+  loadSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber), gauges);
 }
 
 void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_view source, tFlaskGauges& gauges) {

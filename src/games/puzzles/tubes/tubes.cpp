@@ -47,9 +47,6 @@ std::string checkTubeParameters(const level::tTubeParameters& p) {
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  if (p.tempSpeed == 0 && p.tempStart < 0.99f * p.tempEnd) {
-    return "TEMPSPEED is 0, so the thermometer never reaches TEMPEND and no blob would leave the vat";
-  }
   return {};
 }
 

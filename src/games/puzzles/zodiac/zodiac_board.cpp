@@ -11,33 +11,29 @@
 
 namespace games {
 
-tZodiacColors readZodiacColors(const std::vector<std::string>& lines) {
+tZodiacColors readZodiacColors(const std::vector<std::string>& lines, std::string_view file) {
   tZodiacColors out;
-  const level::tLevelSections file(lines, "");
-  const level::tLevelSection* colours = file.find("COLORS");
-  if (!colours) {
-    out.error = "the level file has no [COLORS] section";
-    return out;
-  }
-  for (const level::tSectionLine& text : colours->lines) {
-    const std::string* line = &text.text;
-    if (line->empty()) continue;
-    const std::vector<std::string> pieces = platform::stringSplit(*line, ",");
-    if (pieces.size() < 3) {
-      out.error = "the [COLORS] line \"" + *line + "\" is not r,g,b";
-      return out;
-    }
+  const level::tLevelSections sections(lines, std::string(file));
+  const level::tLevelSection& colours = sections.require("COLORS", "section", false);
+  for (const level::tSectionLine& text : colours.lines) {
+    const std::string& line = text.text;
+    if (line.empty()) continue;
+    const std::vector<std::string> pieces = platform::stringSplit(line, ",");
+    if (pieces.size() < 3) sections.fail(text.number, "[COLORS]", "\"" + line + "\" is not r,g,b");
     for (std::size_t i = 0; i < 3; ++i) {
-      if (std::string why = level::checkNumber(pieces[i], 0, 255, true); !why.empty()) {
-        out.error = "the [COLORS] line \"" + *line + "\": " + (i == 0 ? "red " : i == 1 ? "green " : "blue ") + why;
-        return out;
-      }
+      if (std::string why = level::checkNumber(pieces[i], 0, 255, true); !why.empty())
+        sections.fail(text.number, "[COLORS]",
+                      "\"" + line + "\": " +
+                          (i == 0   ? "red "
+                           : i == 1 ? "green "
+                                    : "blue ") +
+                          why);
     }
     out.colors.push_back(
         {platform::stringToInt(pieces[0]), platform::stringToInt(pieces[1]), platform::stringToInt(pieces[2])});
   }
-  if (!colours->closed()) out.error = "the [COLORS] section has no [/COLORS] line";
-  else if (out.colors.empty()) out.error = "the [COLORS] section lists no colour";
+  sections.require("COLORS");
+  if (out.colors.empty()) sections.fail(colours.openLine, "[COLORS]", "the [COLORS] section lists no colour");
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/color.h"
@@ -21,16 +22,15 @@ inline constexpr int HELP_ZODIAC_OCCUPIED = 435;
 inline constexpr int kZodiacSigns = 12;  // sign cells of the sign sheet
 inline constexpr int kZodiacCell = 128;  // cell size in picture units
 
-// The tile colours of a level's "[COLORS]" section, or the reason the section cannot be used.
+// The tile colours of a level's "[COLORS]" section.
 struct tZodiacColors {
   std::vector<ui::tColor> colors;
-  std::string error;  // empty when the section was read
 };
 // Reads the section from the level file's lines: after a line that trimmed and upper-cased is
 // "[COLORS]", one "r,g,b" line per colour (empty lines skipped; pieces after the third ignored) up
-// to "[/COLORS]". A missing section or end line, a line without three pieces, or no colour at all
-// is an error naming the problem.
-tZodiacColors readZodiacColors(const std::vector<std::string>& lines);
+// to "[/COLORS]". A missing section or end line, a line without three numbers of 0 to 255, or no
+// colour at all throws level::tLevelFileError naming `file` and the line.
+tZodiacColors readZodiacColors(const std::vector<std::string>& lines, std::string_view file);
 
 // The checks of a level's zodiac values: a board of at least 2 cells, NUMBEROFIMAGES 1 to 12, the
 // start cell on the board, a goal of at least one tile.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "platform/random.h"
 
 namespace games {
@@ -19,18 +20,19 @@ TEST(ZodiacColors, SectionIsReadOrRejectedWithAReason) {
       {{"WIDTH:5", " [colors] ", "255,0,0", "", " 0, 128 ,255,extra", "[/COLORS]", "9,9,9"},
        {{255, 0, 0}, {0, 128, 255}},
        ""},
-      {{"WIDTH:5"}, {}, "no [COLORS] section"},
-      {{"[COLORS]", "1,2,3"}, {}, "no [/COLORS] line"},
-      {{"[COLORS]", "[/colors]"}, {}, "no colour"},
-      {{"[COLORS]", "1,2", "[/COLORS]"}, {}, "\"1,2\" is not r,g,b"},
+      {{"WIDTH:5"}, {}, "leveldata/level21.bin: no [COLORS] section"},
+      {{"[COLORS]", "1,2,3"}, {}, "leveldata/level21.bin: line 1: the [COLORS] section has no [/COLORS] line"},
+      {{"[COLORS]", "[/colors]"}, {}, "leveldata/level21.bin: line 1: the [COLORS] section lists no colour"},
+      {{"[COLORS]", "1,2", "[/COLORS]"}, {}, "leveldata/level21.bin: line 2: \"1,2\" is not r,g,b"},
   };
   for (const auto& c : cases) {
-    const tZodiacColors read = readZodiacColors(c.lines);
-    if (c.error.empty()) {
-      EXPECT_EQ(read.error, "");
+    try {
+      const tZodiacColors read = readZodiacColors(c.lines, "leveldata/level21.bin");
+      EXPECT_EQ(c.error, "");
       EXPECT_EQ(read.colors, c.colors);
-    } else {
-      EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+    } catch (const level::tLevelFileError& e) {
+      EXPECT_EQ(e.what(), c.error);
+      EXPECT_EQ(e.key(), "[COLORS]");
     }
   }
 }

@@ -60,8 +60,7 @@ TEST(ZodiacSolver, WinsEveryAdventureZodiacBoardWithAnyDeal) {
     level::tLevelInfo info{platform::stringToInt(f[0]), f[1], "ZODIAC", 1, 0};
     const auto p = level::tLevelParameters::createFrom(*lines, &info);
     ASSERT_EQ(checkZodiacParameters(*p), "") << f[0];
-    const tZodiacColors colors = readZodiacColors(*lines);
-    ASSERT_EQ(colors.error, "") << f[0];
+    const tZodiacColors colors = readZodiacColors(*lines, "level" + f[0] + ".bin");
     int lost = 0;
     for (int seed = 1; seed <= 50; ++seed) {
       platform::seedRandom(seed);

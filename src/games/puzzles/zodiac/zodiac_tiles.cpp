@@ -11,6 +11,7 @@
 #include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "level/screen_border.h"
 #include "platform/display.h"
 #include "platform/clock.h"
@@ -50,12 +51,11 @@ std::string tZodiacTiles::checkParameters(const level::tLevelParameters& paramet
 }
 
 std::string tZodiacTiles::Load(int levelNumber) {
-  const auto lines =
-      platform::readTextLines(std::string(app::assetPrefix) + "leveldata/level" + std::to_string(levelNumber) + ".bin");
-  if (!lines) return "the level file cannot be read";
-  tZodiacColors read = readZodiacColors(*lines);
-  if (!read.error.empty()) return read.error;
-  colorList = std::move(read.colors);
+  try {
+    colorList = readZodiacColors(level::levelFileLines(levelNumber), level::levelFileName(levelNumber)).colors;
+  } catch (const level::tLevelFileError& e) {
+    return e.what();
+  }
   return {};
 }
 

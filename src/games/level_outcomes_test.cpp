@@ -1,0 +1,259 @@
+// Level files whose values decide the outcome before the player acts, played through the game's
+// real start-up on the harness: each loads and is won at once, fails with its reason on its first
+// step, or plays on. The levels are shipped ones with a line or a section changed, read from a
+// folder of the test's own in place of the pack.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/level_run_test_support.h"
+#include "games/level_solver.h"
+#include "games/matchthree/match_three.h"
+#include "games/puzzles/curse/curse_game.h"
+#include "games/puzzles/gears/gears_game.h"
+#include "games/puzzles/mirrors/mirrors.h"
+#include "games/puzzles/tubes/tubes.h"
+#include "level/candle_timer.h"
+#include "level/level_parameters.h"
+#include "level/pauser.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "ui/gui.h"
+#include "ui/menu_pages.h"
+
+namespace games::level_outcomes {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines shippedLevel(int number) {
+  auto lines = platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level" +
+                                       std::to_string(number) + ".bin");
+  if (!lines) ADD_FAILURE() << "no shipped level " << number;
+  return lines.value_or(Lines{});
+}
+
+// `lines` with the body of its section `name` replaced by `body`.
+Lines withSection(Lines lines, const std::string& name, const Lines& body) {
+  const auto open = std::find(lines.begin(), lines.end(), "[" + name + "]");
+  const auto close = std::find(open, lines.end(), "[/" + name + "]");
+  if (close == lines.end()) {
+    ADD_FAILURE() << "no [" << name << "] section";
+    return lines;
+  }
+  lines.insert(lines.erase(open + 1, close), body.begin(), body.end());
+  return lines;
+}
+
+// `lines` without the lines that start with `key`, and with `added` at the end.
+Lines edited(Lines lines, const std::vector<std::string>& dropped, const Lines& added) {
+  for (const std::string& key : dropped)
+    std::erase_if(lines, [&](const std::string& l) { return l.rfind(key, 0) == 0; });
+  lines.insert(lines.end(), added.begin(), added.end());
+  return lines;
+}
+
+// A level screen that notes how its level ended and in which logic step (1 for the first).
+template <class Screen>
+class Outcome : public testing_support::WatchedLevel<Screen, Outcome<Screen>> {
+ public:
+  int endStep = 0;  // 0 while the level plays
+  int reason = 0;
+  void levelComplete() override {
+    ended(0);
+    Screen::levelComplete();
+  }
+  void levelFailed(int why) override {
+    ended(why);
+    Screen::levelFailed(why);
+  }
+
+ private:
+  void ended(int why) {
+    if (endStep > 0) return;
+    endStep = this->steps + 1;
+    reason = why;
+  }
+};
+
+struct OutcomeCase {
+  std::string what;
+  int level;
+  Lines lines;
+  int outcome;             // what Play returns: won, or aborted after a failure or after playing on
+  int reason = 0;          // the failure's reason
+  int endStep = 0;         // the step the level ends in; 0: it plays on
+  std::string check = {};  // what `watch` checks of the running level, see each kind
+  int playOn = 120;        // the steps a level that plays on is watched
+};
+
+class LevelOutcomes : public testing_support::LevelRunTest {
+ protected:
+  void TearDown() override {
+    level::setLevelFileFolder("");
+    LevelRunTest::TearDown();
+  }
+
+  // Level `number` is read from `lines` from now on.
+  void useLevel(int number, const Lines& lines) {
+    const std::string folder = root_.str() + "/levels";
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder + "/level" + std::to_string(number) + ".bin", std::ios::binary);
+    for (const std::string& line : lines) out << line << "\r\n";
+    level::setLevelFileFolder(folder);
+  }
+
+  // Plays `c` on `Screen`; `watch` runs every step while the level plays, with the case's check.
+  template <class Screen, app::ScreenKind Kind>
+  void playCase(const OutcomeCase& c, const std::function<void(Outcome<Screen>&, const std::string&)>& watch = {},
+                bool relaxed = false) {
+    SCOPED_TRACE(c.what);
+    useLevel(c.level, c.lines);
+    testing_support::OneLevelFactory<Outcome<Screen>, Kind> factory;
+    factory.level->onStep = [&](Outcome<Screen>& s) {
+      s.clicks.release();
+      if (s.levelStatus == app::LEVEL_FAILED) s.abortGame();
+      if (s.levelStatus != app::LEVEL_PLAYING) return;
+      if (watch) watch(s, c.check);
+      if (c.endStep == 0 && s.steps >= c.playOn && s.levelStatus == app::LEVEL_PLAYING) s.abortGame();
+    };
+    EXPECT_EQ(play(factory, c.level, 6000, relaxed), c.outcome);
+    const Outcome<Screen>& s = *factory.level;
+    EXPECT_EQ(s.loadError, "");
+    EXPECT_EQ(s.endStep, c.endStep);
+    EXPECT_EQ(s.reason, c.reason);
+  }
+};
+
+TEST_F(LevelOutcomes, MatchThree) {
+  const Lines base = shippedLevel(1);
+  const Lines ring = edited(withSection(base, "CUSTOM",
+                                        {"2 2 2 2 2 2 2", "2 1 1 1 1 1 2", "2 1 0 0 0 1 2", "2 1 0 0 0 1 2",
+                                         "2 1 1 1 1 1 2", "2 2 2 2 2 2 2"}),
+                            {"FRAMEX", "FRAMEWIDTH"}, {});
+  const std::vector<OutcomeCase> cases{
+      {"no block, chain or enchantment: won at once", 1,
+       withSection(base, "CUSTOM", {"1 1 1 1 1", "1 1 1 1 1", "1 1 1 1 1", "1 1 1 1 1"}), app::LEVEL_COMPLETE, 0, 1},
+      {"a ring board without FRAMEX and FRAMEWIDTH plays", 1, ring, app::LEVEL_ABORTED, 0, 0, "frame 0 800"},
+      {"rows without spaces play with every other place read", 1,
+       withSection(base, "CUSTOM", {"2222222", "2 2 2 2 2 2 2", "2 2 2 2 2 2 2", "2 2 2 2 2 2 2"}), app::LEVEL_ABORTED,
+       0, 0, "first row 2 2 2 2 0 0 0"},
+      {"keys after blanks set nothing", 1, edited(base, {}, {"  CANDLETIME:1", "\tITEMS:0", " FRAMEX:500"}),
+       app::LEVEL_ABORTED, 0, 0, "frame 0 660"},
+  };
+  for (const OutcomeCase& c : cases) {
+    playCase<tMatchThree, app::ScreenKind::MatchThree>(c, [](Outcome<tMatchThree>& s, const std::string& check) {
+      const level::tFrameParameters& f = level::levelParameters->gameFrame;
+      if (check.starts_with("frame")) {
+        EXPECT_EQ(check, "frame " + std::to_string(f.xOrigin) + " " + std::to_string(f.Width));
+      } else if (check.starts_with("first row")) {
+        std::string row = "first row";
+        for (int x = 0; x < s.board.Width; ++x) row += " " + std::to_string(s.board.grid(x, 0).status);
+        EXPECT_EQ(check, row);
+      }
+      EXPECT_NE(level::levelParameters->candleTimer.candleTime, 1);
+    });
+  }
+}
+
+TEST_F(LevelOutcomes, Curse) {
+  const Lines base = shippedLevel(19);
+  const std::vector<OutcomeCase> cases{
+      {"NUMBLOBS x PERCENTREQUIRED below 1: won on the first step", 19, edited(base, {}, {"NUMBLOBS:1"}),
+       app::LEVEL_COMPLETE, 0, 1},
+      {"PERCENTREQUIRED 0.05 of 19 blobs: won on the first step", 19,
+       edited(base, {}, {"NUMBLOBS:19", "PERCENTREQUIRED:0.05"}), app::LEVEL_COMPLETE, 0, 1},
+      {"SPELLCASTS 0: failed with reason 6 on the first step", 19, edited(base, {}, {"SPELLCASTS:0"}),
+       app::LEVEL_ABORTED, FAIL_CURSE, 1},
+      {"one blob of 20 to clear plays", 19, edited(base, {}, {"NUMBLOBS:20", "PERCENTREQUIRED:0.05"}),
+       app::LEVEL_ABORTED, 0, 0},
+  };
+  for (const OutcomeCase& c : cases) playCase<tCurseGame, app::ScreenKind::Curse>(c);
+}
+
+TEST_F(LevelOutcomes, Gears) {
+  const Lines base = shippedLevel(3);
+  // A size-1 cog has radius 62 at the board's scale, so two of them mesh 124 apart.
+  const std::vector<OutcomeCase> cases{
+      {"the handle meshes with the last cog: won on the first step", 3,
+       withSection(base, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "224,300:1"}), app::LEVEL_COMPLETE, 0, 1},
+      {"the handle apart from the last cog plays", 3,
+       withSection(base, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "600,300:1"}), app::LEVEL_ABORTED, 0, 0},
+  };
+  for (const OutcomeCase& c : cases) playCase<tGearsGame, app::ScreenKind::GearsGame>(c);
+}
+
+// TEMPSPEED 0 leaves the temperature where it starts; Start still lights the burner in relaxed
+// play and the pause page's Exit still leads out.
+TEST_F(LevelOutcomes, TubesWithAStillThermometer) {
+  useLevel(6, edited(shippedLevel(6), {}, {"TEMPSPEED:0"}));
+  float startTemperature = -1, lastTemperature = -1;
+  bool lit = false, pausedThenExit = false;
+  int phase = 0, litAt = 0;
+  testing_support::OneLevelFactory<Outcome<tubes::tTubes>, app::ScreenKind::Tubes> factory;
+  // A button is pointed at, pressed and released over ten steps.
+  auto press = [](Outcome<tubes::tTubes>& s, int id, bool visibleOnly) {
+    const auto b = ui::gui().button.find(id, visibleOnly);
+    if (!b || b->visible != 1) return;
+    const float x = b->x + b->width * b->scale / 2, y = b->y;
+    if (s.steps % 10 == 0) platform::injectMouseMove(x, y);
+    if (s.steps % 10 == 5) s.clicks.click(x, y);
+  };
+  factory.level->onStep = [&](Outcome<tubes::tTubes>& s) {
+    if (s.steps % 10 == 9) s.clicks.release();
+    if (!s.dataStore) return;
+    const tubes::tTubeWorld& w = s.world;
+    if (startTemperature < 0) startTemperature = w.thermometer.temperature;
+    lastTemperature = w.thermometer.temperature;
+    lit = lit || w.tubeFlame.isLit == 1;
+    if (phase == 0 && s.steps > 20) {
+      press(s, ui::GADGET_TUBES_START, false);
+      if (lit) phase = 1, litAt = s.steps;
+    } else if (phase == 1 && s.steps > litAt + 400) {
+      platform::injectKey(platform::Key::Escape, true);
+      platform::injectKey(platform::Key::Escape, false);
+      phase = 2;
+    } else if (phase == 2 && ui::pauser().Paused) {
+      press(s, ui::GADGET_PAUSE_EXIT, true);
+      pausedThenExit = true;
+    }
+  };
+  EXPECT_EQ(play(factory, 6, 6000, true), app::LEVEL_ABORTED);
+  EXPECT_EQ(factory.level->loadError, "");
+  EXPECT_TRUE(lit);
+  EXPECT_TRUE(pausedThenExit);
+  EXPECT_GE(startTemperature, 0);
+  EXPECT_EQ(lastTemperature, startTemperature);
+  EXPECT_EQ(factory.level->endStep, 0);
+}
+
+// A room without a machine is cleared as it opens; the castle goes on to the next room.
+TEST_F(LevelOutcomes, MirrorRoomWithoutAMachine) {
+  Lines lines = shippedLevel(73);
+  const auto mines = std::find(lines.begin(), lines.end(), "[MINES]");
+  ASSERT_NE(mines, lines.end());
+  lines.erase(mines + 1, std::find(mines, lines.end(), "[/MINES]"));
+  const OutcomeCase c{"room 1 without a machine", 73, lines, app::LEVEL_ABORTED, 0, 0, "", 20000};
+  // The solver opens the door's lock; the first room then opens empty of machines.
+  const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("MIRROR");
+  onFrame = [&](int) { solver->onFrame(); };
+  int openedAt = 0, clearedAt = 0, secondRoomAt = 0;
+  playCase<tMirrors, app::ScreenKind::Mirrors>(c, [&](Outcome<tMirrors>& s, const std::string&) {
+    if (openedAt == 0 && s.grid[0].room.levelStartTime > -1) openedAt = s.steps;
+    if (clearedAt == 0 && s.grid[0].room.gridDone == 1) clearedAt = s.steps;
+    if (secondRoomAt == 0 && s.subLevel == 1) secondRoomAt = s.steps;
+    if (secondRoomAt > 0) s.abortGame();
+  });
+  EXPECT_GT(openedAt, 0);
+  EXPECT_LE(clearedAt - openedAt, 1);
+  EXPECT_GT(secondRoomAt, clearedAt);
+}
+
+}  // namespace
+}  // namespace games::level_outcomes
