@@ -138,6 +138,13 @@ bool createFolder(std::string_view path, bool recursive, FolderAccess access) {
   return fileKind(target) == FileKind::Folder;
 }
 
+bool folderWritable(std::string_view path, std::string& why) {
+  if (::access(std::string(path).c_str(), W_OK | X_OK) == 0) return true;
+  why = errno == EROFS ? "the disk is read-only" : std::strerror(errno);
+  if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+  return false;
+}
+
 bool deleteFile(std::string_view path) {
   if (fileKind(path) != FileKind::File || !takeOneStep()) return false;
   return ::unlink(std::string(path).c_str()) == 0;
@@ -208,7 +215,7 @@ std::string lastWriteFailure() {
     case EACCES:
     case EPERM:
     case EROFS:
-      return "the game's folder cannot be written to";
+      return std::string(kFolderNotWritable);
     case EISDIR:
       return "a folder stands where the file belongs";
     case ENOENT:

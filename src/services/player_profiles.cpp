@@ -373,8 +373,9 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
   // Signed in only once its file and its index entry are written: a profile that cannot be saved
   // is not made, and the player signed in before stays.
   const auto notMade = [&] {
-    tellPlayer("Player Not Created",
-               "'" + player->name + "' could not be saved: the game's folder cannot be written to.");
+    tellPlayer("Player Not Created", "'" + player->name + "' could not be saved: " +
+                                         (savingOff() ? whySavingOff() : std::string(platform::kFolderNotWritable)) +
+                                         ".");
     return false;
   };
   if (!writeFile(player->filename, encodePlayer(*player))) return notMade();
@@ -391,6 +392,7 @@ bool tPlayerProfiles::savePlayer(tPlayer& player) {
   if (!isSaveFileName(player.filename) || deletedFiles_.contains(player.filename)) return false;
   if (currentPlayer.get() == &player && heldItemIdsOfInventory()) player.heldItems = updateHeldItemString();
   if (writeFile(player.filename, encodePlayer(player))) return true;
+  if (savingOff()) return false;  // the player was told at start-up
   const std::string why = platform::lastWriteFailure();
   tellPlayer("Game Not Saved", "The progress of '" + player.name + "' could not be saved" +
                                    (why.empty() ? std::string() : ": " + why) +
@@ -402,7 +404,7 @@ bool tPlayerProfiles::writeFile(const std::string& name, const std::vector<std::
   platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
   const std::string path = playersFolder() + name;
   const bool written = writeUserFile(path, bytes);
-  if (!written) std::fprintf(stderr, "%s could not be written; the old one is kept.\n", path.c_str());
+  if (!written && !savingOff()) std::fprintf(stderr, "%s could not be written; the old one is kept.\n", path.c_str());
   return written;
 }
 
@@ -489,7 +491,7 @@ bool tPlayerProfiles::writeIndex() {
 
 bool tPlayerProfiles::saveIndexFile() {
   if (writeIndex()) return true;
-  tellPlayer("Players Not Saved", "The list of players could not be saved.");
+  if (!savingOff()) tellPlayer("Players Not Saved", "The list of players could not be saved.");
   return false;
 }
 
