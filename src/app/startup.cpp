@@ -110,6 +110,7 @@ bool GameSession::lockDataFolder(const std::string& userDataFolder) {
       break;
     }
   }
+  if (!savingOff()) removeLeftoverTemporaryFiles(userDataFolder);
   return true;
 }
 

@@ -47,6 +47,10 @@ std::string folderOf(const std::string& path);
 bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
 bool writeFileAtomically(std::string_view path, std::string_view bytes);
 
+// The file that a temporary file of writeFileAtomically was to replace: "name" for
+// ".name.tmp-PID-N"; nothing for any other name. A run that dies mid-write leaves such a file.
+std::optional<std::string> temporaryFileTarget(std::string_view name);
+
 // Why the last atomic write that failed did not happen, in words a player can read ("the disk is
 // full", kFolderNotWritable); "" before any failure.
 inline constexpr std::string_view kFolderNotWritable = "the game's folder cannot be written to";

@@ -114,6 +114,21 @@ bool isSaveFileName(std::string_view filename) {
   return true;
 }
 
+void removeLeftoverTemporaryFiles(const std::string& dataFolder) {
+  const auto removeIn = [](const std::string& folder, const auto& isOurs) {
+    for (const platform::FolderEntry& entry : platform::listFolder(folder)) {
+      const std::optional<std::string> target = platform::temporaryFileTarget(entry.name);
+      if (entry.kind == platform::FileKind::File && target && isOurs(*target))
+        platform::deleteFile(folder + entry.name);
+    }
+  };
+  removeIn(dataFolder, [](const std::string& target) {
+    return target == "display.bin" || target == "hiscores.bin" || target == "wallpaper.bmp";
+  });
+  removeIn(dataFolder + "players/",
+           [](const std::string& target) { return target == "index" || isSaveFileName(target); });
+}
+
 tPlayerProfiles::tPlayerProfiles(std::string dataFolder, tGameStats& stats)
     : folder_(std::move(dataFolder)), stats_(stats) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
@@ -168,6 +183,7 @@ void tPlayerProfiles::cacheData() {
              " entries with a save-file name the game never makes were dropped.");
     if (!usable.empty()) {
       list = std::move(usable);
+      addUnlistedSaves();
       return;
     }
     why = bytes->empty() ? "it is empty" : "it lists no player";
@@ -190,10 +206,26 @@ void tPlayerProfiles::cacheData() {
          (saved ? "." : ", but could not be written."));
 }
 
-std::vector<tCachedPlayer> tPlayerProfiles::profilesInSaveFiles() const {
+void tPlayerProfiles::addUnlistedSaves() {
+  // An index cut at a record's end still reads well: the players after the cut would never be
+  // offered again, though their saves are on disk.
+  std::set<std::string> listed;
+  for (const tCachedPlayer& entry : list) listed.insert(entry.filename);
+  const std::vector<tCachedPlayer> unlisted = profilesInSaveFiles(listed);
+  if (unlisted.empty()) return;
+  list.insert(list.end(), unlisted.begin(), unlisted.end());
+  tellPlayer("Players Recovered", "The list of players was damaged and has been made again from the saved games.");
+  const bool saved = saveIndexFile();
+  report("Player index " + playersFolder() + "index left out " + std::to_string(unlisted.size()) +
+         " players whose save files are in the folder. They were added back" +
+         (saved ? "." : ", but the index could not be written."));
+}
+
+std::vector<tCachedPlayer> tPlayerProfiles::profilesInSaveFiles(const std::set<std::string>& skipped) const {
   std::vector<tCachedPlayer> found;
   for (const platform::FolderEntry& entry : platform::listFolder(playersFolder())) {
-    if (entry.kind != platform::FileKind::File || !isSaveFileName(entry.name) || deletedFiles_.contains(entry.name))
+    if (entry.kind != platform::FileKind::File || !isSaveFileName(entry.name) || deletedFiles_.contains(entry.name) ||
+        skipped.contains(entry.name))
       continue;
     std::string why;
     bool missing = false;
