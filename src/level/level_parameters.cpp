@@ -15,6 +15,7 @@
 #include "level/level_types.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "platform/zip_archive.h"
 
 namespace level {
 
@@ -517,6 +518,13 @@ std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {
       std::string(app::assetPrefix) + "leveldata/level" + platform::stringFromInt(levelNumber) + ".bin";
   bool loneCarriageReturns = false;
   std::shared_ptr<tLevelParameters> p = createFrom(platform::readTextLines(url, &loneCarriageReturns), info);
+  // A level file that is in the pack but fails its check is damaged, not missing.
+  if (const auto entry = platform::parseArchiveUrl(url);
+      !p->fileFound && entry && platform::archiveEntryDamaged(entry->archive, entry->entry)) {
+    p->fileFound = true;
+    p->problem = "it is damaged in the game's data pack; please install the game again";
+    return p;
+  }
   // Such a file reads as one long line, whose first value would be blamed.
   if (loneCarriageReturns) p->problem = "its lines end in a carriage return alone; they must end in LF or CR LF";
   return p;

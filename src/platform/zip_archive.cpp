@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/zip_crypt.h"
 
@@ -72,7 +74,9 @@ struct OpenArchive {
 struct Registry {
   std::mutex mutex;
   std::map<std::string, std::string> passwords;
-  std::map<std::string, std::unique_ptr<OpenArchive>> open;  // keyed by absolute path
+  std::map<std::string, std::unique_ptr<OpenArchive>> open;   // keyed by absolute path
+  std::set<std::pair<std::string, std::string>> damagedSeen;  // (archive as given, folded entry)
+  std::vector<ArchiveUrl> damagedWaiting;
 };
 
 Registry& registry() {
@@ -205,7 +209,22 @@ std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archi
   if (unzGoToFilePos64(open->handle, &pos) != UNZ_OK) return std::nullopt;
   auto pw = reg.passwords.find(normalPath(archive));
   if (pw == reg.passwords.end()) pw = reg.passwords.find(absolutePath(archive));
-  return readCurrent(open->handle, pw == reg.passwords.end() ? nullptr : &pw->second);
+  std::optional<std::vector<std::uint8_t>> data =
+      readCurrent(open->handle, pw == reg.passwords.end() ? nullptr : &pw->second);
+  if (!data && reg.damagedSeen.emplace(std::string(archive), entryKey(entry)).second)
+    reg.damagedWaiting.push_back({std::string(archive), std::string(entry)});
+  return data;
+}
+
+bool archiveEntryDamaged(std::string_view archive, std::string_view entry) {
+  if (!archiveHasEntry(archive, entry) || readArchiveEntry(archive, entry)) return false;
+  return true;
+}
+
+std::vector<ArchiveUrl> takeDamagedArchiveEntries() {
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  return std::exchange(reg.damagedWaiting, {});
 }
 
 bool archiveHasEntry(std::string_view archive, std::string_view entry) {
@@ -226,6 +245,8 @@ void closeCachedArchives() {
   Registry& reg = registry();
   std::lock_guard lock(reg.mutex);
   reg.open.clear();
+  reg.damagedSeen.clear();
+  reg.damagedWaiting.clear();
 }
 
 std::optional<ArchiveUrl> parseArchiveUrl(std::string_view url) {
