@@ -35,15 +35,23 @@ TerminateAnswer terminateAnswer(int page);
 // would refuse or drop it while the title screen runs (gui.onWindowClose set): there the window's
 // own close request, and Esc on the quit page, leave the game (gui.onWindowClose), and Esc on any
 // other such page opens the quit page.
+//
+// A close request from the window that arrives while no screen can act on it (a screen change,
+// loading, the level-end scroll, a map or trophy room leaving for a level) is kept
+// (platform::windowCloseWaiting) and acted on at the first update whose page pauses or asks to
+// quit: the next screen's pause page, or the quit page on the title screen.
 class tAppTerminator {
  public:
   explicit tAppTerminator(tGUI& gui) : gui_(gui) {}
   // Ends the program for the intro's case. The default throws ProgramEndRequested.
   std::function<void()> endProgram;
+  // Pauses the running screen. The default is the pauser's pause.
+  std::function<void()> pause;
 
   int Update(int page);
 
  private:
+  void act(TerminateAnswer answer);
   tGUI& gui_;
 };
 

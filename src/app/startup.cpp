@@ -24,6 +24,7 @@
 #include "level/screen_border.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/fatal.h"
 #include "platform/file_system.h"
 #include "platform/folders.h"
@@ -86,6 +87,7 @@ GameSession::GameSession(const RunOptions& options)
     }
   }
   if (options_.virtualClock) platform::useVirtualClock(true);
+  platform::setWindowCloseWaiting(false);
   platform::setHeadless(options_.headless);
   if (!options_.userDataRoot.empty()) platform::setUserDataRootOverride(options_.userDataRoot);
 }
@@ -147,6 +149,7 @@ GameSession::~GameSession() {
   }
   folderLock_.release();
   setSavingOff("");
+  platform::setWindowCloseWaiting(false);
 }
 
 void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening) {
