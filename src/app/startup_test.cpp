@@ -84,6 +84,16 @@ TEST(StartUp, DesktopRatios) {
   }
 }
 
+// A headless run on the virtual clock, from this build's content pack, on the data folder under `root`.
+RunOptions headlessRun(const std::string& root) {
+  RunOptions options;
+  options.headless = true;
+  options.virtualClock = true;
+  options.userDataRoot = root;
+  options.programFolder = QH_BUILD_DIR;
+  return options;
+}
+
 // Runs the game with an input script of tests/scripts/; -1 when the script did not end it.
 int runScripted(const RunOptions& options, const std::string& scriptName) {
   std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/scripts/" + scriptName);
@@ -140,11 +150,7 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   const std::string program = QH_BUILD_DIR;
   if (!fs::exists(program + "/data.bnk")) GTEST_SKIP() << "no content pack in " << program;
   TempFolder root;
-  RunOptions options;
-  options.headless = true;
-  options.virtualClock = true;
-  options.userDataRoot = root.str();
-  options.programFolder = program;
+  const RunOptions options = headlessRun(root.str());
   const fs::path before = fs::current_path();
 
   // The splash screens are clicked through and the story intro follows (a first start shows it);
@@ -202,11 +208,7 @@ TEST(StartUp, AnUnusableLockFileRunsTheGameSavingNothingAndSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder root;
-    RunOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.userDataRoot = root.str();
-    options.programFolder = program;
+    const RunOptions options = headlessRun(root.str());
     const std::string folder = root.str() + "Orvellan/Quillhaven/";
     fs::create_directories(folder + "players");
     c.make(folder + dataFolderLockName);

@@ -109,7 +109,12 @@ TEST(FolderLock, APathThatCannotBeLockedFailsWithItsReasonInEveryCopyWithoutBloc
          fs::permissions(lock, fs::perms::none);
        },
        {failed, failed}},
-      {"a pipe", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, {failed, failed}},
+      {"a pipe",
+       [](const fs::path& lock) {
+         ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+         fs::permissions(lock, fs::perms::all);  // opened by the children, whoever they run as
+       },
+       {failed, failed}},
       {"a missing file in a read-only folder",
        [](const fs::path& lock) {
          fs::permissions(lock.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
