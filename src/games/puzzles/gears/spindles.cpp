@@ -90,6 +90,9 @@ tGearsSection readGearsSection(const std::vector<std::string>& lines) {
   }
   if (section.spindles.size() < 2) {
     section.error = "the [CUSTOM] section gives fewer than two spindles";
+  } else if (section.spindles.size() > kMostSpindles) {
+    section.error = "the [CUSTOM] section gives " + std::to_string(section.spindles.size()) + " spindles; at most " +
+                    std::to_string(kMostSpindles) + " can be played at full frame rate";
   } else if (section.spindles.front().cog == 0 || section.spindles.back().cog == 0) {
     section.error = "the first and the last spindle must carry a cog";
   }

@@ -53,6 +53,15 @@ TEST(GearsSection, RefusesWhatCannotBePlayed) {
   };
   for (const auto& body : bad) EXPECT_FALSE(read(body).error.empty()) << body[1 % body.size()];
   EXPECT_FALSE(readGearsSection({"90,300:1", "500,300:2"}).error.empty()) << "no [CUSTOM] line";
+
+  // The most spindles the frame rate allows, and one more.
+  std::vector<std::string> most(kMostSpindles, "400,300:1");
+  most[1] = "400,300:0";
+  EXPECT_EQ(read(most).error, "");
+  most.push_back("400,300:1");
+  EXPECT_EQ(read(most).error, "the [CUSTOM] section gives " + std::to_string(kMostSpindles + 1) +
+                                  " spindles; at most " + std::to_string(kMostSpindles) +
+                                  " can be played at full frame rate");
 }
 
 // Records what the board asks of its screen.

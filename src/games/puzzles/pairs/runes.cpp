@@ -71,6 +71,11 @@ tPairsLayout readPairsLayout(const std::vector<std::string>& lines) {
       return layout;
     }
     layout.tiles.push_back({x, y});
+    if (layout.tiles.size() > kMostPairsTiles) {
+      layout.error = where + " places tile " + std::to_string(layout.tiles.size()) + "; at most " +
+                     std::to_string(kMostPairsTiles) + " can be played at full frame rate";
+      return layout;
+    }
   }
   if (!custom->closed()) layout.error = "the [CUSTOM] section has no [/CUSTOM] line";
   return layout;

@@ -44,10 +44,13 @@ struct tPairsLayout {
   std::vector<Position> tiles;
   std::string error;  // empty when the section was read
 };
+// The most tiles a level may place: more cannot be stepped and drawn at full frame rate (see
+// docs/performance.md, "Counts bounded for the frame rate").
+inline constexpr std::size_t kMostPairsTiles = 160;
 // Reads the section from the level file's lines: after a "[CUSTOM]" line, one "x,y" line per tile
 // (spaces removed, empty lines skipped, ":" and what follows ignored) up to "[/CUSTOM]". A missing
 // section, a missing end line, a line that is not two whole numbers, or a tile outside the 800 x 600
-// screen is an error naming the line.
+// screen is an error naming the line; more than kMostPairsTiles tiles is an error too.
 tPairsLayout readPairsLayout(const std::vector<std::string>& lines);
 
 // The symbols dealt to `tiles` tiles from `numRunes` different ones: a start symbol and a step

@@ -100,6 +100,15 @@ TEST(RunePairsLayout, DamagedSectionsAreRefusedWithTheReason) {
     const tPairsLayout layout = readPairsLayout(c.lines);
     EXPECT_NE(layout.error.find(c.reason), std::string::npos) << layout.error;
   }
+  // The most tiles the frame rate allows, and one more.
+  std::vector<std::string> most{"[CUSTOM]"};
+  most.insert(most.end(), kMostPairsTiles, "400,300");
+  most.push_back("[/CUSTOM]");
+  EXPECT_EQ(readPairsLayout(most).error, "");
+  most.insert(most.end() - 1, "400,300");
+  EXPECT_EQ(readPairsLayout(most).error, "line " + std::to_string(kMostPairsTiles + 2) + " (\"400,300\") places tile " +
+                                             std::to_string(kMostPairsTiles + 1) + "; at most " +
+                                             std::to_string(kMostPairsTiles) + " can be played at full frame rate");
 }
 
 TEST(RunePairsLayout, LevelValuesThatCannotBePlayedAreRefused) {
