@@ -109,6 +109,11 @@ TEST_F(DataPack, AnEntryWhoseStoredCrcDoesNotMatchIsRefusedByName) {
     EXPECT_NE(printed.find(damaged), std::string::npos) << printed;
     EXPECT_FALSE(noticeWaiting());  // each damaged entry is told once
   }
+  // An encrypted entry read without the password is not damaged: nothing is told.
+  makePack();
+  EXPECT_EQ(platform::readArchiveEntry(pack(), "fonts/gothfont.ini"), std::nullopt);
+  EXPECT_FALSE(platform::archiveEntryDamaged(pack(), "fonts/gothfont.ini"));
+  EXPECT_FALSE(noticeWaiting());
 }
 
 TEST_F(DataPack, AMissingPackEndsTheGameSayingWhich) {

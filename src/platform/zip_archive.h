@@ -27,8 +27,8 @@ std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archi
 // True when the archive can be opened and holds an entry of that name (case ignored).
 bool archiveHasEntry(std::string_view archive, std::string_view entry);
 
-// True when the archive holds the entry but it does not read whole (readArchiveEntry refuses it):
-// damaged, as opposed to missing.
+// True when the archive holds the entry but its bytes fail their checks (CRC, size, inflation, the
+// password's check byte): damaged, as opposed to missing (or encrypted without a password).
 bool archiveEntryDamaged(std::string_view archive, std::string_view entry);
 
 // The names of every entry as stored, in archive order; empty when the archive cannot be opened.
@@ -45,8 +45,9 @@ struct ArchiveUrl {
 };
 std::optional<ArchiveUrl> parseArchiveUrl(std::string_view url);
 
-// The entries that readArchiveEntry found in their archive but refused as damaged, each once, since
-// the last call: whoever shows messages tells the player.
+// The entries that readArchiveEntry found in their archive but refused as damaged (as
+// archiveEntryDamaged says), each once, since the last call: whoever shows messages tells the
+// player.
 std::vector<ArchiveUrl> takeDamagedArchiveEntries();
 
 }  // namespace platform
