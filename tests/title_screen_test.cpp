@@ -124,7 +124,7 @@ class TitleScreenGame : public ::testing::Test {
       app::RunOptions game;
       game.headless = !inAWindow_;
       game.virtualClock = true;
-      game.userDataRoot = root_.str();
+      game.userDataRoot = dataRoot_.empty() ? root_.str() : dataRoot_;
       game.programFolder = QH_BUILD_DIR;
       game.skipSplash = !fromLaunch;
       try {
@@ -141,7 +141,7 @@ class TitleScreenGame : public ::testing::Test {
     return run;
   }
 
-  std::string folder() const { return root_.str() + "Orvellan/Quillhaven/"; }
+  std::string folder() const { return (dataRoot_.empty() ? root_.str() : dataRoot_) + "Orvellan/Quillhaven/"; }
 
   app::tGameStats settings() const {
     app::stringEncryptor::setKey(platform::saveScramblerKey());
@@ -179,6 +179,7 @@ class TitleScreenGame : public ::testing::Test {
   }
 
   TempFolder root_;
+  std::string dataRoot_;    // in place of root_ when set
   bool inAWindow_ = false;  // the game in a window, as a player starts it, not headless
 };
 
@@ -403,6 +404,21 @@ TEST_F(TitleScreenGame, ThePlayersPageTheTitleAndANameRefusalHoldTheWidestNames)
   }
   ASSERT_EQ(index().size(), 7u);
   expectLeftTheGame(play("many_players.txt", 1400, true));
+}
+
+// The longest message the game gives, naming a file under the longest folder name a file system
+// allows, wraps inside the screen: a lock file that cannot be used, so nothing will be saved. The
+// folder's path is fixed, so the picture is the same on every run.
+TEST_F(TitleScreenGame, TheLongestMessageWithTheLongestFileNameStaysOnTheScreen) {
+  std::string longest;
+  while (longest.size() < 255) longest += "the-longest-folder-name-a-file-system-allows-";
+  longest.resize(255);
+  dataRoot_ = "/tmp/qh-longest-message/" + longest + "/";
+  std::filesystem::remove_all("/tmp/qh-longest-message");
+  std::filesystem::create_directories(folder() + "running.lock");
+  expectLeftTheGame(play("longest_message.txt", 900, true));
+  EXPECT_FALSE(std::filesystem::exists(folder() + "display.bin"));
+  std::filesystem::remove_all("/tmp/qh-longest-message");
 }
 
 // Every title page a new player can reach, each checked against its reference picture once it

@@ -81,15 +81,37 @@ TerminateAnswer terminateAnswer(int page) {
 }
 
 int tAppTerminator::Update(int page) {
-  if (platform::currentEvent() != platform::EventId::AppTerminate) return 0;
-  const TerminateAnswer answer = terminateAnswer(page);
+  const bool requested = platform::currentEvent() == platform::EventId::AppTerminate;
+  if (!requested && !platform::windowCloseWaiting()) return 0;
+  TerminateAnswer answer = terminateAnswer(page);
+  if (!requested) {
+    // A close request kept from a screen that could not act on it: the title screen asks, any
+    // other screen pauses as soon as it can.
+    if (gui_.onWindowClose) answer = TerminateAnswer::QuitPage;
+    if (answer != TerminateAnswer::Pause && answer != TerminateAnswer::QuitPage) return 0;
+    platform::setWindowCloseWaiting(false);
+    act(answer);
+    return 0;
+  }
+  const bool fromWindow = platform::currentEventFromWindow();
   // A window must close: while the title screen runs (it sets onWindowClose), the window's own
   // close request on a page that would refuse or drop it leaves the game. Esc there keeps its answer.
-  if ((answer == TerminateAnswer::Refuse || answer == TerminateAnswer::Nothing) && gui_.onWindowClose &&
-      platform::currentEventFromWindow()) {
+  if ((answer == TerminateAnswer::Refuse || answer == TerminateAnswer::Nothing) && gui_.onWindowClose && fromWindow) {
+    platform::setWindowCloseWaiting(false);
     gui_.onWindowClose();
     return 0;
   }
+  // The window's request waits for a screen that can act on it, unless the pause page already shows
+  // or a player page of the title holds the input.
+  const bool refusedForGood = page == PAGE_PAUSED || page == PAGE_QUIT || page == PAGE_NEWPLAYER ||
+                              page == PAGE_CHOOSEPLAYER || page == PAGE_DELETEPLAYER;
+  const bool kept = answer == TerminateAnswer::Nothing || (answer == TerminateAnswer::Refuse && !refusedForGood);
+  if (fromWindow && !kept) platform::setWindowCloseWaiting(false);
+  act(answer);
+  return 0;
+}
+
+void tAppTerminator::act(TerminateAnswer answer) {
   switch (answer) {
     case TerminateAnswer::Nothing:
       break;
@@ -102,7 +124,11 @@ int tAppTerminator::Update(int page) {
       break;
     case TerminateAnswer::Pause:
       gui_.playSound(GuiSound::Click, 1, 1);
-      pauser().pause();
+      if (pause) {
+        pause();
+      } else {
+        pauser().pause();
+      }
       break;
     case TerminateAnswer::QuitPage:
       gui_.playSound(GuiSound::Click, 1, 1);
@@ -112,7 +138,6 @@ int tAppTerminator::Update(int page) {
       gui_.playSound(GuiSound::Error, 1, 1);
       break;
   }
-  return 0;
 }
 
 void installAppTerminator(tGUI& gui) {

@@ -34,15 +34,23 @@ TerminateAnswer terminateAnswer(int page);
 // current event is the terminate request; then acts on terminateAnswer, except for the window's
 // own close request on the pages that would refuse or drop it while the title screen runs
 // (gui.onWindowClose set): that leaves the game (gui.onWindowClose).
+//
+// A close request from the window that arrives while no screen can act on it (a screen change,
+// loading, the level-end scroll, a map or trophy room leaving for a level) is kept
+// (platform::windowCloseWaiting) and acted on at the first update whose page pauses or asks to
+// quit: the next screen's pause page, or the quit page on the title screen.
 class tAppTerminator {
  public:
   explicit tAppTerminator(tGUI& gui) : gui_(gui) {}
   // Ends the program for the intro's case. The default throws ProgramEndRequested.
   std::function<void()> endProgram;
+  // Pauses the running screen. The default is the pauser's pause.
+  std::function<void()> pause;
 
   int Update(int page);
 
  private:
+  void act(TerminateAnswer answer);
   tGUI& gui_;
 };
 

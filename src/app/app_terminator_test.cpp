@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "services/screens.h"
+#include "platform/events.h"
 #include "ui/gui_test_support.h"
 #include "ui/menu_pages.h"
 #include "level/pauser.h"
@@ -186,6 +189,96 @@ TEST_F(QuitHandlingGui, OnTitlePagesEscKeepsItsAnswerAndTheWindowsCloseLeaves) {
   terminator_->Update(PAGE_TITLE);
   EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
   EXPECT_EQ(closed, 0);
+}
+
+// The window's close request arriving while no screen can act on it (the level-end scroll, a map or
+// trophy room leaving for a level, a screen change with the next screen not running yet) is kept
+// through the change's flush of events and acted on by the next screen: its pause page, or the
+// quit page on the title screen. Once acted on it is gone.
+TEST_F(QuitHandlingGui, ACloseDuringAScreenChangeIsActedOnByTheNextScreen) {
+  int paused = 0;
+  terminator_->pause = [&] { ++paused; };
+  auto level = std::make_shared<FakeLevel>();
+  auto map = std::make_shared<Fake<app::tLevelSelectScreen>>();
+  auto room = std::make_shared<Fake<app::tTrophyRoomScreen>>();
+  auto scene = std::make_shared<FakeScene>();
+  enum class Then { Pause, QuitPage };
+  struct Case {
+    const char* change;
+    std::function<void()> from;  // the screens while the request arrives
+    int fromPage;
+    std::function<void()> to;  // the next screen
+    int toPage;
+    Then then;
+  };
+  app::RunningScreens& s = app::runningScreens();
+  const Case cases[] = {
+      {"a won level's scroll to the map", [&] { s.gearsGame = level, level->levelStatus = app::LEVEL_COMPLETE; },
+       PAGE_GEARS, [&] { s.gearsGame = nullptr, s.overviewMap = map, map->nodeClicked = -1; }, PAGE_MAP, Then::Pause},
+      {"a lost level's scroll to the map", [&] { s.gearsGame = level, level->levelStatus = app::LEVEL_FAILED; },
+       PAGE_GEARS, [&] { s.gearsGame = nullptr, s.overviewMap = map, map->nodeClicked = -1; }, PAGE_MAP, Then::Pause},
+      {"the map leaving for a level", [&] { s.overviewMap = map, map->nodeClicked = 3; }, PAGE_MAP,
+       [&] { s.overviewMap = nullptr, s.matchThree = level, level->levelStatus = app::LEVEL_PLAYING; }, PAGE_MATCHTHREE,
+       Then::Pause},
+      {"the map leaving for a scene", [&] { s.overviewMap = map, map->nodeClicked = 3; }, PAGE_MAP,
+       [&] { s.overviewMap = nullptr, s.cutScene = scene, scene->levelStatus = app::LEVEL_PLAYING; }, PAGE_CUTSCENE,
+       Then::Pause},
+      {"the trophy room leaving for a level", [&] { s.trophyRoom = room, room->nodeClicked = 0; }, PAGE_TIMETRIAL,
+       [&] { s.trophyRoom = nullptr, s.matchThree = level, level->levelStatus = app::LEVEL_PLAYING; }, PAGE_MATCHTHREE,
+       Then::Pause},
+      {"a scene ending into its level", [&] { s.cutScene = scene, scene->levelStatus = app::LEVEL_COMPLETE; },
+       PAGE_CUTSCENE, [&] { s.cutScene = nullptr, s.solitaire = level, level->levelStatus = app::LEVEL_PLAYING; },
+       PAGE_SOLITAIRE, Then::Pause},
+      {"a page whose screen has gone, then the map", [] {}, PAGE_ZODIAC,
+       [&] { s.overviewMap = map, map->nodeClicked = -1; }, PAGE_MAP, Then::Pause},
+      {"the map leaving for the title screen", [&] { s.overviewMap = map, map->nodeClicked = 2; }, PAGE_MAP,
+       [&] { s.overviewMap = nullptr, gui().onWindowClose = [] {}; }, PAGE_TITLE, Then::QuitPage},
+      {"the map leaving for the title's player page", [&] { s.overviewMap = map, map->nodeClicked = 2; }, PAGE_MAP,
+       [&] { s.overviewMap = nullptr, gui().onWindowClose = [] {}; }, PAGE_CHOOSEPLAYER, Then::QuitPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    s = app::RunningScreens{};
+    gui().onWindowClose = nullptr;
+    paused = 0;
+    gui().menupage[PAGE_TITLE].show(true, true, false, true);
+    c.from();
+    platform::postEvent(platform::EventId::AppTerminate, true);
+    platform::pollEvent();
+    terminator_->Update(c.fromPage);
+    platform::pollEvent();
+    terminator_->Update(c.fromPage);
+    EXPECT_EQ(paused, 0);
+    EXPECT_NE(gui().CURRENTPAGE, PAGE_QUIT);
+    platform::flushEvents();  // the screen change
+    c.to();
+    gui().menupage[c.toPage].show(true, true, false, true);
+    for (int step = 0; step < 3; ++step) {
+      platform::pollEvent();
+      terminator_->Update(c.toPage);
+    }
+    EXPECT_EQ(paused, c.then == Then::Pause ? 1 : 0);
+    EXPECT_EQ(gui().CURRENTPAGE == PAGE_QUIT, c.then == Then::QuitPage);
+    EXPECT_FALSE(platform::windowCloseWaiting());
+  }
+  // Esc is no close request of the window's: refused on the scroll, it is not kept.
+  s = app::RunningScreens{};
+  gui().onWindowClose = nullptr;
+  paused = 0;
+  s.gearsGame = level;
+  level->levelStatus = app::LEVEL_COMPLETE;
+  request(PAGE_GEARS);
+  s.gearsGame = nullptr;
+  s.overviewMap = map;
+  map->nodeClicked = -1;
+  platform::pollEvent();
+  terminator_->Update(PAGE_MAP);
+  EXPECT_EQ(paused, 0);
+  // Nor is one the pause page already answers.
+  platform::postEvent(platform::EventId::AppTerminate, true);
+  platform::pollEvent();
+  terminator_->Update(PAGE_PAUSED);
+  EXPECT_FALSE(platform::windowCloseWaiting());
 }
 
 TEST_F(QuitHandlingGui, InstalledOnTheGuiItAnswersOncePerRequest) {

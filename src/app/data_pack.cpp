@@ -28,7 +28,7 @@ std::optional<std::string> dataPackProblem(std::string_view pack) {
   for (const std::string& entry : essentialPackEntries()) {
     if (!platform::archiveHasEntry(pack, entry)) return named + " is damaged: it has no " + entry + "." + reinstall;
     if (!platform::readArchiveEntry(pack, entry))
-      return named + " is damaged: its " + entry + " cannot be read." + reinstall;
+      return named + " is damaged: its entry " + entry + " is damaged and cannot be read." + reinstall;
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "services/notices.h"
 #include "services/user_files_test_support.h"
 #include "platform/zip_archive.h"
 #include "platform/zip_writer.h"
@@ -47,7 +48,72 @@ TEST_F(DataPack, NamesThePackAndTheEntryAtFault) {
   EXPECT_EQ(dataPackProblem(pack()), std::nullopt);
 
   platform::setArchivePassword(pack(), "wrong");
-  EXPECT_NE(problem().find("its fonts/gothfont.png cannot be read."), std::string::npos) << problem();
+  EXPECT_NE(problem().find("its entry fonts/gothfont.png is damaged and cannot be read."), std::string::npos)
+      << problem();
+}
+
+// Changes the stored CRC of the entry (its local header and its directory record), as a damaged
+// copy of the pack would have it.
+void changeStoredCrc(const std::string& path, const std::string& entry) {
+  std::vector<std::uint8_t> bytes = testing_support::readBytes(path);
+  int changed = 0;
+  for (std::size_t at = 0; at + 46 + entry.size() <= bytes.size(); ++at) {
+    const bool local = bytes[at] == 'P' && bytes[at + 1] == 'K' && bytes[at + 2] == 3 && bytes[at + 3] == 4;
+    const bool central = bytes[at] == 'P' && bytes[at + 1] == 'K' && bytes[at + 2] == 1 && bytes[at + 3] == 2;
+    const std::size_t nameAt = local ? at + 30 : at + 46;
+    if (!(local || central) || std::string(bytes.begin() + nameAt, bytes.begin() + nameAt + entry.size()) != entry)
+      continue;
+    bytes[at + (local ? 14 : 16)] ^= 0x5A;
+    ++changed;
+  }
+  ASSERT_EQ(changed, 2);
+  writeBytes(path, bytes);
+}
+
+// An entry whose bytes do not match its stored CRC is refused, named as damaged (never as missing),
+// and the player is told to install the game again: at start for what the game needs to run, and
+// for any other entry when the screen that needs it reads it.
+TEST_F(DataPack, AnEntryWhoseStoredCrcDoesNotMatchIsRefusedByName) {
+  for (const std::string& damaged :
+       {std::string("graphics/backgrounds/forest.jpg"), std::string("fonts/gothfont.ini")}) {
+    SCOPED_TRACE(damaged);
+    {
+      platform::ZipWriter zip(pack());
+      for (const std::string& entry : essentialPackEntries()) zip.addEntry(entry, std::string("content of ") + entry);
+      zip.addEntry("graphics/backgrounds/forest.jpg", std::string(5000, 'f'));
+      ASSERT_TRUE(zip.finish());
+    }
+    changeStoredCrc(pack(), damaged);
+    platform::closeCachedArchives();
+    clearNotices();
+
+    const bool essential = damaged.starts_with("fonts/");
+    const std::optional<std::string> problem = dataPackProblem(pack());
+    EXPECT_EQ(problem.has_value(), essential);
+    if (problem) {
+      EXPECT_NE(problem->find("its entry " + damaged + " is damaged"), std::string::npos) << *problem;
+    }
+
+    EXPECT_EQ(platform::readArchiveEntry(pack(), damaged), std::nullopt);
+    EXPECT_EQ(platform::readArchiveEntry(pack(), damaged), std::nullopt);
+    EXPECT_TRUE(platform::archiveEntryDamaged(pack(), damaged));
+    EXPECT_FALSE(platform::archiveEntryDamaged(pack(), "graphics/none.png"));
+    EXPECT_FALSE(platform::archiveEntryDamaged(pack(), "fonts/scorefont.ini"));
+    testing::internal::CaptureStderr();
+    const std::optional<tNotice> notice = takeNotice();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->header, "Game Data Damaged");
+    EXPECT_NE(notice->text.find("its entry " + damaged + " cannot be read"), std::string::npos) << notice->text;
+    EXPECT_NE(notice->text.find("Please install the game again."), std::string::npos) << notice->text;
+    EXPECT_NE(printed.find(damaged), std::string::npos) << printed;
+    EXPECT_FALSE(noticeWaiting());  // each damaged entry is told once
+  }
+  // An encrypted entry read without the password is not damaged: nothing is told.
+  makePack();
+  EXPECT_EQ(platform::readArchiveEntry(pack(), "fonts/gothfont.ini"), std::nullopt);
+  EXPECT_FALSE(platform::archiveEntryDamaged(pack(), "fonts/gothfont.ini"));
+  EXPECT_FALSE(noticeWaiting());
 }
 
 TEST_F(DataPack, AMissingPackEndsTheGameSayingWhich) {

@@ -24,6 +24,7 @@
 #include "level/screen_border.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/fatal.h"
 #include "platform/file_system.h"
 #include "platform/folders.h"
@@ -45,17 +46,28 @@
 
 namespace app {
 
+namespace {
+
+// Saving off for the run, said once on screen and on the error stream with the reason.
+void turnSavingOff(const std::string& why) {
+  if (savingOff()) return;
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s. Nothing will be saved in this run.\n", why.c_str());
+  tellPlayer("Nothing Will Be Saved",
+             why +
+                 ". The game plays on, but nothing is saved: not your settings, your players, your progress or "
+                 "your best times.");
+  setSavingOff(why);
+}
+
+}  // namespace
+
 bool ensureUserDataFolder(const std::string& userDataFolder) {
   const bool firstRun = platform::fileKind(userDataFolder) != platform::FileKind::Folder;
   // "players" is made whenever it is missing, not only with the folder: without it no player could
   // ever be saved.
   const bool made = platform::createFolder(userDataFolder + "players", true, platform::FolderAccess::OwnerOnly);
   if (!made) {
-    std::fprintf(stderr,
-                 "Quillhaven: Glimmerlore: the data folder %splayers cannot be created; settings and players "
-                 "will not be saved.\n",
-                 userDataFolder.c_str());
-    tellPlayer("Nothing Will Be Saved", "The game's folder cannot be made: settings and players will not be saved.");
+    turnSavingOff("The game's folder " + userDataFolder + "players cannot be created");
     return false;
   }
   // The folder stays the user's own: the grant opens nothing to other accounts and says so.
@@ -75,12 +87,33 @@ GameSession::GameSession(const RunOptions& options)
     }
   }
   if (options_.virtualClock) platform::useVirtualClock(true);
+  platform::setWindowCloseWaiting(false);
   platform::setHeadless(options_.headless);
   if (!options_.userDataRoot.empty()) platform::setUserDataRootOverride(options_.userDataRoot);
 }
 
 bool GameSession::lockDataFolder(const std::string& userDataFolder) {
-  return folderLock_.tryLock(userDataFolder + dataFolderLockName) != platform::FolderLock::State::Busy;
+  const std::string path = userDataFolder + dataFolderLockName;
+  switch (folderLock_.tryLock(path)) {
+    case platform::FolderLock::State::Busy:
+      return false;
+    case platform::FolderLock::State::Failed:
+      // Unlocked, a second copy could start on the folder and save over this one's players.
+      turnSavingOff("The lock file " + path + " cannot be used (" + folderLock_.failure() +
+                    "), so another copy of the game could be using the folder");
+      return true;
+    case platform::FolderLock::State::Held:
+      break;
+  }
+  for (const std::string& folder : {userDataFolder, userDataFolder + "players"}) {
+    std::string why;
+    if (!platform::folderWritable(folder, why)) {
+      turnSavingOff("The game's folder " + folder + " cannot be written to (" + why + ")");
+      break;
+    }
+  }
+  if (!savingOff()) removeLeftoverTemporaryFiles(userDataFolder);
+  return true;
 }
 
 GameSession::~GameSession() {
@@ -115,6 +148,8 @@ GameSession::~GameSession() {
     std::filesystem::current_path(previousFolder_, error);
   }
   folderLock_.release();
+  setSavingOff("");
+  platform::setWindowCloseWaiting(false);
 }
 
 void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening) {

@@ -37,8 +37,10 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   const RunOptions& options() const { return options_; }
-  // Takes the data folder's lock for the rest of the session. False when another run holds it; a
-  // folder where no lock can be made (read-only) is run without one, since nothing is saved there.
+  // Takes the data folder's lock for the rest of the session. False when another run holds it.
+  // When no lock can be taken for any other reason, or the folder cannot be written to, the run
+  // goes on with saving off and the player told why. With the lock held, the temporary files that
+  // ended runs left behind are removed.
   bool lockDataFolder(const std::string& userDataFolder);
 
  private:

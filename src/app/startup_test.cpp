@@ -84,6 +84,16 @@ TEST(StartUp, DesktopRatios) {
   }
 }
 
+// A headless run on the virtual clock, from this build's content pack, on the data folder under `root`.
+RunOptions headlessRun(const std::string& root) {
+  RunOptions options;
+  options.headless = true;
+  options.virtualClock = true;
+  options.userDataRoot = root;
+  options.programFolder = QH_BUILD_DIR;
+  return options;
+}
+
 // Runs the game with an input script of tests/scripts/; -1 when the script did not end it.
 int runScripted(const RunOptions& options, const std::string& scriptName) {
   std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/scripts/" + scriptName);
@@ -140,11 +150,7 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   const std::string program = QH_BUILD_DIR;
   if (!fs::exists(program + "/data.bnk")) GTEST_SKIP() << "no content pack in " << program;
   TempFolder root;
-  RunOptions options;
-  options.headless = true;
-  options.virtualClock = true;
-  options.userDataRoot = root.str();
-  options.programFolder = program;
+  const RunOptions options = headlessRun(root.str());
   const fs::path before = fs::current_path();
 
   // The splash screens are clicked through and the story intro follows (a first start shows it);
@@ -180,6 +186,43 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   EXPECT_EQ(snapshot(), untouched);
   running.release();
   EXPECT_EQ(runScripted(options, "first_start.txt"), 0);
+}
+
+// A lock file that cannot be used (here a folder, and a pipe that would block a plain open) does not
+// stop the game, nor does it run unlocked and silent: it says why, on screen and on the error
+// stream, and saves nothing, so a second copy on the folder cannot save over this one.
+TEST(StartUp, AnUnusableLockFileRunsTheGameSavingNothingAndSaysWhy) {
+  const std::string program = QH_BUILD_DIR;
+  if (!fs::exists(program + "/data.bnk")) GTEST_SKIP() << "no content pack in " << program;
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& lock);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& lock) { fs::create_directory(lock); },
+       "a folder stands where the lock file belongs"},
+      {"a pipe", [](const std::string& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+       "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder root;
+    const RunOptions options = headlessRun(root.str());
+    const std::string folder = root.str() + "Orvellan/Quillhaven/";
+    fs::create_directories(folder + "players");
+    c.make(folder + dataFolderLockName);
+    testing::internal::CaptureStderr();
+    runScripted(options, "first_start.txt");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(folder + dataFolderLockName + " cannot be used (" + c.reason + ")"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Nothing will be saved"), std::string::npos) << errors;
+    // The player named on the first start was not saved, and neither were the settings.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) files.push_back(entry.path().string());
+    EXPECT_EQ(files.size(), 2u) << testing::PrintToString(files);
+  }
 }
 
 }  // namespace

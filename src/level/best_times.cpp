@@ -266,6 +266,7 @@ std::vector<std::uint8_t> tHighScoreHandler::fileBytes() const {
 bool tHighScoreHandler::saveScores() const {
   const std::vector<std::uint8_t> bytes = fileBytes();
   if (app::writeUserFile(filePath, bytes)) return true;
+  if (app::savingOff()) return false;  // the player was told at start-up
   std::fprintf(stderr, "%s: the best times cannot be saved to %s.\n", kProgram, filePath.c_str());
   return false;
 }

@@ -17,6 +17,7 @@
 #include "level/level_types.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "platform/zip_archive.h"
 
 namespace level {
 
@@ -540,6 +541,14 @@ std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {
   }
   bool loneCarriageReturns = false;
   std::shared_ptr<tLevelParameters> p = createFrom(readLevelFile(levelNumber, &loneCarriageReturns), info);
+  // A level file that is in the pack but fails its check is damaged, not missing.
+  const std::string url = std::string(app::assetPrefix) + levelFileName(levelNumber);
+  if (const auto entry = platform::parseArchiveUrl(url);
+      !p->fileFound && entry && platform::archiveEntryDamaged(entry->archive, entry->entry)) {
+    p->fileFound = true;
+    p->problem = "it is damaged in the game's data pack; please install the game again";
+    return p;
+  }
   // Such a file reads as one long line, whose first value would be blamed.
   if (loneCarriageReturns) p->problem = "its lines end in a carriage return alone; they must end in LF or CR LF";
   return p;

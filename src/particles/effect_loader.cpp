@@ -289,7 +289,8 @@ std::shared_ptr<tlEffectsLibrary> loadEffectsLibrary(std::string_view path, int 
       if (frames < 1) reason = "no frames";
       else if (frames > kMaxSheetFrames) reason = "too many frames (at most " + std::to_string(kMaxSheetFrames) + ")";
       else if (width < 0 || (width != 0 && (width < 1 || height < 1))) reason = "a frame size below 1";
-      else if (auto bytes = platform::readArchiveEntry(archive, file); !bytes) reason = "missing";
+      else if (auto bytes = platform::readArchiveEntry(archive, file); !bytes)
+        reason = platform::archiveHasEntry(archive, file) ? "damaged" : "missing";
       else if (auto picture = platform::decodePicture(*bytes); !picture) reason = "not a picture";
       else if (!(sheet = LoadSprite(picture->pixels, width, height, frames))) reason = "frames do not fit the picture";
       if (!reason.empty()) {

@@ -27,6 +27,7 @@ struct EventQueue {
   EventId current = EventId::None;
   bool currentFromWindow = false;
   bool focused = true;
+  bool closeWaiting = false;
 };
 
 EventQueue& queue() {
@@ -41,6 +42,7 @@ void postEvent(EventId id, bool fromWindow) {
   if (id == EventId::None) return;
   if (q.waiting.size() >= kQueueLimit) q.waiting.pop_front();
   q.waiting.push_back({id, fromWindow && id == EventId::AppTerminate});
+  if (fromWindow && id == EventId::AppTerminate) q.closeWaiting = true;
 }
 
 EventId pollEvent() {
@@ -59,6 +61,10 @@ EventId pollEvent() {
 EventId currentEvent() { return queue().current; }
 
 bool currentEventFromWindow() { return queue().currentFromWindow; }
+
+bool windowCloseWaiting() { return queue().closeWaiting; }
+
+void setWindowCloseWaiting(bool waiting) { queue().closeWaiting = waiting; }
 
 void flushEvents() {
   auto& q = queue();

@@ -39,6 +39,12 @@ void postEvent(EventId id, bool fromWindow = false);
 // True when the current event is a terminate request from the window itself.
 bool currentEventFromWindow();
 
+// A close request from the window that the game has not acted on yet: set when one is queued, kept
+// through flushEvents (a screen change drops the queue, not the player's wish), cleared by the
+// game once it has acted on it, and when a run starts.
+bool windowCloseWaiting();
+void setWindowCloseWaiting(bool waiting);
+
 // Drops every queued event; the current event becomes None.
 void flushEvents();
 

@@ -33,14 +33,21 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
-// Opens a new, uniquely named temporary file beside `path`. The mode 0666 is reduced by the umask.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Opens a new, uniquely named temporary file beside `path` (temporaryFileTarget reads the name).
+// The mode 0666 is reduced by the umask.
 std::optional<std::pair<int, std::string>> openTemporaryBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   std::string folder = folderOf(path);
   std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string temp =
-        folder + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    std::string temp = folder + "/." + base + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_pair(fd, temp);
     if (errno != EEXIST) return std::nullopt;
@@ -138,6 +145,13 @@ bool createFolder(std::string_view path, bool recursive, FolderAccess access) {
   return fileKind(target) == FileKind::Folder;
 }
 
+bool folderWritable(std::string_view path, std::string& why) {
+  if (::access(std::string(path).c_str(), W_OK | X_OK) == 0) return true;
+  why = errno == EROFS ? "the disk is read-only" : std::strerror(errno);
+  if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+  return false;
+}
+
 bool deleteFile(std::string_view path) {
   if (fileKind(path) != FileKind::File || !takeOneStep()) return false;
   return ::unlink(std::string(path).c_str()) == 0;
@@ -196,6 +210,17 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes) {
   return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+std::optional<std::string> temporaryFileTarget(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return std::nullopt;
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark < 2) return std::nullopt;
+  const std::string_view numbers = name.substr(mark + kTemporaryMark.size());
+  const std::size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos || !allDigits(numbers.substr(0, dash)) || !allDigits(numbers.substr(dash + 1)))
+    return std::nullopt;
+  return std::string(name.substr(1, mark - 1));
+}
+
 void setWriteInterruption(std::optional<std::size_t> afterBytes) { writeInterruption() = afterBytes; }
 
 std::string lastWriteFailure() {
@@ -208,7 +233,7 @@ std::string lastWriteFailure() {
     case EACCES:
     case EPERM:
     case EROFS:
-      return "the game's folder cannot be written to";
+      return std::string(kFolderNotWritable);
     case EISDIR:
       return "a folder stands where the file belongs";
     case ENOENT:

@@ -23,6 +23,9 @@ enum class FolderAccess { Normal, OwnerOnly };
 // True when the folder exists afterwards (also when it existed before).
 bool createFolder(std::string_view path, bool recursive, FolderAccess access = FolderAccess::Normal);
 
+// True when files can be made in the folder; otherwise false, with `why` in a player's words.
+bool folderWritable(std::string_view path, std::string& why);
+
 // Deletes a file (never a folder). True when it was deleted.
 bool deleteFile(std::string_view path);
 
@@ -44,8 +47,13 @@ std::string folderOf(const std::string& path);
 bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
 bool writeFileAtomically(std::string_view path, std::string_view bytes);
 
+// The file that a temporary file of writeFileAtomically was to replace: "name" for
+// ".name.tmp-PID-N"; nothing for any other name. A run that dies mid-write leaves such a file.
+std::optional<std::string> temporaryFileTarget(std::string_view name);
+
 // Why the last atomic write that failed did not happen, in words a player can read ("the disk is
-// full", "the game's folder cannot be written to"); "" before any failure.
+// full", kFolderNotWritable); "" before any failure.
+inline constexpr std::string_view kFolderNotWritable = "the game's folder cannot be written to";
 std::string lastWriteFailure();
 
 // For tests: while set, every atomic write stops after that many bytes, the way a crash or a full

@@ -19,13 +19,17 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   // Tries once, without waiting: Held when this object now holds the lock, Busy when another
-  // holder has it, Failed when the file cannot be opened (a read-only or missing folder).
+  // holder has it, Failed when no lock can be taken (a read-only or missing folder, or a path that
+  // is not a regular file: a folder, a link, a pipe, a device). Links are never followed.
   State tryLock(std::string_view path);
   void release();
   bool held() const { return fd_ >= 0; }
+  // Why the last tryLock failed, in words a player can read; "" after Held or Busy.
+  const std::string& failure() const { return failure_; }
 
  private:
   int fd_ = -1;
+  std::string failure_;
 };
 
 }  // namespace platform

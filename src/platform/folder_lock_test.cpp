@@ -1,10 +1,15 @@
 #include "platform/folder_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -45,6 +50,91 @@ TEST(FolderLock, OneHolderAcrossProcessesAndSessions) {
 
   EXPECT_EQ(first.tryLock((folder / "missing" / "running.lock").string()), FolderLock::State::Failed);
   std::filesystem::remove_all(folder);
+}
+
+// Two copies of the game starting on one folder at once: each process tries the lock, keeps what
+// it got for a moment, and exits with its state (a failure without a reason counts as held, so a
+// silent failure cannot pass). An open that blocks is ended by the alarm: -1.
+std::array<int, 2> statesOfTwoProcesses(const std::string& path) {
+  std::array<pid_t, 2> children{};
+  for (pid_t& child : children) {
+    child = ::fork();
+    if (child == 0) {
+      ::alarm(5);
+      // Root reads and writes everything: the permission cases are tried as an ordinary account.
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+      FolderLock lock;
+      const FolderLock::State state = lock.tryLock(path);
+      ::usleep(200 * 1000);
+      const bool explained = state != FolderLock::State::Failed || !lock.failure().empty();
+      ::_exit(static_cast<int>(explained ? state : FolderLock::State::Held));
+    }
+  }
+  std::array<int, 2> states{};
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    int status = 0;
+    ::waitpid(children[i], &status, 0);
+    states[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::sort(states.begin(), states.end());
+  return states;
+}
+
+TEST(FolderLock, APathThatCannotBeLockedFailsWithItsReasonInEveryCopyWithoutBlocking) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("qh-lock-cases-" + std::to_string(::getpid()));
+  constexpr int held = static_cast<int>(FolderLock::State::Held);
+  constexpr int busy = static_cast<int>(FolderLock::State::Busy);
+  constexpr int failed = static_cast<int>(FolderLock::State::Failed);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& lock)> make;
+    std::array<int, 2> states;
+  };
+  const Case cases[] = {
+      {"a regular file", [](const fs::path&) {}, {held, busy}},
+      {"a folder", [](const fs::path& lock) { fs::create_directory(lock); }, {failed, failed}},
+      {"a dangling link",
+       [](const fs::path& lock) { fs::create_symlink(lock.parent_path() / "gone", lock); },
+       {failed, failed}},
+      {"a link to a file",
+       [](const fs::path& lock) {
+         std::ofstream(lock.parent_path() / "target").put('x');
+         fs::create_symlink(lock.parent_path() / "target", lock);
+       },
+       {failed, failed}},
+      {"an unreadable file",
+       [](const fs::path& lock) {
+         std::ofstream(lock).put('x');
+         fs::permissions(lock, fs::perms::none);
+       },
+       {failed, failed}},
+      {"a pipe",
+       [](const fs::path& lock) {
+         ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+         fs::permissions(lock, fs::perms::all);  // opened by the children, whoever they run as
+       },
+       {failed, failed}},
+      {"a missing file in a read-only folder",
+       [](const fs::path& lock) {
+         fs::permissions(lock.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                 fs::perms::others_exec);
+       },
+       {failed, failed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // Others may enter and, for the regular file, make the lock file: the children may run as them.
+    fs::permissions(folder, fs::perms::all);
+    const fs::path lock = folder / "running.lock";
+    c.make(lock);
+    EXPECT_EQ(statesOfTwoProcesses(lock.string()), c.states);
+    fs::permissions(folder, fs::perms::all);
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/zip_crypt.h"
 
@@ -72,7 +74,9 @@ struct OpenArchive {
 struct Registry {
   std::mutex mutex;
   std::map<std::string, std::string> passwords;
-  std::map<std::string, std::unique_ptr<OpenArchive>> open;  // keyed by absolute path
+  std::map<std::string, std::unique_ptr<OpenArchive>> open;   // keyed by absolute path
+  std::set<std::pair<std::string, std::string>> damagedSeen;  // (archive as given, folded entry)
+  std::vector<ArchiveUrl> damagedWaiting;
 };
 
 Registry& registry() {
@@ -125,12 +129,15 @@ OpenArchive* cachedArchive(Registry& reg, std::string_view archivePath) {
 }
 
 // Reads the current entry's stored bytes as they are (minizip's own decryption may be compiled
-// out, so decryption, inflation and the checks are done here).
-std::optional<std::vector<std::uint8_t>> readCurrent(unzFile uf, const std::string* password) {
+// out, so decryption, inflation and the checks are done here). `damaged` is set when the entry
+// could be read but its bytes fail a check (not for an encrypted entry without a password).
+std::optional<std::vector<std::uint8_t>> readCurrent(unzFile uf, const std::string* password, bool& damaged) {
+  damaged = false;
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
   const bool encrypted = (info.flag & 1) != 0;
   if (encrypted && !password) return std::nullopt;
+  damaged = true;  // from here on every refusal is the entry's own
   if (info.uncompressed_size > kMaxEntrySize || info.compressed_size > kMaxEntrySize) return std::nullopt;
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return std::nullopt;
 
@@ -180,6 +187,7 @@ std::optional<std::vector<std::uint8_t>> readCurrent(unzFile uf, const std::stri
   }
   const auto crc = crc32(0L, data.data(), static_cast<uInt>(data.size()));
   if (crc != info.crc) return std::nullopt;
+  damaged = false;
   return data;
 }
 
@@ -205,7 +213,25 @@ std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archi
   if (unzGoToFilePos64(open->handle, &pos) != UNZ_OK) return std::nullopt;
   auto pw = reg.passwords.find(normalPath(archive));
   if (pw == reg.passwords.end()) pw = reg.passwords.find(absolutePath(archive));
-  return readCurrent(open->handle, pw == reg.passwords.end() ? nullptr : &pw->second);
+  bool damaged = false;
+  std::optional<std::vector<std::uint8_t>> data =
+      readCurrent(open->handle, pw == reg.passwords.end() ? nullptr : &pw->second, damaged);
+  if (damaged && reg.damagedSeen.emplace(std::string(archive), entryKey(entry)).second)
+    reg.damagedWaiting.push_back({std::string(archive), std::string(entry)});
+  return data;
+}
+
+bool archiveEntryDamaged(std::string_view archive, std::string_view entry) {
+  if (!archiveHasEntry(archive, entry) || readArchiveEntry(archive, entry)) return false;
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  return reg.damagedSeen.contains({std::string(archive), entryKey(entry)});
+}
+
+std::vector<ArchiveUrl> takeDamagedArchiveEntries() {
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  return std::exchange(reg.damagedWaiting, {});
 }
 
 bool archiveHasEntry(std::string_view archive, std::string_view entry) {
@@ -226,6 +252,8 @@ void closeCachedArchives() {
   Registry& reg = registry();
   std::lock_guard lock(reg.mutex);
   reg.open.clear();
+  reg.damagedSeen.clear();
+  reg.damagedWaiting.clear();
 }
 
 std::optional<ArchiveUrl> parseArchiveUrl(std::string_view url) {

@@ -27,10 +27,14 @@ std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archi
 // True when the archive can be opened and holds an entry of that name (case ignored).
 bool archiveHasEntry(std::string_view archive, std::string_view entry);
 
+// True when the archive holds the entry but its bytes fail their checks (CRC, size, inflation, the
+// password's check byte): damaged, as opposed to missing (or encrypted without a password).
+bool archiveEntryDamaged(std::string_view archive, std::string_view entry);
+
 // The names of every entry as stored, in archive order; empty when the archive cannot be opened.
 std::vector<std::string> archiveEntryNames(std::string_view archive);
 
-// Closes every cached archive (their passwords stay registered).
+// Closes every cached archive (their passwords stay registered) and forgets the damaged entries.
 void closeCachedArchives();
 
 // Splits "zip::archive//entry" into its archive path and entry name; nothing for any other text
@@ -40,5 +44,10 @@ struct ArchiveUrl {
   std::string entry;
 };
 std::optional<ArchiveUrl> parseArchiveUrl(std::string_view url);
+
+// The entries that readArchiveEntry found in their archive but refused as damaged (as
+// archiveEntryDamaged says), each once, since the last call: whoever shows messages tells the
+// player.
+std::vector<ArchiveUrl> takeDamagedArchiveEntries();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "services/notices.h"
 #include "services/player_profiles.h"
 #include "services/string_encryptor.h"
+#include "platform/file_system.h"
 #include "platform/stream.h"
 
 namespace app {
@@ -98,9 +99,18 @@ std::optional<int> tGameStats::loadPrefs(std::size_t profileCount) {
 
 bool tGameStats::savePrefs() const {
   const bool written = writeUserFile(prefsPath(), prefsBytes());
-  if (!written) {
-    std::fprintf(stderr, "Settings file %s could not be written.\n", prefsPath().c_str());
-    tellPlayer("Settings Not Saved", "Your settings could not be saved.");
+  // With saving off the player was told at start-up why nothing is saved.
+  if (!written && !savingOff()) {
+    const std::string why = platform::lastWriteFailure();
+    std::fprintf(stderr, "Settings file %s could not be written: %s.\n", prefsPath().c_str(),
+                 why.empty() ? "unknown reason" : why.c_str());
+    // A folder that cannot be written to keeps nothing else either: the player must know now.
+    tellPlayer("Settings Not Saved",
+               "Your settings could not be saved" + (why.empty() ? std::string() : ": " + why) + "." +
+                   (why == platform::kFolderNotWritable
+                        ? " Until it can be written to, nothing else is saved either: not your players, your "
+                          "progress or your best times."
+                        : ""));
   }
   return written;
 }

@@ -114,6 +114,21 @@ bool isSaveFileName(std::string_view filename) {
   return true;
 }
 
+void removeLeftoverTemporaryFiles(const std::string& dataFolder) {
+  const auto removeIn = [](const std::string& folder, const auto& isOurs) {
+    for (const platform::FolderEntry& entry : platform::listFolder(folder)) {
+      const std::optional<std::string> target = platform::temporaryFileTarget(entry.name);
+      if (entry.kind == platform::FileKind::File && target && isOurs(*target))
+        platform::deleteFile(folder + entry.name);
+    }
+  };
+  removeIn(dataFolder, [](const std::string& target) {
+    return target == "display.bin" || target == "hiscores.bin" || target == "wallpaper.bmp";
+  });
+  removeIn(dataFolder + "players/",
+           [](const std::string& target) { return target == "index" || isSaveFileName(target); });
+}
+
 tPlayerProfiles::tPlayerProfiles(std::string dataFolder, tGameStats& stats)
     : folder_(std::move(dataFolder)), stats_(stats) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
@@ -168,6 +183,7 @@ void tPlayerProfiles::cacheData() {
              " entries with a save-file name the game never makes were dropped.");
     if (!usable.empty()) {
       list = std::move(usable);
+      addUnlistedSaves();
       return;
     }
     why = bytes->empty() ? "it is empty" : "it lists no player";
@@ -190,10 +206,26 @@ void tPlayerProfiles::cacheData() {
          (saved ? "." : ", but could not be written."));
 }
 
-std::vector<tCachedPlayer> tPlayerProfiles::profilesInSaveFiles() const {
+void tPlayerProfiles::addUnlistedSaves() {
+  // An index cut at a record's end still reads well: the players after the cut would never be
+  // offered again, though their saves are on disk.
+  std::set<std::string> listed;
+  for (const tCachedPlayer& entry : list) listed.insert(entry.filename);
+  const std::vector<tCachedPlayer> unlisted = profilesInSaveFiles(listed);
+  if (unlisted.empty()) return;
+  list.insert(list.end(), unlisted.begin(), unlisted.end());
+  tellPlayer("Players Recovered", "The list of players was damaged and has been made again from the saved games.");
+  const bool saved = saveIndexFile();
+  report("Player index " + playersFolder() + "index left out " + std::to_string(unlisted.size()) +
+         " players whose save files are in the folder. They were added back" +
+         (saved ? "." : ", but the index could not be written."));
+}
+
+std::vector<tCachedPlayer> tPlayerProfiles::profilesInSaveFiles(const std::set<std::string>& skipped) const {
   std::vector<tCachedPlayer> found;
   for (const platform::FolderEntry& entry : platform::listFolder(playersFolder())) {
-    if (entry.kind != platform::FileKind::File || !isSaveFileName(entry.name) || deletedFiles_.contains(entry.name))
+    if (entry.kind != platform::FileKind::File || !isSaveFileName(entry.name) || deletedFiles_.contains(entry.name) ||
+        skipped.contains(entry.name))
       continue;
     std::string why;
     bool missing = false;
@@ -373,8 +405,9 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
   // Signed in only once its file and its index entry are written: a profile that cannot be saved
   // is not made, and the player signed in before stays.
   const auto notMade = [&] {
-    tellPlayer("Player Not Created",
-               "'" + player->name + "' could not be saved: the game's folder cannot be written to.");
+    tellPlayer("Player Not Created", "'" + player->name + "' could not be saved: " +
+                                         (savingOff() ? whySavingOff() : std::string(platform::kFolderNotWritable)) +
+                                         ".");
     return false;
   };
   if (!writeFile(player->filename, encodePlayer(*player))) return notMade();
@@ -391,6 +424,7 @@ bool tPlayerProfiles::savePlayer(tPlayer& player) {
   if (!isSaveFileName(player.filename) || deletedFiles_.contains(player.filename)) return false;
   if (currentPlayer.get() == &player && heldItemIdsOfInventory()) player.heldItems = updateHeldItemString();
   if (writeFile(player.filename, encodePlayer(player))) return true;
+  if (savingOff()) return false;  // the player was told at start-up
   const std::string why = platform::lastWriteFailure();
   tellPlayer("Game Not Saved", "The progress of '" + player.name + "' could not be saved" +
                                    (why.empty() ? std::string() : ": " + why) +
@@ -402,7 +436,7 @@ bool tPlayerProfiles::writeFile(const std::string& name, const std::vector<std::
   platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
   const std::string path = playersFolder() + name;
   const bool written = writeUserFile(path, bytes);
-  if (!written) std::fprintf(stderr, "%s could not be written; the old one is kept.\n", path.c_str());
+  if (!written && !savingOff()) std::fprintf(stderr, "%s could not be written; the old one is kept.\n", path.c_str());
   return written;
 }
 
@@ -489,7 +523,7 @@ bool tPlayerProfiles::writeIndex() {
 
 bool tPlayerProfiles::saveIndexFile() {
   if (writeIndex()) return true;
-  tellPlayer("Players Not Saved", "The list of players could not be saved.");
+  if (!savingOff()) tellPlayer("Players Not Saved", "The list of players could not be saved.");
   return false;
 }
 

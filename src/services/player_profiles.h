@@ -49,6 +49,11 @@ struct tCachedPlayer {
 // hexadecimal digits. Names from the index or the settings are used only when this holds.
 bool isSaveFileName(std::string_view filename);
 
+// Removes the temporary files that interrupted saves left in the data folder and its "players"
+// folder: only those of the game's own files (settings, best times, wallpaper, index, saves). Call
+// it only while this run holds the folder's lock, so no other run's write is in flight.
+void removeLeftoverTemporaryFiles(const std::string& dataFolder);
+
 // Added to the level and to each spell count on saving, taken off on loading (32-bit wrap-around).
 // Every save file is read with the values it was written with: never change them.
 inline constexpr std::uint32_t levelSaveMask = 0x2C4F1A7Bu;
@@ -94,6 +99,7 @@ class tPlayerProfiles {
   // are dropped. An index that is missing, not a file, damaged, too large or that lists nobody is
   // rebuilt from the save files in "players/" (each holds its player's name), and the player is
   // told; a damaged one is first copied to "players/index.damaged". Without save files: no profiles.
+  // A readable index gets back every readable save it does not list (told the same way).
   void cacheData();
   // 0 when the trimmed name is empty or taken (case-insensitively), -1 for a default best-time
   // name, else 1.
@@ -147,8 +153,12 @@ class tPlayerProfiles {
   static std::optional<std::vector<tCachedPlayer>> decodeIndex(std::span<const std::uint8_t> bytes, std::string& why);
 
  private:
-  // The profiles named by the readable save files of "players/", in file-name order.
-  std::vector<tCachedPlayer> profilesInSaveFiles() const;
+  // The profiles named by the readable save files of "players/", in file-name order, less those in
+  // `skipped`.
+  std::vector<tCachedPlayer> profilesInSaveFiles(const std::set<std::string>& skipped = {}) const;
+  // Adds to `list` every readable save of "players/" that it does not name, tells the player and
+  // writes the index.
+  void addUnlistedSaves();
   // Writes a file of "players/" (made when missing); false, with a message on the standard error
   // stream, when it cannot be written.
   bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -425,6 +426,60 @@ TEST_F(PlayerProfiles, ARefusedIndexIsKeptAsideAndReportedOnce) {
   EXPECT_EQ(printed.find("refused", first + 1), std::string::npos) << printed;
   ASSERT_TRUE(profiles.addPlayer("Ann"));
   EXPECT_EQ(readBytes(players() + "index.damaged"), damaged);
+}
+
+// A crash while the index is written can leave it cut where a record ends: it still reads, but the
+// players after the cut would vanish from the list while their saves stay on disk. Cut at every
+// record boundary, each start lists all three again and says the list was made again.
+TEST_F(PlayerProfiles, AnIndexCutAtARecordBoundaryGetsBackEveryPlayerWithASave) {
+  {
+    tPlayerProfiles profiles(folder.str(), stats);
+    for (const char* name : {"Ann", "Bo", "Cy"}) ASSERT_TRUE(profiles.addPlayer(name));
+  }
+  const std::vector<std::uint8_t> whole = readBytes(players() + "index");
+  std::vector<std::size_t> boundaries{0};
+  for (std::size_t at = 0, field = 0; at < whole.size(); ++field) {
+    at += 4 + (whole[at] | whole[at + 1] << 8 | whole[at + 2] << 16 | whole[at + 3] << 24);
+    if (field % 2 == 1) boundaries.push_back(at);
+  }
+  ASSERT_EQ(boundaries.size(), 4u);
+  ASSERT_EQ(boundaries.back(), whole.size());
+  const auto sortedNames = [](const std::vector<tCachedPlayer>& list) {
+    std::vector<std::string> names;
+    for (const tCachedPlayer& entry : list) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (std::size_t cut : boundaries) {
+    SCOPED_TRACE(cut);
+    writeBytes(players() + "index", std::vector<std::uint8_t>(whole.begin(), whole.begin() + cut));
+    clearNotices();
+    tPlayerProfiles profiles(folder.str(), stats);
+    profiles.cacheData();  // start-up reads it again
+    EXPECT_EQ(sortedNames(profiles.list), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
+    const std::optional<tNotice> notice = takeNotice();
+    EXPECT_EQ(notice.has_value(), cut != whole.size());
+    if (notice) {
+      EXPECT_EQ(notice->header, "Players Recovered");
+    }
+    EXPECT_FALSE(noticeWaiting());
+    // The index on disk lists them all again.
+    EXPECT_EQ(sortedNames(tPlayerProfiles(folder.str(), stats).list), sortedNames(profiles.list));
+  }
+}
+
+// Temporary files of interrupted saves are the game's to remove at start; nothing else is.
+TEST_F(PlayerProfiles, LeftoverTemporaryFilesOfTheGamesOwnFilesAreRemoved) {
+  const std::vector<std::string> removed = {".display.bin.tmp-12-0", ".hiscores.bin.tmp-3-44", "players/.index.tmp-7-1",
+                                            "players/." + kAnnFile + ".tmp-99-3"};
+  const std::vector<std::string> kept = {
+      ".notes.txt.tmp-1-2",     "players/.index.tmp-7", "players/.index.tmp-x-1", "players/index.tmp-1-1",
+      "players/.index.old-1-1", "players/" + kAnnFile,  "players/.ABC.tmp-1-1",   "display.bin"};
+  for (const std::string& name : removed) writeBytes(folder.str() + name, {1});
+  for (const std::string& name : kept) writeBytes(folder.str() + name, {1});
+  removeLeftoverTemporaryFiles(folder.str());
+  for (const std::string& name : removed) EXPECT_FALSE(std::filesystem::exists(folder.str() + name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.str() + name)) << name;
 }
 
 TEST_F(PlayerProfiles, ChecksNewNames) {

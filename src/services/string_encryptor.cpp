@@ -81,8 +81,24 @@ std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std
   return bytes;
 }
 
+namespace {
+
+std::string& savingOffReason() {
+  static std::string why;
+  return why;
+}
+
+}  // namespace
+
 bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes) {
+  if (savingOff()) return false;
   return platform::writeFileAtomically(path, bytes);
 }
+
+void setSavingOff(std::string why) { savingOffReason() = std::move(why); }
+
+bool savingOff() { return !savingOffReason().empty(); }
+
+const std::string& whySavingOff() { return savingOffReason(); }
 
 }  // namespace app

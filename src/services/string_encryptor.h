@@ -58,7 +58,15 @@ std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int
 
 // Every settings, index, save and best-time file is written through this: the whole content at
 // once, atomically (platform::writeFileAtomically), so an interrupted save keeps the old file.
+// While saving is off it writes nothing and returns false.
 bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes);
+
+// Saving off for the rest of the run: the data folder cannot be locked (another copy could be
+// using it) or cannot be written to. The player was told once, with `why`, at start-up; the
+// savers then stay quiet about each write that does not happen. "" turns saving back on.
+void setSavingOff(std::string why);
+bool savingOff();
+const std::string& whySavingOff();
 
 // Reads such a file whole when it is a regular file of at most `maxBytes` (the largest its format
 // can be); a larger one is refused before anything is read. Nothing, with `why` set, otherwise;

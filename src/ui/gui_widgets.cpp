@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
 #include "ui/drawn_record.h"
+#include "ui/text_cutter.h"
 
 namespace ui {
 namespace {
@@ -183,18 +184,35 @@ void tGUITextBox::Draw(float m, const platform::ImagePtr& picture) const {
     drawMiddle(picture, x, y, width, 1);
   }
   platform::setBlendMode(BlendMode::Light);
-  switch (justify) {
-    case 1:
-      drawText(text, x + width * scale / 2, y, 0.4f * scale, 1);
-      break;
-    case 2:
-      drawText(text, x + width * scale, y, 0.4f * scale, 2);
-      break;
-    default:
-      drawText(text, x, y, 0.4f * scale, 0);
-      break;
+  const float textScale = 0.4f * scale;
+  const float anchor = justify == 1 ? x + width * scale / 2 : justify == 2 ? x + width * scale : x;
+  if (showTextOnly == 0) {
+    drawText(text, anchor, y, textScale, justify == 1 || justify == 2 ? justify : 0);
+  } else {
+    // A message (a file name and a reason in it) wraps inside the screen, its lines centred on y.
+    const std::vector<tTextLine> lines =
+        tTextCutter::chopTextInside(text, static_cast<int>(textLineRoom(anchor)), textScale, gothFont);
+    const float step = static_cast<float>(gothFont.blockSize) * textScale;
+    float lineY = y - step * static_cast<float>(lines.size() - 1) / 2;
+    for (const tTextLine& line : lines) {
+      drawText(line.txt, anchor, lineY, textScale, justify == 1 || justify == 2 ? justify : 0);
+      lineY += step;
+    }
   }
   endHolder();
+}
+
+float tGUITextBox::textLineRoom(float anchor) const {
+  constexpr float kMargin = 20;
+  constexpr float kWidest = 560;  // a centred message: no wider than a page's header
+  switch (justify) {
+    case 1:
+      return std::min(kWidest, 2 * (std::min(anchor, 800 - anchor) - kMargin));
+    case 2:
+      return anchor - kMargin;
+    default:
+      return 800 - kMargin - anchor;
+  }
 }
 
 void tGUIHeader::draw(float m, const platform::ImagePtr& picture) const {

@@ -99,7 +99,10 @@ class tGUITextBox {
   std::uint8_t showTextOnly = 0;
   int justify = 0;  // 0 left, 1 centre, 2 right
 
+  // A text-only box wraps its text to stay inside the screen (textLineRoom), however long.
   void Draw(float m, const platform::ImagePtr& picture) const;
+  // How wide a line drawn from `anchor` (its left end, centre or right end, as justified) may be.
+  float textLineRoom(float anchor) const;
 };
 
 class tGUIHeader {

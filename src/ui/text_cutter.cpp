@@ -1,5 +1,6 @@
 #include "ui/text_cutter.h"
 
+#include <cstdint>
 #include <deque>
 
 #include "ui/bitmap_font.h"
@@ -58,6 +59,42 @@ std::vector<tTextLine> tTextCutter::chopText(std::string_view text, int maxWidth
     }
     current.txt += ' ';
     current.Width += spaceWidth;
+  }
+  return lines;
+}
+
+std::vector<tTextLine> tTextCutter::chopTextInside(std::string_view text, int maxWidth, float scale,
+                                                   const BitmapFont& font) {
+  std::vector<tTextLine> wrapped = chopText(text, maxWidth, scale, font);
+  const auto max = static_cast<float>(maxWidth);
+  if (maxWidth <= 0) return wrapped;
+  const auto widthOf = [&](char c) {
+    const std::uint8_t code = static_cast<std::uint8_t>(c);
+    return code == '%' || !font.hasGlyph(code) ? 0.0f
+                                               : static_cast<float>(font.glyph(code)->width) * scale * font.Spacing;
+  };
+  std::vector<tTextLine> lines;
+  for (tTextLine& line : wrapped) {
+    if (line.Width < max) {
+      lines.push_back(std::move(line));
+      continue;
+    }
+    // A word alone on its line, wider than the line: cut where the pieces fit.
+    std::string_view rest = line.txt;
+    while (!rest.empty()) {
+      std::size_t end = 0;
+      float width = 0;
+      std::size_t afterSlash = 0;
+      float widthAtSlash = 0;
+      while (end < rest.size() && (end == 0 || width + widthOf(rest[end]) < max)) {
+        width += widthOf(rest[end]);
+        ++end;
+        if (rest[end - 1] == '/' && end < rest.size()) afterSlash = end, widthAtSlash = width;
+      }
+      if (end < rest.size() && afterSlash > 0) end = afterSlash, width = widthAtSlash;
+      lines.push_back({std::string(rest.substr(0, end)), width});
+      rest.remove_prefix(end);
+    }
   }
   return lines;
 }

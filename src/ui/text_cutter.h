@@ -28,6 +28,11 @@ class tTextCutter {
  public:
   static std::vector<tTextLine> chopText(std::string_view text, int maxWidth, float scale);
   static std::vector<tTextLine> chopText(std::string_view text, int maxWidth, float scale, const BitmapFont& font);
+  // chopText, then each word that fits on no line (a long file name) broken into pieces that do,
+  // after a "/" where one falls in the piece, else between two characters. For text that must stay
+  // inside its box whatever it names. maxWidth <= 0 wraps as chopText does.
+  static std::vector<tTextLine> chopTextInside(std::string_view text, int maxWidth, float scale,
+                                               const BitmapFont& font);
   // Trims characters below code 33 from both ends and takes spaceWidth off the width per character
   // removed.
   static tTextLine& removeSpaces(tTextLine& line, float spaceWidth);

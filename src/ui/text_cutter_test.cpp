@@ -74,6 +74,35 @@ TEST(TextCutter, AWordWiderThanTheWidthStandsAlone) {
   }
 }
 
+// Text that must stay inside its box breaks a word wider than the line (a long file name): after
+// its last "/" that leaves a fitting piece, else where the characters reach the width.
+TEST(TextCutter, InsideItsBoxALongWordIsBrokenIntoPiecesThatFit) {
+  const BitmapFont font = makeFont();
+  struct Case {
+    std::string text;
+    int maxWidth;
+    std::vector<Expected> lines;
+  };
+  const std::vector<Case> cases = {
+      {"ab abcdefghij cd", 30, {{"ab", 10}, {"abcde", 25}, {"fghij", 25}, {"cd", 10}}},
+      {"abcdefghij", 50, {{"abcdefghi", 45}, {"j", 5}}},
+      // The font has no "/" glyph: it takes no width.
+      {"see ab/cd/efghij/k now", 40, {{"see", 15}, {"ab/cd/", 20}, {"efghij/k", 35}, {"now", 15}}},
+      {"ab cd", 100, {{"ab cd", 36}}},
+      {"ab cd", 0, {{"ab", 10}, {"cd", 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " / " + std::to_string(c.maxWidth));
+    const std::vector<tTextLine> lines = tTextCutter::chopTextInside(c.text, c.maxWidth, 1, font);
+    expectLines(lines, c.lines);
+    for (const tTextLine& line : lines) {
+      if (c.maxWidth > 0) {
+        EXPECT_LT(line.Width, static_cast<float>(c.maxWidth)) << line.txt;
+      }
+    }
+  }
+}
+
 TEST(TextCutter, RemoveSpacesCorrectsTheWidth) {
   tTextLine line{" \t ab \n", 100};
   tTextCutter::removeSpaces(line, 4);

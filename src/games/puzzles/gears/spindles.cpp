@@ -76,6 +76,10 @@ tGearsSection readGearsSection(const std::vector<std::string>& lines, std::strin
   }
   if (section.spindles.size() < 2) {
     sections.fail(custom.openLine, "[CUSTOM]", "the [CUSTOM] section gives fewer than two spindles");
+  } else if (section.spindles.size() > kMostSpindles) {
+    sections.fail(custom.openLine, "[CUSTOM]",
+                  "the [CUSTOM] section gives " + std::to_string(section.spindles.size()) + " spindles; at most " +
+                      std::to_string(kMostSpindles) + " can be played at full frame rate");
   } else if (section.spindles.front().cog == 0 || section.spindles.back().cog == 0) {
     sections.fail(custom.openLine, "[CUSTOM]", "the first and the last spindle must carry a cog");
   }

@@ -49,6 +49,10 @@ inline constexpr tCogSize kCogSizes[5] = {{50, 124}, {40, 101}, {30, 77}, {20, 5
 // The speed factor of a cog of the size: 50 / teeth, in single precision as the board keeps it.
 double cogMultiplier(int sizeIndex);
 
+// The most spindles a level may give: more cannot be stepped and drawn at full frame rate (see
+// docs/performance.md, "Counts bounded for the frame rate").
+inline constexpr std::size_t kMostSpindles = 48;
+
 // One spindle line of a level's gears section.
 struct tSpindleLine {
   int x = 0, y = 0, cog = 0;  // cog: 0 empty, 1..5 the five sizes
@@ -56,7 +60,8 @@ struct tSpindleLine {
 // The spindles of a level file's [CUSTOM] section ("x,y:cog" a line; spaces ignored; "'" starts a
 // comment). Throws level::tLevelFileError naming `file` and the line when the section is missing, a
 // line is not of that form, a cog is outside 0..5, a spindle lies outside the screen, or fewer than
-// two spindles are given. A section without its closing line ends at the end of the file.
+// two or more than kMostSpindles spindles are given. A section without its closing line ends at the
+// end of the file.
 struct tGearsSection {
   std::vector<tSpindleLine> spindles;
 };

@@ -70,6 +70,17 @@ TEST(GearsSection, RefusesWhatCannotBePlayed) {
   } catch (const level::tLevelFileError& e) {
     EXPECT_EQ(std::string(e.what()), "leveldata/level3.bin: no [CUSTOM] section of spindles");
   }
+
+  // The most spindles the frame rate allows, and one more.
+  std::vector<std::string> most(kMostSpindles, "400,300:1");
+  most[1] = "400,300:0";
+  EXPECT_EQ(refusal(most), "");
+  most.push_back("400,300:1");
+  EXPECT_NE(
+      refusal(most).find("the [CUSTOM] section gives " + std::to_string(kMostSpindles + 1) + " spindles; at most " +
+                         std::to_string(kMostSpindles) + " can be played at full frame rate"),
+      std::string::npos)
+      << refusal(most);
 }
 
 // Records what the board asks of its screen.

@@ -64,6 +64,11 @@ tPairsLayout readPairsLayout(const std::vector<std::string>& lines, std::string_
     if (x < 0 || x > 800 || y < 0 || y > 600)
       sections.fail(text.number, "[CUSTOM]", quoted + " places a tile outside the 800 x 600 screen");
     layout.tiles.push_back({x, y});
+    if (layout.tiles.size() > kMostPairsTiles) {
+      sections.fail(text.number, "[CUSTOM]",
+                    quoted + " places tile " + std::to_string(layout.tiles.size()) + "; at most " +
+                        std::to_string(kMostPairsTiles) + " can be played at full frame rate");
+    }
   }
   sections.require("CUSTOM");
   return layout;

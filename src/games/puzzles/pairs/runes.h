@@ -44,10 +44,13 @@ struct tPairsLayout {
   };
   std::vector<Position> tiles;
 };
+// The most tiles a level may place: more cannot be stepped and drawn at full frame rate (see
+// docs/performance.md, "Counts bounded for the frame rate").
+inline constexpr std::size_t kMostPairsTiles = 160;
 // Reads the section from the level file's lines: after a "[CUSTOM]" line, one "x,y" line per tile
 // (spaces removed, empty lines skipped, ":" and what follows ignored) up to "[/CUSTOM]". A missing
-// section, a line that is not two whole numbers, a tile outside the 800 x 600 screen or a missing
-// end line throws level::tLevelFileError naming `file` and the line.
+// section, a line that is not two whole numbers, a tile outside the 800 x 600 screen, more than
+// kMostPairsTiles tiles or a missing end line throws level::tLevelFileError naming `file` and the line.
 tPairsLayout readPairsLayout(const std::vector<std::string>& lines, std::string_view file);
 
 // The symbols dealt to `tiles` tiles from `numRunes` different ones: a start symbol and a step

@@ -105,6 +105,22 @@ TEST(RunePairsLayout, DamagedSectionsAreRefusedWithTheReason) {
       EXPECT_EQ(e.key(), "[CUSTOM]");
     }
   }
+  // The most tiles the frame rate allows, and one more.
+  std::vector<std::string> most{"[CUSTOM]"};
+  most.insert(most.end(), kMostPairsTiles, "400,300");
+  most.push_back("[/CUSTOM]");
+  EXPECT_EQ(readPairsLayout(most, "leveldata/level8.bin").tiles.size(), kMostPairsTiles);
+  most.insert(most.end() - 1, "400,300");
+  try {
+    readPairsLayout(most, "leveldata/level8.bin");
+    ADD_FAILURE() << "one tile past the bound";
+  } catch (const level::tLevelFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("line " + std::to_string(kMostPairsTiles + 2) + ": \"400,300\" places tile " +
+                                         std::to_string(kMostPairsTiles + 1) + "; at most " +
+                                         std::to_string(kMostPairsTiles) + " can be played at full frame rate"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(RunePairsLayout, LevelValuesThatCannotBePlayedAreRefused) {

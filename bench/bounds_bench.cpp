@@ -1,0 +1,163 @@
+// The counts a level file gives that are bounded for the frame rate: gear spindles and rune-pair
+// tiles. Each kind's level screen starts through the real level start (headless, the software
+// renderer) and its board is then made with the count asked for, at its costliest: on the gears
+// board every spindle but one carries the largest cog; the pairs tiles are at the largest
+// RUNESIZE. The pointer sweeps the board every step (hover glows, hit tests). One logic step plus
+// one drawn frame as a share of the 16.7 ms frame, this thread's CPU time, as in the other level
+// benchmarks.
+//
+// BM_GearsSpindles/<count> and BM_PairsTiles/<count> measure; BM_GearsAtTheBound and
+// BM_PairsAtTheBound run the bound the loaders allow (gears::kMostSpindles,
+// games::kMostPairsTiles) and fail (SkipWithError) when the 95th percentile is above the 15 %
+// target. Run pinned to one core, on a quiet machine:
+//
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|AtTheBound'
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "level_run.h"
+#include "games/puzzles/gears/gears_game.h"
+#include "games/puzzles/gears/spindles.h"
+#include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/pairs/runes.h"
+#include "level/level_parameters.h"
+#include "platform/input.h"
+
+namespace {
+
+using bench::cpuMs;
+
+constexpr int kWarmUpFrames = 30;
+constexpr int kMeasuredFrames = 240;
+constexpr double kTargetPct = 15;
+
+// `count` places in rows and columns over the 800 x 600 screen, a margin of 20 around.
+std::vector<std::pair<int, int>> gridPlaces(int count) {
+  const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 760.0 / 560.0))));
+  const int rows = (count + columns - 1) / columns;
+  std::vector<std::pair<int, int>> places;
+  for (int i = 0; i < count; ++i) {
+    const int column = i % columns, row = i / columns;
+    places.emplace_back(20 + 760 * column / std::max(1, columns - 1), 20 + 560 * row / std::max(1, rows - 1));
+  }
+  return places;
+}
+
+// The frame timing of a level screen, with the pointer sweeping the screen every step.
+template <typename Level>
+class Timed : public Level {
+ public:
+  explicit Timed(int count) : count_(count) {}
+  double logicMs = 0, drawMs = 0;
+  std::vector<double> frameMs;
+
+  void stepStarting() override {
+    const int at = steps_++;
+    platform::moveMousePointer(40 + (at * 37) % 720, 40 + (at * 23) % 520);
+    stepStart_ = cpuMs();
+  }
+  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
+  void frameStarting() override { drawStart_ = cpuMs(); }
+  void frameDone() override {
+    const double start = drawStart_;
+    platform::flushDrawing();
+    const double draw = cpuMs() - start;
+    if (++frames_ > kWarmUpFrames) {
+      logicMs += stepMs_;
+      drawMs += draw;
+      frameMs.push_back(stepMs_ + draw);
+    }
+    stepMs_ = 0;
+  }
+  bool loopDone() const override { return frames_ >= kWarmUpFrames + kMeasuredFrames || Level::loopDone(); }
+
+ protected:
+  int count_;
+
+ private:
+  int steps_ = 0, frames_ = 0;
+  double stepMs_ = 0, stepStart_ = 0, drawStart_ = 0;
+};
+
+class CrowdedGears : public Timed<games::tGearsGame> {
+ public:
+  using Timed::Timed;
+  void buildLevel() override {
+    games::tGearsGame::buildLevel();
+    gears::tGearsSection section;
+    for (const auto& [x, y] : gridPlaces(count_)) section.spindles.push_back({x, y, 1});
+    section.spindles[section.spindles.size() / 2].cog = 0;  // one empty spindle: a cog can move
+    cogs.build(section);
+    cogs.shuffle();
+    refreshCollisionLayer();
+  }
+};
+
+class CrowdedPairs : public Timed<games::tPairsGame> {
+ public:
+  using Timed::Timed;
+  void buildLevel() override {
+    games::tPairsGame::buildLevel();
+    runes->list.clear();
+    for (const auto& [x, y] : gridPlaces(count_)) runes->add(x, y, 2.0f);
+    level::levelParameters->pairs.runeSize = 2.0f;
+    runes->populate(level::levelParameters->pairs.numRunes);
+    runes->refreshCollisionLayer(true);
+  }
+};
+
+template <typename Screen>
+void runCrowded(benchmark::State& state, app::ScreenKind kind, int levelNumber, int count, bool check) {
+  for (auto _ : state) {
+    bench::LevelFactory<Screen> factory(kind, std::make_shared<Screen>(count));
+    bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
+    const Screen& s = *factory.level;
+    bench::reportFrameShares(state, s.logicMs, s.drawMs, s.frameMs);
+    state.counters["count"] = count;
+    const double p95 = bench::percentile(s.frameMs, 0.95) / bench::kFrameMs * 100;
+    if (check && p95 > kTargetPct) {
+      state.SkipWithError(("the 95th percentile frame is " + std::to_string(p95) + " % of the frame at the bound of " +
+                           std::to_string(count) + ", above the " + std::to_string(kTargetPct) + " % target")
+                              .c_str());
+    }
+  }
+}
+
+void BM_GearsSpindles(benchmark::State& state) {
+  runCrowded<CrowdedGears>(state, app::ScreenKind::GearsGame, 3, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(BM_GearsSpindles)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(3002)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GearsAtTheBound(benchmark::State& state) {
+  runCrowded<CrowdedGears>(state, app::ScreenKind::GearsGame, 3, static_cast<int>(gears::kMostSpindles), true);
+}
+BENCHMARK(BM_GearsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PairsTiles(benchmark::State& state) {
+  runCrowded<CrowdedPairs>(state, app::ScreenKind::Pairs, 71, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(BM_PairsTiles)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PairsAtTheBound(benchmark::State& state) {
+  runCrowded<CrowdedPairs>(state, app::ScreenKind::Pairs, 71, static_cast<int>(games::kMostPairsTiles), true);
+}
+BENCHMARK(BM_PairsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
