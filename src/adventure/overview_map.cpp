@@ -43,8 +43,7 @@ constexpr int kMapLayers = games::LAYER_PLAY | games::LAYER_INVENTORY | games::L
 
 // The first tag of `layer` under the pointer, or -1.
 int tagUnderPointer(std::uint32_t layer) {
-  const auto tags = platform::probeRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                                        static_cast<float>(platform::truncateToInt(platform::mouseY())), layer);
+  const auto tags = platform::probePointer(layer);
   return tags.empty() ? -1 : tags.front();
 }
 

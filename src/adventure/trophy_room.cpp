@@ -131,9 +131,7 @@ void tTrophyMouseHandler::Update(tTrophyRoom& room) {
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(1);
   platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                                          static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2,
-                                          games::LAYER_PLAY, 0);
+  const auto tags = platform::probePointer(games::LAYER_PLAY);
   level::tCasualLevelCache* cards = cache();
   mouseOver = nullptr;
   if (!tags.empty() && cards) {

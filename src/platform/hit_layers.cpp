@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/display.h"
+#include "platform/input.h"
 
 namespace platform {
 namespace {
@@ -128,6 +129,10 @@ std::vector<HitTag> probeRect(float x, float y, std::uint32_t testMask, float si
   Shape s;
   s.box = {x, y, x + size, y + size};
   return testAndRegister(std::move(s), testMask, 0, 0);
+}
+
+std::vector<HitTag> probePointer(std::uint32_t testMask) {
+  return probeRect(std::trunc(mouseX()), std::trunc(mouseY()), testMask);
 }
 
 std::vector<HitTag> hitTestImage(const ImagePtr& image, float x, float y, int frame, std::uint32_t testMask,

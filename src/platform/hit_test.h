@@ -22,6 +22,8 @@ std::vector<HitTag> hitTestRect(float x, float y, float width, float height, std
 // What lies in the `testMask` layers under a `size` x `size` square with its corner at (x, y), in
 // screen units whatever the draw state: the pointer's probe. Registers nothing.
 std::vector<HitTag> probeRect(float x, float y, std::uint32_t testMask, float size = 2);
+// probeRect at the pointer, its position cut to whole units.
+std::vector<HitTag> probePointer(std::uint32_t testMask);
 
 // A frame of an image placed as drawImage would place it (handle, draw scale and rotation); it
 // covers the pixels whose alpha is 128 or more. A none image or a frame out of range tests and

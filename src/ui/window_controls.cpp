@@ -34,8 +34,7 @@ void tGUI_Maximize::refreshCollisionLayer() {
 }
 
 void tGUI_Maximize::update(tGUI& gui) {
-  const std::vector<platform::HitTag> hits =
-      platform::probeRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), LAYER);
+  const std::vector<platform::HitTag> hits = platform::probePointer(LAYER);
   maximizeAlpha = 0.6f;
   closeAlpha = 0.6f;
   if (hits.empty()) return;

@@ -188,8 +188,7 @@ bool tCurseGame::tCurseMouseHandler::isInsideBorder(const tCurseGame& game) cons
 void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
   const float px = static_cast<float>(platform::truncateToInt(platform::mouseX()));
   const float py = static_cast<float>(platform::truncateToInt(platform::mouseY()));
-  platform::setDrawScale(1, 1);
-  const std::vector<platform::HitTag> tags = platform::hitTestRect(px, py, 2, 2, LAYER_PLAY, 0);
+  const std::vector<platform::HitTag> tags = platform::probeRect(px, py, LAYER_PLAY);
   mouseOver = tags.empty() ? -1 : tags.front();
   tWands& wands = *game.spellsRemaining;
   level::tCandleTimer& candle = *level::candleTimer;

@@ -200,10 +200,7 @@ void tGearsGame::refreshCollisionLayer() {
 }
 
 SpindlePtr tGearsGame::spindleUnderPointer() const {
-  platform::setDrawScale(1, 1);
-  const auto hits =
-      platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                            static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, LAYER_PLAY, 0);
+  const auto hits = platform::probePointer(LAYER_PLAY);
   if (hits.empty() || hits.front() < 0 || static_cast<std::size_t>(hits.front()) >= cogs.list.size()) return nullptr;
   return cogs.list[static_cast<std::size_t>(hits.front())];
 }

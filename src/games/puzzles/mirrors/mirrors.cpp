@@ -190,8 +190,7 @@ void tMirrors::refreshHitLayers() { refreshCollisionLayer(playing()); }
 void tMirrors::tMirrorMouseHandler::update() {
   const float px = static_cast<float>(platform::truncateToInt(platform::mouseX()));
   const float py = static_cast<float>(platform::truncateToInt(platform::mouseY()));
-  platform::setDrawScale(1, 1);
-  const std::vector<platform::HitTag> tags = platform::hitTestRect(px, py, 2, 2, LAYER_PLAY, 0);
+  const std::vector<platform::HitTag> tags = platform::probeRect(px, py, LAYER_PLAY);
   mouseOver = tags.empty() ? -1 : tags.front() - 1;
 }
 

@@ -108,10 +108,7 @@ void tPairsGame::refreshHitLayers() { runes->refreshCollisionLayer(playing()); }
 
 void tPairsGame::tPairsMouseHandler::update(tPairsGame& game) {
   tRunes& runes = *game.runes;
-  platform::setDrawScale(1, 1);  // the probe is 2 x 2 whatever was drawn last
-  const std::vector<platform::HitTag> tags =
-      platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                            static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, LAYER_PLAY, 0);
+  const std::vector<platform::HitTag> tags = platform::probePointer(LAYER_PLAY);
   mouseOver = tags.empty() ? -1 : runes.tileOfTag(tags.front());
   if (mouseOver < 0 || !ui::gui().leftClicked()) return;
   level::tCandleTimer* candle = level::candleTimer.get();

@@ -120,8 +120,7 @@ void tTubes::updateKind(int part) {
 }
 
 void tTubes::updateMouse() {
-  const auto tags =
-      platform::probeRect(std::trunc(platform::mouseX()), std::trunc(platform::mouseY()), games::LAYER_PLAY);
+  const auto tags = platform::probePointer(games::LAYER_PLAY);
   mouse.mouseOver = tags.empty() ? nullptr : world.grid.pieceOfTag(tags.front());
   const int now = app::frameTimer().ticks();
   if (leftClicked()) mouse.lastClickTime = now;

@@ -142,10 +142,7 @@ void tZodiacTiles::addSparks(float x, float y, float radius, int count, float mi
 }
 
 void tZodiacTiles::updateMouse() {
-  platform::setDrawScale(1, 1);
-  const std::vector<platform::HitTag> tags =
-      platform::hitTestRect(static_cast<float>(platform::truncateToInt(platform::mouseX())),
-                            static_cast<float>(platform::truncateToInt(platform::mouseY())), 2, 2, LAYER_PLAY, 0);
+  const std::vector<platform::HitTag> tags = platform::probePointer(LAYER_PLAY);
   mouseOver = nullptr;
   if (!tags.empty() && tags.front() >= 1 && tags.front() <= static_cast<int>(grid.List.size())) {
     mouseOver = &grid.List[static_cast<std::size_t>(tags.front() - 1)];
