@@ -125,11 +125,15 @@ void tLevelFrame::setUpCommon() {
   const int levelNumber = app::gameStats.levelNumber;
   audio::tAudio::clearHandlerList();
   ui::loader().loaderStart();
+  // A section read before the parameters is refused after their checks, whose messages say more
+  // (a missing file, a level not in the table).
+  std::string loadProblem = kind.loadsBeforeParameters ? Load(levelNumber) : std::string();
   level::levelParameters = level::tLevelParameters::Create(levelNumber);
   const level::tLevelParameters& p = *level::levelParameters;
   if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) return refuseLevel(problem);
   if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(p.located(problem));
-  if (std::string problem = Load(levelNumber); !problem.empty()) return refuseLevel(problem);
+  if (!kind.loadsBeforeParameters) loadProblem = Load(levelNumber);
+  if (!loadProblem.empty()) return refuseLevel(loadProblem);
   // The archives are read as the level is built; one that cannot be read sends the player back now.
   for (std::string_view archive :
        {std::string_view("fx/infoscroll.fx"), kind.effectArchives[0], kind.effectArchives[1]}) {
@@ -416,12 +420,14 @@ void tLevelFrame::retry() {
   if (dataStore) {
     if (const auto store = dataStore->store()) store->Reset();
   }
-  // The common steps; a store may already have done some of them, and each is safe to repeat.
-  audio::musicHandler->start(0.01f, 1);
+  // The common steps; a store may already have done some of them, and each is safe to repeat. A
+  // time-trial retry keeps the music playing and saves nothing.
+  const bool timeTrial = app::globals().gameMode == app::GAMEMODE_CASUAL;
+  if (!timeTrial) audio::musicHandler->start(0.01f, 1);
   infoScroll->stopStinger();
   if (kind.candle) level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
   if (infoScroll->scroll) infoScroll->scroll->displayDuration = -1;
-  if (app::currentPlayer && app::globals().gameMode != app::GAMEMODE_CASUAL) {
+  if (app::currentPlayer && !timeTrial) {
     app::currentPlayer->hasSavedGame = 1;
     if (app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
   }

@@ -137,6 +137,8 @@ struct LevelKind {
   std::array<std::string_view, 2> effectArchives;
   StepRow step;  // one logic step
   DrawRow draw;  // one frame, back to front
+  // Load reads the kind's section before the level parameters are made (it needs none of them).
+  bool loadsBeforeParameters = false;
 };
 
 // clang-format off
@@ -215,7 +217,9 @@ inline constexpr StepRow kMirrorsStep{Pauser, WeatherSound, Pointer, Gui, Music,
                                       Kind,  // the gauge
                                       Help};
 inline constexpr StepRow kAmuletsStep{Pauser, Pointer, Music, Weather, WeatherSound, Gui, PausedEnd, ParseGui,
-                                      Kind,  // nodes, gems, pointer, sequence
+                                      Kind,  // nodes, gems, their particles
+                                      Kind,  // the particles take the background's alpha
+                                      Kind,  // pointer, shelf, sequence
                                       ScreenFader, BackgroundFader,
                                       Kind,  // particles, the key's turn
                                       EndOfGame, Help};
@@ -241,8 +245,8 @@ inline constexpr DrawRow kTubesDraw{Background,
 inline constexpr DrawRow kGearsDraw{Background,
                                     KindUnpaused,  // the board
                                     Weather, Border, Candle, Hud, TimerDisplay,
-                                    Kind,          // the win animation
-                                    KindUnpaused,  // the held cog
+                                    Kind,  // the win animation
+                                    Kind,  // the held cog
                                     Scroll, HelpBubble, HelpBoxes, PauseBackdrop, Page, WindowBox, ScreenFader, Pointer};
 inline constexpr DrawRow kJigsawDraw{Background,
                                      KindUnpaused,  // the grid
@@ -259,13 +263,13 @@ inline constexpr DrawRow kSolitaireDraw{Background,
                                         KindUnpaused,  // the held peg
                                         WindowBox, ScreenFader, Pointer};
 inline constexpr DrawRow kPairsDraw{Background,
-                                    KindUnpaused,  // the runes
+                                    Kind,  // the runes
                                     Weather, Border, Candle,
                                     Kind,  // the gauge
                                     Hud, TimerDisplay, HelpBoxes, HelpBubble, Scroll, PauseBackdrop, Page, WindowBox,
                                     ScreenFader, Pointer};
 inline constexpr DrawRow kCurseDraw{Background,
-                                    KindUnpaused,  // blobs, arcs, flare
+                                    Kind,  // blobs, arcs, flare
                                     Weather, Border, Candle, Hud, TimerDisplay,
                                     Kind,  // gauge, wands
                                     HelpBoxes, HelpBubble, Scroll, PauseBackdrop, Page, WindowBox, ScreenFader, Pointer};
@@ -297,17 +301,17 @@ inline constexpr std::array<LevelKind, 10> kLevelKinds{{
     {"tTubes", "TUBES", 2, 2, 8, 4, 410, 41, 2003, false, false, false, {"fx/alchemy.fx"}, stage_rows::kTubesStep,
      draw_rows::kTubesDraw},
     {"tGearsGame", "GEARS", 4, 4, 8, 3, 401, 31, 2002, true, true, false, {}, stage_rows::kGearsStep,
-     draw_rows::kGearsDraw},
+     draw_rows::kGearsDraw, true},
     {"tJigsaw", "JIGSAW", 3, 3, 4, 5, 440, 51, 2006, false, true, false, {}, stage_rows::kJigsawStep,
-     draw_rows::kJigsawDraw},
+     draw_rows::kJigsawDraw, true},
     {"tSolitaireGame", "SOLITAIRE", 5, 5, 4, 9, 450, 92, 2007, false, true, false, {}, stage_rows::kSolitaireStep,
      draw_rows::kSolitaireDraw},
     {"tPairsGame", "PAIRS", 6, 6, 4, 6, 420, 61, 2004, true, true, false, {}, stage_rows::kPairsStep,
      draw_rows::kPairsDraw},
     {"tCurseGame", "CURSE", 7, 7, 8, 7, 460, 72, 2008, true, true, false, {"fx/curse.fx"}, stage_rows::kCurseStep,
-     draw_rows::kCurseDraw},
+     draw_rows::kCurseDraw, true},
     {"tZodiacTiles", "ZODIAC", 8, 8, 4, 8, 430, 83, 2005, true, true, false, {}, stage_rows::kZodiacStep,
-     draw_rows::kZodiacDraw},
+     draw_rows::kZodiacDraw, true},
     {"tMirrors", "MIRROR", 9, 9, 6, 10, 470, 101, 2009, true, true, true, {"fx/mirrors.fx"}, stage_rows::kMirrorsStep,
      draw_rows::kMirrorsDraw},
     {"tAmulets", "", 0, 10, 4, 12, 501, 112, 0, true, false, false, {"fx/amulets.fx"}, stage_rows::kAmuletsStep,

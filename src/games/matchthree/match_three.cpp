@@ -360,13 +360,12 @@ void tMatchThree::updateKind(int part) {
       break;
     case 4:
       board.mouse.check(board, pointerInput());
-      if (tip) tip->Update();
       shelf->Update();
-      particleManager->Update();
-      spellcastManager->Update();
       chest->Update();
       chest->coins.Update(*chest);
       chest->updateCounter(app::currentPlayer ? app::currentPlayer->groats : 0);
+      particleManager->Update();
+      spellcastManager->Update();
       break;
     case 5:
       updateBoard();

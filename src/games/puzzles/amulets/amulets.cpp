@@ -202,19 +202,36 @@ bool tAmulets::loopDone() const {
 }
 
 void tAmulets::updateKind(int part) {
-  if (part == 0) {
-    updateAmuletNodeScale();
-    updateGemFaders();
-    updateGemNodes();
-    gemSequence.particleManager->Update();
-    centreEffects->Update();
-    mouse->Update();
-    mouse->checkMouse();
-    amuletList->Update(mouse->mouseover);
-    gemSequence.Update(*this);
-  } else {
-    particleManager->Update();
-    updateCentreAngle();
+  switch (part) {
+    case 0:
+      updateAmuletNodeScale();
+      updateGemFaders();
+      updateGemNodes();
+      gemSequence.particleManager->Update();
+      centreEffects->Update();
+      break;
+    case 1:
+      updateParticleAlpha();
+      break;
+    case 2:
+      mouse->Update();
+      mouse->checkMouse();
+      amuletList->Update(mouse->mouseover);
+      gemSequence.Update(*this);
+      break;
+    default:
+      particleManager->Update();
+      updateCentreAngle();
+      break;
+  }
+}
+
+void tAmulets::updateParticleAlpha() {
+  const float alpha = fader->alpha;
+  for (const auto& m : {particleManager, centreEffects, gemSequence.particleManager}) {
+    for (const auto& effect : m->effects()) {
+      if (effect) effect->SetEffectAlpha(alpha);
+    }
   }
 }
 
@@ -485,10 +502,10 @@ void tAmulets::drawKind(int part) {
     case 0:
       Draw();
       drawNodes();
-      particleManager->DrawParticles(1, alpha);
+      particleManager->DrawParticles(1);
       drawGemNodes();
       drawGems();
-      gemSequence.particleManager->DrawParticles(1, alpha);
+      gemSequence.particleManager->DrawParticles(1);
       break;
     case 1:
       amuletList->Draw();
@@ -505,7 +522,7 @@ void tAmulets::Draw() {
   resetLockDraw(alpha);
   platform::setDrawScale(1, 1);
   platform::drawImage(imgLock, static_cast<float>(xPos), static_cast<float>(yPos), 0);
-  centreEffects->DrawParticles(1, alpha);
+  centreEffects->DrawParticles(1);
   resetLockDraw(alpha);
   platform::setDrawScale(1, 1);
   platform::setDrawRotation(centreAngle);

@@ -143,6 +143,8 @@ class tAmulets : public tLevelFrame, public std::enable_shared_from_this<tAmulet
 
  private:
   void updateCentreAngle();
+  // Every effect of the three managers takes the background fader's alpha.
+  void updateParticleAlpha();
   void updateGemFaders();
   void updateAmuletNodeScale();
   void updateGemNodes();
