@@ -79,13 +79,6 @@ class tLevelErrorScreen : public app::tScreen {
 
 }  // namespace
 
-const LevelKind& levelKind(std::string_view controller) {
-  for (const LevelKind& k : kLevelKinds) {
-    if (k.controller == controller) return k;
-  }
-  return kLevelKinds[0];
-}
-
 std::string checkCommonParameters(const level::tLevelParameters& p, const LevelKind& kind) {
   if (!p.fileFound) return "the level file is missing";
   if (p.general.levelName.empty()) return "the level is not in the level table";
@@ -205,8 +198,8 @@ bool tLevelFrame::loopDone() const { return RETURN_TO_MAP >= END_DONE && !audio:
 
 std::shared_ptr<ui::tScreenFader> tLevelFrame::highlightFader() const { return background->fader; }
 
-bool tLevelFrame::runStep(StepStage stage, int& kindPart) {
-  switch (stage) {
+bool tLevelFrame::runStep(const RowEntry<StepStage>& entry) {
+  switch (entry.stage) {
     case StepStage::Pointer:
       ui::mousePointer().Update();
       break;
@@ -246,7 +239,7 @@ bool tLevelFrame::runStep(StepStage stage, int& kindPart) {
       infoScroll->Update();
       break;
     case StepStage::Kind:
-      updateKind(kindPart++);
+      updateKind(entry.kindStage);
       break;
     case StepStage::LevelDone:
       if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
@@ -263,15 +256,14 @@ bool tLevelFrame::runStep(StepStage stage, int& kindPart) {
 
 void tLevelFrame::updateLogic() {
   stepStarting();
-  int kindPart = 0;
-  for (StepStage stage : kind.step) {
-    if (!runStep(stage, kindPart)) break;
+  for (const RowEntry<StepStage>& stage : kind.step) {
+    if (!runStep(stage)) break;
   }
   stepDone();
 }
 
-void tLevelFrame::runDraw(DrawStage stage, int& kindPart, bool paused) {
-  switch (stage) {
+void tLevelFrame::runDraw(const RowEntry<DrawStage>& layer, bool paused) {
+  switch (layer.stage) {
     case DrawStage::Background:
       background->draw();
       break;
@@ -279,11 +271,10 @@ void tLevelFrame::runDraw(DrawStage stage, int& kindPart, bool paused) {
       if (weather) weather->Draw(true, true);
       break;
     case DrawStage::Kind:
-      drawKind(kindPart++);
+      drawKind(layer.kindStage);
       break;
     case DrawStage::KindUnpaused:
-      if (!paused) drawKind(kindPart);
-      ++kindPart;
+      if (!paused) drawKind(layer.kindStage);
       break;
     case DrawStage::Border:
       border->draw();
@@ -326,9 +317,8 @@ void tLevelFrame::runDraw(DrawStage stage, int& kindPart, bool paused) {
 
 void tLevelFrame::drawScreen() {
   const bool paused = ui::pauser().Paused;
-  int kindPart = 0;
   frameStarting();
-  for (DrawStage stage : kind.draw) runDraw(stage, kindPart, paused);
+  for (const RowEntry<DrawStage>& layer : kind.draw) runDraw(layer, paused);
   frameDone();
 }
 

@@ -1,18 +1,19 @@
 // Every kind's step and frame rows against the order each kind's level screen gives, written out here
-// stage by stage; a row that drifts is named with its kind, its step or frame and the stage.
+// stage by stage; a row that drifts is named with its kind, its step or frame and the stage. Then the
+// row checks every row passes at build time, on broken rows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "games/level_frame.h"
+#include "games/level_kinds.h"
 
 namespace games {
 namespace {
 
-// A stage as the order names it: a frame stage, or one of the kind's own ("Kind", or
-// "KindUnpaused" when it is left out while the pause screen is up) with what it does.
+// A stage as the order names it: a frame stage by its name, or one of the kind's own ("Kind", or
+// "KindUnpaused" when it is left out while the pause screen is up) by what it does.
 struct Stage {
   std::string_view stage;
   std::string_view what = {};
@@ -25,84 +26,6 @@ struct Order {
   std::vector<Stage> step;
   std::vector<Stage> draw;
 };
-
-std::string_view nameOf(StepStage s) {
-  switch (s) {
-    case StepStage::Pointer:
-      return "Pointer";
-    case StepStage::Music:
-      return "Music";
-    case StepStage::Pauser:
-      return "Pauser";
-    case StepStage::Gui:
-      return "Gui";
-    case StepStage::WeatherSound:
-      return "WeatherSound";
-    case StepStage::PausedEnd:
-      return "PausedEnd";
-    case StepStage::ParseGui:
-      return "ParseGui";
-    case StepStage::ScreenFader:
-      return "ScreenFader";
-    case StepStage::BackgroundFader:
-      return "BackgroundFader";
-    case StepStage::Candle:
-      return "Candle";
-    case StepStage::TimerDisplay:
-      return "TimerDisplay";
-    case StepStage::Weather:
-      return "Weather";
-    case StepStage::Scroll:
-      return "Scroll";
-    case StepStage::Kind:
-      return "Kind";
-    case StepStage::LevelDone:
-      return "LevelDone";
-    case StepStage::EndOfGame:
-      return "EndOfGame";
-    case StepStage::Help:
-      return "Help";
-  }
-  return "?";
-}
-
-std::string_view nameOf(DrawStage s) {
-  switch (s) {
-    case DrawStage::Background:
-      return "Background";
-    case DrawStage::Weather:
-      return "Weather";
-    case DrawStage::Kind:
-      return "Kind";
-    case DrawStage::KindUnpaused:
-      return "KindUnpaused";
-    case DrawStage::Border:
-      return "Border";
-    case DrawStage::Candle:
-      return "Candle";
-    case DrawStage::Hud:
-      return "Hud";
-    case DrawStage::TimerDisplay:
-      return "TimerDisplay";
-    case DrawStage::HelpBoxes:
-      return "HelpBoxes";
-    case DrawStage::HelpBubble:
-      return "HelpBubble";
-    case DrawStage::Scroll:
-      return "Scroll";
-    case DrawStage::PauseBackdrop:
-      return "PauseBackdrop";
-    case DrawStage::Page:
-      return "Page";
-    case DrawStage::WindowBox:
-      return "WindowBox";
-    case DrawStage::ScreenFader:
-      return "ScreenFader";
-    case DrawStage::Pointer:
-      return "Pointer";
-  }
-  return "?";
-}
 
 // The orders of the kinds' level screens.
 const std::vector<Order>& orders() {
@@ -117,13 +40,14 @@ const std::vector<Order>& orders() {
         K("shaker, board fader"),
         {"BackgroundFader"},
         {"Weather"},
-        K("swapped tiles, spells (the hint stars first), spell icons"),
+        K("swapped tiles, spells, spell icons"),
         {"Candle"},
         K("time-trial clock, last move time"),
         {"TimerDisplay"},
         K("fill, cells, highlight, texts, dead tiles, block pieces, lens flare"),
         {"Scroll"},
-        K("pointer, shelf, chest, coins, counter, then the two particle managers"),
+        K("pointer, shelf, chest, coins, counter"),
+        K("the two particle managers"),
         {"LevelDone"},
         K("board, best-time texts"),
         {"EndOfGame"},
@@ -429,35 +353,160 @@ const std::vector<Order>& orders() {
 
 template <class Row>
 void expectRow(std::string_view controller, std::string_view what, const Row& row, const std::vector<Stage>& order) {
+  auto said = [](const Stage& s) {
+    return s.what.empty() ? std::string(s.stage) : std::string(s.stage) + " (" + std::string(s.what) + ")";
+  };
   std::size_t i = 0;
-  for (auto stage : row) {
-    const std::string_view have = nameOf(stage);
+  for (const auto& entry : row) {
+    const Stage have{frameStageName(entry.stage), entry.isKind() ? entry.name() : std::string_view()};
     if (i >= order.size()) {
-      ADD_FAILURE() << controller << " " << what << ", stage " << i << ": the row has " << have
+      ADD_FAILURE() << controller << " " << what << ", stage " << i << ": the row has " << said(have)
                     << " past the end of the order";
-    } else if (have != order[i].stage) {
-      ADD_FAILURE() << controller << " " << what << ", stage " << i << ": the row has " << have
-                    << " where the order has " << order[i].stage
-                    << (order[i].what.empty() ? "" : " (" + std::string(order[i].what) + ")");
+    } else if (have.stage != order[i].stage || have.what != order[i].what) {
+      ADD_FAILURE() << controller << " " << what << ", stage " << i << ": the row has " << said(have)
+                    << " where the order has " << said(order[i]);
     }
     ++i;
   }
-  for (; i < order.size(); ++i) {
-    ADD_FAILURE() << controller << " " << what << ", stage " << i << ": the row ends before " << order[i].stage
-                  << (order[i].what.empty() ? "" : " (" + std::string(order[i].what) + ")");
-  }
+  for (; i < order.size(); ++i)
+    ADD_FAILURE() << controller << " " << what << ", stage " << i << ": the row ends before " << said(order[i]);
 }
 
 TEST(LevelRows, EveryKindsStepAndFrameFollowItsOrder) {
   ASSERT_EQ(orders().size(), kLevelKinds.size());
-  for (const LevelKind& kind : kLevelKinds) {
+  for (const LevelKind* kind : kLevelKinds) {
     const Order* order = nullptr;
     for (const Order& o : orders()) {
-      if (o.controller == kind.controller) order = &o;
+      if (o.controller == kind->controller) order = &o;
     }
-    ASSERT_NE(order, nullptr) << kind.controller << " has no order written out";
-    expectRow(kind.controller, "step", kind.step, order->step);
-    expectRow(kind.controller, "frame", kind.draw, order->draw);
+    ASSERT_NE(order, nullptr) << kind->controller << " has no order written out";
+    expectRow(kind->controller, "step", kind->step, order->step);
+    expectRow(kind->controller, "frame", kind->draw, order->draw);
+  }
+}
+
+// A kind with two stages of a step and one layer, for broken rows.
+enum class BrokenRowStep : std::uint8_t { First, Second };
+constexpr std::string_view stageName(BrokenRowStep s) {
+  switch (s) {
+    case BrokenRowStep::First:
+      return "first";
+    case BrokenRowStep::Second:
+      return "second";
+  }
+  return {};
+}
+enum class BrokenRowLayer : std::uint8_t { Play };
+constexpr std::string_view stageName(BrokenRowLayer s) {
+  switch (s) {
+    case BrokenRowLayer::Play:
+      return "play";
+  }
+  return {};
+}
+
+constexpr LevelKind kWhole{
+    .controller = "tWhole",
+    .weather = true,
+    .candle = true,
+    .step =
+        [] {
+          using enum StepStage;
+          return StepRow{Pointer,
+                         Music,
+                         Pauser,
+                         Gui,
+                         WeatherSound,
+                         PausedEnd,
+                         ParseGui,
+                         ScreenFader,
+                         BackgroundFader,
+                         Candle,
+                         TimerDisplay,
+                         Weather,
+                         Scroll,
+                         BrokenRowStep::First,
+                         LevelDone,
+                         EndOfGame,
+                         Help,
+                         BrokenRowStep::Second};
+        }(),
+    .draw =
+        [] {
+          using enum DrawStage;
+          return DrawRow{Background,   Weather,       unlessPaused(BrokenRowLayer::Play),
+                         Border,       Candle,        Hud,
+                         TimerDisplay, HelpBoxes,     HelpBubble,
+                         Scroll,       PauseBackdrop, Page,
+                         WindowBox,    ScreenFader,   Pointer};
+        }(),
+};
+static_assert(rowHolds<kWhole>);
+
+TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
+  using enum RowFault;
+  // Each case changes the whole row and names the fault it must find.
+  struct Case {
+    LevelKind kind;
+    RowFault fault;
+    std::string_view row;
+    std::string_view stage;
+  };
+  auto withStep = [](std::initializer_list<RowEntry<StepStage>> step) {
+    LevelKind k = kWhole;
+    k.step = StepRow(step);
+    return k;
+  };
+  auto withDraw = [](std::initializer_list<RowEntry<DrawStage>> draw) {
+    LevelKind k = kWhole;
+    k.draw = DrawRow(draw);
+    return k;
+  };
+  using S = StepStage;
+  using D = DrawStage;
+  LevelKind noCandle = kWhole;
+  noCandle.candle = false;
+  LevelKind reasoned = kWhole;
+  reasoned.drawDeparture = "no departure";
+  const std::vector<Case> cases{
+      {withStep({S::Pointer, S::Pauser, S::Gui, S::ParseGui, S::Candle, S::Weather, BrokenRowStep::First, S::EndOfGame,
+                 S::Help, BrokenRowStep::Second}),
+       FrameStageMissing, "step", "PausedEnd"},
+      {withStep({S::Pauser, S::PausedEnd, S::Candle, S::Weather, BrokenRowStep::First, S::Help, S::EndOfGame, S::Help,
+                 BrokenRowStep::Second}),
+       FrameStageTwice, "step", "Help"},
+      {withStep({S::Pauser, S::PausedEnd, S::Candle, S::Weather, BrokenRowStep::First, S::EndOfGame, S::Help}),
+       KindStageMissing, "step", "second"},
+      {withStep({S::Pauser, S::PausedEnd, S::Candle, S::Weather, BrokenRowStep::First, S::EndOfGame, S::Help,
+                 BrokenRowStep::First, BrokenRowStep::Second}),
+       KindStageTwice, "step", "first"},
+      {withStep({S::Pauser, S::PausedEnd, S::Candle, S::Weather, BrokenRowStep::First, S::EndOfGame, S::Help,
+                 BrokenRowLayer::Play, BrokenRowStep::Second}),
+       KindStagesOfTwoKinds, "step", "play"},
+      {withStep({S::Pauser, S::PausedEnd, S::Weather, S::Candle, BrokenRowStep::First, S::EndOfGame, S::Help,
+                 BrokenRowStep::Second}),
+       DepartureWithoutReason, "step", ""},
+      {noCandle, CandleDisagrees, "step", "Candle"},
+      {withDraw({D::Weather, D::Background, unlessPaused(BrokenRowLayer::Play), D::Border, D::Candle, D::Hud,
+                 D::HelpBoxes, D::HelpBubble, D::PauseBackdrop, D::Page, D::WindowBox, D::ScreenFader, D::Pointer}),
+       BackgroundNotFirst, "frame", "Weather"},
+      {withDraw({D::Background, D::Weather, D::Border, D::Candle, D::Hud, D::HelpBoxes, D::HelpBubble, D::PauseBackdrop,
+                 D::Page, D::WindowBox, D::Pointer, D::ScreenFader}),
+       PointerNotLast, "frame", "ScreenFader"},
+      {withDraw({D::Background, D::Weather, D::Border, D::Candle, D::Hud, D::HelpBoxes, D::PauseBackdrop, D::Page,
+                 D::WindowBox, D::ScreenFader, D::Pointer}),
+       FrameStageMissing, "frame", "HelpBubble"},
+      {withDraw({D::Background, D::Weather, D::Kind, D::Border, D::Candle, D::Hud, D::HelpBoxes, D::HelpBubble,
+                 D::PauseBackdrop, D::Page, D::WindowBox, D::ScreenFader, D::Pointer}),
+       KindStageUnnamed, "frame", "Kind"},
+      {reasoned, ReasonWithoutDeparture, "frame", ""},
+  };
+  for (const Case& c : cases) {
+    const RowCheck check = checkRow(c.kind);
+    EXPECT_EQ(check.fault, c.fault) << c.row << " " << c.stage;
+    EXPECT_EQ(std::string_view(check.kind.text), "tWhole");
+    EXPECT_EQ(std::string_view(check.row.text), c.row) << c.stage;
+    EXPECT_EQ(std::string_view(check.stage.text), c.stage) << c.row;
   }
 }
 

@@ -155,7 +155,7 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
   tMatchThree& m_;
 };
 
-tMatchThree::tMatchThree() : tLevelFrame(levelKind("tMatchThree")), events_(std::make_unique<Events>(*this)) {
+tMatchThree::tMatchThree() : tLevelFrame(kMatchThreeKind), events_(std::make_unique<Events>(*this)) {
   board.setEvents(events_.get());
   fader = std::make_shared<ui::tScreenFader>();
   registerMatchThreeStore();
@@ -327,9 +327,9 @@ matchthree::tPointerInput tMatchThree::pointerInput() const {
   return in;
 }
 
-void tMatchThree::updateKind(int part) {
-  switch (part) {
-    case 0: {
+void tMatchThree::updateKind(int stage) {
+  switch (static_cast<MatchThreeStep>(stage)) {
+    case MatchThreeStep::ShakerAndFader: {
       shaker->Update();
       const bool wasFading = fader->status != 0;
       fader->update();
@@ -340,16 +340,16 @@ void tMatchThree::updateKind(int part) {
       }
       break;
     }
-    case 1:
+    case MatchThreeStep::SwapsAndSpells:
       board.swappedTiles.Update();
       spells->Update();
       spellicons->Update();
       break;
-    case 2:
+    case MatchThreeStep::Clocks:
       if (timeTrial()) level::casualTimer->Update();
       checkLastMoveTime();
       break;
-    case 3:
+    case MatchThreeStep::Cells:
       board.fillBlanks(0);
       board.update();
       highlight->Update();
@@ -358,20 +358,22 @@ void tMatchThree::updateKind(int part) {
       blockParticles.update();
       lensFlare->Update();
       break;
-    case 4:
+    case MatchThreeStep::PointerShelfChest:
       board.mouse.check(board, pointerInput());
       shelf->Update();
       chest->Update();
       chest->coins.Update(*chest);
       chest->updateCounter(app::currentPlayer ? app::currentPlayer->groats : 0);
+      break;
+    case MatchThreeStep::Particles:
       particleManager->Update();
       spellcastManager->Update();
       break;
-    case 5:
+    case MatchThreeStep::Board:
       updateBoard();
       updateCasualTimeDisplays();
       break;
-    default:
+    case MatchThreeStep::BestTimeIcons:
       if (bestTimeIcons) bestTimeIcons->Update();
       break;
   }

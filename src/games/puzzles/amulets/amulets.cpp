@@ -101,7 +101,7 @@ void tGemSequence::Update(tAmulets& lock) {
   if (nextFlash < 0) lock.setProgressStage(SEQUENCE_REPEATING);
 }
 
-tAmulets::tAmulets() : tLevelFrame(levelKind("tAmulets")) {}
+tAmulets::tAmulets() : tLevelFrame(kAmuletsKind) {}
 
 tAmulets::~tAmulets() = default;
 
@@ -201,25 +201,25 @@ bool tAmulets::loopDone() const {
   return levelStatus != app::LEVEL_ABORTED || !audio::musicHandler || !audio::musicHandler->channel;
 }
 
-void tAmulets::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tAmulets::updateKind(int stage) {
+  switch (static_cast<AmuletsStep>(stage)) {
+    case AmuletsStep::Nodes:
       updateAmuletNodeScale();
       updateGemFaders();
       updateGemNodes();
       gemSequence.particleManager->Update();
       centreEffects->Update();
       break;
-    case 1:
+    case AmuletsStep::ParticleAlpha:
       updateParticleAlpha();
       break;
-    case 2:
+    case AmuletsStep::Pointer:
       mouse->Update();
       mouse->checkMouse();
       amuletList->Update(mouse->mouseover);
       gemSequence.Update(*this);
       break;
-    default:
+    case AmuletsStep::Particles:
       particleManager->Update();
       updateCentreAngle();
       break;
@@ -496,10 +496,10 @@ void tAmulets::cleanUp() {
   if (mouse) mouse->mouseover = nullptr;
 }
 
-void tAmulets::drawKind(int part) {
+void tAmulets::drawKind(int layer) {
   const float alpha = fader->alpha;
-  switch (part) {
-    case 0:
+  switch (static_cast<AmuletsLayer>(layer)) {
+    case AmuletsLayer::Lock:
       Draw();
       drawNodes();
       particleManager->DrawParticles(1);
@@ -507,10 +507,10 @@ void tAmulets::drawKind(int part) {
       drawGems();
       gemSequence.particleManager->DrawParticles(1);
       break;
-    case 1:
+    case AmuletsLayer::Shelf:
       amuletList->Draw();
       break;
-    default:
+    case AmuletsLayer::HeldItem:
       mouse->drawHeldItem(alpha);
       mouse->drawMouseHover(alpha);
       break;

@@ -35,7 +35,7 @@ const level::tCurseParameters& curseValues() { return level::levelParameters->cu
 
 }  // namespace
 
-tCurseGame::tCurseGame() : tLevelFrame(levelKind("tCurseGame")) {
+tCurseGame::tCurseGame() : tLevelFrame(kCurseKind) {
   failedTextScale = 0.6f;
   registerCurseStore();
 }
@@ -82,14 +82,14 @@ void tCurseGame::checkMouseMoved() {
   if (std::sqrt(dx * dx + dy * dy) > kCandleStartDistance) candle->light(0);
 }
 
-void tCurseGame::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tCurseGame::updateKind(int stage) {
+  switch (static_cast<CurseStep>(stage)) {
+    case CurseStep::Time:
       blobs->ticks = app::frameTimer().ticks();
       blobs->playing = playing();
       checkMouseMoved();
       break;
-    case 1: {
+    case CurseStep::Wands: {
       tWands::tStep step;
       step.playing = playing();
       step.overGadget = ui::gui().parser.hoverGadgetType != -1;
@@ -98,14 +98,14 @@ void tCurseGame::updateKind(int part) {
       spellsRemaining->Update(step);
       break;
     }
-    case 2:
+    case CurseStep::Blobs:
       blobs->Update();
       mouse.Update(*this);
       lensFlare->Update();
       electric->Update();
       if (sound && sound->bank) sound->bank->updateCurse(blobs->numBurningBlobs);
       break;
-    default:
+    case CurseStep::Gauge:
       progress->Update();
       break;
   }
@@ -151,14 +151,17 @@ void tCurseGame::restart() {
   spellsRemaining->reset(curseValues().spellCastsRemaining);
 }
 
-void tCurseGame::drawKind(int part) {
-  if (part == 0) {
-    blobs->Draw(electric->glow);
-    electric->Draw();
-    lensFlare->Draw();
-  } else {
-    progress->Draw();
-    spellsRemaining->Draw();
+void tCurseGame::drawKind(int layer) {
+  switch (static_cast<CurseLayer>(layer)) {
+    case CurseLayer::Blobs:
+      blobs->Draw(electric->glow);
+      electric->Draw();
+      lensFlare->Draw();
+      break;
+    case CurseLayer::Hud:
+      progress->Draw();
+      spellsRemaining->Draw();
+      break;
   }
 }
 

@@ -73,7 +73,7 @@ std::string checkJigsawSection(const std::vector<std::string>& lines) {
   return level::tLevelSections(lines, "").find("CUSTOM") ? std::string() : "no [CUSTOM] section";
 }
 
-tJigsaw::tJigsaw() : tLevelFrame(levelKind("tJigsaw")) { registerJigsawStore(); }
+tJigsaw::tJigsaw() : tLevelFrame(kJigsawKind) { registerJigsawStore(); }
 
 tJigsaw::~tJigsaw() = default;
 
@@ -120,14 +120,17 @@ void tJigsaw::play(const char* field, float volume, float rate) {
   sound->playSnd(sound->bank->snd(field), volume, rate);
 }
 
-void tJigsaw::updateKind(int part) {
-  if (part == 0) {
-    checkMouse();
-    updateMouse();
-    updateGrid();
-    grid.sparks.update();
-  } else {
-    updateBoard();
+void tJigsaw::updateKind(int stage) {
+  switch (static_cast<JigsawStep>(stage)) {
+    case JigsawStep::Pieces:
+      checkMouse();
+      updateMouse();
+      updateGrid();
+      grid.sparks.update();
+      break;
+    case JigsawStep::Board:
+      updateBoard();
+      break;
   }
 }
 
@@ -189,18 +192,18 @@ void tJigsaw::onLevelEnded() { grid.lockBoard(); }
 
 void tJigsaw::refreshHitLayers() { grid.refreshCollisionLayer(playing()); }
 
-void tJigsaw::drawKind(int part) {
+void tJigsaw::drawKind(int layer) {
   const float fade = background->fader->alpha;
-  switch (part) {
-    case 0:
+  switch (static_cast<JigsawLayer>(layer)) {
+    case JigsawLayer::Grid:
       grid.draw(fade, mouseOver);
       grid.drawBorder(fade);
       grid.drawMovingTiles(fade);
       break;
-    case 1:
+    case JigsawLayer::Sparks:
       grid.sparks.draw();
       break;
-    default:
+    case JigsawLayer::Preview:
       if (preview) preview->draw();
       break;
   }

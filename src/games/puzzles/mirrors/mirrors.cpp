@@ -58,7 +58,7 @@ std::string fitFriendsCache(const std::vector<std::uint8_t>* cache, std::span<tM
   return std::string(kFriendsCache) + ": " + problem + "; the beam's links are worked out from the rooms.";
 }
 
-tMirrors::tMirrors() : tLevelFrame(levelKind("tMirrors")) { registerMirrorStore(); }
+tMirrors::tMirrors() : tLevelFrame(kMirrorsKind) { registerMirrorStore(); }
 
 tMirrors::~tMirrors() = default;
 
@@ -381,12 +381,12 @@ void tMirrors::checkmouse() {
   fireHelp(kClickEvent);
 }
 
-void tMirrors::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tMirrors::updateKind(int stage) {
+  switch (static_cast<MirrorsStep>(stage)) {
+    case MirrorsStep::TileUnderPointer:
       mouse.update();
       break;
-    case 1:
+    case MirrorsStep::Room:
       updateRoom();
       current().fader->update();
       if (current().fader->alpha >= 1) background = roomBackground[static_cast<std::size_t>(subLevel)];
@@ -396,10 +396,10 @@ void tMirrors::updateKind(int part) {
       updateParticleAlpha();
       checkmouse();
       break;
-    case 2:
+    case MirrorsStep::Shaker:
       shaker->Update();
       break;
-    default:
+    case MirrorsStep::Gauge:
       progress->Update();
       break;
   }
@@ -605,14 +605,18 @@ void tMirrors::drawIncomingBackground() const {
   platform::setDrawAlpha(1);
 }
 
-void tMirrors::drawKind(int part) {
-  if (part == 0) {
-    drawIncomingBackground();
-  } else if (part == 1) {
-    drawRoom(current());
-    if (particleManager) particleManager->DrawParticles(1.0f);
-  } else if (progress) {
-    progress->Draw();
+void tMirrors::drawKind(int layer) {
+  switch (static_cast<MirrorsLayer>(layer)) {
+    case MirrorsLayer::IncomingBackground:
+      drawIncomingBackground();
+      break;
+    case MirrorsLayer::Room:
+      drawRoom(current());
+      if (particleManager) particleManager->DrawParticles(1.0f);
+      break;
+    case MirrorsLayer::Gauge:
+      if (progress) progress->Draw();
+      break;
   }
 }
 

@@ -22,7 +22,7 @@
 
 namespace games {
 
-tPairsGame::tPairsGame() : tLevelFrame(levelKind("tPairsGame")) { registerPairsStore(); }
+tPairsGame::tPairsGame() : tLevelFrame(kPairsKind) { registerPairsStore(); }
 
 std::string checkPairsParameters(const level::tLevelParameters& parameters) {
   const level::tPairsParameters& p = parameters.pairs;
@@ -71,15 +71,15 @@ help::tPairsHelpState tPairsGame::helpState() const {
   return state;
 }
 
-void tPairsGame::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tPairsGame::updateKind(int stage) {
+  switch (static_cast<PairsStep>(stage)) {
+    case PairsStep::Runes:
       runes->update(*this, mouse.mouseOver);
       break;
-    case 1:
+    case PairsStep::Pointer:
       mouse.update(*this);
       break;
-    default:
+    case PairsStep::Gauge:
       progress->Update();
       break;
   }
@@ -87,11 +87,14 @@ void tPairsGame::updateKind(int part) {
 
 void tPairsGame::isLevelDone() { runes->isLevelDone(*this); }
 
-void tPairsGame::drawKind(int part) {
-  if (part == 0) {
-    runes->draw(level::levelParameters->pairs.runeSize, level::levelParameters->pairs.pairsmode);
-  } else {
-    progress->Draw();
+void tPairsGame::drawKind(int layer) {
+  switch (static_cast<PairsLayer>(layer)) {
+    case PairsLayer::Runes:
+      runes->draw(level::levelParameters->pairs.runeSize, level::levelParameters->pairs.pairsmode);
+      break;
+    case PairsLayer::Gauge:
+      progress->Draw();
+      break;
   }
 }
 

@@ -64,7 +64,7 @@ std::string checkTubeLayout(const tTubeGrid& grid) {
          "could do nothing";
 }
 
-tTubes::tTubes() : tLevelFrame(games::levelKind("tTubes")) {
+tTubes::tTubes() : tLevelFrame(games::kTubesKind) {
   failedTextScale = 0.6f;
   registerTubesStore();
 }
@@ -101,19 +101,19 @@ void tTubes::startPlay() { world.gauges.Update(true); }
 
 // ---- One step
 
-void tTubes::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tTubes::updateKind(int stage) {
+  switch (static_cast<games::TubesStep>(stage)) {
+    case games::TubesStep::AlchemyBank:
       if (sound && sound->alchemy()) {
         sound->alchemy()->updateAlchemy(world.thermometer.temperature, world.thermometer.targetTemperature,
                                         world.steamEmitter.steamAt, world.tubeFlame.isLit == 1);
       }
       break;
-    case 1:
+    case games::TubesStep::TimeCogAndClicks:
       world.timeMultiplier.Update(world, platform::mouseX(), platform::mouseY(), leftClicked());
       checkMouse();
       break;
-    default:
+    case games::TubesStep::Flow:
       updateMouse();
       world.grid.update(mouse.mouseOver);
       world.stepFlow();
@@ -201,20 +201,20 @@ void tTubes::refreshHitLayers() {
 
 // ---- One frame
 
-void tTubes::drawKind(int part) {
+void tTubes::drawKind(int layer) {
   const float F = fadeOf(*this);
-  switch (part) {
-    case 0:
+  switch (static_cast<games::TubesLayer>(layer)) {
+    case games::TubesLayer::Thermometer:
       world.thermometer.draw(F, world.xScale);
       break;
-    case 1:
+    case games::TubesLayer::Grid:
       drawGrid(world, F);
       drawBlobs(world, F);
       drawLocks(world, F);
       world.steamEmitter.draw(F, world.xScale);
       if (world.grid.particleManager) world.grid.particleManager->DrawParticles(1.0f, F);
       break;
-    default:
+    case games::TubesLayer::TimeCog:
       world.timeMultiplier.Draw(F, platform::millisecondsSinceStart());
       break;
   }
