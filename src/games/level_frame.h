@@ -85,6 +85,7 @@ class tLevelFrame : public app::tLevelScreen {
   bool loopDone() const override;
   void cleanUp() override;
   void abortGame() override;
+  int hudPage() const override { return kind.page; }
 
   // The kind's win and loss test, run by the logic step while levelStatus is 0.
   virtual void isLevelDone() {}

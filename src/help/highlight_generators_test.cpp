@@ -24,6 +24,7 @@ class FakeLevel : public app::tLevelScreen, public View {
   void drawScreen() override {}
   bool loopDone() const override { return true; }
   void abortGame() override {}
+  int hudPage() const override { return 0; }
 };
 using FakeMatchThree = FakeLevel<tMatchThreeHelpView, tMatchThreeHelpState>;
 using FakeGears = FakeLevel<tGearsHelpView, tGearsHelpState>;

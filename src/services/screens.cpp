@@ -128,6 +128,59 @@ std::shared_ptr<tLevelScreen> RunningScreens::runningLevel() const {
   return nullptr;
 }
 
+std::shared_ptr<tScreen> RunningScreens::held(ScreenKind kind) const {
+  switch (kind) {
+    case ScreenKind::Splash:
+      return splash;
+    case ScreenKind::Intro:
+      return intro;
+    case ScreenKind::FrontEnd:
+      return frontEnd;
+    case ScreenKind::OverviewMap:
+      return overviewMap;
+    case ScreenKind::TrophyRoom:
+      return trophyRoom;
+    case ScreenKind::CutScene:
+      return cutScene;
+    case ScreenKind::Ending:
+      return ending;
+    case ScreenKind::MatchThree:
+      return matchThree;
+    case ScreenKind::GearsGame:
+      return gearsGame;
+    case ScreenKind::Tubes:
+      return tubes;
+    case ScreenKind::Jigsaw:
+      return jigsaw;
+    case ScreenKind::Solitaire:
+      return solitaire;
+    case ScreenKind::Pairs:
+      return pairs;
+    case ScreenKind::Curse:
+      return curse;
+    case ScreenKind::Zodiac:
+      return zodiac;
+    case ScreenKind::Mirrors:
+      return mirrors;
+  }
+  return nullptr;
+}
+
+std::optional<ScreenKind> RunningScreens::kindOf(const tScreen* screen) const {
+  if (!screen) return std::nullopt;
+  for (int k = 0; k <= static_cast<int>(ScreenKind::Mirrors); ++k) {
+    if (held(static_cast<ScreenKind>(k)).get() == screen) return static_cast<ScreenKind>(k);
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<tLevelScreen> RunningScreens::playedStage() const {
+  const std::shared_ptr<tLevelScreen> level = runningLevel();
+  if (!level) return nullptr;
+  if (auto stage = level->activeStage()) return stage;
+  return level;
+}
+
 RunningScreens& runningScreens() {
   static RunningScreens screens;
   return screens;

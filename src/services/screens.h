@@ -41,6 +41,8 @@ class tLevelScreen : public tScreen {
   // The amulet-lock stage while it runs inside the mirror level (its levelStatus and abortGame take
   // the place of the level's own), else none.
   virtual std::shared_ptr<tLevelScreen> activeStage() { return nullptr; }
+  // The HUD page the level plays on; the pause screen shows it again on resuming.
+  virtual int hudPage() const = 0;
 
   std::shared_ptr<tScreenBorder> border;     // places the HUD's "Back to Map" and "Try Again"
   std::shared_ptr<tLevelStore> dataStore;    // the retry snapshot taken when play starts
@@ -134,8 +136,15 @@ struct RunningScreens {
   void hold(ScreenKind kind, const std::shared_ptr<tScreen>& screen);
   // Empties the global of that kind.
   void release(ScreenKind kind) { hold(kind, nullptr); }
+  // The screen held in the global of that kind, or none.
+  std::shared_ptr<tScreen> held(ScreenKind kind) const;
+  // The kind whose global holds `screen`, if any.
+  std::optional<ScreenKind> kindOf(const tScreen* screen) const;
   // The level screen being played, if any (one of the nine level globals).
   std::shared_ptr<tLevelScreen> runningLevel() const;
+  // What is played now: the running level's active stage (the amulet lock of the mirror level), else
+  // the running level; none when no level runs.
+  std::shared_ptr<tLevelScreen> playedStage() const;
 };
 
 RunningScreens& runningScreens();
