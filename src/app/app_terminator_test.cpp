@@ -81,7 +81,7 @@ TEST_F(QuitHandling, AnswerFollowsTheInputPageAndTheRunningScreen) {
 
   // A HUD page answers only for the level kind it belongs to.
   auto gears = std::make_shared<FakeLevel>(PAGE_GEARS);
-  s.gearsGame = gears;
+  s.hold(app::ScreenKind::GearsGame, gears);
   EXPECT_EQ(terminateAnswer(PAGE_GEARS), A::Pause);
   EXPECT_EQ(terminateAnswer(PAGE_MATCHTHREE), A::Nothing);
   for (std::uint8_t decided : {app::LEVEL_COMPLETE, app::LEVEL_FAILED, app::LEVEL_ABORTED}) {
@@ -89,9 +89,8 @@ TEST_F(QuitHandling, AnswerFollowsTheInputPageAndTheRunningScreen) {
     EXPECT_EQ(terminateAnswer(PAGE_GEARS), A::Refuse) << int(decided);
   }
 
-  s.gearsGame = nullptr;
   auto mirrors = std::make_shared<FakeLevel>(PAGE_MIRRORS);
-  s.mirrors = mirrors;
+  s.hold(app::ScreenKind::Mirrors, mirrors);
   EXPECT_EQ(terminateAnswer(PAGE_MIRRORS), A::Pause);
   EXPECT_EQ(terminateAnswer(PAGE_AMULETS), A::Nothing);  // no amulet stage yet
   auto stage = std::make_shared<FakeLevel>(PAGE_AMULETS);

@@ -92,40 +92,23 @@ void RunningScreens::hold(ScreenKind kind, const std::shared_ptr<tScreen>& scree
       ending = screen;
       break;
     case ScreenKind::MatchThree:
-      holdAs(matchThree, screen);
-      break;
     case ScreenKind::GearsGame:
-      holdAs(gearsGame, screen);
-      break;
     case ScreenKind::Tubes:
-      holdAs(tubes, screen);
-      break;
     case ScreenKind::Jigsaw:
-      holdAs(jigsaw, screen);
-      break;
     case ScreenKind::Solitaire:
-      holdAs(solitaire, screen);
-      break;
     case ScreenKind::Pairs:
-      holdAs(pairs, screen);
-      break;
     case ScreenKind::Curse:
-      holdAs(curse, screen);
-      break;
     case ScreenKind::Zodiac:
-      holdAs(zodiac, screen);
-      break;
     case ScreenKind::Mirrors:
-      holdAs(mirrors, screen);
+      // One level plays at a time: releasing another kind leaves it.
+      if (screen) {
+        holdAs(level, screen);
+        levelKind = kind;
+      } else if (levelKind == kind) {
+        level.reset();
+      }
       break;
   }
-}
-
-std::shared_ptr<tLevelScreen> RunningScreens::runningLevel() const {
-  for (const auto* level : {&matchThree, &gearsGame, &tubes, &jigsaw, &solitaire, &pairs, &curse, &zodiac, &mirrors}) {
-    if (*level) return *level;
-  }
-  return nullptr;
 }
 
 std::shared_ptr<tScreen> RunningScreens::held(ScreenKind kind) const {
@@ -145,23 +128,15 @@ std::shared_ptr<tScreen> RunningScreens::held(ScreenKind kind) const {
     case ScreenKind::Ending:
       return ending;
     case ScreenKind::MatchThree:
-      return matchThree;
     case ScreenKind::GearsGame:
-      return gearsGame;
     case ScreenKind::Tubes:
-      return tubes;
     case ScreenKind::Jigsaw:
-      return jigsaw;
     case ScreenKind::Solitaire:
-      return solitaire;
     case ScreenKind::Pairs:
-      return pairs;
     case ScreenKind::Curse:
-      return curse;
     case ScreenKind::Zodiac:
-      return zodiac;
     case ScreenKind::Mirrors:
-      return mirrors;
+      return levelKind == kind ? level : nullptr;
   }
   return nullptr;
 }
@@ -175,7 +150,6 @@ std::optional<ScreenKind> RunningScreens::kindOf(const tScreen* screen) const {
 }
 
 std::shared_ptr<tLevelScreen> RunningScreens::playedStage() const {
-  const std::shared_ptr<tLevelScreen> level = runningLevel();
   if (!level) return nullptr;
   if (auto stage = level->activeStage()) return stage;
   return level;

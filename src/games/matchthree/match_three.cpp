@@ -557,7 +557,7 @@ void tMatchThree::afterBuild() {
 
 void registerMatchThreeStore() {
   registerLevelStore(GAMETYPE_MATCHTHREE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tMatchThree>(app::runningScreens().matchThree);
+    auto screen = std::dynamic_pointer_cast<tMatchThree>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<matchthree::tStore_MatchThree>(screen->board, screen.get());
   });

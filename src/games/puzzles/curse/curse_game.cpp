@@ -212,7 +212,7 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
 
 void registerCurseStore() {
   registerLevelStore(GAMETYPE_CURSE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().curse);
+    auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Curse>(*screen);
   });

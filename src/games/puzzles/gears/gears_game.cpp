@@ -389,7 +389,7 @@ void tStore_Gears::Reset() {
 
 void registerGearsStore() {
   registerLevelStore(GAMETYPE_GEARS, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tGearsGame>(app::runningScreens().gearsGame);
+    auto screen = std::dynamic_pointer_cast<tGearsGame>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Gears>(*screen);
   });

@@ -222,7 +222,7 @@ void tStore_Jigsaw::Reset() {
 
 void registerJigsawStore() {
   registerLevelStore(GAMETYPE_JIGSAW, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tJigsaw>(app::runningScreens().jigsaw);
+    auto screen = std::dynamic_pointer_cast<tJigsaw>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Jigsaw>(screen);
   });

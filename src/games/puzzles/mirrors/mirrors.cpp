@@ -656,7 +656,7 @@ void tStore_Mirror::backup() {
 
 void registerMirrorStore() {
   registerLevelStore(GAMETYPE_MIRROR, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().mirrors);
+    auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Mirror>(*screen);
   });

@@ -135,7 +135,7 @@ void tStore_Pairs::Reset() {
 
 void registerPairsStore() {
   registerLevelStore(GAMETYPE_PAIRS, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().pairs);
+    auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Pairs>(*screen);
   });

@@ -225,7 +225,7 @@ void tStore_Solitaire::Reset() {
 
 void registerSolitaireStore() {
   registerLevelStore(GAMETYPE_SOLITAIRE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tSolitaireGame>(app::runningScreens().solitaire);
+    auto screen = std::dynamic_pointer_cast<tSolitaireGame>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Solitaire>(*screen);
   });

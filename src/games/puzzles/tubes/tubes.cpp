@@ -306,7 +306,7 @@ void tStore_Tubes::Reset() {
 
 void registerTubesStore() {
   registerLevelStore(GAMETYPE_TUBES, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tTubes>(app::runningScreens().tubes);
+    auto screen = std::dynamic_pointer_cast<tTubes>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Tubes>(*screen);
   });

@@ -402,7 +402,7 @@ void tStore_Zodiac::Reset() {
 
 void registerZodiacStore() {
   registerLevelStore(GAMETYPE_ZODIAC, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().zodiac);
+    auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Zodiac>(*screen);
   });
