@@ -48,17 +48,17 @@ class TimedCurse : public games::tCurseGame {
     drawStart_ = bench::cpuMs();
     blobsDrawn_ = arcs_ = fog_ = 0;
   }
-  void drawKind(int part) override {
-    if (part != 0) return tCurseGame::drawKind(part);
+  void drawKind(int layer) override {
+    if (static_cast<games::CurseLayer>(layer) != games::CurseLayer::Blobs) return tCurseGame::drawKind(layer);
     blobsDrawn_ = bench::timedDraw([this] { blobs->Draw(electric->glow); });
     arcs_ = bench::timedDraw([this] {
       electric->Draw();
       lensFlare->Draw();
     });
   }
-  void runDraw(games::DrawStage stage, int& kindPart, bool paused) override {
-    if (stage != games::DrawStage::Weather) return tCurseGame::runDraw(stage, kindPart, paused);
-    fog_ = bench::timedDraw([&] { tCurseGame::runDraw(stage, kindPart, paused); });
+  void runDraw(const games::RowEntry<games::DrawStage>& layer, bool paused) override {
+    if (layer.stage != games::DrawStage::Weather) return tCurseGame::runDraw(layer, paused);
+    fog_ = bench::timedDraw([&] { tCurseGame::runDraw(layer, paused); });
   }
   void frameDone() override {
     platform::flushDrawing();

@@ -53,11 +53,11 @@ class TimedJigsaw : public games::tJigsaw {
     }
     stepMs_ = 0;
   }
-  void drawKind(int part) override {
-    if (part != 0) return tJigsaw::drawKind(part);
+  void drawKind(int layer) override {
+    if (static_cast<games::JigsawLayer>(layer) != games::JigsawLayer::Grid) return tJigsaw::drawKind(layer);
     platform::flushDrawing();
     const double start = cpuMs();
-    tJigsaw::drawKind(part);
+    tJigsaw::drawKind(layer);
     platform::flushDrawing();
     areaMs_ = cpuMs() - start;
   }

@@ -39,9 +39,9 @@ class TimedMirrors : public games::tMirrors {
     stepStart_ = cpuMs();
   }
   void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
-  void updateKind(int part) override {
+  void updateKind(int stage) override {
     const double start = cpuMs();
-    tMirrors::updateKind(part);
+    tMirrors::updateKind(stage);
     stepKindMs_ += cpuMs() - start;
   }
   void frameStarting() override { drawStart_ = cpuMs(); }
@@ -59,11 +59,11 @@ class TimedMirrors : public games::tMirrors {
     stepMs_ = 0;
     stepKindMs_ = 0;
   }
-  void drawKind(int part) override {
-    if (part != 0) return tMirrors::drawKind(part);
+  void drawKind(int layer) override {
+    if (static_cast<games::MirrorsLayer>(layer) != games::MirrorsLayer::Room) return tMirrors::drawKind(layer);
     platform::flushDrawing();
     const double start = cpuMs();
-    tMirrors::drawKind(part);
+    tMirrors::drawKind(layer);
     platform::flushDrawing();
     areaMs_ = cpuMs() - start;
   }

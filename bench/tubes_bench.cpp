@@ -74,14 +74,14 @@ class BusyTubes : public tubes::tTubes {
   void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
   // The screen's own frame, layer by layer, each flushed and timed.
   void frameStarting() override { drawStart_ = mark_ = cpuMs(); }
-  void drawKind(int part) override {
+  void drawKind(int layer) override {
     const float F = background->fader->alpha;
-    switch (part) {
-      case 0:
+    switch (static_cast<games::TubesLayer>(layer)) {
+      case games::TubesLayer::Thermometer:
         world.thermometer.draw(F, world.xScale);
         lap(backgroundMs);
         break;
-      case 1:
+      case games::TubesLayer::Grid:
         tubes::drawGrid(world, F);
         lap(gridMs);
         tubes::drawBlobs(world, F);
@@ -91,8 +91,8 @@ class BusyTubes : public tubes::tTubes {
         world.grid.particleManager->DrawParticles(1.0f, F);
         lap(effectsMs);
         break;
-      default:
-        tTubes::drawKind(part);
+      case games::TubesLayer::TimeCog:
+        tTubes::drawKind(layer);
         break;
     }
   }

@@ -61,8 +61,9 @@ class TimedZodiac : public games::tZodiacTiles {
     }
     stepMs_ = 0;
   }
-  void drawKind(int part) override {
-    (part == 0 ? areaMs_ : hudMs_) = bench::timedDraw([this, part] { tZodiacTiles::drawKind(part); });
+  void drawKind(int layer) override {
+    (static_cast<games::ZodiacLayer>(layer) == games::ZodiacLayer::Board ? areaMs_ : hudMs_) =
+        bench::timedDraw([this, layer] { tZodiacTiles::drawKind(layer); });
   }
   bool loopDone() const override { return (frames_ > kZodiacWarmUpFrames && !playing()) || tZodiacTiles::loopDone(); }
 

@@ -12,6 +12,7 @@
 
 #include "app/game.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "games/level_run_test_support.h"
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/amulets/amulets.h"
@@ -57,10 +58,10 @@ void PrintTo(const HelpButton& row, std::ostream* os) { *os << row.name; }
 
 // Every level kind's "?" is in the table, on its own page.
 bool tableHoldsEveryKind() {
-  for (const games::LevelKind& kind : games::kLevelKinds) {
+  for (const games::LevelKind* kind : games::kLevelKinds) {
     bool found = false;
     for (const HelpButton& row : kHelpButtons)
-      found = found || (row.page == kind.page && row.gadget == kind.helpGadget);
+      found = found || (row.page == kind->page && row.gadget == kind->helpGadget);
     if (!found) return false;
   }
   return true;

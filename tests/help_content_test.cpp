@@ -11,6 +11,7 @@
 #include "adventure/scene_files.h"
 #include "services/globals.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/gears/spindles.h"
 #include "games/puzzles/jigsaw/jigsaw.h"
@@ -114,9 +115,9 @@ std::vector<Fired> firedByCode() {
       {2016 /* trophy_room.cpp */, true},
   };
   // Each level kind's start event and "?" button.
-  for (const auto& kind : kLevelKinds) {
-    if (kind.startEvent > 0) ids.push_back({kind.startEvent});
-    if (kind.helpEvent > 0) ids.push_back({kind.helpEvent});
+  for (const LevelKind* kind : kLevelKinds) {
+    if (kind->startEvent > 0) ids.push_back({kind->startEvent});
+    if (kind->helpEvent > 0) ids.push_back({kind->helpEvent});
   }
   return ids;
 }

@@ -249,7 +249,7 @@ TEST_P(LaterMirrorRoom, MatchesItsPictureAndLayout) {
   const bool checked = playLevel(73, -1, 20000, [&](int frame) {
     if (reachedAt < 0) {
       solver->onFrame();
-      const auto mirrors = std::dynamic_pointer_cast<games::tMirrors>(app::runningScreens().mirrors);
+      const auto mirrors = std::dynamic_pointer_cast<games::tMirrors>(app::runningScreens().runningLevel());
       if (mirrors && !mirrors->amulet && mirrors->subLevel == s.room - 1 && mirrors->current().fader->alpha >= 1)
         reachedAt = frame;
       return false;

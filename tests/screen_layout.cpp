@@ -93,7 +93,7 @@ RunningLayers runningLayers() {
             scene->border};
   }
   if (const auto level = s.runningLevel()) {
-    if (level == s.matchThree)
+    if (level == s.held(app::ScreenKind::MatchThree))
       return {{{games::LAYER_PLAY, "board cell"}, {games::LAYER_SHELF, "shelf bottle"}}, level->border};
     return {{{games::LAYER_PLAY, "piece"}, {games::LAYER_TIMECOG, "time cog"}, {games::LAYER_AMULETS, "amulet"}},
             level->border};
@@ -274,7 +274,7 @@ ScreenLayout currentLayout() {
   ScreenLayout layout;
   const RunningLayers running = runningLayers();
   std::map<int, tBox> shelfPictures;
-  if (const auto* m3 = dynamic_cast<const games::tMatchThree*>(app::runningScreens().matchThree.get())) {
+  if (const auto* m3 = dynamic_cast<const games::tMatchThree*>(app::runningScreens().runningLevel().get())) {
     if (m3->shelf) shelfPictures = shelfBottlePictures(*m3->shelf);
   }
   for (const LayerName& l : running.layers) {

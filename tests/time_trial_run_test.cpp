@@ -81,7 +81,7 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
       }
       return;
     }
-    if (screens.matchThree) {
+    if (screens.held(app::ScreenKind::MatchThree)) {
       solver->onFrame();
       return;
     }

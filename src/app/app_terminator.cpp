@@ -13,30 +13,12 @@ namespace {
 
 TerminateAnswer whilePlaying(bool undecided) { return undecided ? TerminateAnswer::Pause : TerminateAnswer::Refuse; }
 
-// The level screen of a HUD page's kind.
+// The running level or its active stage when it plays on that HUD page.
 std::shared_ptr<app::tLevelScreen> levelOfPage(const app::RunningScreens& s, int page) {
-  switch (page) {
-    case PAGE_MATCHTHREE:
-      return s.matchThree;
-    case PAGE_GEARS:
-      return s.gearsGame;
-    case PAGE_TUBES:
-      return s.tubes;
-    case PAGE_JIGSAW:
-      return s.jigsaw;
-    case PAGE_PAIRS:
-      return s.pairs;
-    case PAGE_CURSE:
-      return s.curse;
-    case PAGE_ZODIAC:
-      return s.zodiac;
-    case PAGE_SOLITAIRE:
-      return s.solitaire;
-    case PAGE_MIRRORS:
-      return s.mirrors;
-    default:
-      return nullptr;
-  }
+  const std::shared_ptr<app::tLevelScreen> level = s.runningLevel();
+  if (!level) return nullptr;
+  if (auto stage = level->activeStage(); stage && stage->hudPage() == page) return stage;
+  return level->hudPage() == page ? level : nullptr;
 }
 
 }  // namespace
@@ -50,10 +32,6 @@ TerminateAnswer terminateAnswer(int page) {
       return s.overviewMap ? whilePlaying(s.overviewMap->nodeClicked < 0) : TerminateAnswer::Nothing;
     case PAGE_TIMETRIAL:
       return s.trophyRoom ? whilePlaying(s.trophyRoom->nodeClicked < 0) : TerminateAnswer::Nothing;
-    case PAGE_AMULETS: {
-      auto stage = s.mirrors ? s.mirrors->activeStage() : nullptr;
-      return stage ? whilePlaying(stage->levelStatus == app::LEVEL_PLAYING) : TerminateAnswer::Nothing;
-    }
     case PAGE_CUTSCENE:
       return s.cutScene ? whilePlaying(s.cutScene->levelStatus == app::LEVEL_PLAYING) : TerminateAnswer::Nothing;
     case PAGE_TITLE:
@@ -73,11 +51,9 @@ TerminateAnswer terminateAnswer(int page) {
     default:
       break;
   }
-  if (page >= PAGE_MATCHTHREE && page <= PAGE_MIRRORS) {
-    auto level = levelOfPage(s, page);
-    return level ? whilePlaying(level->levelStatus == app::LEVEL_PLAYING) : TerminateAnswer::Nothing;
-  }
-  return TerminateAnswer::Nothing;
+  // A level's HUD page: the level played on it answers.
+  auto level = levelOfPage(s, page);
+  return level ? whilePlaying(level->levelStatus == app::LEVEL_PLAYING) : TerminateAnswer::Nothing;
 }
 
 int tAppTerminator::Update(int page) {

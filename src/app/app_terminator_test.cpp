@@ -24,11 +24,17 @@ class Fake : public Base {
   bool loopDone() const override { return true; }
 };
 
+// A level playing on HUD page `page`.
 class FakeLevel : public Fake<app::tLevelScreen> {
  public:
+  explicit FakeLevel(int page) : page_(page) {}
   void abortGame() override {}
+  int hudPage() const override { return page_; }
   std::shared_ptr<app::tLevelScreen> activeStage() override { return stage; }
   std::shared_ptr<app::tLevelScreen> stage;
+
+ private:
+  int page_;
 };
 
 class FakeScene : public Fake<app::tCutSceneScreen> {
@@ -77,8 +83,8 @@ TEST_F(QuitHandling, AnswerFollowsTheInputPageAndTheRunningScreen) {
   EXPECT_EQ(terminateAnswer(PAGE_TIMETRIAL), A::Refuse);
 
   // A HUD page answers only for the level kind it belongs to.
-  auto gears = std::make_shared<FakeLevel>();
-  s.gearsGame = gears;
+  auto gears = std::make_shared<FakeLevel>(PAGE_GEARS);
+  s.hold(app::ScreenKind::GearsGame, gears);
   EXPECT_EQ(terminateAnswer(PAGE_GEARS), A::Pause);
   EXPECT_EQ(terminateAnswer(PAGE_MATCHTHREE), A::Nothing);
   for (std::uint8_t decided : {app::LEVEL_COMPLETE, app::LEVEL_FAILED, app::LEVEL_ABORTED}) {
@@ -86,11 +92,11 @@ TEST_F(QuitHandling, AnswerFollowsTheInputPageAndTheRunningScreen) {
     EXPECT_EQ(terminateAnswer(PAGE_GEARS), A::Refuse) << int(decided);
   }
 
-  auto mirrors = std::make_shared<FakeLevel>();
-  s.mirrors = mirrors;
+  auto mirrors = std::make_shared<FakeLevel>(PAGE_MIRRORS);
+  s.hold(app::ScreenKind::Mirrors, mirrors);
   EXPECT_EQ(terminateAnswer(PAGE_MIRRORS), A::Pause);
   EXPECT_EQ(terminateAnswer(PAGE_AMULETS), A::Nothing);  // no amulet stage yet
-  auto stage = std::make_shared<FakeLevel>();
+  auto stage = std::make_shared<FakeLevel>(PAGE_AMULETS);
   mirrors->stage = stage;
   EXPECT_EQ(terminateAnswer(PAGE_AMULETS), A::Pause);
   stage->levelStatus = app::LEVEL_COMPLETE;

@@ -364,13 +364,13 @@ TEST(MainSequence, ScreenGlobalHoldsTheScreenOnlyWhileItRuns) {
     EXPECT_NE(runningScreens().overviewMap, nullptr);
   });
   factory.then(LEVEL_FAILED, [] {
-    EXPECT_NE(runningScreens().matchThree, nullptr);
-    EXPECT_EQ(runningScreens().runningLevel(), runningScreens().matchThree);
+    EXPECT_NE(runningScreens().held(ScreenKind::MatchThree), nullptr);
+    EXPECT_EQ(runningScreens().runningLevel(), runningScreens().held(ScreenKind::MatchThree));
     EXPECT_EQ(runningScreens().overviewMap, nullptr);
   });
   factory.then(GAMEMODE_ADVENTURE, [] { throw std::runtime_error("frame limit"); });  // the map, stopped
   EXPECT_THROW(runMainSequence(factory, world), std::runtime_error);
-  EXPECT_EQ(runningScreens().matchThree, nullptr);
+  EXPECT_EQ(runningScreens().held(ScreenKind::MatchThree), nullptr);
   EXPECT_EQ(runningScreens().overviewMap, nullptr);
 }
 

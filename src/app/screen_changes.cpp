@@ -37,24 +37,7 @@ bool frameIsBlack(const platform::Pixmap& frame) {
   return lit * 100 < seen;
 }
 
-std::optional<ScreenKind> kindOf(const tScreen* screen) {
-  if (!screen) return std::nullopt;
-  const RunningScreens& s = runningScreens();
-  const std::pair<const tScreen*, ScreenKind> held[] = {
-      {s.splash.get(), ScreenKind::Splash},         {s.intro.get(), ScreenKind::Intro},
-      {s.frontEnd.get(), ScreenKind::FrontEnd},     {s.overviewMap.get(), ScreenKind::OverviewMap},
-      {s.trophyRoom.get(), ScreenKind::TrophyRoom}, {s.cutScene.get(), ScreenKind::CutScene},
-      {s.ending.get(), ScreenKind::Ending},         {s.matchThree.get(), ScreenKind::MatchThree},
-      {s.gearsGame.get(), ScreenKind::GearsGame},   {s.tubes.get(), ScreenKind::Tubes},
-      {s.jigsaw.get(), ScreenKind::Jigsaw},         {s.solitaire.get(), ScreenKind::Solitaire},
-      {s.pairs.get(), ScreenKind::Pairs},           {s.curse.get(), ScreenKind::Curse},
-      {s.zodiac.get(), ScreenKind::Zodiac},         {s.mirrors.get(), ScreenKind::Mirrors},
-  };
-  for (const auto& [held_screen, kind] : held) {
-    if (held_screen == screen) return kind;
-  }
-  return std::nullopt;
-}
+std::optional<ScreenKind> kindOf(const tScreen* screen) { return runningScreens().kindOf(screen); }
 
 // Two frames of one run of a screen.
 bool sameRun(const TracedFrame& a, const TracedFrame& b) {

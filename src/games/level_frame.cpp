@@ -77,13 +77,6 @@ class tLevelErrorScreen : public app::tScreen {
 
 }  // namespace
 
-const LevelKind& levelKind(std::string_view controller) {
-  for (const LevelKind& k : kLevelKinds) {
-    if (k.controller == controller) return k;
-  }
-  return kLevelKinds[0];
-}
-
 std::string checkCommonParameters(const level::tLevelParameters& p, const LevelKind& kind) {
   if (!p.fileFound) return "the level file is missing";
   if (p.general.levelName.empty()) return "the level is not in the level table";
@@ -123,11 +116,15 @@ void tLevelFrame::setUpCommon() {
   const int levelNumber = app::gameStats.levelNumber;
   audio::tAudio::clearHandlerList();
   ui::loader().loaderStart();
+  // A section read before the parameters is refused after their checks, whose messages say more
+  // (a missing file, a level not in the table).
+  std::string loadProblem = kind.loadsBeforeParameters ? Load(levelNumber) : std::string();
   level::levelParameters = level::tLevelParameters::Create(levelNumber);
   const level::tLevelParameters& p = *level::levelParameters;
   if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) return refuseLevel(problem);
   if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(p.located(problem));
-  if (std::string problem = Load(levelNumber); !problem.empty()) return refuseLevel(problem);
+  if (!kind.loadsBeforeParameters) loadProblem = Load(levelNumber);
+  if (!loadProblem.empty()) return refuseLevel(loadProblem);
   // The archives are read as the level is built; one that cannot be read sends the player back now.
   for (std::string_view archive :
        {std::string_view("fx/infoscroll.fx"), kind.effectArchives[0], kind.effectArchives[1]}) {
@@ -199,8 +196,8 @@ bool tLevelFrame::loopDone() const { return RETURN_TO_MAP >= END_DONE && !audio:
 
 std::shared_ptr<ui::tScreenFader> tLevelFrame::highlightFader() const { return background->fader; }
 
-bool tLevelFrame::runStep(StepStage stage, int& kindPart) {
-  switch (stage) {
+bool tLevelFrame::runStep(const RowEntry<StepStage>& entry) {
+  switch (entry.stage) {
     case StepStage::Pointer:
       ui::mousePointer().Update();
       break;
@@ -240,7 +237,7 @@ bool tLevelFrame::runStep(StepStage stage, int& kindPart) {
       infoScroll->Update();
       break;
     case StepStage::Kind:
-      updateKind(kindPart++);
+      updateKind(entry.kindStage);
       break;
     case StepStage::LevelDone:
       if (levelStatus == app::LEVEL_PLAYING) isLevelDone();
@@ -257,15 +254,14 @@ bool tLevelFrame::runStep(StepStage stage, int& kindPart) {
 
 void tLevelFrame::updateLogic() {
   stepStarting();
-  int kindPart = 0;
-  for (StepStage stage : kind.step) {
-    if (!runStep(stage, kindPart)) break;
+  for (const RowEntry<StepStage>& stage : kind.step) {
+    if (!runStep(stage)) break;
   }
   stepDone();
 }
 
-void tLevelFrame::runDraw(DrawStage stage, int& kindPart, bool paused) {
-  switch (stage) {
+void tLevelFrame::runDraw(const RowEntry<DrawStage>& layer, bool paused) {
+  switch (layer.stage) {
     case DrawStage::Background:
       background->draw();
       break;
@@ -273,11 +269,10 @@ void tLevelFrame::runDraw(DrawStage stage, int& kindPart, bool paused) {
       if (weather) weather->Draw(true, true);
       break;
     case DrawStage::Kind:
-      drawKind(kindPart++);
+      drawKind(layer.kindStage);
       break;
     case DrawStage::KindUnpaused:
-      if (!paused) drawKind(kindPart);
-      ++kindPart;
+      if (!paused) drawKind(layer.kindStage);
       break;
     case DrawStage::Border:
       border->draw();
@@ -320,9 +315,8 @@ void tLevelFrame::runDraw(DrawStage stage, int& kindPart, bool paused) {
 
 void tLevelFrame::drawScreen() {
   const bool paused = ui::pauser().Paused;
-  int kindPart = 0;
   frameStarting();
-  for (DrawStage stage : kind.draw) runDraw(stage, kindPart, paused);
+  for (const RowEntry<DrawStage>& layer : kind.draw) runDraw(layer, paused);
   frameDone();
 }
 
@@ -414,12 +408,14 @@ void tLevelFrame::retry() {
   if (dataStore) {
     if (const auto store = dataStore->store()) store->Reset();
   }
-  // The common steps; a store may already have done some of them, and each is safe to repeat.
-  audio::musicHandler->start(0.01f, 1);
+  // The common steps; a store may already have done some of them, and each is safe to repeat. A
+  // time-trial retry keeps the music playing and saves nothing.
+  const bool timeTrial = app::globals().gameMode == app::GAMEMODE_CASUAL;
+  if (!timeTrial) audio::musicHandler->start(0.01f, 1);
   infoScroll->stopStinger();
   if (kind.candle) level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
   if (infoScroll->scroll) infoScroll->scroll->displayDuration = -1;
-  if (app::currentPlayer && app::globals().gameMode != app::GAMEMODE_CASUAL) {
+  if (app::currentPlayer && !timeTrial) {
     app::currentPlayer->hasSavedGame = 1;
     if (app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
   }

@@ -16,6 +16,7 @@
 #include "services/player.h"
 #include "services/player_profiles.h"
 #include "audio/music_handler.h"
+#include "games/level_kinds.h"
 #include "games/level_run_test_support.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -38,21 +39,58 @@
 namespace games {
 namespace {
 
-// The gears row, with the HUD page shown by Play so that a border made by buildLevel places it,
-// and every stage of a step and a frame.
-constexpr StepRow kTestStep{StepStage::Pointer,   StepStage::Music,        StepStage::WeatherSound,
-                            StepStage::Pauser,    StepStage::Gui,          StepStage::PausedEnd,
-                            StepStage::ParseGui,  StepStage::ScreenFader,  StepStage::BackgroundFader,
-                            StepStage::Candle,    StepStage::TimerDisplay, StepStage::Weather,
-                            StepStage::Scroll,    StepStage::Kind,         StepStage::LevelDone,
-                            StepStage::EndOfGame, StepStage::Help,         StepStage::Kind};
-constexpr DrawRow kTestDraw{
-    DrawStage::Background, DrawStage::KindUnpaused, DrawStage::Weather,      DrawStage::Border,
-    DrawStage::Candle,     DrawStage::Hud,          DrawStage::TimerDisplay, DrawStage::HelpBoxes,
-    DrawStage::HelpBubble, DrawStage::Kind,         DrawStage::Scroll,       DrawStage::PauseBackdrop,
-    DrawStage::Page,       DrawStage::WindowBox,    DrawStage::ScreenFader,  DrawStage::Pointer};
-constexpr LevelKind kTestKind{"tTestLevel", "GEARS", 4,    4,    8,  3,         401,      31,
-                              2002,         true,    true, true, {}, kTestStep, kTestDraw};
+// The test level's own stages: one every unpaused step runs and one after help; a layer left out
+// while paused and one always drawn.
+enum class TestStep : std::uint8_t { Play, Late };
+constexpr std::string_view stageName(TestStep s) {
+  switch (s) {
+    case TestStep::Play:
+      return "play";
+    case TestStep::Late:
+      return "late";
+  }
+  return {};
+}
+enum class TestLayer : std::uint8_t { Unpaused, Always };
+constexpr std::string_view stageName(TestLayer s) {
+  switch (s) {
+    case TestLayer::Unpaused:
+      return "unpaused";
+    case TestLayer::Always:
+      return "always";
+  }
+  return {};
+}
+
+// The gears row's values, with the HUD page shown by Play so that a border made by buildLevel
+// places it, and every stage of a step and a frame.
+constexpr LevelKind kTestKind = [] {
+  LevelKind k = kGearsKind;
+  k.controller = "tTestLevel";
+  k.pageInPlay = true;
+  k.loadsBeforeParameters = false;
+  k.step = [] {
+    using enum StepStage;
+    return StepRow{Pointer,  Music,          WeatherSound,    Pauser,    Gui,          PausedEnd,
+                   ParseGui, ScreenFader,    BackgroundFader, Candle,    TimerDisplay, Weather,
+                   Scroll,   TestStep::Play, LevelDone,       EndOfGame, Help,         TestStep::Late};
+  }();
+  k.stepDeparture = {};
+  k.draw = [] {
+    using enum DrawStage;
+    return DrawRow{Background,   unlessPaused(TestLayer::Unpaused),
+                   Weather,      Border,
+                   Candle,       Hud,
+                   TimerDisplay, HelpBoxes,
+                   HelpBubble,   TestLayer::Always,
+                   Scroll,       PauseBackdrop,
+                   Page,         WindowBox,
+                   ScreenFader,  Pointer};
+  }();
+  k.drawDeparture = {};
+  return k;
+}();
+static_assert(rowHolds<kTestKind>);
 constexpr int kGearsLevel = 3;  // a GEARS level of the pack's level table
 
 class TestLevel : public tLevelFrame {
@@ -70,8 +108,8 @@ class TestLevel : public tLevelFrame {
     // A play area narrower than the screen, as most levels have.
     border = tScreenBorder::Init(background->fader, 1, 0, 0, 620, 600);
   }
-  void updateKind(int part) override {
-    if (part == 1) {
+  void updateKind(int stage) override {
+    if (static_cast<TestStep>(stage) == TestStep::Late) {
       ++lateSteps;
       return;
     }
@@ -80,7 +118,7 @@ class TestLevel : public tLevelFrame {
     if (onStep) onStep(*this);
   }
   std::string checkParameters(const level::tLevelParameters&) const override { return problem; }
-  void drawKind(int part) override { ++drawn[static_cast<std::size_t>(part)]; }
+  void drawKind(int layer) override { ++drawn[static_cast<std::size_t>(layer)]; }
   void stepDone() override {
     if (onAnyStep) onAnyStep(*this);
   }
@@ -311,8 +349,8 @@ TEST(LevelFrameChecks, CommonParametersTable) {
   info.id = 3;
   info.name = "Cogs";
   info.levelType = "GEARS";
-  const LevelKind& gears = levelKind("tGearsGame");
-  const LevelKind& tubes = levelKind("tTubes");
+  const LevelKind& gears = kGearsKind;
+  const LevelKind& tubes = kTubesKind;
   struct Case {
     std::vector<std::string> lines;
     const LevelKind* kind;

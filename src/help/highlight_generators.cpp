@@ -59,7 +59,7 @@ constexpr std::array<int, 4> kCandle{689, 359, 92, 225};
 
 // ---- match-three
 
-const tMatchThreeHelpView* matchThree() { return viewOf<tMatchThreeHelpView>(app::runningScreens().matchThree); }
+const tMatchThreeHelpView* matchThree() { return viewOf<tMatchThreeHelpView>(app::runningScreens().runningLevel()); }
 
 ListPtr m3_anymove(int owner) {
   const auto* view = matchThree();
@@ -108,7 +108,7 @@ ListPtr m3_restart(int owner) {
 // ---- gears
 
 ListPtr gears_firstlast(int owner) {
-  const auto* view = viewOf<tGearsHelpView>(app::runningScreens().gearsGame);
+  const auto* view = viewOf<tGearsHelpView>(app::runningScreens().runningLevel());
   if (!view) return nullptr;
   const tGearsHelpState s = view->helpState();
   ListPtr list = newList();
@@ -121,7 +121,7 @@ ListPtr gears_firstlast(int owner) {
 }
 
 ListPtr gears_threeSpindles(int owner) {
-  const auto* view = viewOf<tGearsHelpView>(app::runningScreens().gearsGame);
+  const auto* view = viewOf<tGearsHelpView>(app::runningScreens().runningLevel());
   if (!view) return nullptr;
   const tGearsHelpState s = view->helpState();
   std::vector<tSpindleView> empty;
@@ -135,7 +135,7 @@ ListPtr gears_threeSpindles(int owner) {
 }
 
 ListPtr gears_winAnimCandle(int owner) {
-  const auto* view = viewOf<tGearsHelpView>(app::runningScreens().gearsGame);
+  const auto* view = viewOf<tGearsHelpView>(app::runningScreens().runningLevel());
   if (!view) return nullptr;
   const tScaledPicture w = view->helpState().winAnim;
   ListPtr list = newList();
@@ -162,7 +162,7 @@ ListPtr scene_hintButton(int owner) {
 
 // ---- tubes
 
-const tTubesHelpView* tubes() { return viewOf<tTubesHelpView>(app::runningScreens().tubes); }
+const tTubesHelpView* tubes() { return viewOf<tTubesHelpView>(app::runningScreens().runningLevel()); }
 
 ListPtr tubes_flasksTubePieces(int owner) {
   const auto* view = tubes();
@@ -241,13 +241,13 @@ ListPtr progressBox(int owner, const tScaledPicture& p) {
 }
 
 ListPtr zodiac_progress(int owner) {
-  const auto* view = viewOf<tZodiacHelpView>(app::runningScreens().zodiac);
+  const auto* view = viewOf<tZodiacHelpView>(app::runningScreens().runningLevel());
   if (!view) return nullptr;
   return progressBox(owner, view->helpState().progress);
 }
 
 ListPtr zodiac_start(int owner) {
-  const auto* view = viewOf<tZodiacHelpView>(app::runningScreens().zodiac);
+  const auto* view = viewOf<tZodiacHelpView>(app::runningScreens().runningLevel());
   if (!view) return nullptr;
   const tZodiacHelpState s = view->helpState();
   const tPointView* tile = cell(s.gridarray, s.startX, s.startY);
@@ -259,7 +259,7 @@ ListPtr zodiac_start(int owner) {
 // ---- pairs, jigsaw
 
 ListPtr runes(int owner) {
-  const auto* view = viewOf<tPairsHelpView>(app::runningScreens().pairs);
+  const auto* view = viewOf<tPairsHelpView>(app::runningScreens().runningLevel());
   if (!view) return nullptr;
   const tPairsHelpState s = view->helpState();
   std::vector<tRuneView> list = s.runes;
@@ -274,7 +274,7 @@ ListPtr jigsaw_parchment(int owner) { return fixed(owner, {{625, 90, 154, 154}})
 
 // ---- solitaire
 
-const tSolitaireHelpView* solitaire() { return viewOf<tSolitaireHelpView>(app::runningScreens().solitaire); }
+const tSolitaireHelpView* solitaire() { return viewOf<tSolitaireHelpView>(app::runningScreens().runningLevel()); }
 
 // The held peg at (fx, fy) can land on (tx, ty): the hole itself, or two holes away in a row or
 // column over a peg onto an empty hole.
@@ -327,7 +327,7 @@ ListPtr pegs_required(int owner) { return fixed(owner, {{683, 59, 93, 39}}); }
 // ---- curse
 
 ListPtr curse_gameAreaWands(int owner) {
-  const auto* view = viewOf<tCurseHelpView>(app::runningScreens().curse);
+  const auto* view = viewOf<tCurseHelpView>(app::runningScreens().runningLevel());
   if (!view) return nullptr;
   const tCurseHelpState s = view->helpState();
   // The play area starts below the header's "?" button (centred 60 units down), so the frame drawn
@@ -338,14 +338,14 @@ ListPtr curse_gameAreaWands(int owner) {
 }
 
 ListPtr curse_progress(int owner) {
-  const auto* view = viewOf<tCurseHelpView>(app::runningScreens().curse);
+  const auto* view = viewOf<tCurseHelpView>(app::runningScreens().runningLevel());
   if (!view) return nullptr;
   return progressBox(owner, view->helpState().progress);
 }
 
 // ---- mirrors
 
-const tMirrorsHelpView* mirrors() { return viewOf<tMirrorsHelpView>(app::runningScreens().mirrors); }
+const tMirrorsHelpView* mirrors() { return viewOf<tMirrorsHelpView>(app::runningScreens().runningLevel()); }
 
 std::shared_ptr<tHighlightCoords> mirrorCell(int owner, const tMirrorsHelpState& s, const tMirrorTileView& t,
                                              double k) {

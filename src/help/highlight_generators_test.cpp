@@ -24,6 +24,7 @@ class FakeLevel : public app::tLevelScreen, public View {
   void drawScreen() override {}
   bool loopDone() const override { return true; }
   void abortGame() override {}
+  int hudPage() const override { return 0; }
 };
 using FakeMatchThree = FakeLevel<tMatchThreeHelpView, tMatchThreeHelpState>;
 using FakeGears = FakeLevel<tGearsHelpView, tGearsHelpState>;
@@ -68,7 +69,7 @@ class GeneratorTest : public ::testing::Test {
         s.grid[c][r].targetY = 100 + r * 48.0f;
         s.tileList.push_back(s.grid[c][r]);
       }
-    app::runningScreens().matchThree = m;
+    app::runningScreens().hold(app::ScreenKind::MatchThree, m);
     return m;
   }
   app::RunObjectOwner<ui::tGUI> gui_{ui::gui, std::make_unique<ui::tGUI>()};
@@ -113,7 +114,7 @@ TEST_F(GeneratorTest, GearsFrameEmptySpindlesAtMostThree) {
   g->state.imgSpindle = platform::createImage(40, 40);
   g->state.scale = 0.5f;
   g->state.spindles = {{100, 100, -1}, {200, 100, 2}, {300, 100, -1}};
-  app::runningScreens().gearsGame = g;
+  app::runningScreens().hold(app::ScreenKind::GearsGame, g);
   EXPECT_EQ(rects(run("gears_threeSpindles")), (std::vector<Rect>{{90, 90, 20, 20}, {290, 90, 20, 20}}));
   g->state.spindles = {{10, 0, -1}, {20, 0, -1}, {30, 0, -1}, {40, 0, -1}, {50, 0, -1}};
   const auto three = rects(run("gears_threeSpindles"));
@@ -135,7 +136,7 @@ TEST_F(GeneratorTest, MirrorTeleportersAndFirstMachine) {
   s.gridarray.assign(3, std::vector<tMirrorTileView>(3));
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r) s.gridarray[c][r].x = 100 + c * 50.0f, s.gridarray[c][r].y = 100 + r * 50.0f;
-  app::runningScreens().mirrors = m;
+  app::runningScreens().hold(app::ScreenKind::Mirrors, m);
   EXPECT_TRUE(rects(run("mirror_Teleporters")).empty());
   // Two pairs: the column-major scan meets (0, 1) first, so its pair (0, 1) <-> (2, 1) is framed.
   s.gridarray[1][0] = {150, 100, MIRRORTILE_TELEPORTER, 2, 2};

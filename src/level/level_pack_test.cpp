@@ -3,6 +3,7 @@
 
 #include "services/globals.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "services/screens.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
@@ -53,8 +54,8 @@ TEST_F(LevelPack, LevelFilesReadWithTheirKindAndNameTheirMusic) {
     EXPECT_FALSE(p->general.backgroundfile.empty());
     // Every kind with a candle names its time (the tubes have none).
     const std::string& kind = levelTypes.ValueForKey(n)->levelType;
-    for (const games::LevelKind& k : games::kLevelKinds) {
-      if (k.keyword == kind && k.candle) {
+    for (const games::LevelKind* k : games::kLevelKinds) {
+      if (k->keyword == kind && k->candle) {
         EXPECT_GT(p->candleTimer.candleTime, 0);
       }
     }

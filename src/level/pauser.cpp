@@ -92,21 +92,10 @@ void resumeRunningScreen() {
     screen.timing.SU = std::min(screen.timing.SU, screen.timing.SUticks);
     if (tMenuPage* page = gui().page(pageId)) page->show(true, false, false, true);
   };
-  if (s.matchThree) return reshow(*s.matchThree, PAGE_MATCHTHREE);
+  if (auto stage = s.playedStage()) return reshow(*stage, stage->hudPage());
   if (s.overviewMap) return reshow(*s.overviewMap, PAGE_MAP);
   if (s.trophyRoom) return reshow(*s.trophyRoom, PAGE_TIMETRIAL);
   if (s.cutScene) return reshow(*s.cutScene, PAGE_CUTSCENE);
-  if (s.gearsGame) return reshow(*s.gearsGame, PAGE_GEARS);
-  if (s.tubes) return reshow(*s.tubes, PAGE_TUBES);
-  if (s.pairs) return reshow(*s.pairs, PAGE_PAIRS);
-  if (s.zodiac) return reshow(*s.zodiac, PAGE_ZODIAC);
-  if (s.jigsaw) return reshow(*s.jigsaw, PAGE_JIGSAW);
-  if (s.solitaire) return reshow(*s.solitaire, PAGE_SOLITAIRE);
-  if (s.curse) return reshow(*s.curse, PAGE_CURSE);
-  if (s.mirrors) {
-    if (auto stage = s.mirrors->activeStage()) return reshow(*stage, PAGE_AMULETS);
-    return reshow(*s.mirrors, PAGE_MIRRORS);
-  }
 }
 
 }  // namespace
@@ -187,13 +176,7 @@ int tPauser::getLevelStatus() {
   const app::RunningScreens& s = app::runningScreens();
   if (s.overviewMap) return s.overviewMap->nodeClicked > -1 ? 1 : 0;
   if (s.trophyRoom) return s.trophyRoom->nodeClicked > -1 || s.trophyRoom->RETURN_TO_FRONTEND > 0 ? 1 : 0;
-  for (const auto& level : {s.matchThree, s.gearsGame, s.tubes, s.pairs, s.zodiac, s.jigsaw, s.solitaire, s.curse}) {
-    if (level) return level->levelStatus;
-  }
-  if (s.mirrors) {
-    if (auto stage = s.mirrors->activeStage()) return stage->levelStatus;
-    return s.mirrors->levelStatus;
-  }
+  if (auto stage = s.playedStage()) return stage->levelStatus;
   if (s.cutScene) return s.cutScene->levelStatus;
   return 0;
 }
@@ -202,16 +185,7 @@ void tPauser::abortStage() {
   const app::RunningScreens& s = app::runningScreens();
   if (s.overviewMap && s.overviewMap->RETURN_TO_FRONTEND == 0) s.overviewMap->RETURN_TO_FRONTEND = 1;
   if (s.trophyRoom && s.trophyRoom->RETURN_TO_FRONTEND == 0) s.trophyRoom->RETURN_TO_FRONTEND = 1;
-  for (const auto& level : {s.matchThree, s.gearsGame, s.tubes, s.pairs, s.zodiac, s.jigsaw, s.solitaire, s.curse}) {
-    if (level) level->abortGame();
-  }
-  if (s.mirrors) {
-    if (auto stage = s.mirrors->activeStage()) {
-      stage->abortGame();
-    } else {
-      s.mirrors->abortGame();
-    }
-  }
+  if (auto stage = s.playedStage()) stage->abortGame();
   if (s.cutScene) s.cutScene->abortGame();
 }
 

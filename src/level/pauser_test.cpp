@@ -39,6 +39,7 @@ class FakeLevel : public app::tLevelScreen {
     mousePointer().Draw(1);
   }
   bool loopDone() const override { return frames >= lastFrame; }
+  int hudPage() const override { return PAGE_MATCHTHREE; }
   void abortGame() override {
     levelStatus = app::LEVEL_ABORTED;
     ++aborts;

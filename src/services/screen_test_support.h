@@ -29,6 +29,7 @@ class FakeLevel : public FakeScreen<tLevelScreen> {
  public:
   using FakeScreen::FakeScreen;
   void abortGame() override {}
+  int hudPage() const override { return 0; }
 };
 
 }  // namespace app::testing_support

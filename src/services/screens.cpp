@@ -92,40 +92,67 @@ void RunningScreens::hold(ScreenKind kind, const std::shared_ptr<tScreen>& scree
       ending = screen;
       break;
     case ScreenKind::MatchThree:
-      holdAs(matchThree, screen);
-      break;
     case ScreenKind::GearsGame:
-      holdAs(gearsGame, screen);
-      break;
     case ScreenKind::Tubes:
-      holdAs(tubes, screen);
-      break;
     case ScreenKind::Jigsaw:
-      holdAs(jigsaw, screen);
-      break;
     case ScreenKind::Solitaire:
-      holdAs(solitaire, screen);
-      break;
     case ScreenKind::Pairs:
-      holdAs(pairs, screen);
-      break;
     case ScreenKind::Curse:
-      holdAs(curse, screen);
-      break;
     case ScreenKind::Zodiac:
-      holdAs(zodiac, screen);
-      break;
     case ScreenKind::Mirrors:
-      holdAs(mirrors, screen);
+      // One level plays at a time: releasing another kind leaves it.
+      if (screen) {
+        holdAs(level, screen);
+        levelKind = kind;
+      } else if (levelKind == kind) {
+        level.reset();
+      }
       break;
   }
 }
 
-std::shared_ptr<tLevelScreen> RunningScreens::runningLevel() const {
-  for (const auto* level : {&matchThree, &gearsGame, &tubes, &jigsaw, &solitaire, &pairs, &curse, &zodiac, &mirrors}) {
-    if (*level) return *level;
+std::shared_ptr<tScreen> RunningScreens::held(ScreenKind kind) const {
+  switch (kind) {
+    case ScreenKind::Splash:
+      return splash;
+    case ScreenKind::Intro:
+      return intro;
+    case ScreenKind::FrontEnd:
+      return frontEnd;
+    case ScreenKind::OverviewMap:
+      return overviewMap;
+    case ScreenKind::TrophyRoom:
+      return trophyRoom;
+    case ScreenKind::CutScene:
+      return cutScene;
+    case ScreenKind::Ending:
+      return ending;
+    case ScreenKind::MatchThree:
+    case ScreenKind::GearsGame:
+    case ScreenKind::Tubes:
+    case ScreenKind::Jigsaw:
+    case ScreenKind::Solitaire:
+    case ScreenKind::Pairs:
+    case ScreenKind::Curse:
+    case ScreenKind::Zodiac:
+    case ScreenKind::Mirrors:
+      return levelKind == kind ? level : nullptr;
   }
   return nullptr;
+}
+
+std::optional<ScreenKind> RunningScreens::kindOf(const tScreen* screen) const {
+  if (!screen) return std::nullopt;
+  for (int k = 0; k <= static_cast<int>(ScreenKind::Mirrors); ++k) {
+    if (held(static_cast<ScreenKind>(k)).get() == screen) return static_cast<ScreenKind>(k);
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<tLevelScreen> RunningScreens::playedStage() const {
+  if (!level) return nullptr;
+  if (auto stage = level->activeStage()) return stage;
+  return level;
 }
 
 RunningScreens& runningScreens() {

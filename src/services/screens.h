@@ -41,6 +41,8 @@ class tLevelScreen : public tScreen {
   // The amulet-lock stage while it runs inside the mirror level (its levelStatus and abortGame take
   // the place of the level's own), else none.
   virtual std::shared_ptr<tLevelScreen> activeStage() { return nullptr; }
+  // The HUD page the level plays on; the pause screen shows it again on resuming.
+  virtual int hudPage() const = 0;
 
   std::shared_ptr<tScreenBorder> border;     // places the HUD's "Back to Map" and "Try Again"
   std::shared_ptr<tLevelStore> dataStore;    // the retry snapshot taken when play starts
@@ -111,7 +113,8 @@ std::string_view screenName(ScreenKind kind);
 std::optional<ScreenKind> levelScreenKind(std::string_view keyword);
 
 // The screen globals: each holds its screen while main runs it and is empty otherwise. The pause
-// screen, the quit handling, the menu pages and the help system reach the running screen here.
+// screen, the quit handling, the menu pages and the help system reach the running screen here; the
+// level being played is one global whatever its kind, which answers for itself.
 struct RunningScreens {
   std::shared_ptr<tScreen> splash;
   std::shared_ptr<tIntroScreen> intro;
@@ -120,22 +123,22 @@ struct RunningScreens {
   std::shared_ptr<tTrophyRoomScreen> trophyRoom;
   std::shared_ptr<tCutSceneScreen> cutScene;
   std::shared_ptr<tScreen> ending;
-  std::shared_ptr<tLevelScreen> matchThree;
-  std::shared_ptr<tLevelScreen> gearsGame;
-  std::shared_ptr<tLevelScreen> tubes;
-  std::shared_ptr<tLevelScreen> jigsaw;
-  std::shared_ptr<tLevelScreen> solitaire;
-  std::shared_ptr<tLevelScreen> pairs;
-  std::shared_ptr<tLevelScreen> curse;
-  std::shared_ptr<tLevelScreen> zodiac;
-  std::shared_ptr<tLevelScreen> mirrors;
+  std::shared_ptr<tLevelScreen> level;            // the level being played
+  ScreenKind levelKind = ScreenKind::MatchThree;  // its kind, while `level` holds one
 
   // Stores `screen` in the global of its kind (empty when it is not of that global's type).
   void hold(ScreenKind kind, const std::shared_ptr<tScreen>& screen);
   // Empties the global of that kind.
   void release(ScreenKind kind) { hold(kind, nullptr); }
-  // The level screen being played, if any (one of the nine level globals).
-  std::shared_ptr<tLevelScreen> runningLevel() const;
+  // The screen held in the global of that kind, or none.
+  std::shared_ptr<tScreen> held(ScreenKind kind) const;
+  // The kind whose global holds `screen`, if any.
+  std::optional<ScreenKind> kindOf(const tScreen* screen) const;
+  // The level screen being played, if any.
+  std::shared_ptr<tLevelScreen> runningLevel() const { return level; }
+  // What is played now: the running level's active stage (the amulet lock of the mirror level), else
+  // the running level; none when no level runs.
+  std::shared_ptr<tLevelScreen> playedStage() const;
 };
 
 RunningScreens& runningScreens();

@@ -20,7 +20,7 @@ class TimeTrialCheck {
   // Called after every presented frame: once the level is won, notes the place the measured time
   // earns (before the run enters it) and the award the level-end scroll shows.
   void onFrame() {
-    const std::shared_ptr<app::tLevelScreen>& screen = app::runningScreens().matchThree;
+    const std::shared_ptr<app::tLevelScreen>& screen = app::runningScreens().runningLevel();
     if (!screen || screen->levelStatus != app::LEVEL_COMPLETE || !level::casualTimer || !level::highScoreHandler)
       return;
     if (tenths_ < 0) {

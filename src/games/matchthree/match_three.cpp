@@ -154,7 +154,7 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
   tMatchThree& m_;
 };
 
-tMatchThree::tMatchThree() : tLevelFrame(levelKind("tMatchThree")), events_(std::make_unique<Events>(*this)) {
+tMatchThree::tMatchThree() : tLevelFrame(kMatchThreeKind), events_(std::make_unique<Events>(*this)) {
   board.setEvents(events_.get());
   fader = std::make_shared<ui::tScreenFader>();
   registerMatchThreeStore();
@@ -320,9 +320,9 @@ matchthree::tPointerInput tMatchThree::pointerInput() const {
   return in;
 }
 
-void tMatchThree::updateKind(int part) {
-  switch (part) {
-    case 0: {
+void tMatchThree::updateKind(int stage) {
+  switch (static_cast<MatchThreeStep>(stage)) {
+    case MatchThreeStep::ShakerAndFader: {
       shaker->Update();
       const bool wasFading = fader->status != 0;
       fader->update();
@@ -333,16 +333,16 @@ void tMatchThree::updateKind(int part) {
       }
       break;
     }
-    case 1:
+    case MatchThreeStep::SwapsAndSpells:
       board.swappedTiles.Update();
       spells->Update();
       spellicons->Update();
       break;
-    case 2:
+    case MatchThreeStep::Clocks:
       if (timeTrial()) level::casualTimer->Update();
       checkLastMoveTime();
       break;
-    case 3:
+    case MatchThreeStep::Cells:
       board.fillBlanks(0);
       board.update();
       highlight->Update();
@@ -351,21 +351,22 @@ void tMatchThree::updateKind(int part) {
       blockParticles.update();
       lensFlare->Update();
       break;
-    case 4:
+    case MatchThreeStep::PointerShelfChest:
       board.mouse.check(board, pointerInput());
-      if (tip) tip->Update();
       shelf->Update();
-      particleManager->Update();
-      spellcastManager->Update();
       chest->Update();
       chest->coins.Update(*chest);
       chest->updateCounter(app::currentPlayer ? app::currentPlayer->groats : 0);
       break;
-    case 5:
+    case MatchThreeStep::Particles:
+      particleManager->Update();
+      spellcastManager->Update();
+      break;
+    case MatchThreeStep::Board:
       updateBoard();
       updateCasualTimeDisplays();
       break;
-    default:
+    case MatchThreeStep::BestTimeIcons:
       if (bestTimeIcons) bestTimeIcons->Update();
       break;
   }
@@ -549,7 +550,7 @@ void tMatchThree::afterBuild() {
 
 void registerMatchThreeStore() {
   registerLevelStore(GAMETYPE_MATCHTHREE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tMatchThree>(app::runningScreens().matchThree);
+    auto screen = std::dynamic_pointer_cast<tMatchThree>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<matchthree::tStore_MatchThree>(screen->board, screen.get());
   });

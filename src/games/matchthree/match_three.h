@@ -15,6 +15,7 @@
 #include "games/matchthree/spells.h"
 #include "help/help_views.h"
 #include "platform/image.h"
+#include "games/matchthree/match_three_row.h"
 
 namespace level {
 class tLensFlare;
@@ -142,8 +143,8 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   void buildLevel() override;
   void startPlay() override;
   void beginPass() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   std::shared_ptr<ui::tScreenFader> highlightFader() const override;
   void afterLoop() override;
   void refreshHitLayers() override;

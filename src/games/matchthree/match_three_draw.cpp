@@ -148,9 +148,9 @@ void tMatchThree::Draw() const {
   platform::setDrawScale(1, 1);
 }
 
-void tMatchThree::drawKind(int part) {
-  switch (part) {
-    case 0:
+void tMatchThree::drawKind(int layer) {
+  switch (static_cast<MatchThreeLayer>(layer)) {
+    case MatchThreeLayer::Board:
       Draw();
       spells->Draw();
       highlight->Draw();
@@ -160,16 +160,16 @@ void tMatchThree::drawKind(int part) {
       floatingText.Draw();
       lensFlare->Draw();
       break;
-    case 1:
+    case MatchThreeLayer::Shelf:
       shelf->Draw();
       spellicons->Draw();
       if (!(ui::pauser().Paused)) shelf->drawLabel();
       chest->Draw();
       break;
-    case 2:
+    case MatchThreeLayer::BestTimeIcons:
       if (bestTimeIcons) bestTimeIcons->Draw();
       break;
-    default:
+    case MatchThreeLayer::Coins:
       chest->groats->Draw(*chest);
       chest->coins.Draw();
       break;

@@ -68,9 +68,9 @@ class tMatchThreeSolver : public games::tLevelSolver {
  public:
   void onFrame() override {
     const tMatchThreeBoard* board = tMatchThreeBoard::playing();
-    if (!board || !app::runningScreens().matchThree) return;
+    if (!board || !app::runningScreens().runningLevel()) return;
     // The spells it carries are cast between moves, where they help.
-    const auto* level = dynamic_cast<const games::tMatchThree*>(app::runningScreens().matchThree.get());
+    const auto* level = dynamic_cast<const games::tMatchThree*>(app::runningScreens().runningLevel().get());
     std::vector<tPointerAction> actions;
     if (level && driver_.idle() && caster_.next(*level, actions)) {
       injectPointerActions(actions);

@@ -85,6 +85,7 @@ int tSpells::charges(int id) {
 }
 
 void tSpells::Update() {
+  if (level_.tip) level_.tip->Update();
   if (electric) electric->Update();
   tPotionShelf* shelf = level_.shelf.get();
   if (shelf && shelf->SELECTEDID >= 0 && shelf->SELECTEDID < PLAYER_SPELLS) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "games/matchthree/match_three_test_support.h"
+#include "audio/music_handler.h"
 #include "level/best_times.h"
+#include "level/candle_timer.h"
 #include "level/casual_timer.h"
 #include "level/info_scrolls.h"
 #include "ui/menu_pages.h"
@@ -120,6 +122,28 @@ TEST_F(TimeTrial, PassedTimesAreStruckOffAndRestartGivesThemBack) {
   EXPECT_EQ(enabledAfter[2], (std::vector<int>{1, 1, 1, 1, 1}));
   EXPECT_TRUE(restartHiddenAfter);
   EXPECT_TRUE(clockStoppedAfter);
+}
+
+// Try Again after running out of time deals a new board but leaves the music as the failure left it
+// (fading out, not started again from silence).
+TEST_F(TimeTrial, TryAgainDoesNotRestartTheMusic) {
+  casualLevel = 1;
+  int retryStep = -1;
+  std::uint8_t fadingAfter = audio::FADE_IN;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    m.clicks.release();
+    if (m.steps == 20) level::candleTimer->timeRemaining = 0;
+    if (retryStep < 0 && m.retryAbortVisible == 1) {
+      m.clickButton(ui::GADGET_RETRY);
+      retryStep = m.steps;
+    } else if (retryStep >= 0 && m.steps == retryStep + 2) {
+      fadingAfter = audio::musicHandler->fading;
+      m.abortGame();
+    }
+  };
+  EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_ABORTED);
+  ASSERT_GE(retryStep, 0);
+  EXPECT_NE(fadingAfter, audio::FADE_IN);
 }
 
 TEST_F(TimeTrial, AWinWithoutTheClockRunningEarnsNoAwardAndNoPlace) {

@@ -101,7 +101,7 @@ void tGemSequence::Update(tAmulets& lock) {
   if (nextFlash < 0) lock.setProgressStage(SEQUENCE_REPEATING);
 }
 
-tAmulets::tAmulets() : tLevelFrame(levelKind("tAmulets")) {}
+tAmulets::tAmulets() : tLevelFrame(kAmuletsKind) {}
 
 tAmulets::~tAmulets() = default;
 
@@ -201,20 +201,37 @@ bool tAmulets::loopDone() const {
   return levelStatus != app::LEVEL_ABORTED || !audio::musicHandler || !audio::musicHandler->channel;
 }
 
-void tAmulets::updateKind(int part) {
-  if (part == 0) {
-    updateAmuletNodeScale();
-    updateGemFaders();
-    updateGemNodes();
-    gemSequence.particleManager->Update();
-    centreEffects->Update();
-    mouse->Update();
-    mouse->checkMouse();
-    amuletList->Update(mouse->mouseover);
-    gemSequence.Update(*this);
-  } else {
-    particleManager->Update();
-    updateCentreAngle();
+void tAmulets::updateKind(int stage) {
+  switch (static_cast<AmuletsStep>(stage)) {
+    case AmuletsStep::Nodes:
+      updateAmuletNodeScale();
+      updateGemFaders();
+      updateGemNodes();
+      gemSequence.particleManager->Update();
+      centreEffects->Update();
+      break;
+    case AmuletsStep::ParticleAlpha:
+      updateParticleAlpha();
+      break;
+    case AmuletsStep::Pointer:
+      mouse->Update();
+      mouse->checkMouse();
+      amuletList->Update(mouse->mouseover);
+      gemSequence.Update(*this);
+      break;
+    case AmuletsStep::Particles:
+      particleManager->Update();
+      updateCentreAngle();
+      break;
+  }
+}
+
+void tAmulets::updateParticleAlpha() {
+  const float alpha = fader->alpha;
+  for (const auto& m : {particleManager, centreEffects, gemSequence.particleManager}) {
+    for (const auto& effect : m->effects()) {
+      if (effect) effect->SetEffectAlpha(alpha);
+    }
   }
 }
 
@@ -479,21 +496,21 @@ void tAmulets::cleanUp() {
   if (mouse) mouse->mouseover = nullptr;
 }
 
-void tAmulets::drawKind(int part) {
+void tAmulets::drawKind(int layer) {
   const float alpha = fader->alpha;
-  switch (part) {
-    case 0:
+  switch (static_cast<AmuletsLayer>(layer)) {
+    case AmuletsLayer::Lock:
       Draw();
       drawNodes();
-      particleManager->DrawParticles(1, alpha);
+      particleManager->DrawParticles(1);
       drawGemNodes();
       drawGems();
-      gemSequence.particleManager->DrawParticles(1, alpha);
+      gemSequence.particleManager->DrawParticles(1);
       break;
-    case 1:
+    case AmuletsLayer::Shelf:
       amuletList->Draw();
       break;
-    default:
+    case AmuletsLayer::HeldItem:
       mouse->drawHeldItem(alpha);
       mouse->drawMouseHover(alpha);
       break;
@@ -505,7 +522,7 @@ void tAmulets::Draw() {
   resetLockDraw(alpha);
   platform::setDrawScale(1, 1);
   platform::drawImage(imgLock, static_cast<float>(xPos), static_cast<float>(yPos), 0);
-  centreEffects->DrawParticles(1, alpha);
+  centreEffects->DrawParticles(1);
   resetLockDraw(alpha);
   platform::setDrawScale(1, 1);
   platform::setDrawRotation(centreAngle);

@@ -10,6 +10,7 @@
 #include "games/puzzles/amulets/amulet_shelf.h"
 #include "level/weather.h"
 #include "platform/image.h"
+#include "games/puzzles/amulets/amulets_row.h"
 
 namespace particles {
 class tlEffect;
@@ -106,8 +107,8 @@ class tAmulets : public tLevelFrame, public std::enable_shared_from_this<tAmulet
   // which plays on into the mirror rooms); needs level::levelParameters.
   void initialise() override;
   int Play() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   bool loopDone() const override;
   void cleanUp() override;
   // Leaves with 10. The lock has no candle of its own and leaves any other level's alone.
@@ -143,6 +144,8 @@ class tAmulets : public tLevelFrame, public std::enable_shared_from_this<tAmulet
 
  private:
   void updateCentreAngle();
+  // Every effect of the three managers takes the background fader's alpha.
+  void updateParticleAlpha();
   void updateGemFaders();
   void updateAmuletNodeScale();
   void updateGemNodes();

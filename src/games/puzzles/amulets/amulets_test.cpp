@@ -62,6 +62,7 @@ class LockOnly : public app::tLevelScreen {
     lock->initialise();
   }
   int Play() override { return lock->Play(); }
+  int hudPage() const override { return ui::PAGE_MIRRORS; }
   void updateLogic() override {}
   void drawScreen() override {}
   bool loopDone() const override { return true; }

@@ -36,7 +36,7 @@ const level::tCurseParameters& curseValues() { return level::levelParameters->cu
 
 }  // namespace
 
-tCurseGame::tCurseGame() : tLevelFrame(levelKind("tCurseGame")) {
+tCurseGame::tCurseGame() : tLevelFrame(kCurseKind) {
   failedTextScale = 0.6f;
   registerCurseStore();
 }
@@ -85,14 +85,14 @@ void tCurseGame::checkMouseMoved() {
   if (std::sqrt(dx * dx + dy * dy) > kCandleStartDistance) candle->light(0);
 }
 
-void tCurseGame::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tCurseGame::updateKind(int stage) {
+  switch (static_cast<CurseStep>(stage)) {
+    case CurseStep::Time:
       blobs->ticks = app::frameTimer().ticks();
       blobs->playing = playing();
       checkMouseMoved();
       break;
-    case 1: {
+    case CurseStep::Wands: {
       tWands::tStep step;
       step.playing = playing();
       step.overGadget = ui::gui().parser.hoverGadgetType != ui::GadgetKind::None;
@@ -101,14 +101,14 @@ void tCurseGame::updateKind(int part) {
       spellsRemaining->Update(step);
       break;
     }
-    case 2:
+    case CurseStep::Blobs:
       blobs->Update();
       mouse.Update(*this);
       lensFlare->Update();
       electric->Update();
       if (sound && sound->bank) sound->bank->updateCurse(blobs->numBurningBlobs);
       break;
-    default:
+    case CurseStep::Gauge:
       progress->Update();
       break;
   }
@@ -154,14 +154,17 @@ void tCurseGame::restart() {
   spellsRemaining->reset(curseValues().spellCastsRemaining);
 }
 
-void tCurseGame::drawKind(int part) {
-  if (part == 0) {
-    blobs->Draw(electric->glow);
-    electric->Draw();
-    lensFlare->Draw();
-  } else {
-    progress->Draw();
-    spellsRemaining->Draw();
+void tCurseGame::drawKind(int layer) {
+  switch (static_cast<CurseLayer>(layer)) {
+    case CurseLayer::Blobs:
+      blobs->Draw(electric->glow);
+      electric->Draw();
+      lensFlare->Draw();
+      break;
+    case CurseLayer::Hud:
+      progress->Draw();
+      spellsRemaining->Draw();
+      break;
   }
 }
 
@@ -211,7 +214,7 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
 
 void registerCurseStore() {
   registerLevelStore(GAMETYPE_CURSE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().curse);
+    auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Curse>(*screen);
   });

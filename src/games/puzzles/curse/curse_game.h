@@ -7,6 +7,7 @@
 #include "games/puzzles/curse/curse_wands.h"
 #include "help/help_views.h"
 #include "level/retry.h"
+#include "games/puzzles/curse/curse_row.h"
 
 namespace level {
 class tElectric;
@@ -54,8 +55,8 @@ class tCurseGame : public tLevelFrame, public help::tCurseHelpView {
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
   std::string Load(int levelNumber) override;
   void buildLevel() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

@@ -42,7 +42,7 @@ namespace {
 class tCurseSolver : public tLevelSolver {
  public:
   void onFrame() override {
-    const auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().curse);
+    const auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().runningLevel());
     if (!screen || !screen->blobs || !screen->spellsRemaining || !screen->border) return;
     if (!script_.empty()) {
       injectPointerActions(script_);

@@ -110,7 +110,7 @@ void tWinAnimation::Draw() const {
 
 // ---- The level
 
-tGearsGame::tGearsGame() : tLevelFrame(levelKind("tGearsGame")) {
+tGearsGame::tGearsGame() : tLevelFrame(kGearsKind) {
   cogs.events = this;
   registerGearsStore();
 }
@@ -255,24 +255,24 @@ void tGearsGame::onLevelEnded() {
   mouse.spindleOver = nullptr;
 }
 
-void tGearsGame::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tGearsGame::updateKind(int stage) {
+  switch (static_cast<GearsStep>(stage)) {
+    case GearsStep::Banks:
       if (sound && sound->bank) sound->bank->updateGears();
       if (gearTicker && gearTicker->update(platform::millisecondsSinceStart()))
         playSound("sndGearClick", platform::randomFloatBetween(0.8f, 1.0f), platform::randomFloatBetween(0.98f, 1.02f));
       break;
-    case 1:
+    case GearsStep::Board:
       cogs.update(mouse);
       mouse.updateCogHeldPos(platform::mouseX(), platform::mouseY());
       break;
-    case 2: {
+    case GearsStep::Clicks: {
       const bool clicked = ui::gui().leftClicked();
       if (clicked && background->fader->status == 0) mouse.clickCheck(cogs, spindleUnderPointer());
       mouse.hoverCheck(spindleUnderPointer());
       break;
     }
-    default:
+    case GearsStep::WinAnimation:
       if (winAnim) winAnim->Update();
       break;
   }
@@ -352,15 +352,15 @@ void tGearsGame::drawCogHeld() const {
   platform::setDrawAlpha(1);
 }
 
-void tGearsGame::drawKind(int part) {
-  switch (part) {
-    case 0:
+void tGearsGame::drawKind(int layer) {
+  switch (static_cast<GearsLayer>(layer)) {
+    case GearsLayer::Board:
       drawBoard();
       break;
-    case 1:
+    case GearsLayer::WinAnimation:
       if (winAnim) winAnim->Draw();
       break;
-    default:
+    case GearsLayer::HeldCog:
       drawCogHeld();
       break;
   }
@@ -387,7 +387,7 @@ void tStore_Gears::Reset() {
 
 void registerGearsStore() {
   registerLevelStore(GAMETYPE_GEARS, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tGearsGame>(app::runningScreens().gearsGame);
+    auto screen = std::dynamic_pointer_cast<tGearsGame>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Gears>(*screen);
   });

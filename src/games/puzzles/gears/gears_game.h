@@ -10,6 +10,7 @@
 #include "help/help_views.h"
 #include "level/retry.h"
 #include "platform/image.h"
+#include "games/puzzles/gears/gears_row.h"
 
 namespace ui {
 class tScreenFader;
@@ -70,8 +71,8 @@ class tGearsGame : public tLevelFrame, public gears::tGearsEvents, public help::
 
   void isLevelDone() override;
   void levelComplete() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   void refreshCollisionLayer() override;
   void loadGraphics();
   // The spindle whose hit shape lies under the pointer, or none.

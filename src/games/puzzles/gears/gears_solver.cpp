@@ -135,7 +135,7 @@ using games::tPointerAction;
 class tGearsSolver : public games::tLevelSolver {
  public:
   void onFrame() override {
-    auto game = std::dynamic_pointer_cast<games::tGearsGame>(app::runningScreens().gearsGame);
+    auto game = std::dynamic_pointer_cast<games::tGearsGame>(app::runningScreens().runningLevel());
     // Nothing until the level is set up and its fade-in is over.
     if (!game || !game->background || !game->background->fader || game->levelStatus != 0 ||
         game->background->fader->status != 0 || game->cogs.list.empty())

@@ -73,7 +73,7 @@ void checkJigsawSection(const std::vector<std::string>& lines, std::string_view 
   level::tLevelSections(lines, std::string(file)).require("CUSTOM", "section", false);
 }
 
-tJigsaw::tJigsaw() : tLevelFrame(levelKind("tJigsaw")) { registerJigsawStore(); }
+tJigsaw::tJigsaw() : tLevelFrame(kJigsawKind) { registerJigsawStore(); }
 
 tJigsaw::~tJigsaw() = default;
 
@@ -122,14 +122,17 @@ void tJigsaw::play(const char* field, float volume, float rate) {
   sound->playSnd(sound->bank->snd(field), volume, rate);
 }
 
-void tJigsaw::updateKind(int part) {
-  if (part == 0) {
-    checkMouse();
-    updateMouse();
-    updateGrid();
-    grid.sparks.update();
-  } else {
-    updateBoard();
+void tJigsaw::updateKind(int stage) {
+  switch (static_cast<JigsawStep>(stage)) {
+    case JigsawStep::Pieces:
+      checkMouse();
+      updateMouse();
+      updateGrid();
+      grid.sparks.update();
+      break;
+    case JigsawStep::Board:
+      updateBoard();
+      break;
   }
 }
 
@@ -191,18 +194,18 @@ void tJigsaw::onLevelEnded() { grid.lockBoard(); }
 
 void tJigsaw::refreshHitLayers() { grid.refreshCollisionLayer(playing()); }
 
-void tJigsaw::drawKind(int part) {
+void tJigsaw::drawKind(int layer) {
   const float fade = background->fader->alpha;
-  switch (part) {
-    case 0:
+  switch (static_cast<JigsawLayer>(layer)) {
+    case JigsawLayer::Grid:
       grid.draw(fade, mouseOver);
       grid.drawBorder(fade);
       grid.drawMovingTiles(fade);
       break;
-    case 1:
+    case JigsawLayer::Sparks:
       grid.sparks.draw();
       break;
-    default:
+    case JigsawLayer::Preview:
       if (preview) preview->draw();
       break;
   }
@@ -221,7 +224,7 @@ void tStore_Jigsaw::Reset() {
 
 void registerJigsawStore() {
   registerLevelStore(GAMETYPE_JIGSAW, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tJigsaw>(app::runningScreens().jigsaw);
+    auto screen = std::dynamic_pointer_cast<tJigsaw>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Jigsaw>(screen);
   });

@@ -7,6 +7,7 @@
 #include "games/puzzles/jigsaw/jigsaw_grid.h"
 #include "level/retry.h"
 #include "platform/image.h"
+#include "games/puzzles/jigsaw/jigsaw_row.h"
 
 namespace ui {
 class tScreenFader;
@@ -59,8 +60,8 @@ class tJigsaw : public tLevelFrame {
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
   std::string Load(int levelNumber) override;
   void buildLevel() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

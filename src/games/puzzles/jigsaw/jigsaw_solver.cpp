@@ -47,7 +47,7 @@ namespace {
 class tJigsawSolver : public games::tLevelSolver {
  public:
   void onFrame() override {
-    const auto screen = std::dynamic_pointer_cast<games::tJigsaw>(app::runningScreens().jigsaw);
+    const auto screen = std::dynamic_pointer_cast<games::tJigsaw>(app::runningScreens().runningLevel());
     if (screen) games::injectPointerActions(driver_.next(screen->grid, screen->playing()));
   }
   int movesPlayed() const override { return driver_.swapsPlayed(); }

@@ -24,7 +24,7 @@ class tMirrorSolver : public tLevelSolver {
       release_ = false;
       return;
     }
-    const auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().mirrors);
+    const auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().runningLevel());
     if (!screen || !screen->playing()) return;
     const tMirrorRoom& room = screen->current().room;
     if (room.gridDone || room.List.empty()) return;

@@ -59,7 +59,7 @@ std::string fitFriendsCache(const std::vector<std::uint8_t>* cache, std::span<tM
   return std::string(kFriendsCache) + ": " + problem + "; the beam's links are worked out from the rooms.";
 }
 
-tMirrors::tMirrors() : tLevelFrame(levelKind("tMirrors")) { registerMirrorStore(); }
+tMirrors::tMirrors() : tLevelFrame(kMirrorsKind) { registerMirrorStore(); }
 
 tMirrors::~tMirrors() = default;
 
@@ -358,12 +358,12 @@ void tMirrors::checkmouse() {
   fireHelp(kClickEvent);
 }
 
-void tMirrors::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tMirrors::updateKind(int stage) {
+  switch (static_cast<MirrorsStep>(stage)) {
+    case MirrorsStep::TileUnderPointer:
       mouse.update();
       break;
-    case 1:
+    case MirrorsStep::Room:
       updateRoom();
       current().fader->update();
       buildLaser();
@@ -372,10 +372,10 @@ void tMirrors::updateKind(int part) {
       updateParticleAlpha();
       checkmouse();
       break;
-    case 2:
+    case MirrorsStep::Shaker:
       shaker->Update();
       break;
-    default:
+    case MirrorsStep::Gauge:
       progress->Update();
       break;
   }
@@ -567,12 +567,15 @@ void tMirrors::drawLaser(const tMirrorGrid& g) {
   platform::setDrawRotation(0);
 }
 
-void tMirrors::drawKind(int part) {
-  if (part == 0) {
-    drawRoom(current());
-    if (particleManager) particleManager->DrawParticles(1.0f);
-  } else if (progress) {
-    progress->Draw();
+void tMirrors::drawKind(int layer) {
+  switch (static_cast<MirrorsLayer>(layer)) {
+    case MirrorsLayer::Room:
+      drawRoom(current());
+      if (particleManager) particleManager->DrawParticles(1.0f);
+      break;
+    case MirrorsLayer::Gauge:
+      if (progress) progress->Draw();
+      break;
   }
 }
 
@@ -612,7 +615,7 @@ void tStore_Mirror::backup() {
 
 void registerMirrorStore() {
   registerLevelStore(GAMETYPE_MIRROR, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().mirrors);
+    auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Mirror>(*screen);
   });

@@ -13,6 +13,7 @@
 #include "level/level_parameters.h"
 #include "level/retry.h"
 #include "platform/image.h"
+#include "games/puzzles/mirrors/mirrors_row.h"
 
 namespace level {
 class tScreenShaker;
@@ -113,8 +114,8 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
   std::string Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

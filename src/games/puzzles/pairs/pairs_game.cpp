@@ -23,7 +23,7 @@
 
 namespace games {
 
-tPairsGame::tPairsGame() : tLevelFrame(levelKind("tPairsGame")) { registerPairsStore(); }
+tPairsGame::tPairsGame() : tLevelFrame(kPairsKind) { registerPairsStore(); }
 
 std::string checkPairsParameters(const level::tLevelParameters& parameters) {
   const level::tPairsParameters& p = parameters.pairs;
@@ -73,15 +73,15 @@ help::tPairsHelpState tPairsGame::helpState() const {
   return state;
 }
 
-void tPairsGame::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tPairsGame::updateKind(int stage) {
+  switch (static_cast<PairsStep>(stage)) {
+    case PairsStep::Runes:
       runes->update(*this, mouse.mouseOver);
       break;
-    case 1:
+    case PairsStep::Pointer:
       mouse.update(*this);
       break;
-    default:
+    case PairsStep::Gauge:
       progress->Update();
       break;
   }
@@ -89,11 +89,14 @@ void tPairsGame::updateKind(int part) {
 
 void tPairsGame::isLevelDone() { runes->isLevelDone(*this); }
 
-void tPairsGame::drawKind(int part) {
-  if (part == 0) {
-    runes->draw(level::levelParameters->pairs.runeSize, level::levelParameters->pairs.pairsmode);
-  } else {
-    progress->Draw();
+void tPairsGame::drawKind(int layer) {
+  switch (static_cast<PairsLayer>(layer)) {
+    case PairsLayer::Runes:
+      runes->draw(level::levelParameters->pairs.runeSize, level::levelParameters->pairs.pairsmode);
+      break;
+    case PairsLayer::Gauge:
+      progress->Draw();
+      break;
   }
 }
 
@@ -131,7 +134,7 @@ void tStore_Pairs::Reset() {
 
 void registerPairsStore() {
   registerLevelStore(GAMETYPE_PAIRS, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().pairs);
+    auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Pairs>(*screen);
   });

@@ -7,6 +7,7 @@
 #include "games/puzzles/pairs/runes.h"
 #include "help/help_views.h"
 #include "level/retry.h"
+#include "games/puzzles/pairs/pairs_row.h"
 
 namespace games {
 
@@ -41,8 +42,8 @@ class tPairsGame : public tLevelFrame, public help::tPairsHelpView {
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
   std::string Load(int levelNumber) override;
   void buildLevel() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

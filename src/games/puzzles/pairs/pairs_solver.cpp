@@ -65,7 +65,7 @@ namespace {
 class tPairsSolver : public tLevelSolver {
  public:
   void onFrame() override {
-    const auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().pairs);
+    const auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().runningLevel());
     if (!screen || !screen->runes) return;
     injectPointerActions(driver_.next(*screen->runes, screen->playing()));
   }

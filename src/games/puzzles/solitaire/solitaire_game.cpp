@@ -38,7 +38,7 @@ std::string levelFileName() { return "leveldata/level" + std::to_string(app::gam
 
 }  // namespace
 
-tSolitaireGame::tSolitaireGame() : tLevelFrame(levelKind("tSolitaireGame")) {
+tSolitaireGame::tSolitaireGame() : tLevelFrame(kSolitaireKind) {
   board.setEvents(this);
   registerSolitaireStore();
 }
@@ -177,28 +177,32 @@ void tSolitaireGame::refreshHitLayers() {
   board.refreshCollisionLayer(0);
 }
 
-void tSolitaireGame::updateKind(int part) {
-  if (part == 0) {
-    const bool clicked = ui::gui().leftClicked();
-    board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
-    board.updateHighlights();
-    board.deadPegs.update();
-  } else if (progress) {
-    progress->Update();
+void tSolitaireGame::updateKind(int stage) {
+  switch (static_cast<SolitaireStep>(stage)) {
+    case SolitaireStep::Pegs: {
+      const bool clicked = ui::gui().leftClicked();
+      board.mouse.mouseCheck(board, platform::mouseX(), platform::mouseY(), clicked);
+      board.updateHighlights();
+      board.deadPegs.update();
+      break;
+    }
+    case SolitaireStep::Gauge:
+      if (progress) progress->Update();
+      break;
   }
 }
 
-void tSolitaireGame::drawKind(int part) {
-  switch (part) {
-    case 0:
+void tSolitaireGame::drawKind(int layer) {
+  switch (static_cast<SolitaireLayer>(layer)) {
+    case SolitaireLayer::Board:
       board.Draw();
       board.deadPegs.draw(board.imgPeg, background->fader->alpha);
       break;
-    case 1:
+    case SolitaireLayer::Gauge:
       if (progress) progress->Draw();
       board.drawPegCounterImage();
       break;
-    default:
+    case SolitaireLayer::HeldPeg:
       board.mouse.drawPegHeld(board, platform::mouseX(), platform::mouseY(), background->fader->alpha);
       break;
   }
@@ -221,7 +225,7 @@ void tStore_Solitaire::Reset() {
 
 void registerSolitaireStore() {
   registerLevelStore(GAMETYPE_SOLITAIRE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tSolitaireGame>(app::runningScreens().solitaire);
+    auto screen = std::dynamic_pointer_cast<tSolitaireGame>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Solitaire>(*screen);
   });

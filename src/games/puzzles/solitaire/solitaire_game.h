@@ -7,6 +7,7 @@
 #include "games/puzzles/solitaire/solitaire_board.h"
 #include "help/help_views.h"
 #include "level/retry.h"
+#include "games/puzzles/solitaire/solitaire_row.h"
 
 namespace ui {
 class tGUITextBox;
@@ -55,8 +56,8 @@ class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents, p
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
   std::string Load(int levelNumber) override;
   void buildLevel() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 };

@@ -147,7 +147,7 @@ namespace {
 class tSolitaireSolver : public games::tLevelSolver {
  public:
   void onFrame() override {
-    auto screen = std::dynamic_pointer_cast<games::tSolitaireGame>(app::runningScreens().solitaire);
+    auto screen = std::dynamic_pointer_cast<games::tSolitaireGame>(app::runningScreens().runningLevel());
     if (!screen || screen->levelStatus != 0) return;
     games::injectPointerActions(driver_.next(screen->board, screen->pegsRequired()));
   }

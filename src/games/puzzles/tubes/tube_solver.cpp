@@ -176,7 +176,7 @@ namespace {
 class tTubesSolver : public games::tLevelSolver {
  public:
   void onFrame() override {
-    const auto level = std::dynamic_pointer_cast<tTubes>(app::runningScreens().tubes);
+    const auto level = std::dynamic_pointer_cast<tTubes>(app::runningScreens().runningLevel());
     if (!level) return;
     games::injectPointerActions(driver_.next(*level));
   }

@@ -61,7 +61,7 @@ std::string checkTubeLayout(const tTubeGrid& grid) {
          "could do nothing";
 }
 
-tTubes::tTubes() : tLevelFrame(games::levelKind("tTubes")) {
+tTubes::tTubes() : tLevelFrame(games::kTubesKind) {
   failedTextScale = 0.6f;
   registerTubesStore();
 }
@@ -98,19 +98,19 @@ void tTubes::startPlay() { world.gauges.Update(true); }
 
 // ---- One step
 
-void tTubes::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tTubes::updateKind(int stage) {
+  switch (static_cast<games::TubesStep>(stage)) {
+    case games::TubesStep::AlchemyBank:
       if (sound && sound->alchemy()) {
         sound->alchemy()->updateAlchemy(world.thermometer.temperature, world.thermometer.targetTemperature,
                                         world.steamEmitter.steamAt, world.tubeFlame.isLit == 1);
       }
       break;
-    case 1:
+    case games::TubesStep::TimeCogAndClicks:
       world.timeMultiplier.Update(world, platform::mouseX(), platform::mouseY(), leftClicked());
       checkMouse();
       break;
-    default:
+    case games::TubesStep::Flow:
       updateMouse();
       world.grid.update(mouse.mouseOver);
       world.stepFlow();
@@ -193,20 +193,20 @@ void tTubes::refreshHitLayers() {
 
 // ---- One frame
 
-void tTubes::drawKind(int part) {
+void tTubes::drawKind(int layer) {
   const float F = fadeOf(*this);
-  switch (part) {
-    case 0:
+  switch (static_cast<games::TubesLayer>(layer)) {
+    case games::TubesLayer::Thermometer:
       world.thermometer.draw(F, world.xScale);
       break;
-    case 1:
+    case games::TubesLayer::Grid:
       drawGrid(world, F);
       drawBlobs(world, F);
       drawLocks(world, F);
       world.steamEmitter.draw(F, world.xScale);
       if (world.grid.particleManager) world.grid.particleManager->DrawParticles(1.0f, F);
       break;
-    default:
+    case games::TubesLayer::TimeCog:
       world.timeMultiplier.Draw(F, platform::millisecondsSinceStart());
       break;
   }
@@ -298,7 +298,7 @@ void tStore_Tubes::Reset() {
 
 void registerTubesStore() {
   registerLevelStore(GAMETYPE_TUBES, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tTubes>(app::runningScreens().tubes);
+    auto screen = std::dynamic_pointer_cast<tTubes>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Tubes>(*screen);
   });

@@ -7,6 +7,7 @@
 #include "games/puzzles/tubes/tube_world.h"
 #include "help/help_views.h"
 #include "level/retry.h"
+#include "games/puzzles/tubes/tubes_row.h"
 
 namespace tubes {
 
@@ -48,8 +49,8 @@ class tTubes : public games::tLevelFrame, public help::tTubesHelpView, private t
   std::string Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
 

@@ -68,7 +68,7 @@ namespace {
 class tZodiacSolver : public tLevelSolver {
  public:
   void onFrame() override {
-    const auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().zodiac);
+    const auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().runningLevel());
     if (!screen || screen->grid.List.empty()) return;
     if (!script_.empty()) {
       injectPointerActions(script_.front());

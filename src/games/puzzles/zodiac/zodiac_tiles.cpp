@@ -44,7 +44,7 @@ void resetDraw(float alpha) {
 
 // The end test runs before the pointer places a tile (the kind's row): a tile that leaves the next
 // fitting nowhere ends the level in the following step.
-tZodiacTiles::tZodiacTiles() : tLevelFrame(levelKind("tZodiacTiles")) { registerZodiacStore(); }
+tZodiacTiles::tZodiacTiles() : tLevelFrame(kZodiacKind) { registerZodiacStore(); }
 
 std::string tZodiacTiles::checkParameters(const level::tLevelParameters& parameters) const {
   return checkZodiacParameters(parameters);
@@ -169,19 +169,19 @@ void tZodiacTiles::updateMouse() {
   if (progress) progress->setProgress(percent, 0);
 }
 
-void tZodiacTiles::updateKind(int part) {
-  switch (part) {
-    case 0:
+void tZodiacTiles::updateKind(int stage) {
+  switch (static_cast<ZodiacStep>(stage)) {
+    case ZodiacStep::Grows:
       growBoard();
       break;
-    case 1:
+    case ZodiacStep::Highlights:
       updateHighlights();
       break;
-    case 2:
+    case ZodiacStep::PointerAndSparks:
       updateMouse();
       updateSparks();
       break;
-    default:
+    case ZodiacStep::Gauge:
       progress->Update();
       break;
   }
@@ -271,11 +271,14 @@ help::tZodiacHelpState tZodiacTiles::helpState() const {
   return s;
 }
 
-void tZodiacTiles::drawKind(int part) {
-  if (part == 0) {
-    drawPlayArea();
-  } else {
-    drawKindHud();
+void tZodiacTiles::drawKind(int layer) {
+  switch (static_cast<ZodiacLayer>(layer)) {
+    case ZodiacLayer::Board:
+      drawPlayArea();
+      break;
+    case ZodiacLayer::Hud:
+      drawKindHud();
+      break;
   }
 }
 
@@ -396,7 +399,7 @@ void tStore_Zodiac::Reset() {
 
 void registerZodiacStore() {
   registerLevelStore(GAMETYPE_ZODIAC, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().zodiac);
+    auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().runningLevel());
     if (!screen) return nullptr;
     return std::make_shared<tStore_Zodiac>(*screen);
   });

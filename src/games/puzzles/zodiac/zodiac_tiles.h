@@ -8,6 +8,7 @@
 #include "help/help_views.h"
 #include "level/retry.h"
 #include "platform/image.h"
+#include "games/puzzles/zodiac/zodiac_row.h"
 
 namespace ui {
 class tScreenFader;
@@ -62,8 +63,8 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
   std::string Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
-  void updateKind(int part) override;
-  void drawKind(int part) override;
+  void updateKind(int stage) override;
+  void drawKind(int layer) override;
   void growBoard();
   void updateHighlights();
   void updateSparks();

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "audio/sound_banks.h"
+#include "games/level_kind.h"
+#include "level/retry.h"
+#include "ui/menu_pages.h"
+
+namespace games {
+
+// The curse's own stages of a logic step.
+enum class CurseStep : std::uint8_t {
+  Time,  // the candle lights once the pointer has moved
+  Wands,
+  Blobs,
+  Gauge,
+};
+constexpr std::string_view stageName(CurseStep s) {
+  switch (s) {
+    case CurseStep::Time:
+      return "time, the pointer's start distance";
+    case CurseStep::Wands:
+      return "the wands";
+    case CurseStep::Blobs:
+      return "blobs, pointer, lens flare, arcs, the curse bank";
+    case CurseStep::Gauge:
+      return "the gauge";
+  }
+  return {};
+}
+
+// Its layers.
+enum class CurseLayer : std::uint8_t {
+  Blobs,
+  Hud,
+};
+constexpr std::string_view stageName(CurseLayer s) {
+  switch (s) {
+    case CurseLayer::Blobs:
+      return "blobs, arcs, lens flare";
+    case CurseLayer::Hud:
+      return "gauge, wands";
+  }
+  return {};
+}
+
+inline constexpr LevelKind kCurseKind{
+    .controller = "tCurseGame",
+    .keyword = "CURSE",
+    .gameType = GAMETYPE_CURSE,
+    .soundArea = audio::AREA_CURSE,
+    .soundChannels = 8,
+    .page = ui::PAGE_CURSE,
+    .startEvent = 460,
+    .helpGadget = 72,
+    .helpEvent = 2008,
+    .weather = true,
+    .candle = true,
+    .loadsBeforeParameters = true,
+    .effectArchives = {"fx/curse.fx"},
+    .step =
+        [] {
+          using enum StepStage;
+          using S = CurseStep;
+          return StepRow{Pointer,         Music,  WeatherSound, Pauser,       Gui,      PausedEnd, ParseGui,
+                         S::Time,         Candle, S::Wands,     TimerDisplay, S::Blobs, Weather,   ScreenFader,
+                         BackgroundFader, Scroll, LevelDone,    EndOfGame,    S::Gauge, Help};
+        }(),
+    .stepDeparture = "the candle and the clock tick between the curse's stages, the weather before the faders",
+    .draw =
+        [] {
+          using enum DrawStage;
+          using L = CurseLayer;
+          return DrawRow{Background, L::Blobs,   Weather, Border,        Candle, Hud,       TimerDisplay, L::Hud,
+                         HelpBoxes,  HelpBubble, Scroll,  PauseBackdrop, Page,   WindowBox, ScreenFader,  Pointer};
+        }(),
+};
+static_assert(rowHolds<kCurseKind>);
+
+}  // namespace games

@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "audio/sound_banks.h"
+#include "games/level_kind.h"
+#include "level/retry.h"
+#include "ui/menu_pages.h"
+
+namespace games {
+
+// The gears level's own stages of a logic step.
+enum class GearsStep : std::uint8_t {
+  Banks,  // the gear-turn volume and the ticking, even while paused
+  Board,
+  Clicks,
+  WinAnimation,
+};
+constexpr std::string_view stageName(GearsStep s) {
+  switch (s) {
+    case GearsStep::Banks:
+      return "the gears bank, the ticker";
+    case GearsStep::Board:
+      return "board, the held cog's place";
+    case GearsStep::Clicks:
+      return "clicks, hover";
+    case GearsStep::WinAnimation:
+      return "the win animation";
+  }
+  return {};
+}
+
+// Its layers.
+enum class GearsLayer : std::uint8_t {
+  Board,
+  WinAnimation,
+  HeldCog,
+};
+constexpr std::string_view stageName(GearsLayer s) {
+  switch (s) {
+    case GearsLayer::Board:
+      return "the board";
+    case GearsLayer::WinAnimation:
+      return "the win animation";
+    case GearsLayer::HeldCog:
+      return "the held cog";
+  }
+  return {};
+}
+
+inline constexpr LevelKind kGearsKind{
+    .controller = "tGearsGame",
+    .keyword = "GEARS",
+    .gameType = GAMETYPE_GEARS,
+    .soundArea = audio::AREA_GEARS,
+    .soundChannels = 8,
+    .page = ui::PAGE_GEARS,
+    .startEvent = 401,
+    .helpGadget = 31,
+    .helpEvent = 2002,
+    .weather = true,
+    .candle = true,
+    .loadsBeforeParameters = true,
+    .step =
+        [] {
+          using enum StepStage;
+          using S = GearsStep;
+          return StepRow{Pauser,       WeatherSound, S::Banks,  Music,       Pointer,
+                         Gui,          PausedEnd,    ParseGui,  ScreenFader, BackgroundFader,
+                         S::Board,     Weather,      S::Clicks, Scroll,      Candle,
+                         TimerDisplay, EndOfGame,    LevelDone, Help,        S::WinAnimation};
+        }(),
+    .stepDeparture = "the cogs turn before the clock ticks, and a win is seen by endOfGameChecker one step late",
+    .draw =
+        [] {
+          using enum DrawStage;
+          using L = GearsLayer;
+          return DrawRow{Background,    unlessPaused(L::Board),
+                         Weather,       Border,
+                         Candle,        Hud,
+                         TimerDisplay,  L::WinAnimation,
+                         L::HeldCog,    Scroll,
+                         HelpBubble,    HelpBoxes,
+                         PauseBackdrop, Page,
+                         WindowBox,     ScreenFader,
+                         Pointer};
+        }(),
+    .drawDeparture = "the scroll lies under the help, whose bubble lies under its boxes",
+};
+static_assert(rowHolds<kGearsKind>);
+
+}  // namespace games

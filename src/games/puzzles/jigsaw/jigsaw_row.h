@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "audio/sound_banks.h"
+#include "games/level_kind.h"
+#include "level/retry.h"
+#include "ui/menu_pages.h"
+
+namespace games {
+
+// The picture puzzle's own stages of a logic step.
+enum class JigsawStep : std::uint8_t {
+  Pieces,
+  Board,
+};
+constexpr std::string_view stageName(JigsawStep s) {
+  switch (s) {
+    case JigsawStep::Pieces:
+      return "clicks, pointer, grid, sparks";
+    case JigsawStep::Board:
+      return "the board";
+  }
+  return {};
+}
+
+// Its layers.
+enum class JigsawLayer : std::uint8_t {
+  Grid,
+  Sparks,
+  Preview,
+};
+constexpr std::string_view stageName(JigsawLayer s) {
+  switch (s) {
+    case JigsawLayer::Grid:
+      return "grid, its border, moving tiles";
+    case JigsawLayer::Sparks:
+      return "sparks";
+    case JigsawLayer::Preview:
+      return "preview";
+  }
+  return {};
+}
+
+inline constexpr LevelKind kJigsawKind{
+    .controller = "tJigsaw",
+    .keyword = "JIGSAW",
+    .gameType = GAMETYPE_JIGSAW,
+    .soundArea = audio::AREA_JIGSAW,
+    .soundChannels = 4,
+    .page = ui::PAGE_JIGSAW,
+    .startEvent = 440,
+    .helpGadget = 51,
+    .helpEvent = 2006,
+    .candle = true,
+    .loadsBeforeParameters = true,
+    .step =
+        [] {
+          using enum StepStage;
+          using S = JigsawStep;
+          return StepRow{Pauser,   Pointer,      Gui,       Music,       PausedEnd,       ParseGui,
+                         Candle,   TimerDisplay, S::Pieces, ScreenFader, BackgroundFader, Scroll,
+                         S::Board, LevelDone,    EndOfGame, Help};
+        }(),
+    .stepDeparture = "the candle and the clock tick before the faders, ahead of the board",
+    .draw =
+        [] {
+          using enum DrawStage;
+          using L = JigsawLayer;
+          return DrawRow{Background, unlessPaused(L::Grid), Border,     Candle,    L::Sparks,
+                         Hud,        TimerDisplay,          L::Preview, HelpBoxes, HelpBubble,
+                         Scroll,     PauseBackdrop,         Page,       WindowBox, ScreenFader,
+                         Pointer};
+        }(),
+};
+static_assert(rowHolds<kJigsawKind>);
+
+}  // namespace games

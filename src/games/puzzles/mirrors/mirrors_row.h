@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "audio/sound_banks.h"
+#include "games/level_kind.h"
+#include "level/retry.h"
+#include "ui/menu_pages.h"
+
+namespace games {
+
+// The mirror rooms' own stages of a logic step.
+enum class MirrorsStep : std::uint8_t {
+  TileUnderPointer,
+  Room,
+  Shaker,
+  Gauge,
+};
+constexpr std::string_view stageName(MirrorsStep s) {
+  switch (s) {
+    case MirrorsStep::TileUnderPointer:
+      return "the tile under the pointer";
+    case MirrorsStep::Room:
+      return "room, its fader, beam, beam-end particles, particles, their alpha, clicks";
+    case MirrorsStep::Shaker:
+      return "the shaker";
+    case MirrorsStep::Gauge:
+      return "the gauge";
+  }
+  return {};
+}
+
+// Their layers.
+enum class MirrorsLayer : std::uint8_t {
+  Room,
+  Gauge,
+};
+constexpr std::string_view stageName(MirrorsLayer s) {
+  switch (s) {
+    case MirrorsLayer::Room:
+      return "room, particles";
+    case MirrorsLayer::Gauge:
+      return "the gauge";
+  }
+  return {};
+}
+
+inline constexpr LevelKind kMirrorsKind{
+    .controller = "tMirrors",
+    .keyword = "MIRROR",
+    .gameType = GAMETYPE_MIRROR,
+    .soundArea = audio::AREA_MIRRORS,
+    .soundChannels = 6,
+    .page = ui::PAGE_MIRRORS,
+    .startEvent = 470,
+    .helpGadget = 101,
+    .helpEvent = 2009,
+    .weather = true,
+    .candle = true,
+    .pageInPlay = true,
+    .effectArchives = {"fx/mirrors.fx"},
+    .step =
+        [] {
+          using enum StepStage;
+          using S = MirrorsStep;
+          return StepRow{
+              Pauser,       WeatherSound,        Pointer,  Gui,     Music,       PausedEnd,       ParseGui, Candle,
+              TimerDisplay, S::TileUnderPointer, Weather,  S::Room, ScreenFader, BackgroundFader, Scroll,   S::Shaker,
+              EndOfGame,    LevelDone,           S::Gauge, Help};
+        }(),
+    .stepDeparture =
+        "the candle and the clock tick before the room, and a win is seen by endOfGameChecker one step late",
+    .draw =
+        [] {
+          using enum DrawStage;
+          using L = MirrorsLayer;
+          return DrawRow{Background, Weather,   unlessPaused(L::Room), Scroll,    Border,     Candle,
+                         L::Gauge,   Hud,       TimerDisplay,          HelpBoxes, HelpBubble, PauseBackdrop,
+                         Page,       WindowBox, ScreenFader,           Pointer};
+        }(),
+    .drawDeparture = "the level-end scroll lies under the border",
+};
+static_assert(rowHolds<kMirrorsKind>);
+
+}  // namespace games

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "audio/sound_banks.h"
+#include "games/level_kind.h"
+#include "level/retry.h"
+#include "ui/menu_pages.h"
+
+namespace games {
+
+// Rune pairs' own stages of a logic step.
+enum class PairsStep : std::uint8_t {
+  Runes,
+  Pointer,
+  Gauge,
+};
+constexpr std::string_view stageName(PairsStep s) {
+  switch (s) {
+    case PairsStep::Runes:
+      return "the runes";
+    case PairsStep::Pointer:
+      return "the pointer";
+    case PairsStep::Gauge:
+      return "the gauge";
+  }
+  return {};
+}
+
+// Its layers.
+enum class PairsLayer : std::uint8_t {
+  Runes,
+  Gauge,
+};
+constexpr std::string_view stageName(PairsLayer s) {
+  switch (s) {
+    case PairsLayer::Runes:
+      return "the runes";
+    case PairsLayer::Gauge:
+      return "the gauge";
+  }
+  return {};
+}
+
+inline constexpr LevelKind kPairsKind{
+    .controller = "tPairsGame",
+    .keyword = "PAIRS",
+    .gameType = GAMETYPE_PAIRS,
+    .soundArea = audio::AREA_PAIRS,
+    .soundChannels = 4,
+    .page = ui::PAGE_PAIRS,
+    .startEvent = 420,
+    .helpGadget = 61,
+    .helpEvent = 2004,
+    .weather = true,
+    .candle = true,
+    .step =
+        [] {
+          using enum StepStage;
+          using S = PairsStep;
+          return StepRow{Pointer, Music,        WeatherSound, Pauser,    Gui,        PausedEnd,   ParseGui,
+                         Candle,  TimerDisplay, S::Runes,     LevelDone, S::Pointer, ScreenFader, BackgroundFader,
+                         Scroll,  Weather,      EndOfGame,    Help,      S::Gauge};
+        }(),
+    .stepDeparture = "the runes test their own end right after they move, before the faders and the weather",
+    .draw =
+        [] {
+          using enum DrawStage;
+          using L = PairsLayer;
+          return DrawRow{Background, L::Runes,   Weather, Border,        Candle, L::Gauge,  Hud,         TimerDisplay,
+                         HelpBoxes,  HelpBubble, Scroll,  PauseBackdrop, Page,   WindowBox, ScreenFader, Pointer};
+        }(),
+};
+static_assert(rowHolds<kPairsKind>);
+
+}  // namespace games
