@@ -82,15 +82,8 @@ std::string checkCommonParameters(const level::tLevelParameters& p, const LevelK
   if (p.general.levelName.empty()) return "the level is not in the level table";
   if (!p.problem.empty()) return p.problem;
   if (std::string missing = p.missingKey(kind.candle); !missing.empty()) return missing;
-  const level::tFrameParameters& f = p.gameFrame;
-  if (f.xOrigin + f.Width > 800) {
-    return p.where("FRAMEWIDTH") + ": the play area reaches beyond the screen (FRAMEX + FRAMEWIDTH is " +
-           std::to_string(f.xOrigin + f.Width) + ", above 800)";
-  }
-  if (f.yOrigin + f.Height > 600) {
-    return p.where("FRAMEHEIGHT") + ": the play area reaches beyond the screen (FRAMEY + FRAMEHEIGHT is " +
-           std::to_string(f.yOrigin + f.Height) + ", above 600)";
-  }
+  // A play area may reach past the screen (FRAMEWIDTH defaults to 800 whatever FRAMEX is); each kind
+  // refuses the pieces of its own that would lie where they cannot be reached.
   return {};
 }
 

@@ -263,10 +263,9 @@ TEST(LevelValues, CommonKeys) {
                   {"ELECTRICRED:0", ""},
                   {"ELECTRICGREEN:255", ""},
                   {"ELECTRICBLUE:256", "ELECTRICBLUE is 256"},
-                  {"FRAMEX:140", ""},  // with the level's width of 660, the screen's edge
-                  {"FRAMEX:141", "the play area reaches beyond the screen", true},
+                  {"FRAMEX:141", ""},  // the play area may reach past the screen
                   {"FRAMEX:561", "FRAMEX is 561"},
-                  {"FRAMEY:1", "the play area reaches beyond the screen", true},
+                  {"FRAMEY:1", ""},
                   {"FRAMEY:-1", "FRAMEY is -1"},
                   {"FRAMEWIDTH:800", ""},
                   {"FRAMEWIDTH:240", ""},
