@@ -23,6 +23,7 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "ui/background_image.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/loader.h"
@@ -529,8 +530,9 @@ void tMirrors::drawRoom(const tMirrorGrid& g) {
   platform::setDrawAlpha(alpha);
   platform::setDrawRotation(0);
   platform::setDrawScale(room.xScale, room.yScale);
+  ui::beginHolder("the board", {}, alpha);
   for (const tMirrorTile& t : room.List) {
-    if (t.floorFrame >= 0) platform::drawImage(imgBack_, t.x, t.y, t.floorFrame);
+    if (t.floorFrame >= 0) ui::drawPiece(imgBack_, t.x, t.y, t.floorFrame);
   }
   for (const tMirrorTile& t : room.List) {
     switch (t.tileType) {
@@ -562,7 +564,8 @@ void tMirrors::drawRoom(const tMirrorGrid& g) {
     }
   }
   const tMirrorTile& cannon = room.at(room.startX, room.startY);
-  platform::drawImage(imgCannon_, cannon.x, cannon.y, room.startDir);
+  ui::drawPiece(imgCannon_, cannon.x, cannon.y, room.startDir);
+  ui::endHolder();
   drawLaser(g);
   platform::setDrawScale(1, 1);
   platform::setBlendMode(platform::BlendMode::Alpha);
@@ -573,7 +576,12 @@ void tMirrors::drawLaser(const tMirrorGrid& g) {
   const float alpha = g.fader->alpha;
   const tMirrorRoom& room = g.room;
   platform::setDrawColor(255, 255, 255);
+  ui::beginHolder("the beam", {}, alpha);
   for (const tLaserNode& n : g.laser.nodeList) {
+    // The beam's straight run, as wide as its glow.
+    const float half = 8 * room.yScale;
+    ui::recordBox({static_cast<float>(std::min(n.x, n.endX)) - half, static_cast<float>(std::min(n.y, n.endY)) - half,
+                   static_cast<float>(std::max(n.x, n.endX)) + half, static_cast<float>(std::max(n.y, n.endY)) + half});
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawRotation(n.angle);
     platform::setDrawScale(n.laserLength / 64, room.yScale);
@@ -588,6 +596,7 @@ void tMirrors::drawLaser(const tMirrorGrid& g) {
     platform::setDrawAlpha(platform::randomFloatBetween(0.75f, 1) * alpha);
     platform::drawImage(imgNodestar_, static_cast<float>(n.endX), static_cast<float>(n.endY));
   }
+  ui::endHolder();
   platform::setDrawRotation(0);
 }
 
