@@ -572,16 +572,29 @@ void tMirrors::drawRoom(const tMirrorGrid& g) {
   platform::setDrawAlpha(1);
 }
 
+namespace {
+
+// The run of a beam segment, as wide as its glow, for the drawn record: boxes along it.
+void recordBeam(const tLaserNode& n, float half) {
+  if (!ui::recordingDrawing()) return;
+  const float dx = static_cast<float>(n.endX - n.x), dy = static_cast<float>(n.endY - n.y);
+  const int steps = std::max(1, static_cast<int>(std::hypot(dx, dy) / half));
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    const float x = static_cast<float>(n.x) + dx * t, y = static_cast<float>(n.y) + dy * t;
+    ui::recordBox({x - half, y - half, x + half, y + half});
+  }
+}
+
+}  // namespace
+
 void tMirrors::drawLaser(const tMirrorGrid& g) {
   const float alpha = g.fader->alpha;
   const tMirrorRoom& room = g.room;
   platform::setDrawColor(255, 255, 255);
   ui::beginHolder("the beam", {}, alpha);
   for (const tLaserNode& n : g.laser.nodeList) {
-    // The beam's straight run, as wide as its glow.
-    const float half = 8 * room.yScale;
-    ui::recordBox({static_cast<float>(std::min(n.x, n.endX)) - half, static_cast<float>(std::min(n.y, n.endY)) - half,
-                   static_cast<float>(std::max(n.x, n.endX)) + half, static_cast<float>(std::max(n.y, n.endY)) + half});
+    recordBeam(n, 8 * room.yScale);
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawRotation(n.angle);
     platform::setDrawScale(n.laserLength / 64, room.yScale);
