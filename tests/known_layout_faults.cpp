@@ -34,8 +34,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level010-picture-puzzle", "the board", "under the faerie", kBoardReachesHer},
     {"level010-picture-puzzle", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level073-amulet-lock", "text 'Ruby'", "over the faerie's bubble", kLabelTouchesTheBubble},
-    {"level073-mirrors", "the board", "under the faerie", kRoomReachesHer},
-    {"level073-mirrors", "the board", "under the faerie's bubble", kRoomReachesHer},
     {"level073-mirrors-room2", "the board", "under the faerie", kRoomReachesHer},
     {"level073-mirrors-room2", "the board", "under the faerie's bubble", kRoomReachesHer},
     {"level073-mirrors-room4", "the board", "under the faerie", kRoomReachesHer},
