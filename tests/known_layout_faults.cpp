@@ -15,7 +15,6 @@ constexpr const char* kBoardReachesHer = "the board's lowest row or its frame re
 constexpr const char* kBoardUnderTheHeaderBubble =
     "over a board that fills the frame her bubble lies across the header and meets the board's top frame";
 constexpr const char* kLabelTouchesTheBubble = "a shelf label's text reaches the top of her bubble";
-constexpr const char* kRoomReachesHer = "the room's lowest row reaches down into her corner";
 constexpr const char* kInventoryUnderTheBubble = "the inventory's panel and its count lie under her bubble";
 constexpr const char* kDialogueAlongTheBottom = "the scene's dialogue runs along the bottom strip where she stands";
 constexpr const char* kAwardUnderTheBubble = "her bubble lies over the award's frame, its line and its statue";
@@ -34,10 +33,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level010-picture-puzzle", "the board", "under the faerie", kBoardReachesHer},
     {"level010-picture-puzzle", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level073-amulet-lock", "text 'Ruby'", "over the faerie's bubble", kLabelTouchesTheBubble},
-    {"level073-mirrors-room2", "the board", "under the faerie", kRoomReachesHer},
-    {"level073-mirrors-room2", "the board", "under the faerie's bubble", kRoomReachesHer},
-    {"level073-mirrors-room4", "the board", "under the faerie", kRoomReachesHer},
-    {"level073-mirrors-room4", "the board", "under the faerie's bubble", kRoomReachesHer},
     {"map-inventory-speech", "a panel at (7, 44)", "under the faerie's bubble", kInventoryUnderTheBubble},
     {"map-inventory-speech", "text box 'Carrying 2 items' (gadget 29)", "under the faerie's bubble",
      kInventoryUnderTheBubble},

@@ -24,6 +24,7 @@ if(qh-tests_TESTS)
     "^MatchThreeLevels\\.EveryLevelFileLoadsAndIsWonWithinItsCandle$"
     "^Boards/FaerieInEveryMode\\."
     "^EveryLevel/FaerieClear\\."
+    "^FaerieClearOfTheMirrorRooms\\."
     "^ScreenChanges\\.ShowNoBlackBeyondTheirFadesAndTheirLoad$"
     "^StoryGame\\.IntroPlaysToItsEndWithItsMusicThenTheTitleScreen$"
     "^StoryGame\\.WithoutMusicTheIntroAndTheEndingKeepToTheClockAndEnd$"
