@@ -221,6 +221,59 @@ void addHelpBubble(ScreenLayout& layout) {
   layout.covers.push_back({"the faerie's help bubble", bubble, true});
 }
 
+bool isHelpMessage(const std::string& holder) { return holder.rfind("help message", 0) == 0; }
+
+// Where the faerie stands and what else the frame drew in sight: its holders (but the bubble's own
+// text), its framed panels and its loose texts.
+void addDrawnShapes(const ui::tDrawnFrame& drawn, ScreenLayout& layout) {
+  if (drawn.faerie) layout.faerie = FaerieSpot{drawn.faerie->her, drawn.faerie->bubble, drawn.faerie->order};
+  for (const ui::tDrawnHolder& h : drawn.holders) {
+    if (h.alpha < kSeen || isHelpMessage(h.name)) continue;
+    DrawnShape shape{h.name, {}, h.order};
+    for (const ui::tDrawnPiece& p : h.pieces) {
+      const tBox box = ui::drawnPiece(p);
+      if (!box.empty()) shape.pieces.push_back(box);
+    }
+    if (!shape.pieces.empty()) layout.shapes.push_back(std::move(shape));
+  }
+  for (const ui::tDrawnPanel& p : drawn.panels) {
+    if (p.alpha < kSeen || p.box.empty() || p.plate) continue;
+    char name[64];
+    std::snprintf(name, sizeof name, "a panel at (%.0f, %.0f)", p.box.x0, p.box.y0);
+    layout.shapes.push_back({name, {p.box}, p.order});
+  }
+  for (const ui::tDrawnText& t : drawn.texts) {
+    const bool blank = t.text.find_first_not_of(' ') == std::string::npos;
+    if (t.alpha < kSeen || blank || t.box.empty() || t.holder >= 0) continue;
+    layout.shapes.push_back({"text " + inQuotes(t.text), {t.box}, t.order});
+  }
+}
+
+// Whether two boxes share more than a unit each way (boxes that touch do not).
+bool cross(const tBox& a, const tBox& b) {
+  const tBox o = overlapOf(a, b);
+  return o.x1 - o.x0 > 1 && o.y1 - o.y0 > 1;
+}
+
+// Nothing drawn lies under or over the faerie or her bubble.
+void addFaerieFaults(const ScreenLayout& layout, std::vector<LayoutFault>& faults) {
+  if (!layout.faerie) return;
+  const FaerieSpot& f = *layout.faerie;
+  const struct {
+    const char* what;
+    const tBox& box;
+  } parts[] = {{"the faerie", f.her}, {"the faerie's bubble", f.bubble}};
+  for (const DrawnShape& shape : layout.shapes) {
+    for (const auto& part : parts) {
+      const auto at = std::find_if(shape.pieces.begin(), shape.pieces.end(),
+                                   [&](const tBox& piece) { return cross(piece, part.box); });
+      if (at == shape.pieces.end()) continue;
+      faults.push_back({shape.name, std::string(shape.order < f.order ? "under " : "over ") + part.what,
+                        describe(*at) + " meets " + describe(part.box)});
+    }
+  }
+}
+
 }  // namespace
 
 std::map<platform::HitTag, HitShape> scanHitLayer(std::uint32_t layer, float cell) {
@@ -315,6 +368,7 @@ ScreenLayout currentLayout() {
     std::snprintf(name, sizeof name, "a panel at (%.0f, %.0f)", p.box.x0, p.box.y0);
     layout.covers.push_back({name, p.box, false, true});
   }
+  addDrawnShapes(drawn, layout);
   for (const ui::tDrawnText& t : drawn.texts) {
     const bool blank = t.text.find_first_not_of(' ') == std::string::npos;
     if (t.alpha < kSeen || blank || t.box.empty()) continue;
@@ -377,13 +431,22 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout) {
       faults.push_back({shape, fault, describe(later.box) + " over " + describe(earlier.box)});
     }
   }
+  addFaerieFaults(layout, faults);
   return faults;
 }
 
-void expectSoundLayout(const std::string& screen) {
+namespace {
+
+bool isFaerieFault(const LayoutFault& f) {
+  return f.fault.ends_with("the faerie") || f.fault.ends_with("the faerie's bubble");
+}
+
+// The faults found (all, or only the faerie's) against the known ones of `screen`.
+void expectKnownFaults(const std::string& screen, bool faerieOnly) {
   const ScreenLayout layout = currentLayout();
   std::vector<bool> seen(kKnownLayoutFaults.size(), false);
   for (const LayoutFault& f : layoutFaults(layout)) {
+    if (faerieOnly && !isFaerieFault(f)) continue;
     bool known = false;
     for (std::size_t i = 0; i < kKnownLayoutFaults.size(); ++i) {
       const KnownLayoutFault& k = kKnownLayoutFaults[i];
@@ -399,6 +462,12 @@ void expectSoundLayout(const std::string& screen) {
     }
   }
 }
+
+}  // namespace
+
+void expectSoundLayout(const std::string& screen) { expectKnownFaults(screen, false); }
+
+void expectFaerieClear(const std::string& screen) { expectKnownFaults(screen, true); }
 
 void expectScreen(const std::string& screen) {
   EXPECT_TRUE(lastFrameMatchesReference(screen));

@@ -1,8 +1,9 @@
 #pragma once
 // The layout check of a screen: what the player clicks lies on the visible 800 x 600 screen, is not
 // hidden where it must be clicked by the screen's border or header, by a framed panel or by the
-// faerie's help bubble, sits on its own picture, no text runs out of the box it is drawn into, and
-// no text is drawn over another.
+// faerie's help bubble, sits on its own picture, no text runs out of the box it is drawn into, no
+// text is drawn over another, and nothing drawn lies under or over the faerie or the bubble her
+// messages need where she stands.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -60,18 +61,34 @@ struct DrawnPanel {
   int order = 0;
 };
 
+// Where the faerie stands on a screen that draws her, shown or not: her picture and the bubble
+// the tallest and widest of her messages need there; and what else the frame drew that she must
+// leave clear (a widget, a panel, the candle, a board, a text), each piece's box, in drawing order.
+struct FaerieSpot {
+  tBox her;
+  tBox bubble;
+  int order = 0;
+};
+struct DrawnShape {
+  std::string name;
+  std::vector<tBox> pieces;
+  int order = 0;
+};
+
 struct ScreenLayout {
   std::vector<Clickable> clickables;
   std::vector<Cover> covers;
   std::vector<PlacedText> texts;
   std::vector<DrawnText> drawnTexts;  // the visible ones of the last frame
   std::vector<DrawnPanel> drawnPanels;
+  std::optional<FaerieSpot> faerie;
+  std::vector<DrawnShape> shapes;
 };
 
 struct LayoutFault {
   std::string shape;   // a Clickable's or PlacedText's name, or "text 'Buy for 12'" for a drawn text
   std::string fault;   // "off screen", "under the header", "away from its picture", "text cut by its box",
-                       // "over text 'Stock: 2'"
+                       // "over text 'Stock: 2'", "under the faerie's bubble"
   std::string detail;  // the measurements
 };
 
@@ -104,6 +121,8 @@ extern const std::vector<KnownLayoutFault> kKnownLayoutFaults;
 // Checks the current layout: every fault found must be a known one of `screen`, and every known
 // one of `screen` must still be found (a mended fault's line is then removed from the list).
 void expectSoundLayout(const std::string& screen);
+// Only the faerie's rule of that check: nothing drawn meets her or the bubble her messages need.
+void expectFaerieClear(const std::string& screen);
 // The reference picture `screen` compared with the last frame, then the layout checked.
 void expectScreen(const std::string& screen);
 

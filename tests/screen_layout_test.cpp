@@ -120,6 +120,24 @@ TEST(ScreenLayoutFaults, EachRuleOnAMadeUpScreen) {
                 "off the bottom: text cut by its box", "text 'Swap Potion': over text '2 in stock'"}));
 }
 
+// The faerie's rule: nothing drawn meets her or the bubble her messages need, whether drawn under
+// them or over them (a beam); what only touches them, or lies beside them, does not.
+TEST(ScreenLayoutFaults, NothingDrawnMeetsTheFaerieOrHerBubble) {
+  ScreenLayout layout;
+  layout.faerie = FaerieSpot{{584, 500, 672, 597}, {604, 296, 785, 496}, 10};
+  layout.shapes = {{"the candle", {{720, 365, 740, 515}}, 5},
+                   {"the clock", {{676, 560, 716, 600}}, 6},
+                   {"the board", {{100, 100, 560, 500}, {540, 480, 590, 540}}, 1},
+                   {"the beam", {{300, 280, 605, 296}, {300, 380, 700, 396}}, 12},
+                   {"text box '0' (gadget 11)", {{672, 250, 698, 296.5f}}, 7}};
+  std::vector<std::string> found;
+  for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
+  EXPECT_EQ(found, (std::vector<std::string>{"the candle: under the faerie's bubble", "the board: under the faerie",
+                                             "the beam: over the faerie's bubble"}));
+  layout.faerie.reset();  // a screen without her
+  EXPECT_TRUE(layoutFaults(layout).empty());
+}
+
 // The text rule reads what the frame drew: a holder's picture is the opaque part of the pieces it
 // drew (handle, draw scale and stretch applied), and a text it drew must stay inside it.
 TEST(ScreenLayoutDrawn, ATextDrawnWiderThanItsHoldersPictureIsCut) {

@@ -8,9 +8,10 @@ if(qh-tests_TESTS)
   # Label `long`: tests that play whole screens or whole data sets for minutes under the sanitizers,
   # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
   # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each
-  # mode, the tour of screen changes, the intro and the ending played whole, a time-trial card played
-  # from the title, the saves cut at every write, the join of every looping file, the loudness and width
-  # of every track; and screen plays whose kind keeps a shorter representative in the sanitizer suite.
+  # mode and clear of what every level draws, the tour of screen changes, the intro and the ending
+  # played whole, a time-trial card played from the title, the saves cut at every write, the join of
+  # every looping file, the loudness and width of every track; and screen plays whose kind keeps a
+  # shorter representative in the sanitizer suite.
   # CI runs them in the optimised build only and every other test in the sanitizer build only
   # (ctest -L long / -LE long), so each test runs once.
   set(qh_long_tests
@@ -23,6 +24,8 @@ if(qh-tests_TESTS)
     "^ScenePlay\\.TheScenesOfTheRoadHomeAreWonWithRealClicks$"
     "^MatchThreeLevels\\.EveryLevelFileLoadsAndIsWonWithinItsCandle$"
     "^Boards/FaerieInEveryMode\\."
+    "^EveryLevel/FaerieClear\\."
+    "^FaerieClearOfTheMirrorRooms\\."
     "^ScreenChanges\\.ShowNoBlackBeyondTheirFadesAndTheirLoad$"
     "^StoryGame\\.IntroPlaysToItsEndWithItsMusicThenTheTitleScreen$"
     "^StoryGame\\.WithoutMusicTheIntroAndTheEndingKeepToTheClockAndEnd$"

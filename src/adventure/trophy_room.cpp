@@ -25,6 +25,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/loader.h"
@@ -398,7 +399,9 @@ void tTrophyRoom::drawAward() const {
   platform::setDrawRotation(0);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(255, 255, 255);
-  platform::drawImage(imgAward[static_cast<std::size_t>(place - 1)], 700, 430, platform::truncateToInt(awardFrame));
+  ui::beginHolder("the award statue", {}, 1);
+  ui::drawPiece(imgAward[static_cast<std::size_t>(place - 1)], 700, 430, platform::truncateToInt(awardFrame));
+  ui::endHolder();
 }
 
 void tTrophyRoom::drawScreen() {

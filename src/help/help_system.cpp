@@ -334,6 +334,17 @@ void tHelpSystem::Draw() {
   const platform::DrawStateScope drawState;
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
+  if (ui::recordingDrawing()) {
+    std::size_t lines = 0;
+    int width = 0;
+    for (const auto& [key, message] : help) {
+      lines = std::max(lines, message->text.size());
+      width = std::max(width, message->Width);
+    }
+    const tHelpRect her = faerieBox(stance_), bubble = bubbleBox(stance_, lines, width);
+    ui::recordFaerie({her.x, her.y, her.x + her.w, her.y + her.h},
+                     {bubble.x, bubble.y, bubble.x + bubble.w, bubble.y + bubble.h});
+  }
   drawAvatar();
   if (!currentHelp.empty()) {
     const tHelpText& m = *currentHelp.front();

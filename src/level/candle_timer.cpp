@@ -10,6 +10,7 @@
 #include "level/level_parameters.h"
 #include "platform/display.h"
 #include "platform/random.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 
 namespace level {
@@ -162,19 +163,20 @@ void tCandleTimer::Draw() {
   platform::setDrawAlpha(alpha);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawScale(0.5f, 0.5f);
+  ui::beginHolder("the candle", {}, alpha);
   switch (candleType) {
     case 1:
       platform::setImageHandle(imgCandle, 32, 0);
-      platform::drawImage(imgCandle, x, y, 2);
+      ui::drawPiece(imgCandle, x, y, 2);
       break;
     case 2:
-      platform::drawImage(imgCandleHolder, x, y, 2);
-      platform::drawImage(imgCandleHolder, x, y - 128, 0);
+      ui::drawPiece(imgCandleHolder, x, y, 2);
+      ui::drawPiece(imgCandleHolder, x, y - 128, 0);
       break;
     case 3:
-      platform::drawImage(imgCandleHolder, x, y, 0);
+      ui::drawPiece(imgCandleHolder, x, y, 0);
       platform::setImageHandle(imgCandle, 32, 0);
-      platform::drawImage(imgCandle, x, y, 2);
+      ui::drawPiece(imgCandle, x, y, 2);
       break;
     default:
       break;
@@ -182,9 +184,9 @@ void tCandleTimer::Draw() {
   if (candleType != CANDLE_TITLE) {
     platform::setDrawScale(0.5f, maxHeight * percent / 64.0f);
     platform::setImageHandle(imgCandle, 32, 64);
-    platform::drawImage(imgCandle, x, y, 1);
+    ui::drawPiece(imgCandle, x, y, 1);
     platform::setDrawScale(0.5f, 0.5f);
-    platform::drawImage(imgCandle, topX(), topY(), 0);
+    ui::drawPiece(imgCandle, topX(), topY(), 0);
   }
   candleGlow.draw(*this);
   flame1.draw(*this, topX(), topY() - 7);
@@ -197,9 +199,10 @@ void tCandleTimer::Draw() {
     platform::setDrawAlpha(alpha);
     platform::setDrawScale(0.5f, 0.5f);
     platform::setDrawRotation(0);
-    platform::drawImage(imgCandleHolder, x, y, 3);
-    platform::drawImage(imgCandleHolder, x, y - 128, 1);
+    ui::drawPiece(imgCandleHolder, x, y, 3);
+    ui::drawPiece(imgCandleHolder, x, y - 128, 1);
   }
+  ui::endHolder();
   platform::setDrawScale(1, 1);
   platform::setDrawAlpha(1);
 }

@@ -4,6 +4,7 @@
 #include "services/player.h"
 #include "level/candle_timer.h"
 #include "platform/display.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
@@ -88,7 +89,9 @@ void tTimerDisplay::Draw() const {
   platform::drawImage(img, px - 4, py + 4);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(alpha);
-  platform::drawImage(img, px, py);
+  ui::beginHolder("the clock", {}, alpha);
+  ui::drawPiece(img, px, py, 0);
+  ui::endHolder();
   platform::setDrawScale(1, 1);
 }
 

@@ -106,16 +106,42 @@ void recordStretchedPiece(const platform::ImagePtr& image, int frame, float x, f
            height / static_cast<float>(image->height()));
 }
 
+void recordBox(const tBox& box) {
+  Record& r = record();
+  if (!r.on || box.empty()) return;
+  tDrawnFrame& f = frameNow();
+  if (r.openHolder >= 0) f.holders[static_cast<std::size_t>(r.openHolder)].pieces.push_back({nullptr, 0, box});
+}
+
+void drawPiece(const platform::ImagePtr& image, float x, float y, int frame) {
+  platform::drawImage(image, x, y, frame);
+  recordPiece(image, frame, x, y);
+}
+
+void drawStretchedPiece(const platform::ImagePtr& image, float x, float y, float width, float height, int frame) {
+  platform::drawImageStretched(image, x, y, width, height, frame);
+  recordStretchedPiece(image, frame, x, y, width, height);
+}
+
+void recordFaerie(const tBox& her, const tBox& bubble) {
+  Record& r = record();
+  if (!r.on) return;
+  frameNow().faerie = tDrawnFaerie{her, bubble, r.order++};
+}
+
+tBox drawnPiece(const tDrawnPiece& p) {
+  if (!p.image) return p.placed;
+  const tBox part = opaqueBox(p.image, p.frame);
+  if (part.empty()) return {};
+  const float kx = (p.placed.x1 - p.placed.x0) / static_cast<float>(p.image->width());
+  const float ky = (p.placed.y1 - p.placed.y0) / static_cast<float>(p.image->height());
+  return {p.placed.x0 + part.x0 * kx, p.placed.y0 + part.y0 * ky, p.placed.x0 + part.x1 * kx,
+          p.placed.y0 + part.y1 * ky};
+}
+
 tBox drawnPicture(const tDrawnHolder& holder) {
   tBox picture;
-  for (const tDrawnPiece& p : holder.pieces) {
-    const tBox part = opaqueBox(p.image, p.frame);
-    if (part.empty()) continue;
-    const float kx = (p.placed.x1 - p.placed.x0) / static_cast<float>(p.image->width());
-    const float ky = (p.placed.y1 - p.placed.y0) / static_cast<float>(p.image->height());
-    picture = unite(picture, {p.placed.x0 + part.x0 * kx, p.placed.y0 + part.y0 * ky, p.placed.x0 + part.x1 * kx,
-                              p.placed.y0 + part.y1 * ky});
-  }
+  for (const tDrawnPiece& p : holder.pieces) picture = unite(picture, drawnPiece(p));
   return picture;
 }
 

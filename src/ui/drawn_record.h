@@ -5,6 +5,7 @@
 // boxes. Off unless asked for; the record keeps the frame being drawn and the one before it, told
 // apart by the millisecond clock (on the harness's virtual clock it advances only when a frame is
 // presented).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct tDrawnPanel {
   bool plate = false;  // a label's plate: it follows the pointer over what it names, covering text only
 };
 
-// One frame of an image as drawn: the rectangle the whole frame was drawn into, on screen.
+// One frame of an image as drawn: the rectangle the whole frame was drawn into, on screen. A piece
+// without an image is a shape its owner drew whole over `placed` (a beam, a filled box).
 struct tDrawnPiece {
   platform::ImagePtr image;
   int frame = 0;
@@ -46,10 +48,19 @@ struct tDrawnHolder {
   int order = 0;
 };
 
+// Where the faerie stands on a screen that draws her, shown or not: her picture, and the bubble
+// that the tallest and the widest of her messages need there.
+struct tDrawnFaerie {
+  tBox her;
+  tBox bubble;
+  int order = 0;
+};
+
 struct tDrawnFrame {
   std::vector<tDrawnText> texts;
   std::vector<tDrawnPanel> panels;
   std::vector<tDrawnHolder> holders;
+  std::optional<tDrawnFaerie> faerie;
 };
 
 void recordDrawing(bool on);
@@ -71,6 +82,15 @@ void endHolder();
 // taken into account.
 void recordPiece(const platform::ImagePtr& image, int frame, float x, float y);
 void recordStretchedPiece(const platform::ImagePtr& image, int frame, float x, float y, float width, float height);
+// A shape of the open holder drawn whole over `box` on screen.
+void recordBox(const tBox& box);
+// Draws a frame of `image` as platform::drawImage and drawImageStretched do, and records it.
+void drawPiece(const platform::ImagePtr& image, float x, float y, int frame);
+void drawStretchedPiece(const platform::ImagePtr& image, float x, float y, float width, float height, int frame);
+void recordFaerie(const tBox& her, const tBox& bubble);
+
+// A drawn piece's opaque part on screen (alpha 128 or more); empty when it has none.
+tBox drawnPiece(const tDrawnPiece& piece);
 
 // The opaque part of a holder's picture on screen (alpha 128 or more); empty when it drew none.
 tBox drawnPicture(const tDrawnHolder& holder);

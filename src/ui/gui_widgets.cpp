@@ -23,20 +23,9 @@ void prepare(BlendMode blend, float alpha, float scale) {
   platform::setDrawScale(scale, scale);
 }
 
-// A frame of the widget's picture, recorded as part of it.
-void drawPiece(const platform::ImagePtr& image, float x, float y, int frame) {
-  platform::drawImage(image, x, y, frame);
-  recordPiece(image, frame, x, y);
-}
-
 void drawFrameWithHandle(const platform::ImagePtr& image, float hx, float hy, float x, float y, int frame) {
   platform::setImageHandle(image, hx, hy);
   drawPiece(image, x, y, frame);
-}
-
-void drawStretchedPiece(const platform::ImagePtr& image, float x, float y, float width, float height, int frame) {
-  platform::drawImageStretched(image, x, y, width, height, frame);
-  recordStretchedPiece(image, frame, x, y, width, height);
 }
 
 // The stretched middle piece: the frame stretched to `width` (times the draw scale) by its height.

@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/image.h"
 #include "ui/background_image.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
@@ -84,15 +85,16 @@ void tMatchThree::Draw() const {
   platform::setDrawColor(255, 255, 255);
   platform::setDrawRotation(0);
   platform::setDrawScale(s, s);
-  // 1. Cell backgrounds and pressed glows.
+  // 1. Cell backgrounds and pressed glows; the cells and the border pieces are the board.
+  ui::beginHolder("the board", {}, a);
   for (const tTile* t : board.tileList) {
     if (t->img < 0) continue;
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawAlpha(a);
     if (t->status == matchthree::STATUS_PLAIN || t->status == matchthree::STATUS_ENCHANTED) {
-      platform::drawImage(imgBorder, t->targetX, t->targetY, 0);
+      ui::drawPiece(imgBorder, t->targetX, t->targetY, 0);
     } else if (t->status >= matchthree::STATUS_BLOCK && t->status <= matchthree::STATUS_DOUBLECHAINED) {
-      platform::drawImage(imgBlocks, t->targetX, t->targetY, 0);
+      ui::drawPiece(imgBlocks, t->targetX, t->targetY, 0);
     }
     if (t->mouseHighlightAlpha > 0) {
       platform::setBlendMode(platform::BlendMode::Light);
@@ -107,8 +109,9 @@ void tMatchThree::Draw() const {
   platform::setDrawScale(s, s);
   platform::setDrawAlpha(a);
   for (const matchthree::borderTile& piece : board.borderList) {
-    for (int frame : borderFrames(piece.border, false)) platform::drawImage(imgBorder, piece.x, piece.y, frame);
+    for (int frame : borderFrames(piece.border, false)) ui::drawPiece(imgBorder, piece.x, piece.y, frame);
   }
+  ui::endHolder();
   // 4. Hint stars.
   if (tip) tip->Draw();
   // 5. Cell by cell: selection glow, tile, lock overlay, hole border.

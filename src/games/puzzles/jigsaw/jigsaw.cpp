@@ -20,6 +20,7 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "ui/background_image.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "level/pauser.h"
@@ -198,8 +199,10 @@ void tJigsaw::drawKind(int layer) {
   const float fade = background->fader->alpha;
   switch (static_cast<JigsawLayer>(layer)) {
     case JigsawLayer::Grid:
+      ui::beginHolder("the board", {}, fade);
       grid.draw(fade, mouseOver);
       grid.drawBorder(fade);
+      ui::endHolder();
       grid.drawMovingTiles(fade);
       break;
     case JigsawLayer::Sparks:

@@ -11,6 +11,7 @@
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "ui/drawn_record.h"
 
 namespace jigsaw {
 namespace {
@@ -26,7 +27,7 @@ platform::ImagePtr loadStrip(const std::string& name, int first, int count) {
 }
 
 void drawAt(const platform::ImagePtr& image, float x, float y, int frame) {
-  if (image) platform::drawImage(image, x, y, frame);
+  if (image) ui::drawPiece(image, x, y, frame);
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ TEST(MirrorLevelDesign, TheFriendCacheFitsItsOwnRoomsOnly) {
       rooms[0].at(rooms[0].startX, rooms[0].startY).friends[static_cast<std::size_t>(rooms[0].startDir)].hasFriend());
   std::vector<std::string> wider = lines;
   for (std::string& line : wider) {
-    if (line == "GRIDWIDTH:4") {
-      line = "GRIDWIDTH:5";
+    if (line.rfind("GRIDWIDTH:", 0) == 0) {
+      line = "GRIDWIDTH:" + std::to_string(std::stoi(line.substr(10)) + 1);
       break;
     }
   }

@@ -24,6 +24,7 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "ui/background_image.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/loader.h"
@@ -505,8 +506,9 @@ void tMirrors::drawRoom(const tMirrorGrid& g) {
   platform::setDrawAlpha(alpha);
   platform::setDrawRotation(0);
   platform::setDrawScale(room.xScale, room.yScale);
+  ui::beginHolder("the board", {}, alpha);
   for (const tMirrorTile& t : room.List) {
-    if (t.floorFrame >= 0) platform::drawImage(imgBack_, t.x, t.y, t.floorFrame);
+    if (t.floorFrame >= 0) ui::drawPiece(imgBack_, t.x, t.y, t.floorFrame);
   }
   for (const tMirrorTile& t : room.List) {
     switch (t.tileType) {
@@ -538,18 +540,37 @@ void tMirrors::drawRoom(const tMirrorGrid& g) {
     }
   }
   const tMirrorTile& cannon = room.at(room.startX, room.startY);
-  platform::drawImage(imgCannon_, cannon.x, cannon.y, room.startDir);
+  ui::drawPiece(imgCannon_, cannon.x, cannon.y, room.startDir);
+  ui::endHolder();
   drawLaser(g);
   platform::setDrawScale(1, 1);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawAlpha(1);
 }
 
+namespace {
+
+// The run of a beam segment, as wide as its glow, for the drawn record: boxes along it.
+void recordBeam(const tLaserNode& n, float half) {
+  if (!ui::recordingDrawing()) return;
+  const float dx = static_cast<float>(n.endX - n.x), dy = static_cast<float>(n.endY - n.y);
+  const int steps = std::max(1, static_cast<int>(std::hypot(dx, dy) / half));
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    const float x = static_cast<float>(n.x) + dx * t, y = static_cast<float>(n.y) + dy * t;
+    ui::recordBox({x - half, y - half, x + half, y + half});
+  }
+}
+
+}  // namespace
+
 void tMirrors::drawLaser(const tMirrorGrid& g) {
   const float alpha = g.fader->alpha;
   const tMirrorRoom& room = g.room;
   platform::setDrawColor(255, 255, 255);
+  ui::beginHolder("the beam", {}, alpha);
   for (const tLaserNode& n : g.laser.nodeList) {
+    recordBeam(n, 8 * room.yScale);
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawRotation(n.angle);
     platform::setDrawScale(n.laserLength / 64, room.yScale);
@@ -564,6 +585,7 @@ void tMirrors::drawLaser(const tMirrorGrid& g) {
     platform::setDrawAlpha(platform::randomFloatBetween(0.75f, 1) * alpha);
     platform::drawImage(imgNodestar_, static_cast<float>(n.endX), static_cast<float>(n.endY));
   }
+  ui::endHolder();
   platform::setDrawRotation(0);
 }
 

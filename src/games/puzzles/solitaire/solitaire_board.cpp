@@ -15,6 +15,7 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 
 namespace solitaire {
@@ -396,7 +397,9 @@ void tSolitaireBoard::Draw() const {
   platform::drawImage(imgBoard, static_cast<float>(boardX + 16), static_cast<float>(boardY + 16));
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(f);
-  platform::drawImage(imgBoard, static_cast<float>(boardX), static_cast<float>(boardY));
+  ui::beginHolder("the board", {}, f);
+  ui::drawPiece(imgBoard, static_cast<float>(boardX), static_cast<float>(boardY), 0);
+  ui::endHolder();
   platform::setDrawScale(pegXScale, pegYScale);
   for (int y = 0; y < boardHeight; ++y) {
     for (int x = 0; x < boardWidth; ++x) {

@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/random.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 
 namespace tubes {
 
@@ -31,13 +32,17 @@ struct Pen {
     set();
     platform::setDrawScale(scale, scale);
     platform::setDrawRotation(rotation);
-    platform::drawImage(img, static_cast<float>(x), static_cast<float>(y), frame);
+    ui::drawPiece(img, static_cast<float>(x), static_cast<float>(y), frame);
   }
   // The same from the world's turned copies: for pictures that stand at a turn over many frames.
   void draw(platform::TurnedCopies& copies, const platform::ImagePtr& img, double x, double y, int frame) const {
     if (!img) return;
     set();
     copies.draw(img, static_cast<float>(x), static_cast<float>(y), frame, rotation, scale);
+    if (ui::recordingDrawing()) {
+      platform::setDrawScale(scale, scale);
+      ui::recordPiece(img, frame, static_cast<float>(x), static_cast<float>(y));
+    }
   }
 
  private:

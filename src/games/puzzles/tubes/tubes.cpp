@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "ui/background_image.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
@@ -197,17 +198,23 @@ void tTubes::drawKind(int layer) {
   const float F = fadeOf(*this);
   switch (static_cast<games::TubesLayer>(layer)) {
     case games::TubesLayer::Thermometer:
+      ui::beginHolder("the pressure gauge", {}, F);
       world.thermometer.draw(F, world.xScale);
+      ui::endHolder();
       break;
     case games::TubesLayer::Grid:
+      ui::beginHolder("the board", {}, F);
       drawGrid(world, F);
+      ui::endHolder();
       drawBlobs(world, F);
       drawLocks(world, F);
       world.steamEmitter.draw(F, world.xScale);
       if (world.grid.particleManager) world.grid.particleManager->DrawParticles(1.0f, F);
       break;
     case games::TubesLayer::TimeCog:
+      ui::beginHolder("the time cog", {}, F);
       world.timeMultiplier.Draw(F, platform::millisecondsSinceStart());
+      ui::endHolder();
       break;
   }
 }

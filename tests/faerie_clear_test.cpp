@@ -1,0 +1,113 @@
+// The faerie on every level of the adventure and of the time trial: where the level has her stand,
+// neither she nor the bubble her tallest and widest message needs meets anything the level draws
+// (the board, the candle, the clock, a gauge, a widget, a panel, a text). Each level is played as
+// the player first sees it: timed, so the candle and the clock show, with a potion of every spell
+// on the shelf; checked once it has faded in. The eight mirror rooms are checked as the solver
+// reaches them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "games/level_run_test_support.h"
+#include "games/level_solver.h"
+#include "games/puzzles/mirrors/mirrors.h"
+#include "services/screens.h"
+#include "level/best_times.h"
+#include "level/level_types.h"
+#include "platform/harness.h"
+#include "screen_layout.h"
+
+namespace {
+
+// A level of the adventure (`casual` 0) or of the time trial, named as the known faults name it:
+// "level006", "casual34".
+struct Level {
+  int number;
+  bool casual;
+};
+
+std::string screenName(const Level& l) {
+  char name[32];
+  std::snprintf(name, sizeof name, l.casual ? "casual%d" : "level%03d", l.number);
+  return name;
+}
+
+void PrintTo(const Level& l, std::ostream* os) { *os << screenName(l); }
+
+std::vector<Level> everyLevel() {
+  std::vector<Level> levels;
+  level::tLevelTypes types;
+  if (types.populateFrom(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin"))
+    for (const auto& [key, info] : types.List) levels.push_back({info.id, false});
+  std::vector<std::string> lines;
+  std::ifstream list(std::string(QH_SOURCE_DIR) + "/content/data/miscdata/casual.bin");
+  for (std::string line; std::getline(list, line);) lines.push_back(line);
+  for (const auto& [key, entry] : level::tCasualLevelCache(lines).map) levels.push_back({std::stoi(key), true});
+  return levels;
+}
+
+class FaerieClear : public games::testing_support::LevelRunTest, public ::testing::WithParamInterface<Level> {};
+using FaerieClearOfTheMirrorRooms = games::testing_support::LevelRunTest;
+
+TEST_P(FaerieClear, NothingTheLevelDrawsMeetsHerOrHerBubble) {
+  const Level& l = GetParam();
+  constexpr int kChecked = 120;  // the screen has faded in
+  platform::HarnessOptions options;
+  options.maxFrames = kChecked + 10;
+  bool checked = false;
+  options.onFrame = [&](int frame) {
+    if (frame < kChecked) return;
+    testing_support::expectFaerieClear(screenName(l));
+    checked = true;
+    throw platform::HarnessStop();
+  };
+  platform::Harness harness(options);
+  app::RunOptions run = headlessRun();
+  run.startLevel = l.casual ? 1 : l.number;
+  run.casualLevel = l.casual ? l.number : 0;
+  run.potions = 1;
+  try {
+    app::runGame(run);
+  } catch (const platform::HarnessStop&) {
+  }
+  EXPECT_TRUE(checked) << "the level ended before frame " << kChecked;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FaerieClear, ::testing::ValuesIn(everyLevel()),
+                         [](const ::testing::TestParamInfo<Level>& info) { return screenName(info.param); });
+
+// The mirror level's rooms, each checked once it has faded in whole, as the solver reaches it:
+// "level073-room1" to "level073-room8".
+TEST_F(FaerieClearOfTheMirrorRooms, NothingARoomDrawsMeetsHerOrHerBubble) {
+  auto solver = games::makeLevelSolver("MIRROR");
+  ASSERT_TRUE(solver);
+  std::set<int> checked;
+  platform::HarnessOptions options;
+  options.maxFrames = 20000;
+  options.onFrame = [&](int) {
+    solver->onFrame();
+    const auto mirrors = std::dynamic_pointer_cast<games::tMirrors>(app::runningScreens().mirrors);
+    if (!mirrors || mirrors->amulet || checked.count(mirrors->subLevel)) return;
+    if (static_cast<std::size_t>(mirrors->subLevel) >= mirrors->grid.size() || !mirrors->current().fader ||
+        mirrors->current().fader->alpha < 1)
+      return;
+    checked.insert(mirrors->subLevel);
+    testing_support::expectFaerieClear("level073-room" + std::to_string(mirrors->subLevel + 1));
+    if (checked.size() == 8) throw platform::HarnessStop();
+  };
+  platform::Harness harness(options);
+  app::RunOptions run = headlessRun();
+  run.startLevel = 73;
+  try {
+    app::runGame(run);
+  } catch (const platform::HarnessStop&) {
+  }
+  EXPECT_EQ(checked.size(), 8u);
+}
+
+}  // namespace
