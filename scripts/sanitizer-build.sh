@@ -2,7 +2,8 @@
 # Configures and builds build-test: clang with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, the game instrumented for libFuzzer's coverage (QH_FUZZ), so that one
 # build serves the suite (scripts/test.sh) and the fuzz targets (scripts/fuzz.sh). QH_PACK_DIR names a
-# folder whose content pack the build uses instead of making its own; QH_WERROR=ON makes warnings errors.
+# folder whose content pack the build uses instead of making its own (the pack is the same bytes
+# either way: CI compares them); QH_WERROR=ON makes warnings errors.
 #   bash scripts/sanitizer-build.sh TARGET...
 set -euo pipefail
 cd "$(dirname "$0")/.."
