@@ -22,7 +22,7 @@ using namespace art;
 using namespace place;
 
 // A torch in an iron sconce on the wall, its light pooled round it.
-void drawTorch(Canvas& c, float x, float y) {
+void drawRoomTorch(Canvas& c, float x, float y) {
   Mask iron = blank();
   addRect(iron, x - 4, y, 8, 46);
   addPolygon(iron, {{x - 14, y - 6}, {x + 14, y - 6}, {x + 8, y + 10}, {x - 8, y + 10}});
@@ -120,7 +120,7 @@ Canvas entranceHall() {
   view.fill(yard, linearGradient(0, 470, 0, 560, {{0, rgb(0x2A2C3A)}, {1, rgb(0x14141C)}}));
   view.clipTo(intersected(arch, keep));
   c.draw(view, 0, 0);
-  for (float x : {250.0f, 774.0f}) drawTorch(c, x, 250);
+  for (float x : {250.0f, 774.0f}) drawRoomTorch(c, x, 250);
   drawHangingBanner(c, 80, 120, 100, 300, rgb(0x7A1A22), palette::gold);
   drawHangingBanner(c, 844, 120, 100, 300, rgb(0x7A1A22), palette::gold);
   drawRug(c, 512, 600, 360, 168, rgb(0x6A1A20));
