@@ -15,15 +15,21 @@
 #     its frame limit and the new player's index is on disk only when the title screen worked;
 #   - the executable is hardened: PIE, full RELRO, immediate binding, stack protector, fortified calls;
 #   - cpack makes quillhaven (amd64) and quillhaven-data (all), with the control fields, files,
-#     modes and owners expected; lintian finds no error or warning in either; no file names a web or
-#     mail address but the copyright format's URL and the maintainer's address;
-#   - a second build of the same commit, made afresh under umask 077, packages the same bytes;
+#     modes and owners expected, the data Multi-Arch: foreign; lintian finds no error or warning in
+#     either, the maintainer set as the README says (each form Debian's tools accept is checked); no
+#     file names a web or mail address but the copyright format's URL, the fonts' notices and the
+#     maintainer's address;
+#   - a second build of the same commit, made afresh under umask 022, packages the same bytes;
 #   - another account than the builder's starts the game from the unpacked packages, and is told
 #     that the data cannot be read (not that it is missing) when its folder is closed to it.
 #   bash scripts/install-check.sh [BUILD_DIR]     # an optimised build folder; default build-rel
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The maintainer, as the README asks a packager to set it; a caller's own is kept.
+if [ -z "${DEBEMAIL:-}${EMAIL:-}" ]; then
+  export DEBEMAIL="Quillhaven check <packager@quillhaven.invalid>"
+fi
 umask 077
 build=${1:-build-rel}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -34,6 +40,18 @@ stage=$(mktemp -d /tmp/qh-stage-XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 chmod 0755 "$stage"  # the other account runs the game from here
 fail() { echo "install-check: $*" >&2; exit 1; }
+# Each form of the maintainer that Debian's tools accept gives "Name <address>".
+printf 'include("%s/packaging/maintainer.cmake")\nmessage("${QH_PACKAGE_MAINTAINER}")\n' "$PWD" >"$stage/maintainer.cmake"
+check_maintainer() {  # WANT VARIABLE=VALUE...
+  local want=$1 got
+  shift
+  got=$(env -u DEBEMAIL -u EMAIL -u DEBFULLNAME -u NAME "$@" cmake -P "$stage/maintainer.cmake" 2>&1)
+  [ "$got" = "$want" ] || fail "with $* the maintainer is \"$got\", not \"$want\""
+}
+check_maintainer "Ann Lee <ann@host.org>" "DEBEMAIL=Ann Lee <ann@host.org>"
+check_maintainer "Ann Lee <ann@host.org>" "DEBEMAIL=ann@host.org" "DEBFULLNAME=Ann Lee"
+check_maintainer "Bo Ng <ann@host.org>" "DEBEMAIL=Ann Lee <ann@host.org>" "DEBFULLNAME=Bo Ng"
+check_maintainer "Ann Lee <ann@host.org>" "EMAIL=ann@host.org" "NAME=Ann Lee"
 version=$(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
@@ -115,6 +133,12 @@ for arg in --help --version; do
   out=$("$prefix/games/quillhaven" "$arg") || fail "quillhaven $arg ended with status $?"
   [ -n "$out" ] || fail "quillhaven $arg printed nothing"
 done
+# The version is written once (CMakeLists.txt): the executable, the changelog's first entry (above)
+# and the man page give that one.
+grep -qx "Quillhaven: Glimmerlore $version" <<<"$("$prefix/games/quillhaven" --version)" ||
+  fail "quillhaven --version does not print version $version"
+grep -q "Glimmerlore $version\"" <<<"$(gzip -dc "$prefix/share/man/man6/quillhaven.6.gz")" ||
+  fail "the man page does not give version $version"
 status=0
 "$prefix/games/quillhaven" --fullscreen >/dev/null 2>"$stage/arg.log" || status=$?
 [ "$status" -eq 2 ] && grep -q "^usage: quillhaven" "$stage/arg.log" ||
@@ -219,27 +243,30 @@ maintainer=$(sed -n 's/^ Maintainer: //p' "$stage/game.info")
 grep -q "^ Maintainer: $maintainer$" "$stage/data.info" || fail "the two packages name different maintainers"
 grep -qF -- " -- $maintainer  " <<<"$(gzip -dc "$stage/unpacked/usr/share/doc/quillhaven/changelog.gz")" ||
   fail "the changelog names another maintainer than the control ($maintainer)"
+# The copyright file also quotes the EB Garamond files' notices, which name their author's address.
 if grep -rIEn "https?://|www\.|[A-Za-z0-9._-]+@[A-Za-z0-9-]+\.[A-Za-z]|\.example\b" "$stage/unpacked" |
-  grep -v "/copyright:1:Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$"; then
+  grep -v "/copyright:1:Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$" |
+  grep -v "/copyright:[0-9]*:.*(<http://www.georgduffner.at/ebgaramond|g.duffner@gmail.com>)"; then
   fail "the packages name the addresses above"
 fi
 grep -aq "\.example" "$stage/unpacked/usr/games/quillhaven" && fail "the executable names an .example address"
-# lintian: no error and no warning (the package's overrides give their reasons). The maintainer is
-# whoever packages (DEBFULLNAME, DEBEMAIL); without them it is the building account at this host,
-# which lintian rightly calls no public address (and, for root, root's): those tags alone are let
-# through then, since a machine that publishes nothing has no other address to give.
-suppress=()
-[ -n "${DEBEMAIL:-}" ] || suppress=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
-lintian --fail-on error,warning --display-level ">=pedantic" "${suppress[@]}" "$game" "$data" \
+grep -q "^ Multi-Arch: foreign$" "$stage/data.info" || fail "quillhaven-data is not Multi-Arch: foreign"
+# lintian: no error and no warning (the package's overrides give their reasons), the maintainer set
+# as the README says.
+lintian --fail-on error,warning --display-level ">=pedantic" "$game" "$data" \
   >"$stage/lintian.log" 2>&1 || { cat "$stage/lintian.log"; fail "lintian finds faults in the packages"; }
 
-# 7. A second build of the same commit, made afresh under umask 077 from the same content pack, makes
-# the same bytes: the packages' times are the last commit's and their files in a fixed order.
+# 7. A second build of the same commit, made afresh under umask 022 (the first ran under 077) from the
+# same content pack, makes the same bytes: the packages' times are the last commit's, their files in
+# a fixed order, and no mode of a file or an archive member comes from the umask.
 pack=$(sed -n 's/^QH_PACK_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-cmake -S . -B "$stage/rebuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="${pack:-$build}" \
-  -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF >/dev/null
-cmake --build "$stage/rebuild" --target quillhaven >/dev/null
-packages "$stage/rebuild" "$stage/deb2"
+(
+  umask 022
+  cmake -S . -B "$stage/rebuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="${pack:-$build}" \
+    -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$stage/rebuild" --target quillhaven >/dev/null
+  packages "$stage/rebuild" "$stage/deb2"
+)
 for deb in "$game" "$data"; do
   cmp "$deb" "$stage/deb2/$(basename "$deb")" || fail "two builds made different bytes for $(basename "$deb")"
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the game and its tests with clang, AddressSanitizer, LeakSanitizer
 # and UndefinedBehaviorSanitizer (scripts/sanitizer-build.sh, the build the fuzz targets share), and
-# runs the tests headless. QH_PACK_DIR names a folder whose content pack the build uses instead of
-# making its own (CI shares the optimised build's).
+# runs the tests headless. The build makes its own content pack (the same bytes as any other build's:
+# CI compares it with the optimised build's); QH_PACK_DIR names a folder whose pack it uses instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/sanitizer-build.sh qh-tests

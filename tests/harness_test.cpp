@@ -27,7 +27,7 @@
 
 namespace {
 
-struct Seen {
+struct InputSeen {
   int clicks = 0;
   std::string typed;
   float x = -1;
@@ -35,8 +35,8 @@ struct Seen {
 };
 
 // Draws a red square at the pointer each frame until the harness stops the run.
-Seen runScene(platform::Harness& harness) {
-  Seen seen;
+InputSeen runScene(platform::Harness& harness) {
+  InputSeen seen;
   EXPECT_TRUE(platform::openDisplay(800, 600));
   try {
     for (;;) {
@@ -78,7 +78,7 @@ TEST(Harness, RunsAScriptOnTheVirtualClockAndWritesShots) {
   // Every run starts its clock at 0, however long the process has been running, so its frames
   // (and the random numbers seeded from the clock) repeat.
   EXPECT_EQ(platform::millisecondsSinceStart(), 0);
-  Seen seen = runScene(harness);
+  InputSeen seen = runScene(harness);
 
   EXPECT_EQ(harness.frame(), 6);
   EXPECT_EQ(platform::millisecondsSinceStart(), 6 * 16);

@@ -1,11 +1,12 @@
-// A check that no two source files of the library give a file-private name the same spelling in
-// one namespace.
+// A check that no two source files of one unity-batched target (the library, the suite, the pack
+// builder, the tools, the benchmarks) give a file-private name the same spelling in one namespace.
 //
 // Unity builds compile several sources as one translation unit, so a helper in an anonymous
 // namespace, a `static` function or a namespace-scope constant of one file meets those of the files
 // batched with it: two with one spelling in one namespace break the batch, or silently pick the
 // other file's helper when the overloads differ. Which files share a batch changes whenever a file
-// is added, so every such name must be unique across src/, or live once in a shared header.
+// is added, so every such name must be unique across its target's files, or live once in a shared
+// header.
 //
 // The scan is a light reading of the source, not a compiler: it knows namespaces, anonymous
 // namespaces, `static`, `const`/`constexpr` variables, types and aliases at namespace scope, and skips
@@ -201,6 +202,17 @@ class Scanner {
     }
   }
 
+  // The name of what looks like a function but is a test or benchmark macro (`TEST_F(Suite, Name)
+  // {...}`, `BENCHMARK(run);`: an all-capital name), or GoogleTest's printer hook `PrintTo`, which
+  // each file overloads by that name for its own types.
+  static bool macroOrHook(const Token* name) {
+    if (!name) return false;
+    if (name->text == "PrintTo") return true;
+    for (char c : name->text)
+      if (std::islower(static_cast<unsigned char>(c))) return false;
+    return true;
+  }
+
   void add(const std::string& space, const Token* name) {
     if (name && name->text != "operator") found_.push_back({space, name->text, name->line});
   }
@@ -287,6 +299,7 @@ class Scanner {
     const Token* name = nameBefore(stmt, assign < stmt.size() ? assign : paren < stmt.size() ? paren : stmt.size());
     if (!name) return;
     const bool function = assign == stmt.size() && paren < stmt.size();
+    if (function && macroOrHook(name)) return;
     if (anonymous || has(stmt, "static") || (!function && constVariable(stmt, indexOf(stmt, name)))) {
       add(space, name);
     }
@@ -338,7 +351,7 @@ class Scanner {
     // A function. A qualified name (`Type::name`) defines a member, not a private name.
     const Token* name = nameBefore(stmt, paren);
     const bool member = name && indexOf(stmt, name) > 0 && stmt[indexOf(stmt, name) - 1].text == "::";
-    if (!member && (anonymous || has(stmt, "static"))) add(space, name);
+    if (!member && !macroOrHook(name) && (anonymous || has(stmt, "static"))) add(space, name);
     skipFunctionBody(stmt);
   }
 
@@ -469,19 +482,54 @@ std::string readText(const fs::path& path) {
   return text.str();
 }
 
-TEST(PrivateNames, NoTwoLibraryFilesShareAPrivateName) {
-  const fs::path top = QH_SOURCE_DIR;
+// The sources of each target that compiles in unity batches, as CMakeLists.txt, tools/ and fuzz/ list
+// them: a name must differ only among the files of one target, which never share a batch with another's.
+struct BatchedTarget {
+  const char* name;
+  std::vector<const char*> folders;  // searched recursively, unless the entry ends in "/*"
+  bool tests;                        // the *_test.cpp files of src/ only, else all but them
+  std::vector<const char*> alone;    // files the target compiles outside its batches
+};
+
+std::vector<SourceFile> targetSources(const fs::path& top, const BatchedTarget& target) {
   std::vector<SourceFile> files;
-  for (const auto& entry : fs::recursive_directory_iterator(top / "src")) {
-    const std::string path = fs::relative(entry.path(), top).generic_string();
-    if (!entry.is_regular_file() || entry.path().extension() != ".cpp" || path.ends_with("_test.cpp") ||
-        path == "src/main.cpp") {
-      continue;
+  auto take = [&](const fs::path& file) {
+    const std::string path = fs::relative(file, top).generic_string();
+    if (file.extension() != ".cpp" || path == "src/main.cpp") return;
+    for (const char* alone : target.alone)
+      if (path == alone) return;
+    if (path.starts_with("src/") && path.ends_with("_test.cpp") != target.tests) return;
+    files.push_back({path, readText(file)});
+  };
+  for (std::string folder : target.folders) {
+    if (folder.ends_with("/*")) {
+      folder.resize(folder.size() - 2);
+      for (const auto& entry : fs::directory_iterator(top / folder))
+        if (entry.is_regular_file()) take(entry.path());
+    } else {
+      for (const auto& entry : fs::recursive_directory_iterator(top / folder))
+        if (entry.is_regular_file()) take(entry.path());
     }
-    files.push_back({path, readText(entry.path())});
   }
-  ASSERT_GT(files.size(), 100u) << "no sources found under " << top;
-  EXPECT_EQ(collisions(files), std::vector<std::string>{}) << joinedLines(collisions(files));
+  return files;
+}
+
+TEST(PrivateNames, NoTwoFilesOfABatchedTargetShareAPrivateName) {
+  const fs::path top = QH_SOURCE_DIR;
+  const BatchedTarget targets[] = {
+      {"qhgame", {"src"}, false, {}},
+      {"qh-tests", {"src", "tests"}, true, {}},
+      {"qh-packbuilder", {"tools/packbuilder"}, false, {"tools/packbuilder/level/scene_people.cpp"}},
+      {"qh-harness", {"tools/harness/*"}, false, {}},
+      {"qh-solve", {"tools/solver/*"}, false, {}},
+      {"qh-bench", {"bench/*"}, false, {}},
+      {"qh-fuzz-support", {"fuzz/*"}, false, {}},
+  };
+  for (const BatchedTarget& target : targets) {
+    const std::vector<SourceFile> files = targetSources(top, target);
+    ASSERT_FALSE(files.empty()) << "no sources of " << target.name << " under " << top;
+    EXPECT_EQ(collisions(files), std::vector<std::string>{}) << target.name << ":\n" << joinedLines(collisions(files));
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "level/pauser.h"
 #include "platform/harness.h"
 #include "platform/harness_script.h"
+#include "harness_scripts.h"
 #include "screen_layout.h"
 #include "ui/fader.h"
 
@@ -41,12 +42,7 @@ namespace {
 
 using testing_support::expectScreen;
 
-std::string scriptText(const std::string& name) {
-  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/scripts/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::scriptText;
 
 class ReferenceScreens : public games::testing_support::LevelRunTest {
  protected:

@@ -27,6 +27,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/secrets.h"
+#include "harness_scripts.h"
 #include "screen_layout.h"
 #include "ui/gui.h"
 #include "ui/gui_test_support.h"
@@ -43,12 +44,7 @@ struct GameRun {
   int frames = 0;
 };
 
-std::string scriptText(const std::string& name) {
-  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/scripts/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::scriptText;
 
 // The scripts click through the splash screens at frames 200 and 270. The tests start the game at
 // the title screen, which reaches the title page 320 frames sooner: the splash clicks are dropped

@@ -9,7 +9,7 @@
 namespace adventure {
 namespace {
 
-struct Box {
+struct HitBox {
   float x, y, w, h;
   bool holds(const tScenePoint& p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
@@ -21,7 +21,7 @@ class SceneSolverPoints : public ::testing::Test {
     platform::setDrawScale(1, 1);
   }
   void TearDown() override { platform::clearHitLayers(0); }
-  static void place(const Box& b, std::uint32_t layer, int id) {
+  static void place(const HitBox& b, std::uint32_t layer, int id) {
     platform::hitTestRect(b.x, b.y, b.w, b.h, 0, layer, id);
   }
 };
@@ -29,7 +29,7 @@ class SceneSolverPoints : public ::testing::Test {
 // The pointer takes a held item before a character and a character before a hotspot, so an object
 // partly covered is clicked only where it shows; every attempt stays on the object.
 TEST_F(SceneSolverPoints, APointPicksTheObjectAsThePointerWouldAndLaterAttemptsStayOnIt) {
-  const Box hotspot{100, 100, 200, 200}, character{150, 150, 100, 150}, item{100, 100, 64, 64};
+  const HitBox hotspot{100, 100, 200, 200}, character{150, 150, 100, 150}, item{100, 100, 64, 64};
   place(hotspot, games::LAYER_HOTSPOTS, 204);
   place(character, games::LAYER_CHARACTERS, 1002);
   place(item, games::LAYER_INVENTORY, 2);
@@ -51,7 +51,7 @@ TEST_F(SceneSolverPoints, APointPicksTheObjectAsThePointerWouldAndLaterAttemptsS
 
 TEST_F(SceneSolverPoints, TheAsideClickAvoidsEveryObject) {
   EXPECT_EQ(sceneAsidePoint().x, 340);  // the usual place when it is free
-  const Box banner{0, 0, 800, 64};
+  const HitBox banner{0, 0, 800, 64};
   place(banner, games::LAYER_HOTSPOTS, 210);
   EXPECT_FALSE(banner.holds(sceneAsidePoint()));
 }

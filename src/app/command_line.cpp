@@ -2,10 +2,6 @@
 
 #include "services/globals.h"
 
-#ifndef QH_VERSION
-#define QH_VERSION "unknown"
-#endif
-
 namespace app {
 namespace {
 
@@ -27,7 +23,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
             0};
   }
   if (arguments.size() == 1 && first == "--version") {
-    return {CommandLine::Action::Version, std::string(gameTitle) + " " + QH_VERSION + "\n", 0};
+    return {CommandLine::Action::Version, std::string(gameTitle) + " " + std::string(versionString()) + "\n", 0};
   }
   const std::string& unknown = first == "--help" || first == "--version" ? arguments[1] : first;
   return {CommandLine::Action::Refuse, "quillhaven: unknown argument \"" + unknown + "\"\n" + kUsage, 2};

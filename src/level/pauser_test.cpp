@@ -21,7 +21,7 @@ namespace ui {
 namespace {
 
 // A level screen with the service calls of a level step, counting the steps its own logic ran.
-class FakeLevel : public app::tLevelScreen {
+class SteppedLevel : public app::tLevelScreen {
  public:
   int Play() override { return 0; }
   void updateLogic() override {
@@ -120,8 +120,8 @@ class PauserTest : public testing_support::PackFolderTest {
     return "0 0";
   }
 
-  std::shared_ptr<FakeLevel> startLevel() {
-    auto level = std::make_shared<FakeLevel>();
+  std::shared_ptr<SteppedLevel> startLevel() {
+    auto level = std::make_shared<SteppedLevel>();
     app::runningScreens().hold(app::ScreenKind::MatchThree, level);
     gui().page(PAGE_MATCHTHREE)->show(true, true, false, true);
     return level;
@@ -199,7 +199,7 @@ TEST_F(PauserTest, PausesOnlyWhileTheScreenIsUndecided) {
     std::function<void()> arrange;
     bool pauses;
   };
-  auto level = std::make_shared<FakeLevel>();
+  auto level = std::make_shared<SteppedLevel>();
   const std::vector<Case> cases{
       {[&] { app::runningScreens().hold(app::ScreenKind::MatchThree, level); }, true},
       {[&] { level->levelStatus = app::LEVEL_COMPLETE; }, false},

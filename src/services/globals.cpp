@@ -2,6 +2,8 @@
 
 namespace app {
 
+std::string_view versionString() { return QH_VERSION; }
+
 GameGlobals& globals() {
   static GameGlobals instance;
   return instance;

@@ -9,7 +9,8 @@
 namespace app {
 
 inline constexpr std::string_view gameTitle = "Quillhaven: Glimmerlore";
-inline constexpr std::string_view versionString = "1.05";
+// The game's version: the project's, written once in CMakeLists.txt (compiled into globals.cpp).
+std::string_view versionString();
 // Every asset in the data archive is read through this prefix plus its path inside the archive.
 inline constexpr std::string_view assetPrefix = "zip::data.bnk//";
 inline constexpr std::string_view dataArchiveName = "data.bnk";

@@ -350,7 +350,7 @@ void tGUI::buildMenuPages() {
     }
   }
   // The credits' two version lines (both gadget 757).
-  const std::string versions[] = {"Software version: " + std::string(app::versionString),
+  const std::string versions[] = {"Software version: " + std::string(app::versionString()),
                                   "Renderer: " + app::globals().graphicsDriverName};
   int k = 0;
   for (auto& t : menupage[PAGE_CREDITS].list.textboxes) {

@@ -10,7 +10,7 @@ namespace {
 
 // Every letter is 8 px wide in the file (advance 10); Spacing 0.5 makes it 5 at scale 1. The
 // wrapper's space is spaceSize x scale = 16.
-BitmapFont makeFont() {
+BitmapFont cutterFont() {
   std::string description = "[text]\nblocksize=8\n[charset]\n";
   for (char c = 'a'; c <= 'z'; ++c) description += std::string(1, c) + "=0,0,8\n";
   description += "!=0,0,8\n";
@@ -35,7 +35,7 @@ void expectLines(const std::vector<tTextLine>& lines, const std::vector<Expected
 }
 
 TEST(TextCutter, WrapsGreedily) {
-  const BitmapFont font = makeFont();
+  const BitmapFont font = cutterFont();
   struct Case {
     std::string text;
     int maxWidth;
@@ -63,7 +63,7 @@ TEST(TextCutter, WrapsGreedily) {
 }
 
 TEST(TextCutter, AWordWiderThanTheWidthStandsAlone) {
-  const BitmapFont font = makeFont();
+  const BitmapFont font = cutterFont();
   // "abcdefghij" is 50 wide: wider than the whole line.
   expectLines(tTextCutter::chopText("ab abcdefghij cd", 30, 1, font), {{"ab", 10}, {"abcdefghij", 50}, {"cd", 10}});
   expectLines(tTextCutter::chopText("abcdefghij", 50, 1, font), {{"abcdefghij", 50}});

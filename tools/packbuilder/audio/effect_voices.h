@@ -166,7 +166,10 @@ inline void addSparkle(Mono& m, double start, double length, int count, float fL
     double t = rising ? u * length : r.uniform() * length;
     float f = rising ? fLow * static_cast<float>(std::pow(fHigh / fLow, u)) * r.between(0.92f, 1.08f)
                      : fLow * static_cast<float>(std::pow(fHigh / fLow, r.uniform()));
-    addBell(m, start + t, f, gain * r.between(0.5f, 1.0f), r.between(0.05f, 0.16f), 2.0f, 0.8f);
+    // A call's draws are taken last to first, in named steps so that every compiler takes them alike.
+    const float decay = r.between(0.05f, 0.16f);
+    const float level = r.between(0.5f, 1.0f);
+    addBell(m, start + t, f, gain * level, decay, 2.0f, 0.8f);
   }
 }
 
@@ -267,9 +270,11 @@ inline void addExplosion(Mono& m, double start, double length, float gain, std::
   const int debris = static_cast<int>(length * 30);
   for (int i = 0; i < debris; ++i) {
     double u = r.uniform();
-    addClick(m, start + 0.03 + u * u * length * 0.8, r.between(900, 3200),
-             gain * r.between(0.2f, 0.6f) * (1.0f - static_cast<float>(u) * 0.7f), seed + 5 + i,
-             r.between(0.004f, 0.012f));
+    const float decay = r.between(0.004f, 0.012f);
+    const float level = r.between(0.2f, 0.6f);
+    const float hz = r.between(900, 3200);
+    addClick(m, start + 0.03 + u * u * length * 0.8, hz, gain * level * (1.0f - static_cast<float>(u) * 0.7f),
+             seed + 5 + i, decay);
   }
 }
 
@@ -344,7 +349,9 @@ inline void addCoin(Mono& m, double start, float gain, std::uint32_t seed) {
   Noise r(seed);
   float f = r.between(2600, 3600);
   addBell(m, start, f, gain, 0.09f, 2.76f, 1.2f);
-  addBell(m, start + r.between(0.03f, 0.07f), f * r.between(1.05f, 1.2f), gain * 0.7f, 0.12f, 2.76f, 1.0f);
+  const float interval = r.between(1.05f, 1.2f);
+  const float delay = r.between(0.03f, 0.07f);
+  addBell(m, start + delay, f * interval, gain * 0.7f, 0.12f, 2.76f, 1.0f);
   addClick(m, start, 5000, gain * 0.3f, seed);
 }
 

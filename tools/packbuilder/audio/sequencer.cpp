@@ -313,9 +313,13 @@ std::vector<float> voice(const Note& n, double seconds) {
       sized(0.16);
       Noise r(seed);
       addNoiseBurst(m.samples, 0, v * 0.22f, 0.012f, 0.022f, Biquad::Type::HighPass, 6500.0f, 0.8f, seed);
-      for (int g = 0; g < 5; ++g)
-        addNoiseBurst(m.samples, static_cast<size_t>(r.between(0.004f, 0.05f) * kR), v * r.between(0.05f, 0.12f),
-                      0.0005f, 0.004f, Biquad::Type::HighPass, 9000.0f, 0.7f, seed + 2 + g);
+      for (int g = 0; g < 5; ++g) {
+        // The draws last to first, in named steps so that every compiler takes them alike.
+        const float level = r.between(0.05f, 0.12f);
+        const float at = r.between(0.004f, 0.05f);
+        addNoiseBurst(m.samples, static_cast<size_t>(at * kR), v * level, 0.0005f, 0.004f, Biquad::Type::HighPass,
+                      9000.0f, 0.7f, seed + 2 + g);
+      }
       break;
     }
   }

@@ -218,8 +218,13 @@ Rendered candleLight() {
 Rendered candleSpark() {
   Mono m(R, 0.35);
   Noise r(51);
-  for (int i = 0; i < 6; ++i)
-    addClick(m, r.between(0.0f, 0.25f), r.between(2500, 5000), r.between(0.3f, 0.8f), 52 + i, 0.004f);
+  for (int i = 0; i < 6; ++i) {
+    // Each call's draws are taken last to first, in named steps so every compiler takes them alike.
+    const float gain = r.between(0.3f, 0.8f);
+    const float hz = r.between(2500, 5000);
+    const float at = r.between(0.0f, 0.25f);
+    addClick(m, at, hz, gain, 52 + i, 0.004f);
+  }
   addSparkle(m, 0.02, 0.2, 3, 4000, 7000, 0.15f, 58);
   return finish(std::move(m), 0.5f);
 }
@@ -247,9 +252,13 @@ Rendered weatherRain() {
         // Drops of every size: many small ticks and a few larger plops on leaves and puddles.
         Noise r(63);
         int drops = static_cast<int>(m.seconds() * 90);
-        for (int i = 0; i < drops; ++i)
-          addClick(m, r.uniform() * m.seconds(), r.between(2000, 6000), r.between(0.08f, 0.6f), 64 + i,
-                   r.between(0.0015f, 0.005f));
+        for (int i = 0; i < drops; ++i) {
+          const float decay = r.between(0.0015f, 0.005f);
+          const float gain = r.between(0.08f, 0.6f);
+          const float hz = r.between(2000, 6000);
+          const double at = r.uniform() * m.seconds();
+          addClick(m, at, hz, gain, 64 + i, decay);
+        }
         int plops = static_cast<int>(m.seconds() * 6);
         for (int i = 0; i < plops; ++i) {
           Tone t;
@@ -367,7 +376,11 @@ Rendered mapCashRegister() {
 Rendered coinJingle(std::uint32_t seed, int coins, double spread) {
   Mono m(R, spread + 0.5);
   Noise r(seed);
-  for (int i = 0; i < coins; ++i) addCoin(m, r.uniform() * spread, r.between(0.2f, 0.45f), seed + 1 + i);
+  for (int i = 0; i < coins; ++i) {
+    const float gain = r.between(0.2f, 0.45f);
+    const double at = r.uniform() * spread;
+    addCoin(m, at, gain, seed + 1 + i);
+  }
   return finish(std::move(m), 0.65f);
 }
 
@@ -448,9 +461,14 @@ Rendered glassBreak(std::uint32_t seed) {
   Mono m(R, 1.0);
   addHiss(m, {.length = 0.35, .gain = 0.7f, .decay = 0.08f, .type = Biquad::Type::HighPass, .f0 = 3000, .seed = seed});
   Noise r(seed + 1);
-  for (int i = 0; i < 18; ++i)
-    addBell(m, r.between(0.0f, 0.5f) * r.uniform(), r.between(2500, 7500), r.between(0.1f, 0.3f),
-            r.between(0.03f, 0.12f), r.between(1.3f, 3.7f), 1.5f);
+  for (int i = 0; i < 18; ++i) {
+    const float ratio = r.between(1.3f, 3.7f);
+    const float decay = r.between(0.03f, 0.12f);
+    const float gain = r.between(0.1f, 0.3f);
+    const float hz = r.between(2500, 7500);
+    const float late = r.between(0.0f, 0.5f);
+    addBell(m, late * r.uniform(), hz, gain, decay, ratio, 1.5f);
+  }
   return finish(std::move(m), 0.7f);
 }
 
@@ -969,7 +987,8 @@ Rendered mirrorsLaserEnd() {
         Noise r(911);
         Biquad band(R, Biquad::Type::HighPass, 3000, 0.7f);
         for (size_t i = 0; i < m.samples.size(); ++i) {
-          float x = r.white() * 0.3f + (r.uniform() < 0.01f ? r.white() * 2.0f : 0.0f);
+          float x = r.white() * 0.3f;
+          x += r.uniform() < 0.01f ? r.white() * 2.0f : 0.0f;
           m.samples[i] = band.process(x);
         }
       },

@@ -118,7 +118,7 @@ float turnWidth(int f) {
 bool faceUp(int f) { return f >= 6; }
 
 // Stone texture: grey with noise, darkened by moss on the back.
-Paint stonePaint(std::uint32_t seed, Color base, float mossy) {
+Paint pairsStonePaint(std::uint32_t seed, Color base, float mossy) {
   return [seed, base, mossy](float x, float y) {
     const float n = fbm(x / 18, y / 18, 4, seed);
     Color c = base.scaled(0.8f + 0.4f * n);
@@ -160,15 +160,15 @@ Canvas runeStoneFrame(int f) {
   if (f != 0 && f != kTurnFrames - 1) c.fill(shifted(slab, 3, 0), solid(rgb(0x3C3E46)));
   const auto x = [cx, k](float u) { return cx + u * k; };
   if (faceUp(f)) {
-    c.fill(slab, stonePaint(11, rgb(0xA8A8A4), 0.35f));
+    c.fill(slab, pairsStonePaint(11, rgb(0xA8A8A4), 0.35f));
     Mask panel(kPairsCell, kPairsCell);
     const float ph = std::max(half - 9, 0.5f);
     addRoundRect(panel, cx - ph, 28, ph * 2, 68, 6);
-    c.fill(panel, stonePaint(29, rgb(0xD2CCBC), 0.0f));
+    c.fill(panel, pairsStonePaint(29, rgb(0xD2CCBC), 0.0f));
     c.fill(panel, solid(rgb(0x2A2630)), Blend::Over, 0.3f);
     bevel(c, panel, 3, 0.5f, 45);  // lit from below: sunk into the stone
   } else {
-    c.fill(slab, stonePaint(5, rgb(0x7E8290), 1.0f));
+    c.fill(slab, pairsStonePaint(5, rgb(0x7E8290), 1.0f));
     // Grain of the rock: darker seams slanting across.
     c.fill(slab, [](float px, float py) {
       const float v = fbm(px / 9 + py / 30, py / 5, 3, 818);
@@ -242,9 +242,9 @@ Canvas stoneFrame(int f) {
   c.fill(blurred(shadow, 5), solid(rgb(0x000000)), Blend::Over, 0.45f);
   if (f != 0 && f != kTurnFrames - 1) c.fill(shifted(pebble, 3, 2), solid(rgb(0x55524C)));
   if (faceUp(f)) {
-    c.fill(pebble, stonePaint(17, rgb(0xC8C0B0), 0.0f));
+    c.fill(pebble, pairsStonePaint(17, rgb(0xC8C0B0), 0.0f));
   } else {
-    c.fill(pebble, stonePaint(3, rgb(0x7A7670), 0.9f));
+    c.fill(pebble, pairsStonePaint(3, rgb(0x7A7670), 0.9f));
     Mask ring(kPairsCell, kPairsCell);
     addRing(ring, cx, cy, std::max(22 * turnWidth(f), 1.0f), std::max(17 * turnWidth(f), 0.0f));
     c.fill(ring, solid(rgb(0x3A3630)), Blend::Over, 0.5f);

@@ -24,7 +24,7 @@ using place::blank;
 using place::kH;
 using place::kW;
 
-void drawShip(Canvas& c, bool sailing) {
+void drawPrologueShip(Canvas& c, bool sailing) {
   const float x = 430 * kPicture, y = 230 * kPicture, w = 230 * kPicture, h = 200 * kPicture;
   Mask hull = blank();
   addPolygon(hull, {{x, y + h * 0.7f}, {x + w, y + h * 0.7f}, {x + w * 0.85f, y + h}, {x + w * 0.12f, y + h}});
@@ -196,7 +196,7 @@ Canvas ostvarHarbour(bool sailing) {
   place::drawSky(c, sky, 440);
   place::drawPeaks(c, 450, 90, 180, rgb(0x6A6A80), rgb(0xB0B0C0), 0, 223);
   place::drawSea(c, 440, rgb(0x3A6A8A), rgb(0x14304A), sky, 224);
-  drawShip(c, sailing);
+  drawPrologueShip(c, sailing);
   Mask sheds = blank();
   addRect(sheds, 0, 330, 300, 300);
   addPolygon(sheds, {{-10, 334}, {140, 250}, {300, 334}});

@@ -80,7 +80,7 @@ void drawWolves(Canvas& c, bool gone) {
   thicket(b.y + b.h * 0.9f, b.h * 0.14f, 59, rgb(0x1E3024), rgb(0x0A120C));
 }
 
-void drawSignpost(Canvas& c) {
+void drawHomewardSignpost(Canvas& c) {
   const Box b = kSignpost;
   Mask post = blankMask(c);
   addRect(post, b.x + b.w * 0.42f, b.y + b.h * 0.1f, b.w * 0.16f, b.h * 0.9f);
@@ -490,7 +490,7 @@ void drawGatehouse(Canvas& c, bool lowered) {
 }
 
 // Ostvar's banner: a black field with a silver mirror, on a pole.
-void drawBanner(Canvas& c) {
+void drawHomewardBanner(Canvas& c) {
   const Box b = kBanner;
   Mask pole = blankMask(c);
   addRect(pole, b.x + b.w * 0.1f, b.y, 8, b.h);
@@ -586,7 +586,7 @@ Canvas backdropOf(const HomewardBackground& b) {
   switch (b.scene) {
     case Scene::Thornwood:
       drawWolves(c, b.after);
-      drawSignpost(c);
+      drawHomewardSignpost(c);
       break;
     case Scene::Grove:
       drawOak(c);
@@ -602,7 +602,7 @@ Canvas backdropOf(const HomewardBackground& b) {
       break;
     case Scene::Moat:
       drawGatehouse(c, b.after);
-      drawBanner(c);
+      drawHomewardBanner(c);
       break;
     case Scene::Hall:
       drawHall(c, b.after);

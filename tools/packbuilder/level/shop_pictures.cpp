@@ -21,7 +21,7 @@ constexpr int kPotionFrames = 16;
 // ---- Potions for sale -----------------------------------------------------------------------------
 
 // The flask of a spell in a 128 x 128 cell: round, square or cone by id, like the shelf's bottles.
-Mask flaskShape(int id) {
+Mask shopFlaskShape(int id) {
   Mask m(128, 128);
   switch (id % 3) {
     case 0:
@@ -43,7 +43,7 @@ Canvas potionFrame(int id, int frame) {
   Canvas c(128, 128);
   const float phase = frame * 2 * kPi / kPotionFrames;
   const Color liquid = spellPotionColour(id);
-  const Mask shape = flaskShape(id);
+  const Mask shape = shopFlaskShape(id);
   Mask shadow(128, 128);
   addEllipse(shadow, 64, 121, 38, 5);
   c.fill(blurred(shadow, 3), solid(Color(0, 0, 0, 0.45f)));

@@ -72,7 +72,7 @@ class LockOnly : public app::tLevelScreen {
 
 using LockFactory = testing_support::OneLevelFactory<LockOnly, app::ScreenKind::Mirrors>;
 
-constexpr int kMirrorLevel = 73;
+constexpr int kLockLevel = 73;
 
 class AmuletLock : public testing_support::LevelRunTest {
  protected:
@@ -133,7 +133,7 @@ TEST_F(AmuletLock, SolverOpensItByPointerThroughEveryStageAndAWrongAnswerReplays
     }
     solver->onFrame();
   };
-  EXPECT_EQ(play(factory, kMirrorLevel, 8000), app::LEVEL_COMPLETE);
+  EXPECT_EQ(play(factory, kLockLevel, 8000), app::LEVEL_COMPLETE);
   const std::vector<int> expected{0, 1, 2, 3, 4, 5, 4, 5, 6, 7};
   EXPECT_EQ(stages, expected);
   EXPECT_FALSE(noteBeforeGems) << "a note played before the sequence began";
@@ -215,7 +215,7 @@ TEST_F(AmuletLock, LightsFollowTheAmuletsAndThePointerOffersOnlyTheRightPlaces) 
       },
   };
   lock().onStep = [&](WatchedAmulets& a) { script.step(a); };
-  EXPECT_EQ(play(factory, kMirrorLevel, 3000), app::LEVEL_ABORTED);
+  EXPECT_EQ(play(factory, kLockLevel, 3000), app::LEVEL_ABORTED);
   EXPECT_TRUE(dryLitAfterPair);
   EXPECT_EQ(hover, "Dry");
   EXPECT_TRUE(staleSafe) << "a click on a light picked up the item hovered before";
@@ -291,7 +291,7 @@ TEST_F(AmuletLock, LeavingThroughThePauseScreenGives10AndLeavesAnotherLevelsCand
     if (a.steps == 40) a.abortGame();
     if (a.steps == 41) candleBurningAfterAbort = level::candleTimer->burning == 1;
   };
-  EXPECT_EQ(play(factory, kMirrorLevel, 2000), app::LEVEL_ABORTED);
+  EXPECT_EQ(play(factory, kLockLevel, 2000), app::LEVEL_ABORTED);
   EXPECT_TRUE(candleBurningAfterAbort);
   EXPECT_EQ(lock().RETURN_TO_MAP, 2);
   level::candleTimer.reset();
@@ -318,7 +318,7 @@ TEST_F(AmuletLock, IndoorsTheLockHasNoRainOrFog) {
     EXPECT_EQ(level::levelParameters->general.weatherType, level::WEATHER_THUNDER);
     a.abortGame();
   };
-  EXPECT_EQ(play(factory, kMirrorLevel, 2000), app::LEVEL_ABORTED);
+  EXPECT_EQ(play(factory, kLockLevel, 2000), app::LEVEL_ABORTED);
   EXPECT_TRUE(looked);
 }
 
