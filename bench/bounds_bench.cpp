@@ -30,8 +30,6 @@
 
 namespace {
 
-using bench::cpuMs;
-
 constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 240;
 constexpr double kTargetPct = 15;
@@ -50,38 +48,20 @@ std::vector<std::pair<int, int>> gridPlaces(int count) {
 
 // The frame timing of a level screen, with the pointer sweeping the screen every step.
 template <typename Level>
-class Timed : public Level {
+class Timed : public bench::TimedLevel<Level> {
  public:
-  explicit Timed(int count) : count_(count) {}
-  double logicMs = 0, drawMs = 0;
-  std::vector<double> frameMs;
-
-  void stepStarting() override {
+  explicit Timed(int count) : bench::TimedLevel<Level>(kWarmUpFrames), count_(count) {}
+  void drive() override {
     const int at = steps_++;
     platform::moveMousePointer(40 + (at * 37) % 720, 40 + (at * 23) % 520);
-    stepStart_ = cpuMs();
   }
-  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
-  void frameStarting() override { drawStart_ = cpuMs(); }
-  void frameDone() override {
-    const double start = drawStart_;
-    platform::flushDrawing();
-    const double draw = cpuMs() - start;
-    if (++frames_ > kWarmUpFrames) {
-      logicMs += stepMs_;
-      drawMs += draw;
-      frameMs.push_back(stepMs_ + draw);
-    }
-    stepMs_ = 0;
-  }
-  bool loopDone() const override { return frames_ >= kWarmUpFrames + kMeasuredFrames || Level::loopDone(); }
+  bool loopDone() const override { return this->frames() >= kWarmUpFrames + kMeasuredFrames || Level::loopDone(); }
 
  protected:
   int count_;
 
  private:
-  int steps_ = 0, frames_ = 0;
-  double stepMs_ = 0, stepStart_ = 0, drawStart_ = 0;
+  int steps_ = 0;
 };
 
 class CrowdedGears : public Timed<games::tGearsGame> {
