@@ -1,17 +1,18 @@
-// The counts a level file gives that are bounded for the frame rate: gear spindles and rune-pair
-// tiles. Each kind's level screen starts through the real level start (headless, the software
-// renderer) and its board is then made with the count asked for, at its costliest: on the gears
-// board every spindle but one carries the largest cog; the pairs tiles are at the largest
-// RUNESIZE. The pointer sweeps the board every step (hover glows, hit tests). One logic step plus
-// one drawn frame as a share of the 16.7 ms frame, this thread's CPU time, as in the other level
-// benchmarks.
+// The counts a level file gives that are bounded for the frame rate: gear spindles, rune-pair
+// tiles and the tubes' [BLOBS] lines. Each kind's level screen starts through the real level start
+// (headless, the software renderer) and its board is then made with the count asked for, at its
+// costliest: on the gears board every spindle but one carries the largest cog; the pairs tiles are
+// at the largest RUNESIZE; every [BLOBS] line gives 500 blobs. The pointer sweeps the board every
+// step (hover glows, hit tests); on the tubes the solver plays and the frames are those of the
+// flow. One logic step plus one drawn frame as a share of the 16.7 ms frame, this thread's CPU
+// time, as in the other level benchmarks.
 //
-// BM_GearsSpindles/<count> and BM_PairsTiles/<count> measure; BM_GearsAtTheBound and
-// BM_PairsAtTheBound run the bound the loaders allow (gears::kMostSpindles,
-// games::kMostPairsTiles) and fail (SkipWithError) when the 95th percentile is above the 15 %
-// target. Run pinned to one core, on a quiet machine:
+// BM_GearsSpindles/<count>, BM_PairsTiles/<count> and BM_TubesBlobLines/<count> measure;
+// BM_GearsAtTheBound, BM_PairsAtTheBound and BM_TubesAtTheBound run the bound the loaders allow
+// (gears::kMostSpindles, games::kMostPairsTiles, tubes::kMostBlobLines) and fail (SkipWithError)
+// when the 95th percentile is above the 15 % target. Run pinned to one core, on a quiet machine:
 //
-//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|AtTheBound'
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|AtTheBound'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -25,12 +26,12 @@
 #include "games/puzzles/gears/spindles.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/pairs/runes.h"
+#include "games/puzzles/tubes/tube_solver.h"
+#include "games/puzzles/tubes/tubes.h"
 #include "level/level_parameters.h"
 #include "platform/input.h"
 
 namespace {
-
-using bench::cpuMs;
 
 constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 240;
@@ -50,38 +51,20 @@ std::vector<std::pair<int, int>> gridPlaces(int count) {
 
 // The frame timing of a level screen, with the pointer sweeping the screen every step.
 template <typename Level>
-class Timed : public Level {
+class Timed : public bench::TimedLevel<Level> {
  public:
-  explicit Timed(int count) : count_(count) {}
-  double logicMs = 0, drawMs = 0;
-  std::vector<double> frameMs;
-
-  void stepStarting() override {
+  explicit Timed(int count) : bench::TimedLevel<Level>(kWarmUpFrames), count_(count) {}
+  void drive() override {
     const int at = steps_++;
     platform::moveMousePointer(40 + (at * 37) % 720, 40 + (at * 23) % 520);
-    stepStart_ = cpuMs();
   }
-  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
-  void frameStarting() override { drawStart_ = cpuMs(); }
-  void frameDone() override {
-    const double start = drawStart_;
-    platform::flushDrawing();
-    const double draw = cpuMs() - start;
-    if (++frames_ > kWarmUpFrames) {
-      logicMs += stepMs_;
-      drawMs += draw;
-      frameMs.push_back(stepMs_ + draw);
-    }
-    stepMs_ = 0;
-  }
-  bool loopDone() const override { return frames_ >= kWarmUpFrames + kMeasuredFrames || Level::loopDone(); }
+  bool loopDone() const override { return this->frames() >= kWarmUpFrames + kMeasuredFrames || Level::loopDone(); }
 
  protected:
   int count_;
 
  private:
-  int steps_ = 0, frames_ = 0;
-  double stepMs_ = 0, stepStart_ = 0, drawStart_ = 0;
+  int steps_ = 0;
 };
 
 class CrowdedGears : public Timed<games::tGearsGame> {
@@ -111,6 +94,31 @@ class CrowdedPairs : public Timed<games::tPairsGame> {
   }
 };
 
+// The tubes level with its [BLOBS] lines made up to `count` by lines of 500 blobs in the colour of
+// its first line: as many vat gauges and the pool they fill. The solver turns the tubes and
+// lights the burner; the frames are measured once the blobs flow.
+class CrowdedTubes : public Timed<tubes::tTubes> {
+ public:
+  using Timed::Timed;
+  std::string Load(int levelNumber) override {
+    const std::string why = tubes::tTubes::Load(levelNumber);
+    tubes::tTubeGrid& grid = world.grid;
+    const tubes::tMaxBlob first = grid.maxBlobList.front();
+    const std::vector<int> line{first.r, first.g, first.b, 5, 500};
+    const auto more = static_cast<std::size_t>(std::max(0, count_ - static_cast<int>(grid.maxBlobList.size())));
+    grid.addBlobLines(std::vector<std::vector<int>>(more, line), world.gauges);
+    return why;
+  }
+  void drive() override { games::injectPointerActions(driver_.next(*this)); }
+  bool measuring() const override { return world.tubeFlame.isLit == 1 && !world.blobs.list.empty(); }
+  bool loopDone() const override {
+    return static_cast<int>(frameMs.size()) >= kMeasuredFrames || frames() > 6000 || tubes::tTubes::loopDone();
+  }
+
+ private:
+  tubes::tTubeSolverDriver driver_;
+};
+
 template <typename Screen>
 void runCrowded(benchmark::State& state, app::ScreenKind kind, int levelNumber, int count, bool check) {
   for (auto _ : state) {
@@ -119,6 +127,7 @@ void runCrowded(benchmark::State& state, app::ScreenKind kind, int levelNumber, 
     const Screen& s = *factory.level;
     bench::reportFrameShares(state, s.logicMs, s.drawMs, s.frameMs);
     state.counters["count"] = count;
+    state.counters["share_max_pct"] = bench::percentile(s.frameMs, 1) / bench::kFrameMs * 100;
     const double p95 = bench::percentile(s.frameMs, 0.95) / bench::kFrameMs * 100;
     if (check && p95 > kTargetPct) {
       state.SkipWithError(("the 95th percentile frame is " + std::to_string(p95) + " % of the frame at the bound of " +
@@ -159,5 +168,24 @@ void BM_PairsAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedPairs>(state, app::ScreenKind::Pairs, 71, static_cast<int>(games::kMostPairsTiles), true);
 }
 BENCHMARK(BM_PairsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TubesBlobLines(benchmark::State& state) {
+  runCrowded<CrowdedTubes>(state, app::ScreenKind::Tubes, 25, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(BM_TubesBlobLines)
+    ->Arg(4)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Arg(8192)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TubesAtTheBound(benchmark::State& state) {
+  runCrowded<CrowdedTubes>(state, app::ScreenKind::Tubes, 25, static_cast<int>(tubes::kMostBlobLines), true);
+}
+BENCHMARK(BM_TubesAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,51 +24,24 @@
 
 namespace {
 
-using bench::cpuMs;
-
 constexpr int kJigsawWarmUpFrames = 60;
 
-class TimedJigsaw : public games::tJigsaw {
+class TimedJigsaw : public bench::TimedLevel<games::tJigsaw> {
  public:
-  double logicMs = 0;
-  double drawMs = 0;
+  TimedJigsaw() : TimedLevel(kJigsawWarmUpFrames) {}
   double playAreaMs = 0;  // the part of drawMs spent on the grid, its frame, moving tiles and sparks
-  std::vector<double> frameMs;
 
-  void stepStarting() override {
-    games::injectPointerActions(driver_.next(grid, levelStatus == app::LEVEL_PLAYING));
-    stepStart_ = cpuMs();
-  }
-  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
-  void frameStarting() override { drawStart_ = cpuMs(); }
-  void frameDone() override {
-    const double start = drawStart_;
-    platform::flushDrawing();
-    const double draw = cpuMs() - start;
-    if (++frames_ > kJigsawWarmUpFrames && levelStatus == app::LEVEL_PLAYING) {
-      logicMs += stepMs_;
-      drawMs += draw;
-      playAreaMs += areaMs_;
-      frameMs.push_back(stepMs_ + draw);
-    }
-    stepMs_ = 0;
-  }
+  void drive() override { games::injectPointerActions(driver_.next(grid, levelStatus == app::LEVEL_PLAYING)); }
+  bool measuring() const override { return levelStatus == app::LEVEL_PLAYING; }
+  void frameCounted() override { playAreaMs += areaMs_; }
   void drawKind(int layer) override {
     if (static_cast<games::JigsawLayer>(layer) != games::JigsawLayer::Grid) return tJigsaw::drawKind(layer);
-    platform::flushDrawing();
-    const double start = cpuMs();
-    tJigsaw::drawKind(layer);
-    platform::flushDrawing();
-    areaMs_ = cpuMs() - start;
+    areaMs_ = bench::timedDraw([this, layer] { tJigsaw::drawKind(layer); });
   }
   bool loopDone() const override { return levelStatus != app::LEVEL_PLAYING || tJigsaw::loopDone(); }
 
  private:
   jigsaw::tJigsawSolverDriver driver_;
-  int frames_ = 0;
-  double stepMs_ = 0;
-  double stepStart_ = 0;
-  double drawStart_ = 0;
   double areaMs_ = 0;
 };
 

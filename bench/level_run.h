@@ -92,6 +92,50 @@ inline void runLevelHeadless(app::ScreenFactory& factory, int levelNumber, const
   std::filesystem::remove_all(folder);
 }
 
+// A level screen whose frames are timed on the benchmarks' clock: each logic step, and each drawn
+// frame with the canvas's work for it (flushed before the clock stops). The frames after the first
+// `warmUpFrames` that `measuring()` allows are counted: logicMs and drawMs are their sums, frameMs
+// holds each one's step and draw. `drive()` gives each step its input before its clock starts;
+// `frameCounted()` runs after each counted frame.
+template <typename Level>
+class TimedLevel : public Level {
+ public:
+  explicit TimedLevel(int warmUpFrames) : warmUpFrames_(warmUpFrames) {}
+  double logicMs = 0, drawMs = 0;
+  std::vector<double> frameMs;
+
+  void stepStarting() override {
+    drive();
+    stepStart_ = cpuMs();
+  }
+  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
+  void frameStarting() override { drawStart_ = cpuMs(); }
+  void frameDone() override {
+    const double start = drawStart_;
+    platform::flushDrawing();
+    const double draw = cpuMs() - start;
+    if (++frames_ > warmUpFrames_ && measuring()) {
+      logicMs += stepMs_;
+      drawMs += draw;
+      frameMs.push_back(stepMs_ + draw);
+      frameCounted();
+    }
+    stepMs_ = 0;
+  }
+
+ protected:
+  virtual void drive() {}
+  virtual bool measuring() const { return true; }
+  virtual void frameCounted() {}
+  int frames() const { return frames_; }
+  int warmUpFrames() const { return warmUpFrames_; }
+
+ private:
+  int warmUpFrames_;
+  int frames_ = 0;
+  double stepMs_ = 0, stepStart_ = 0, drawStart_ = 0;
+};
+
 // Puts a measured run's figures into the benchmark's counters: the frames, the logic step and the
 // drawn frame per frame, and the mean and 95th-percentile share of the 16.7 ms frame (frameMs holds
 // each frame's step and draw). Returns the frame count to divide the kind's own sums by.

@@ -22,45 +22,19 @@
 
 namespace {
 
-// This thread's CPU time in ms, so time given to other processes is not counted.
-using bench::cpuMs;
-
 constexpr int kPairsWarmUpFrames = 60;
 constexpr int kPairsMeasuredFrames = 600;
 
-class BusyPairs : public games::tPairsGame {
+class BusyPairs : public bench::TimedLevel<games::tPairsGame> {
  public:
-  double logicMs = 0;
-  double drawMs = 0;
-  std::vector<double> frameMs;
-
-  void stepStarting() override {
-    games::injectPointerActions(driver_.next(*runes, playing()));
-    stepStart_ = cpuMs();
-  }
-  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
-  void frameStarting() override { drawStart_ = cpuMs(); }
-  void frameDone() override {
-    const double start = drawStart_;
-    platform::flushDrawing();
-    const double draw = cpuMs() - start;
-    if (++frames_ > kPairsWarmUpFrames) {
-      logicMs += stepMs_;
-      drawMs += draw;
-      frameMs.push_back(stepMs_ + draw);
-    }
-    stepMs_ = 0;
-  }
+  BusyPairs() : TimedLevel(kPairsWarmUpFrames) {}
+  void drive() override { games::injectPointerActions(driver_.next(*runes, playing())); }
   bool loopDone() const override {
-    return frames_ >= kPairsWarmUpFrames + kPairsMeasuredFrames || tPairsGame::loopDone();
+    return frames() >= kPairsWarmUpFrames + kPairsMeasuredFrames || tPairsGame::loopDone();
   }
 
  private:
   games::tPairsSolverDriver driver_;
-  int frames_ = 0;
-  double stepMs_ = 0;
-  double stepStart_ = 0;
-  double drawStart_ = 0;
 };
 
 void BM_PairsLevel(benchmark::State& state) {

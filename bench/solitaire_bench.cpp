@@ -32,48 +32,28 @@ constexpr int kSolitaireWarmUpFrames = 90;
 constexpr int kSolitaireMeasuredFrames = 400;
 constexpr int kFramesPerAction = 4;  // the driver's four actions of a jump, spread over 16 frames
 
-using bench::cpuMs;
-
-class BusySolitaire : public games::tSolitaireGame {
+class BusySolitaire : public bench::TimedLevel<games::tSolitaireGame> {
  public:
-  double logicMs = 0, drawMs = 0;
+  BusySolitaire() : TimedLevel(kSolitaireWarmUpFrames) {}
   double boardDrawMs = 0;  // the board, pegs and fading pegs drawn once more, apart
-  std::vector<double> frameMs;
   mutable int jumps = 0;
 
-  void stepStarting() override {
+  void drive() override {
     if (steps_++ % kFramesPerAction == 0) games::injectPointerActions(driver_.next(board, pegsRequired()));
-    stepStart_ = cpuMs();
   }
-  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
-  void frameStarting() override { drawStart_ = cpuMs(); }
-  void frameDone() override {
-    const double start = drawStart_;
-    platform::flushDrawing();
-    const double draw = cpuMs() - start;
-    if (++frames_ > kSolitaireWarmUpFrames) {
-      logicMs += stepMs_;
-      drawMs += draw;
-      frameMs.push_back(stepMs_ + draw);
-      const double boardStart = cpuMs();
+  void frameCounted() override {
+    boardDrawMs += bench::timedDraw([this] {
       board.Draw();
       board.deadPegs.draw(board.imgPeg, 1);
-      platform::flushDrawing();
-      boardDrawMs += cpuMs() - boardStart;
-    }
-    stepMs_ = 0;
+    });
   }
   bool loopDone() const override {
     jumps = driver_.movesPlayed();
-    return frames_ >= kSolitaireWarmUpFrames + kSolitaireMeasuredFrames || tSolitaireGame::loopDone();
+    return frames() >= kSolitaireWarmUpFrames + kSolitaireMeasuredFrames || tSolitaireGame::loopDone();
   }
 
  private:
   int steps_ = 0;
-  int frames_ = 0;
-  double stepMs_ = 0;
-  double stepStart_ = 0;
-  double drawStart_ = 0;
   solitaire::tSolitaireDriver driver_;
 };
 

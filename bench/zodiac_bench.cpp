@@ -19,19 +19,15 @@
 
 namespace {
 
-using bench::cpuMs;
-
 constexpr int kZodiacWarmUpFrames = 60;
 
-class TimedZodiac : public games::tZodiacTiles {
+class TimedZodiac : public bench::TimedLevel<games::tZodiacTiles> {
  public:
-  double logicMs = 0;
-  double drawMs = 0;
+  TimedZodiac() : TimedLevel(kZodiacWarmUpFrames) {}
   double playAreaMs = 0;  // the board, its highlights and frame
   double kindHudMs = 0;   // the queue, the gauge and the sparks
-  std::vector<double> frameMs;
 
-  void stepStarting() override {
+  void drive() override {
     // The solver's click every half second, a brisk player's pace: pressed, released on the next step.
     if (pressed_) platform::injectMouseButton(platform::MouseButton::Left, false);
     pressed_ = false;
@@ -44,38 +40,23 @@ class TimedZodiac : public games::tZodiacTiles {
         pressed_ = true;
       }
     }
-    stepStart_ = cpuMs();
   }
-  void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
-  void frameStarting() override { drawStart_ = cpuMs(); }
-  void frameDone() override {
-    const double start = drawStart_;
-    platform::flushDrawing();
-    const double draw = cpuMs() - start;
-    if (++frames_ > kZodiacWarmUpFrames && playing()) {
-      logicMs += stepMs_;
-      drawMs += draw;
-      playAreaMs += areaMs_;
-      kindHudMs += hudMs_;
-      frameMs.push_back(stepMs_ + draw);
-    }
-    stepMs_ = 0;
+  bool measuring() const override { return playing(); }
+  void frameCounted() override {
+    playAreaMs += areaMs_;
+    kindHudMs += hudMs_;
   }
   void drawKind(int layer) override {
     (static_cast<games::ZodiacLayer>(layer) == games::ZodiacLayer::Board ? areaMs_ : hudMs_) =
         bench::timedDraw([this, layer] { tZodiacTiles::drawKind(layer); });
   }
-  bool loopDone() const override { return (frames_ > kZodiacWarmUpFrames && !playing()) || tZodiacTiles::loopDone(); }
+  bool loopDone() const override { return (frames() > kZodiacWarmUpFrames && !playing()) || tZodiacTiles::loopDone(); }
 
  private:
   double areaMs_ = 0;
   double hudMs_ = 0;
-  int frames_ = 0;
   int steps_ = 0;
   bool pressed_ = false;
-  double stepMs_ = 0;
-  double stepStart_ = 0;
-  double drawStart_ = 0;
 };
 
 void BM_ZodiacBoard(benchmark::State& state) {

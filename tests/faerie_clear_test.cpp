@@ -91,7 +91,7 @@ TEST_F(FaerieClearOfTheMirrorRooms, NothingARoomDrawsMeetsHerOrHerBubble) {
   options.maxFrames = 20000;
   options.onFrame = [&](int) {
     solver->onFrame();
-    const auto mirrors = std::dynamic_pointer_cast<games::tMirrors>(app::runningScreens().mirrors);
+    const auto mirrors = std::dynamic_pointer_cast<games::tMirrors>(app::runningScreens().level);
     if (!mirrors || mirrors->amulet || checked.count(mirrors->subLevel)) return;
     if (static_cast<std::size_t>(mirrors->subLevel) >= mirrors->grid.size() || !mirrors->current().fader ||
         mirrors->current().fader->alpha < 1)

@@ -78,6 +78,23 @@ class AmuletLock : public testing_support::LevelRunTest {
  protected:
   LockFactory factory;
   WatchedAmulets& lock() { return *factory.level->lock; }
+
+  // Runs `wrongPlaces` once on the running lock, then leaves it; expects it to name no row.
+  void expectNoWrongPlaces(const std::function<std::vector<std::string>(WatchedAmulets&)>& wrongPlaces) {
+    std::vector<std::string> wrong;
+    bool checked = false;
+    lock().onStep = [&](WatchedAmulets& a) {
+      if (checked || a.levelStatus != app::LEVEL_PLAYING || !a.amuletList) return;
+      wrong = wrongPlaces(a);
+      checked = true;
+      a.progress = AMULETS_PLACING;
+      a.mouse->itemHeld = AMULET_NONE;
+      a.abortGame();
+    };
+    EXPECT_EQ(play(factory, kMirrorLevel, 3000), app::LEVEL_ABORTED);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+  }
 };
 
 TEST(AmuletSequence, NamesSixDifferentSocketsAndStartsWithNoFlashDue) {
@@ -227,6 +244,15 @@ TEST_F(AmuletLock, LightsFollowTheAmuletsAndThePointerOffersOnlyTheRightPlaces) 
   EXPECT_EQ(lock().progress, AMULETS_PLACING);
 }
 
+// Whether the pointer over `target` is offered it (a click there acts) with the hit layers as they
+// stand.
+bool offeredAt(WatchedAmulets& a, const tAmuletListItem& target) {
+  platform::setDrawScale(1, 1);
+  const auto tags = platform::hitTestRect(static_cast<float>(target.coords.x), static_cast<float>(target.coords.y), 2,
+                                          2, LAYER_PLAY, 0);
+  return std::any_of(tags.begin(), tags.end(), [&](auto tag) { return a.itemOfTag(tag) == &target; });
+}
+
 // While the amulets are placed, the places the pointer is offered (and so the clicks that act) as
 // the rules give them: an empty hand picks up from a full shelf slot or socket; an amulet goes onto
 // an empty slot or socket; a gem goes back onto the shelf, never into an amulet socket.
@@ -251,28 +277,68 @@ TEST_F(AmuletLock, PlacesOfferedWhileTheAmuletsArePlaced) {
       {"a gem, empty slot", kGem, Slot, false, true},
       {"a gem, empty socket", kGem, Socket, false, false},
   };
-  std::vector<std::string> wrong;
-  bool checked = false;
-  lock().onStep = [&](WatchedAmulets& a) {
-    if (checked || a.levelStatus != app::LEVEL_PLAYING || a.progress != AMULETS_PLACING || !a.amuletList) return;
+  expectNoWrongPlaces([&](WatchedAmulets& a) {
+    std::vector<std::string> wrong;
     for (const Row& r : rows) {
       tAmuletListItem& target = r.place == Slot ? a.amuletList->List[0] : a.amuletNodes[0];
       target.id = r.full ? (r.place == Slot ? kGem + 1 : kAmulet + 1) : AMULET_NONE;
       a.mouse->itemHeld = r.held;
       a.refreshCollisionLayer();
-      platform::setDrawScale(1, 1);
-      const auto tags = platform::hitTestRect(static_cast<float>(target.coords.x), static_cast<float>(target.coords.y),
-                                              2, 2, LAYER_PLAY, 0);
-      const bool offered = std::any_of(tags.begin(), tags.end(), [&](auto tag) { return a.itemOfTag(tag) == &target; });
-      if (offered != r.offered) wrong.push_back(r.what);
+      if (offeredAt(a, target) != r.offered) wrong.push_back(r.what);
     }
-    checked = true;
-    a.mouse->itemHeld = AMULET_NONE;
-    a.abortGame();
+    return wrong;
+  });
+}
+
+// After the amulets, the places the pointer is offered as the rules give them: while the gems are
+// placed a gem goes from the shelf into an empty gem socket and stays there, and the amulets stay
+// in theirs; while the sequence is repeated every gem socket is offered and nothing else; in the
+// stages between (glows fading, the sequence playing, the key turning, the door opening) nothing.
+TEST_F(AmuletLock, PlacesOfferedInTheGemStages) {
+  enum Place { Slot, AmuletSocket, GemSocket };
+  struct Row {
+    const char* what;
+    int stage;
+    int held;
+    Place place;
+    bool full, offered;
   };
-  EXPECT_EQ(play(factory, kMirrorLevel, 3000), app::LEVEL_ABORTED);
-  EXPECT_TRUE(checked);
-  EXPECT_EQ(wrong, std::vector<std::string>{});
+  constexpr int kAmulet = 0, kGem = AMULET_FIRST_GEM;
+  const Row rows[] = {
+      {"gems: empty hand, full slot", GEMS_PLACING, AMULET_NONE, Slot, true, true},
+      {"gems: empty hand, empty slot", GEMS_PLACING, AMULET_NONE, Slot, false, false},
+      {"gems: empty hand, full gem socket", GEMS_PLACING, AMULET_NONE, GemSocket, true, false},
+      {"gems: empty hand, empty gem socket", GEMS_PLACING, AMULET_NONE, GemSocket, false, false},
+      {"gems: empty hand, full amulet socket", GEMS_PLACING, AMULET_NONE, AmuletSocket, true, false},
+      {"gems: a gem, empty slot", GEMS_PLACING, kGem, Slot, false, true},
+      {"gems: a gem, full slot", GEMS_PLACING, kGem, Slot, true, false},
+      {"gems: a gem, empty gem socket", GEMS_PLACING, kGem, GemSocket, false, true},
+      {"gems: a gem, full gem socket", GEMS_PLACING, kGem, GemSocket, true, false},
+      {"gems: a gem, empty amulet socket", GEMS_PLACING, kGem, AmuletSocket, false, false},
+      {"repeating: a full gem socket", SEQUENCE_REPEATING, AMULET_NONE, GemSocket, true, true},
+      {"repeating: a full slot", SEQUENCE_REPEATING, AMULET_NONE, Slot, true, false},
+      {"repeating: a full amulet socket", SEQUENCE_REPEATING, AMULET_NONE, AmuletSocket, true, false},
+      {"glows in: a full slot", AMULETS_ACCEPTED, AMULET_NONE, Slot, true, false},
+      {"glows in: a gem, empty gem socket", AMULETS_ACCEPTED, kGem, GemSocket, false, false},
+      {"glows out: a full gem socket", GEMS_PLACED, AMULET_NONE, GemSocket, true, false},
+      {"sequence playing: a full gem socket", SEQUENCE_PLAYING, AMULET_NONE, GemSocket, true, false},
+      {"key turning: a full gem socket", KEY_TURNING, AMULET_NONE, GemSocket, true, false},
+      {"opening: a full gem socket", LOCK_OPENING, AMULET_NONE, GemSocket, true, false},
+  };
+  expectNoWrongPlaces([&](WatchedAmulets& a) {
+    std::vector<std::string> wrong;
+    for (const Row& r : rows) {
+      tAmuletListItem& target = r.place == Slot           ? a.amuletList->List[0]
+                                : r.place == AmuletSocket ? a.amuletNodes[0]
+                                                          : a.gemNodes[0];
+      target.id = !r.full ? AMULET_NONE : r.place == AmuletSocket ? kAmulet + 1 : kGem + 1;
+      a.progress = r.stage;
+      a.mouse->itemHeld = r.held;
+      a.refreshCollisionLayer();
+      if (offeredAt(a, target) != r.offered) wrong.push_back(r.what);
+    }
+    return wrong;
+  });
 }
 
 TEST_F(AmuletLock, LeavingThroughThePauseScreenGives10AndLeavesAnotherLevelsCandleBurning) {

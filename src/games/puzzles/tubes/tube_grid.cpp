@@ -40,6 +40,17 @@ const level::tLevelSection* closedOrNone(const level::tLevelSections& file, std:
   return file.find(name) ? &file.require(name) : nullptr;
 }
 
+bool isDataLine(std::string_view line) { return !isComment(line) && !platform::trimText(line).empty(); }
+
+// The file line number of each data line (neither blank nor a comment) of `section`.
+std::vector<int> dataLineNumbers(const level::tLevelSection* section) {
+  std::vector<int> out;
+  if (section)
+    for (const level::tSectionLine& line : section->lines)
+      if (isDataLine(line.text)) out.push_back(line.number);
+  return out;
+}
+
 // The integer fields of each data line (neither blank nor a comment) of `section`; a line with
 // fewer than `count` fields, or one out of -1e6..1e6, is refused. Lines of `colours` open with a
 // colour of 0 to 255, and those with four or more fields end with a blob count of 0 to 500.
@@ -49,7 +60,7 @@ std::vector<std::vector<int>> tubeDataFields(const level::tLevelSections& file, 
   if (!section) return out;
   const std::string tag = section->tag();
   for (const level::tSectionLine& line : section->lines) {
-    if (isComment(line.text) || platform::trimText(line.text).empty()) continue;
+    if (!isDataLine(line.text)) continue;
     const std::string quoted = "the " + tag + " line \"" + line.text + "\"";
     std::vector<std::string> parts = platform::stringSplit(line.text, ",");
     if (parts.size() < count)
@@ -283,15 +294,14 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
   // Pool and vat gauge.
   const std::vector<std::vector<int>> blobLines = tubeDataFields(file, blobs, 5);
   if (blobLines.empty()) fail(blobs->openLine, "[BLOBS]", "the [BLOBS] section lists no blobs");
+  if (blobLines.size() > kMostBlobLines) {
+    fail(dataLineNumbers(blobs)[kMostBlobLines], "[BLOBS]",
+         "the [BLOBS] section gives " + std::to_string(blobLines.size()) + " lines; at most " +
+             std::to_string(kMostBlobLines) + " can be played at full frame rate");
+  }
   maxBlobList.clear();
   blobList.clear();
-  for (const std::vector<int>& f : blobLines) {
-    maxBlobList.push_back({f[0], f[1], f[2], f[4]});
-    for (int i = 0; i < f[4]; ++i) blobList.push_back({f[0], f[1], f[2], platform::randomIntBetween(1, 1000)});
-    platform::sortStableAscending(blobList, tBlobPool::compareRnums);
-    vatGauge = gauges.add(static_cast<int>(blobList.size()), f[3]);
-    vatGauge->percent = vatGauge->targetPercent = 1.0;
-  }
+  addBlobLines(blobLines, gauges);
   const std::vector<std::vector<int>> flaskEntries = tubeDataFields(file, flaskColours, 4);
   const std::vector<std::vector<int>> vatEntries = tubeDataFields(file, vatColours, 3);
 
@@ -337,12 +347,17 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
       }
     }
   }
-  for (const std::vector<int>& f : tubeDataFields(file, locks, 2, false)) {
+  const std::vector<std::vector<int>> lockLines = tubeDataFields(file, locks, 2, false);
+  const std::vector<int> lockLineNumbers = dataLineNumbers(locks);
+  for (std::size_t i = 0; i < lockLines.size(); ++i) {
+    const std::vector<int>& f = lockLines[i];
+    const std::string where = "the lock at " + std::to_string(f[0]) + ", " + std::to_string(f[1]);
     if (!inside(f[0], f[1])) {
-      fail(0, "[LOCKS]",
-           "the lock at " + std::to_string(f[0]) + ", " + std::to_string(f[1]) + " lies outside the " +
-               std::to_string(width) + " x " + std::to_string(height) + " layout");
+      fail(lockLineNumbers[i], "[LOCKS]",
+           where + " lies outside the " + std::to_string(width) + " x " + std::to_string(height) + " layout");
     }
+    // Every lock is drawn each frame: one a cell keeps their number within the layout's.
+    if (at(f[0], f[1]).isLocked) fail(lockLineNumbers[i], "[LOCKS]", where + " is given twice");
     lockList.push_back({f[0], f[1]});
     at(f[0], f[1]).isLocked = 1;
   }
@@ -359,6 +374,17 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
     anyRequired = anyRequired || flask->blobsRequired > 0;
   }
   if (!anyRequired) fail(0, "[FLASKCOLORS]", "no flask requires a blob: the level would be won without a move");
+}
+
+void tTubeGrid::addBlobLines(const std::vector<std::vector<int>>& lines, tFlaskGauges& gauges) {
+  for (const std::vector<int>& f : lines) {
+    maxBlobList.push_back({f[0], f[1], f[2], f[4]});
+    for (int i = 0; i < f[4]; ++i) blobList.push_back({f[0], f[1], f[2], platform::randomIntBetween(1, 1000)});
+    vatGauge = gauges.add(static_cast<int>(blobList.size()), f[3]);
+    vatGauge->percent = vatGauge->targetPercent = 1.0;
+  }
+  // One stable sort gives the order a sort after each line would: by number, ties as added.
+  platform::sortStableAscending(blobList, tBlobPool::compareRnums);
 }
 
 void tTubeGrid::setPieceRotation(tTubePiece& piece, int angle) {

@@ -37,6 +37,10 @@ inline constexpr int DIR_RIGHT = 8;
 // Bounds the reader accepts for a grid.
 inline constexpr int kMaxGridWidth = 24;
 inline constexpr int kMaxGridHeight = 16;
+// The most [BLOBS] lines a level may give: each adds a vat gauge and up to 500 blobs to the pool,
+// and more cannot be played at full frame rate (see docs/performance.md, "Counts bounded for the
+// frame rate").
+inline constexpr std::size_t kMostBlobLines = 1024;
 
 // One bar of the vat or a flask: a 128 x 64 picture repainted from the filled and empty pixmaps.
 struct tFlaskGauge {
@@ -150,6 +154,9 @@ class tTubeGrid {
   void Load(int levelNumber, tFlaskGauges& gauges);
   // The same from the file's lines; `source` names the file in messages.
   void loadSection(const std::vector<std::string>& lines, std::string_view source, tFlaskGauges& gauges);
+  // Adds [BLOBS] lines (red, green, blue, gauge marker, count) to the pool, each with its vat gauge,
+  // the last one the vat's; the pool in its random release order.
+  void addBlobLines(const std::vector<std::vector<int>>& lines, tFlaskGauges& gauges);
 
   // Cell centres from the grid's origin and pitch, then the scrambled start rotations.
   void randomize(const std::shared_ptr<ui::tScreenFader>& screenFader, int xPos, int yPos, double scale);

@@ -173,7 +173,13 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
       {section({"v|", "6 ", "7 "}), "which that row cannot hold"},
       {section({"vv", "6 ", "f "}), "more small vats"},
       {section({"v|", "6 ", "ff"}), "more flasks"},
-      {section({"v|", "6 ", "f "}, {"255,0,0,1"}, {"255,0,0"}, "2,0"), "lies outside"},
+      {section({"v|", "6 ", "f "}, {"255,0,0,1"}, {"255,0,0"}, "2,0"), "line 17: the lock at 2, 0 lies outside"},
+      {[] {
+         std::vector<std::string> lines = section({"v5|", "126", "f  "}, {"255,0,0,1"}, {"255,0,0"}, "1,1");
+         lines.insert(lines.end() - 1, "1,1");
+         return lines;
+       }(),
+       "line 18: the lock at 1, 1 is given twice"},
       {section({"v|", "6 ", "f "}, {"255,0,0,0"}), "no flask requires a blob: the level would be won without a move"},
       {section({"v|", "6 ", ". "}, {}), "no flask requires a blob"},
       {section({"v|", "6 ", "f "}, {"255,0,0,3"}), "requires 3 blobs of 255,0,0, but [BLOBS] holds 2"},
@@ -190,6 +196,36 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("leveldata/level6.bin"), std::string::npos);
     }
+  }
+}
+
+// The most [BLOBS] lines the frame rate allows load; one more is refused at its line.
+TEST(TubeSection, BlobLinesAreBoundedForTheFrameRate) {
+  const auto withBlobLines = [](std::size_t count) {
+    std::vector<std::string> lines = section({"v|", "6 ", "f "});
+    lines.insert(lines.begin() + 3, count - 2, "0,255,0,1,2");
+    return lines;
+  };
+  {
+    RecordingEvents ev;
+    tTubeWorld w{ev};
+    w.grid.loadSection(withBlobLines(kMostBlobLines), "t", w.gauges);
+    EXPECT_EQ(w.grid.maxBlobList.size(), kMostBlobLines);
+    EXPECT_EQ(w.grid.blobList.size(), 2 * kMostBlobLines);
+  }
+  RecordingEvents ev;
+  tTubeWorld w{ev};
+  try {
+    w.grid.loadSection(withBlobLines(kMostBlobLines + 1), "leveldata/level6.bin", w.gauges);
+    ADD_FAILURE() << "accepted";
+  } catch (const level::tLevelFileError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("leveldata/level6.bin"), std::string::npos) << what;
+    EXPECT_NE(what.find("line " + std::to_string(kMostBlobLines + 2)), std::string::npos) << what;
+    EXPECT_NE(what.find("the [BLOBS] section gives " + std::to_string(kMostBlobLines + 1) + " lines; at most " +
+                        std::to_string(kMostBlobLines) + " can be played at full frame rate"),
+              std::string::npos)
+        << what;
   }
 }
 
