@@ -407,7 +407,7 @@ Canvas emberBackground() {
   return c;
 }
 
-// The castle's great hall: banners between tall windows, candle stands along a chequered floor.
+// The castle's great hall: Ostvar's banners between tall windows, candle stands along a chequered floor.
 Canvas castleHall() {
   Canvas c(kW, kH);
   drawRoom(c, {.wall = Wall::Stone,
@@ -420,8 +420,7 @@ Canvas castleHall() {
                .seed = 131});
   const Sky day = skyFor(Light::Golden, 132, 0.5f, 0.3f);
   for (float x : {150.0f, 470.0f, 790.0f}) drawWindow(c, x, 120, 90, 260, true, day, rgb(0x8A8070));
-  const Color colours[] = {rgb(0x8A1A2A), rgb(0x1A3A7A)};
-  for (int i = 0; i < 2; ++i) drawHangingBanner(c, 322 + i * 320.0f, 90, 90, 300, colours[i], palette::gold);
+  for (int i = 0; i < 2; ++i) drawHangingBanner(c, 322 + i * 320.0f, 90, 90, 300, rgb(0x2A2630), palette::gold);
   drawRug(c, 512, 600, 420, 168, rgb(0x7A1A22));
   for (float x : {90.0f, 934.0f}) drawCandleStand(c, x, 700, 180);
   vignette(c, 0.45f);

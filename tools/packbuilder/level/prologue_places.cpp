@@ -13,6 +13,7 @@
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
+#include "level/vista_art.h"
 #include "pictures.h"
 
 namespace pack {
@@ -23,32 +24,6 @@ using namespace art;
 using place::blank;
 using place::kH;
 using place::kW;
-
-void drawShip(Canvas& c, bool sailing) {
-  const float x = 430 * kPicture, y = 230 * kPicture, w = 230 * kPicture, h = 200 * kPicture;
-  Mask hull = blank();
-  addPolygon(hull, {{x, y + h * 0.7f}, {x + w, y + h * 0.7f}, {x + w * 0.85f, y + h}, {x + w * 0.12f, y + h}});
-  Canvas wood(kW, kH);
-  paintWood(wood, hull, 23);
-  c.draw(wood, 0, 0);
-  Mask masts = blank();
-  for (float mx : {0.35f, 0.65f}) addRect(masts, x + w * mx - 4, y, 8, h * 0.7f);
-  c.fill(masts, solid(palette::woodDark));
-  Mask sails = blank();
-  for (float mx : {0.35f, 0.65f}) {
-    if (sailing) {
-      addPolygon(sails, {{x + w * mx - 50, y + 20},
-                         {x + w * mx + 50, y + 20},
-                         {x + w * mx + 56, y + h * 0.6f},
-                         {x + w * mx - 44, y + h * 0.6f}});
-    } else {
-      addCapsule(sails, x + w * mx - 46, y + 30, x + w * mx + 46, y + 30, 9);
-      addCapsule(sails, x + w * mx - 40, y + 90, x + w * mx + 40, y + 90, 8);
-    }
-  }
-  c.fill(sails, solid(palette::cream.scaled(0.9f)));
-  bevel(c, sails, 4, 0.3f);
-}
 
 void drawChest(Canvas& c) {
   const float x = 40 * kPicture, y = 440 * kPicture, w = 150 * kPicture, h = 110 * kPicture;
@@ -117,7 +92,7 @@ void drawGateStone(Canvas& c, bool open) {
 }
 
 // Thornkeep's hall: stone walls under oak beams, the window on the hills set in the wall, the
-// hearth, a long table and the lord's banner; at dusk, or by night with the moon in the window.
+// hearth, a long table and Ostvar's banner, his lantern on black; at dusk, or by night with the moon in the window.
 Canvas thornkeepHall(bool night) {
   Canvas c(kW, kH);
   place::drawRoom(c, {.wall = place::Wall::Stone,
@@ -131,7 +106,7 @@ Canvas thornkeepHall(bool night) {
                       .seed = 201});
   const place::Sky outside = night ? place::skyFor(place::Light::Night, 202) : place::skyFor(place::Light::Dusk, 203);
   place::drawWindow(c, 520 * kPicture, 60 * kPicture, 140 * kPicture, 120 * kPicture, true, outside, rgb(0x9A8E80));
-  place::drawHangingBanner(c, 900, 70, 90, 270, rgb(0x1E3A7A), palette::gold);
+  place::drawHangingBanner(c, 900, 70, 90, 270, rgb(0x2A2630), palette::gold);
   place::drawShelf(c, 30, 150, 200, 330, 4, 204);
   place::drawHearth(c, 340, 500, 220, 190, true);
   place::drawTable(c, 300, 580, 330, 90, 205);
@@ -196,7 +171,8 @@ Canvas ostvarHarbour(bool sailing) {
   place::drawSky(c, sky, 440);
   place::drawPeaks(c, 450, 90, 180, rgb(0x6A6A80), rgb(0xB0B0C0), 0, 223);
   place::drawSea(c, 440, rgb(0x3A6A8A), rgb(0x14304A), sky, 224);
-  drawShip(c, sailing);
+  place::drawTallShip(
+      c, {.x = 430 * kPicture, .y = 230 * kPicture, .w = 230 * kPicture, .h = 200 * kPicture, .furled = !sailing});
   Mask sheds = blank();
   addRect(sheds, 0, 330, 300, 300);
   addPolygon(sheds, {{-10, 334}, {140, 250}, {300, 334}});

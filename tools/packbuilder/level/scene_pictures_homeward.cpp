@@ -489,7 +489,7 @@ void drawGatehouse(Canvas& c, bool lowered) {
   c.fill(chains, solid(rgb(0x3A3A42)));
 }
 
-// Ostvar's banner: a black field with a silver mirror, on a pole.
+// Ostvar's banner: a black field with a golden lantern, on a pole.
 void drawBanner(Canvas& c) {
   const Box b = kBanner;
   Mask pole = blankMask(c);
@@ -504,9 +504,7 @@ void drawBanner(Canvas& c) {
   dropShadow(c, cloth, 4, 4, 6, 0.5f);
   c.fill(cloth, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x1A1A22)}, {0.5f, rgb(0x34303E)}, {1, rgb(0x141418)}}));
   bevel(c, cloth, 4, 0.3f);
-  Mask badge = blankMask(c);
-  addEllipse(badge, b.x + b.w * 0.58f, b.y + b.h * 0.3f, b.w * 0.2f, b.h * 0.1f);
-  c.fill(badge, linearGradient(0, b.y + b.h * 0.2f, 0, b.y + b.h * 0.4f, {{0, rgb(0xF0F4FF)}, {1, rgb(0x8A90A0)}}));
+  place::drawLanternEmblem(c, b.x + b.w * 0.56f, b.y + b.h * 0.12f, b.h * 0.32f);
 }
 
 // The hall: stone walls with a high window on the night, a chequered floor, small mirrors in a row
@@ -606,7 +604,7 @@ Canvas backdropOf(const HomewardBackground& b) {
       break;
     case Scene::Hall:
       drawHall(c, b.after);
-      place::drawHangingBanner(c, 880, 60, 90, 300, rgb(0x1E3A7A), palette::gold);
+      place::drawHangingBanner(c, 880, 60, 90, 300, rgb(0x2A2630), palette::gold);
       for (float x : {620.0f, 975.0f}) place::drawCandleStand(c, x, 740, 200);
       break;
   }

@@ -161,12 +161,30 @@ Canvas roadInSunshine() {
   return c;
 }
 
-// The ship home from the harbour, Torvane taking leave of Maren, keeper of the Quillhaven light.
+// The farewell at Quillhaven: Torvane takes leave of Maren, keeper of the light, on the quay under
+// her tower, its lamp burning again, and the ship that carries him home waits in the roads flying the
+// old king's star.
 Canvas harbourFarewell() {
-  Canvas c = sceneBackdrop("ostvar_harbour_ship.jpg");
-  warmLight(c, 0.7f * kW, 0.35f * kH, 520, 0xFFB070, 0.2f);
-  standing(c, "torvane", false, 570, kH - 80, true, shownPart(75));
-  standing(c, "maren", false, 720, kH - 84, true, shownPart(75));
+  Canvas c =
+      place::drawHarbourView(kW, {.light = place::Light::Golden, .towerX = 0.86f, .towerTopY = 250, .seed = 606});
+  place::drawTallShip(c, {.x = 330, .y = 250, .w = 250, .h = 250, .furled = true, .ostvars = false});
+  warmLight(c, 0.86f * kW, 0.3f * kH, 420, 0xFFB070, 0.2f);
+  // A timber jetty out from the quay, on piles in the water.
+  Mask piles = place::blank(), deck = place::blank();
+  for (int i = 0; i < 5; ++i) addRect(piles, 300 + i * 80.0f, 690, 14, 78);
+  addPolygon(deck, {{290, 668}, {700, 668}, {700, 700}, {290, 700}});
+  dropShadow(c, deck, 0, 10, 8, 0.5f);
+  for (const Mask* m : {&piles, &deck}) {
+    Canvas wood(kW, kH);
+    paintWood(wood, *m, m == &deck ? 607 : 608, m == &deck);
+    c.draw(wood, 0, 0);
+  }
+  Mask edge = place::blank();
+  addRect(edge, 290, 668, 410, 4);
+  c.fill(edge, solid(rgb(0xE8C890)), Blend::Over, 0.5f);
+  bevel(c, deck, 3, 0.4f);
+  standing(c, "torvane", false, 420, 690, true, shownPart(75));
+  standing(c, "maren", false, 560, 688, true, shownPart(75));
   vignette(c, 0.35f);
   return c;
 }
