@@ -481,12 +481,6 @@ void drawFace(Canvas& c, const Person& p, const Frame& f) {
   drawEye(c, p, kCx + fc.eyeGap, eyeY, 1);
   drawBrows(c, p, eyeY - fc.eyeH - 6 - fc.browLift);
   drawNose(c, p, y);
-  if (p.inkyNose) {
-    Mask ink = blank();
-    addEllipse(ink, kCx + 5.5f, y + 12.5f, 1.9f, 1.4f);
-    addEllipse(ink, kCx + 7.5f, y + 10.5f, 0.9f, 0.8f);
-    c.fill(blurred(ink, 0.6f), solid(rgb(0x1A2A5A)), Blend::Over, 0.8f);
-  }
   if (fc.age > 0) {
     // Lines of age: across the brow, from the nose to the mouth's corners, and under the lip.
     Mask lines = blank();

@@ -79,7 +79,6 @@ struct Person {
   bool armour = false;
   bool cloak = false;  // a fur-collared cape to the thighs
   bool shawl = false;
-  bool inkyNose = false;  // a scribe's smudge
   Kind kind = Kind::Living;
   Garment garment = Garment::Robe;
   float torso = 118;   // shoulders to waist
