@@ -35,15 +35,6 @@ Paint cloth(Color base, float x0, float x1) {
                         {{0, base.scaled(0.78f)}, {0.3f, base.scaled(1.12f)}, {0.65f, base}, {1, base.scaled(0.55f)}});
 }
 
-Frame frameOf(const Person& p) {
-  Frame f;
-  f.headCY = p.crown + p.headH;
-  f.chinY = f.headCY + p.headH;
-  f.shY = f.chinY + 12 - p.stoop;
-  f.waistY = f.shY + p.torso;
-  return f;
-}
-
 // Adds the left half of an outline (from the top down) and its mirror image back up, closed.
 void addMirrored(Mask& m, const std::vector<Point>& left) {
   std::vector<Point> pts = left;
@@ -1387,6 +1378,30 @@ constexpr CastMember kCast[] = {
 };
 
 }  // namespace
+
+namespace people {
+
+Frame frameOf(const Person& p) {
+  Frame f;
+  f.headCY = p.crown + p.headH;
+  f.chinY = f.headCY + p.headH;
+  f.shY = f.chinY + 12 - p.stoop;
+  f.waistY = f.shY + p.torso;
+  return f;
+}
+
+Canvas portraitHead(const Person& p, bool behind) {
+  Canvas c(kW, kH);
+  const Frame f = frameOf(p);
+  if (behind) {
+    drawHairBehind(c, p, f);
+  } else {
+    drawHeadFront(c, p, f);
+  }
+  return c;
+}
+
+}  // namespace people
 
 Canvas sceneCharacter(const std::string& name, Pose pose) {
   for (const CastMember& m : kCast) {

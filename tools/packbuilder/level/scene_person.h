@@ -68,13 +68,13 @@ struct Face {
 struct Person {
   float crown;  // top of the head
   float headW, headH;
-  float shoulderW, waistW, hemW;
-  Color skin, hair, eyes, robe, trim, under;
-  Hair hairStyle;
-  Hat hat;
-  Beard beard;
-  Brows brows;
-  Prop prop;
+  float shoulderW = 0, waistW = 0, hemW = 0;
+  Color skin{}, hair{}, eyes{}, robe{}, trim{}, under{};
+  Hair hairStyle = Hair::Short;
+  Hat hat = Hat::None;
+  Beard beard = Beard::None;
+  Brows brows = Brows::Kind;
+  Prop prop = Prop::None;
   bool apron = false;
   bool armour = false;
   bool cloak = false;  // a fur-collared cape to the thighs
@@ -116,5 +116,11 @@ void fillHair(Canvas& c, const Mask& shape, Color hair, Color light, Point towar
 void drawShortBeard(Canvas& c, const Person& p, const Frame& f);
 // The face on a bare head: cheeks, eyes, brows, nose, mouth, a moustache, the marks of age.
 void drawFace(Canvas& c, const Person& p, const Frame& f);
+// A portrait's head from the front, on a 256 x 512 canvas at the character's place: the neck, the
+// head with its face, beard and hair (a hat is left to the portrait), or with `behind` only the long
+// hair that falls behind the shoulders.
+Canvas portraitHead(const Person& p, bool behind);
+// The character's frame: where its head, chin, shoulders and waist are.
+Frame frameOf(const Person& p);
 
 }  // namespace pack::people
