@@ -40,9 +40,10 @@ enum class Garment { Robe, Gown, Coat, Tunic, Dress };
 enum class Gesture { Hang, Pole, Cradle, Clasp, Hip, Spread, Drift, Cane };
 
 // A face of its own: the eyes' shape and look, the nose, the mouth, the jaw, and the marks of age.
-enum class Look { Plain, Lashed, Hollow, Ember };
+enum class Look { Plain, Lashed, Hollow, Ember, Beaming };  // Beaming: shut in a smile
 enum class Nose { Button, Snub, Long, Bulb, Broken, Faint, Ember };
-enum class Mouth { Smile, Fret, Grim, Sorrow, Gentle, Bright, Blaze };
+// Laugh: open wide, the tongue showing; Gasp: a small round O; Wry: a smile drawn to one side.
+enum class Mouth { Smile, Fret, Grim, Sorrow, Gentle, Bright, Blaze, Laugh, Gasp, Wry };
 enum class Jaw { Oval, Square, Jowly, Heart, Gaunt };
 struct Face {
   Look look = Look::Plain;
@@ -56,6 +57,7 @@ struct Face {
   float lidLine = 2;
   float glance = 0;  // irises turned toward the viewer's right
   float browW = 3.4f, arch = 0, browLift = 0;
+  float quirk = 0;  // the brow on the viewer's right raised further
   bool bushy = false;
   Color browColour{};  // the hair's own when clear
   float mouthW = 8, mouthY = 26;
