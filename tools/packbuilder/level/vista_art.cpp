@@ -399,7 +399,8 @@ void drawTallShip(Canvas& c, const TallShip& b) {
   addCapsule(foam, b.x + b.w * 0.08f, water, b.x + b.w * 0.9f, water, 5);
   c.fill(intersected(blurred(foam, 2), grown(hull, 6)), solid(rgb(0xE8F4FF)), Blend::Over, 0.7f);
   if (b.ostvars) {
-    drawOstvarFlag(c, b.x + b.w * 0.5f + 4, b.y + 4, b.w * 0.34f, b.h * 0.2f);
+    // Clear of the topsail's yard below it.
+    drawOstvarFlag(c, b.x + b.w * 0.5f + 4, b.y + 2, b.w * 0.26f, b.h * 0.15f);
   } else {
     // The old king's pennant: blue, a gold star at the hoist, streaming from the masthead.
     const float x = b.x + b.w * 0.5f + 4, y = b.y + 4, w = b.w * 0.4f, h = b.h * 0.12f;
