@@ -1,5 +1,6 @@
 // Pictures of the journey's scenes from Quillhaven harbour to the Library of Whispers: Maren and
 // Tamsin and the backgrounds with the props their hotspots name (each drawn at its hotspot's rectangle).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -168,33 +169,60 @@ void drawSignpost(Canvas& c, JourneyBox b) {
   c.fill(snow, solid(rgb(0xF4F8FF)));
 }
 
-// A frozen fall between two dark cliffs; in the vision three mirrors of the hall shine in the ice.
+// A frozen fall between two crags of ledged rock with snow lying on the ledges: the fall a curtain
+// of ice columns from the top down to a heaped mound of ice at the pool; in the vision three
+// mirrors of the hall shine in the ice.
 void drawFrozenFalls(Canvas& c, JourneyBox b, bool vision) {
+  const float bottom = b.y + b.h, innerL = b.x + b.w * 0.18f, innerR = b.x + b.w * 0.82f;
+  // Each crag's inner face runs down beside the fall in jagged steps; its outer edge falls away.
   Mask cliffs = mask(c);
-  addPolygon(cliffs, {{b.x - 60, b.y + b.h},
-                      {b.x - 40, b.y + b.h * 0.5f},
-                      {b.x - 70, b.y * 0.6f},
-                      {b.x - 30, 0},
-                      {b.x + b.w * 0.2f, 0},
-                      {b.x + b.w * 0.16f, b.y + b.h}});
-  addPolygon(cliffs, {{b.x + b.w * 0.84f, b.y + b.h},
-                      {b.x + b.w * 0.8f, 0},
-                      {b.x + b.w + 40, 0},
-                      {b.x + b.w + 80, b.y * 0.8f},
-                      {b.x + b.w + 50, b.y + b.h * 0.6f},
-                      {b.x + b.w + 70, b.y + b.h}});
-  c.fill(cliffs, linearGradient(0, 0, 0, b.y + b.h, {{0, rgb(0x4A5060)}, {1, rgb(0x22262E)}}));
-  bevel(c, cliffs, 8, 0.5f);
-  Mask ice = mask(c);
-  addRect(ice, b.x + b.w * 0.17f, 0, b.w * 0.66f, b.y + b.h);
-  c.fill(ice, linearGradient(b.x + b.w * 0.17f, 0, b.x + b.w * 0.83f, 0,
-                             {{0, rgb(0xA8D0F0)}, {0.5f, rgb(0xF0FAFF)}, {1, rgb(0x90B8E0)}}));
-  Mask streaks = mask(c);
-  for (int i = 0; i < 9; ++i) {
-    const float sx = b.x + b.w * (0.22f + i * 0.07f);
-    addCapsule(streaks, sx, 0, sx + (i % 3 - 1) * 6.0f, b.y + b.h * (0.6f + (i % 4) * 0.1f), 3);
+  for (float side : {-1.0f, 1.0f}) {
+    const float inner = side < 0 ? innerL : innerR;
+    std::vector<Point> edge{{inner - side * 4, 0}};
+    for (int i = 1; i <= 10; ++i) {
+      const float y = (bottom + 24) * i / 10.0f,
+                  jag = (hash01(static_cast<std::uint32_t>(i), side < 0 ? 1u : 2u, 171) - 0.5f) * 14;
+      edge.push_back({inner + side * jag + (i % 2 ? -side * 6 : 0), y});
+    }
+    for (int i = 10; i >= 0; --i) {
+      const float y = (bottom + 24) * i / 10.0f,
+                  reach = 60 + 50 * hash01(static_cast<std::uint32_t>(i), side < 0 ? 3u : 4u, 171);
+      edge.push_back({inner + side * (b.w * 0.1f + reach * 0.6f + i * 12.0f), y});
+    }
+    addPolygon(cliffs, edge);
   }
-  c.fill(streaks, solid(rgb(0x7AA8D8, 0.6f)));
+  dropShadow(c, cliffs, 0, 6, 12, 0.5f);
+  c.fill(cliffs, [](float x, float y) {
+    const float n = fbm(x / 24, y / 60, 5, 172), ledge = std::fmod(y / 64 + n * 1.5f, 1.0f);
+    if (ledge > 0.1f && ledge < 0.16f && fbm(x / 30, y / 30, 3, 173) > 0.5f)
+      return mix(rgb(0xD8E4F4), rgb(0xFFFFFF), n);
+    const float shade = 0.25f + 0.45f * n + (ledge < 0.1f ? -0.15f : 0.12f * (1 - ledge));
+    return mix(rgb(0x161A26), rgb(0x6A7490), std::clamp(shade, 0.0f, 1.0f));
+  });
+  bevel(c, cliffs, 8, 0.45f);
+  // The fall: columns of ice side by side, each ending in a rounded bulge at its own height.
+  Mask ice = mask(c), gaps = mask(c), lights = mask(c);
+  for (int i = 0; i < 12; ++i) {
+    const float t = (i + 0.5f) / 12.0f, jitter = (hash01(static_cast<std::uint32_t>(i), 5, 171) - 0.5f) * 6;
+    const float x = innerL + 6 + (innerR - innerL - 12) * t + jitter,
+                r = 9 + 5 * hash01(static_cast<std::uint32_t>(i), 6, 171);
+    const float end = bottom - 10 - 40 * hash01(static_cast<std::uint32_t>(i), 7, 171);
+    addCapsule(ice, x, -r, x + jitter * 0.5f, end, r);
+    addCapsule(gaps, x - r, 0, x - r + jitter * 0.5f, end - r, 1.4f);
+    addCapsule(lights, x - r * 0.35f, 6, x - r * 0.35f + jitter * 0.5f, end - r * 0.8f, 1.6f);
+  }
+  Mask mound = mask(c);
+  for (int i = 0; i < 7; ++i) {
+    const float u = (i + 0.5f) / 7.0f, r = 16 + 12 * hash01(static_cast<std::uint32_t>(i), 12, 171);
+    addEllipse(mound, innerL - 14 + (innerR - innerL + 28) * u, bottom - r * 0.3f, r * 1.5f, r * 0.7f);
+  }
+  ice = united(ice, mound);
+  c.fill(ice, linearGradient(innerL, 0, innerR, 0, {{0, rgb(0x9CC6EC)}, {0.45f, rgb(0xEAF8FF)}, {1, rgb(0x86AEDA)}}));
+  c.fill(ice, linearGradient(0, 0, 0, bottom,
+                             {{0, rgb(0x3A6AA0, 0.25f)}, {0.5f, rgb(0x3A6AA0, 0.0f)}, {1, rgb(0xFFFFFF, 0.2f)}}));
+  c.fill(intersected(gaps, ice), solid(rgb(0x5A88C0)), Blend::Over, 0.7f);
+  c.fill(intersected(blurred(lights, 1), ice), solid(rgb(0xFFFFFF)), Blend::Over, 0.7f);
+  c.fill(subtracted(grown(ice, 1.2f), ice), solid(rgb(0x2A4A70)), Blend::Over, 0.6f);
   if (vision) {
     Mask mirrors = mask(c);
     for (int i = 0; i < 3; ++i) {
