@@ -1,7 +1,9 @@
-// Weather follows the place and the story. Every picture a level or a scene is set in is a place
-// under the open sky or under a roof; no rain, snow or fog falls under a roof (thunder is heard and
-// its lightning seen through the windows). A scene whose weather ends ("WEATHER:off", as in "The
-// rain has stopped for you, it seems") hands over to its level with no weather.
+// Weather follows the place and the story. Every picture a level or a scene is set in has a
+// climate: under a roof no rain, snow or fog falls (thunder is heard and its lightning seen through
+// the windows); the green land and the sea have fog and rain but no snow; the frost and the ice fog
+// and snow but no rain; the fire mountains none of them (their ash is in the picture). A scene whose
+// weather ends ("WEATHER:off", as in "The rain has stopped for you, it seems") hands over to its level
+// with no weather.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,61 +23,66 @@
 
 namespace {
 
+// What may fall from the sky in a place; thunder may roll anywhere.
+constexpr int kUnderARoof = 0;
+constexpr int kGreenLandAndSea = level::WEATHER_FOG | level::WEATHER_RAIN;
+constexpr int kFrost = level::WEATHER_FOG | level::WEATHER_SNOW;
+constexpr int kFireMountains = 0;
+
 struct WeatherPlace {
   const char* picture;  // pack entry
-  bool indoors;
+  int falls;            // the falling weather its climate allows
 };
 
-// Every place picture the levels and scenes name. A new one must be added here, under the sky or
-// under a roof.
+// Every place picture the levels and scenes name. A new one must be added here with its climate.
 constexpr std::array kWeatherPlaces{
-    WeatherPlace{"graphics/backgrounds/glade.jpg", false},
-    WeatherPlace{"graphics/backgrounds/bramble.jpg", false},
-    WeatherPlace{"graphics/backgrounds/orchard.jpg", false},
-    WeatherPlace{"graphics/backgrounds/harbour.jpg", false},
-    WeatherPlace{"graphics/backgrounds/tides.jpg", false},
-    WeatherPlace{"graphics/backgrounds/frost.jpg", false},
-    WeatherPlace{"graphics/backgrounds/glacier.jpg", false},
-    WeatherPlace{"graphics/backgrounds/town.jpg", false},
-    WeatherPlace{"graphics/backgrounds/cloister.jpg", true},  // the roofed walk round the garth
-    WeatherPlace{"graphics/backgrounds/marsh.jpg", false},
-    WeatherPlace{"graphics/backgrounds/raven.jpg", false},
-    WeatherPlace{"graphics/backgrounds/ember.jpg", false},
-    WeatherPlace{"graphics/backgrounds/castle.jpg", true},  // the great hall
-    WeatherPlace{"scenes/backgrounds/thornkeep_hall.jpg", true},
-    WeatherPlace{"scenes/backgrounds/thornkeep_hall_night.jpg", true},
-    WeatherPlace{"scenes/backgrounds/vellmark_road.jpg", false},
-    WeatherPlace{"scenes/backgrounds/vellmark_road_rain.jpg", false},
-    WeatherPlace{"scenes/backgrounds/ostvar_harbour.jpg", false},
-    WeatherPlace{"scenes/backgrounds/ostvar_harbour_ship.jpg", false},
-    WeatherPlace{"scenes/backgrounds/grimsulk_gate.jpg", false},
-    WeatherPlace{"scenes/backgrounds/grimsulk_gate_open.jpg", false},
-    WeatherPlace{"scenes/backgrounds/quillhaven_harbour.jpg", false},
-    WeatherPlace{"scenes/backgrounds/quillhaven_harbour_dusk.jpg", false},
-    WeatherPlace{"scenes/backgrounds/quillhaven_banner.jpg", false},
-    WeatherPlace{"scenes/backgrounds/lighthouse_lamp.jpg", true},
-    WeatherPlace{"scenes/backgrounds/lighthouse_lamp_lit.jpg", true},
-    WeatherPlace{"scenes/backgrounds/frosted_path.jpg", false},
-    WeatherPlace{"scenes/backgrounds/frosted_path_dawn.jpg", false},
-    WeatherPlace{"scenes/backgrounds/frostwater_falls.jpg", false},
-    WeatherPlace{"scenes/backgrounds/frostwater_falls_vision.jpg", false},
-    WeatherPlace{"scenes/backgrounds/bell_tower.jpg", false},
-    WeatherPlace{"scenes/backgrounds/bell_tower_ringing.jpg", false},
-    WeatherPlace{"scenes/backgrounds/moonlit_cloister.jpg", true},
-    WeatherPlace{"scenes/backgrounds/moonlit_cloister_glow.jpg", true},
-    WeatherPlace{"scenes/backgrounds/thornwood_edge.jpg", false},
-    WeatherPlace{"scenes/backgrounds/thornwood_edge_clear.jpg", false},
-    WeatherPlace{"scenes/backgrounds/cursed_grove.jpg", false},
-    WeatherPlace{"scenes/backgrounds/cursed_grove_cleared.jpg", false},
-    WeatherPlace{"scenes/backgrounds/emberfall_pass.jpg", false},
-    WeatherPlace{"scenes/backgrounds/emberfall_pass_open.jpg", false},
-    WeatherPlace{"scenes/backgrounds/ashen_shrine.jpg", true},
-    WeatherPlace{"scenes/backgrounds/ashen_shrine_flare.jpg", true},
-    WeatherPlace{"scenes/backgrounds/ashen_shrine_dawn.jpg", true},
-    WeatherPlace{"scenes/backgrounds/castle_moat.jpg", false},
-    WeatherPlace{"scenes/backgrounds/castle_moat_bridge.jpg", false},
-    WeatherPlace{"scenes/backgrounds/hall_of_mirrors.jpg", true},
-    WeatherPlace{"scenes/backgrounds/hall_of_mirrors_lit.jpg", true},
+    WeatherPlace{"graphics/backgrounds/glade.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/bramble.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/orchard.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/harbour.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/tides.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/frost.jpg", kFrost},
+    WeatherPlace{"graphics/backgrounds/glacier.jpg", kFrost},
+    WeatherPlace{"graphics/backgrounds/town.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/cloister.jpg", kUnderARoof},  // the roofed walk round the garth
+    WeatherPlace{"graphics/backgrounds/marsh.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/raven.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/ember.jpg", kFireMountains},
+    WeatherPlace{"graphics/backgrounds/castle.jpg", kUnderARoof},  // the great hall
+    WeatherPlace{"scenes/backgrounds/thornkeep_hall.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/thornkeep_hall_night.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/vellmark_road.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/vellmark_road_rain.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/ostvar_harbour.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/ostvar_harbour_ship.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/grimsulk_gate.jpg", kFrost},
+    WeatherPlace{"scenes/backgrounds/grimsulk_gate_open.jpg", kFrost},
+    WeatherPlace{"scenes/backgrounds/quillhaven_harbour.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/quillhaven_harbour_dusk.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/quillhaven_banner.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/lighthouse_lamp.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/lighthouse_lamp_lit.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/frosted_path.jpg", kFrost},
+    WeatherPlace{"scenes/backgrounds/frosted_path_dawn.jpg", kFrost},
+    WeatherPlace{"scenes/backgrounds/frostwater_falls.jpg", kFrost},
+    WeatherPlace{"scenes/backgrounds/frostwater_falls_vision.jpg", kFrost},
+    WeatherPlace{"scenes/backgrounds/bell_tower.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/bell_tower_ringing.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/moonlit_cloister.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/moonlit_cloister_glow.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/thornwood_edge.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/thornwood_edge_clear.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/cursed_grove.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/cursed_grove_cleared.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/emberfall_pass.jpg", kFireMountains},
+    WeatherPlace{"scenes/backgrounds/emberfall_pass_open.jpg", kFireMountains},
+    WeatherPlace{"scenes/backgrounds/ashen_shrine.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/ashen_shrine_flare.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/ashen_shrine_dawn.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/castle_moat.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/castle_moat_bridge.jpg", kGreenLandAndSea},
+    WeatherPlace{"scenes/backgrounds/hall_of_mirrors.jpg", kUnderARoof},
+    WeatherPlace{"scenes/backgrounds/hall_of_mirrors_lit.jpg", kUnderARoof},
 };
 
 constexpr int kFallingWeather = level::WEATHER_FOG | level::WEATHER_RAIN | level::WEATHER_SNOW;
@@ -106,19 +113,22 @@ class StoryWeather : public LevelPackTest {
   void SetUp() override {
     LevelPackTest::SetUp();
     if (IsSkipped()) return;
-    for (const WeatherPlace& p : kWeatherPlaces) indoors_[p.picture] = p.indoors;
+    for (const WeatherPlace& p : kWeatherPlaces) falls_[p.picture] = p.falls;
     adventure::tSceneMap::Load();
     scenes_ = {{0, "0.scene"}};
     for (const auto& [level, file] : adventure::sceneIndex) scenes_[platform::stringToInt(level)] = file;
     adventure::sceneIndex.clear();
   }
 
-  // Whether the picture is under a roof; a picture missing from the table fails the test.
-  bool indoors(const std::string& picture) const {
-    const auto found = indoors_.find(picture);
-    EXPECT_NE(found, indoors_.end()) << picture << " is in no row of kWeatherPlaces: is it under the sky or a roof?";
-    return found != indoors_.end() && found->second;
+  // The falling weather the picture's climate allows; a picture missing from the table fails the test.
+  int falls(const std::string& picture) const {
+    const auto found = falls_.find(picture);
+    EXPECT_NE(found, falls_.end()) << picture << " is in no row of kWeatherPlaces: what is its climate?";
+    return found != falls_.end() ? found->second : 0;
   }
+
+  // What falls in `weather` and not in the climate of `picture`: none where the weather fits.
+  int unfitting(int weather, const std::string& picture) const { return weather & kFallingWeather & ~falls(picture); }
 
   static adventure::tSceneFile readScene(const std::string& file) {
     const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "scenes/" + file);
@@ -129,28 +139,25 @@ class StoryWeather : public LevelPackTest {
     return scene.value_or(adventure::tSceneFile{});
   }
 
-  std::map<std::string, bool> indoors_;
+  std::map<std::string, int> falls_;
   std::map<int, std::string> scenes_;  // level number (0 the prologue) -> scene file
 };
 
-TEST_F(StoryWeather, NoRainSnowOrFogFallsUnderARoof) {
+TEST_F(StoryWeather, OnlyWeatherOfThePlacesClimateFalls) {
   ASSERT_FALSE(level::levelTypes.List.empty());
   for (const auto& [number, info] : level::levelTypes.List) {
     const auto p = level::tLevelParameters::Create(platform::stringToInt(number));
     const std::string picture = "graphics/backgrounds/" + platform::lowerText(p->general.backgroundfile);
-    if (indoors(picture)) {
-      EXPECT_EQ(p->general.weatherType & kFallingWeather, 0)
-          << "level " << number << " (" << info.name << ") has weather " << p->general.weatherType << " in " << picture
-          << ", under a roof";
-    }
+    EXPECT_EQ(unfitting(p->general.weatherType, picture), 0)
+        << "level " << number << " (" << info.name << ") has weather " << p->general.weatherType << " in " << picture
+        << ", where only " << falls(picture) << " can fall";
   }
   for (const auto& [level, file] : scenes_) {
     const adventure::tSceneFile scene = readScene(file);
     for (const std::string& picture : scenePlacePictures(scene)) {
-      if (indoors(picture)) {
-        EXPECT_EQ(scene.weatherType & kFallingWeather, 0)
-            << file << " has weather " << scene.weatherType << " and shows " << picture << ", under a roof";
-      }
+      EXPECT_EQ(unfitting(scene.weatherType, picture), 0)
+          << file << " has weather " << scene.weatherType << " and shows " << picture << ", where only "
+          << falls(picture) << " can fall";
     }
   }
 }

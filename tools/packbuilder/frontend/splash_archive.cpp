@@ -73,8 +73,8 @@ Canvas storybookSplash() {
   paintGold(c, rules, 378, 383);
   paintGoldLettering(c, sub, 366, 394, 1.5f);
   Mask story(w, h);
-  addText(story, Typeface::StorybookItalic, 30, "Once, when the isles still glimmered,", cx, 480, 1, 0);
-  addText(story, Typeface::StorybookItalic, 30, "a faerie's light was lost...", cx, 518, 1, 0);
+  addText(story, Typeface::StorybookItalic, 30, "When the glimmerstones fell silent,", cx, 480, 1, 0);
+  addText(story, Typeface::StorybookItalic, 30, "an old wizard took up his staff...", cx, 518, 1, 0);
   c.fill(story, solid(palette::ink), Blend::Over, 0.85f);
   Mask flourish(w, h);
   addCapsule(flourish, cx - 60, 560, cx + 60, 560, 3);
@@ -94,7 +94,7 @@ void registerSplashArchive(Registry& registry) {
   asset.path = "quillhaven.bin";
   asset.kind = AssetKind::Binary;
   asset.destination = Destination::BesideExecutable;
-  asset.version = "s2";
+  asset.version = "s3";
   asset.make = [] { return makeZip({{"splash1.jpg", encodeJpeg(storybookSplash().toPixmap(), 90)}}); };
   registry.add(std::move(asset));
 }

@@ -9,6 +9,7 @@
 #include "art/style.h"
 #include "level/help_pictures.h"
 #include "level/reward_pictures.h"
+#include "level/scene_person.h"
 #include "pictures.h"
 
 namespace pack {
@@ -108,6 +109,146 @@ Canvas statue(Color metal, Color light) {
 
 }  // namespace
 
+namespace {
+
+// The faerie's head as the scene characters' are drawn, her face by mood: 0 content, 1 delighted
+// (eyes shut in a laugh), 2 thoughtful (a glance aside, one brow up, a wry smile), 3 worried, 4
+// surprised (wide eyes, brows up, mouth open).
+people::Person faerieLook(int mood) {
+  using people::Brows;
+  using people::Look;
+  using people::Mouth;
+  people::Person p{.crown = 66, .headW = 25, .headH = 30};
+  p.skin = rgb(0xF8D8BE);
+  p.hair = rgb(0xF2C14E);
+  p.eyes = rgb(0x4A6AD8);
+  p.face = {.look = Look::Lashed,
+            .nose = people::Nose::Button,
+            .mouth = Mouth::Smile,
+            .jaw = people::Jaw::Heart,
+            .eyeGap = 11,
+            .eyeW = 7.4f,
+            .eyeH = 6,
+            .iris = 4.8f,
+            .tilt = 1,
+            .lidLine = 2.5f,
+            .browW = 2.4f,
+            .arch = 2,
+            .browColour = rgb(0x8A5A22),
+            .mouthW = 6.5f,
+            .mouthY = 21,
+            .blush = 0.45f,
+            .lips = rgb(0xD0506A)};
+  switch (mood) {
+    case 1:
+      p.face.look = Look::Beaming;
+      p.brows = Brows::Bright;
+      p.face.mouth = Mouth::Laugh;
+      p.face.mouthW = 7.5f;
+      p.face.blush = 0.6f;
+      break;
+    case 2:
+      p.face.glance = 2;
+      p.face.quirk = 4;
+      p.face.mouth = Mouth::Wry;
+      break;
+    case 3:
+      p.brows = Brows::Worried;
+      p.face.arch = 0;
+      p.face.browW = 2.8f;
+      p.face.mouth = Mouth::Fret;
+      p.face.mouthW = 5.5f;
+      break;
+    case 4:
+      p.brows = Brows::Bright;
+      p.face.browLift = 3;
+      p.face.eyeH = 7.2f;
+      p.face.iris = 4.2f;
+      p.face.lowerLid = 1.1f;
+      p.face.mouth = Mouth::Gasp;
+      p.face.mouthW = 7;
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+// Her head on a 256 x 512 canvas, its centre at (128, 96): golden hair in a top knot with curls
+// beside the face, pointed ears, and a circlet of blossoms.
+Canvas faerieHead(int mood) {
+  using people::addLock;
+  using people::fillHair;
+  using people::kCx;
+  const people::Person p = faerieLook(mood);
+  const people::Frame f = people::frameOf(p);
+  const float y = f.headCY, w = p.headW;
+  const Color hairLight = rgb(0xFFE8A0);
+  Canvas c(people::kW, people::kH);
+  // Hair behind the head and the top knot.
+  Mask back = people::blank();
+  addEllipse(back, kCx, y - 4, w + 8, p.headH + 4);
+  addEllipse(back, kCx, p.crown - 6, 14, 12);
+  for (float side : {-1.0f, 1.0f})
+    addLock(back, {kCx + side * (w - 2), y}, {kCx + side * (w + 10), y + 24}, {kCx + side * (w + 2), y + 44}, 16);
+  fillHair(c, back, p.hair.scaled(0.85f), hairLight, {kCx, y + 80}, 60, 5, p.crown - 18, y + 44, 0.8f);
+  c.fill(subtracted(grown(back, 1.2f), back), solid(p.hair.scaled(0.45f)), Blend::Over, 0.8f);
+  // Pointed ears reaching out through the hair.
+  Mask ears = people::blank();
+  for (float side : {-1.0f, 1.0f})
+    addPolygon(ears, {{kCx + side * (w - 4), y - 2},
+                      {kCx + side * (w + 13), y - 14},
+                      {kCx + side * (w + 3), y + 10},
+                      {kCx + side * (w - 4), y + 12}});
+  c.fill(ears, people::skinPaint(p.skin.scaled(0.95f), kCx, y, w + 12));
+  c.fill(subtracted(grown(ears, 1.1f), ears), solid(p.skin.scaled(0.5f)));
+  Mask neck = people::blank();
+  addRect(neck, kCx - 7, f.chinY - 12, 14, 22);
+  c.fill(neck, solid(p.skin.scaled(0.8f)));
+  const Mask head = people::headShape(p, f);
+  c.fill(head, people::skinPaint(p.skin, kCx, y, w));
+  c.fill(subtracted(grown(head, 1.3f), head), solid(p.skin.scaled(0.5f)));
+  people::drawFace(c, p, f);
+  // The hair in front: a cap swept from a parting to both sides, leaving the brow clear, and a curl
+  // falling beside each cheek.
+  Mask front = people::blank();
+  addEllipse(front, kCx, p.crown + 1, w + 4, 11);
+  addLock(front, {kCx + 6, p.crown}, {kCx - 16, p.crown}, {kCx - w - 3, y - 10}, 12);
+  addLock(front, {kCx + 6, p.crown}, {kCx + 20, p.crown}, {kCx + w + 3, y - 12}, 10);
+  for (float side : {-1.0f, 1.0f}) {
+    addLock(front, {kCx + side * (w - 3), y - 10}, {kCx + side * (w + 4), y + 8}, {kCx + side * (w - 4), y + 26}, 9);
+  }
+  fillHair(c, front, p.hair, hairLight, {kCx, y + 60}, 50, 9, p.crown - 4, y + 26, 0.7f);
+  c.fill(subtracted(grown(front, 1.2f), front), solid(p.hair.scaled(0.45f)), Blend::Over, 0.8f);
+  Mask sheen = people::blank();
+  addCapsule(sheen, kCx - 14, p.crown + 3, kCx + 4, p.crown, 2.5f);
+  c.fill(intersected(blurred(sheen, 1.5f), front), solid(rgb(0xFFFFFF)), Blend::Over, 0.45f);
+  // A circlet of blossoms across the hair, pink and white by turns, on leaves.
+  Mask leaves = people::blank(), pink = people::blank(), white = people::blank(), hearts = people::blank();
+  for (int i = 0; i < 5; ++i) {
+    const float a = 3.14159f * (1.15f + 0.175f * i);
+    const float bx = kCx + (w + 2) * std::cos(a), by = p.crown + 16 + 16 * std::sin(a);
+    addEllipse(leaves, bx - 5, by + 2, 4, 2);
+    addEllipse(leaves, bx + 5, by + 2, 4, 2);
+    Mask& petals = i % 2 ? white : pink;
+    for (int k = 0; k < 5; ++k) {
+      const float pa = 2 * 3.14159f * k / 5 - 1.57f;
+      addEllipse(petals, bx + 3 * std::cos(pa), by + 3 * std::sin(pa), 2.6f, 2.6f);
+    }
+    addEllipse(hearts, bx, by, 1.6f, 1.6f);
+  }
+  c.fill(leaves, solid(rgb(0x3A9A4A)));
+  for (const Mask* petals : {&pink, &white}) {
+    c.fill(subtracted(grown(*petals, 0.9f), *petals), solid(rgb(0x7A3A4A)), Blend::Over, 0.7f);
+  }
+  c.fill(pink, radialGradient(kCx, p.crown, 40, {{0, rgb(0xFFC8DA)}, {1, rgb(0xF07AA0)}}));
+  c.fill(white, radialGradient(kCx, p.crown, 40, {{0, rgb(0xFFFFFF)}, {1, rgb(0xD8E4FF)}}));
+  c.fill(hearts, solid(palette::goldLight));
+  return c;
+}
+
+}  // namespace
+
 Canvas faerieCell(int mood) {
   Canvas c(256, 256);
   Mask wings(256, 256);
@@ -118,10 +259,10 @@ Canvas faerieCell(int mood) {
   c.fill(wings, solid(Color(0.75f, 0.9f, 1.0f)), Blend::Over, 0.45f);
   c.fill(outlineOf(wings, 2), solid(Color(0.9f, 0.97f, 1.0f)), Blend::Over, 0.8f);
   Mask dress(256, 256);
-  addPolygon(dress, {{128, 128}, {100, 236}, {156, 236}});
-  addRoundRect(dress, 114, 124, 28, 40, 10);
+  addPolygon(dress, {{128, 132}, {100, 236}, {156, 236}});
+  addRoundRect(dress, 114, 128, 28, 36, 10);
   c.fill(dress,
-         linearGradient(0, 124, 0, 236, {{0, palette::emerald.scaled(1.3f)}, {1, palette::emerald.scaled(0.6f)}}));
+         linearGradient(0, 128, 0, 236, {{0, palette::emerald.scaled(1.3f)}, {1, palette::emerald.scaled(0.6f)}}));
   bevel(c, dress, 4, 0.4f);
   Mask legs(256, 256);
   addCapsule(legs, 120, 234, 118, 250, 6);
@@ -129,62 +270,7 @@ Canvas faerieCell(int mood) {
   addCapsule(legs, 112, 140, 92, 170, 7);
   addCapsule(legs, 144, 140, 166, 170, 7);
   c.fill(legs, solid(rgb(0xF2C9A8)));
-  Mask hair(256, 256);
-  addEllipse(hair, 128, 92, 34, 36);
-  addEllipse(hair, 106, 116, 12, 22);
-  addEllipse(hair, 150, 116, 12, 22);
-  c.fill(hair, linearGradient(0, 56, 0, 136, {{0, palette::goldLight}, {1, palette::gold}}));
-  Mask face(256, 256);
-  addEllipse(face, 128, 100, 25, 28);
-  c.fill(face, solid(rgb(0xF6D4B8)));
-  Mask cheeks(256, 256);
-  addEllipse(cheeks, 114, 110, 6, 4);
-  addEllipse(cheeks, 142, 110, 6, 4);
-  c.fill(blurred(cheeks, 2), solid(rgb(0xE88A8A)), Blend::Over, 0.5f);
-  const float eyeH = mood == 4 ? 5.5f : 4.0f;
-  Mask eyes(256, 256);
-  if (mood == 1) {
-    addRing(eyes, 117, 101, 5, 3);
-    addRing(eyes, 139, 101, 5, 3);
-    Mask cut(256, 256);
-    addRect(cut, 100, 101, 56, 10);
-    eyes = subtracted(eyes, cut);
-  } else {
-    addEllipse(eyes, 117, 98, 3.2f, eyeH);
-    addEllipse(eyes, 139, 98, 3.2f, eyeH);
-  }
-  c.fill(eyes, solid(palette::ink));
-  Mask brows(256, 256);
-  // Worried brows rise toward the middle; thoughtful raises the right one alone. No mood lowers
-  // them inward, which reads as a frown.
-  const float tilt = mood == 3 ? 3.0f : 0.0f;
-  const float lift = mood == 4 ? -4.0f : 0.0f;
-  const float rightLift = mood == 2 ? -4.0f : 0.0f;
-  addCapsule(brows, 111, 89 + lift + tilt, 122, 88 + lift - tilt, 1.6f);
-  addCapsule(brows, 134, 88 + lift + rightLift - tilt, 145, 89 + lift + rightLift + tilt - (mood == 2 ? 1 : 0), 1.6f);
-  c.fill(brows, solid(palette::goldDark));
-  Mask mouth(256, 256);
-  if (mood == 4) {
-    addEllipse(mouth, 128, 116, 4, 5);
-  } else if (mood == 3) {
-    std::vector<Point> frown;
-    appendQuadratic(frown, {120, 119}, {128, 112}, {136, 119}, 8);
-    for (std::size_t i = 1; i < frown.size(); ++i)
-      addCapsule(mouth, frown[i - 1].x, frown[i - 1].y, frown[i].x, frown[i].y, 1.6f);
-  } else if (mood == 2) {
-    // A small smile drawn to one side.
-    std::vector<Point> smile;
-    appendQuadratic(smile, {123, 115}, {130, 119}, {136, 113}, 8);
-    for (std::size_t i = 1; i < smile.size(); ++i)
-      addCapsule(mouth, smile[i - 1].x, smile[i - 1].y, smile[i].x, smile[i].y, 1.6f);
-  } else {
-    std::vector<Point> smile;
-    const float depth = mood == 1 ? 10.0f : 6.0f;
-    appendQuadratic(smile, {118, 113}, {128, 113 + depth}, {138, 113}, 8);
-    for (std::size_t i = 1; i < smile.size(); ++i)
-      addCapsule(mouth, smile[i - 1].x, smile[i - 1].y, smile[i].x, smile[i].y, 1.8f);
-  }
-  c.fill(mouth, solid(rgb(0x8A2030)));
+  c.draw(faerieHead(mood), 0, 0);
   Mask wand(256, 256);
   addCapsule(wand, 166, 170, 196, 120, 2.5f);
   paintGold(c, wand, 118, 172);

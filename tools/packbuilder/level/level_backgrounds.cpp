@@ -105,6 +105,93 @@ Canvas orchard() {
   return c;
 }
 
+// A fishing smack at her mooring, `len` long from stern to stem with her waterline at `water`, her
+// bow to the right or (`left`) to the left: a planked hull under a painted top strake and a rail,
+// the mast stayed fore and aft, the mainsail furled on its boom, a lit
+// lantern on the mast if `lit`, and her reflection broken by ripples. Returns where her bow line
+// leaves the stem.
+Point drawMooredBoat(Canvas& c, float x, float water, float len, bool left, Color strake, bool lit,
+                     std::uint32_t seed) {
+  const float k = len / 130;
+  auto at = [&](float u, float v) { return Point{left ? x + len * (1 - u) : x + len * u, water + v * k}; };
+  // The hull from the transom along the sheer to the stem, down the stem and back along the keel.
+  std::vector<Point> outline{at(0.02f, 18), at(0, -6)};
+  appendQuadratic(outline, at(0, -6), at(0.55f, 0), at(1, -16), 12);
+  appendQuadratic(outline, at(1, -16), at(0.97f, 10), at(0.78f, 14), 8);
+  outline.push_back(at(0.12f, 14));
+  Mask hull = place::blank();
+  addPolygon(hull, outline);
+  std::vector<Point> sheer;
+  appendQuadratic(sheer, at(0, -6), at(0.55f, 0), at(1, -16), 12);
+  auto sheerAt = [&](float u) { return sheer[static_cast<std::size_t>(std::clamp(u, 0.0f, 1.0f) * 12)]; };
+  // Reflection: the hull mirrored in the water, cut by ripples.
+  Mask mirror = place::blank();
+  {
+    std::vector<Point> flipped;
+    for (const Point& p : outline) flipped.push_back({p.x, 2 * water - p.y + 4 * k});
+    addPolygon(mirror, flipped);
+    Mask ripples = place::blank();
+    for (int i = 0; i < 6; ++i) addRect(ripples, x - 10, water + 3 * k + i * 5 * k, len + 20, (1 + i * 0.5f) * k);
+    c.fill(blurred(subtracted(mirror, ripples), 1.5f), solid(rgb(0x0A1020)), Blend::Over, 0.45f);
+  }
+  // Mast, boom and stays behind the sails.
+  const Point step = sheerAt(0.42f), head{step.x, step.y - 118 * k};
+  const Point boomEnd = at(0.03f, -24), boomFrom{step.x, step.y - 20 * k};
+  Mask spars = place::blank(), lines = place::blank();
+  addCapsule(spars, step.x, step.y, head.x, head.y, 2.6f * k);
+  addCapsule(spars, boomFrom.x, boomFrom.y, boomEnd.x, boomEnd.y, 1.8f * k);
+  const Point stem = at(1, -16), transom = at(0, -6);
+  addCapsule(lines, head.x, head.y + 2, stem.x, stem.y, 0.6f);
+  addCapsule(lines, head.x, head.y + 2, transom.x, transom.y, 0.6f);
+  addCapsule(lines, head.x, head.y + 30 * k, boomEnd.x, boomEnd.y, 0.5f);
+  c.fill(lines, solid(rgb(0x1A140E)), Blend::Over, 0.8f);
+  c.fill(spars,
+         linearGradient(step.x - 3, 0, step.x + 3, 0, {{0, palette::woodDark.scaled(1.3f)}, {1, palette::woodDark}}));
+  // The mainsail furled along the boom, lashed with ties.
+  Mask furled = place::blank(), ties = place::blank();
+  std::vector<Point> bundle;
+  appendQuadratic(bundle, {boomFrom.x, boomFrom.y - 4 * k}, {(boomFrom.x + boomEnd.x) / 2, boomFrom.y + 1 * k},
+                  {boomEnd.x + (left ? -3 : 3) * k, boomEnd.y - 3 * k}, 8);
+  for (std::size_t i = 1; i < bundle.size(); ++i)
+    addCapsule(furled, bundle[i - 1].x, bundle[i - 1].y, bundle[i].x, bundle[i].y, 5.5f * k);
+  for (int i = 1; i < 5; ++i) {
+    const float t = i / 5.0f;
+    const float tx = boomFrom.x + (boomEnd.x - boomFrom.x) * t, ty = boomFrom.y + (boomEnd.y - boomFrom.y) * t - 3 * k;
+    addRect(ties, tx - 0.8f * k, ty - 6 * k, 1.6f * k, 12 * k);
+  }
+  const Color canvasColour = rgb(0xD8CCB0).scaled(0.8f);
+  c.fill(furled, linearGradient(0, boomFrom.y - 8 * k, 0, boomFrom.y + 6 * k,
+                                {{0, canvasColour.scaled(1.1f)}, {1, canvasColour.scaled(0.65f)}}));
+  c.fill(subtracted(grown(furled, 0.8f), furled), solid(rgb(0x2A2218)), Blend::Over, 0.6f);
+  c.fill(intersected(ties, furled), solid(rgb(0x5A3A22)));
+  // The hull: planks under a painted strake, a rail along the sheer, dark below the waterline.
+  Canvas wood(c.width(), c.height());
+  paintWood(wood, hull, seed);
+  c.draw(wood, 0, 0);
+  Mask band = place::blank(), seams = place::blank(), rail = place::blank();
+  for (std::size_t i = 1; i < sheer.size(); ++i) {
+    const Point a = sheer[i - 1], b = sheer[i];
+    addPolygon(band, {a, b, {b.x, b.y + 7 * k}, {a.x, a.y + 7 * k}});
+    addCapsule(rail, a.x, a.y, b.x, b.y, 1.6f * k);
+    for (int s = 1; s <= 2; ++s) addCapsule(seams, a.x, a.y + (7 + 6 * s) * k, b.x, b.y + (7 + 6 * s) * k, 0.5f);
+  }
+  c.fill(intersected(band, hull),
+         linearGradient(0, water - 20 * k, 0, water, {{0, strake.scaled(1.15f)}, {1, strake.scaled(0.8f)}}));
+  c.fill(intersected(seams, hull), solid(rgb(0x1E140C)), Blend::Over, 0.7f);
+  Mask below = place::blank();
+  addRect(below, x - 4, water + 5 * k, len + 8, 20 * k);
+  c.fill(intersected(below, hull), solid(rgb(0x10141E)), Blend::Over, 0.65f);
+  c.fill(rail, solid(palette::woodLight.scaled(0.8f)));
+  c.fill(subtracted(grown(hull, 1), hull), solid(rgb(0x120C08)), Blend::Over, 0.8f);
+  if (lit) {
+    Mask lamp = place::blank();
+    addRoundRect(lamp, head.x - 3.5f * k, head.y + 44 * k, 7 * k, 9 * k, 2);
+    glow(c, lamp, 18 * k, rgb(0xFFC060), 0.7f);
+    c.fill(lamp, solid(rgb(0xFFE8A0)));
+  }
+  return at(1, -14);
+}
+
 // Quillhaven's harbour at nightfall: a stone quay, moored boats, lit houses along the shore, the
 // lighthouse lit on its headland. The sky stays deep down to a low rose horizon, so the curse
 // level's orbs (drawn as added light) keep their colour over it.
@@ -137,20 +224,12 @@ Canvas harbourBackground() {
   c.fill(embankment, linearGradient(0, 440, 0, 492, {{0, rgb(0x6A6270)}, {1, rgb(0x3A3440)}}));
   bevel(c, embankment, 4, 0.4f);
   drawHouses(c, -20, 320, 446, 0.7f, rgb(0x8A7E80), rgb(0x5A2A2A), true, 44);
-  // Boats at their moorings.
+  // Boats at their moorings, their bow lines made fast to the quay's bollards.
+  const Color strakes[3] = {rgb(0x2A5A8A), rgb(0x8A2A2A), rgb(0x2A6A4A)};
+  Point bows[3];
   for (int i = 0; i < 3; ++i) {
-    const float x = 330.0f + i * 190, y = 560.0f + 30 * (i % 2);
-    Mask hull = blank();
-    addPolygon(hull, {{x, y}, {x + 130, y}, {x + 110, y + 30}, {x + 18, y + 30}});
-    Canvas wood(kW, kH);
-    paintWood(wood, hull, 45 + i);
-    c.draw(wood, 0, 0);
-    Mask mast = blank();
-    addRect(mast, x + 62, y - 120, 5, 120);
-    c.fill(mast, solid(palette::woodDark));
-    Mask sail = blank();
-    addPolygon(sail, {{x + 68, y - 112}, {x + 120, y - 10}, {x + 68, y - 10}});
-    c.fill(sail, solid(rgb(0xB8A8A8).scaled(0.95f - 0.1f * i)));
+    bows[i] = drawMooredBoat(c, 330.0f + i * 190, 586.0f + 30 * (i % 2), 130, i == 1, strakes[i], i != 1,
+                             static_cast<std::uint32_t>(45 + i));
   }
   Mask quay = blank();
   addRect(quay, 0, 680, kW, 90);
@@ -165,6 +244,17 @@ Canvas harbourBackground() {
   for (float x : {120.0f, 520.0f, 900.0f}) addRoundRect(bollards, x, 650, 26, 40, 10);
   c.fill(bollards, solid(rgb(0x2A2A30)));
   bevel(c, bollards, 4, 0.5f);
+  Mask ropes = blank();
+  const float posts[3] = {533, 533, 913};
+  for (int i = 0; i < 3; ++i) {
+    std::vector<Point> rope;
+    const Point post{posts[i], 660};
+    appendQuadratic(rope, bows[i], {(bows[i].x + post.x) / 2, std::max(bows[i].y, post.y) + 14}, post, 12);
+    for (std::size_t j = 1; j < rope.size(); ++j)
+      addCapsule(ropes, rope[j - 1].x, rope[j - 1].y, rope[j].x, rope[j].y, 1.3f);
+  }
+  c.fill(ropes, solid(rgb(0x8A7450)));
+  c.fill(subtracted(grown(ropes, 0.8f), ropes), solid(rgb(0x1E160E)), Blend::Over, 0.6f);
   vignette(c, 0.4f);
   return c;
 }
@@ -423,7 +513,7 @@ void drawWallTorch(Canvas& c, float x, float y) {
 }
 
 // The castle's great hall by night: tall windows on a starry sky with the moon in the middle one,
-// columns between them carrying torches, banners at the ends, moonlight laid across a chequered
+// columns between them carrying torches, Ostvar's banners at the ends, moonlight laid across a chequered
 // floor. The middle of the wall stays plain, where boards and rooms stand.
 Canvas castleHall() {
   Canvas c(kW, kH);
@@ -452,8 +542,8 @@ Canvas castleHall() {
     drawColumn(c, x, 40, floorY, 48, rgb(0x9A8E80));
     drawWallTorch(c, x, 250);
   }
-  drawHangingBanner(c, 22, 80, 80, 300, rgb(0x7A1A22), palette::gold);
-  drawHangingBanner(c, 922, 80, 80, 300, rgb(0x1A3A7A), palette::gold);
+  drawHangingBanner(c, 22, 80, 80, 300, rgb(0x2A2630), palette::gold);
+  drawHangingBanner(c, 922, 80, 80, 300, rgb(0x2A2630), palette::gold);
   drawRug(c, 512, 590, 440, 178, rgb(0x6A1A20));
   for (float x : {70.0f, 954.0f}) drawCandleStand(c, x, 720, 170);
   vignette(c, 0.45f);

@@ -642,7 +642,45 @@ void drawShelf(Canvas& c, float x, float y, float w, float h, int rows, std::uin
   bevel(c, frame, 3, 0.4f);
 }
 
-void drawHangingBanner(Canvas& c, float x, float y, float w, float h, Color cloth, Color trim) {
+void drawLanternEmblem(Canvas& c, float cx, float top, float h) {
+  const float w = h * 0.5f;
+  Mask ring = blank(c);
+  addRing(ring, cx, top + h * 0.06f, h * 0.06f, h * 0.035f);
+  Mask cap = blank(c);
+  addPolygon(cap, {{cx, top + h * 0.1f}, {cx + w * 0.56f, top + h * 0.3f}, {cx - w * 0.56f, top + h * 0.3f}});
+  addRoundRect(cap, cx - w * 0.6f, top + h * 0.28f, w * 1.2f, h * 0.06f, h * 0.02f);
+  Mask body = blank(c);
+  addPolygon(body, {{cx - w * 0.46f, top + h * 0.34f},
+                    {cx + w * 0.46f, top + h * 0.34f},
+                    {cx + w * 0.38f, top + h * 0.8f},
+                    {cx - w * 0.38f, top + h * 0.8f}});
+  Mask base = blank(c);
+  addRoundRect(base, cx - w * 0.56f, top + h * 0.8f, w * 1.12f, h * 0.07f, h * 0.02f);
+  addPolygon(base, {{cx - w * 0.3f, top + h * 0.86f},
+                    {cx + w * 0.3f, top + h * 0.86f},
+                    {cx + w * 0.4f, top + h},
+                    {cx - w * 0.4f, top + h}});
+  // The panes glow warm, brightest round the flame; the light spills past the cage.
+  const float flameY = top + h * 0.6f;
+  glow(c, body, h * 0.25f, rgb(0xFFB040), 0.55f);
+  c.fill(body, radialGradient(cx, flameY, w * 0.6f, {{0, rgb(0xFFF2B0)}, {0.6f, rgb(0xF0A030)}, {1, rgb(0xA04A10)}}));
+  Mask flame = blank(c);
+  std::vector<Point> tongue{{cx, flameY - h * 0.15f}};
+  appendQuadratic(tongue, {cx, flameY - h * 0.15f}, {cx + w * 0.2f, flameY}, {cx, flameY + h * 0.08f}, 8);
+  appendQuadratic(tongue, {cx, flameY + h * 0.08f}, {cx - w * 0.2f, flameY}, {cx, flameY - h * 0.15f}, 8);
+  addPolygon(flame, tongue);
+  c.fill(flame, solid(rgb(0xFFFFF0)));
+  // The cage: the body's rim and two bars down the front.
+  Mask bars = subtracted(body, shrunk(body, std::max(1.5f, h * 0.035f)));
+  for (float u : {-0.15f, 0.15f})
+    addCapsule(bars, cx + w * u * 1.1f, top + h * 0.34f, cx + w * u * 0.9f, top + h * 0.8f, std::max(1.0f, h * 0.016f));
+  const Mask metal = united(united(ring, cap), united(bars, base));
+  dropShadow(c, metal, 1, 2, std::max(1.5f, h * 0.02f), 0.5f);
+  paintGold(c, metal, top, top + h);
+  bevel(c, united(cap, base), std::max(1.0f, h * 0.02f), 0.4f);
+}
+
+void drawHangingBanner(Canvas& c, float x, float y, float w, float h, Color cloth, Color trim, Emblem emblem) {
   Mask rod = blank(c);
   addCapsule(rod, x - 10, y, x + w + 10, y, 4);
   Mask banner = blank(c);
@@ -650,9 +688,13 @@ void drawHangingBanner(Canvas& c, float x, float y, float w, float h, Color clot
   dropShadow(c, banner, 4, 6, 8, 0.5f);
   c.fill(banner, linearGradient(x, 0, x + w, 0, {{0, cloth.scaled(0.7f)}, {0.4f, cloth}, {1, cloth.scaled(0.6f)}}));
   c.fill(subtracted(banner, shrunk(banner, 5)), solid(trim));
-  Mask emblem = blank(c);
-  addPolygon(emblem, starPoints(x + w / 2, y + h * 0.38f, 6, w * 0.22f, w * 0.1f));
-  c.fill(emblem, solid(trim));
+  if (emblem == Emblem::Lantern) {
+    drawLanternEmblem(c, x + w / 2, y + h * 0.17f, w * 0.9f);
+  } else {
+    Mask star = blank(c);
+    addPolygon(star, starPoints(x + w / 2, y + h * 0.38f, 6, w * 0.22f, w * 0.1f));
+    c.fill(star, solid(trim));
+  }
   paintGold(c, rod, y - 4, y + 4);
 }
 

@@ -85,7 +85,15 @@ void drawRoom(art::Canvas& c, const Room& room);
 void drawWindow(art::Canvas& c, float x, float y, float w, float h, bool arched, const Sky& outside, art::Color frame);
 void drawTable(art::Canvas& c, float x, float y, float w, float h, std::uint32_t seed);
 void drawShelf(art::Canvas& c, float x, float y, float w, float h, int rows, std::uint32_t seed);
-void drawHangingBanner(art::Canvas& c, float x, float y, float w, float h, art::Color cloth, art::Color trim);
+// A banner's badge: Ostvar's golden lantern (the one Torvane gave his hall) or the old king's star.
+enum class Emblem { Lantern, Star };
+// A gold lantern `h` high, its ring at (cx, top): a peaked cap, a cage of bars round lit panes with a
+// flame inside, and a footed base.
+void drawLanternEmblem(art::Canvas& c, float cx, float top, float h);
+// A banner hung from a gilt rod, trimmed and charged with its emblem. Thornkeep flies Ostvar's lantern
+// on black while he reigns.
+void drawHangingBanner(art::Canvas& c, float x, float y, float w, float h, art::Color cloth, art::Color trim,
+                       Emblem emblem = Emblem::Lantern);
 void drawHearth(art::Canvas& c, float x, float floorY, float w, float h, bool burning);
 void drawCandleStand(art::Canvas& c, float x, float floorY, float height);
 void drawColumn(art::Canvas& c, float x, float top, float bottom, float width, art::Color stone);

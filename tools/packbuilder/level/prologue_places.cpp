@@ -13,6 +13,7 @@
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
+#include "level/vista_art.h"
 #include "pictures.h"
 
 namespace pack {
@@ -24,48 +25,67 @@ using place::blank;
 using place::kH;
 using place::kW;
 
-void drawPrologueShip(Canvas& c, bool sailing) {
-  const float x = 430 * kPicture, y = 230 * kPicture, w = 230 * kPicture, h = 200 * kPicture;
-  Mask hull = blank();
-  addPolygon(hull, {{x, y + h * 0.7f}, {x + w, y + h * 0.7f}, {x + w * 0.85f, y + h}, {x + w * 0.12f, y + h}});
-  Canvas wood(kW, kH);
-  paintWood(wood, hull, 23);
-  c.draw(wood, 0, 0);
-  Mask masts = blank();
-  for (float mx : {0.35f, 0.65f}) addRect(masts, x + w * mx - 4, y, 8, h * 0.7f);
-  c.fill(masts, solid(palette::woodDark));
-  Mask sails = blank();
-  for (float mx : {0.35f, 0.65f}) {
-    if (sailing) {
-      addPolygon(sails, {{x + w * mx - 50, y + 20},
-                         {x + w * mx + 50, y + 20},
-                         {x + w * mx + 56, y + h * 0.6f},
-                         {x + w * mx - 44, y + h * 0.6f}});
-    } else {
-      addCapsule(sails, x + w * mx - 46, y + 30, x + w * mx + 46, y + 30, 9);
-      addCapsule(sails, x + w * mx - 40, y + 90, x + w * mx + 40, y + 90, 8);
-    }
-  }
-  c.fill(sails, solid(palette::cream.scaled(0.9f)));
-  bevel(c, sails, 4, 0.3f);
-}
-
 void drawChest(Canvas& c) {
   const float x = 40 * kPicture, y = 440 * kPicture, w = 150 * kPicture, h = 110 * kPicture;
-  Mask box = blank();
-  addRoundRect(box, x + 10, y + 20, w - 20, h - 30, 10);
-  dropShadow(c, box, 0, 8, 8, 0.5f);
+  // A sailor's sea chest on the wharf: a planked body wider at the foot, a rounded lid, iron
+  // corners and straps with rivets, rope beckets at the ends and a brass hasp with its padlock.
+  const float left = x + 14, right = x + w - 14, lidTop = y + 12, lidFoot = y + 46, foot = y + h - 8;
+  Mask body = blank(), lid = blank();
+  addPolygon(body, {{left, lidFoot}, {right, lidFoot}, {right + 5, foot}, {left - 5, foot}});
+  std::vector<Point> dome{{left - 2, lidFoot}};
+  appendQuadratic(dome, {left - 2, lidFoot}, {left, lidTop}, {(left + right) / 2, lidTop}, 8);
+  appendQuadratic(dome, {(left + right) / 2, lidTop}, {right, lidTop}, {right + 2, lidFoot}, 8);
+  addPolygon(lid, dome);
+  const Mask whole = united(body, lid);
+  dropShadow(c, whole, 0, 8, 8, 0.5f);
   Canvas wood(kW, kH);
-  paintWood(wood, box, 29);
+  paintWood(wood, whole, 29);
   c.draw(wood, 0, 0);
-  Mask bands = blank();
-  addRect(bands, x + 10, y + 48, w - 20, 10);
-  addRect(bands, x + w * 0.3f, y + 20, 10, h - 30);
-  addRect(bands, x + w * 0.7f, y + 20, 10, h - 30);
-  c.fill(intersected(bands, box), solid(rgb(0x4A4A52)));
-  Mask lock = blank();
-  addRoundRect(lock, x + w / 2 - 12, y + 50, 24, 28, 5);
-  paintGold(c, lock, y + 50, y + 78);
+  Mask seams = blank();
+  for (int i = 1; i < 3; ++i) addRect(seams, left - 5, lidFoot + i * (foot - lidFoot) / 3, right - left + 10, 1.5f);
+  addRect(seams, left - 4, lidFoot - 1, right - left + 8, 3);
+  c.fill(intersected(seams, whole), solid(rgb(0x1E140C)), Blend::Over, 0.8f);
+  c.fill(lid, linearGradient(0, lidTop, 0, lidFoot, {{0, rgb(0xFFFFFF, 0.12f)}, {1, rgb(0x000000, 0.2f)}}));
+  // Iron: straps over the lid and down the front, corners at the foot, riveted.
+  Mask iron = blank(), rivets = blank();
+  for (float u : {0.22f, 0.78f}) {
+    const float sx = left + (right - left) * u;
+    addRect(iron, sx - 6, lidTop - 4, 12, foot - lidTop + 4);
+    for (int i = 0; i < 4; ++i) addEllipse(rivets, sx, lidFoot + 10 + i * (foot - lidFoot - 16) / 3, 2, 2);
+  }
+  for (float side : {-1.0f, 1.0f}) {
+    const float cx = side < 0 ? left - 5 : right + 5;
+    addPolygon(iron, {{cx, foot}, {cx - side * 22, foot}, {cx - side * 2, foot - 22}});
+    addPolygon(iron, {{cx - side * 4, lidFoot}, {cx - side * 20, lidFoot}, {cx - side * 4, lidFoot + 16}});
+  }
+  iron = intersected(iron, whole);
+  c.fill(iron, linearGradient(0, lidTop, 0, foot, {{0, rgb(0x6A6A74)}, {1, rgb(0x34343C)}}));
+  bevel(c, iron, 2, 0.5f);
+  c.fill(intersected(rivets, iron), solid(rgb(0xA8A8B4)));
+  // Rope beckets hanging at the ends.
+  Mask rope = blank();
+  for (float side : {-1.0f, 1.0f}) {
+    const float ex = side < 0 ? left - 3 : right + 3, ey = lidFoot + 18;
+    std::vector<Point> loop;
+    appendQuadratic(loop, {ex, ey}, {ex + side * 16, ey + 14}, {ex, ey + 24}, 10);
+    for (std::size_t i = 1; i < loop.size(); ++i)
+      addCapsule(rope, loop[i - 1].x, loop[i - 1].y, loop[i].x, loop[i].y, 2.4f);
+  }
+  c.fill(rope, solid(rgb(0xB89A68)));
+  c.fill(subtracted(grown(rope, 0.9f), rope), solid(rgb(0x3A2A18)), Blend::Over, 0.7f);
+  // The hasp from the lid and the padlock through it.
+  const float mx = (left + right) / 2;
+  Mask hasp = blank(), shackle = blank(), padlock = blank();
+  addRoundRect(hasp, mx - 7, lidFoot - 12, 14, 24, 3);
+  addRing(shackle, mx, lidFoot + 16, 7, 2.5f);
+  addRoundRect(padlock, mx - 10, lidFoot + 16, 20, 18, 4);
+  paintGold(c, hasp, lidFoot - 12, lidFoot + 12);
+  c.fill(subtracted(shackle, padlock), solid(rgb(0x8A8A94)));
+  paintGold(c, padlock, lidFoot + 16, lidFoot + 34);
+  Mask keyhole = blank();
+  addEllipse(keyhole, mx, lidFoot + 23, 2.2f, 2.2f);
+  addRect(keyhole, mx - 1, lidFoot + 23, 2, 6);
+  c.fill(keyhole, solid(rgb(0x1A1208)));
 }
 
 // The old gate of the pass: two pillars set in the cliffs carry the inscribed lintel; shut, a
@@ -104,20 +124,49 @@ void drawGateStone(Canvas& c, bool open) {
   dropShadow(c, slab, 0, 8, 10, 0.6f);
   c.fill(slab, linearGradient(0, y, 0, y + h, {{0, rgb(0x8A8478)}, {1, rgb(0x4A463E)}}));
   bevel(c, slab, 8, 0.5f);
+  // The old words: three lines of runes cut into the stone, each a stave with its branches, inside
+  // a cut border; they glow when the gate opens.
+  struct Stroke {
+    float u0, v0, u1, v1;
+  };
+  static const std::vector<std::vector<Stroke>> kGlyphs = {
+      {{0, 0, 0, 1}, {0, 0.1f, 0.7f, 0.35f}, {0, 0.4f, 0.7f, 0.65f}},
+      {{0, 0, 0, 1}, {0, 0.05f, 0.7f, 0.3f}, {0.7f, 0.3f, 0, 0.55f}},
+      {{0, 0, 0, 1}, {0.7f, 0, 0.7f, 1}, {0, 0.3f, 0.7f, 0.6f}},
+      {{0.35f, 0, 0.35f, 1}, {0, 0.1f, 0.35f, 0.45f}, {0.7f, 0.1f, 0.35f, 0.45f}},
+      {{0.35f, 0.1f, 0.7f, 0.5f}, {0.7f, 0.5f, 0.35f, 0.9f}, {0.35f, 0.9f, 0, 0.5f}, {0, 0.5f, 0.35f, 0.1f}},
+      {{0, 0, 0, 1}, {0, 0.5f, 0.7f, 0}, {0, 0.5f, 0.7f, 1}},
+      {{0.35f, 0, 0.35f, 1}, {0.35f, 0, 0, 0.3f}, {0.35f, 0, 0.7f, 0.3f}},
+      {{0, 0, 0, 1}, {0.7f, 0, 0.7f, 1}, {0, 0, 0.35f, 0.35f}, {0.35f, 0.35f, 0.7f, 0}},
+      {{0.7f, 0, 0, 0.35f}, {0, 0.35f, 0.7f, 0.65f}, {0.7f, 0.65f, 0, 1}},
+      {{0.7f, 0, 0, 0.5f}, {0, 0.5f, 0.7f, 1}, {0.7f, 0.25f, 0.7f, 0.75f}},
+  };
   Mask runes = blank();
   for (int row = 0; row < 3; ++row) {
     for (int i = 0; i < 7; ++i) {
-      const float rx = x + 30 + i * 34.0f, ry = y + 40 + row * 50.0f;
-      addCapsule(runes, rx, ry, rx + 12 + (i * 7 + row * 3) % 10, ry + 18, 3);
-      addCapsule(runes, rx + 4, ry + 18, rx + 18, ry + (i % 2) * 10.0f, 3);
+      const std::uint32_t g = (static_cast<std::uint32_t>(i * 7 + row * 5) * 2654435761u >> 7) % kGlyphs.size();
+      const float rx = x + 34 + i * 33.0f, ry = y + 31 + row * 50.0f;
+      for (const Stroke& st : kGlyphs[g])
+        addCapsule(runes, rx + st.u0 * 26, ry + st.v0 * 30, rx + st.u1 * 26, ry + st.v1 * 30, 2.2f);
     }
   }
-  if (open) c.fill(blurred(grown(runes, 2), 6), solid(rgb(0x70C0FF)), Blend::Add);
-  c.fill(runes, solid(open ? rgb(0xC8ECFF) : rgb(0x2A2620)));
+  Mask border = blank();
+  addRoundRect(border, x + 14, y + 14, w - 28, h - 28, 8);
+  runes = united(runes, subtracted(border, shrunk(border, 2.5f)));
+  if (open) {
+    c.fill(blurred(grown(runes, 2), 6), solid(rgb(0x70C0FF)), Blend::Add);
+    c.fill(runes, solid(rgb(0xC8ECFF)));
+  } else {
+    // Cut into the stone: the groove dark and shaded under its upper edge, its lower lip catching
+    // the light.
+    c.fill(subtracted(shifted(runes, 0, 1.5f), runes), solid(rgb(0xC8C2B4)), Blend::Over, 0.7f);
+    c.fill(runes, solid(rgb(0x3A352E)));
+    c.fill(subtracted(runes, shifted(runes, 0, 1.5f)), solid(rgb(0x1A1612)));
+  }
 }
 
 // Thornkeep's hall: stone walls under oak beams, the window on the hills set in the wall, the
-// hearth, a long table and the lord's banner; at dusk, or by night with the moon in the window.
+// hearth, a long table and Ostvar's banner, his lantern on black; at dusk, or by night with the moon in the window.
 Canvas thornkeepHall(bool night) {
   Canvas c(kW, kH);
   place::drawRoom(c, {.wall = place::Wall::Stone,
@@ -131,7 +180,7 @@ Canvas thornkeepHall(bool night) {
                       .seed = 201});
   const place::Sky outside = night ? place::skyFor(place::Light::Night, 202) : place::skyFor(place::Light::Dusk, 203);
   place::drawWindow(c, 520 * kPicture, 60 * kPicture, 140 * kPicture, 120 * kPicture, true, outside, rgb(0x9A8E80));
-  place::drawHangingBanner(c, 900, 70, 90, 270, rgb(0x1E3A7A), palette::gold);
+  place::drawHangingBanner(c, 900, 70, 90, 270, rgb(0x2A2630), palette::gold);
   place::drawShelf(c, 30, 150, 200, 330, 4, 204);
   place::drawHearth(c, 340, 500, 220, 190, true);
   place::drawTable(c, 300, 580, 330, 90, 205);
@@ -196,7 +245,8 @@ Canvas ostvarHarbour(bool sailing) {
   place::drawSky(c, sky, 440);
   place::drawPeaks(c, 450, 90, 180, rgb(0x6A6A80), rgb(0xB0B0C0), 0, 223);
   place::drawSea(c, 440, rgb(0x3A6A8A), rgb(0x14304A), sky, 224);
-  drawPrologueShip(c, sailing);
+  place::drawTallShip(
+      c, {.x = 430 * kPicture, .y = 230 * kPicture, .w = 230 * kPicture, .h = 200 * kPicture, .furled = !sailing});
   Mask sheds = blank();
   addRect(sheds, 0, 330, 300, 300);
   addPolygon(sheds, {{-10, 334}, {140, 250}, {300, 334}});

@@ -159,6 +159,21 @@ void drawEye(Canvas& c, const Person& p, float cx, float y, float side) {
     pts.insert(pts.end(), lower.rbegin(), lower.rend());
     addPolygon(white, pts);
   }
+  if (fc.look == Look::Beaming) {
+    // Shut in a smile: the lid an arch, heavier outward, two lashes at its outer end.
+    std::vector<Point> arch;
+    appendQuadratic(arch, {inner.x, y + ry * 0.4f}, {cx, y - ry * 1.5f}, {outer.x, y + ry * 0.4f - fc.tilt}, 10);
+    Mask lid = blank();
+    for (std::size_t i = 1; i < arch.size(); ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(arch.size() - 1);
+      addCapsule(lid, arch[i - 1].x, arch[i - 1].y, arch[i].x, arch[i].y, fc.lidLine * (0.75f + 0.5f * t));
+    }
+    const Point end = arch.back();
+    addCapsule(lid, end.x, end.y, end.x + side * 3.5f, end.y - 1.5f, 1.1f);
+    addCapsule(lid, end.x - side * 1.5f, end.y - 1.2f, end.x + side * 2.5f, end.y - 4, 1.1f);
+    c.fill(lid, solid(kLine));
+    return;
+  }
   if (fc.look == Look::Hollow) {
     // Dark sockets with a cold light deep inside.
     c.fill(blurred(grown(white, 2.5f), 2), solid(rgb(0x1A3A5A)), Blend::Over, 0.85f);
@@ -245,7 +260,7 @@ void drawEye(Canvas& c, const Person& p, float cx, float y, float side) {
 }
 
 // Brows over both eyes, by the feeling they show; bushy ones are tufts of single hairs.
-void drawBrows(Canvas& c, const Person& p, float y) {
+void drawBrows(Canvas& c, const Person& p, float browY) {
   const Face& fc = p.face;
   float inner = 0, outer = 0;
   switch (p.brows) {
@@ -265,6 +280,7 @@ void drawBrows(Canvas& c, const Person& p, float y) {
   const Color colour = fc.browColour.a > 0 ? fc.browColour : p.hair.scaled(0.8f);
   Mask m = blank();
   for (float side : {-1.0f, 1.0f}) {
+    const float y = browY - (side > 0 ? fc.quirk : 0);
     const float x0 = kCx + side * (fc.eyeGap - 7), x1 = kCx + side * (fc.eyeGap + fc.eyeW + 2);
     const Point a{x0, y + inner}, b{(x0 + x1) / 2, y - 3 + (inner + outer) / 3 - fc.arch}, e{x1, y + outer};
     if (fc.bushy) {
@@ -417,6 +433,23 @@ void drawMouth(Canvas& c, const Person& p, float y) {
       addStroke(line, mid, 1.2f);
       break;
     }
+    case Mouth::Laugh: {
+      std::vector<Point> pts{{kCx - w, y - 2}};
+      appendQuadratic(pts, {kCx - w, y - 2}, {kCx, y + 1}, {kCx + w, y - 2}, 8);
+      appendQuadratic(pts, {kCx + w, y - 2}, {kCx, y + 13}, {kCx - w, y - 2}, 8);
+      addPolygon(open, pts);
+      break;
+    }
+    case Mouth::Gasp:
+      addEllipse(open, kCx, y + 1.5f, w * 0.42f, 4.4f);
+      break;
+    case Mouth::Wry: {
+      std::vector<Point> pts;
+      appendQuadratic(pts, {kCx - w * 0.75f, y}, {kCx + w * 0.1f, y + 3.5f}, {kCx + w, y - 3}, 10);
+      addStroke(line, pts, 1.5f);
+      addEllipse(lowerLip, kCx + 1, y + 3.5f, w * 0.45f, 1.5f);
+      break;
+    }
     case Mouth::Blaze: {
       // A wide grin with fire inside.
       std::vector<Point> pts{{kCx - w, y - 2}};
@@ -432,6 +465,18 @@ void drawMouth(Canvas& c, const Person& p, float y) {
     c.fill(open, linearGradient(0, y - 3, 0, y + 10,
                                 fire ? std::vector<GradientStop>{{0, rgb(0xFFF0A0)}, {1, rgb(0xFF6A00)}}
                                      : std::vector<GradientStop>{{0, rgb(0x0E2236)}, {1, rgb(0x3A6A8A)}}));
+    return;
+  }
+  if (fc.mouth == Mouth::Laugh || fc.mouth == Mouth::Gasp) {
+    // Dark inside, the tongue showing, rimmed by the lips.
+    c.fill(open, solid(rgb(0x5A1420)));
+    Mask tongue = blank();
+    addEllipse(tongue, kCx, y + (fc.mouth == Mouth::Laugh ? 7 : 5.5f), w * 0.5f, 3);
+    c.fill(intersected(tongue, open), solid(rgb(0xD8606A)));
+    c.fill(subtracted(grown(open, 1.3f), open), solid(lip.scaled(0.8f)));
+    Mask chinShade = blank();
+    addEllipse(chinShade, kCx, y + (fc.mouth == Mouth::Laugh ? 12 : 9), w * 0.45f, 1.6f);
+    c.fill(blurred(chinShade, 1.2f), solid(p.skin.scaled(0.7f)), Blend::Over, 0.45f);
     return;
   }
   if (fc.mouth == Mouth::Bright) {
@@ -481,12 +526,6 @@ void drawFace(Canvas& c, const Person& p, const Frame& f) {
   drawEye(c, p, kCx + fc.eyeGap, eyeY, 1);
   drawBrows(c, p, eyeY - fc.eyeH - 6 - fc.browLift);
   drawNose(c, p, y);
-  if (p.inkyNose) {
-    Mask ink = blank();
-    addEllipse(ink, kCx + 5.5f, y + 12.5f, 1.9f, 1.4f);
-    addEllipse(ink, kCx + 7.5f, y + 10.5f, 0.9f, 0.8f);
-    c.fill(blurred(ink, 0.6f), solid(rgb(0x1A2A5A)), Blend::Over, 0.8f);
-  }
   if (fc.age > 0) {
     // Lines of age: across the brow, from the nose to the mouth's corners, and under the lip.
     Mask lines = blank();

@@ -35,15 +35,6 @@ Paint cloth(Color base, float x0, float x1) {
                         {{0, base.scaled(0.78f)}, {0.3f, base.scaled(1.12f)}, {0.65f, base}, {1, base.scaled(0.55f)}});
 }
 
-Frame frameOf(const Person& p) {
-  Frame f;
-  f.headCY = p.crown + p.headH;
-  f.chinY = f.headCY + p.headH;
-  f.shY = f.chinY + 12 - p.stoop;
-  f.waistY = f.shY + p.torso;
-  return f;
-}
-
 // Adds the left half of an outline (from the top down) and its mirror image back up, closed.
 void addMirrored(Mask& m, const std::vector<Point>& left) {
   std::vector<Point> pts = left;
@@ -594,10 +585,13 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
       break;
     }
     case Hair::Long: {
-      addEllipse(hair, kCx, p.crown + 14, p.headW + 4, 20);
+      addEllipse(hair, kCx, p.crown + 6, p.headW + 4, 15);
       std::vector<Point> fringe{{kCx - p.headW - 4, p.crown + 14}, {kCx - p.headW - 2, f.headCY + 16}};
-      appendQuadratic(fringe, {kCx - p.headW + 4, f.headCY + 10}, {kCx - 18, p.crown + 22}, {kCx + 6, p.crown + 20}, 8);
-      appendQuadratic(fringe, {kCx + 6, p.crown + 20}, {kCx + 24, p.crown + 26}, {kCx + p.headW - 4, f.headCY + 10}, 8);
+      // Parted above the brows and swept to the sides, clear of the eyes.
+      appendQuadratic(fringe, {kCx - p.headW - 1, p.crown + 35}, {kCx - p.headW + 2, p.crown + 10},
+                      {kCx + 6, p.crown + 12}, 8);
+      appendQuadratic(fringe, {kCx + 6, p.crown + 12}, {kCx + p.headW - 2, p.crown + 10},
+                      {kCx + p.headW + 1, p.crown + 35}, 8);
       fringe.push_back({kCx + p.headW + 2, f.headCY + 16});
       fringe.push_back({kCx + p.headW + 4, p.crown + 14});
       addPolygon(hair, fringe);
@@ -636,11 +630,10 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
   Mask hair = blank();
   switch (p.hairStyle) {
     case Hair::Bald: {
-      // A band of hair round the back of the head at the ears, a bare crown above and the nape below.
-      addEllipse(hair, kCx, f.headCY + 6, p.headW + 2, 13);
-      Mask crown = blank();
-      addEllipse(crown, kCx, f.headCY - 12, p.headW * 0.8f, 14);
-      hair = subtracted(intersected(hair, head), crown);
+      // Hair over the back of the head from ear to ear down to the nape, its top edge arching over the
+      // bare crown.
+      addEllipse(hair, kCx, f.chinY + p.headH * 0.2f, p.headW * 1.5f, p.headH * 1.75f);
+      hair = intersected(hair, head);
       break;
     }
     case Hair::Short:
@@ -654,11 +647,17 @@ void drawHeadBack(Canvas& c, const Person& p, const Frame& f) {
     case Hair::Long: {
       // Seen from behind, long hair covers the head and the nape and falls down the back in locks.
       addEllipse(hair, kCx, f.headCY - 2, p.headW + 5, p.headH + 4);
-      const float fall = p.hat == Hat::Wizard ? 104 : 150;
+      // Under a hat the hair falls to the shoulders and spreads over them, its ends cut nearly level;
+      // bare, it falls down the back in locks, longest in the middle.
+      const bool hat = p.hat == Hat::Wizard;
+      const float fall = hat ? f.shY - f.headCY + 16 : 150;
       for (int i = -3; i <= 3; ++i) {
         const float bend = (hash01(static_cast<std::uint32_t>(i + 3), 1, 83) - 0.5f) * 10;
+        const float end = hat ? f.headCY + fall - 6 * hash01(static_cast<std::uint32_t>(i + 3), 2, 83)
+                              : f.headCY + fall - (std::abs(i) == 3 ? 16.0f : std::abs(i) * 3.0f);
+        const float spread = hat ? 12.5f : 8.5f;
         addLock(hair, {kCx + i * 7.0f, f.headCY - 6}, {kCx + i * 10.0f, f.headCY + fall * 0.5f},
-                {kCx + i * 8.5f + bend, f.headCY + fall - (std::abs(i) == 3 ? 16.0f : std::abs(i) * 3.0f)}, 24);
+                {kCx + i * spread + (hat ? 0 : bend), end}, hat ? 20 : 24);
       }
       fillLined(c, hair, solid(p.hair.scaled(0.8f)), p.hair.scaled(0.45f), 1.4f);
       fillHair(c, hair, p.hair, p.hair.scaled(1.25f), {kCx, f.headCY + fall + 40}, 160, 47, p.crown, f.headCY + fall,
@@ -932,9 +931,9 @@ void drawShroud(Canvas& c, const Person& p, const Frame& f, const Mask& body, bo
   }
 }
 
-// The fire spirit's body: shoulders and chest of dark cinder split by glowing seams, an ember heart,
-// and below the waist a column of fire whose tongues make the hem.
-void drawEmberBody(Canvas& c, const Person& p, const Frame& f, const Mask& body) {
+// The fire spirit's body: shoulders and chest of dark cinder split by glowing seams, an ember heart
+// in front, and below the waist a column of fire whose tongues make the hem.
+void drawEmberBody(Canvas& c, const Person& p, const Frame& f, const Mask& body, bool back) {
   fillLined(c, body,
             linearGradient(0, f.shY, 0, kHemY,
                            {{0, rgb(0x4A2A1E)},
@@ -958,10 +957,12 @@ void drawEmberBody(Canvas& c, const Person& p, const Frame& f, const Mask& body)
   seams = intersected(seams, shrunk(body, 3));
   glow(c, seams, 6, rgb(0xFF7A10), 0.8f);
   c.fill(seams, solid(rgb(0xFFD060)));
-  Mask heart = blank();
-  addPolygon(heart, {{kCx, f.shY + 34}, {kCx + 13, f.shY + 54}, {kCx, f.shY + 78}, {kCx - 13, f.shY + 54}});
-  glow(c, heart, 22, rgb(0xFF9A20), 1.0f);
-  c.fill(heart, radialGradient(kCx, f.shY + 56, 20, {{0, rgb(0xFFFFE0)}, {0.5f, rgb(0xFFD040)}, {1, rgb(0xE85A10)}}));
+  if (!back) {
+    Mask heart = blank();
+    addPolygon(heart, {{kCx, f.shY + 34}, {kCx + 13, f.shY + 54}, {kCx, f.shY + 78}, {kCx - 13, f.shY + 54}});
+    glow(c, heart, 22, rgb(0xFF9A20), 1.0f);
+    c.fill(heart, radialGradient(kCx, f.shY + 56, 20, {{0, rgb(0xFFFFE0)}, {0.5f, rgb(0xFFD040)}, {1, rgb(0xE85A10)}}));
+  }
   // Flames licking up off the shoulders.
   for (float side : {-1.0f, 1.0f}) {
     const float x0 = kCx + side * (p.shoulderW - 4);
@@ -1017,7 +1018,7 @@ Canvas drawPerson(const Person& p, Pose pose) {
   if (hidden(freeGesture)) drawArm(c, p, freeArm, freeSide, HandShape::Rest, false);
   const Mask body = bodyShape(p, f);
   if (p.kind == Kind::Flame) {
-    drawEmberBody(c, p, f, body);
+    drawEmberBody(c, p, f, body, back);
   } else if (p.kind == Kind::Ghost) {
     drawShroud(c, p, f, body, back);
   } else {
@@ -1307,7 +1308,6 @@ constexpr Person kTamsin{.crown = 106,
                          .beard = Beard::None,
                          .brows = Brows::Bright,
                          .prop = Prop::Book,
-                         .inkyNose = true,
                          .garment = Garment::Dress,
                          .torso = 104,
                          .hemY = 482,
@@ -1378,6 +1378,30 @@ constexpr CastMember kCast[] = {
 };
 
 }  // namespace
+
+namespace people {
+
+Frame frameOf(const Person& p) {
+  Frame f;
+  f.headCY = p.crown + p.headH;
+  f.chinY = f.headCY + p.headH;
+  f.shY = f.chinY + 12 - p.stoop;
+  f.waistY = f.shY + p.torso;
+  return f;
+}
+
+Canvas portraitHead(const Person& p, bool behind) {
+  Canvas c(kW, kH);
+  const Frame f = frameOf(p);
+  if (behind) {
+    drawHairBehind(c, p, f);
+  } else {
+    drawHeadFront(c, p, f);
+  }
+  return c;
+}
+
+}  // namespace people
 
 Canvas sceneCharacter(const std::string& name, Pose pose) {
   for (const CastMember& m : kCast) {

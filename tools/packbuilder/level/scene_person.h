@@ -40,9 +40,10 @@ enum class Garment { Robe, Gown, Coat, Tunic, Dress };
 enum class Gesture { Hang, Pole, Cradle, Clasp, Hip, Spread, Drift, Cane };
 
 // A face of its own: the eyes' shape and look, the nose, the mouth, the jaw, and the marks of age.
-enum class Look { Plain, Lashed, Hollow, Ember };
+enum class Look { Plain, Lashed, Hollow, Ember, Beaming };  // Beaming: shut in a smile
 enum class Nose { Button, Snub, Long, Bulb, Broken, Faint, Ember };
-enum class Mouth { Smile, Fret, Grim, Sorrow, Gentle, Bright, Blaze };
+// Laugh: open wide, the tongue showing; Gasp: a small round O; Wry: a smile drawn to one side.
+enum class Mouth { Smile, Fret, Grim, Sorrow, Gentle, Bright, Blaze, Laugh, Gasp, Wry };
 enum class Jaw { Oval, Square, Jowly, Heart, Gaunt };
 struct Face {
   Look look = Look::Plain;
@@ -56,6 +57,7 @@ struct Face {
   float lidLine = 2;
   float glance = 0;  // irises turned toward the viewer's right
   float browW = 3.4f, arch = 0, browLift = 0;
+  float quirk = 0;  // the brow on the viewer's right raised further
   bool bushy = false;
   Color browColour{};  // the hair's own when clear
   float mouthW = 8, mouthY = 26;
@@ -68,18 +70,17 @@ struct Face {
 struct Person {
   float crown;  // top of the head
   float headW, headH;
-  float shoulderW, waistW, hemW;
-  Color skin, hair, eyes, robe, trim, under;
-  Hair hairStyle;
-  Hat hat;
-  Beard beard;
-  Brows brows;
-  Prop prop;
+  float shoulderW = 0, waistW = 0, hemW = 0;
+  Color skin{}, hair{}, eyes{}, robe{}, trim{}, under{};
+  Hair hairStyle = Hair::Short;
+  Hat hat = Hat::None;
+  Beard beard = Beard::None;
+  Brows brows = Brows::Kind;
+  Prop prop = Prop::None;
   bool apron = false;
   bool armour = false;
   bool cloak = false;  // a fur-collared cape to the thighs
   bool shawl = false;
-  bool inkyNose = false;  // a scribe's smudge
   Kind kind = Kind::Living;
   Garment garment = Garment::Robe;
   float torso = 118;   // shoulders to waist
@@ -117,5 +118,11 @@ void fillHair(Canvas& c, const Mask& shape, Color hair, Color light, Point towar
 void drawShortBeard(Canvas& c, const Person& p, const Frame& f);
 // The face on a bare head: cheeks, eyes, brows, nose, mouth, a moustache, the marks of age.
 void drawFace(Canvas& c, const Person& p, const Frame& f);
+// A portrait's head from the front, on a 256 x 512 canvas at the character's place: the neck, the
+// head with its face, beard and hair (a hat is left to the portrait), or with `behind` only the long
+// hair that falls behind the shoulders.
+Canvas portraitHead(const Person& p, bool behind);
+// The character's frame: where its head, chin, shoulders and waist are.
+Frame frameOf(const Person& p);
 
 }  // namespace pack::people

@@ -113,7 +113,7 @@ void addFlame(Mask& m, float x, float base, float width, float height, float lea
 }
 
 // The thorn tree: a gnarled trunk on flaring roots with ridged bark and knots, twisted boughs
-// bristling with thorns, a sparse dark crown, and shards of black glass grown through the bark.
+// bristling with thorns, a ragged crown of small leaves, and shards of black glass grown through the bark.
 void drawOak(Canvas& c) {
   const Box b = kOak;
   auto pt = [&](float u, float v) { return Point{b.x + b.w * u, b.y + b.h * v}; };
@@ -149,21 +149,33 @@ void drawOak(Canvas& c) {
     // A forked twig at the end.
     addCapsule(boughs, bough.to.x, bough.to.y, bough.to.x + (bough.to.x - bough.mid.x) * 0.2f, bough.to.y - 24, 3);
   }
-  // The crown: clumps of dark leaves, lit on top, sparse enough for the boughs to show.
-  Mask crown = blankMask(c);
-  for (int i = 0; i < 18; ++i) {
-    const Point at = pt(-0.4f + 1.8f * scatter(i, 1, 71), 0.0f + 0.24f * scatter(i, 2, 71));
-    addEllipse(crown, at.x, at.y, b.w * (0.12f + 0.1f * scatter(i, 3, 71)),
-               b.h * (0.022f + 0.016f * scatter(i, 4, 71)));
+  // The crown: ragged sprays of small pointed leaves along the outer boughs and around the top,
+  // dark beneath and lit on top, sparse enough for the boughs to show.
+  Mask crown = blankMask(c), lit = blankMask(c);
+  int leaf = 0;
+  for (const Bough& bough : kBoughs) {
+    for (int s = 0; s < 5; ++s) {
+      const float t = 0.45f + 0.14f * s;
+      const float u = 1 - t;
+      const Point at{u * u * bough.from.x + 2 * u * t * bough.mid.x + t * t * bough.to.x,
+                     u * u * bough.from.y + 2 * u * t * bough.mid.y + t * t * bough.to.y - 6};
+      const float spread = 20 + 16 * scatter(leaf, 1, 71);
+      for (int k = 0; k < 26; ++k, ++leaf) {
+        const float a = 6.2832f * scatter(leaf, 2, 71), d = spread * std::sqrt(scatter(leaf, 3, 71));
+        const Point p{at.x + std::cos(a) * d * 1.3f, at.y + std::sin(a) * d * 0.8f};
+        const float dir = -1.57f + (scatter(leaf, 4, 71) - 0.5f) * 2.4f, len = 7 + 4 * scatter(leaf, 5, 71);
+        const Point tip{p.x + std::cos(dir) * len, p.y + std::sin(dir) * len};
+        const Point n{-std::sin(dir) * 2.4f, std::cos(dir) * 2.4f};
+        const Point mid{(p.x + tip.x) / 2, (p.y + tip.y) / 2};
+        addPolygon(crown, {p, {mid.x + n.x, mid.y + n.y}, tip, {mid.x - n.x, mid.y - n.y}});
+        if (p.y < at.y - spread * 0.2f)
+          addPolygon(lit, {p, {mid.x + n.x, mid.y + n.y}, tip, {mid.x - n.x, mid.y - n.y}});
+      }
+    }
   }
-  c.fill(blurred(crown, 3),
-         linearGradient(0, b.y - 20, 0, b.y + b.h * 0.28f, {{0, rgb(0x3A4A34)}, {1, rgb(0x141E16)}}));
-  Mask leaves = blankMask(c);
-  for (int i = 0; i < 120; ++i) {
-    const Point at = pt(-0.3f + 1.6f * scatter(i, 5, 73), 0.0f + 0.26f * scatter(i, 6, 73));
-    addEllipse(leaves, at.x, at.y, 3.5f, 2);
-  }
-  c.fill(intersected(leaves, crown), solid(rgb(0x4A5A3E)), Blend::Over, 0.35f);
+  c.fill(grown(crown, 0.6f), solid(rgb(0x0A100A)), Blend::Over, 0.6f);
+  c.fill(crown, linearGradient(0, b.y - 40, 0, b.y + b.h * 0.32f, {{0, rgb(0x2A3626)}, {1, rgb(0x101810)}}));
+  c.fill(lit, solid(rgb(0x4A5A3C)), Blend::Over, 0.5f);
   c.fill(subtracted(grown(boughs, 1.5f), boughs), solid(rgb(0x100A08)));
   c.fill(thorns, solid(rgb(0x1A1210)));
   Canvas boughWood(c.width(), c.height());
@@ -489,7 +501,7 @@ void drawGatehouse(Canvas& c, bool lowered) {
   c.fill(chains, solid(rgb(0x3A3A42)));
 }
 
-// Ostvar's banner: a black field with a silver mirror, on a pole.
+// Ostvar's banner: a black field with a golden lantern, on a pole.
 void drawHomewardBanner(Canvas& c) {
   const Box b = kBanner;
   Mask pole = blankMask(c);
@@ -504,9 +516,7 @@ void drawHomewardBanner(Canvas& c) {
   dropShadow(c, cloth, 4, 4, 6, 0.5f);
   c.fill(cloth, linearGradient(b.x, 0, b.x + b.w, 0, {{0, rgb(0x1A1A22)}, {0.5f, rgb(0x34303E)}, {1, rgb(0x141418)}}));
   bevel(c, cloth, 4, 0.3f);
-  Mask badge = blankMask(c);
-  addEllipse(badge, b.x + b.w * 0.58f, b.y + b.h * 0.3f, b.w * 0.2f, b.h * 0.1f);
-  c.fill(badge, linearGradient(0, b.y + b.h * 0.2f, 0, b.y + b.h * 0.4f, {{0, rgb(0xF0F4FF)}, {1, rgb(0x8A90A0)}}));
+  place::drawLanternEmblem(c, b.x + b.w * 0.56f, b.y + b.h * 0.12f, b.h * 0.32f);
 }
 
 // The hall: stone walls with a high window on the night, a chequered floor, small mirrors in a row
@@ -606,7 +616,7 @@ Canvas backdropOf(const HomewardBackground& b) {
       break;
     case Scene::Hall:
       drawHall(c, b.after);
-      place::drawHangingBanner(c, 880, 60, 90, 300, rgb(0x1E3A7A), palette::gold);
+      place::drawHangingBanner(c, 880, 60, 90, 300, rgb(0x2A2630), palette::gold);
       for (float x : {620.0f, 975.0f}) place::drawCandleStand(c, x, 740, 200);
       break;
   }

@@ -1,5 +1,6 @@
 // Pictures of the journey's scenes from Quillhaven harbour to the Library of Whispers: Maren and
 // Tamsin and the backgrounds with the props their hotspots name (each drawn at its hotspot's rectangle).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "art/effects.h"
 #include "art/style.h"
 #include "level/place_art.h"
+#include "level/vista_art.h"
 #include "level/scene_art.h"
 #include "level/scene_pictures.h"
 #include "level/scene_places.h"
@@ -26,132 +28,6 @@ struct JourneyBox {
 JourneyBox box(float x, float y, float w, float h) { return {x * kPicture, y * kPicture, w * kPicture, h * kPicture}; }
 
 Mask mask(const Canvas& c) { return Mask(c.width(), c.height()); }
-
-// Ostvar's banner: a black field with a golden lantern, hanging from (x, y).
-void drawBanner(Canvas& c, float x, float y, float w, float h) {
-  Mask cloth = mask(c);
-  addPolygon(cloth,
-             {{x, y}, {x + w, y + h * 0.08f}, {x + w * 0.86f, y + h * 0.5f}, {x + w, y + h * 0.92f}, {x, y + h}});
-  c.fill(cloth, linearGradient(x, 0, x + w, 0, {{0, rgb(0x1A1A22)}, {1, rgb(0x34303C)}}));
-  Mask lantern = mask(c);
-  const float cx = x + w * 0.42f, cy = y + h * 0.5f, s = h * 0.22f;
-  addRoundRect(lantern, cx - s * 0.6f, cy - s * 0.8f, s * 1.2f, s * 1.7f, s * 0.3f);
-  addRing(lantern, cx, cy - s, s * 0.35f, s * 0.18f);
-  paintGold(c, lantern, cy - s * 1.4f, cy + s);
-}
-
-// A two-masted ship at anchor: a planked hull with a raised stern, gunports and lit stern windows,
-// billowing square sails on their yards, a jib to the bowsprit, the rigging, and Ostvar's banner at
-// the masthead.
-void drawShip(Canvas& c, JourneyBox b) {
-  auto pt = [&](float u, float v) { return Point{b.x + b.w * u, b.y + b.h * v}; };
-  const float water = b.y + b.h * 0.86f;
-  // The hull's reflection in the water, broken by ripples.
-  Mask hull = mask(c);
-  std::vector<Point> outline{pt(0.0f, 0.5f), pt(0.2f, 0.5f), pt(0.23f, 0.6f)};
-  appendQuadratic(outline, pt(0.23f, 0.6f), pt(0.5f, 0.64f), pt(0.74f, 0.59f), 8);
-  outline.push_back(pt(0.76f, 0.55f));
-  outline.push_back(pt(0.96f, 0.53f));
-  appendQuadratic(outline, pt(0.96f, 0.53f), pt(0.92f, 0.8f), pt(0.84f, 0.9f), 8);
-  outline.push_back(pt(0.12f, 0.9f));
-  appendQuadratic(outline, pt(0.12f, 0.9f), pt(0.03f, 0.78f), pt(0.0f, 0.5f), 8);
-  addPolygon(hull, outline);
-  Mask reflection = mask(c);
-  {
-    std::vector<Point> flipped;
-    for (const Point& p : outline) flipped.push_back({p.x, 2 * water - p.y});
-    addPolygon(reflection, flipped);
-    Mask below = mask(c);
-    addRect(below, 0, water, static_cast<float>(c.width()), b.h * 0.3f);
-    reflection = intersected(reflection, below);
-    Mask ripples = mask(c);
-    for (int i = 0; i < 8; ++i) addRect(ripples, b.x - 10, water + 4 + i * 7.0f, b.w + 20, 1.5f + i * 0.6f);
-    c.fill(subtracted(reflection, ripples), solid(rgb(0x1A2430)), Blend::Over, 0.35f);
-  }
-  // Masts and bowsprit behind the sails.
-  Mask spars = mask(c);
-  addCapsule(spars, b.x + b.w * 0.5f, b.y, b.x + b.w * 0.5f, b.y + b.h * 0.62f, 8);
-  addCapsule(spars, b.x + b.w * 0.8f, b.y + b.h * 0.14f, b.x + b.w * 0.8f, b.y + b.h * 0.56f, 7);
-  addCapsule(spars, b.x + b.w * 0.94f, b.y + b.h * 0.54f, b.x + b.w * 1.12f, b.y + b.h * 0.4f, 6);
-  c.fill(spars, linearGradient(b.x, 0, b.x + b.w, 0, {{0, palette::woodDark}, {1, palette::woodDark.scaled(0.8f)}}));
-  // Rigging: stays from the mastheads and shrouds fanning down to the rails.
-  Mask rigging = mask(c);
-  const Point mainTop = pt(0.5f, 0.02f), foreTop = pt(0.8f, 0.15f), sprit = pt(1.12f, 0.4f);
-  addCapsule(rigging, mainTop.x, mainTop.y, b.x + b.w * 0.02f, b.y + b.h * 0.5f, 1.4f);
-  addCapsule(rigging, mainTop.x, mainTop.y, foreTop.x, foreTop.y, 1.4f);
-  addCapsule(rigging, foreTop.x, foreTop.y, sprit.x, sprit.y, 1.4f);
-  for (int i = 0; i < 4; ++i) {
-    addCapsule(rigging, b.x + b.w * 0.5f, b.y + b.h * 0.2f, b.x + b.w * (0.34f + 0.04f * i), b.y + b.h * 0.61f, 1.1f);
-    addCapsule(rigging, b.x + b.w * 0.8f, b.y + b.h * 0.26f, b.x + b.w * (0.7f + 0.035f * i), b.y + b.h * 0.57f, 1.1f);
-  }
-  c.fill(rigging, solid(rgb(0x2A1E16, 0.85f)));
-  // The jib, a triangle of canvas from the foremast to the bowsprit.
-  Mask jib = mask(c);
-  std::vector<Point> jibPts{pt(0.83f, 0.2f)};
-  appendQuadratic(jibPts, pt(0.83f, 0.2f), pt(1.0f, 0.3f), pt(1.1f, 0.42f), 8);
-  jibPts.push_back(pt(0.84f, 0.5f));
-  addPolygon(jib, jibPts);
-  c.fill(jib, linearGradient(b.x + b.w * 0.8f, 0, b.x + b.w * 1.1f, 0,
-                             {{0, palette::cream.scaled(0.8f)}, {1, palette::cream}}));
-  c.fill(subtracted(grown(jib, 1.2f), jib), solid(rgb(0x5A4A38)));
-  // Square sails filled by the wind, each hung from its yard.
-  auto sail = [&](float cx, float top, float bottom, float half) {
-    Mask cloth = mask(c);
-    std::vector<Point> pts{pt(cx - half, top), pt(cx + half, top)};
-    appendQuadratic(pts, pt(cx + half, top), pt(cx + half * 1.22f, (top + bottom) / 2), pt(cx + half * 1.05f, bottom),
-                    8);
-    appendQuadratic(pts, pt(cx + half * 1.05f, bottom), pt(cx, bottom - 0.05f), pt(cx - half * 1.05f, bottom), 8);
-    appendQuadratic(pts, pt(cx - half * 1.05f, bottom), pt(cx - half * 1.22f, (top + bottom) / 2), pt(cx - half, top),
-                    8);
-    addPolygon(cloth, pts);
-    c.fill(subtracted(grown(cloth, 1.4f), cloth), solid(rgb(0x5A4A38)));
-    c.fill(cloth, radialGradient(
-                      b.x + b.w * (cx - half * 0.3f), b.y + b.h * (top + (bottom - top) * 0.4f), b.w * half * 1.6f,
-                      {{0, palette::cream}, {0.7f, palette::cream.scaled(0.88f)}, {1, palette::cream.scaled(0.7f)}}));
-    Mask seams = mask(c);
-    for (int i = 1; i < 4; ++i) {
-      const float u = cx - half + 2 * half * i / 4.0f;
-      addCapsule(seams, b.x + b.w * u, b.y + b.h * top, b.x + b.w * (u + (u - cx) * 0.15f), b.y + b.h * bottom, 1);
-    }
-    c.fill(intersected(seams, cloth), solid(rgb(0x8A7A60)), Blend::Over, 0.5f);
-    Mask yard = mask(c);
-    addCapsule(yard, b.x + b.w * (cx - half - 0.03f), b.y + b.h * top, b.x + b.w * (cx + half + 0.03f), b.y + b.h * top,
-               5);
-    c.fill(yard, solid(palette::woodDark));
-  };
-  sail(0.5f, 0.24f, 0.38f, 0.17f);
-  sail(0.5f, 0.41f, 0.57f, 0.21f);
-  sail(0.8f, 0.24f, 0.36f, 0.1f);
-  sail(0.8f, 0.39f, 0.53f, 0.13f);
-  // The hull: planks, a gilded rail, a dark wale, gunports and the stern's lit windows.
-  dropShadow(c, hull, 0, 4, 6, 0.4f);
-  Canvas wood(c.width(), c.height());
-  paintWood(wood, hull, 51, true);
-  c.draw(wood, 0, 0);
-  c.fill(hull, linearGradient(0, b.y + b.h * 0.5f, 0, b.y + b.h * 0.9f,
-                              {{0, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.45f)}}));
-  Mask rail = mask(c), wale = mask(c);
-  for (std::size_t i = 1; i < outline.size() && outline[i].x > outline[i - 1].x - 1; ++i) {
-    addCapsule(rail, outline[i - 1].x, outline[i - 1].y + 3, outline[i].x, outline[i].y + 3, 4);
-    addCapsule(wale, outline[i - 1].x, outline[i - 1].y + b.h * 0.12f, outline[i].x, outline[i].y + b.h * 0.12f, 6);
-  }
-  paintGold(c, intersected(rail, hull), b.y + b.h * 0.5f, b.y + b.h * 0.66f);
-  c.fill(intersected(wale, hull), solid(rgb(0x1E140C)));
-  Mask ports = mask(c);
-  for (int i = 0; i < 5; ++i) addRoundRect(ports, b.x + b.w * (0.3f + i * 0.11f), b.y + b.h * 0.67f, 9, 8, 1.5f);
-  c.fill(ports, solid(rgb(0x140C08)));
-  c.fill(subtracted(grown(ports, 1.5f), ports), solid(palette::goldDark));
-  Mask windows = mask(c);
-  for (int i = 0; i < 3; ++i) addRoundRect(windows, b.x + b.w * (0.03f + i * 0.055f), b.y + b.h * 0.55f, 8, 11, 3);
-  glow(c, windows, 6, rgb(0xFFC060), 0.6f);
-  c.fill(windows, solid(rgb(0xFFE0A0)));
-  bevel(c, hull, 5, 0.4f);
-  // Foam where the hull meets the water.
-  Mask foam = mask(c);
-  addCapsule(foam, b.x + b.w * 0.08f, water, b.x + b.w * 0.9f, water, 5);
-  c.fill(intersected(blurred(foam, 2), grown(hull, 6)), solid(rgb(0xE8F4FF)), Blend::Over, 0.7f);
-  drawBanner(c, b.x + b.w * 0.5f + 4, b.y + 4, b.w * 0.34f, b.h * 0.2f);
-}
 
 void drawLighthouse(Canvas& c, JourneyBox b, bool lit) {
   Mask headland = mask(c);
@@ -195,7 +71,7 @@ Canvas spyglassView() {
   addRect(mast, 250, 84, 18, 600);
   c.fill(intersected(mast, lens), solid(palette::woodDark));
   Canvas flag(1024, 768);
-  drawBanner(flag, 268, 200, 360, 260);
+  place::drawOstvarFlag(flag, 268, 200, 360, 260);
   c.draw(flag, 0, 0);
   Mask rim = mask(c);
   addRing(rim, 440, 384, 316, 296);
@@ -293,33 +169,60 @@ void drawSignpost(Canvas& c, JourneyBox b) {
   c.fill(snow, solid(rgb(0xF4F8FF)));
 }
 
-// A frozen fall between two dark cliffs; in the vision three mirrors of the hall shine in the ice.
+// A frozen fall between two crags of ledged rock with snow lying on the ledges: the fall a curtain
+// of ice columns from the top down to a heaped mound of ice at the pool; in the vision three
+// mirrors of the hall shine in the ice.
 void drawFrozenFalls(Canvas& c, JourneyBox b, bool vision) {
+  const float bottom = b.y + b.h, innerL = b.x + b.w * 0.18f, innerR = b.x + b.w * 0.82f;
+  // Each crag's inner face runs down beside the fall in jagged steps; its outer edge falls away.
   Mask cliffs = mask(c);
-  addPolygon(cliffs, {{b.x - 60, b.y + b.h},
-                      {b.x - 40, b.y + b.h * 0.5f},
-                      {b.x - 70, b.y * 0.6f},
-                      {b.x - 30, 0},
-                      {b.x + b.w * 0.2f, 0},
-                      {b.x + b.w * 0.16f, b.y + b.h}});
-  addPolygon(cliffs, {{b.x + b.w * 0.84f, b.y + b.h},
-                      {b.x + b.w * 0.8f, 0},
-                      {b.x + b.w + 40, 0},
-                      {b.x + b.w + 80, b.y * 0.8f},
-                      {b.x + b.w + 50, b.y + b.h * 0.6f},
-                      {b.x + b.w + 70, b.y + b.h}});
-  c.fill(cliffs, linearGradient(0, 0, 0, b.y + b.h, {{0, rgb(0x4A5060)}, {1, rgb(0x22262E)}}));
-  bevel(c, cliffs, 8, 0.5f);
-  Mask ice = mask(c);
-  addRect(ice, b.x + b.w * 0.17f, 0, b.w * 0.66f, b.y + b.h);
-  c.fill(ice, linearGradient(b.x + b.w * 0.17f, 0, b.x + b.w * 0.83f, 0,
-                             {{0, rgb(0xA8D0F0)}, {0.5f, rgb(0xF0FAFF)}, {1, rgb(0x90B8E0)}}));
-  Mask streaks = mask(c);
-  for (int i = 0; i < 9; ++i) {
-    const float sx = b.x + b.w * (0.22f + i * 0.07f);
-    addCapsule(streaks, sx, 0, sx + (i % 3 - 1) * 6.0f, b.y + b.h * (0.6f + (i % 4) * 0.1f), 3);
+  for (float side : {-1.0f, 1.0f}) {
+    const float inner = side < 0 ? innerL : innerR;
+    std::vector<Point> edge{{inner - side * 4, 0}};
+    for (int i = 1; i <= 10; ++i) {
+      const float y = (bottom + 24) * i / 10.0f,
+                  jag = (hash01(static_cast<std::uint32_t>(i), side < 0 ? 1u : 2u, 171) - 0.5f) * 14;
+      edge.push_back({inner + side * jag + (i % 2 ? -side * 6 : 0), y});
+    }
+    for (int i = 10; i >= 0; --i) {
+      const float y = (bottom + 24) * i / 10.0f,
+                  reach = 60 + 50 * hash01(static_cast<std::uint32_t>(i), side < 0 ? 3u : 4u, 171);
+      edge.push_back({inner + side * (b.w * 0.1f + reach * 0.6f + i * 12.0f), y});
+    }
+    addPolygon(cliffs, edge);
   }
-  c.fill(streaks, solid(rgb(0x7AA8D8, 0.6f)));
+  dropShadow(c, cliffs, 0, 6, 12, 0.5f);
+  c.fill(cliffs, [](float x, float y) {
+    const float n = fbm(x / 24, y / 60, 5, 172), ledge = std::fmod(y / 64 + n * 1.5f, 1.0f);
+    if (ledge > 0.1f && ledge < 0.16f && fbm(x / 30, y / 30, 3, 173) > 0.5f)
+      return mix(rgb(0xD8E4F4), rgb(0xFFFFFF), n);
+    const float shade = 0.25f + 0.45f * n + (ledge < 0.1f ? -0.15f : 0.12f * (1 - ledge));
+    return mix(rgb(0x161A26), rgb(0x6A7490), std::clamp(shade, 0.0f, 1.0f));
+  });
+  bevel(c, cliffs, 8, 0.45f);
+  // The fall: columns of ice side by side, each ending in a rounded bulge at its own height.
+  Mask ice = mask(c), gaps = mask(c), lights = mask(c);
+  for (int i = 0; i < 12; ++i) {
+    const float t = (i + 0.5f) / 12.0f, jitter = (hash01(static_cast<std::uint32_t>(i), 5, 171) - 0.5f) * 6;
+    const float x = innerL + 6 + (innerR - innerL - 12) * t + jitter,
+                r = 9 + 5 * hash01(static_cast<std::uint32_t>(i), 6, 171);
+    const float end = bottom - 10 - 40 * hash01(static_cast<std::uint32_t>(i), 7, 171);
+    addCapsule(ice, x, -r, x + jitter * 0.5f, end, r);
+    addCapsule(gaps, x - r, 0, x - r + jitter * 0.5f, end - r, 1.4f);
+    addCapsule(lights, x - r * 0.35f, 6, x - r * 0.35f + jitter * 0.5f, end - r * 0.8f, 1.6f);
+  }
+  Mask mound = mask(c);
+  for (int i = 0; i < 7; ++i) {
+    const float u = (i + 0.5f) / 7.0f, r = 16 + 12 * hash01(static_cast<std::uint32_t>(i), 12, 171);
+    addEllipse(mound, innerL - 14 + (innerR - innerL + 28) * u, bottom - r * 0.3f, r * 1.5f, r * 0.7f);
+  }
+  ice = united(ice, mound);
+  c.fill(ice, linearGradient(innerL, 0, innerR, 0, {{0, rgb(0x9CC6EC)}, {0.45f, rgb(0xEAF8FF)}, {1, rgb(0x86AEDA)}}));
+  c.fill(ice, linearGradient(0, 0, 0, bottom,
+                             {{0, rgb(0x3A6AA0, 0.25f)}, {0.5f, rgb(0x3A6AA0, 0.0f)}, {1, rgb(0xFFFFFF, 0.2f)}}));
+  c.fill(intersected(gaps, ice), solid(rgb(0x5A88C0)), Blend::Over, 0.7f);
+  c.fill(intersected(blurred(lights, 1), ice), solid(rgb(0xFFFFFF)), Blend::Over, 0.7f);
+  c.fill(subtracted(grown(ice, 1.2f), ice), solid(rgb(0x2A4A70)), Blend::Over, 0.6f);
   if (vision) {
     Mask mirrors = mask(c);
     for (int i = 0; i < 3; ++i) {
@@ -587,7 +490,7 @@ Canvas journeyBackground(Backdrop kind) {
     case Backdrop::Harbour:
     case Backdrop::HarbourDusk: {
       Canvas c = drawScenery(kind == Backdrop::HarbourDusk ? ScenePlace::HarbourDusk : ScenePlace::Harbour);
-      drawShip(c, box(250, 250, 190, 170));
+      place::drawTallShip(c, {.x = 250 * kPicture, .y = 250 * kPicture, .w = 190 * kPicture, .h = 170 * kPicture});
       drawLighthouse(c, box(585, 70, 85, 230), false);
       return c;
     }

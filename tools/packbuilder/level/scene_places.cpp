@@ -188,7 +188,7 @@ Canvas grove(bool cleared) {
   return c;
 }
 
-// The ember pass: black mountains under ash, lava glowing in the gorge, sparks on the wind.
+// The ember pass: black mountains under falling ash, lava glowing in the gorge, sparks on the wind.
 Canvas emberPass() {
   Canvas c(kW, kH);
   const Sky sky = skyFor(Light::Ember, 391);
@@ -204,6 +204,13 @@ Canvas emberPass() {
   glow(c, cracks, 10, rgb(0xFF6A10), 0.8f);
   c.fill(cracks, solid(rgb(0xFFC060)));
   drawEmbers(c, 70, 80, 700, 395);
+  // Grey ash drifting down like snow, lit from below by the fires.
+  Mask ash = blank();
+  for (int i = 0; i < 160; ++i) {
+    const float x = hash01(i, 1, 396) * kW, y = hash01(i, 2, 396) * kH, r = 1 + 2.2f * hash01(i, 3, 396);
+    addEllipse(ash, x, y, r * 1.3f, r);
+  }
+  c.fill(blurred(ash, 0.9f), linearGradient(0, 0, 0, kH, {{0, rgb(0x8A807A)}, {1, rgb(0xC09080)}}), Blend::Over, 0.7f);
   vignette(c, 0.5f);
   return c;
 }

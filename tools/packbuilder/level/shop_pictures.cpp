@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/style.h"
+#include "level/scene_person.h"
 #include "level/sidebar_pictures.h"
 #include "pictures.h"
 
@@ -124,25 +125,254 @@ Canvas cabinet() {
 
 enum class Neck { GoldCollar, Fur, Scarf, Brooch, Pendant, Apron };
 
+// A keeper's head is drawn as the scene characters' are, from a description with a face of its own,
+// and enlarged onto the portrait; the portrait adds the robe, what is worn at the neck and the hat.
 struct Keeper {
-  std::uint32_t robe, skin, hair;
-  int hat;  // 0 pointed hat, 1 hood, 2 cap, 3 bare head
-  bool beard;
-  Neck neck;        // each keeper dressed for a different island
-  float faceWidth;  // half-width of the face (its height stays 48)
+  std::uint32_t robe;
+  int hat;    // 0 pointed hat, 1 hood, 2 cap, 3 bare head
+  Neck neck;  // each keeper dressed for a different island
   bool spectacles;
+  people::Person head;
 };
 
-constexpr Keeper kKeepers[8] = {
-    {0x3A3C9A, 0xF0C8A0, 0xD8D8E0, 0, true, Neck::GoldCollar, 42, false},
-    {0x8A2A36, 0xD9A57C, 0x3A2414, 2, false, Neck::Scarf, 44, false},
-    {0x2E6A4A, 0xF2D2B0, 0xC06A28, 1, false, Neck::Fur, 38, false},
-    {0x5A2A7A, 0xB07850, 0x1A1410, 0, false, Neck::Pendant, 40, true},
-    {0x7A5A22, 0xF0C8A0, 0xEEEEEE, 3, true, Neck::Brooch, 45, true},
-    {0x24506E, 0xE8B890, 0x7A4A24, 2, true, Neck::Apron, 46, false},
-    {0x6E2A5A, 0xF5D8BC, 0xE8C050, 1, false, Neck::Pendant, 39, false},
-    {0x40402A, 0xC89468, 0x5A3A20, 0, true, Neck::Fur, 43, false},
+using people::Beard;
+using people::Brows;
+using people::Hair;
+using people::Jaw;
+using people::Look;
+using people::Mouth;
+using people::Nose;
+
+const Keeper kKeepers[8] = {
+    // A motherly herb-wife: round-faced and rosy, her hair in a bun, smiling.
+    {0x3A3C9A,
+     3,
+     Neck::GoldCollar,
+     false,
+     {.crown = 100,
+      .headW = 31,
+      .headH = 34,
+      .skin = rgb(0xF0C8A0),
+      .hair = rgb(0x6A4A2A),
+      .eyes = rgb(0x4A6A9A),
+      .hairStyle = Hair::Bun,
+      .brows = Brows::Kind,
+      .face = {.look = Look::Lashed,
+               .nose = Nose::Button,
+               .mouth = Mouth::Smile,
+               .jaw = Jaw::Jowly,
+               .eyeGap = 12,
+               .eyeW = 6.5f,
+               .eyeH = 4.6f,
+               .lowerLid = 0.7f,
+               .arch = 2,
+               .mouthW = 8.5f,
+               .age = 0.35f,
+               .blush = 0.5f,
+               .lips = rgb(0xB04A4A)}}},
+    // A young pedlar under a cap: dark hair, a sidelong grin, a snub nose.
+    {0x8A2A36,
+     2,
+     Neck::Scarf,
+     false,
+     {.crown = 100,
+      .headW = 28,
+      .headH = 35,
+      .skin = rgb(0xD9A57C),
+      .hair = rgb(0x3A2414),
+      .eyes = rgb(0x5A3A1A),
+      .hairStyle = Hair::Short,
+      .brows = Brows::Bright,
+      .face = {.nose = Nose::Snub,
+               .mouth = Mouth::Smile,
+               .jaw = Jaw::Square,
+               .eyeGap = 11.5f,
+               .glance = 1,
+               .browW = 3.6f,
+               .mouthW = 9,
+               .blush = 0.2f}}},
+    // A hooded girl of the frost isles: auburn hair, long lashes, a gentle mouth.
+    {0x2E6A4A,
+     1,
+     Neck::Fur,
+     false,
+     {.crown = 100,
+      .headW = 26,
+      .headH = 34,
+      .skin = rgb(0xF2D2B0),
+      .hair = rgb(0xC06A28),
+      .eyes = rgb(0x3A8A6A),
+      .hairStyle = Hair::Long,
+      .brows = Brows::Kind,
+      .face = {.look = Look::Lashed,
+               .nose = Nose::Faint,
+               .mouth = Mouth::Gentle,
+               .jaw = Jaw::Heart,
+               .eyeGap = 11,
+               .eyeW = 7.2f,
+               .eyeH = 6,
+               .iris = 4.6f,
+               .tilt = 1,
+               .lidLine = 2.3f,
+               .browW = 2.4f,
+               .arch = 2.5f,
+               .mouthW = 6,
+               .blush = 0.45f,
+               .lips = rgb(0xC8505A),
+               .freckles = true}}},
+    // A learned alchemist in spectacles: a long nose, a neat moustache, a thoughtful frown.
+    {0x5A2A7A,
+     0,
+     Neck::Pendant,
+     true,
+     {.crown = 100,
+      .headW = 27,
+      .headH = 35,
+      .skin = rgb(0xB07850),
+      .hair = rgb(0x1A1410),
+      .eyes = rgb(0x3A2A1A),
+      .hairStyle = Hair::Short,
+      .beard = Beard::Moustache,
+      .brows = Brows::Worried,
+      .face = {.nose = Nose::Long,
+               .mouth = Mouth::Fret,
+               .jaw = Jaw::Oval,
+               .eyeGap = 11.5f,
+               .eyeW = 6.4f,
+               .eyeH = 4.4f,
+               .droop = 0.25f,
+               .browW = 3,
+               .age = 0.3f,
+               .blush = 0.1f}}},
+    // An old bald bookseller: a white beard trimmed short, bushy brows, a bulb of a nose, twinkling.
+    {0x7A5A22,
+     3,
+     Neck::Brooch,
+     true,
+     {.crown = 100,
+      .headW = 30,
+      .headH = 34,
+      .skin = rgb(0xF0C8A0),
+      .hair = rgb(0xE8E8E8),
+      .eyes = rgb(0x6A8AAA),
+      .hairStyle = Hair::Bald,
+      .beard = Beard::Short,
+      .brows = Brows::Kind,
+      .face = {.nose = Nose::Bulb,
+               .mouth = Mouth::Smile,
+               .jaw = Jaw::Oval,
+               .eyeGap = 12,
+               .eyeW = 6,
+               .eyeH = 4,
+               .lowerLid = 0.6f,
+               .browW = 4.2f,
+               .bushy = true,
+               .age = 0.85f,
+               .blush = 0.35f,
+               .ruddy = 0.3f}}},
+    // A smith: a ginger beard, a broken nose, a square jaw, stern under his cap.
+    {0x24506E,
+     2,
+     Neck::Apron,
+     false,
+     {.crown = 100,
+      .headW = 32,
+      .headH = 35,
+      .skin = rgb(0xE8B890),
+      .hair = rgb(0xA04A1A),
+      .eyes = rgb(0x5A6A3A),
+      .hairStyle = Hair::Short,
+      .beard = Beard::Short,
+      .brows = Brows::Stern,
+      .face = {.nose = Nose::Broken,
+               .mouth = Mouth::Grim,
+               .jaw = Jaw::Square,
+               .eyeGap = 12.5f,
+               .eyeW = 6,
+               .eyeH = 4,
+               .droop = 0.15f,
+               .browW = 4,
+               .bushy = true,
+               .age = 0.4f,
+               .ruddy = 0.4f,
+               .scar = true}}},
+    // A fair young seer under her hood: golden hair, wide eyes under anxious brows.
+    {0x6E2A5A,
+     1,
+     Neck::Pendant,
+     false,
+     {.crown = 100,
+      .headW = 26,
+      .headH = 35,
+      .skin = rgb(0xF5D8BC),
+      .hair = rgb(0xE8C050),
+      .eyes = rgb(0x6A5AB0),
+      .hairStyle = Hair::Long,
+      .brows = Brows::Worried,
+      .face = {.look = Look::Lashed,
+               .nose = Nose::Button,
+               .mouth = Mouth::Gentle,
+               .jaw = Jaw::Oval,
+               .eyeGap = 11.5f,
+               .eyeW = 7.6f,
+               .eyeH = 6.6f,
+               .iris = 5,
+               .lidLine = 2.4f,
+               .browW = 2.2f,
+               .browLift = 1.5f,
+               .mouthW = 6.5f,
+               .blush = 0.35f,
+               .lips = rgb(0xC86070)}}},
+    // A gaunt old trapper: a drooping grey moustache, hollow cheeks, heavy lids, a long nose.
+    {0x40402A,
+     0,
+     Neck::Fur,
+     false,
+     {.crown = 100,
+      .headW = 25,
+      .headH = 36,
+      .skin = rgb(0xC89468),
+      .hair = rgb(0x8A8478),
+      .eyes = rgb(0x4A4A3A),
+      .hairStyle = Hair::Short,
+      .beard = Beard::Moustache,
+      .brows = Brows::Stern,
+      .face = {.nose = Nose::Long,
+               .mouth = Mouth::Grim,
+               .jaw = Jaw::Gaunt,
+               .eyeGap = 11,
+               .eyeW = 6,
+               .eyeH = 4,
+               .tilt = -1,
+               .droop = 0.4f,
+               .browW = 3.4f,
+               .age = 0.7f,
+               .blush = 0}}},
 };
+
+// The head as the scenes draw it, enlarged so its half height is 48 pixels, its centre at (128, 122).
+Canvas keeperHead(const people::Person& p, bool behind) {
+  const Canvas src = people::portraitHead(p, behind);
+  const float k = 48 / p.headH, cy = people::frameOf(p).headCY;
+  Canvas c(256, 256);
+  auto at = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= src.width() || y >= src.height() ? Pixel{} : src.at(x, y);
+  };
+  auto lerp = [](const Pixel& u, const Pixel& v, float t) {
+    return Pixel{u.r + (v.r - u.r) * t, u.g + (v.g - u.g) * t, u.b + (v.b - u.b) * t, u.a + (v.a - u.a) * t};
+  };
+  for (int y = 0; y < 256; ++y) {
+    const float sy = (y + 0.5f - 122) / k + cy - 0.5f;
+    const int y0 = static_cast<int>(std::floor(sy));
+    for (int x = 0; x < 256; ++x) {
+      const float sx = (x + 0.5f - 128) / k + people::kCx - 0.5f;
+      const int x0 = static_cast<int>(std::floor(sx));
+      c.at(x, y) =
+          lerp(lerp(at(x0, y0), at(x0 + 1, y0), sx - x0), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), sx - x0), sy - y0);
+    }
+  }
+  return c;
+}
 
 // What the keeper wears at the neck, over the robe.
 void paintNeck(Canvas& c, const Keeper& k, const Color& robe) {
@@ -204,67 +434,26 @@ void paintNeck(Canvas& c, const Keeper& k, const Color& robe) {
 // A head-and-shoulders portrait of 256 x 256 standing on its bottom edge.
 Canvas shopkeeper(const Keeper& k) {
   Canvas c(256, 256);
-  const Color robe = rgb(k.robe), skin = rgb(k.skin), hair = rgb(k.hair);
+  const Color robe = rgb(k.robe);
   if (k.hat == 1) {
     Mask hoodBack(256, 256);
     addEllipse(hoodBack, 128, 118, 66, 76);
     c.fill(hoodBack, solid(robe.scaled(0.55f)));
   }
+  c.draw(keeperHead(k.head, true), 0, 0);
   Mask body(256, 256);
   addPolygon(body, {{28, 256}, {44, 206}, {96, 178}, {160, 178}, {212, 206}, {228, 256}});
   dropShadow(c, body, 0, -2, 6, 0.4f);
   c.fill(body, linearGradient(0, 178, 0, 256, {{0, robe.scaled(1.15f)}, {1, robe.scaled(0.6f)}}));
   bevel(c, body, 6, 0.4f);
-  Mask neck(256, 256);
-  addRect(neck, 112, 150, 32, 34);
-  c.fill(neck, solid(skin.scaled(0.8f)));
+  c.draw(keeperHead(k.head, false), 0, 0);
   paintNeck(c, k, robe);
-  if (k.hat == 3 || k.hat == 2) {
-    Mask hairBack(256, 256);
-    addEllipse(hairBack, 128, 112, 50, 52);
-    c.fill(hairBack, solid(hair.scaled(0.8f)));
-  }
-  Mask head(256, 256);
-  addEllipse(head, 128, 122, k.faceWidth, 48);
-  c.fill(head, radialGradient(116, 108, 60, {{0, skin.scaled(1.08f)}, {1, skin.scaled(0.78f)}}));
-  Mask cheeks(256, 256);
-  addEllipse(cheeks, 104, 136, 9, 6);
-  addEllipse(cheeks, 152, 136, 9, 6);
-  c.fill(blurred(cheeks, 3), solid(rgb(0xE07060, 0.35f)));
-  Mask eyes(256, 256);
-  addEllipse(eyes, 112, 120, 5, 6);
-  addEllipse(eyes, 144, 120, 5, 6);
-  c.fill(eyes, solid(palette::ink));
-  Mask glints(256, 256);
-  addEllipse(glints, 114, 118, 1.6f, 1.6f);
-  addEllipse(glints, 146, 118, 1.6f, 1.6f);
-  c.fill(glints, solid(Color(1, 1, 1, 0.9f)));
-  Mask brows(256, 256);
-  addCapsule(brows, 104, 108, 118, 106, 3);
-  addCapsule(brows, 138, 106, 152, 108, 3);
-  c.fill(brows, solid(hair.scaled(0.6f)));
-  Mask nose(256, 256);
-  addEllipse(nose, 128, 134, 6, 8);
-  c.fill(nose, solid(skin.scaled(0.88f)));
   if (k.spectacles) {
+    const float s = 48 / k.head.headH, gap = k.head.face.eyeGap * s, eyeY = 122 + s;
     Mask rims(256, 256);
-    addRing(rims, 112, 120, 11, 8.5f);
-    addRing(rims, 144, 120, 11, 8.5f);
-    addCapsule(rims, 122, 118, 134, 118, 1.3f);
-    paintGold(c, rims, 108, 132);
-  }
-  if (k.beard) {
-    Mask beard(256, 256);
-    addPolygon(beard, {{90, 130}, {166, 130}, {160, 170}, {128, 206}, {96, 170}});
-    c.fill(subtracted(beard, shrunk(head, 18)), linearGradient(0, 130, 0, 206, {{0, hair}, {1, hair.scaled(0.75f)}}));
-    Mask mouth(256, 256);
-    addEllipse(mouth, 128, 152, 9, 4);
-    c.fill(mouth, solid(rgb(0x7A2A20)));
-  } else {
-    Mask smile(256, 256);
-    addCapsule(smile, 116, 150, 128, 154, 3);
-    addCapsule(smile, 128, 154, 140, 150, 3);
-    c.fill(smile, solid(rgb(0x8A3A2A)));
+    for (float side : {-1.0f, 1.0f}) addRing(rims, 128 + side * gap, eyeY, 14, 11.5f);
+    addCapsule(rims, 128 - gap + 13, eyeY - 2, 128 + gap - 13, eyeY - 2, 1.3f);
+    paintGold(c, rims, eyeY - 14, eyeY + 14);
   }
   Mask top(256, 256);
   switch (k.hat) {
@@ -282,9 +471,12 @@ Canvas shopkeeper(const Keeper& k) {
       }
       break;
     case 1: {
-      addEllipse(top, 128, 110, 58, 68);
-      c.fill(subtracted(top, head), solid(robe.scaled(0.85f)));
-      bevel(c, subtracted(top, head), 5, 0.35f);
+      // The hood frames the face and the hair over the brow.
+      Mask face(256, 256);
+      addEllipse(face, 128, 128, k.head.headW * 48 / k.head.headH + 4, 52);
+      addEllipse(top, 128, 110, 64, 74);
+      c.fill(subtracted(top, face), solid(robe.scaled(0.85f)));
+      bevel(c, subtracted(top, face), 5, 0.35f);
       break;
     }
     case 2:
@@ -297,8 +489,6 @@ Canvas shopkeeper(const Keeper& k) {
       }
       break;
     default:
-      addEllipse(top, 128, 86, 40, 18);
-      c.fill(top, solid(hair));
       break;
   }
   return c;

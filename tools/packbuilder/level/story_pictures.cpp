@@ -132,21 +132,113 @@ Canvas birdStrip() {
   return joinedStrip(cells, 64, 64);
 }
 
-// Ostvar's reign ends: dawn over Thornkeep, the song freed from its mirrors streaming out of the
-// castle back over the valley as motes of gold.
+// Ostvar's reign ends: dawn breaks over the valley, and on Thornkeep's tower the old king's star is
+// flying again while Ostvar's black banner, its rope cut, tumbles away torn on the wind; the song
+// freed from its mirrors streams out of the castle as motes of gold.
 Canvas songSetFree() {
-  Canvas c = place::drawValley(kW, {.light = place::Light::Dawn, .castleX = 0.5f, .village = true, .seed = 111});
-  place::drawLightRays(c, 0.5f * kW, 120, 900, rgb(0xFFE8B0), 0.3f);
+  Canvas c(kW, kH);
+  const place::Sky sky = place::skyFor(place::Light::Dawn, 111, 0.16f, 0.5f);
+  place::drawSky(c, sky, 560);
+  place::drawHills(c, 560, 40, 260, rgb(0x6A7A8A), rgb(0x4A5A6A), 114);
+  place::drawHills(c, 640, 50, 200, rgb(0x4A6A4A), rgb(0x2A3A2A), 115);
+  place::drawMist(c, 540, 660, rgb(0xFFE0C0), 0.35f, 116);
+  place::drawLightRays(c, 0.16f * kW, 380, 900, rgb(0xFFE8B0), 0.3f);
+  // The tower's top, close: coursed stone lit from the dawn at the left, crenellated.
+  const float left = 560, right = 930, top = 330;
+  Mask tower(kW, kH);
+  addRect(tower, left, top, right - left, kH - top);
+  for (int i = 0; i < 5; ++i) addRect(tower, left + i * 80.0f, top - 46, 50, 50);
+  addRect(tower, left - 12, top - 6, right - left + 24, 20);
+  dropShadow(c, tower, -8, 6, 14, 0.5f);
+  c.fill(tower, [&](float x, float y) {
+    const int row = static_cast<int>((y + 60) / 30), col = static_cast<int>((x + row * 26) / 64);
+    const bool joint = std::fmod(y + 60, 30.0f) < 2 || std::fmod(x + row * 26, 64.0f) < 2;
+    const float n = 0.35f + 0.4f * hash01(row, col, 117);
+    const Color stone = mix(rgb(0x5A524C), rgb(0x9A8C7C), n + 0.2f * fbm(x / 18, y / 18, 3, 118));
+    const float u = std::clamp((x - left) / (right - left), 0.0f, 1.0f);
+    const float light = std::sin(3.14159f * (0.12f + 0.88f * u)) * (1.15f - 0.75f * u);
+    return (joint ? rgb(0x2A2420) : stone).scaled(0.3f + 0.75f * light);
+  });
+  bevel(c, tower, 5, 0.4f);
+  Mask slit(kW, kH);
+  addRoundRect(slit, 700, 430, 16, 64, 8);
+  c.fill(subtracted(grown(slit, 5), slit), solid(rgb(0x8A7E70)));
+  c.fill(slit, linearGradient(0, 430, 0, 494, {{0, rgb(0xFFD890)}, {1, rgb(0xC87A30)}}));
+  glow(c, slit, 14, rgb(0xFFB050), 0.5f);
+  // The flagstaff and the old king's banner at its head: blue, a gold star at the hoist.
+  const float staff = 745;
+  Mask pole(kW, kH);
+  addCapsule(pole, staff, 70, staff, top - 40, 5);
+  c.fill(pole, linearGradient(staff - 5, 0, staff + 5, 0, {{0, palette::woodLight}, {1, palette::woodDark}}));
+  Mask finial(kW, kH);
+  addEllipse(finial, staff, 64, 8, 8);
+  paintGold(c, finial, 56, 72);
+  Mask banner(kW, kH);
+  std::vector<Point> edge{{staff + 4, 82}};
+  appendQuadratic(edge, {staff + 4, 82}, {staff + 110, 60}, {staff + 230, 96}, 10);
+  edge.push_back({staff + 200, 140});
+  edge.push_back({staff + 232, 186});
+  appendQuadratic(edge, {staff + 232, 186}, {staff + 110, 160}, {staff + 4, 196}, 10);
+  addPolygon(banner, edge);
+  c.fill(banner,
+         linearGradient(staff, 0, staff + 230, 0, {{0, rgb(0x2A4AA8)}, {0.5f, rgb(0x3A62C8)}, {1, rgb(0x1E3A88)}}));
+  Mask folds(kW, kH);
+  for (int i = 1; i < 4; ++i) addCapsule(folds, staff + i * 55.0f, 90, staff + i * 55.0f + 6, 180, 5);
+  c.fill(intersected(blurred(folds, 5), banner), solid(rgb(0x0A1A50)), Blend::Over, 0.35f);
+  Mask star(kW, kH);
+  addPolygon(star, starPoints(staff + 70, 136, 5, 30, 12));
+  paintGold(c, star, 106, 166);
+  c.fill(subtracted(grown(banner, 1.5f), banner), solid(palette::goldDark));
+  // Ostvar's banner falling away, twisted, its hoist torn and the cut rope trailing.
+  // The cloth along a wavy top and bottom edge, a swallowtail at the fly, the hoist torn ragged.
+  std::vector<Point> cloth;
+  appendQuadratic(cloth, {300, 292}, {392, 236}, {492, 318}, 12);
+  cloth.push_back({458, 374});
+  cloth.push_back({474, 438});
+  appendQuadratic(cloth, {474, 438}, {380, 372}, {282, 404}, 12);
+  for (int i = 1; i < 7; ++i) {
+    const float t = i / 7.0f;
+    cloth.push_back({282 + 18 * t + (i % 2 ? -10.0f : 4.0f), 404 - 112 * t});
+  }
+  Mask black(kW, kH);
+  addPolygon(black, cloth);
+  dropShadow(c, black, 6, 10, 12, 0.35f);
+  c.fill(black, linearGradient(290, 260, 480, 440, {{0, rgb(0x3A3644)}, {0.5f, rgb(0x18181E)}, {1, rgb(0x2E2A36)}}));
+  Mask creases(kW, kH);
+  addCapsule(creases, 352, 262, 336, 392, 7);
+  addCapsule(creases, 430, 276, 420, 400, 6);
+  c.fill(intersected(blurred(creases, 7), black), solid(rgb(0x000000)), Blend::Over, 0.5f);
+  Mask sheen(kW, kH);
+  addCapsule(sheen, 392, 262, 380, 384, 5);
+  c.fill(intersected(blurred(sheen, 8), black), solid(rgb(0x8A8498)), Blend::Over, 0.3f);
+  Canvas emblem(kW, kH);
+  place::drawLanternEmblem(emblem, 388, 280, 92);
+  emblem.clipTo(black);
+  c.draw(emblem, 0, 0, Blend::Over, 0.9f);
+  Mask trim(kW, kH);
+  for (std::size_t i = 1; i < 13; ++i)
+    addCapsule(trim, cloth[i - 1].x, cloth[i - 1].y + 3, cloth[i].x, cloth[i].y + 3, 2);
+  for (std::size_t i = 16; i < 28; ++i)
+    addCapsule(trim, cloth[i - 1].x, cloth[i - 1].y - 3, cloth[i].x, cloth[i].y - 3, 2);
+  paintGold(c, intersected(trim, black), 240, 440);
+  Mask rope(kW, kH);
+  std::vector<Point> line;
+  appendQuadratic(line, {298, 296}, {250, 244}, {290, 190}, 10);
+  for (std::size_t i = 1; i < line.size(); ++i)
+    addCapsule(rope, line[i - 1].x, line[i - 1].y, line[i].x, line[i].y, 1.8f);
+  c.fill(rope, solid(rgb(0xC8B088)));
+  // The song set free: motes of gold streaming from the tower out over the valley.
   Mask motes(kW, kH);
   for (int i = 0; i < 90; ++i) {
-    const float t = hash01(i, 1, 112), a = -2.9f + 2.7f * hash01(i, 2, 112), d = 40 + 460 * t;
-    const float x = 0.5f * kW + std::cos(a) * d * 1.3f, y = 200 + std::sin(a) * d * 0.5f;
+    const float t = hash01(i, 1, 112), a = -2.9f + 2.0f * hash01(i, 2, 112), d = 40 + 520 * t;
+    const float x = 700 + std::cos(a) * d * 1.2f, y = 330 + std::sin(a) * d * 0.45f;
     addEllipse(motes, x, y, 1.5f + 2.5f * (1 - t), 1.5f + 2.5f * (1 - t));
   }
   glow(c, motes, 8, rgb(0xFFC860), 0.7f);
   c.fill(motes, solid(rgb(0xFFF4C8)), Blend::Add);
-  sparkles(c, 16, 0.2f * kW, 60, 0.6f * kW, 260, 6, 16, rgb(0xFFF3D0), 113);
-  warmLight(c, 0.5f * kW, 0.3f * kH, 520, 0xFFD090, 0.2f);
+  sparkles(c, 16, 0.15f * kW, 80, 0.6f * kW, 300, 6, 16, rgb(0xFFF3D0), 113);
+  warmLight(c, 0.16f * kW, 0.5f * kH, 520, 0xFFD090, 0.2f);
+  vignette(c, 0.35f);
   return c;
 }
 
@@ -161,12 +253,30 @@ Canvas roadInSunshine() {
   return c;
 }
 
-// The ship home from the harbour, Torvane taking leave of Maren, keeper of the Quillhaven light.
+// The farewell at Quillhaven: Torvane takes leave of Maren, keeper of the light, on the quay under
+// her tower, its lamp burning again, and the ship that carries him home waits in the roads flying the
+// old king's star.
 Canvas harbourFarewell() {
-  Canvas c = sceneBackdrop("ostvar_harbour_ship.jpg");
-  warmLight(c, 0.7f * kW, 0.35f * kH, 520, 0xFFB070, 0.2f);
-  standing(c, "torvane", false, 570, kH - 80, true, shownPart(75));
-  standing(c, "maren", false, 720, kH - 84, true, shownPart(75));
+  Canvas c =
+      place::drawHarbourView(kW, {.light = place::Light::Golden, .towerX = 0.86f, .towerTopY = 250, .seed = 606});
+  place::drawTallShip(c, {.x = 330, .y = 250, .w = 250, .h = 250, .furled = true, .ostvars = false});
+  warmLight(c, 0.86f * kW, 0.3f * kH, 420, 0xFFB070, 0.2f);
+  // A timber jetty out from the quay, on piles in the water.
+  Mask piles = place::blank(), deck = place::blank();
+  for (int i = 0; i < 5; ++i) addRect(piles, 300 + i * 80.0f, 690, 14, 78);
+  addPolygon(deck, {{290, 668}, {700, 668}, {700, 700}, {290, 700}});
+  dropShadow(c, deck, 0, 10, 8, 0.5f);
+  for (const Mask* m : {&piles, &deck}) {
+    Canvas wood(kW, kH);
+    paintWood(wood, *m, m == &deck ? 607 : 608, m == &deck);
+    c.draw(wood, 0, 0);
+  }
+  Mask edge = place::blank();
+  addRect(edge, 290, 668, 410, 4);
+  c.fill(edge, solid(rgb(0xE8C890)), Blend::Over, 0.5f);
+  bevel(c, deck, 3, 0.4f);
+  standing(c, "torvane", false, 420, 690, true, shownPart(75));
+  standing(c, "maren", false, 560, 688, true, shownPart(75));
   vignette(c, 0.35f);
   return c;
 }
@@ -227,7 +337,7 @@ void registerStoryPictures(Registry& registry) {
   addPngPicture(registry, "graphics/intro/intro2.png", {}, "9", longAgo);
   addPngPicture(registry, "graphics/intro/title.png", {}, "7", titlePicture);
   addPngPicture(registry, "graphics/intro/bird.png", {64, 64, 9}, "1", birdStrip);
-  addJpegPicture(registry, "graphics/end/end1.jpg", "9", songSetFree);
+  addJpegPicture(registry, "graphics/end/end1.jpg", "10", songSetFree);
   addJpegPicture(registry, "graphics/end/end2.jpg", "4", roadInSunshine);
   addJpegPicture(registry, "graphics/end/end3.jpg", "6", harbourFarewell);
   addJpegPicture(registry, "graphics/end/end4.jpg", "6", newMorning);

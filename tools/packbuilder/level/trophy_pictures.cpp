@@ -87,8 +87,8 @@ Canvas trophyBackground() {
                       .lightX = 384,
                       .seed = 28});
   place::drawWindow(c, 300, 110, 170, 330, true, place::skyFor(place::Light::Night, 29, 0.5f, 0.2f), rgb(0x8A8070));
-  place::drawHangingBanner(c, 180, 90, 70, 230, rgb(0x1D3F8A), palette::gold);
-  place::drawHangingBanner(c, 520, 90, 70, 230, rgb(0x8A1D2E), palette::gold);
+  place::drawHangingBanner(c, 180, 90, 70, 230, rgb(0x1D3F8A), palette::gold, place::Emblem::Star);
+  place::drawHangingBanner(c, 520, 90, 70, 230, rgb(0x8A1D2E), palette::gold, place::Emblem::Star);
   drawTrophyShelf(c, 30, 250, 130, 30);
   drawTrophyShelf(c, 30, 400, 130, 31);
   drawTrophyShelf(c, 610, 250, 130, 32);

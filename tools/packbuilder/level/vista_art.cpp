@@ -263,6 +263,159 @@ void drawSailboat(Canvas& c, float x, float waterY, float k, Color sail) {
   bevel(c, sails, 2 * k, 0.3f);
 }
 
+void drawOstvarFlag(Canvas& c, float x, float y, float w, float h) {
+  Mask cloth = blankOf(c);
+  addPolygon(cloth,
+             {{x, y}, {x + w, y + h * 0.08f}, {x + w * 0.86f, y + h * 0.5f}, {x + w, y + h * 0.92f}, {x, y + h}});
+  c.fill(cloth, linearGradient(x, 0, x + w, 0, {{0, rgb(0x1A1A22)}, {1, rgb(0x34303C)}}));
+  drawLanternEmblem(c, x + w * 0.44f, y + h * 0.16f, h * 0.68f);
+}
+
+void drawTallShip(Canvas& c, const TallShip& b) {
+  auto pt = [&](float u, float v) { return Point{b.x + b.w * u, b.y + b.h * v}; };
+  const float water = b.y + b.h * 0.86f;
+  // The hull's reflection in the water, broken by ripples.
+  Mask hull = blankOf(c);
+  std::vector<Point> outline{pt(0.0f, 0.5f), pt(0.2f, 0.5f), pt(0.23f, 0.6f)};
+  appendQuadratic(outline, pt(0.23f, 0.6f), pt(0.5f, 0.64f), pt(0.74f, 0.59f), 8);
+  outline.push_back(pt(0.76f, 0.55f));
+  outline.push_back(pt(0.96f, 0.53f));
+  appendQuadratic(outline, pt(0.96f, 0.53f), pt(0.92f, 0.8f), pt(0.84f, 0.9f), 8);
+  outline.push_back(pt(0.12f, 0.9f));
+  appendQuadratic(outline, pt(0.12f, 0.9f), pt(0.03f, 0.78f), pt(0.0f, 0.5f), 8);
+  addPolygon(hull, outline);
+  Mask reflection = blankOf(c);
+  {
+    std::vector<Point> flipped;
+    for (const Point& p : outline) flipped.push_back({p.x, 2 * water - p.y});
+    addPolygon(reflection, flipped);
+    Mask below = blankOf(c);
+    addRect(below, 0, water, static_cast<float>(c.width()), b.h * 0.3f);
+    reflection = intersected(reflection, below);
+    Mask ripples = blankOf(c);
+    for (int i = 0; i < 8; ++i) addRect(ripples, b.x - 10, water + 4 + i * 7.0f, b.w + 20, 1.5f + i * 0.6f);
+    c.fill(subtracted(reflection, ripples), solid(rgb(0x1A2430)), Blend::Over, 0.35f);
+  }
+  // Masts and bowsprit behind the sails.
+  Mask spars = blankOf(c);
+  addCapsule(spars, b.x + b.w * 0.5f, b.y, b.x + b.w * 0.5f, b.y + b.h * 0.62f, 8);
+  addCapsule(spars, b.x + b.w * 0.8f, b.y + b.h * 0.14f, b.x + b.w * 0.8f, b.y + b.h * 0.56f, 7);
+  addCapsule(spars, b.x + b.w * 0.94f, b.y + b.h * 0.54f, b.x + b.w * 1.12f, b.y + b.h * 0.4f, 6);
+  c.fill(spars, linearGradient(b.x, 0, b.x + b.w, 0, {{0, palette::woodDark}, {1, palette::woodDark.scaled(0.8f)}}));
+  // Rigging: stays from the mastheads and shrouds fanning down to the rails.
+  Mask rigging = blankOf(c);
+  const Point mainTop = pt(0.5f, 0.02f), foreTop = pt(0.8f, 0.15f), sprit = pt(1.12f, 0.4f);
+  addCapsule(rigging, mainTop.x, mainTop.y, b.x + b.w * 0.02f, b.y + b.h * 0.5f, 1.4f);
+  addCapsule(rigging, mainTop.x, mainTop.y, foreTop.x, foreTop.y, 1.4f);
+  addCapsule(rigging, foreTop.x, foreTop.y, sprit.x, sprit.y, 1.4f);
+  for (int i = 0; i < 4; ++i) {
+    addCapsule(rigging, b.x + b.w * 0.5f, b.y + b.h * 0.2f, b.x + b.w * (0.34f + 0.04f * i), b.y + b.h * 0.61f, 1.1f);
+    addCapsule(rigging, b.x + b.w * 0.8f, b.y + b.h * 0.26f, b.x + b.w * (0.7f + 0.035f * i), b.y + b.h * 0.57f, 1.1f);
+  }
+  c.fill(rigging, solid(rgb(0x2A1E16, 0.85f)));
+  // The jib, a triangle of canvas from the foremast to the bowsprit.
+  Mask jib = blankOf(c);
+  std::vector<Point> jibPts{pt(0.83f, 0.2f)};
+  appendQuadratic(jibPts, pt(0.83f, 0.2f), pt(1.0f, 0.3f), pt(1.1f, 0.42f), 8);
+  jibPts.push_back(pt(0.84f, 0.5f));
+  addPolygon(jib, jibPts);
+  c.fill(jib, linearGradient(b.x + b.w * 0.8f, 0, b.x + b.w * 1.1f, 0,
+                             {{0, palette::cream.scaled(0.8f)}, {1, palette::cream}}));
+  c.fill(subtracted(grown(jib, 1.2f), jib), solid(rgb(0x5A4A38)));
+  // Square sails filled by the wind, each hung from its yard.
+  auto sail = [&](float cx, float top, float bottom, float half) {
+    if (b.furled) {
+      // The canvas gathered in a roll along the yard, tied with gaskets.
+      Mask roll = blankOf(c);
+      addCapsule(roll, b.x + b.w * (cx - half), b.y + b.h * top + 5, b.x + b.w * (cx + half), b.y + b.h * top + 5,
+                 std::max(4.0f, b.h * 0.022f));
+      c.fill(roll, linearGradient(0, b.y + b.h * top, 0, b.y + b.h * top + 12,
+                                  {{0, palette::cream}, {1, palette::cream.scaled(0.7f)}}));
+      c.fill(subtracted(grown(roll, 1.2f), roll), solid(rgb(0x5A4A38)));
+      Mask ties = blankOf(c);
+      for (int i = 0; i < 5; ++i) {
+        const float u = b.x + b.w * (cx - half + 2 * half * (i + 0.5f) / 5);
+        addCapsule(ties, u, b.y + b.h * top, u + 1, b.y + b.h * top + 11, 1.2f);
+      }
+      c.fill(intersected(ties, grown(roll, 1)), solid(rgb(0x5A4A38)));
+      Mask yard = blankOf(c);
+      addCapsule(yard, b.x + b.w * (cx - half - 0.03f), b.y + b.h * top, b.x + b.w * (cx + half + 0.03f),
+                 b.y + b.h * top, 5);
+      c.fill(yard, solid(palette::woodDark));
+      return;
+    }
+    Mask cloth = blankOf(c);
+    std::vector<Point> pts{pt(cx - half, top), pt(cx + half, top)};
+    appendQuadratic(pts, pt(cx + half, top), pt(cx + half * 1.22f, (top + bottom) / 2), pt(cx + half * 1.05f, bottom),
+                    8);
+    appendQuadratic(pts, pt(cx + half * 1.05f, bottom), pt(cx, bottom - 0.05f), pt(cx - half * 1.05f, bottom), 8);
+    appendQuadratic(pts, pt(cx - half * 1.05f, bottom), pt(cx - half * 1.22f, (top + bottom) / 2), pt(cx - half, top),
+                    8);
+    addPolygon(cloth, pts);
+    c.fill(subtracted(grown(cloth, 1.4f), cloth), solid(rgb(0x5A4A38)));
+    c.fill(cloth, radialGradient(
+                      b.x + b.w * (cx - half * 0.3f), b.y + b.h * (top + (bottom - top) * 0.4f), b.w * half * 1.6f,
+                      {{0, palette::cream}, {0.7f, palette::cream.scaled(0.88f)}, {1, palette::cream.scaled(0.7f)}}));
+    Mask seams = blankOf(c);
+    for (int i = 1; i < 4; ++i) {
+      const float u = cx - half + 2 * half * i / 4.0f;
+      addCapsule(seams, b.x + b.w * u, b.y + b.h * top, b.x + b.w * (u + (u - cx) * 0.15f), b.y + b.h * bottom, 1);
+    }
+    c.fill(intersected(seams, cloth), solid(rgb(0x8A7A60)), Blend::Over, 0.5f);
+    Mask yard = blankOf(c);
+    addCapsule(yard, b.x + b.w * (cx - half - 0.03f), b.y + b.h * top, b.x + b.w * (cx + half + 0.03f), b.y + b.h * top,
+               5);
+    c.fill(yard, solid(palette::woodDark));
+  };
+  sail(0.5f, 0.24f, 0.38f, 0.17f);
+  sail(0.5f, 0.41f, 0.57f, 0.21f);
+  sail(0.8f, 0.24f, 0.36f, 0.1f);
+  sail(0.8f, 0.39f, 0.53f, 0.13f);
+  // The hull: planks, a gilded rail, a dark wale, gunports and the stern's lit windows.
+  dropShadow(c, hull, 0, 4, 6, 0.4f);
+  Canvas wood(c.width(), c.height());
+  paintWood(wood, hull, 51, true);
+  c.draw(wood, 0, 0);
+  c.fill(hull, linearGradient(0, b.y + b.h * 0.5f, 0, b.y + b.h * 0.9f,
+                              {{0, rgb(0x000000, 0.0f)}, {1, rgb(0x000000, 0.45f)}}));
+  Mask rail = blankOf(c), wale = blankOf(c);
+  for (std::size_t i = 1; i < outline.size() && outline[i].x > outline[i - 1].x - 1; ++i) {
+    addCapsule(rail, outline[i - 1].x, outline[i - 1].y + 3, outline[i].x, outline[i].y + 3, 4);
+    addCapsule(wale, outline[i - 1].x, outline[i - 1].y + b.h * 0.12f, outline[i].x, outline[i].y + b.h * 0.12f, 6);
+  }
+  paintGold(c, intersected(rail, hull), b.y + b.h * 0.5f, b.y + b.h * 0.66f);
+  c.fill(intersected(wale, hull), solid(rgb(0x1E140C)));
+  Mask ports = blankOf(c);
+  for (int i = 0; i < 5; ++i) addRoundRect(ports, b.x + b.w * (0.3f + i * 0.11f), b.y + b.h * 0.67f, 9, 8, 1.5f);
+  c.fill(ports, solid(rgb(0x140C08)));
+  c.fill(subtracted(grown(ports, 1.5f), ports), solid(palette::goldDark));
+  Mask windows = blankOf(c);
+  for (int i = 0; i < 3; ++i) addRoundRect(windows, b.x + b.w * (0.03f + i * 0.055f), b.y + b.h * 0.55f, 8, 11, 3);
+  glow(c, windows, 6, rgb(0xFFC060), 0.6f);
+  c.fill(windows, solid(rgb(0xFFE0A0)));
+  bevel(c, hull, 5, 0.4f);
+  // Foam where the hull meets the water.
+  Mask foam = blankOf(c);
+  addCapsule(foam, b.x + b.w * 0.08f, water, b.x + b.w * 0.9f, water, 5);
+  c.fill(intersected(blurred(foam, 2), grown(hull, 6)), solid(rgb(0xE8F4FF)), Blend::Over, 0.7f);
+  if (b.ostvars) {
+    // Clear of the topsail's yard below it.
+    drawOstvarFlag(c, b.x + b.w * 0.5f + 4, b.y + 2, b.w * 0.26f, b.h * 0.15f);
+  } else {
+    // The old king's pennant: blue, a gold star at the hoist, streaming from the masthead.
+    const float x = b.x + b.w * 0.5f + 4, y = b.y + 4, w = b.w * 0.4f, h = b.h * 0.12f;
+    Mask pennant = blankOf(c);
+    std::vector<Point> edge{{x, y}};
+    appendQuadratic(edge, {x, y}, {x + w * 0.5f, y + h * 0.1f}, {x + w, y + h * 0.45f}, 8);
+    appendQuadratic(edge, {x + w, y + h * 0.55f}, {x + w * 0.5f, y + h * 0.8f}, {x, y + h}, 8);
+    addPolygon(pennant, edge);
+    c.fill(pennant, linearGradient(x, 0, x + w, 0, {{0, rgb(0x2A4A9A)}, {1, rgb(0x1A2A6A)}}));
+    Mask star = blankOf(c);
+    addPolygon(star, starPoints(x + h * 0.5f, y + h * 0.5f, 5, h * 0.36f, h * 0.15f));
+    paintGold(c, star, y, y + h);
+  }
+}
+
 Canvas drawValley(int width, const ValleyView& v) {
   const float w = static_cast<float>(width), cx = v.castleX * w;
   Canvas c(width, static_cast<int>(kViewH));

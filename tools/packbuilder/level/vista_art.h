@@ -25,6 +25,18 @@ void drawCandle(art::Canvas& c, float x, float topY, float baseY);
 // pixels above the horizon).
 void drawIslands(art::Canvas& c, float horizonY, const Sky& sky, std::uint32_t seed, float peakHeight = 1);
 void drawSailboat(art::Canvas& c, float x, float waterY, float k, art::Color sail);
+// Ostvar's banner flying from a mast at (x, y): a black field with a golden lantern.
+void drawOstvarFlag(art::Canvas& c, float x, float y, float w, float h);
+// A two-masted ship in the box (x, y, w, h), its waterline near the bottom: a planked hull with a
+// raised stern, gunports and lit stern windows, square sails on their yards (full of wind, or furled
+// at anchor), a jib to the bowsprit, the rigging, and at the masthead Ostvar's banner or the old
+// king's star.
+struct TallShip {
+  float x, y, w, h;
+  bool furled = false;
+  bool ostvars = true;
+};
+void drawTallShip(art::Canvas& c, const TallShip& ship);
 
 // Thornkeep on its hill over the valley, the grey sea on the horizon at the left, a village and a
 // road below, trees at the edges; the lower left is left calm for captions.
