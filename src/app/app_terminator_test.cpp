@@ -204,7 +204,9 @@ TEST_F(QuitHandlingGui, OnTitlePagesEscKeepsItsAnswerAndTheWindowsCloseLeaves) {
 TEST_F(QuitHandlingGui, ACloseDuringAScreenChangeIsActedOnByTheNextScreen) {
   int paused = 0;
   terminator_->pause = [&] { ++paused; };
-  auto level = std::make_shared<FakeLevel>();
+  auto gears = std::make_shared<FakeLevel>(PAGE_GEARS);
+  auto matchThree = std::make_shared<FakeLevel>(PAGE_MATCHTHREE);
+  auto solitaire = std::make_shared<FakeLevel>(PAGE_SOLITAIRE);
   auto map = std::make_shared<Fake<app::tLevelSelectScreen>>();
   auto room = std::make_shared<Fake<app::tTrophyRoomScreen>>();
   auto scene = std::make_shared<FakeScene>();
@@ -219,21 +221,21 @@ TEST_F(QuitHandlingGui, ACloseDuringAScreenChangeIsActedOnByTheNextScreen) {
   };
   app::RunningScreens& s = app::runningScreens();
   const Case cases[] = {
-      {"a won level's scroll to the map", [&] { s.gearsGame = level, level->levelStatus = app::LEVEL_COMPLETE; },
-       PAGE_GEARS, [&] { s.gearsGame = nullptr, s.overviewMap = map, map->nodeClicked = -1; }, PAGE_MAP, Then::Pause},
-      {"a lost level's scroll to the map", [&] { s.gearsGame = level, level->levelStatus = app::LEVEL_FAILED; },
-       PAGE_GEARS, [&] { s.gearsGame = nullptr, s.overviewMap = map, map->nodeClicked = -1; }, PAGE_MAP, Then::Pause},
+      {"a won level's scroll to the map", [&] { s.level = gears, gears->levelStatus = app::LEVEL_COMPLETE; },
+       PAGE_GEARS, [&] { s.level = nullptr, s.overviewMap = map, map->nodeClicked = -1; }, PAGE_MAP, Then::Pause},
+      {"a lost level's scroll to the map", [&] { s.level = gears, gears->levelStatus = app::LEVEL_FAILED; }, PAGE_GEARS,
+       [&] { s.level = nullptr, s.overviewMap = map, map->nodeClicked = -1; }, PAGE_MAP, Then::Pause},
       {"the map leaving for a level", [&] { s.overviewMap = map, map->nodeClicked = 3; }, PAGE_MAP,
-       [&] { s.overviewMap = nullptr, s.matchThree = level, level->levelStatus = app::LEVEL_PLAYING; }, PAGE_MATCHTHREE,
-       Then::Pause},
+       [&] { s.overviewMap = nullptr, s.level = matchThree, matchThree->levelStatus = app::LEVEL_PLAYING; },
+       PAGE_MATCHTHREE, Then::Pause},
       {"the map leaving for a scene", [&] { s.overviewMap = map, map->nodeClicked = 3; }, PAGE_MAP,
        [&] { s.overviewMap = nullptr, s.cutScene = scene, scene->levelStatus = app::LEVEL_PLAYING; }, PAGE_CUTSCENE,
        Then::Pause},
       {"the trophy room leaving for a level", [&] { s.trophyRoom = room, room->nodeClicked = 0; }, PAGE_TIMETRIAL,
-       [&] { s.trophyRoom = nullptr, s.matchThree = level, level->levelStatus = app::LEVEL_PLAYING; }, PAGE_MATCHTHREE,
-       Then::Pause},
+       [&] { s.trophyRoom = nullptr, s.level = matchThree, matchThree->levelStatus = app::LEVEL_PLAYING; },
+       PAGE_MATCHTHREE, Then::Pause},
       {"a scene ending into its level", [&] { s.cutScene = scene, scene->levelStatus = app::LEVEL_COMPLETE; },
-       PAGE_CUTSCENE, [&] { s.cutScene = nullptr, s.solitaire = level, level->levelStatus = app::LEVEL_PLAYING; },
+       PAGE_CUTSCENE, [&] { s.cutScene = nullptr, s.level = solitaire, solitaire->levelStatus = app::LEVEL_PLAYING; },
        PAGE_SOLITAIRE, Then::Pause},
       {"a page whose screen has gone, then the map", [] {}, PAGE_ZODIAC,
        [&] { s.overviewMap = map, map->nodeClicked = -1; }, PAGE_MAP, Then::Pause},
@@ -271,10 +273,10 @@ TEST_F(QuitHandlingGui, ACloseDuringAScreenChangeIsActedOnByTheNextScreen) {
   s = app::RunningScreens{};
   gui().onWindowClose = nullptr;
   paused = 0;
-  s.gearsGame = level;
-  level->levelStatus = app::LEVEL_COMPLETE;
+  s.level = gears;
+  gears->levelStatus = app::LEVEL_COMPLETE;
   request(PAGE_GEARS);
-  s.gearsGame = nullptr;
+  s.level = nullptr;
   s.overviewMap = map;
   map->nodeClicked = -1;
   platform::pollEvent();

@@ -106,7 +106,8 @@ class TitleScreen : public testing_support::GuiFixture {
   app::RunObjectOwner<tLoader> loader_{loader};
 };
 
-// Esc (and the full-screen close control) ask to quit page by page; on the quit page it leaves.
+// Esc asks to quit page by page; the quit page and the player pages refuse it with the error sound,
+// and the message and adventure-mode pages pass over it.
 TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
   signIn("Ann");
   struct Case {
@@ -123,12 +124,12 @@ TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
       {PAGE_CREDITS, PAGE_QUIT, quit},
       {PAGE_GAMEMODE, PAGE_QUIT, quit},
       {PAGE_EXTRAS, PAGE_QUIT, quit},
-      {PAGE_NEWPLAYER, PAGE_QUIT, quit},
-      {PAGE_CHOOSEPLAYER, PAGE_QUIT, quit},
-      {PAGE_DELETEPLAYER, PAGE_QUIT, quit},
-      {PAGE_ADVENTUREMODE, PAGE_QUIT, quit},
-      {PAGE_WALLPAPERSET, PAGE_QUIT, quit},
-      {PAGE_QUIT, PAGE_QUIT, {}},  // the game leaves
+      {PAGE_NEWPLAYER, PAGE_NEWPLAYER, {GuiSound::Error}},
+      {PAGE_CHOOSEPLAYER, PAGE_CHOOSEPLAYER, {GuiSound::Error}},
+      {PAGE_DELETEPLAYER, PAGE_DELETEPLAYER, {GuiSound::Error}},
+      {PAGE_ADVENTUREMODE, PAGE_ADVENTUREMODE, {}},
+      {PAGE_WALLPAPERSET, PAGE_WALLPAPERSET, {}},
+      {PAGE_QUIT, PAGE_QUIT, {GuiSound::Error}},
   };
   std::size_t next = 0;
   int askedAt = 0;
@@ -148,7 +149,7 @@ TEST_F(TitleScreen, EscFollowsTheTablePageByPage) {
     }
   });
   EXPECT_EQ(next, cases.size());
-  EXPECT_EQ(title_->exitingToOS, 1);
+  EXPECT_EQ(title_->exitingToOS, 0);
 }
 
 // The window's own close request leaves the game, with the settings saved, from the pages that would

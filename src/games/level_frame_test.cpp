@@ -37,10 +37,9 @@
 #include "ui/menu_pages.h"
 
 namespace games {
-namespace {
-
 // The test level's own stages: one every unpaused step runs and one after help; a layer left out
-// while paused and one always drawn.
+// while paused and one always drawn. (A named namespace: each batched file names its own stages.)
+namespace frame_test_stages {
 enum class TestStep : std::uint8_t { Play, Late };
 constexpr std::string_view stageName(TestStep s) {
   switch (s) {
@@ -61,6 +60,12 @@ constexpr std::string_view stageName(TestLayer s) {
   }
   return {};
 }
+}  // namespace frame_test_stages
+
+namespace {
+
+using frame_test_stages::TestLayer;
+using frame_test_stages::TestStep;
 
 // The gears row's values, with the HUD page shown by Play so that a border made by buildLevel
 // places it, and every stage of a step and a frame.

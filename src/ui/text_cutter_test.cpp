@@ -77,7 +77,7 @@ TEST(TextCutter, AWordWiderThanTheWidthStandsAlone) {
 // Text that must stay inside its box breaks a word wider than the line (a long file name): after
 // its last "/" that leaves a fitting piece, else where the characters reach the width.
 TEST(TextCutter, InsideItsBoxALongWordIsBrokenIntoPiecesThatFit) {
-  const BitmapFont font = makeFont();
+  const BitmapFont font = cutterFont();
   struct Case {
     std::string text;
     int maxWidth;

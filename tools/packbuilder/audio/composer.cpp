@@ -261,10 +261,11 @@ class Writer {
   void tune(const std::vector<TuneNote>& t, double at, Instrument inst, float velocity, int octave, float pan) {
     if (t.empty()) return;
     const audio_measures::PitchRange range = audio_measures::playableRange(inst);
-    auto [lowest, highest] = std::minmax_element(
-        t.begin(), t.end(), [](const TuneNote& a, const TuneNote& b) { return a.degree < b.degree; });
-    auto top = [&] { return pitch(highest->degree + 7 * octave); };
-    auto bottom = [&] { return pitch(lowest->degree + 7 * octave); };
+    const auto extremes = std::minmax_element(t.begin(), t.end(),
+                                              [](const TuneNote& a, const TuneNote& b) { return a.degree < b.degree; });
+    const int lowest = extremes.first->degree, highest = extremes.second->degree;
+    auto top = [&] { return pitch(highest + 7 * octave); };
+    auto bottom = [&] { return pitch(lowest + 7 * octave); };
     while (range.pitched && top() > range.high && bottom() - 12 >= range.low) --octave;
     while (range.pitched && bottom() < range.low && top() + 12 <= range.high) ++octave;
     for (const TuneNote& n : t) {

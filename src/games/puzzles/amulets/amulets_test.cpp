@@ -91,7 +91,7 @@ class AmuletLock : public testing_support::LevelRunTest {
       a.mouse->itemHeld = AMULET_NONE;
       a.abortGame();
     };
-    EXPECT_EQ(play(factory, kMirrorLevel, 3000), app::LEVEL_ABORTED);
+    EXPECT_EQ(play(factory, kLockLevel, 3000), app::LEVEL_ABORTED);
     EXPECT_TRUE(checked);
     EXPECT_EQ(wrong, std::vector<std::string>{});
   }
