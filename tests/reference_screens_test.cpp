@@ -170,6 +170,32 @@ TEST_P(LevelInPlay, MatchesItsPictureAndLayout) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LevelInPlay, ::testing::ValuesIn(kLevelScreens), rowName<LevelScreen>);
 
+// A frame follows from its run alone, not from what the process drew before: the curse level
+// (its lens flare and arcs flicker) played again, for a new player, shows the same frame.
+TEST_F(ReferenceScreens, ALevelPlayedAgainInTheSameProcessDrawsTheSameFrame) {
+  const auto frameOf = [&](const std::string& dataRoot) {
+    app::RunOptions run = headlessRun();
+    run.userDataRoot = dataRoot;
+    run.startLevel = 19;
+    run.potions = 1;
+    platform::Pixmap shot;
+    harnessed(
+        250, [&] { app::runGame(run); },
+        [&](int frame) {
+          if (frame != 240) return false;
+          shot = platform::captureFrame();
+          return true;
+        });
+    audio::resetAudioBackend();
+    return shot;
+  };
+  const platform::Pixmap first = frameOf(root_.str());
+  const app::testing_support::TempFolder another;
+  const platform::Pixmap again = frameOf(another.str());
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first.pixels() == again.pixels()) << "the second run of the level drew a different frame";
+}
+
 // The pause page over the first level, opened with Esc as a player opens it, once it has faded in.
 TEST_F(ReferenceScreens, ThePausePageOverALevel) {
   int pausedAt = -1;

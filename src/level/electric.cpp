@@ -20,10 +20,9 @@ namespace {
 constexpr int kStripFrames = 33;
 constexpr int kSegment = 32;
 
-// The flicker drawn while drawing comes from a generator of its own, so the game's random sequence
-// does not depend on how many frames were drawn.
-platform::MinStdRandom& sparkRandom() {
-  static platform::MinStdRandom generator(104729);
+// The flicker drawn while drawing comes from a generator of its own.
+platform::DrawingRandom& sparkRandom() {
+  static platform::DrawingRandom generator(104729);
   return generator;
 }
 

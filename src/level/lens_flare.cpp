@@ -16,10 +16,9 @@ namespace level {
 
 namespace {
 
-// The flicker drawn while drawing comes from a generator of its own, so the game's random sequence
-// does not depend on how many frames were drawn.
-platform::MinStdRandom& flareRandom() {
-  static platform::MinStdRandom generator(7919);
+// The flicker drawn while drawing comes from a generator of its own.
+platform::DrawingRandom& flareRandom() {
+  static platform::DrawingRandom generator(7919);
   return generator;
 }
 

@@ -43,11 +43,26 @@ MinStdRandom& gameRandom() {
   return generator;
 }
 
-void seedRandom(std::int64_t seed) { gameRandom().reseed(seed); }
+namespace {
+std::uint64_t seedings = 0;  // how many times the game's generator was seeded
+}  // namespace
+
+void seedRandom(std::int64_t seed) {
+  gameRandom().reseed(seed);
+  ++seedings;
+}
 int randomIntBetween(int a, int b) { return gameRandom().intBetween(a, b); }
 float randomFloatBetween(float a, float b) { return gameRandom().floatBetween(a, b); }
 double randomDoubleBetween(double a, double b) { return gameRandom().doubleBetween(a, b); }
 float randomFloat() { return gameRandom().floatBetween(0.0f, 1.0f); }
 double randomDouble() { return gameRandom().unit(); }
+
+MinStdRandom& DrawingRandom::current() {
+  if (seeding_ != seedings) {
+    generator_.reseed(seed_);
+    seeding_ = seedings;
+  }
+  return generator_;
+}
 
 }  // namespace platform

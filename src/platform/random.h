@@ -42,4 +42,20 @@ double randomDoubleBetween(double a, double b);
 float randomFloat();
 double randomDouble();
 
+// A generator of its own for what only drawing takes (flicker), so that the game's sequence does
+// not depend on how many frames were drawn. It starts again at its seed whenever the game's
+// generator is seeded, so that a run's frames follow from the run alone, not from what was drawn
+// before it.
+class DrawingRandom {
+ public:
+  explicit DrawingRandom(std::int64_t seed) : seed_(seed), generator_(seed) {}
+  float floatBetween(float a, float b) { return current().floatBetween(a, b); }
+
+ private:
+  MinStdRandom& current();
+  std::int64_t seed_;
+  std::uint64_t seeding_ = 0;
+  MinStdRandom generator_;
+};
+
 }  // namespace platform

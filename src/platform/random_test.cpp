@@ -78,4 +78,23 @@ TEST(Random, GameGeneratorIsReseedableAndIndependentGeneratorsDoNotDisturbIt) {
   EXPECT_LT(unit, 1.0);
 }
 
+// A drawing generator starts its sequence again whenever the game's generator is seeded, whatever
+// was drawn from it before, and takes nothing from the game's sequence.
+TEST(Random, DrawingGeneratorsStartAgainWithEachSeeding) {
+  DrawingRandom flicker(104729);
+  MinStdRandom plain(104729);
+  const float first = plain.floatBetween(0, 1), second = plain.floatBetween(0, 1);
+  for (int run = 0; run < 2; ++run) {
+    seedRandom(7);
+    EXPECT_EQ(flicker.floatBetween(0, 1), first) << "run " << run;
+    EXPECT_EQ(flicker.floatBetween(0, 1), second) << "run " << run;
+    for (int i = 0; i < 5; ++i) flicker.floatBetween(0, 1);  // further frames drawn in this run
+    seedRandom(7);
+    const float game = randomFloatBetween(0, 1);
+    flicker.floatBetween(0, 1);
+    seedRandom(7);
+    EXPECT_EQ(randomFloatBetween(0, 1), game);
+  }
+}
+
 }  // namespace

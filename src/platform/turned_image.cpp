@@ -384,12 +384,13 @@ void TurnCache::takeMade(bool wait) {
 }
 
 const TurnCache::Source& TurnCache::source(const ImagePtr& image, int frame) {
+  std::erase_if(sources_, [](const Source& s) { return s.image.expired(); });
   for (const Source& s : sources_)
-    if (s.image == image.get() && s.frame == frame) return s;
+    if (s.image.lock() == image && s.frame == frame) return s;
   const Pixmap& from = image->framePixels(frame);
   auto weighted = std::make_shared<std::vector<std::uint32_t>>(from.pixels().size());
   soft::convertPixels(from.data(), weighted->data(), weighted->size(), soft::SourceForm::Premultiplied);
-  sources_.push_back({image.get(), frame, std::move(weighted)});
+  sources_.push_back({image, frame, std::move(weighted)});
   return sources_.back();
 }
 

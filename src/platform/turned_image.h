@@ -113,7 +113,7 @@ class TurnCache {
   };
   struct Worker;  // makeAllAhead's thread and the copies it made
   struct Source {
-    const Image* image = nullptr;
+    std::weak_ptr<const Image> image;  // a picture that went may leave its address to a new one
     int frame = 0;
     std::shared_ptr<const std::vector<std::uint32_t>> weighted;  // the frame's alpha-weighted pixels
   };

@@ -296,6 +296,39 @@ TEST_F(TurnedImageTest, CopiesMadeAllAheadDrawAsTheOnesMadeByTheDraw) {
   }
 }
 
+// A picture that went may leave its address to a new one; the new one is turned from its own
+// pixels, not from those the cache kept of the one that went.
+TEST_F(TurnedImageTest, ANewPictureIsTurnedFromItsOwnPixelsNotThoseOfOneThatWent) {
+  // Pictures made alike, so that a new one may take the memory of one that went.
+  const auto pictureOf = [](const Pixmap& pixels) {
+    ImagePtr img = createImage(pixels.width(), pixels.height(), 1, ImageFlags::Filtered);
+    *img->lockFrame(0) = pixels;
+    img->unlockFrame(0);
+    midHandleImage(img);
+    return img;
+  };
+  Pixmap pixels = pattern(45, 31)->framePixels(0);
+  TurnCache cache(1, 4000);
+  ImagePtr gone = pictureOf(pixels);
+  const Image* address = gone.get();
+  cache.draw(gone, 100, 100, 0, 30, 1);
+  const ImagePtr other = pattern(20, 20);
+  for (int degrees = 0; degrees < 20; ++degrees) cache.draw(other, 50, 50, 0, static_cast<float>(degrees), 1);
+  gone.reset();                                               // its copy went over the budget, so nothing holds it now
+  for (std::uint32_t& p : pixels.pixels()) p ^= 0x00FFFF00u;  // the same size, other colours
+  // The allocator usually gives one of the new pictures the address of the one that went (the
+  // cache must not take it for the one that went either way).
+  std::vector<ImagePtr> made;
+  for (int tries = 0; tries < 16 && (made.empty() || made.back().get() != address); ++tries) {
+    made.push_back(pictureOf(pixels));
+  }
+  const ImagePtr& reused = made.back();
+  TurnCache onDemand(1, 4000);
+  const Pixmap expected = shot([&] { onDemand.draw(reused, 120, 90, 0, 30, 1); });
+  const Pixmap drawn = shot([&] { cache.draw(reused, 120, 90, 0, 30, 1); });
+  EXPECT_EQ(largestDifference(drawn, expected), 0);
+}
+
 TEST(TurnedImage, NothingToShowGivesNone) {
   const ImagePtr img = pattern(8, 8);
   EXPECT_FALSE(turnedImage(nullptr, 0, 10, 1));
