@@ -164,19 +164,24 @@ ListPtr scene_hintButton(int owner) {
 
 const tTubesHelpView* tubes() { return viewOf<tTubesHelpView>(app::runningScreens().runningLevel()); }
 
+// Calls `f` with each piece of the bottom row that holds a flask, left to right.
+template <class F>
+void forEachFlask(const tTubesHelpState& s, F f) {
+  for (int column = 0; column < s.gridWidth; ++column)
+    if (const tTubePieceView* p = cell(s.grid, column, s.gridHeight - 1); p && p->flask) f(*p);
+}
+
 ListPtr tubes_flasksTubePieces(int owner) {
   const auto* view = tubes();
   if (!view) return nullptr;
   const tTubesHelpState s = view->helpState();
   ListPtr list = newList();
-  for (int column = 0; column < s.gridWidth; ++column) {
-    const tTubePieceView* p = cell(s.grid, column, s.gridHeight - 1);
-    if (!p || !p->flask) continue;
-    const tFlaskView& f = *p->flask;
+  forEachFlask(s, [&](const tTubePieceView& p) {
+    const tFlaskView& f = *p.flask;
     list->push_back(box(owner, trunc(f.gaugeX - 64 * s.xScale * 1.5),
                         trunc(f.gaugeY - 32 * s.yScale * 1.5 + 145 * s.yScale), trunc(128 * s.xScale * 1.5),
                         trunc(64 * s.yScale * 1.5)));
-  }
+  });
   std::vector<tTubePieceView> pieces;
   for (int column = 0; column < s.gridWidth; ++column)
     for (int row = 1; row < s.gridHeight; ++row)
@@ -212,11 +217,10 @@ ListPtr tubes_brokenFlask(int owner) {
   if (!view) return nullptr;
   const tTubesHelpState s = view->helpState();
   ListPtr list = newList();
-  for (int column = 0; column < s.gridWidth; ++column) {
-    const tTubePieceView* p = cell(s.grid, column, s.gridHeight - 1);
-    if (!p || !p->flask || !p->flask->isBroken) continue;
-    list->push_back(centred(owner, p->x, p->y + 12, imgW(s.imgFlask) * s.xScale, imgH(s.imgFlask) * s.yScale));
-  }
+  forEachFlask(s, [&](const tTubePieceView& p) {
+    if (p.flask->isBroken)
+      list->push_back(centred(owner, p.x, p.y + 12, imgW(s.imgFlask) * s.xScale, imgH(s.imgFlask) * s.yScale));
+  });
   return list;
 }
 
