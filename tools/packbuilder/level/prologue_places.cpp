@@ -159,9 +159,9 @@ void drawGateStone(Canvas& c, bool open) {
   } else {
     // Cut into the stone: the groove dark and shaded under its upper edge, its lower lip catching
     // the light.
-    c.fill(subtracted(shifted(runes, 0, 1.5f), runes), solid(rgb(0xC8C2B4)), Blend::Over, 0.7f);
+    c.fill(subtracted(shifted(runes, 0, 1), runes), solid(rgb(0xC8C2B4)), Blend::Over, 0.7f);
     c.fill(runes, solid(rgb(0x3A352E)));
-    c.fill(subtracted(runes, shifted(runes, 0, 1.5f)), solid(rgb(0x1A1612)));
+    c.fill(subtracted(runes, shifted(runes, 0, 1)), solid(rgb(0x1A1612)));
   }
 }
 
