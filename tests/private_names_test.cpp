@@ -519,7 +519,7 @@ TEST(PrivateNames, NoTwoFilesOfABatchedTargetShareAPrivateName) {
   const BatchedTarget targets[] = {
       {"qhgame", {"src"}, false, {}},
       {"qh-tests", {"src", "tests"}, true, {}},
-      {"qh-packbuilder", {"tools/packbuilder"}, false, {"tools/packbuilder/level/scene_people.cpp"}},
+      {"qh-packbuilder", {"tools/packbuilder"}, false, {"tools/packbuilder/scenes/scene_people.cpp"}},
       {"qh-harness", {"tools/harness/*"}, false, {}},
       {"qh-solve", {"tools/solver/*"}, false, {}},
       {"qh-bench", {"bench/*"}, false, {}},

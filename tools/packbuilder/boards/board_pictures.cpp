@@ -2,7 +2,7 @@
 // the cell size; frame 0 is the tile at rest and frames 1 to 11 sweep a shine across it and light
 // it up (the game plays them forward and back while the tile is hovered). Cells, blocks, chains and
 // border rims are 64 x 64 cells drawn at the board's scale.
-#include "level/board_pictures.h"
+#include "boards/board_pictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // landscape and light, from the sunny glade of the first island to the great hall of the castle.
 // They are drawn at 1024 x 768 (whole 128-pixel tiles) and shown stretched over the screen behind
 // the board, so they stay calm in value: the boards and the sidebar keep their contrast on them.
-#include "level/level_backgrounds.h"
+#include "boards/level_backgrounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
-#include "level/place_art.h"
+#include "places/place_art.h"
 #include "pictures.h"
 
 namespace pack {

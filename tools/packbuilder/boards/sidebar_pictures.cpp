@@ -1,6 +1,6 @@
 // The pictures beside the match-three board: the gold chest with its coins and groat pile, the
 // potion shelf with its bottles, shadows, charge stars and spell icons, and the best-time ladder.
-#include "level/sidebar_pictures.h"
+#include "boards/sidebar_pictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "art/codecs.h"
 #include "art/style.h"
 #include "frontend/frontend.h"
-#include "level/vista_art.h"
+#include "places/vista_art.h"
 
 namespace pack {
 

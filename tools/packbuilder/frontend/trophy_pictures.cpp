@@ -1,6 +1,6 @@
 // The trophy room's pictures: the trophy hall under the card table with a framed wooden side panel,
 // and the nine-part frame of the best-time panel.
-#include "level/trophy_pictures.h"
+#include "frontend/trophy_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
-#include "level/place_art.h"
+#include "places/place_art.h"
 #include "pictures.h"
 
 namespace pack {

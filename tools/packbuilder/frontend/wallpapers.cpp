@@ -8,7 +8,7 @@
 #include "art/style.h"
 #include "art/text.h"
 #include "frontend/frontend.h"
-#include "level/vista_art.h"
+#include "places/vista_art.h"
 
 namespace pack {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "art/style.h"
-#include "level/help_pictures.h"
-#include "level/reward_pictures.h"
-#include "level/scene_person.h"
+#include "hud/help_pictures.h"
+#include "items/reward_pictures.h"
+#include "scenes/scene_person.h"
 #include "pictures.h"
 
 namespace pack {

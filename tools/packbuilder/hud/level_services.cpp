@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "art/style.h"
-#include "level/level_services.h"
+#include "hud/level_services.h"
 #include "pictures.h"
 
 namespace pack {

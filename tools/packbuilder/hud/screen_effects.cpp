@@ -1,6 +1,6 @@
 // The border around the play area (a slim dark wooden frame with gold trim, drawn inside the framed
 // rectangle in 64-unit cells), the lens-flare sprites, and the lightning strip with its glow.
-#include "level/screen_effects.h"
+#include "hud/screen_effects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
-#include "level/map_landmarks.h"
+#include "map/map_landmarks.h"
 
 namespace pack::objects {
 

@@ -1,7 +1,7 @@
 // The level rewards and a few story items as objects of their own, in the storybook style: jewel
 // colours, iron, oak and bread lit from the top-left, gold and silver settings, a soft shadow below
 // and a dark ink outline.
-#include "level/reward_pictures.h"
+#include "items/reward_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
-#include "level/map_landmarks.h"
-#include "level/object_paint.h"
+#include "map/map_landmarks.h"
+#include "items/object_paint.h"
 
 namespace pack {
 

@@ -1,14 +1,14 @@
 // The adventure's items in the storybook finish of the reward objects: iron, brass, silver, parchment,
 // rope and glass lit from the top-left, cylinders shaded across their axis, a soft shadow below and a
 // dark ink outline.
-#include "level/story_items.h"
+#include "items/story_items.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "level/object_paint.h"
+#include "items/object_paint.h"
 
 namespace pack {
 

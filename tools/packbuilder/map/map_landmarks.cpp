@@ -1,7 +1,7 @@
 // The world map's landmarks (a windmill, a lighthouse, falls, a cloister, a stone circle, a forge
 // under a fire mountain and a castle) and its scenery sprites, in the storybook style: flat colour
 // lit from the top-left, a soft shadow on the ground and a dark ink outline.
-#include "level/map_landmarks.h"
+#include "map/map_landmarks.h"
 
 #include <algorithm>
 #include <cmath>

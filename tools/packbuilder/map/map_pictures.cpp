@@ -16,8 +16,8 @@
 #include "art/shapes.h"
 #include "art/style.h"
 #include "art/text.h"
-#include "level/map_landmarks.h"
-#include "level/map_pictures.h"
+#include "map/map_landmarks.h"
+#include "map/map_pictures.h"
 #include "pictures.h"
 
 namespace pack {

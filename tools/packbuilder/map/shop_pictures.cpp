@@ -1,14 +1,14 @@
 // The spell shop of the world map: the potions for sale (turning glimmer, 16 frames), the cell
 // backdrop and grid frame, the shop's potion cabinet, and the eight shopkeepers.
-#include "level/shop_pictures.h"
+#include "map/shop_pictures.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "art/style.h"
-#include "level/scene_person.h"
-#include "level/sidebar_pictures.h"
+#include "scenes/scene_person.h"
+#include "boards/sidebar_pictures.h"
 #include "pictures.h"
 
 namespace pack {

@@ -1,4 +1,4 @@
-#include "level/place_art.h"
+#include "places/place_art.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "level/vista_art.h"
+#include "places/vista_art.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "art/canvas.h"
-#include "level/place_art.h"
+#include "places/place_art.h"
 
 // The great views of the land, painted from the place pieces: Thornkeep on its hill over the
 // Vellmark valley, Quillhaven's harbour with its tower and the islands out at sea, and the landmarks

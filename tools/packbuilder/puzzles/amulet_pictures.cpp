@@ -8,8 +8,8 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
-#include "level/place_art.h"
-#include "level/puzzle_pictures.h"
+#include "places/place_art.h"
+#include "puzzles/puzzle_pictures.h"
 #include "pictures.h"
 
 namespace pack {

@@ -1,7 +1,7 @@
 // The gears pictures. A cog's pitch radius in the picture is the game's radius factor (124, 101, 77,
 // 52, 29 for the five sizes, drawn at half scale), and its teeth sit at whole multiples of the tooth
 // angle from 0 degrees, so two cogs turned by the game's alignment mesh tooth into gap.
-#include "level/gears_pictures.h"
+#include "puzzles/gears_pictures.h"
 
 #include <cmath>
 #include <numbers>

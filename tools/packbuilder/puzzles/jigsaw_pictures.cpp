@@ -1,7 +1,7 @@
 // Pictures of the picture puzzle: the five storybook scenes to be reassembled (each a sheet of the
 // solved look above the faded, unsolved look, cut by the game into 40 tiles of 128 x 128), their
 // pinned previews, the board's frame, the tile highlights and the brass pin.
-#include "level/jigsaw_pictures.h"
+#include "puzzles/jigsaw_pictures.h"
 
 #include <algorithm>
 #include <cmath>

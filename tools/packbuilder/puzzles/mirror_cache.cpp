@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "games/puzzles/mirrors/mirror_room.h"
-#include "level/puzzle_pictures.h"
+#include "puzzles/puzzle_pictures.h"
 
 namespace pack {
 

@@ -13,7 +13,7 @@
 #include "art/shapes.h"
 #include "art/style.h"
 #include "games/puzzles/mirrors/mirror_beam.h"
-#include "level/puzzle_pictures.h"
+#include "puzzles/puzzle_pictures.h"
 #include "pictures.h"
 
 namespace pack {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "art/style.h"
-#include "level/puzzle_pictures.h"
+#include "puzzles/puzzle_pictures.h"
 #include "pictures.h"
 
 namespace pack {

@@ -2,7 +2,7 @@
 // marbles for pegs (standing, lifted, the hover glow and the landing sign) and eight variants of a
 // gold-rimmed hole. Pegs and holes are 64 x 64 cells; the peg's centre is at (28, 28), where the
 // game puts its handle, so its shadow falls down and right; holes are centred.
-#include "level/solitaire_pictures.h"
+#include "puzzles/solitaire_pictures.h"
 
 #include <algorithm>
 #include <cmath>

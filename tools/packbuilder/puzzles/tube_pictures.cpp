@@ -1,6 +1,6 @@
 // The alchemy tubes level's pictures: glass tubes, vats, flasks, locks, the burner's thermometer,
 // the time cog, blobs, steam, splashes and the flask gauges.
-#include "level/tube_pictures.h"
+#include "puzzles/tube_pictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include "art/effects.h"
 #include "art/style.h"
-#include "level/puzzle_pictures.h"
+#include "puzzles/puzzle_pictures.h"
 #include "pictures.h"
 
 namespace pack {

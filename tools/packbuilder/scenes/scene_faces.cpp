@@ -6,7 +6,7 @@
 
 #include "art/effects.h"
 #include "art/shapes.h"
-#include "level/scene_person.h"
+#include "scenes/scene_person.h"
 
 namespace pack::people {
 

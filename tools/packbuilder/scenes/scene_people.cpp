@@ -3,9 +3,9 @@
 // is drawn from one description in three poses on a 256 x 512 canvas, feet at the bottom centre. Each
 // has a shape of its own (height, build, garment, stance and gestures), so the cast tells apart even
 // as black shapes.
-#include "level/scene_people.h"
+#include "scenes/scene_people.h"
 
-#include "level/scene_person.h"
+#include "scenes/scene_person.h"
 
 #include <algorithm>
 #include <cmath>

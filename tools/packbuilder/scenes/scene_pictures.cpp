@@ -7,12 +7,12 @@
 #include "art/effects.h"
 #include "art/style.h"
 #include "frontend/landscape.h"
-#include "level/scene_art.h"
-#include "level/scene_pictures.h"
-#include "level/scene_places.h"
-#include "level/story_items.h"
-#include "level/help_pictures.h"
-#include "level/reward_pictures.h"
+#include "scenes/scene_art.h"
+#include "scenes/scene_pictures.h"
+#include "scenes/scene_places.h"
+#include "items/story_items.h"
+#include "hud/help_pictures.h"
+#include "items/reward_pictures.h"
 #include "pictures.h"
 
 namespace pack {

@@ -3,7 +3,7 @@
 
 #include "art/canvas.h"
 #include "frontend/landscape.h"
-#include "level/scene_art.h"
+#include "scenes/scene_art.h"
 #include "pack.h"
 
 namespace pack {

@@ -8,10 +8,10 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
-#include "level/place_art.h"
-#include "level/scene_pictures.h"
-#include "level/scene_places.h"
-#include "level/wolf_art.h"
+#include "places/place_art.h"
+#include "scenes/scene_pictures.h"
+#include "scenes/scene_places.h"
+#include "scenes/wolf_art.h"
 #include "pictures.h"
 
 namespace pack {

@@ -1,7 +1,7 @@
 // The places behind the props of the journey's and the road home's scenes: one landscape and light
 // per island, rooms with walls, floor and furniture. The props (drawn by the scene files over
 // these) stand where the hotspot table puts them; the places leave them room.
-#include "level/scene_places.h"
+#include "scenes/scene_places.h"
 
 #include <cmath>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "art/effects.h"
 #include "art/shapes.h"
 #include "art/style.h"
-#include "level/place_art.h"
+#include "places/place_art.h"
 
 namespace pack {
 namespace {

@@ -2,7 +2,7 @@
 #include "art/canvas.h"
 #include "pack.h"
 
-// The story scenes' places, painted from the pieces of place_art.h.
+// The story scenes' places, painted from the pieces of places/place_art.h.
 namespace pack {
 
 // The prologue's backgrounds: Thornkeep's hall, the Vellmark road, Ostvar's harbour and the

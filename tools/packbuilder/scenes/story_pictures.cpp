@@ -11,10 +11,10 @@
 #include "art/style.h"
 #include "art/text.h"
 #include "frontend/frontend.h"
-#include "level/place_art.h"
-#include "level/scene_people.h"
-#include "level/scene_pictures.h"
-#include "level/vista_art.h"
+#include "places/place_art.h"
+#include "scenes/scene_people.h"
+#include "scenes/scene_pictures.h"
+#include "places/vista_art.h"
 #include "pictures.h"
 
 namespace pack {

@@ -1,4 +1,4 @@
-#include "level/wolf_art.h"
+#include "scenes/wolf_art.h"
 
 #include <cmath>
 #include <vector>
