@@ -108,28 +108,33 @@ struct Colour {
   float r, g, b;
 };
 
-// One emitter's look. Loops keep their amount; bursts emit for `burstMs` and then stop.
-struct Look {
-  std::string name;
+// What a kind of emitter keeps in every effect it serves (see kEmitterPresets).
+struct Preset {
   Shape shape = kGlow;
-  float amount = 30;    // per second
-  float burstMs = 0;    // 0: runs until the screen kills the effect
-  bool single = false;  // one particle (one life when bursting, kept alive when looping)
   float life = 800, lifeVar = 200;
   float size = 24, sizeVar = 8;
   float speed = 0, speedVar = 0;
-  float angle = 0, range = 180;
+  float range = 180;
   float weight = 0;
   float spin = 0, spinVar = 0;
   float wander = 0;
-  float stretch = 0;
   float endSpeed = 1;  // speed factor at the end of life
-  Colour from{255, 255, 255}, to{255, 255, 255};
   float alpha = 1;
   float fadeIn = 0.1f;  // fraction of life spent fading in
   float startScale = 1, endScale = 0.4f;
   int blend = 4;
   int layer = 1;
+};
+
+// One emitter's look. Loops keep their amount; bursts emit for `burstMs` and then stop.
+struct Look : Preset {
+  std::string name;
+  float amount = 30;    // per second
+  float burstMs = 0;    // 0: runs until the screen kills the effect
+  bool single = false;  // one particle (one life when bursting, kept alive when looping)
+  float angle = 0;
+  float stretch = 0;
+  Colour from{255, 255, 255}, to{255, 255, 255};
   bool animate = false;
   float frameRate = 0;
   bool relative = false;
@@ -196,147 +201,85 @@ constexpr Colour kGold{255, 215, 120}, kWhite{255, 255, 255}, kPaleGold{255, 245
     kRed{220, 50, 20}, kBlue{110, 170, 255}, kCyan{150, 240, 255}, kViolet{190, 120, 255}, kGreen{130, 255, 150},
     kGrey{200, 200, 210}, kPink{255, 150, 220};
 
-Look sparkle(const std::string& name, Colour c, float amount, float burstMs) {
+// The emitters the effects are built from, each a look of its own.
+enum class EmitterKind { Sparkle, Glow, Sparks, Smoke, Ring, Bolts, Swirl };
+
+// What sets each kind apart: its shape and the values it keeps in every effect. The builders below
+// give the rest: the name, colours, amount and burst, and a kind's own size, speed or life (0 here
+// where its builder always gives it).
+// clang-format off
+constexpr Preset kEmitterPresets[] = {
+    // shape, life, lifeVar, size, sizeVar, speed, speedVar, range, weight, spin, spinVar, wander, endSpeed,
+    // alpha, fadeIn, startScale, endScale, blend, layer
+    {kStar,   700,  200, 22, 8,  40, 30, 180, 0,   90, 90, 0, 1,     1,     0.1f,  1,    0.4f, 4, 1},  // Sparkle
+    {kGlow,   500,  0,   0,  0,  0,  0,  180, 0,   0,  0,  0, 1,     0.8f,  0.3f,  0.9f, 1.1f, 4, 0},  // Glow
+    {kSpark,  600,  250, 10, 6,  0,  0,  180, 120, 0,  0,  0, 0.3f,  1,     0.02f, 1,    0.4f, 4, 2},  // Sparks
+    {kSmoke,  1200, 300, 26, 10, 0,  0,  25,  -20, 0,  40, 2, 0.5f,  0.55f, 0.2f,  0.5f, 1.6f, 3, 0},  // Smoke
+    {kRing,   0,    0,   0,  0,  0,  0,  180, 0,   0,  0,  0, 1,     1,     0.05f, 0.2f, 1.6f, 4, 3},  // Ring
+    {kStreak, 250,  100, 12, 6,  30, 30, 180, 0,   0,  0,  0, 1,     1,     0.01f, 1.2f, 0.6f, 4, 3},  // Bolts
+    {kSpark,  600,  100, 12, 8,  90, 20, 180, 0,   90, 90, 6, -0.6f, 1,     0.1f,  1,    0.4f, 4, 1},  // Swirl
+};
+// clang-format on
+
+Look lookOf(EmitterKind kind, const std::string& name, Colour from, Colour to, float amount, float burstMs) {
   Look k;
+  static_cast<Preset&>(k) = kEmitterPresets[static_cast<int>(kind)];
   k.name = name;
-  k.shape = kStar;
   k.amount = amount;
   k.burstMs = burstMs;
-  k.life = 700;
-  k.size = 22;
-  k.speed = 40;
-  k.speedVar = 30;
-  k.spin = 90;
-  k.spinVar = 90;
-  k.from = kWhite;
-  k.to = c;
-  return k;
-}
-
-Look glowBlob(const std::string& name, Colour c, float size, bool single, float burstMs = 0) {
-  Look k;
-  k.name = name;
-  k.shape = kGlow;
-  k.single = single;
-  k.amount = single ? 1 : 20;
-  k.burstMs = burstMs;
-  k.life = single ? 600 : 500;
-  k.lifeVar = 0;
-  k.size = size;
-  k.sizeVar = 0;
-  k.from = c;
-  k.to = c;
-  k.alpha = 0.8f;
-  k.fadeIn = 0.3f;
-  k.startScale = 0.9f;
-  k.endScale = 1.1f;
-  k.layer = 0;
-  return k;
-}
-
-Look sparks(const std::string& name, Colour from, Colour to, float amount, float burstMs, float speed) {
-  Look k;
-  k.name = name;
-  k.shape = kSpark;
-  k.amount = amount;
-  k.burstMs = burstMs;
-  k.life = 600;
-  k.lifeVar = 250;
-  k.size = 10;
-  k.sizeVar = 6;
-  k.speed = speed;
-  k.speedVar = speed / 2;
-  k.weight = 120;
-  k.endSpeed = 0.3f;
   k.from = from;
   k.to = to;
-  k.fadeIn = 0.02f;
-  k.layer = 2;
   return k;
 }
 
-Look smoke(const std::string& name, Colour c, float amount, float burstMs, float rise) {
-  Look k;
-  k.name = name;
-  k.shape = kSmoke;
-  k.amount = amount;
-  k.burstMs = burstMs;
-  k.life = 1200;
-  k.lifeVar = 300;
-  k.size = 26;
-  k.sizeVar = 10;
-  k.speed = rise;
-  k.speedVar = rise / 2;
-  k.angle = 0;
-  k.range = 25;
-  k.weight = -20;
-  k.wander = 2;
-  k.endSpeed = 0.5f;
-  k.spinVar = 40;
-  k.from = c;
-  k.to = c;
-  k.alpha = 0.55f;
-  k.fadeIn = 0.2f;
-  k.startScale = 0.5f;
-  k.endScale = 1.6f;
-  k.blend = 3;
-  k.layer = 0;
-  return k;
+// Stars that turn from white to the colour as they drift.
+Look sparkle(const std::string& name, Colour c, float amount, float burstMs) {
+  return lookOf(EmitterKind::Sparkle, name, kWhite, c, amount, burstMs);
 }
 
-Look ring(const std::string& name, Colour c, float size, float life) {
-  Look k;
-  k.name = name;
-  k.shape = kRing;
-  k.single = true;
-  k.burstMs = 1;
-  k.life = life;
-  k.lifeVar = 0;
+// A soft glow of `size`: one held particle, or a stream of them.
+Look glowBlob(const std::string& name, Colour c, float size, bool single, float burstMs = 0) {
+  Look k = lookOf(EmitterKind::Glow, name, c, c, single ? 1 : 20, burstMs);
+  k.single = single;
+  if (single) k.life = 600;
   k.size = size;
-  k.sizeVar = 0;
-  k.from = kWhite;
-  k.to = c;
-  k.fadeIn = 0.05f;
-  k.startScale = 0.2f;
-  k.endScale = 1.6f;
-  k.layer = 3;
   return k;
 }
 
+// The look moving at `speed`, give or take half of it.
+Look atSpeed(Look k, float speed) {
+  k.speed = speed;
+  k.speedVar = speed / 2;
+  return k;
+}
+
+// Sparks thrown out at `speed` that fall and slow.
+Look sparks(const std::string& name, Colour from, Colour to, float amount, float burstMs, float speed) {
+  return atSpeed(lookOf(EmitterKind::Sparks, name, from, to, amount, burstMs), speed);
+}
+
+// Smoke rising at `rise`, spreading as it goes.
+Look smoke(const std::string& name, Colour c, float amount, float burstMs, float rise) {
+  return atSpeed(lookOf(EmitterKind::Smoke, name, c, c, amount, burstMs), rise);
+}
+
+// One ring growing to `size` over `life`.
+Look ring(const std::string& name, Colour c, float size, float life) {
+  Look k = lookOf(EmitterKind::Ring, name, kWhite, c, Look{}.amount, 1);
+  k.single = true;
+  k.size = size;
+  k.life = life;
+  return k;
+}
+
+// Short streaks of lightning.
 Look bolts(const std::string& name, Colour c, float amount, float burstMs) {
-  Look k;
-  k.name = name;
-  k.shape = kStreak;
-  k.amount = amount;
-  k.burstMs = burstMs;
-  k.life = 250;
-  k.lifeVar = 100;
-  k.size = 12;
-  k.sizeVar = 6;
-  k.speed = 30;
-  k.speedVar = 30;
-  k.range = 180;
-  k.angleType = 1;
-  k.from = kWhite;
-  k.to = c;
-  k.fadeIn = 0.01f;
-  k.startScale = 1.2f;
-  k.endScale = 0.6f;
-  k.layer = 3;
-  return k;
+  return lookOf(EmitterKind::Bolts, name, kWhite, c, amount, burstMs);
 }
 
+// Sparks flung out that turn back in towards the centre.
 Look swirl(const std::string& name, Colour c, float amount, float burstMs) {
-  Look k = sparkle(name, c, amount, burstMs);
-  k.shape = kSpark;
-  k.size = 12;
-  k.speed = 90;
-  k.speedVar = 20;
-  k.wander = 6;
-  k.endSpeed = -0.6f;  // out, then back in towards the centre
-  k.life = 600;
-  k.lifeVar = 100;
-  return k;
+  return lookOf(EmitterKind::Swirl, name, kWhite, c, amount, burstMs);
 }
 
 EffectDescription explosion(const std::string& name, float scale, Colour c) {
