@@ -15,9 +15,6 @@ constexpr const char* kBoardReachesHer = "the board's lowest row or its frame re
 constexpr const char* kBoardUnderTheHeaderBubble =
     "over a board that fills the frame her bubble lies across the header and meets the board's top frame";
 constexpr const char* kLabelTouchesTheBubble = "a shelf label's text reaches the top of her bubble";
-constexpr const char* kInventoryUnderTheBubble = "the inventory's panel and its count lie under her bubble";
-constexpr const char* kDialogueAlongTheBottom = "the scene's dialogue runs along the bottom strip where she stands";
-constexpr const char* kAwardUnderTheBubble = "her bubble lies over the award's frame, its line and its statue";
 
 }  // namespace
 
@@ -33,19 +30,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level010-picture-puzzle", "the board", "under the faerie", kBoardReachesHer},
     {"level010-picture-puzzle", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level073-amulet-lock", "text 'Ruby'", "over the faerie's bubble", kLabelTouchesTheBubble},
-    {"map-inventory-speech", "a panel at (7, 44)", "under the faerie's bubble", kInventoryUnderTheBubble},
-    {"map-inventory-speech", "text box 'Carrying 2 items' (gadget 29)", "under the faerie's bubble",
-     kInventoryUnderTheBubble},
-    {"scene-0-dialogue", "text 'In the land of Vellmark, where the hills roll down to the grey sea,'",
-     "under the faerie", kDialogueAlongTheBottom},
-    {"scene-0-dialogue", "text 'In the land of Vellmark, where the hills roll down to the grey sea,'",
-     "under the faerie's bubble", kDialogueAlongTheBottom},
-    {"scene-0-dialogue", "text 'stands Thornkeep Castle.'", "under the faerie", kDialogueAlongTheBottom},
-    {"scene-0-dialogue", "text 'stands Thornkeep Castle.'", "under the faerie's bubble", kDialogueAlongTheBottom},
-    {"trophy-room", "a panel at (602, 332)", "under the faerie", kAwardUnderTheBubble},
-    {"trophy-room", "a panel at (602, 332)", "under the faerie's bubble", kAwardUnderTheBubble},
-    {"trophy-room", "text box 'Gold Award!' (gadget 731)", "under the faerie's bubble", kAwardUnderTheBubble},
-    {"trophy-room", "the award statue", "under the faerie's bubble", kAwardUnderTheBubble},
     {"level001", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level001", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level002", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},

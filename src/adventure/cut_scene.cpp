@@ -37,6 +37,8 @@
 namespace adventure {
 namespace {
 
+constexpr help::tHelpStance kFaerieBelowTheHeader{55, 178, 100, 124, 500};
+
 constexpr int kHelpSceneIntro = 1001;
 constexpr int kHelpSceneHint = 2017;
 constexpr std::uint32_t kSceneLayers = games::LAYER_INVENTORY | games::LAYER_CHARACTERS | games::LAYER_HOTSPOTS;
@@ -310,6 +312,10 @@ int tcutScene::Play() {
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);
   help::helpSystem().setFader(fader);
+  // The dialogue keeps the bottom of the scene and the verbs and items its right side: the faerie
+  // hovers in the top-left corner under the "?" button, her bubble across the top of the picture,
+  // below the header and its title.
+  help::helpSystem().setStance(kFaerieBelowTheHeader);
   showHelp();
   ui::gui().mouseFlush();
   app::runScreenLoop(*this);

@@ -114,6 +114,9 @@ void drawPointerLabel(const std::string& text, float scale, float threshold, flo
   const float width = ui::gothFont.StringWidth(text) * scale;
   const float height = static_cast<float>(ui::gothFont.blockSize) * scale;
   const float left = x > threshold ? x - 8 + wobble - width : x + pointerWidth * 0.5f + 8 + wobble;
+  // It goes where the player points, the faerie's corner too: it belongs to the pointer, not to
+  // the screen's layout.
+  ui::beginHolder("the pointer's label", {0, 0, 800, 600}, alpha);
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(1, 1);
   platform::setDrawRotation(0);
@@ -127,6 +130,7 @@ void drawPointerLabel(const std::string& text, float scale, float threshold, flo
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(alpha);
   ui::gothFont.text(text, left, y, 0);
+  ui::endHolder();
 }
 
 }  // namespace adventure

@@ -1,5 +1,6 @@
 #include "adventure/overview_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -195,13 +196,11 @@ void tOverviewMap::setMode(int mode) {
   speech.set("");
   if (shop) shop->speech.set("");
   help::helpSystem().clearEvents();
-  // In the shop and the satchel the shopkeeper and the owl speak from the bottom-left corner: the
-  // faerie stands in the free space right of them, her messages wrapped to fit before the buttons.
+  // In the shop the shopkeeper speaks from the bottom-left corner: the faerie stands in the free
+  // space right of him, her messages wrapped to fit before the buttons. In the satchel the owl and
+  // she take turns in that corner.
   const help::tHelpStance shopStance{360, 600, 395, 580, 260};
-  const help::tHelpStance satchelStance{450, 600, 485, 580, 170};
-  help::helpSystem().setStance(mode == MAPMODE_MAP    ? help::tHelpStance{}
-                               : mode == MAPMODE_SHOP ? shopStance
-                                                      : satchelStance);
+  help::helpSystem().setStance(mode == MAPMODE_SHOP ? shopStance : help::tHelpStance{});
   help::helpSystem().fireEvent(mode == MAPMODE_MAP ? 101 : mode == MAPMODE_SHOP ? 301 : 201, 0);
   if (mode != MAPMODE_INVENTORY) killItemParticles();
 }
@@ -240,6 +239,10 @@ void tOverviewMap::doItemParticle(int id, bool isNew) {
 }
 
 void tOverviewMap::killItemParticles() const { sparkles.killAll(); }
+
+bool tOverviewMap::keeperHasTheCorner() const {
+  return MODE == MAPMODE_INVENTORY && speech.currentParagraph != nullptr;
+}
 
 void tOverviewMap::setSpeech(const std::string& text) {
   if (speech.set(text)) playSound("sndSpeech");
@@ -362,6 +365,11 @@ void tOverviewMap::updateLogic() {
   if (shop) shop->Update();
   mouseCheck();
   help::helpSystem().Update();
+  // A message of the faerie's (a notice among them) silences the owl.
+  const auto& messages = help::helpSystem().currentHelp;
+  if (keeperHasTheCorner() &&
+      std::any_of(messages.begin(), messages.end(), [](const auto& m) { return m->fadeDir != 2; }))
+    speech.set("");
   endOfGameChecker();
 }
 
@@ -428,8 +436,10 @@ void tOverviewMap::drawScreen() {
   }
   sparkles.Draw(mapFader->alpha);
   border->draw();
-  help::helpSystem().highlight->Draw(mapFader);
-  help::helpSystem().Draw();
+  if (!keeperHasTheCorner()) {
+    help::helpSystem().highlight->Draw(mapFader);
+    help::helpSystem().Draw();
+  }
   ui::pauser().drawBackground();
   ui::gui().Draw(mapFader->alpha, ui::PAGE_MAP);
   if (ui::gui().maximize) ui::gui().maximize->draw();

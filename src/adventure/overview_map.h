@@ -78,6 +78,10 @@ class tOverviewMap : public app::tLevelSelectScreen {
   void killItemParticles() const;
   // "" silences the keeper; other text is spoken in the bubble with the speech sound.
   void setSpeech(const std::string& text);
+  // In the satchel the owl and the faerie share the bottom-left corner: while the owl speaks the
+  // faerie is away (her message dropped from sight, nothing of her drawn); a message of hers
+  // silences the owl.
+  bool keeperHasTheCorner() const;
   void updateMouseHover();
   void playSound(const char* name) const;
   void refreshCollisionLayer() const;

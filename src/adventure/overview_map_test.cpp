@@ -25,10 +25,12 @@
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "games/level_run_test_support.h"
+#include "help/help_system.h"
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
 #include "screen_layout.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 
 namespace adventure {
@@ -155,11 +157,15 @@ TEST_F(OverviewMapRun, ADamagedMapLeavesAtOnceForTheTitleScreen) {
 
 // New items open the inventory and are announced a second later; a click on an item has the keeper
 // speak its description with a sparkle, until the pointer leaves it; the map mode silences her.
+// She and the faerie take turns in the bottom-left corner: the faerie's greeting and a notice
+// silence the keeper, the keeper's words send the faerie away, and nothing drawn meets the faerie
+// or her bubble meanwhile.
 TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
   struct Seen {
     int mode = 0, newAtStart = 0, newLater = -1;
     bool sparkleOnAnnounce = false;
-    std::string spoken, spokenAgain, afterAside, afterMap;
+    std::string spoken, spokenAgain, afterAside, afterNotice, afterMap;
+    bool greeted = false, faerieAwayWhileSpoken = false, noticeShown = false;
     int speechTop = 0, speechLines = 0;
     bool sparklesAfterMap = true;
   } seen;
@@ -185,10 +191,16 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
       seen.newLater = step;
       seen.sparkleOnAnnounce = map.sparkles.running();
     }
+    const auto& messages = help::helpSystem().currentHelp;
+    if (step == 60) {  // the satchel's greeting
+      seen.greeted = !messages.empty() && messages.front()->id == 201;
+      testing_support::expectFaerieClear("map-inventory");
+    }
     if (step == 130) click(cx, cy, true);
     if (step == 131) click(cx, cy, false);
     if (step == 200) {
       testing_support::expectScreen("map-inventory-speech");
+      seen.faerieAwayWhileSpoken = !ui::lastDrawnFrame().faerie;
       seen.spoken = spoken();
       seen.speechTop = map.speech.topLine();
       seen.speechLines = map.speech.lineCount();
@@ -199,6 +211,15 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
     if (step == 220) seen.spokenAgain = spoken();
     if (step == 230) click(700, 560, true);  // on no item
     if (step == 231) click(700, 560, false);
+    if (step == 222) {
+      map.setSpeech("Ask me about anything you carry.");
+      app::tellPlayer("Saving Failed", "Your progress could not be saved");
+    }
+    if (step == 226) {
+      seen.afterNotice = spoken();
+      seen.noticeShown = !messages.empty() && messages.front()->id == -1;
+      testing_support::expectFaerieClear("map-inventory");
+    }
     if (step == 240) {
       seen.afterAside = spoken();
       map.setSpeech("Ask me about anything you carry.");
@@ -219,6 +240,10 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
   EXPECT_EQ(seen.speechTop, 560 - (seen.speechLines - 1) * 24);
   EXPECT_EQ(seen.spokenAgain, "");
   EXPECT_EQ(seen.afterAside, "");
+  EXPECT_TRUE(seen.greeted);
+  EXPECT_TRUE(seen.faerieAwayWhileSpoken);
+  EXPECT_TRUE(seen.noticeShown);
+  EXPECT_EQ(seen.afterNotice, "");
   EXPECT_EQ(seen.afterMap, "");
   EXPECT_FALSE(seen.sparklesAfterMap);
 

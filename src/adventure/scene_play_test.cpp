@@ -23,6 +23,7 @@
 #include "services/screens.h"
 #include "app/screen_factory.h"
 #include "games/level_run_test_support.h"
+#include "help/help_system.h"
 #include "platform/display.h"
 #include "platform/harness.h"
 #include "platform/hit_test.h"
@@ -76,16 +77,27 @@ class ScenePlay : public games::testing_support::LevelRunTest {
   };
   // No levels: the prologue and every scene of the pack's list, in level order. With `pictures`,
   // the first frame of each puzzle is checked against the scene's reference picture
-  // (tests/reference/scene-N.png, taken with the rewards of the levels before it held).
+  // (tests/reference/scene-N.png, taken with the rewards of the levels before it held). Every
+  // phrase and every message of the faerie's is checked as it shows: nothing drawn meets her or
+  // her bubble.
   std::vector<Played> playScenes(std::vector<int> levels, bool giveRewards, bool pictures = false) {
     tSceneSolver solver;
     platform::HarnessOptions options;
     options.maxFrames = 6000 * static_cast<int>(levels.size() + 1);
-    std::string shotName;
+    std::string shotName, sceneName;
+    const void* phraseChecked = nullptr;
+    const void* messageChecked = nullptr;
     options.onFrame = [&](int) {
       solver.onFrame();
       if (!solver.problem().empty()) throw platform::HarnessStop();
       const auto scene = runningCutScene();
+      const auto& messages = help::helpSystem().currentHelp;
+      const void* message = messages.empty() ? nullptr : messages.front().get();
+      if (scene && (tDialog::currentPhrase.get() != phraseChecked || message != messageChecked)) {
+        phraseChecked = tDialog::currentPhrase.get();
+        messageChecked = message;
+        testing_support::expectFaerieClear(sceneName);
+      }
       if (!shotName.empty() && scene && tDialog::dialogueFinished && !tDialog::currentPhrase &&
           scene->FULLSCREENFADER && scene->FULLSCREENFADER->alpha <= 0) {
         testing_support::expectScreen(shotName);
@@ -113,7 +125,8 @@ class ScenePlay : public games::testing_support::LevelRunTest {
         }
       }
       const std::string file = std::to_string(level) + ".scene";
-      if (pictures) shotName = "scene-" + std::to_string(level);
+      sceneName = "scene-" + std::to_string(level);
+      if (pictures) shotName = sceneName;
       Played result;
       try {
         result.outcome = app::playScene(factory, services, file);

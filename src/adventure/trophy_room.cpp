@@ -144,8 +144,23 @@ void tTrophyMouseHandler::Update(tTrophyRoom& room) {
   if (ui::gui().leftClicked() && mouseOver->level != room.selectedLevel) room.selectLevel(*mouseOver);
 }
 
+void tTrophyRoom::placeFaerie() const {
+  // Without an award the side panel is free between "Play Level" and "Back": she stands at its
+  // left edge beside the cards, her bubble in the panel above "Back". An award fills the panel:
+  // she keeps her corner at the bottom left, in front of the lowest row of cards.
+  constexpr help::tHelpStance kInThePanel{600, 538, 632, 532, 150};
+  constexpr float kBelowPlayLevel = 302;
+  help::tHelpSystem& helper = help::helpSystem();
+  help::tHelpStance stance;
+  if (awardPlace(selectedLevel) == 0 &&
+      help::bubbleBox(kInThePanel, helper.mostLines(kInThePanel), kInThePanel.wrapWidth).y >= kBelowPlayLevel)
+    stance = kInThePanel;
+  if (stance.avatarX != helper.stance().avatarX || stance.avatarY != helper.stance().avatarY) helper.setStance(stance);
+}
+
 void tTrophyRoom::selectLevel(const level::tCasualLevel& card) {
   selectedLevel = card.level;
+  placeFaerie();
   doLevelSelectParticles(700, 152);
   const int place = awardPlace(selectedLevel);
   ui::gui().textbox.show(GADGET_BEST_TIMES_TEXT);
@@ -229,10 +244,7 @@ int tTrophyRoom::Play() {
   ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   app::frameTimer().setTicks(0);
   help::helpSystem().setFader(fader);
-  // The cards fill the left down to the bottom edge and the side panel is full once an award shows:
-  // the faerie stands on the frame between the cards and the panel, above "Back", and her bubble
-  // lies over the award's statue, below the award line.
-  help::helpSystem().setStance({597, 541, 636, 520, 140});
+  placeFaerie();
   fader->setFadeValue(1);
   FULLSCREENFADER->fadeIn(0.02f);
   audio::musicHandler->start(0.01f, 1);

@@ -112,6 +112,8 @@ class tTrophyRoom : public app::tTrophyRoomScreen {
   void Draw() const;
   void parseGUI();
   void selectLevel(const level::tCasualLevel& card);
+  // The faerie's stance for the selected level's panel.
+  void placeFaerie() const;
   void doLevelSelectParticles(int x, int y);
   void doNewLevelParticles();
   void refreshCollisionLayer() const;

@@ -22,6 +22,7 @@
 #include "particles/engine.h"
 #include "platform/display.h"
 #include "platform/pixmap.h"
+#include "screen_layout.h"
 #include "ui/drawn_record.h"
 #include "ui/gui.h"
 #include "ui/gui_widgets.h"
@@ -143,6 +144,8 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
         for (const ui::tDrawnText& t : ui::lastDrawnFrame().texts)
           if (t.text.find("Award") != std::string::npos && t.alpha >= 0.5f) awardLine_ = t.box;
       }
+      // Whatever the room shows, nothing it draws meets the faerie or her bubble.
+      if (frame == start + 75 || frame == start + 115) ::testing_support::expectFaerieClear("trophy-room");
       if (frame == start + 75 && shooter) shooter->writeShot(shotName_);
       if (frame == start + 115 && shooter) shooter->writeShot(shotName_ + "-selected");
       pointer.release();
