@@ -12,8 +12,6 @@ constexpr const char* kCandleInTheSidePanel =
     "beside the board her bubble fills the side panel from the chest down to her head, where the candle stands";
 constexpr const char* kCounterInTheSidePanel = "the groat counter stands in the side panel under her bubble's top";
 constexpr const char* kBoardReachesHer = "the board's lowest row or its frame reaches down into her corner";
-constexpr const char* kBoardUnderTheHeaderBubble =
-    "over a board that fills the frame her bubble lies across the header and meets the board's top frame";
 constexpr const char* kLabelTouchesTheBubble = "a shelf label's text reaches the top of her bubble";
 constexpr const char* kInventoryUnderTheBubble = "the inventory's panel and its count lie under her bubble";
 constexpr const char* kDialogueAlongTheBottom = "the scene's dialogue runs along the bottom strip where she stands";
@@ -22,7 +20,6 @@ constexpr const char* kAwardUnderTheBubble = "her bubble lies over the award's f
 }  // namespace
 
 const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
-    {"casual34-time-trial", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
     {"level001-match-three", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level001-match-three", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level001-paused", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
@@ -30,8 +27,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level001-won", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level001-won", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level006-tubes", "the board", "under the faerie's bubble", kBoardReachesHer},
-    {"level010-picture-puzzle", "the board", "under the faerie", kBoardReachesHer},
-    {"level010-picture-puzzle", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level073-amulet-lock", "text 'Ruby'", "over the faerie's bubble", kLabelTouchesTheBubble},
     {"map-inventory-speech", "a panel at (7, 44)", "under the faerie's bubble", kInventoryUnderTheBubble},
     {"map-inventory-speech", "text box 'Carrying 2 items' (gadget 29)", "under the faerie's bubble",
@@ -60,8 +55,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level007", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level009", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level009", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
-    {"level010", "the board", "under the faerie", kBoardReachesHer},
-    {"level010", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level011", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level011", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level011", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
@@ -89,8 +82,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level028", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level028", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level028", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
-    {"level029", "the board", "under the faerie", kBoardReachesHer},
-    {"level029", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level030", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level030", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level030", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
@@ -106,8 +97,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level036", "the board", "under the faerie", kBoardReachesHer},
     {"level036", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level038", "the board", "under the faerie's bubble", kBoardReachesHer},
-    {"level040", "the board", "under the faerie", kBoardReachesHer},
-    {"level040", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level041", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level041", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level041", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
@@ -129,8 +118,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level050", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level052", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level052", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
-    {"level054", "the board", "under the faerie", kBoardReachesHer},
-    {"level054", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level055", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level055", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level055", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
@@ -147,8 +134,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level062", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level062", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level063", "the board", "under the faerie's bubble", kBoardReachesHer},
-    {"level066", "the board", "under the faerie", kBoardReachesHer},
-    {"level066", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level067", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level067", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level067", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
@@ -162,24 +147,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level072", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level072", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level073", "text 'Ruby'", "over the faerie's bubble", kLabelTouchesTheBubble},
-    {"casual1", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual2", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual3", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual4", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual6", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual8", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual11", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual12", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual14", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual15", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual17", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual20", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual21", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual23", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual26", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual31", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual34", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
-    {"casual40", "the board", "under the faerie's bubble", kBoardUnderTheHeaderBubble},
 };
 
 }  // namespace testing_support
