@@ -70,9 +70,10 @@ constexpr tHelpStance kBesideTheBoard{624, 600, 620, 492, 150};
 constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};
 
 // Over a board that fills the frame from its header down to the bottom strip: she hovers in the
-// left margin under the "?" button, and her messages, in two lines, lie across the header band
-// above the board's top row, over the level's title while they show.
-constexpr tHelpStance kInTheHeader{55, 178, 100, 84, 500, HELP_SCALE, 1};
+// left margin under the "?" button, left of a board that starts at x 100, and her messages, in two
+// lines, lie across the header band above the frame of a board whose cells start at y 100, over the
+// level's title while they show.
+constexpr tHelpStance kInTheHeader{52, 178, 100, 80, 500, HELP_SCALE, 1};
 
 }  // namespace
 

@@ -29,7 +29,8 @@
 namespace games {
 namespace {
 
-constexpr int kCentre = 340;  // the grid is centred on (340, 340)
+constexpr int kCentre = 340;        // the grid is centred on (340, 340)
+constexpr float kSidePanelX = 616;  // the preview, the candle and the clock stand right of here
 
 }  // namespace
 
@@ -97,6 +98,15 @@ std::string tJigsaw::Load(int levelNumber) {
     return e.what();
   }
   return {};
+}
+
+std::vector<help::tHelpRect> tJigsaw::helpKeepClear() const {
+  const float w = jigsaw::TILE_SIZE * grid.xScale, h = jigsaw::TILE_SIZE * grid.yScale;
+  // The board reaches down into her corner, and right of it the side panel holds the preview, the
+  // candle and the clock.
+  return {{static_cast<float>(xPos) - w / 2, static_cast<float>(yPos) - h / 2, jigsaw::GRID_WIDTH * w,
+           jigsaw::GRID_HEIGHT * h},
+          {kSidePanelX, 0, 800 - kSidePanelX, 600}};
 }
 
 void tJigsaw::buildLevel() {
