@@ -12,7 +12,6 @@ constexpr const char* kCandleInTheSidePanel =
     "beside the board her bubble fills the side panel from the chest down to her head, where the candle stands";
 constexpr const char* kCounterInTheSidePanel = "the groat counter stands in the side panel under her bubble's top";
 constexpr const char* kBoardReachesHer = "the board's lowest row or its frame reaches down into her corner";
-constexpr const char* kLabelTouchesTheBubble = "a shelf label's text reaches the top of her bubble";
 
 }  // namespace
 
@@ -23,7 +22,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level001-paused", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level001-won", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level001-won", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
-    {"level073-amulet-lock", "text 'Ruby'", "over the faerie's bubble", kLabelTouchesTheBubble},
     {"level001", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level001", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
     {"level002", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
@@ -124,7 +122,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level072", "text box '0' (gadget 11)", "under the faerie's bubble", kCounterInTheSidePanel},
     {"level072", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level072", "the candle", "under the faerie's bubble", kCandleInTheSidePanel},
-    {"level073", "text 'Ruby'", "over the faerie's bubble", kLabelTouchesTheBubble},
 };
 
 }  // namespace testing_support

@@ -12,6 +12,7 @@
 #include "platform/hit_test.h"
 #include "platform/input.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/mouse_pointer.h"
@@ -195,11 +196,15 @@ void tAmuletMouseHandler::drawMouseHover(float alpha) const {
   const float width = static_cast<float>(platform::imageWidth(ui::mousePointer().img));
   const auto [x, y, align] = labelPlace(platform::mouseX(), platform::mouseY(), width);
   const float t = static_cast<float>(platform::millisecondsSinceStart() / 8) * std::numbers::pi_v<float> / 180.0f;
+  // Like the map's, the label goes where the player points: it belongs to the pointer, not to the
+  // lock's layout.
+  ui::beginHolder("the pointer's label", {0, 0, 800, 600}, alpha);
   platform::setDrawScale(0.4f, 0.4f);
   resetLockDraw(alpha, true);
   ui::gothFont.text(hoverText, x + 0.8f * std::cos(t), y + 1.5f * std::sin(t), static_cast<int>(align));
   platform::setDrawScale(1, 1);
   resetLockDraw(1);
+  ui::endHolder();
 }
 
 }  // namespace games
