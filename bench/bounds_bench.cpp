@@ -120,9 +120,9 @@ class CrowdedTubes : public Timed<tubes::tTubes> {
 };
 
 template <typename Screen>
-void runCrowded(benchmark::State& state, app::ScreenKind kind, int levelNumber, int count, bool check) {
+void runCrowded(benchmark::State& state, int levelNumber, int count, bool check) {
   for (auto _ : state) {
-    bench::LevelFactory<Screen> factory(kind, std::make_shared<Screen>(count));
+    bench::LevelFactory<Screen> factory(std::make_shared<Screen>(count));
     bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
     const Screen& s = *factory.level;
     bench::reportFrameShares(state, s.logicMs, s.drawMs, s.frameMs);
@@ -138,7 +138,7 @@ void runCrowded(benchmark::State& state, app::ScreenKind kind, int levelNumber, 
 }
 
 void BM_GearsSpindles(benchmark::State& state) {
-  runCrowded<CrowdedGears>(state, app::ScreenKind::GearsGame, 3, static_cast<int>(state.range(0)), false);
+  runCrowded<CrowdedGears>(state, 3, static_cast<int>(state.range(0)), false);
 }
 BENCHMARK(BM_GearsSpindles)
     ->Arg(25)
@@ -149,12 +149,12 @@ BENCHMARK(BM_GearsSpindles)
     ->Unit(benchmark::kMillisecond);
 
 void BM_GearsAtTheBound(benchmark::State& state) {
-  runCrowded<CrowdedGears>(state, app::ScreenKind::GearsGame, 3, static_cast<int>(gears::kMostSpindles), true);
+  runCrowded<CrowdedGears>(state, 3, static_cast<int>(gears::kMostSpindles), true);
 }
 BENCHMARK(BM_GearsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PairsTiles(benchmark::State& state) {
-  runCrowded<CrowdedPairs>(state, app::ScreenKind::Pairs, 71, static_cast<int>(state.range(0)), false);
+  runCrowded<CrowdedPairs>(state, 71, static_cast<int>(state.range(0)), false);
 }
 BENCHMARK(BM_PairsTiles)
     ->Arg(30)
@@ -165,12 +165,12 @@ BENCHMARK(BM_PairsTiles)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PairsAtTheBound(benchmark::State& state) {
-  runCrowded<CrowdedPairs>(state, app::ScreenKind::Pairs, 71, static_cast<int>(games::kMostPairsTiles), true);
+  runCrowded<CrowdedPairs>(state, 71, static_cast<int>(games::kMostPairsTiles), true);
 }
 BENCHMARK(BM_PairsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TubesBlobLines(benchmark::State& state) {
-  runCrowded<CrowdedTubes>(state, app::ScreenKind::Tubes, 25, static_cast<int>(state.range(0)), false);
+  runCrowded<CrowdedTubes>(state, 25, static_cast<int>(state.range(0)), false);
 }
 BENCHMARK(BM_TubesBlobLines)
     ->Arg(4)
@@ -184,7 +184,7 @@ BENCHMARK(BM_TubesBlobLines)
     ->Unit(benchmark::kMillisecond);
 
 void BM_TubesAtTheBound(benchmark::State& state) {
-  runCrowded<CrowdedTubes>(state, app::ScreenKind::Tubes, 25, static_cast<int>(tubes::kMostBlobLines), true);
+  runCrowded<CrowdedTubes>(state, 25, static_cast<int>(tubes::kMostBlobLines), true);
 }
 BENCHMARK(BM_TubesAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 

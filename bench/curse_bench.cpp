@@ -89,7 +89,7 @@ class TimedCurse : public games::tCurseGame {
 
 void BM_CurseLevel(benchmark::State& state) {
   for (auto _ : state) {
-    bench::LevelFactory<TimedCurse> factory(app::ScreenKind::Curse);
+    bench::LevelFactory<TimedCurse> factory;
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-curse-bench");
     const TimedCurse& c = *factory.level;
     const double n = bench::reportFrameShares(state, c.logicMs, c.drawMs, c.frameMs);

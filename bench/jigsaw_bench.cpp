@@ -47,7 +47,7 @@ class TimedJigsaw : public bench::TimedLevel<games::tJigsaw> {
 
 void BM_JigsawBoard(benchmark::State& state) {
   for (auto _ : state) {
-    bench::LevelFactory<TimedJigsaw> factory(app::ScreenKind::Jigsaw);
+    bench::LevelFactory<TimedJigsaw> factory;
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-jigsaw-bench");
     const TimedJigsaw& m = *factory.level;
     const double n = bench::reportFrameShares(state, m.logicMs, m.drawMs, m.frameMs);

@@ -185,7 +185,7 @@ class BusyMatchThree : public games::tMatchThree {
 // Plays `levelNumber` headless for `frames` measured frames after the warm-up (0: ends after the
 // first frame) and returns the screen with its figures.
 std::shared_ptr<BusyMatchThree> playLevel(int levelNumber, int frames, bool spellEffects = false) {
-  bench::LevelFactory<BusyMatchThree> factory(app::ScreenKind::MatchThree, std::make_shared<BusyMatchThree>(frames, spellEffects));
+  bench::LevelFactory<BusyMatchThree> factory(std::make_shared<BusyMatchThree>(frames, spellEffects));
   bench::runLevelHeadless(factory, levelNumber, "qh-level-bench");
   return factory.level;
 }

@@ -57,20 +57,16 @@ double timedDraw(Draw draw) {
   return cpuMs() - start;
 }
 
-// A screen factory that makes only the level screen of one kind: `level`, which the benchmark reads
+// A screen factory that makes only one level screen: `level`, which the benchmark reads
 // its figures from afterwards.
 template <typename Screen>
 class LevelFactory : public app::ScreenFactory {
  public:
-  explicit LevelFactory(app::ScreenKind kind, std::shared_ptr<Screen> screen = std::make_shared<Screen>())
-      : level(std::move(screen)), kind_(kind) {}
+  explicit LevelFactory(std::shared_ptr<Screen> screen = std::make_shared<Screen>()) : level(std::move(screen)) {}
   std::shared_ptr<Screen> level;
   std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == kind_ ? level : nullptr;
+    return request.kind == app::ScreenKind::Level ? level : nullptr;
   }
-
- private:
-  app::ScreenKind kind_;
 };
 
 // Starts `levelNumber` through the game's real start-up, headless on the virtual clock, with the

@@ -81,7 +81,7 @@ class TimedMirrors : public games::tMirrors {
 
 void BM_MirrorRooms(benchmark::State& state) {
   for (auto _ : state) {
-    bench::LevelFactory<TimedMirrors> factory(app::ScreenKind::Mirrors);
+    bench::LevelFactory<TimedMirrors> factory;
     bench::runLevelHeadless(factory, 73, "qh-mirrors-bench");
     const TimedMirrors& m = *factory.level;
     const double n = bench::reportFrameShares(state, m.logicMs, m.drawMs, m.frameMs);

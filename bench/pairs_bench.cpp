@@ -39,7 +39,7 @@ class BusyPairs : public bench::TimedLevel<games::tPairsGame> {
 
 void BM_PairsLevel(benchmark::State& state) {
   for (auto _ : state) {
-    bench::LevelFactory<BusyPairs> factory(app::ScreenKind::Pairs);
+    bench::LevelFactory<BusyPairs> factory;
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-pairs-bench");
     const BusyPairs& p = *factory.level;
     bench::reportFrameShares(state, p.logicMs, p.drawMs, p.frameMs);

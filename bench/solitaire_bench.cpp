@@ -59,7 +59,7 @@ class BusySolitaire : public bench::TimedLevel<games::tSolitaireGame> {
 
 void BM_SolitaireStepAndDraw(benchmark::State& state) {
   for (auto _ : state) {
-    bench::LevelFactory<BusySolitaire> factory(app::ScreenKind::Solitaire);
+    bench::LevelFactory<BusySolitaire> factory;
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-solitaire-bench");
     const BusySolitaire& m = *factory.level;
     const double n = bench::reportFrameShares(state, m.logicMs, m.drawMs, m.frameMs);

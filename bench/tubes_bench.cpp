@@ -130,7 +130,7 @@ class BusyTubes : public tubes::tTubes {
 
 void BM_TubesEveryBlobMoving(benchmark::State& state) {
   for (auto _ : state) {
-    bench::LevelFactory<BusyTubes> factory(app::ScreenKind::Tubes);
+    bench::LevelFactory<BusyTubes> factory;
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-tubes-bench");
     const BusyTubes& m = *factory.level;
     const int n = std::max(1, m.measuredFrames());

@@ -61,7 +61,7 @@ class TimedZodiac : public bench::TimedLevel<games::tZodiacTiles> {
 
 void BM_ZodiacBoard(benchmark::State& state) {
   for (auto _ : state) {
-    bench::LevelFactory<TimedZodiac> factory(app::ScreenKind::Zodiac);
+    bench::LevelFactory<TimedZodiac> factory;
     bench::runLevelHeadless(factory, static_cast<int>(state.range(0)), "qh-zodiac-bench");
     const TimedZodiac& z = *factory.level;
     const double n = bench::reportFrameShares(state, z.logicMs, z.drawMs, z.frameMs);

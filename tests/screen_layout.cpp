@@ -93,7 +93,7 @@ RunningLayers runningLayers() {
             scene->border};
   }
   if (const auto level = s.runningLevel()) {
-    if (level == s.held(app::ScreenKind::MatchThree))
+    if (std::dynamic_pointer_cast<games::tMatchThree>(level))
       return {{{games::LAYER_PLAY, "board cell"}, {games::LAYER_SHELF, "shelf bottle"}}, level->border};
     return {{{games::LAYER_PLAY, "piece"}, {games::LAYER_TIMECOG, "time cog"}, {games::LAYER_AMULETS, "amulet"}},
             level->border};

@@ -75,7 +75,7 @@ class ClickedWhileStarting : public games::WatchedMatchThree {
 };
 
 TEST_F(StaleInput, InputQueuedWhileALevelPreparesDoesNotReachIt) {
-  games::testing_support::OneLevelFactory<ClickedWhileStarting, app::ScreenKind::MatchThree> factory;
+  games::testing_support::OneLevelFactory<ClickedWhileStarting> factory;
   int clicks = 0, pausedSteps = 0;
   factory.level->onStep = [&](games::WatchedMatchThree& level) {
     clicks += ui::gui().leftClicked();

@@ -197,7 +197,7 @@ TEST_F(StoryGame, WithoutMusicTheIntroAndTheEndingKeepToTheClockAndEnd) {
   app::GameSequenceServices services;
   app::GameScreenFactory factory;
   app::startUp(session, factory, services, false);
-  const std::shared_ptr<app::tScreen> ending = factory.create({app::ScreenKind::Ending, 0, ""});
+  const std::shared_ptr<app::tScreen> ending = factory.create({app::ScreenKind::Ending, 0, "", ""});
   app::runningScreens().hold(app::ScreenKind::Ending, ending);
   ending->initialise();
   EXPECT_EQ(ending->Play(), 0);

@@ -81,7 +81,7 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
       }
       return;
     }
-    if (screens.held(app::ScreenKind::MatchThree)) {
+    if (screens.held(app::ScreenKind::Level)) {
       solver->onFrame();
       return;
     }

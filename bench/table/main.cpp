@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -51,19 +52,7 @@ double cpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-std::shared_ptr<app::tScreen> runningScreen(app::ScreenKind kind) {
-  const app::RunningScreens& running = app::runningScreens();
-  switch (kind) {
-    case app::ScreenKind::Splash: return running.splash;
-    case app::ScreenKind::Intro: return running.intro;
-    case app::ScreenKind::FrontEnd: return running.frontEnd;
-    case app::ScreenKind::OverviewMap: return running.overviewMap;
-    case app::ScreenKind::TrophyRoom: return running.trophyRoom;
-    case app::ScreenKind::CutScene: return running.cutScene;
-    case app::ScreenKind::Ending: return running.ending;
-    default: return running.runningLevel();
-  }
-}
+std::shared_ptr<app::tScreen> runningScreen(app::ScreenKind kind) { return app::runningScreens().held(kind); }
 
 struct Row {
   std::string name;
@@ -194,14 +183,15 @@ int main(int argc, char** argv) {
 
   // The levels first: their start makes the test player, so the title opens on its usual page.
   std::vector<Row> levelRows;
-  std::vector<app::ScreenKind> kindsSeen;
+  std::vector<std::string> kindsSeen;
   for (const app::PlayableLevel& playable : app::playableLevels()) {
     const bool firstOfKind = std::find(kindsSeen.begin(), kindsSeen.end(), playable.kind) == kindsSeen.end();
     if (!firstOfKind && !allLevels) continue;
     kindsSeen.push_back(playable.kind);
-    const std::string name = "level " + std::to_string(playable.level) + " (" +
-                             std::string(app::screenName(playable.kind)) + ")";
-    levelRows.push_back(measure(name, playable.kind, playable.level, kLevelSettleFrames, firstOfKind ? frames : 1, base));
+    std::string kind = playable.kind;
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = "level " + std::to_string(playable.level) + " (the " + kind + " level)";
+    levelRows.push_back(measure(name, app::ScreenKind::Level, playable.level, kLevelSettleFrames, firstOfKind ? frames : 1, base));
     if (!firstOfKind) levelRows.back().stepMs = levelRows.back().drawMs = levelRows.back().worstFrameMs = std::nullopt;
   }
   std::vector<Row> rows;

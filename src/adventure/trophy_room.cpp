@@ -10,7 +10,6 @@
 #include "audio/music_handler.h"
 #include "audio/sound_banks.h"
 #include "games/level_frame.h"
-#include "games/matchthree/match_three.h"
 #include "help/help_highlight.h"
 #include "help/help_system.h"
 #include "level/best_times.h"

@@ -84,7 +84,7 @@ TEST_F(QuitHandling, AnswerFollowsTheInputPageAndTheRunningScreen) {
 
   // A HUD page answers only for the level kind it belongs to.
   auto gears = std::make_shared<FakeLevel>(PAGE_GEARS);
-  s.hold(app::ScreenKind::GearsGame, gears);
+  s.hold(app::ScreenKind::Level, gears);
   EXPECT_EQ(terminateAnswer(PAGE_GEARS), A::Pause);
   EXPECT_EQ(terminateAnswer(PAGE_MATCHTHREE), A::Nothing);
   for (std::uint8_t decided : {app::LEVEL_COMPLETE, app::LEVEL_FAILED, app::LEVEL_ABORTED}) {
@@ -93,7 +93,7 @@ TEST_F(QuitHandling, AnswerFollowsTheInputPageAndTheRunningScreen) {
   }
 
   auto mirrors = std::make_shared<FakeLevel>(PAGE_MIRRORS);
-  s.hold(app::ScreenKind::Mirrors, mirrors);
+  s.hold(app::ScreenKind::Level, mirrors);
   EXPECT_EQ(terminateAnswer(PAGE_MIRRORS), A::Pause);
   EXPECT_EQ(terminateAnswer(PAGE_AMULETS), A::Nothing);  // no amulet stage yet
   auto stage = std::make_shared<FakeLevel>(PAGE_AMULETS);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "games/level_kinds.h"
 #include "services/notices.h"
 #include "platform/memory.h"
 #include "platform/text.h"
@@ -54,6 +55,21 @@ ScreenRequest request(ScreenKind kind) {
   ScreenRequest r;
   r.kind = kind;
   return r;
+}
+
+// The level screen of a level-table kind keyword ("GEARS"), or nothing for a kind the game does
+// not know.
+std::optional<ScreenRequest> levelRequest(const std::string& keyword) {
+  const games::LevelKind* kind = games::levelKindOf(keyword);
+  if (!kind || !kind->screen) return std::nullopt;
+  ScreenRequest r;
+  r.kind = ScreenKind::Level;
+  r.levelKind = keyword;
+  return r;
+}
+
+std::optional<ScreenRequest> levelRequest(const std::optional<LevelEntry>& entry) {
+  return entry ? levelRequest(platform::upperText(entry->levelType)) : std::nullopt;
 }
 
 ScreenRequest sceneRequest(const std::string& fileName) {
@@ -109,10 +125,10 @@ Next adventurePass(ScreenFactory& factory, SequenceServices& services, SequenceS
   services.resetFrameTimer();
   const int levelNumber = services.levelNumber();
   const std::optional<LevelEntry> entry = services.levelEntry(levelNumber);
-  const std::optional<ScreenKind> kind = entry ? levelScreenKind(platform::upperText(entry->levelType)) : std::nullopt;
+  const std::optional<ScreenRequest> level = levelRequest(entry);
   services.mouseFlush();
   services.clearHitLayers();
-  if (!kind) {
+  if (!level) {
     // A level missing from the table or of an unknown kind is a data error: no level runs, nothing
     // of the player's progress changes, and the player is told on the map they come back to.
     tellUnplayableLevel(levelNumber, entry);
@@ -135,9 +151,8 @@ Next adventurePass(ScreenFactory& factory, SequenceServices& services, SequenceS
     }
   }
 
-  const ScreenKind levelKind = *kind;
-  const std::optional<int> played = runScreen(factory, services, request(levelKind));
-  if (!played) return stop(state, levelKind);
+  const std::optional<int> played = runScreen(factory, services, *level);
+  if (!played) return stop(state, ScreenKind::Level);
   const int outcome = *played;
 
   const bool decided = outcome == LEVEL_COMPLETE || outcome == LEVEL_FAILED;
@@ -190,8 +205,9 @@ Next timeTrialPass(ScreenFactory& factory, SequenceServices& services, SequenceS
   services.resetFrameTimer();
   services.mouseFlush();
   services.clearHitLayers();
-  const std::optional<int> played = runScreen(factory, services, request(ScreenKind::MatchThree));
-  if (!played) return stop(state, ScreenKind::MatchThree);
+  const std::optional<int> played =
+      runScreen(factory, services, *levelRequest(std::string(games::timeTrialKind().keyword)));
+  if (!played) return stop(state, ScreenKind::Level);
   if (*played != LEVEL_COMPLETE) return Next::Repeat;
   recordTimeTrialWin(services);
   return Next::Repeat;
@@ -217,8 +233,8 @@ std::optional<int> playScene(ScreenFactory& factory, SequenceServices& services,
 
 std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services, int levelNumber) {
   const std::optional<LevelEntry> entry = services.levelEntry(levelNumber);
-  const std::optional<ScreenKind> kind = entry ? levelScreenKind(platform::upperText(entry->levelType)) : std::nullopt;
-  if (!kind) {
+  const std::optional<ScreenRequest> level = levelRequest(entry);
+  if (!level) {
     tellUnplayableLevel(levelNumber, entry);
     return std::nullopt;
   }
@@ -226,8 +242,8 @@ std::optional<int> playLevel(ScreenFactory& factory, SequenceServices& services,
   services.resetFrameTimer();
   services.mouseFlush();
   services.clearHitLayers();
-  const std::optional<int> played = runScreen(factory, services, request(*kind));
-  if (!played) reportMissing(*kind, "the level cannot be played");
+  const std::optional<int> played = runScreen(factory, services, *level);
+  if (!played) reportMissing(ScreenKind::Level, "the level cannot be played");
   services.clearHitLayers();
   return played;
 }

@@ -139,10 +139,8 @@ class ScriptedFactory : public ScreenFactory {
         return "TrophyRoom";
       case ScreenKind::Ending:
         return "Ending";
-      case ScreenKind::MatchThree:
-        return "MatchThree";
-      case ScreenKind::GearsGame:
-        return "GearsGame";
+      case ScreenKind::Level:
+        return "Level(" + r.levelKind + ")";
       case ScreenKind::Splash:
         return "Splash";
       case ScreenKind::Intro:
@@ -194,7 +192,7 @@ TEST(MainSequence, AdventureOutcomes) {
     if (c.level == LEVEL_COUNT) factory.then(0);  // the ending
     const SequenceEnd end = runMainSequence(factory, world);
 
-    Log expected = {"FrontEnd(0)", "OverviewMap", "MatchThree"};
+    Log expected = {"FrontEnd(0)", "OverviewMap", "Level(MATCHTHREE)"};
     expected.insert(expected.end(), c.after.begin(), c.after.end());
     EXPECT_EQ(factory.log, expected);
     EXPECT_TRUE(end.missingScreen.has_value());
@@ -220,7 +218,7 @@ TEST(MainSequence, ProloguePlaysBeforeEveryMapUntilALevelIsDecided) {
   factory.then(LEVEL_FAILED);
   runMainSequence(factory, world);
   EXPECT_EQ(factory.log, (Log{"FrontEnd(0)", "CutScene(0.scene)", "OverviewMap", "FrontEnd(10)", "CutScene(0.scene)",
-                              "OverviewMap", "MatchThree", "OverviewMap"}));
+                              "OverviewMap", "Level(MATCHTHREE)", "OverviewMap"}));
   EXPECT_TRUE(world.hasSavedGame);
   EXPECT_EQ(world.level, 1);
 }
@@ -248,7 +246,7 @@ TEST(MainSequence, LevelSceneRunsOnceAndAnAbortedSceneSkipsItsLevel) {
   factory.then(LEVEL_FAILED);
   runMainSequence(factory, world);
   EXPECT_EQ(factory.log, (Log{"FrontEnd(0)", "OverviewMap", "CutScene(5.scene)", "FrontEnd(10)", "OverviewMap",
-                              "CutScene(5.scene)", "GearsGame", "OverviewMap", "GearsGame", "OverviewMap"}));
+                              "CutScene(5.scene)", "Level(GEARS)", "OverviewMap", "Level(GEARS)", "OverviewMap"}));
   EXPECT_EQ(world.scenesSeen, std::set<int>{5});
   EXPECT_EQ(world.saves, 3);  // the seen scene and the two failed levels
 }
@@ -260,7 +258,7 @@ TEST(MainSequence, ADamagedSceneIsSkippedAndItsLevelIsPlayedWithoutRecordingTheS
   factory.then(SCENE_NOT_LOADED);
   factory.then(LEVEL_FAILED);
   runMainSequence(factory, world);
-  EXPECT_EQ(factory.log, (Log{"FrontEnd(0)", "OverviewMap", "CutScene(5.scene)", "GearsGame", "OverviewMap"}));
+  EXPECT_EQ(factory.log, (Log{"FrontEnd(0)", "OverviewMap", "CutScene(5.scene)", "Level(GEARS)", "OverviewMap"}));
   EXPECT_TRUE(world.scenesSeen.empty());
 }
 
@@ -317,7 +315,7 @@ TEST(MainSequence, TimeTrialUnlocksOnlyFromTheHighestLevelWithATopThreeTime) {
     factory.then(c.lastPlayed);
     factory.then(c.outcome);
     runMainSequence(factory, world);
-    EXPECT_EQ(factory.log, (Log{"FrontEnd(0)", "TrophyRoom", "MatchThree", "TrophyRoom"}));
+    EXPECT_EQ(factory.log, (Log{"FrontEnd(0)", "TrophyRoom", "Level(MATCHTHREE)", "TrophyRoom"}));
     EXPECT_EQ(world.highestCasual, c.highestAfter);
     EXPECT_EQ(world.levelWasUnlocked, c.unlocked);
     EXPECT_EQ(world.saves, c.saves);
@@ -364,13 +362,13 @@ TEST(MainSequence, ScreenGlobalHoldsTheScreenOnlyWhileItRuns) {
     EXPECT_NE(runningScreens().overviewMap, nullptr);
   });
   factory.then(LEVEL_FAILED, [] {
-    EXPECT_NE(runningScreens().held(ScreenKind::MatchThree), nullptr);
-    EXPECT_EQ(runningScreens().runningLevel(), runningScreens().held(ScreenKind::MatchThree));
+    EXPECT_NE(runningScreens().held(ScreenKind::Level), nullptr);
+    EXPECT_EQ(runningScreens().runningLevel(), runningScreens().held(ScreenKind::Level));
     EXPECT_EQ(runningScreens().overviewMap, nullptr);
   });
   factory.then(GAMEMODE_ADVENTURE, [] { throw std::runtime_error("frame limit"); });  // the map, stopped
   EXPECT_THROW(runMainSequence(factory, world), std::runtime_error);
-  EXPECT_EQ(runningScreens().held(ScreenKind::MatchThree), nullptr);
+  EXPECT_EQ(runningScreens().held(ScreenKind::Level), nullptr);
   EXPECT_EQ(runningScreens().overviewMap, nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "games/level_kinds.h"
 #include "services/player.h"
 #include "level/level_types.h"
 #include "platform/secrets.h"
@@ -20,8 +21,8 @@ std::vector<PlayableLevel> playableLevels() {
     if (!info) continue;
     std::string keyword = info->levelType;
     for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::optional<ScreenKind> kind = levelScreenKind(keyword);
-    if (kind) levels.push_back({n, *kind});
+    const games::LevelKind* kind = games::levelKindOf(keyword);
+    if (kind && kind->screen) levels.push_back({n, keyword});
   }
   return levels;
 }

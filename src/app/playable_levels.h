@@ -1,13 +1,12 @@
 #pragma once
+#include <string>
 #include <vector>
-
-#include "services/screens.h"
 
 namespace app {
 
 struct PlayableLevel {
   int level;
-  ScreenKind kind;
+  std::string kind;  // the level table's upper-case kind keyword
 };
 
 // The adventure levels of the pack's level table whose kind has a screen in this build, in level

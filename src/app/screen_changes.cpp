@@ -246,7 +246,7 @@ void ScreenChangeTour::onFrame(int frame) {
         click(frame, 700, 560);  // Back
       }
       break;
-    case ScreenKind::MatchThree:
+    case ScreenKind::Level:
     case ScreenKind::CutScene:
       // Left through the pause screen: the level for the trophy room, the prologue for the map.
       leaveThroughPause(frame, t);

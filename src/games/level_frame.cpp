@@ -11,7 +11,9 @@
 #include "services/player_profiles.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
+#include "games/level_kinds.h"
 #include "help/help_highlight.h"
+#include "help/highlight_generators.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/casual_timer.h"
@@ -21,6 +23,8 @@
 #include "level/screen_border.h"
 #include "level/weather.h"
 #include "particles/effect_loader.h"
+#include "particles/effects_library.h"
+#include "particles/engine.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "ui/background_image.h"
@@ -35,6 +39,13 @@
 
 namespace games {
 namespace {
+
+// The help system below finds each kind's highlight generators by name from here on.
+[[maybe_unused]] const bool highlightsInstalled = [] {
+  for (const LevelKind* kind : kLevelKinds)
+    if (kind->highlights) help::registerHighlightGenerators(kind->highlights());
+  return true;
+}();
 
 // Says on screen that the level cannot be played and why, until a click, a key or about five
 // seconds have passed.
@@ -425,6 +436,19 @@ void tLevelFrame::cleanUp() {
     weather->kill();
     if (weather->sound) weather->sound->kill();
   }
+}
+
+void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& library,
+                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,
+                        float y, float sizeX) {
+  if (!library || !manager) return;
+  const std::shared_ptr<particles::tlEffect> source = library->GetEffect(name);
+  if (!source) return;
+  auto effect = particles::CopyEffect(source, manager.get(), 0);
+  if (!effect) return;
+  effect->SetPosition(x, y);
+  if (sizeX > 0) effect->SetSizex(sizeX);
+  manager->addeffect(effect);
 }
 
 }  // namespace games

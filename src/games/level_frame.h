@@ -17,6 +17,10 @@ class tLevelParameters;
 class tWeather;
 class tTimerDisplay;
 }  // namespace level
+namespace particles {
+class tlParticleManager;
+class tlEffectsLibrary;
+}  // namespace particles
 namespace ui {
 class tBackgroundImage;
 class tFullScreenFader;
@@ -38,6 +42,12 @@ inline constexpr std::uint32_t LAYER_INVENTORY = 0x4000;
 inline constexpr std::uint32_t LAYER_CHARACTERS = 0x8000;
 inline constexpr std::uint32_t LAYER_HOTSPOTS = 0x10000;
 inline constexpr std::uint32_t LAYER_SHOP = 0x20000;
+
+// Starts a copy of `library`'s effect `name` at (x, y) in `manager`, with an x-size factor when
+// `sizeX` is above 0. Nothing when either is none or the library has no such effect.
+void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& library,
+                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,
+                        float y, float sizeX);
 
 // Failure reasons the level-end scroll shows.
 inline constexpr int FAIL_OUT_OF_TIME = 2;

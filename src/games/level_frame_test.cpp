@@ -160,7 +160,7 @@ class TestFactory : public app::ScreenFactory {
  public:
   std::shared_ptr<TestLevel> level = std::make_shared<TestLevel>();
   std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::GearsGame ? level : nullptr;
+    return request.kind == app::ScreenKind::Level ? level : nullptr;
   }
 };
 

@@ -4,10 +4,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
+namespace app {
+class tLevelScreen;
+}
+namespace help {
+struct NamedHighlight;
+}
+
 namespace games {
+
+class tLevelSolver;
 
 // The stages of one logic step, run in the order of the kind's row. The frame runs each; `Kind`
 // is one of the kind's own stages, named in the row by the kind's enum.
@@ -225,6 +236,11 @@ struct LevelKind {
   std::string_view stepDeparture = {};  // why the shared stages leave the common order ("" when they keep it)
   DrawRow draw{};                       // one frame, back to front
   std::string_view drawDeparture = {};  // why the shared layers leave the common order ("" when they keep it)
+  std::unique_ptr<tLevelSolver> (*solver)() = nullptr;       // its solver's maker; none for a kind without one
+  std::shared_ptr<app::tLevelScreen> (*screen)() = nullptr;  // makes its controller; none for a stage of another level
+  bool timeTrial = false;                                    // the kind that plays the trophy room's time-trial levels
+  // Its help highlight generators, by the names the help events use; none for a kind without boxes.
+  std::span<const help::NamedHighlight> (*highlights)() = nullptr;
 };
 
 // ---- Row checks

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string_view>
 
 #include "games/level_kind.h"
 #include "games/matchthree/match_three_row.h"
@@ -18,5 +19,22 @@ namespace games {
 // Every level kind's row: a new kind adds its own here.
 inline constexpr std::array kLevelKinds{&kMatchThreeKind, &kTubesKind, &kGearsKind,  &kJigsawKind,  &kSolitaireKind,
                                         &kPairsKind,      &kCurseKind, &kZodiacKind, &kMirrorsKind, &kAmuletsKind};
+
+// The row of a level-table keyword ("GEARS"), or none.
+constexpr const LevelKind* levelKindOf(std::string_view keyword) {
+  if (keyword.empty()) return nullptr;
+  for (const LevelKind* kind : kLevelKinds)
+    if (kind->keyword == keyword) return kind;
+  return nullptr;
+}
+
+// The row of the kind that plays the time-trial levels.
+constexpr const LevelKind& timeTrialKind() {
+  const LevelKind* found = nullptr;
+  for (const LevelKind* kind : kLevelKinds)
+    if (kind->timeTrial) found = found ? nullptr : kind;
+  return *found;  // not a constant when no row, or more than one, plays the time trial
+}
+static_assert(!timeTrialKind().keyword.empty());
 
 }  // namespace games

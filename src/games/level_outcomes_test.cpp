@@ -110,12 +110,12 @@ class LevelOutcomes : public testing_support::LevelRunTest {
   }
 
   // Plays `c` on `Screen`; `watch` runs every step while the level plays, with the case's check.
-  template <class Screen, app::ScreenKind Kind>
+  template <class Screen>
   void playCase(const OutcomeCase& c, const std::function<void(Outcome<Screen>&, const std::string&)>& watch = {},
                 bool relaxed = false) {
     SCOPED_TRACE(c.what);
     useLevel(c.level, c.lines);
-    testing_support::OneLevelFactory<Outcome<Screen>, Kind> factory;
+    testing_support::OneLevelFactory<Outcome<Screen>> factory;
     factory.level->onStep = [&](Outcome<Screen>& s) {
       s.clicks.release();
       if (s.levelStatus == app::LEVEL_FAILED) s.abortGame();
@@ -148,7 +148,7 @@ TEST_F(LevelOutcomes, MatchThree) {
        app::LEVEL_ABORTED, 0, 0, "frame 0 660"},
   };
   for (const OutcomeCase& c : cases) {
-    playCase<tMatchThree, app::ScreenKind::MatchThree>(c, [](Outcome<tMatchThree>& s, const std::string& check) {
+    playCase<tMatchThree>(c, [](Outcome<tMatchThree>& s, const std::string& check) {
       const level::tFrameParameters& f = level::levelParameters->gameFrame;
       if (check.starts_with("frame")) {
         EXPECT_EQ(check, "frame " + std::to_string(f.xOrigin) + " " + std::to_string(f.Width));
@@ -174,7 +174,7 @@ TEST_F(LevelOutcomes, Curse) {
       {"one blob of 20 to clear plays", 19, edited(base, {}, {"NUMBLOBS:20", "PERCENTREQUIRED:0.05"}),
        app::LEVEL_ABORTED, 0, 0},
   };
-  for (const OutcomeCase& c : cases) playCase<tCurseGame, app::ScreenKind::Curse>(c);
+  for (const OutcomeCase& c : cases) playCase<tCurseGame>(c);
 }
 
 TEST_F(LevelOutcomes, Gears) {
@@ -186,7 +186,7 @@ TEST_F(LevelOutcomes, Gears) {
       {"the handle apart from the last cog plays", 3,
        withSection(base, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "600,300:1"}), app::LEVEL_ABORTED, 0, 0},
   };
-  for (const OutcomeCase& c : cases) playCase<tGearsGame, app::ScreenKind::GearsGame>(c);
+  for (const OutcomeCase& c : cases) playCase<tGearsGame>(c);
 }
 
 // TEMPSPEED 0 leaves the temperature where it starts; Start still lights the burner in relaxed
@@ -196,7 +196,7 @@ TEST_F(LevelOutcomes, TubesWithAStillThermometer) {
   float startTemperature = -1, lastTemperature = -1;
   bool lit = false, pausedThenExit = false;
   int phase = 0, litAt = 0;
-  testing_support::OneLevelFactory<Outcome<tubes::tTubes>, app::ScreenKind::Tubes> factory;
+  testing_support::OneLevelFactory<Outcome<tubes::tTubes>> factory;
   // A button is pointed at, pressed and released over ten steps.
   auto press = [](Outcome<tubes::tTubes>& s, int id, bool visibleOnly) {
     const auto b = ui::gui().button.find(id, visibleOnly);
@@ -244,7 +244,7 @@ TEST_F(LevelOutcomes, MirrorRoomWithoutAMachine) {
   const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("MIRROR");
   onFrame = [&](int) { solver->onFrame(); };
   int openedAt = 0, clearedAt = 0, secondRoomAt = 0;
-  playCase<tMirrors, app::ScreenKind::Mirrors>(c, [&](Outcome<tMirrors>& s, const std::string&) {
+  playCase<tMirrors>(c, [&](Outcome<tMirrors>& s, const std::string&) {
     if (openedAt == 0 && s.grid[0].room.levelStartTime > -1) openedAt = s.steps;
     if (clearedAt == 0 && s.grid[0].room.gridDone == 1) clearedAt = s.steps;
     if (secondRoomAt == 0 && s.subLevel == 1) secondRoomAt = s.steps;

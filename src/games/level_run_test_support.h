@@ -22,13 +22,13 @@
 
 namespace games::testing_support {
 
-// Hands the game one prepared level screen for its kind, and no screen for any other.
-template <class Level, app::ScreenKind Kind>
+// Hands the game one prepared level screen for any level, and no other screen.
+template <class Level>
 class OneLevelFactory : public app::ScreenFactory {
  public:
   std::shared_ptr<Level> level = std::make_shared<Level>();
   std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == Kind ? level : nullptr;
+    return request.kind == app::ScreenKind::Level ? level : nullptr;
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,17 @@ namespace help {
 // from the running screen. Nothing (an empty pointer) or an empty list both show no box. Generators
 // change no game state, but those that choose at random draw from the game's generator.
 using tHighlightGenerator = std::function<std::shared_ptr<tHighlightList>(int owner)>;
+
+// A generator by the name the help events use ("m3_anymove").
+struct NamedHighlight {
+  using Make = std::shared_ptr<tHighlightList> (*)(int owner);
+  std::string_view name;
+  Make make = nullptr;
+};
+
+// Adds generators by name: each level kind's, which its row lists (the games layer registers them
+// when it loads). A name given again replaces the earlier generator.
+void registerHighlightGenerators(std::span<const NamedHighlight> generators);
 
 // The generator of a help event id, or an empty function for an id without boxes.
 tHighlightGenerator highlightGeneratorFor(int id);

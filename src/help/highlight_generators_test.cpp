@@ -1,103 +1,17 @@
-// Highlight boxes and their generators against fake screens held in the screens' globals.
+// Highlight boxes, the event table and the generators of no level kind.
 #include "help/highlight_generators.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "services/screens.h"
-#include "help/help_views.h"
+#include "help/highlight_generators_test_support.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "ui/gui.h"
 
 namespace help {
 namespace {
-
-template <class View, class State>
-class FakeLevel : public app::tLevelScreen, public View {
- public:
-  State state;
-  State helpState() const override { return state; }
-  int Play() override { return 0; }
-  void updateLogic() override {}
-  void drawScreen() override {}
-  bool loopDone() const override { return true; }
-  void abortGame() override {}
-  int hudPage() const override { return 0; }
-};
-using FakeMatchThree = FakeLevel<tMatchThreeHelpView, tMatchThreeHelpState>;
-using FakeGears = FakeLevel<tGearsHelpView, tGearsHelpState>;
-using FakeMirrors = FakeLevel<tMirrorsHelpView, tMirrorsHelpState>;
-
-struct Rect {
-  int x, y, w, h;
-  bool operator==(const Rect&) const = default;
-};
-std::vector<Rect> rects(const std::shared_ptr<tHighlightList>& list) {
-  std::vector<Rect> out;
-  if (list)
-    for (const auto& b : *list) out.push_back({b->x, b->y, b->w, b->h});
-  return out;
-}
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-  return os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
-}
-
-class GeneratorTest : public ::testing::Test {
- protected:
-  void SetUp() override { platform::seedRandom(11); }
-  void TearDown() override { app::runningScreens() = app::RunningScreens{}; }
-  static std::shared_ptr<tHighlightList> run(std::string_view name, int owner = 7) {
-    tHighlightGenerator g = highlightGeneratorNamed(name);
-    EXPECT_TRUE(g) << name;
-    auto list = g ? g(owner) : nullptr;
-    if (list) {
-      for (const auto& b : *list) EXPECT_EQ(b->owner, owner) << name;
-    }
-    return list;
-  }
-  // A 4 x 4 board of 64-unit cells at scale 0.75 whose top-left cell centre is (100, 100).
-  std::shared_ptr<FakeMatchThree> matchThree() {
-    auto m = std::make_shared<FakeMatchThree>();
-    auto& s = m->state;
-    s.xPos = 100, s.yPos = 100, s.Width = 4, s.Height = 4, s.xScale = 0.75, s.yScale = 0.75;
-    s.grid.assign(4, std::vector<tMatchThreeTileView>(4));
-    for (int c = 0; c < 4; ++c)
-      for (int r = 0; r < 4; ++r) {
-        s.grid[c][r].targetX = 100 + c * 48.0f;
-        s.grid[c][r].targetY = 100 + r * 48.0f;
-        s.tileList.push_back(s.grid[c][r]);
-      }
-    app::runningScreens().hold(app::ScreenKind::MatchThree, m);
-    return m;
-  }
-  app::RunObjectOwner<ui::tGUI> gui_{ui::gui, std::make_unique<ui::tGUI>()};
-};
-
-TEST_F(GeneratorTest, AnyMoveFramesThePairFromItsSmallerCell) {
-  auto m = matchThree();
-  EXPECT_EQ(run("m3_anymove"), nullptr);  // no valid swap: no box
-  m->state.validMoves = {{2, 1, 1, 1}};   // horizontal, given right to left
-  EXPECT_EQ(rects(run("m3_anymove")), (std::vector<Rect>{{124, 124, 96, 48}}));
-  m->state.validMoves = {{0, 2, 0, 3}};  // vertical
-  EXPECT_EQ(rects(run("m3_anymove")), (std::vector<Rect>{{76, 172, 48, 96}}));
-  EXPECT_EQ(rects(run("m3_wholeboard")), (std::vector<Rect>{{76, 76, 192, 192}}));
-}
-
-TEST_F(GeneratorTest, TileStatusGeneratorsFrameExactlyOneMatchingTile) {
-  auto m = matchThree();
-  EXPECT_TRUE(rects(run("m3_chained")).empty());
-  m->state.tileList[5].status = 3;
-  EXPECT_EQ(rects(run("m3_chained")), (std::vector<Rect>{{128, 128, 38, 38}}));
-  for (int i : {1, 9, 12}) m->state.tileList[i].status = 5;
-  const auto one = rects(run("m3_enchanted"));
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_TRUE(one[0] == (Rect{80, 128, 38, 38}) || one[0] == (Rect{176, 128, 38, 38}) ||
-              one[0] == (Rect{224, 80, 38, 38}))
-      << one[0];
-  EXPECT_TRUE(rects(run("m3_doublechained")).empty());
-}
 
 TEST_F(GeneratorTest, ThinningKeepsCountAndOrder) {
   std::vector<int> v{1, 2, 3, 4, 5, 6, 7};
@@ -107,52 +21,6 @@ TEST_F(GeneratorTest, ThinningKeepsCountAndOrder) {
   std::vector<int> few{4, 2};
   thinTo(few, 3);
   EXPECT_EQ(few, (std::vector<int>{4, 2}));
-}
-
-TEST_F(GeneratorTest, GearsFrameEmptySpindlesAtMostThree) {
-  auto g = std::make_shared<FakeGears>();
-  g->state.imgSpindle = platform::createImage(40, 40);
-  g->state.scale = 0.5f;
-  g->state.spindles = {{100, 100, -1}, {200, 100, 2}, {300, 100, -1}};
-  app::runningScreens().hold(app::ScreenKind::GearsGame, g);
-  EXPECT_EQ(rects(run("gears_threeSpindles")), (std::vector<Rect>{{90, 90, 20, 20}, {290, 90, 20, 20}}));
-  g->state.spindles = {{10, 0, -1}, {20, 0, -1}, {30, 0, -1}, {40, 0, -1}, {50, 0, -1}};
-  const auto three = rects(run("gears_threeSpindles"));
-  ASSERT_EQ(three.size(), 3u);
-  EXPECT_LT(three[0].x, three[1].x);
-  EXPECT_LT(three[1].x, three[2].x);
-  // First and last cog, by their kinds' image sizes.
-  g->state.imgCog = {platform::createImage(64, 64), platform::createImage(100, 100)};
-  g->state.firstCog = tSpindleView{50, 60, 0};
-  g->state.lastCog = tSpindleView{300, 200, 1};
-  EXPECT_EQ(rects(run("gears_firstlast")), (std::vector<Rect>{{34, 44, 32, 32}, {275, 175, 50, 50}}));
-}
-
-TEST_F(GeneratorTest, MirrorTeleportersAndFirstMachine) {
-  auto m = std::make_shared<FakeMirrors>();
-  auto& s = m->state;
-  s.imgBack = platform::createImage(50, 50);
-  s.gridWidth = 3, s.gridHeight = 3;
-  s.gridarray.assign(3, std::vector<tMirrorTileView>(3));
-  for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 3; ++r) s.gridarray[c][r].x = 100 + c * 50.0f, s.gridarray[c][r].y = 100 + r * 50.0f;
-  app::runningScreens().hold(app::ScreenKind::Mirrors, m);
-  EXPECT_TRUE(rects(run("mirror_Teleporters")).empty());
-  // Two pairs: the column-major scan meets (0, 1) first, so its pair (0, 1) <-> (2, 1) is framed.
-  s.gridarray[1][0] = {150, 100, MIRRORTILE_TELEPORTER, 2, 2};
-  s.gridarray[2][2] = {200, 200, MIRRORTILE_TELEPORTER, 1, 0};
-  s.gridarray[0][1] = {100, 150, MIRRORTILE_TELEPORTER, 2, 1};
-  s.gridarray[2][1] = {200, 150, MIRRORTILE_TELEPORTER, 0, 1};
-  EXPECT_EQ(rects(run("mirror_Teleporters")), (std::vector<Rect>{{75, 125, 50, 50}, {175, 125, 50, 50}}));
-  // A partner outside the room frames the teleporter alone.
-  s.gridarray[0][1].otherX = 9;
-  EXPECT_EQ(rects(run("mirror_Teleporters")).size(), 1u);
-  // The beam reaches no machine: nothing; then the first machine along it.
-  s.laserEnds = {{0, 0}, {1, 1}};
-  EXPECT_TRUE(rects(run("mirror_FirstMachine")).empty());
-  s.gridarray[1][1].tileType = MIRRORTILE_MINE;
-  s.laserEnds = {{0, 0}, {1, 1}, {2, 0}};
-  EXPECT_EQ(rects(run("mirror_FirstMachine")), (std::vector<Rect>{{125, 125, 50, 50}}));
 }
 
 TEST_F(GeneratorTest, FixedBoxesAndAbsentScreens) {
@@ -167,6 +35,18 @@ TEST_F(GeneratorTest, FixedBoxesAndAbsentScreens) {
   EXPECT_EQ(run("scene_hintButton"), nullptr);
   EXPECT_EQ(rects(run("scene_inventory")), (std::vector<Rect>{{687, 31, 98, 51}, {687, 113, 98, 470}}));
   EXPECT_TRUE(rects(run("m3_restart")).empty());
+}
+
+// Every generator the table names is found, the level kinds' among them (registered from their rows).
+TEST(HighlightTable, EveryNamedGeneratorIsFound) {
+  int named = 0;
+  for (int id = 1; id < 100000; ++id) {
+    const std::string_view name = highlightGeneratorName(id);
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_TRUE(highlightGeneratorNamed(name)) << id << " " << name;
+  }
+  EXPECT_EQ(named, 41);
 }
 
 TEST(HighlightTable, EveryIdWithBoxesHasItsGenerator) {

@@ -24,7 +24,7 @@ TEST_F(LevelPack, TableHasEveryAdventureLevelOfAKnownKind) {
     ASSERT_NE(info, nullptr) << "level " << n;
     EXPECT_EQ(info->id, n);
     EXPECT_FALSE(info->name.empty()) << n;
-    EXPECT_TRUE(app::levelScreenKind(platform::upperText(info->levelType))) << n << " " << info->levelType;
+    EXPECT_TRUE(games::levelKindOf(platform::upperText(info->levelType))) << n << " " << info->levelType;
   }
   EXPECT_EQ(levelTypes.ValueForKey(73)->levelType, "MIRROR");
 }

@@ -122,7 +122,7 @@ class PauserTest : public testing_support::PackFolderTest {
 
   std::shared_ptr<SteppedLevel> startLevel() {
     auto level = std::make_shared<SteppedLevel>();
-    app::runningScreens().hold(app::ScreenKind::MatchThree, level);
+    app::runningScreens().hold(app::ScreenKind::Level, level);
     gui().page(PAGE_MATCHTHREE)->show(true, true, false, true);
     return level;
   }
@@ -201,7 +201,7 @@ TEST_F(PauserTest, PausesOnlyWhileTheScreenIsUndecided) {
   };
   auto level = std::make_shared<SteppedLevel>();
   const std::vector<Case> cases{
-      {[&] { app::runningScreens().hold(app::ScreenKind::MatchThree, level); }, true},
+      {[&] { app::runningScreens().hold(app::ScreenKind::Level, level); }, true},
       {[&] { level->levelStatus = app::LEVEL_COMPLETE; }, false},
       {[&] {
          app::runningScreens() = {};

@@ -28,44 +28,10 @@ std::string_view screenName(ScreenKind kind) {
       return "the cut-scene";
     case ScreenKind::Ending:
       return "the story ending";
-    case ScreenKind::MatchThree:
-      return "the match-three level";
-    case ScreenKind::GearsGame:
-      return "the gears level";
-    case ScreenKind::Tubes:
-      return "the alchemy tubes level";
-    case ScreenKind::Jigsaw:
-      return "the picture puzzle level";
-    case ScreenKind::Solitaire:
-      return "the peg solitaire level";
-    case ScreenKind::Pairs:
-      return "the rune pairs level";
-    case ScreenKind::Curse:
-      return "the curse level";
-    case ScreenKind::Zodiac:
-      return "the zodiac tiles level";
-    case ScreenKind::Mirrors:
-      return "the mirror level";
+    case ScreenKind::Level:
+      return "the level";
   }
   return "a screen";
-}
-
-std::optional<ScreenKind> levelScreenKind(std::string_view keyword) {
-  static constexpr std::array<std::pair<std::string_view, ScreenKind>, 9> kKinds{{
-      {"MATCHTHREE", ScreenKind::MatchThree},
-      {"GEARS", ScreenKind::GearsGame},
-      {"TUBES", ScreenKind::Tubes},
-      {"JIGSAW", ScreenKind::Jigsaw},
-      {"SOLITAIRE", ScreenKind::Solitaire},
-      {"PAIRS", ScreenKind::Pairs},
-      {"CURSE", ScreenKind::Curse},
-      {"ZODIAC", ScreenKind::Zodiac},
-      {"MIRROR", ScreenKind::Mirrors},
-  }};
-  for (const auto& [name, kind] : kKinds) {
-    if (name == keyword) return kind;
-  }
-  return std::nullopt;
 }
 
 void RunningScreens::hold(ScreenKind kind, const std::shared_ptr<tScreen>& screen) {
@@ -91,22 +57,8 @@ void RunningScreens::hold(ScreenKind kind, const std::shared_ptr<tScreen>& scree
     case ScreenKind::Ending:
       ending = screen;
       break;
-    case ScreenKind::MatchThree:
-    case ScreenKind::GearsGame:
-    case ScreenKind::Tubes:
-    case ScreenKind::Jigsaw:
-    case ScreenKind::Solitaire:
-    case ScreenKind::Pairs:
-    case ScreenKind::Curse:
-    case ScreenKind::Zodiac:
-    case ScreenKind::Mirrors:
-      // One level plays at a time: releasing another kind leaves it.
-      if (screen) {
-        holdAs(level, screen);
-        levelKind = kind;
-      } else if (levelKind == kind) {
-        level.reset();
-      }
+    case ScreenKind::Level:
+      holdAs(level, screen);
       break;
   }
 }
@@ -127,23 +79,15 @@ std::shared_ptr<tScreen> RunningScreens::held(ScreenKind kind) const {
       return cutScene;
     case ScreenKind::Ending:
       return ending;
-    case ScreenKind::MatchThree:
-    case ScreenKind::GearsGame:
-    case ScreenKind::Tubes:
-    case ScreenKind::Jigsaw:
-    case ScreenKind::Solitaire:
-    case ScreenKind::Pairs:
-    case ScreenKind::Curse:
-    case ScreenKind::Zodiac:
-    case ScreenKind::Mirrors:
-      return levelKind == kind ? level : nullptr;
+    case ScreenKind::Level:
+      return level;
   }
   return nullptr;
 }
 
 std::optional<ScreenKind> RunningScreens::kindOf(const tScreen* screen) const {
   if (!screen) return std::nullopt;
-  for (int k = 0; k <= static_cast<int>(ScreenKind::Mirrors); ++k) {
+  for (int k = 0; k <= static_cast<int>(ScreenKind::Level); ++k) {
     if (held(static_cast<ScreenKind>(k)).get() == screen) return static_cast<ScreenKind>(k);
   }
   return std::nullopt;

@@ -85,7 +85,8 @@ class tIntroScreen : public tScreen {
   int RETURN_TO_MAP = 0;
 };
 
-// Every screen main runs.
+// Every screen main runs. A level is one kind of screen: which level kind it is comes from the
+// request's level-table keyword and, once it runs, from the level itself.
 enum class ScreenKind {
   Splash,
   Intro,
@@ -94,23 +95,11 @@ enum class ScreenKind {
   TrophyRoom,
   CutScene,
   Ending,
-  MatchThree,
-  GearsGame,
-  Tubes,
-  Jigsaw,
-  Solitaire,
-  Pairs,
-  Curse,
-  Zodiac,
-  Mirrors,
+  Level,
 };
 
 // A readable name for messages ("the world map").
 std::string_view screenName(ScreenKind kind);
-
-// The level screen for an upper-case level-kind keyword ("MATCHTHREE", "GEARS", "TUBES", "JIGSAW",
-// "SOLITAIRE", "PAIRS", "CURSE", "ZODIAC", "MIRROR"), or nothing for any other text.
-std::optional<ScreenKind> levelScreenKind(std::string_view keyword);
 
 // The screen globals: each holds its screen while main runs it and is empty otherwise. The pause
 // screen, the quit handling, the menu pages and the help system reach the running screen here; the
@@ -123,8 +112,7 @@ struct RunningScreens {
   std::shared_ptr<tTrophyRoomScreen> trophyRoom;
   std::shared_ptr<tCutSceneScreen> cutScene;
   std::shared_ptr<tScreen> ending;
-  std::shared_ptr<tLevelScreen> level;            // the level being played
-  ScreenKind levelKind = ScreenKind::MatchThree;  // its kind, while `level` holds one
+  std::shared_ptr<tLevelScreen> level;  // the level being played, whatever its kind
 
   // Stores `screen` in the global of its kind (empty when it is not of that global's type).
   void hold(ScreenKind kind, const std::shared_ptr<tScreen>& screen);
@@ -144,11 +132,12 @@ struct RunningScreens {
 RunningScreens& runningScreens();
 
 // What main asks for: the kind, and the arguments some screens take (the title screen's
-// initialise(lastOutcome), tcutScene.Init(fileName)).
+// initialise(lastOutcome), tcutScene.Init(fileName), the level's kind).
 struct ScreenRequest {
   ScreenKind kind = ScreenKind::FrontEnd;
   int lastOutcome = 0;
   std::string sceneFile;
+  std::string levelKind;  // for a level: the level table's upper-case kind keyword
 };
 
 // Makes the screens main runs. A kind that is not built gives no screen.

@@ -528,7 +528,7 @@ class TimeTrialDriver : public Driver {
         throw Stopped{"the game was still running " + std::to_string(kLeaveFrames) + " frames after the last card (" +
                       where_ + ")"};
     }
-    if (screens.held(app::ScreenKind::MatchThree)) {
+    if (screens.held(app::ScreenKind::Level)) {
       if (!solver_) {
         where_ = "time-trial level " + std::to_string(card_) + " (adventure level " +
                  std::to_string(app::gameStats.levelNumber) + ")";

@@ -509,19 +509,6 @@ void tMatchThree::startEffect(const std::shared_ptr<particles::tlParticleManager
   startLibraryEffect(library, manager, name, x, y, sizeX);
 }
 
-void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& library,
-                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,
-                        float y, float sizeX) {
-  if (!library || !manager) return;
-  const std::shared_ptr<particles::tlEffect> source = library->GetEffect(name);
-  if (!source) return;
-  auto effect = particles::CopyEffect(source, manager.get(), 0);
-  if (!effect) return;
-  effect->SetPosition(x, y);
-  if (sizeX > 0) effect->SetSizex(sizeX);
-  manager->addeffect(effect);
-}
-
 void tMatchThree::beforeBuild() {
   spells->SPELL_IN_PROGRESS = -1;
   if (spells->electric) spells->electric->List.clear();
@@ -555,5 +542,7 @@ void registerMatchThreeStore() {
     return std::make_shared<matchthree::tStore_MatchThree>(screen->board, screen.get());
   });
 }
+
+std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel() { return std::make_shared<tMatchThree>(); }
 
 }  // namespace games

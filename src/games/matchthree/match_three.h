@@ -13,7 +13,7 @@
 #include "games/matchthree/gold_chest.h"
 #include "games/matchthree/potion_shelf.h"
 #include "games/matchthree/spells.h"
-#include "help/help_views.h"
+#include "games/matchthree/match_three_help.h"
 #include "platform/image.h"
 #include "games/matchthree/match_three_row.h"
 
@@ -159,12 +159,6 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
 // The frames of the border picture for a cell's border bits: with side bits only the side frame
 // (pieces outside the grid) or the side frame and then the corner frames 16-19 (holes).
 std::vector<int> borderFrames(int border, bool sidesAndCorners);
-
-// Starts a copy of `library`'s effect `name` at (x, y) in `manager`, with an x-size factor when
-// `sizeX` is above 0. Nothing when either is none or the library has no such effect.
-void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& library,
-                        const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,
-                        float y, float sizeX);
 
 // Makes the match-three store of the running match-three level for the retry-store table.
 void registerMatchThreeStore();

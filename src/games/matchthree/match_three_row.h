@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -7,7 +9,15 @@
 #include "level/retry.h"
 #include "ui/menu_pages.h"
 
+namespace matchthree {
+std::unique_ptr<games::tLevelSolver> makeMatchThreeSolver();
+}  // namespace matchthree
+
 namespace games {
+
+// The kind's controller and its help highlights.
+std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel();
+std::span<const help::NamedHighlight> matchThreeHighlights();
 
 // The match-three level's own stages of a logic step.
 enum class MatchThreeStep : std::uint8_t {
@@ -111,6 +121,10 @@ inline constexpr LevelKind kMatchThreeKind{
                          Page,       WindowBox,        ScreenFader,  Pointer};
         }(),
     .drawDeparture = "the level-end scroll lies under the border, the shelf, the chest and the HUD",
+    .solver = &matchthree::makeMatchThreeSolver,
+    .screen = &makeMatchThreeLevel,
+    .timeTrial = true,
+    .highlights = &matchThreeHighlights,
 };
 static_assert(rowHolds<kMatchThreeKind>);
 

@@ -44,7 +44,7 @@ class WatchedFactory : public app::ScreenFactory {
  public:
   std::shared_ptr<WatchedMatchThree> level = std::make_shared<WatchedMatchThree>();
   std::shared_ptr<app::tScreen> create(const app::ScreenRequest& request) override {
-    return request.kind == app::ScreenKind::MatchThree ? level : nullptr;
+    return request.kind == app::ScreenKind::Level ? level : nullptr;
   }
 };
 

@@ -70,7 +70,7 @@ class LockOnly : public app::tLevelScreen {
   std::shared_ptr<app::tLevelScreen> activeStage() override { return lock; }
 };
 
-using LockFactory = testing_support::OneLevelFactory<LockOnly, app::ScreenKind::Mirrors>;
+using LockFactory = testing_support::OneLevelFactory<LockOnly>;
 
 constexpr int kLockLevel = 73;
 

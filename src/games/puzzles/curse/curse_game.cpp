@@ -220,4 +220,6 @@ void registerCurseStore() {
   });
 }
 
+std::shared_ptr<app::tLevelScreen> makeCurseLevel() { return std::make_shared<tCurseGame>(); }
+
 }  // namespace games

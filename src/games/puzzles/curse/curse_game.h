@@ -5,7 +5,7 @@
 #include "games/level_frame.h"
 #include "games/puzzles/curse/curse_blobs.h"
 #include "games/puzzles/curse/curse_wands.h"
-#include "help/help_views.h"
+#include "games/puzzles/curse/curse_help.h"
 #include "level/retry.h"
 #include "games/puzzles/curse/curse_row.h"
 

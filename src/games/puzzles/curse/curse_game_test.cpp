@@ -46,7 +46,7 @@ class WatchedCurse : public testing_support::WatchedLevel<tCurseGame, WatchedCur
   }
 };
 
-using CurseFactory = testing_support::OneLevelFactory<WatchedCurse, app::ScreenKind::Curse>;
+using CurseFactory = testing_support::OneLevelFactory<WatchedCurse>;
 
 class CurseLevel : public testing_support::LevelRunTest {
  protected:

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -8,6 +10,11 @@
 #include "ui/menu_pages.h"
 
 namespace games {
+
+// The kind's controller, solver and help highlights.
+std::shared_ptr<app::tLevelScreen> makeCurseLevel();
+std::unique_ptr<tLevelSolver> makeCurseSolver();
+std::span<const help::NamedHighlight> curseHighlights();
 
 // The curse's own stages of a logic step.
 enum class CurseStep : std::uint8_t {
@@ -75,6 +82,9 @@ inline constexpr LevelKind kCurseKind{
           return DrawRow{Background, L::Blobs,   Weather, Border,        Candle, Hud,       TimerDisplay, L::Hud,
                          HelpBoxes,  HelpBubble, Scroll,  PauseBackdrop, Page,   WindowBox, ScreenFader,  Pointer};
         }(),
+    .solver = &makeCurseSolver,
+    .screen = &makeCurseLevel,
+    .highlights = &curseHighlights,
 };
 static_assert(rowHolds<kCurseKind>);
 

@@ -393,4 +393,6 @@ void registerGearsStore() {
   });
 }
 
+std::shared_ptr<app::tLevelScreen> makeGearsLevel() { return std::make_shared<tGearsGame>(); }
+
 }  // namespace games

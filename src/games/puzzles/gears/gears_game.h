@@ -7,7 +7,7 @@
 
 #include "games/level_frame.h"
 #include "games/puzzles/gears/spindles.h"
-#include "help/help_views.h"
+#include "games/puzzles/gears/gears_help.h"
 #include "level/retry.h"
 #include "platform/image.h"
 #include "games/puzzles/gears/gears_row.h"

@@ -37,7 +37,7 @@ class WatchedGears : public testing_support::WatchedLevel<tGearsGame, WatchedGea
   }
 };
 
-using GearsFactory = testing_support::OneLevelFactory<WatchedGears, app::ScreenKind::GearsGame>;
+using GearsFactory = testing_support::OneLevelFactory<WatchedGears>;
 
 class GearsLevel : public testing_support::LevelRunTest {};
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -7,7 +9,15 @@
 #include "level/retry.h"
 #include "ui/menu_pages.h"
 
+namespace gears {
+std::unique_ptr<games::tLevelSolver> makeGearsSolver();
+}  // namespace gears
+
 namespace games {
+
+// The kind's controller and its help highlights.
+std::shared_ptr<app::tLevelScreen> makeGearsLevel();
+std::span<const help::NamedHighlight> gearsHighlights();
 
 // The gears level's own stages of a logic step.
 enum class GearsStep : std::uint8_t {
@@ -86,6 +96,9 @@ inline constexpr LevelKind kGearsKind{
                          Pointer};
         }(),
     .drawDeparture = "the scroll lies under the help, whose bubble lies under its boxes",
+    .solver = &gears::makeGearsSolver,
+    .screen = &makeGearsLevel,
+    .highlights = &gearsHighlights,
 };
 static_assert(rowHolds<kGearsKind>);
 

@@ -243,4 +243,6 @@ void registerJigsawStore() {
   });
 }
 
+std::shared_ptr<app::tLevelScreen> makeJigsawLevel() { return std::make_shared<tJigsaw>(); }
+
 }  // namespace games

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -7,7 +9,15 @@
 #include "level/retry.h"
 #include "ui/menu_pages.h"
 
+namespace jigsaw {
+std::unique_ptr<games::tLevelSolver> makeJigsawSolver();
+}  // namespace jigsaw
+
 namespace games {
+
+// The kind's controller and its help highlights.
+std::shared_ptr<app::tLevelScreen> makeJigsawLevel();
+std::span<const help::NamedHighlight> jigsawHighlights();
 
 // The picture puzzle's own stages of a logic step.
 enum class JigsawStep : std::uint8_t {
@@ -72,6 +82,9 @@ inline constexpr LevelKind kJigsawKind{
                          Scroll,     PauseBackdrop,         Page,       WindowBox, ScreenFader,
                          Pointer};
         }(),
+    .solver = &jigsaw::makeJigsawSolver,
+    .screen = &makeJigsawLevel,
+    .highlights = &jigsawHighlights,
 };
 static_assert(rowHolds<kJigsawKind>);
 

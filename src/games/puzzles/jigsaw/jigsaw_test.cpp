@@ -57,7 +57,7 @@ class WatchedJigsaw : public testing_support::WatchedLevel<tJigsaw, WatchedJigsa
   } clicks;
 };
 
-using JigsawFactory = testing_support::OneLevelFactory<WatchedJigsaw, app::ScreenKind::Jigsaw>;
+using JigsawFactory = testing_support::OneLevelFactory<WatchedJigsaw>;
 
 class JigsawLevel : public testing_support::LevelRunTest {
  protected:

@@ -643,4 +643,6 @@ void registerMirrorStore() {
   });
 }
 
+std::shared_ptr<app::tLevelScreen> makeMirrorsLevel() { return std::make_shared<tMirrors>(); }
+
 }  // namespace games

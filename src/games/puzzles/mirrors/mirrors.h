@@ -9,7 +9,7 @@
 #include "games/level_frame.h"
 #include "games/puzzles/mirrors/mirror_beam.h"
 #include "games/puzzles/mirrors/mirror_room.h"
-#include "help/help_views.h"
+#include "games/puzzles/mirrors/mirrors_help.h"
 #include "level/level_parameters.h"
 #include "level/retry.h"
 #include "platform/image.h"

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -8,6 +10,11 @@
 #include "ui/menu_pages.h"
 
 namespace games {
+
+// The kind's controller, solver and help highlights.
+std::shared_ptr<app::tLevelScreen> makeMirrorsLevel();
+std::unique_ptr<tLevelSolver> makeMirrorSolver();
+std::span<const help::NamedHighlight> mirrorsHighlights();
 
 // The mirror rooms' own stages of a logic step.
 enum class MirrorsStep : std::uint8_t {
@@ -79,6 +86,9 @@ inline constexpr LevelKind kMirrorsKind{
                          Page,       WindowBox, ScreenFader,           Pointer};
         }(),
     .drawDeparture = "the level-end scroll lies under the border",
+    .solver = &makeMirrorSolver,
+    .screen = &makeMirrorsLevel,
+    .highlights = &mirrorsHighlights,
 };
 static_assert(rowHolds<kMirrorsKind>);
 

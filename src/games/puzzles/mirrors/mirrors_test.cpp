@@ -41,7 +41,7 @@ class WatchedMirrors : public testing_support::WatchedLevel<tMirrors, WatchedMir
   }
 };
 
-using MirrorsFactory = testing_support::OneLevelFactory<WatchedMirrors, app::ScreenKind::Mirrors>;
+using MirrorsFactory = testing_support::OneLevelFactory<WatchedMirrors>;
 
 class MirrorLevel : public testing_support::LevelRunTest {
  protected:

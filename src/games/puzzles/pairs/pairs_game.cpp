@@ -140,4 +140,6 @@ void registerPairsStore() {
   });
 }
 
+std::shared_ptr<app::tLevelScreen> makePairsLevel() { return std::make_shared<tPairsGame>(); }
+
 }  // namespace games

@@ -5,7 +5,7 @@
 
 #include "games/level_frame.h"
 #include "games/puzzles/pairs/runes.h"
-#include "help/help_views.h"
+#include "games/puzzles/pairs/pairs_help.h"
 #include "level/retry.h"
 #include "games/puzzles/pairs/pairs_row.h"
 

@@ -45,7 +45,7 @@ class WatchedPairs : public testing_support::WatchedLevel<tPairsGame, WatchedPai
   }
 };
 
-using PairsFactory = testing_support::OneLevelFactory<WatchedPairs, app::ScreenKind::Pairs>;
+using PairsFactory = testing_support::OneLevelFactory<WatchedPairs>;
 
 struct TileState {
   int x, y, rune;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -8,6 +10,11 @@
 #include "ui/menu_pages.h"
 
 namespace games {
+
+// The kind's controller, solver and help highlights.
+std::shared_ptr<app::tLevelScreen> makePairsLevel();
+std::unique_ptr<tLevelSolver> makePairsSolver();
+std::span<const help::NamedHighlight> pairsHighlights();
 
 // Rune pairs' own stages of a logic step.
 enum class PairsStep : std::uint8_t {
@@ -70,6 +77,9 @@ inline constexpr LevelKind kPairsKind{
           return DrawRow{Background, L::Runes,   Weather, Border,        Candle, L::Gauge,  Hud,         TimerDisplay,
                          HelpBoxes,  HelpBubble, Scroll,  PauseBackdrop, Page,   WindowBox, ScreenFader, Pointer};
         }(),
+    .solver = &makePairsSolver,
+    .screen = &makePairsLevel,
+    .highlights = &pairsHighlights,
 };
 static_assert(rowHolds<kPairsKind>);
 

@@ -231,4 +231,6 @@ void registerSolitaireStore() {
   });
 }
 
+std::shared_ptr<app::tLevelScreen> makeSolitaireLevel() { return std::make_shared<tSolitaireGame>(); }
+
 }  // namespace games

@@ -5,7 +5,7 @@
 
 #include "games/level_frame.h"
 #include "games/puzzles/solitaire/solitaire_board.h"
-#include "help/help_views.h"
+#include "games/puzzles/solitaire/solitaire_help.h"
 #include "level/retry.h"
 #include "games/puzzles/solitaire/solitaire_row.h"
 

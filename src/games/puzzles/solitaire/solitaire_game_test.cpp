@@ -46,7 +46,7 @@ class WatchedSolitaire : public testing_support::WatchedLevel<tSolitaireGame, Wa
   }
 };
 
-using SolitaireFactory = testing_support::OneLevelFactory<WatchedSolitaire, app::ScreenKind::Solitaire>;
+using SolitaireFactory = testing_support::OneLevelFactory<WatchedSolitaire>;
 
 class SolitaireLevel : public testing_support::LevelRunTest {
  protected:

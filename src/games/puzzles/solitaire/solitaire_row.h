@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -7,7 +9,15 @@
 #include "level/retry.h"
 #include "ui/menu_pages.h"
 
+namespace solitaire {
+std::unique_ptr<games::tLevelSolver> makeSolitaireSolver();
+}  // namespace solitaire
+
 namespace games {
+
+// The kind's controller and its help highlights.
+std::shared_ptr<app::tLevelScreen> makeSolitaireLevel();
+std::span<const help::NamedHighlight> solitaireHighlights();
 
 // Peg solitaire's own stages of a logic step.
 enum class SolitaireStep : std::uint8_t {
@@ -83,6 +93,9 @@ inline constexpr LevelKind kSolitaireKind{
                          ScreenFader,
                          Pointer};
         }(),
+    .solver = &solitaire::makeSolitaireSolver,
+    .screen = &makeSolitaireLevel,
+    .highlights = &solitaireHighlights,
 };
 static_assert(rowHolds<kSolitaireKind>);
 

@@ -312,3 +312,9 @@ void registerTubesStore() {
 }
 
 }  // namespace tubes
+
+namespace games {
+
+std::shared_ptr<app::tLevelScreen> makeTubesLevel() { return std::make_shared<tubes::tTubes>(); }
+
+}  // namespace games

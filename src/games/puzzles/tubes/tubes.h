@@ -5,7 +5,7 @@
 
 #include "games/level_frame.h"
 #include "games/puzzles/tubes/tube_world.h"
-#include "help/help_views.h"
+#include "games/puzzles/tubes/tubes_help.h"
 #include "level/retry.h"
 #include "games/puzzles/tubes/tubes_row.h"
 

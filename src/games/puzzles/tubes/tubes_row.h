@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -7,7 +9,15 @@
 #include "level/retry.h"
 #include "ui/menu_pages.h"
 
+namespace tubes {
+std::unique_ptr<games::tLevelSolver> makeTubesSolver();
+}  // namespace tubes
+
 namespace games {
+
+// The kind's controller and its help highlights.
+std::shared_ptr<app::tLevelScreen> makeTubesLevel();
+std::span<const help::NamedHighlight> tubesHighlights();
 
 // The alchemy tubes' own stages of a logic step.
 enum class TubesStep : std::uint8_t {
@@ -84,6 +94,9 @@ inline constexpr LevelKind kTubesKind{
               Background, L::Thermometer, unlessPaused(L::Grid), L::TimeCog, Border,    Hud,         HelpBoxes,
               HelpBubble, Scroll,         PauseBackdrop,         Page,       WindowBox, ScreenFader, Pointer};
         }(),
+    .solver = &tubes::makeTubesSolver,
+    .screen = &makeTubesLevel,
+    .highlights = &tubesHighlights,
 };
 static_assert(rowHolds<kTubesKind>);
 

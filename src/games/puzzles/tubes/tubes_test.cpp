@@ -24,7 +24,7 @@ class WatchedTubes : public games::testing_support::WatchedLevel<tTubes, Watched
   void clickPiece(const tTubePiece& p) { clicks.click(static_cast<float>(p.x), static_cast<float>(p.y)); }
 };
 
-using TubesFactory = games::testing_support::OneLevelFactory<WatchedTubes, app::ScreenKind::Tubes>;
+using TubesFactory = games::testing_support::OneLevelFactory<WatchedTubes>;
 
 std::vector<int> rotations(const tTubeWorld& w) {
   std::vector<int> r;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "audio/sound_banks.h"
@@ -8,6 +10,11 @@
 #include "ui/menu_pages.h"
 
 namespace games {
+
+// The kind's controller, solver and help highlights.
+std::shared_ptr<app::tLevelScreen> makeZodiacLevel();
+std::unique_ptr<tLevelSolver> makeZodiacSolver();
+std::span<const help::NamedHighlight> zodiacHighlights();
 
 // The zodiac level's own stages of a logic step.
 enum class ZodiacStep : std::uint8_t {
@@ -80,6 +87,9 @@ inline constexpr LevelKind kZodiacKind{
                          Pointer};
         }(),
     .drawDeparture = "the scroll lies under the border, and the help bubble under its boxes",
+    .solver = &makeZodiacSolver,
+    .screen = &makeZodiacLevel,
+    .highlights = &zodiacHighlights,
 };
 static_assert(rowHolds<kZodiacKind>);
 

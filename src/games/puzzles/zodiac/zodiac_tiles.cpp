@@ -405,4 +405,6 @@ void registerZodiacStore() {
   });
 }
 
+std::shared_ptr<app::tLevelScreen> makeZodiacLevel() { return std::make_shared<tZodiacTiles>(); }
+
 }  // namespace games

@@ -5,7 +5,7 @@
 
 #include "games/level_frame.h"
 #include "games/puzzles/zodiac/zodiac_board.h"
-#include "help/help_views.h"
+#include "games/puzzles/zodiac/zodiac_help.h"
 #include "level/retry.h"
 #include "platform/image.h"
 #include "games/puzzles/zodiac/zodiac_row.h"

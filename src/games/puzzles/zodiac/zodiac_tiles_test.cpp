@@ -41,7 +41,7 @@ class WatchedZodiac : public testing_support::WatchedLevel<tZodiacTiles, Watched
   }
 };
 
-using ZodiacFactory = testing_support::OneLevelFactory<WatchedZodiac, app::ScreenKind::Zodiac>;
+using ZodiacFactory = testing_support::OneLevelFactory<WatchedZodiac>;
 
 class ZodiacLevel : public testing_support::LevelRunTest {
  protected:
