@@ -119,7 +119,7 @@ std::shared_ptr<MeasuredMap> playMap(int level, int frames) {
     app::GameSequenceServices services;
     app::GameScreenFactory factory;
     app::startUp(session, factory, services, false);
-    if (app::playerProfiles->addPlayer("Bench") && app::currentPlayer) {
+    if (app::playerProfiles().addPlayer("Bench") && app::currentPlayer) {
       app::currentPlayer->level = level;
       app::runningScreens().hold(app::ScreenKind::OverviewMap, map);
       map->initialise();

@@ -164,7 +164,7 @@ TEST_P(ScreenArchives, AScreenWhoseArchiveCannotBeReadGoesBackAndSaysWhy) {
   options.maxFrames = 2000;
   platform::Harness harness(options);
   games::testing_support::StartedGame game(headlessRun());
-  ASSERT_TRUE(app::playerProfiles->addPlayer("Reader"));
+  ASSERT_TRUE(app::playerProfiles().addPlayer("Reader"));
   app::clearNotices();
   fs::remove(folder_ / s.archive);
   app::ScreenRequest request;

@@ -204,10 +204,10 @@ class HarnessTestPlayer : public games::testing_support::LevelRunTest {
     app::startUp(session, factory, services, false);
     std::shared_ptr<app::tPlayer> loaded;
     int named = 0;
-    for (const app::tCachedPlayer& entry : app::playerProfiles->list) {
+    for (const app::tCachedPlayer& entry : app::playerProfiles().list) {
       if (entry.name != "Tester") continue;
       ++named;
-      if (app::playerProfiles->loadCurrentPlayer(entry.name, entry.filename)) loaded = app::currentPlayer;
+      if (app::playerProfiles().loadCurrentPlayer(entry.name, entry.filename)) loaded = app::currentPlayer;
     }
     return {loaded, named};
   }

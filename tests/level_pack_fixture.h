@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "level/level_types.h"
 #include "platform/secrets.h"
@@ -17,15 +18,15 @@ class LevelPackTest : public ::testing::Test {
     before_ = fs::current_path();
     fs::current_path(QH_BUILD_DIR);
     platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
-    level::levelTypes = level::tLevelTypes();
-    level::levelTypes.populateList();
+    levelTypes_.own(std::make_unique<level::tLevelTypes>()).populateList();
   }
   void TearDown() override {
-    level::levelTypes = level::tLevelTypes();
+    levelTypes_.reset();
     if (!before_.empty()) std::filesystem::current_path(before_);
   }
   static bool inPack(const std::string& entry) { return platform::archiveHasEntry("data.bnk", entry); }
 
  private:
   std::filesystem::path before_;
+  app::RunObjectOwner<level::tLevelTypes> levelTypes_{level::levelTypes};
 };

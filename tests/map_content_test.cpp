@@ -40,7 +40,7 @@ TEST_F(MapContent, EveryLevelHasANodeOnScreenAndItsShopAName) {
     const auto found = nodes.find(std::to_string(level));
     ASSERT_NE(found, nodes.end());
     EXPECT_TRUE(found->second.x > 10 && found->second.x < 790 && found->second.y > 10 && found->second.y < 590);
-    const int shop = level::levelTypes.List.at(std::to_string(level)).shopID;
+    const int shop = level::levelTypes().List.at(std::to_string(level)).shopID;
     EXPECT_NE(tShopNamer::nameOf(shop), "");
     EXPECT_GT(tShopNamer::buyingFraction(shop), 0.0f);
   }

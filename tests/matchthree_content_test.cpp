@@ -28,7 +28,7 @@ class MatchThreeContent : public LevelPackTest {
 
 std::vector<int> matchThreeLevels() {
   std::vector<int> out;
-  for (const auto& [key, info] : level::levelTypes.List)
+  for (const auto& [key, info] : level::levelTypes().List)
     if (info.levelType == "MATCHTHREE") out.push_back(info.id);
   return out;
 }

@@ -25,7 +25,7 @@ class MatchThreeLevels : public LevelPackTest {
 
 TEST_F(MatchThreeLevels, EveryLevelFileLoadsAndIsWonWithinItsCandle) {
   int levels = 0;
-  for (const auto& [key, info] : level::levelTypes.List) {
+  for (const auto& [key, info] : level::levelTypes().List) {
     if (info.levelType != "MATCHTHREE") continue;
     std::string name = "leveldata/level" + std::to_string(info.id) + ".bin";
     ++levels;

@@ -119,7 +119,7 @@ class PackAssets : public LevelPackTest {
 
   void nameFromLevels() {
     std::set<std::string> files;
-    for (const auto& [id, info] : level::levelTypes.List) {
+    for (const auto& [id, info] : level::levelTypes().List) {
       files.insert("level" + id + ".bin");
       if (info.rewardItem > 0) {
         name("graphics/rewarditems/" + std::to_string(info.rewardItem) + ".png",

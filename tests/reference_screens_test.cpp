@@ -92,7 +92,7 @@ class ReferenceScreens : public games::testing_support::LevelRunTest {
   void playAlone(std::shared_ptr<Screen>& screen, Slot& slot, const char* player,
                  const std::function<void()>& setUp = {}) {
     games::testing_support::StartedGame game(headlessRun());
-    ASSERT_TRUE(app::playerProfiles->addPlayer(player));
+    ASSERT_TRUE(app::playerProfiles().addPlayer(player));
     if (setUp) setUp();
     screen = std::make_shared<Screen>();
     slot = screen;
@@ -360,7 +360,7 @@ TEST_F(ReferenceScreens, TheTrophyRoom) {
       1500,
       [&] {
         playAlone(room, app::runningScreens().trophyRoom, "Roomer",
-                  [] { level::highScoreHandler->addScore(1, app::currentPlayer->name, 10); });
+                  [] { level::highScoreHandler().addScore(1, app::currentPlayer->name, 10); });
       },
       [&](int frame) {
         if (!room || !room->particleManager) return false;
@@ -403,7 +403,7 @@ TEST_F(ReferenceScreens, TheIntroAndTheEnding) {
       3000,
       [&] {
         games::testing_support::StartedGame game(headlessRun());
-        ASSERT_TRUE(app::playerProfiles->addPlayer("Ender"));
+        ASSERT_TRUE(app::playerProfiles().addPlayer("Ender"));
         app::ScreenRequest request;
         request.kind = app::ScreenKind::Ending;
         ending = game.factory.create(request);

@@ -182,7 +182,7 @@ TEST_F(SceneContent, EveryItemHasAPictureAndEveryLevelRewardIsAnItem) {
   items.Load();
   ASSERT_FALSE(items.inventoryLibrary.empty());
   for (const auto& [key, item] : items.inventoryLibrary) EXPECT_TRUE(item->pix) << key;
-  for (const auto& [key, info] : level::levelTypes.List) {
+  for (const auto& [key, info] : level::levelTypes().List) {
     if (info.rewardItem > 0) {
       EXPECT_TRUE(items.inventoryLibrary.count(platform::stringFromInt(info.rewardItem))) << key;
     }

@@ -29,7 +29,7 @@ TEST_F(ShopContent, EveryShopOfTheLevelTableHasANameAndARateAtWhichEverySpellSel
   tShopNamer::Init();
   const auto stock = stockFor(packItems(), app::tPlayer{});
   std::set<std::string> used;
-  for (const auto& [level, info] : level::levelTypes.List) {
+  for (const auto& [level, info] : level::levelTypes().List) {
     if (info.shopID <= 0) continue;
     SCOPED_TRACE("level " + level + ", shop " + std::to_string(info.shopID));
     const std::string key = std::to_string(info.shopID);

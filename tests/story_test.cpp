@@ -298,11 +298,11 @@ TEST_F(StoryGame, TheEndingPlaysAfterTheLastLevelIsWon) {
   app::GameSequenceServices services;
   LastLevelFactory factory;
   app::startUp(session, factory, services, false);
-  ASSERT_TRUE(app::playerProfiles->addPlayer("Tester"));
+  ASSERT_TRUE(app::playerProfiles().addPlayer("Tester"));
   app::currentPlayer->level = app::LEVEL_COUNT;
   app::currentPlayer->hasSavedGame = 1;
   for (int n = 0; n <= app::LEVEL_COUNT; ++n) app::currentPlayer->markSceneCompleted(n);
-  ASSERT_TRUE(app::playerProfiles->savePlayer(*app::currentPlayer));
+  ASSERT_TRUE(app::playerProfiles().savePlayer(*app::currentPlayer));
   EXPECT_EQ(app::runMainSequence(factory, services).exitCode, 0);
   // Two seconds of black, then the five pictures with the end music (about 50 s).
   EXPECT_EQ(seen.endingPictures, 5);
@@ -343,7 +343,7 @@ TEST_F(StoryGame, ReplayEndSequenceFromTheExtrasPageAndSkipIt) {
   app::GameSequenceServices services;
   app::GameScreenFactory factory;
   app::startUp(session, factory, services, false);
-  ASSERT_TRUE(app::playerProfiles->addPlayer("Tester"));
+  ASSERT_TRUE(app::playerProfiles().addPlayer("Tester"));
   app::currentPlayer->canGetExtras = 1;
   app::globals().firstMenuPage = ui::PAGE_TITLE;
   try {

@@ -144,8 +144,8 @@ class StoryWeather : public LevelPackTest {
 };
 
 TEST_F(StoryWeather, OnlyWeatherOfThePlacesClimateFalls) {
-  ASSERT_FALSE(level::levelTypes.List.empty());
-  for (const auto& [number, info] : level::levelTypes.List) {
+  ASSERT_FALSE(level::levelTypes().List.empty());
+  for (const auto& [number, info] : level::levelTypes().List) {
     const auto p = level::tLevelParameters::Create(platform::stringToInt(number));
     const std::string picture = "graphics/backgrounds/" + platform::lowerText(p->general.backgroundfile);
     EXPECT_EQ(unfitting(p->general.weatherType, picture), 0)

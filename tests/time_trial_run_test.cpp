@@ -64,7 +64,7 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
       }
       const int t = frame - roomStart;
       if (seen.visits == 1 && t == 80) {
-        const level::tCasualLevel* card = level::highScoreHandler->levelCache->find(kCard);
+        const level::tCasualLevel* card = level::highScoreHandler().levelCache->find(kCard);
         pointer.click(static_cast<float>(card->x), static_cast<float>(card->y));
       } else if (seen.visits == 1 && t >= 100 && !playClicked && room->selectedLevel == kCard) {
         playClicked = true;
@@ -75,7 +75,7 @@ TEST_F(TimeTrialRun, ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnl
         shooter->writeShot("time-trial-room-after-win");
         seen.highest = app::currentPlayer->highestCasualLevel;
         seen.selected = room->selectedLevel;
-        seen.place = level::highScoreHandler->getPositionInList(app::currentPlayer->name, kCard);
+        seen.place = level::highScoreHandler().getPositionInList(app::currentPlayer->name, kCard);
       } else if (seen.visits == 2 && t == 80) {
         pointer.click(700, 560);  // Back
       }

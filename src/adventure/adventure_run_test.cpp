@@ -62,7 +62,7 @@ class AdventureDriver {
     if (auto level = screens.runningLevel()) {
       if (!solver_) {
         levelsPlayed.push_back(app::gameStats.levelNumber);
-        const level::tLevelInfo* info = level::levelTypes.ValueForKey(app::gameStats.levelNumber);
+        const level::tLevelInfo* info = level::levelTypes().ValueForKey(app::gameStats.levelNumber);
         solver_ = games::makeLevelSolver(info ? info->levelType : std::string());
         if (!solver_) throw platform::HarnessStop();  // no solver for this kind: nothing more to prove
         if (onLevelStart) onLevelStart();

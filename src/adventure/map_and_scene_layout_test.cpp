@@ -82,7 +82,7 @@ class MapAndSceneLayout : public games::testing_support::LevelRunTest {
     options.onFrame = onFrame;
     platform::Harness harness(options);
     games::testing_support::StartedGame game(headlessRun());
-    ASSERT_TRUE(app::playerProfiles->addPlayer("Reader"));
+    ASSERT_TRUE(app::playerProfiles().addPlayer("Reader"));
     app::currentPlayer->level = level;
     app::currentPlayer->groats = 500;
     try {

@@ -430,8 +430,8 @@ void tOverviewMap::drawScreen() {
   }
   if (MODE == MAPMODE_MAP && nodeClicked < 0 && !ui::pauser().Paused) {
     const int hovered = hoveredNode();
-    const auto found = level::levelTypes.List.find(platform::stringFromInt(hovered));
-    if (hovered >= 0 && found != level::levelTypes.List.end())
+    const auto found = level::levelTypes().List.find(platform::stringFromInt(hovered));
+    if (hovered >= 0 && found != level::levelTypes().List.end())
       drawPointerLabel(found->second.name, 0.25f, 400, mapFader->alpha);
   }
   sparkles.Draw(mapFader->alpha);

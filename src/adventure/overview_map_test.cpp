@@ -79,7 +79,7 @@ class OverviewMapRun : public games::testing_support::LevelRunTest {
     app::GameSequenceServices services;
     app::GameScreenFactory factory;
     app::startUp(session, factory, services, false);
-    if (!app::playerProfiles->addPlayer("Mapper") || !app::currentPlayer) return std::nullopt;
+    if (!app::playerProfiles().addPlayer("Mapper") || !app::currentPlayer) return std::nullopt;
     app::currentPlayer->level = level;
     for (int id : items) inventory->addItem(id, 1);
     app::gameStats.levelNumber = 0;

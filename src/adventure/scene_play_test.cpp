@@ -109,7 +109,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
     EditedSceneFactory& factory = editedScenes;
     app::GameSequenceServices services;
     app::startUp(session, factory, services, false);
-    EXPECT_TRUE(app::playerProfiles->addPlayer("Solver"));
+    EXPECT_TRUE(app::playerProfiles().addPlayer("Solver"));
     if (levels.empty()) {
       levels.push_back(0);
       for (const auto& [level, file] : sceneIndex) levels.push_back(std::stoi(level));
@@ -240,7 +240,7 @@ TEST_F(ScenePlay, LeavingThroughThePauseScreenRestoresTheItemsAndLeavesNoSceneTa
     app::GameScreenFactory factory;
     app::GameSequenceServices services;
     app::startUp(session, factory, services, false);
-    ASSERT_TRUE(app::playerProfiles->addPlayer("Leaver"));
+    ASSERT_TRUE(app::playerProfiles().addPlayer("Leaver"));
     std::optional<int> outcome;
     try {
       outcome = app::playScene(factory, services, "2.scene");
@@ -297,7 +297,7 @@ TEST_F(ScenePlay, AfterTheMapTheItemColumnAndItsHeaderStayOnScreen) {
   app::GameScreenFactory factory;
   app::GameSequenceServices services;
   app::startUp(session, factory, services, false);
-  ASSERT_TRUE(app::playerProfiles->addPlayer("Traveller"));
+  ASSERT_TRUE(app::playerProfiles().addPlayer("Traveller"));
   for (const auto& [key, item] : inventory->inventoryLibrary) inventory->addItem(item->id, 0);
   EXPECT_GT(inventory->heldItems.size(), 3u * 12u);
   inventory->setParameters(93, 130, 9, 4, 0.6f, true, 0.75f);  // as the world map's inventory leaves it
@@ -315,7 +315,7 @@ TEST_F(ScenePlay, ALevelRewardJoinsTheInventoryAsNewAndIsSaved) {
   app::GameScreenFactory factory;
   app::GameSequenceServices services;
   app::startUp(session, factory, services, false);
-  ASSERT_TRUE(app::playerProfiles->addPlayer("Finder"));
+  ASSERT_TRUE(app::playerProfiles().addPlayer("Finder"));
   EXPECT_TRUE(services.sceneIndexContains(4));
   EXPECT_FALSE(services.sceneIndexContains(3));
   services.addInventoryItem(11, 1);

@@ -98,7 +98,7 @@ std::shared_ptr<tShop> tShop::Init(int level) {
   auto shop = std::make_shared<tShop>();
   shop->Load();
   shop->addStockItems();
-  const level::tLevelInfo* info = level::levelTypes.ValueForKey(level);
+  const level::tLevelInfo* info = level::levelTypes().ValueForKey(level);
   shop->shopID = info ? info->shopID : 0;
   shop->buyingPercentage = tShopNamer::buyingFraction(shop->shopID);
   shop->caption = tShopNamer::nameOf(shop->shopID);
@@ -276,7 +276,7 @@ void tShop::updateShopButtons(int mode) const {
 }
 
 void tShop::leave() {
-  if (app::currentPlayer && app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
+  if (app::currentPlayer) app::playerProfiles().savePlayer(*app::currentPlayer);
 }
 
 void tShop::Draw() const {

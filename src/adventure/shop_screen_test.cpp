@@ -161,7 +161,7 @@ class ShopRun : public games::testing_support::LevelRunTest {
     app::GameSequenceServices services;
     app::GameScreenFactory factory;
     app::startUp(session, factory, services, false);
-    if (!app::playerProfiles->addPlayer("Shopper") || !app::currentPlayer) return visit;
+    if (!app::playerProfiles().addPlayer("Shopper") || !app::currentPlayer) return visit;
     app::tPlayer& player = *app::currentPlayer;
     player.level = 1;
     player.spellcasts = {};
@@ -180,7 +180,7 @@ class ShopRun : public games::testing_support::LevelRunTest {
   }
 
   static std::optional<app::tPlayer> savedPlayer() {
-    std::ifstream file(app::playerProfiles->playersFolder() + app::currentPlayer->filename, std::ios::binary);
+    std::ifstream file(app::playerProfiles().playersFolder() + app::currentPlayer->filename, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::string why;
     return app::tPlayerProfiles::decodePlayer(bytes, why);

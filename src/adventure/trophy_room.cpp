@@ -46,9 +46,7 @@ constexpr int HELP_TROPHY_ROOM = 2016;
 
 using app::asset;
 
-level::tCasualLevelCache* cache() {
-  return level::highScoreHandler ? level::highScoreHandler->levelCache.get() : nullptr;
-}
+level::tCasualLevelCache* cache() { return level::highScoreHandler().levelCache.get(); }
 
 int highestUnlocked() { return app::currentPlayer ? app::currentPlayer->highestCasualLevel : 0; }
 
@@ -201,7 +199,7 @@ void tTrophyRoom::initialise() {
       if (it != cards->map.end()) it->second.highlightTargetAlpha = 1;
     }
   }
-  if (level::highScoreHandler && app::currentPlayer) level::highScoreHandler->findMyTimes(app::currentPlayer->name);
+  if (app::currentPlayer) level::highScoreHandler().findMyTimes(app::currentPlayer->name);
   ranking = tRankHandler();
 
   highScoreText = ui::gui().textbox.find(GADGET_BEST_TIMES_TEXT, true);
@@ -421,7 +419,7 @@ void tTrophyRoom::drawScreen() {
   border->draw();
   drawHighScoreFrame(620, 90, 160, 140);
   if (awardPlace(selectedLevel) > 0) drawHighScoreFrame(650, 380, 100, 100);
-  if (level::highScoreHandler) level::highScoreHandler->drawHighScores(selectedLevel);
+  level::highScoreHandler().drawHighScores(selectedLevel);
   drawAward();
   ui::gui().Draw(fader->alpha, ui::PAGE_PAUSED);
   help::helpSystem().highlight->Draw(fader);

@@ -106,7 +106,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
 
   static Target card(int level) {
     return [level](const tTrophyRoom&) {
-      const level::tCasualLevel* c = level::highScoreHandler->levelCache->find(level);
+      const level::tCasualLevel* c = level::highScoreHandler().levelCache->find(level);
       return Point{static_cast<float>(c->x), static_cast<float>(c->y)};
     };
   }
@@ -133,7 +133,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
       if (frame < start + 30) effectsAtStart_ = std::max(effectsAtStart_, room->particleManager->effects().size());
       if (frame == start + 2) {
         selectedAtStart_ = room->selectedLevel;
-        const level::tCasualLevel* first = level::highScoreHandler->levelCache->find(1);
+        const level::tCasualLevel* first = level::highScoreHandler().levelCache->find(1);
         firstCardTarget_ = first->highlightTargetAlpha;
       }
       if (frame == start + 75) {
@@ -163,7 +163,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
     app::GameSequenceServices services;
     app::GameScreenFactory factory;
     app::startUp(session, factory, services, false);
-    if (!app::playerProfiles->addPlayer("Roomer") || !app::currentPlayer) return std::nullopt;
+    if (!app::playerProfiles().addPlayer("Roomer") || !app::currentPlayer) return std::nullopt;
     if (setUp) setUp(*app::currentPlayer);
     app::gameStats.levelNumber = 0;
     auto room = std::make_shared<tTrophyRoom>();
@@ -204,7 +204,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
 
 TEST_F(TrophyRoomRun, ANewPlayerSeesLevelOneAndPlayingACardReturnsItsLevelAndLevelFile) {
   // Card 5 is locked for a new player; card 3 plays level file 4 and the player holds its best time.
-  const auto goldOnThree = [](app::tPlayer& p) { level::highScoreHandler->addScore(3, p.name, 10); };
+  const auto goldOnThree = [](app::tPlayer& p) { level::highScoreHandler().addScore(3, p.name, 10); };
   EXPECT_EQ(runRoom({card(5), card(3), at(700, 280)}, 600, goldOnThree), 3);
   EXPECT_EQ(selectedAtStart_, 1);
   EXPECT_EQ(firstCardTarget_, 1.0f);
@@ -222,7 +222,7 @@ TEST_F(TrophyRoomRun, TheRankShowsOnlyAsTextAndNoLevelNumberIsWritten) {
   EXPECT_EQ(runRoom({at(700, 560)}, 600), app::RESULT_BACK);
   const platform::Pixmap novice = frame75_;
   const auto sorcerer = [](app::tPlayer& p) {
-    for (int level = 1; level <= 40; ++level) level::highScoreHandler->addScore(level, p.name, 1);
+    for (int level = 1; level <= 40; ++level) level::highScoreHandler().addScore(level, p.name, 1);
     p.highestCasualLevel = 40;
     p.lastCasualLevelPlayed = 2;
   };
@@ -255,7 +255,7 @@ TEST_F(TrophyRoomRun, TheFaerieGreetsFromTheSidePanelCoveringNoCardAndNoButton) 
 }
 
 TEST_F(TrophyRoomRun, WithAnAwardShownTheFaerieAndHerBubbleStayOffTheAwardLine) {
-  const auto goldOnOne = [](app::tPlayer& p) { level::highScoreHandler->addScore(1, p.name, 10); };
+  const auto goldOnOne = [](app::tPlayer& p) { level::highScoreHandler().addScore(1, p.name, 10); };
   EXPECT_EQ(runRoom({at(700, 560)}, 600, goldOnOne), app::RESULT_BACK);
   ASSERT_TRUE(awardLine_) << "the award line was not drawn";
   EXPECT_TRUE(cardsUnderFaerie_.empty());

@@ -54,10 +54,10 @@ void dropItemsBeyondLevel() {
 // what a player there could hold.
 bool signInTestPlayer(const RunOptions& options) {
   bool signedIn = false;
-  for (const tCachedPlayer& entry : playerProfiles->list) {
-    if (entry.name == options.testPlayer) signedIn = playerProfiles->loadCurrentPlayer(entry.name, entry.filename);
+  for (const tCachedPlayer& entry : playerProfiles().list) {
+    if (entry.name == options.testPlayer) signedIn = playerProfiles().loadCurrentPlayer(entry.name, entry.filename);
   }
-  if (!signedIn) signedIn = playerProfiles->addPlayer(options.testPlayer);
+  if (!signedIn) signedIn = playerProfiles().addPlayer(options.testPlayer);
   if (!signedIn || !currentPlayer) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: the test player \"%s\" cannot be signed in.\n",
                  options.testPlayer.c_str());
@@ -72,7 +72,7 @@ bool signInTestPlayer(const RunOptions& options) {
   currentPlayer->isTimed = options.relaxedPlay ? 0 : 1;
   if (options.potions >= 0)
     for (int i = 0; i < 9; ++i) currentPlayer->spellcasts[static_cast<std::size_t>(i)] = options.potions;
-  playerProfiles->savePlayer(*currentPlayer);
+  playerProfiles().savePlayer(*currentPlayer);
   gameStats.levelNumber = currentPlayer->level;
   globals().gameMode = GAMEMODE_ADVENTURE;
   if (options.casualLevel > 0) {
@@ -85,8 +85,8 @@ bool signInTestPlayer(const RunOptions& options) {
 
 // The adventure level whose file time-trial level `casualLevel` plays ("level<N>.bin"), or 0.
 int casualLevelFile(int casualLevel) {
-  if (!level::highScoreHandler || !level::highScoreHandler->levelCache) return 0;
-  const level::tCasualLevel* entry = level::highScoreHandler->levelCache->find(casualLevel);
+  if (!level::highScoreHandler().levelCache) return 0;
+  const level::tCasualLevel* entry = level::highScoreHandler().levelCache->find(casualLevel);
   if (!entry || entry->filename.rfind("level", 0) != 0) return 0;
   return platform::stringToInt(entry->filename.substr(5));
 }

@@ -47,7 +47,7 @@ class SequenceServices {
   virtual bool showIntro() const = 0;
   virtual bool fullScreen() const = 0;
 
-  // levelTypes.List[level], sceneIndex
+  // levelTypes().List[level], sceneIndex
   virtual std::optional<LevelEntry> levelEntry(int level) const = 0;
   virtual bool sceneIndexContains(int level) const = 0;
 

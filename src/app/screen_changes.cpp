@@ -149,7 +149,7 @@ void ScreenChangeTour::keepSavedAdventure() {
   savedGame_ = true;
   if (!app::currentPlayer) return;
   app::currentPlayer->hasSavedGame = 1;
-  if (app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
+  app::playerProfiles().savePlayer(*app::currentPlayer);
 }
 
 void ScreenChangeTour::leaveThroughPause(int frame, int t) {
@@ -235,9 +235,8 @@ void ScreenChangeTour::onFrame(int frame) {
       break;
     }
     case ScreenKind::TrophyRoom:
-      if (roomVisits_ == 1 && acted_ == 0 && t == 80 && level::highScoreHandler &&
-          level::highScoreHandler->levelCache) {
-        if (const level::tCasualLevel* card = level::highScoreHandler->levelCache->find(1)) {
+      if (roomVisits_ == 1 && acted_ == 0 && t == 80 && level::highScoreHandler().levelCache) {
+        if (const level::tCasualLevel* card = level::highScoreHandler().levelCache->find(1)) {
           click(frame, static_cast<float>(card->x), static_cast<float>(card->y));
         }
       } else if (roomVisits_ == 1 && acted_ == 1 && t == 120) {

@@ -49,7 +49,7 @@ void GameSequenceServices::setLevelWasUnlocked(bool value) {
   if (currentPlayer) currentPlayer->levelWasUnlocked = value ? 1 : 0;
 }
 void GameSequenceServices::savePlayer() {
-  if (currentPlayer && playerProfiles) playerProfiles->savePlayer(*currentPlayer);
+  if (currentPlayer) playerProfiles().savePlayer(*currentPlayer);
 }
 void GameSequenceServices::addInventoryItem(int itemId, int isNew) {
   if (adventure::inventory) adventure::inventory->addItem(itemId, static_cast<std::uint8_t>(isNew));
@@ -60,7 +60,7 @@ bool GameSequenceServices::showIntro() const { return gameStats.general.showIntr
 bool GameSequenceServices::fullScreen() const { return gameStats.display.fullScreen == 1; }
 
 std::optional<LevelEntry> GameSequenceServices::levelEntry(int level) const {
-  const level::tLevelInfo* info = level::levelTypes.ValueForKey(level);
+  const level::tLevelInfo* info = level::levelTypes().ValueForKey(level);
   if (!info) return std::nullopt;
   return LevelEntry{info->levelType, info->rewardItem};
 }
@@ -68,13 +68,11 @@ bool GameSequenceServices::sceneIndexContains(int level) const {
   return adventure::sceneIndex.count(std::to_string(level)) > 0;
 }
 
-void GameSequenceServices::addPlayerTime() {
-  if (level::highScoreHandler) level::highScoreHandler->addPlayerTime();
-}
+void GameSequenceServices::addPlayerTime() { level::highScoreHandler().addPlayerTime(); }
 int GameSequenceServices::playerTimePosition() const {
-  if (!level::highScoreHandler || !currentPlayer) return 0;
+  if (!currentPlayer) return 0;
   const int position =
-      level::highScoreHandler->getPositionInList(currentPlayer->name, currentPlayer->lastCasualLevelPlayed);
+      level::highScoreHandler().getPositionInList(currentPlayer->name, currentPlayer->lastCasualLevelPlayed);
   return position > 0 ? position : 0;
 }
 

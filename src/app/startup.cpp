@@ -1,7 +1,11 @@
 #include "app/startup.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 #include <system_error>
 
 #include "adventure/inventory.h"
@@ -14,11 +18,15 @@
 #include "services/os_services.h"
 #include "services/player.h"
 #include "services/player_profiles.h"
+#include "services/run_object.h"
+#include "services/screens.h"
 #include "services/string_encryptor.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "help/help_system.h"
 #include "level/best_times.h"
+#include "level/candle_timer.h"
+#include "level/casual_timer.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
 #include "level/screen_border.h"
@@ -61,6 +69,37 @@ void turnSavingOff(const std::string& why) {
 
 }  // namespace
 
+// The run's state in the order start-up makes it; released newest first. Made with the session, it
+// empties each piece (leaving a previous session's state out of this run) and gives it back after.
+struct GameSession::RunState {
+  RunStateOwner<GameGlobals> globals{app::globals()};
+  RunCleanup notices{clearNotices};
+  RunStateOwner<tGameStats> gameStats{app::gameStats};
+  RunObjectOwner<ui::tMousePointer> mousePointer{ui::mousePointer};
+  RunObjectOwner<tPlayerProfiles> playerProfiles{app::playerProfiles};
+  RunCleanup audioHandlers{audio::tAudio::clearHandlerList};
+  RunStateOwner<std::shared_ptr<audio::tMusicHandler>> musicHandler{audio::musicHandler};
+  RunObjectOwner<help::tHelpSystem> helpSystem{help::helpSystem};
+  // The hooks createHelpSystem set, taken out before the help system goes.
+  RunCleanup helpHooks{help::disconnectHelpSystem};
+  RunObjectOwner<ui::tLoader> loader{ui::loader};
+  RunObjectOwner<ui::tGUI> gui{ui::gui};
+  RunStateOwner<std::map<std::string, std::string>> sceneIndex{adventure::sceneIndex};
+  // The signed-in player, from the settings' last player or the title screen.
+  RunStateOwner<std::shared_ptr<tPlayer>> currentPlayer{app::currentPlayer};
+  RunStateOwner<std::uint8_t> spellCheatMode{app::spellCheatMode};
+  RunStateOwner<std::shared_ptr<adventure::tInventory>> inventory{adventure::inventory};
+  RunObjectOwner<level::tLevelTypes> levelTypes{level::levelTypes};
+  RunObjectOwner<level::tHighScoreHandler> highScoreHandler{level::highScoreHandler};
+  RunObjectOwner<ui::tPauser> pauser{ui::pauser};
+  // What each level's initialise replaces, and the running screens.
+  RunStateOwner<std::shared_ptr<level::tLevelParameters>> levelParameters{level::levelParameters,
+                                                                          std::make_shared<level::tLevelParameters>()};
+  RunStateOwner<std::shared_ptr<level::tCandleTimer>> candleTimer{level::candleTimer};
+  RunStateOwner<std::shared_ptr<level::tCasualTimer>> casualTimer{level::casualTimer};
+  RunStateOwner<RunningScreens> runningScreens{app::runningScreens()};
+};
+
 bool ensureUserDataFolder(const std::string& userDataFolder) {
   const bool firstRun = platform::fileKind(userDataFolder) != platform::FileKind::Folder;
   // "players" is made whenever it is missing, not only with the folder: without it no player could
@@ -76,7 +115,7 @@ bool ensureUserDataFolder(const std::string& userDataFolder) {
 }
 
 GameSession::GameSession(const RunOptions& options)
-    : options_(options), wasVirtualClock_(platform::virtualClockInUse()) {
+    : options_(options), wasVirtualClock_(platform::virtualClockInUse()), run_(std::make_unique<RunState>()) {
   if (!options_.programFolder.empty()) {
     std::error_code error;
     previousFolder_ = std::filesystem::current_path(error).string();
@@ -117,25 +156,8 @@ bool GameSession::lockDataFolder(const std::string& userDataFolder) {
 }
 
 GameSession::~GameSession() {
-  // The global objects, newest first.
-  runningScreens() = RunningScreens{};
-  level::levelParameters = std::make_shared<level::tLevelParameters>();
-  pauser_.reset();
-  level::highScoreHandler.reset();
-  level::levelTypes = level::tLevelTypes();
-  currentPlayer.reset();
-  gui_.reset();
-  adventure::inventory.reset();
-  playerProfiles.reset();
-  loader_.reset();
-  help::disconnectHelpSystem();
-  helpSystem_.reset();
-  audio::musicHandler.reset();
-  audio::tAudio::clearHandlerList();
-  mousePointer_.reset();
-  gameStats = tGameStats();
-  globals() = GameGlobals{};
-  clearNotices();
+  // The run's state first, newest first.
+  run_.reset();
   // The display stays open so the last presented frame can still be captured (the harness's last
   // shot); the process's end closes it.
   platform::closeSoundOutput();
@@ -183,20 +205,19 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
     throw DataFolderInUse(message);
   }
   g.frameTimer = platform::startTickTimer(10);
-  gameStats = tGameStats();
   gameStats.dataFolder = g.userDataFolder;
-  session.mousePointer_.own(std::make_unique<ui::tMousePointer>());
-  playerProfiles = std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats);
-  ui::connectPlayerBestTimes(*playerProfiles);
+  session.run_->mousePointer.own(std::make_unique<ui::tMousePointer>());
+  session.run_->playerProfiles.own(std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats));
+  ui::connectPlayerBestTimes(playerProfiles());
   audio::musicHandler = std::make_shared<audio::tMusicHandler>();
-  session.helpSystem_.own(help::createHelpSystem());
-  session.loader_.own(std::make_unique<ui::tLoader>());
+  session.run_->helpSystem.own(help::createHelpSystem());
+  session.run_->loader.own(std::make_unique<ui::tLoader>());
   // 8. The save scrambler's key.
   stringEncryptor::setKey(platform::saveScramblerKey());
   // 9. The random generator, from the wall clock (a fixed seed on the virtual clock).
   platform::seedRandom(platform::startingSeed());
   // 10. The GUI: its widget pictures, pages and sound bank.
-  session.gui_.own(std::make_unique<ui::tGUI>());
+  session.run_->gui.own(std::make_unique<ui::tGUI>());
   ui::installAppTerminator(ui::gui());
   // The HUD's Back to Map and Try Again meet at the centre of the running level's border.
   ui::gui().levelBorderCentreX = [] {
@@ -209,9 +230,9 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   adventure::tShopNamer::Init();
   adventure::tSceneMap::Load();
   // 12. The player index, the settings and the last player.
-  playerProfiles->cacheData();
-  g.firstMenuPage = gameStats.loadPrefs(playerProfiles->list.size());
-  playerProfiles->loadCurrentPlayer(gameStats.lastPlayerUsed.name, gameStats.lastPlayerUsed.filename);
+  playerProfiles().cacheData();
+  g.firstMenuPage = gameStats.loadPrefs(playerProfiles().list.size());
+  playerProfiles().loadCurrentPlayer(gameStats.lastPlayerUsed.name, gameStats.lastPlayerUsed.filename);
   // 13. The display opens here (the graphics-mode change), then the window controls and the help
   //     system's particles.
   ui::changeGraphicsMode();
@@ -226,10 +247,9 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   // 15-18. The menu pages join here; then the level table; the best-time tables and the pause
   //        screen join here.
   ui::gui().buildMenuPages();
-  level::levelTypes = level::tLevelTypes();
-  level::levelTypes.populateList();
-  level::highScoreHandler = level::tHighScoreHandler::Init();
-  session.pauser_.own(std::make_unique<ui::tPauser>());
+  session.run_->levelTypes.own(std::make_unique<level::tLevelTypes>()).populateList();
+  session.run_->highScoreHandler.own(level::tHighScoreHandler::Init());
+  session.run_->pauser.own(std::make_unique<ui::tPauser>());
   // 19-22. The splash screens, then the intro when the settings ask for it.
   // Without the splash screens the game starts at the title screen: no intro either.
   if (opening) playOpening(factory, services, !session.options().skipSplash, !session.options().skipSplash);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -27,8 +28,9 @@ struct DataFolderInUse : std::runtime_error {
 // The lock file that marks a data folder in use for a run.
 inline constexpr const char* dataFolderLockName = "running.lock";
 
-// What start-up changed that outlives one run; restores it and releases the global objects in the
-// reverse of their creation order when the run ends, however it ends.
+// What start-up changed that outlives one run; restores it and releases the run's state (the global
+// objects, the signed-in player, the settings, the running screens) in the reverse of start-up's
+// order when the run ends, however it ends.
 class GameSession {
  public:
   explicit GameSession(const RunOptions& options);
@@ -46,16 +48,14 @@ class GameSession {
  private:
   friend void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening);
 
+  struct RunState;
+
   platform::FolderLock folderLock_;
-  // The objects every screen reaches for the whole run, made by startUp in its order.
-  RunObjectOwner<ui::tMousePointer> mousePointer_{ui::mousePointer};
-  RunObjectOwner<help::tHelpSystem> helpSystem_{help::helpSystem};
-  RunObjectOwner<ui::tLoader> loader_{ui::loader};
-  RunObjectOwner<ui::tGUI> gui_{ui::gui};
-  RunObjectOwner<ui::tPauser> pauser_{ui::pauser};
   RunOptions options_;
   bool wasVirtualClock_;
   std::string previousFolder_;
+  // Everything the run reaches by name, owned here in start-up's order.
+  std::unique_ptr<RunState> run_;
 };
 
 // Start-up, in its order: archive password, window title, audio, renderer and fonts, the global

@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "services/game_stats.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
+#include "level/best_times.h"
+#include "level/level_types.h"
 #include "services/os_services.h"
 #include "services/user_files_test_support.h"
 #include "platform/folders.h"
@@ -153,9 +159,18 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   const RunOptions options = headlessRun(root.str());
   const fs::path before = fs::current_path();
 
+  // The run's state is its own: what was there before it is set aside and given back when it ends.
+  const auto outsider = std::make_shared<tPlayer>();
+  currentPlayer = outsider;
+  gameStats.levelNumber = 42;
+
   // The splash screens are clicked through and the story intro follows (a first start shows it);
   // the script's Esc arrives while the intro plays, which ends the program at once.
   EXPECT_EQ(runScripted(options, "first_start.txt"), 0);
+  EXPECT_EQ(currentPlayer, outsider);
+  EXPECT_EQ(gameStats.levelNumber, 42);
+  currentPlayer.reset();
+  gameStats = tGameStats();
   const std::string folder = root.str() + "Orvellan/Quillhaven/";
   EXPECT_EQ(modeOf(folder), 0700);
   EXPECT_TRUE(fs::is_directory(folder + "players"));
@@ -163,7 +178,8 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   EXPECT_EQ(platform::gameDataFolder().rfind(root.str(), 0), std::string::npos);  // the override is undone
   // The run's objects went with it: none is left installed for a later screen to reach.
   EXPECT_FALSE(ui::gui.installed() || ui::mousePointer.installed() || ui::loader.installed() ||
-               ui::pauser.installed() || help::helpSystem.installed());
+               ui::pauser.installed() || help::helpSystem.installed() || playerProfiles.installed() ||
+               level::levelTypes.installed() || level::highScoreHandler.installed());
 
   // A second run finds the folder and reads what the first left.
   EXPECT_EQ(runScripted(options, "first_start.txt"), 0);

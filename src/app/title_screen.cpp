@@ -74,7 +74,7 @@ bool needsPlayer(int page) {
   }
 }
 
-std::size_t profileCount() { return app::playerProfiles ? app::playerProfiles->list.size() : 0; }
+std::size_t profileCount() { return app::playerProfiles().list.size(); }
 
 // The page the screen opens on: the settings' choice at the first start, the title page after
 // play, else the GUI's current page; without a signed-in player one that makes or chooses one.
@@ -233,7 +233,7 @@ void tFrontEnd::leave(bool startSound) {
 
 void tFrontEnd::startNewGame() {
   startingGame = 1;
-  if (app::playerProfiles && app::currentPlayer) app::playerProfiles->resetPlayer(*app::currentPlayer);
+  if (app::currentPlayer) app::playerProfiles().resetPlayer(*app::currentPlayer);
   leave(true);
 }
 
@@ -275,14 +275,14 @@ void tFrontEnd::quitGame() {
   if (leaving) return;
   dropUnconfirmedOptions();
   app::gameStats.savePrefs();
-  if (app::currentPlayer && app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
+  if (app::currentPlayer) app::playerProfiles().savePlayer(*app::currentPlayer);
   leave(false);
   exitingToOS = 1;
 }
 
 bool tFrontEnd::canStart(int mode) {
   if (!app::currentPlayer) {
-    showPage(app::playerProfiles && !app::playerProfiles->list.empty() ? PAGE_CHOOSEPLAYER : PAGE_NEWPLAYER);
+    showPage(!app::playerProfiles().list.empty() ? PAGE_CHOOSEPLAYER : PAGE_NEWPLAYER);
     return false;
   }
   if (mode == app::GAMEMODE_ADVENTURE || !modeAvailable || modeAvailable(mode)) return true;
@@ -291,8 +291,7 @@ bool tFrontEnd::canStart(int mode) {
 }
 
 const app::tCachedPlayer* tFrontEnd::listedPlayer(int slot) const {
-  if (!app::playerProfiles) return nullptr;
-  const auto& list = app::playerProfiles->list;
+  const auto& list = app::playerProfiles().list;
   const int index = gui().playerListPtr + slot;
   if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
   return &list[static_cast<std::size_t>(index)];
@@ -351,7 +350,7 @@ void tFrontEnd::onButton(int id) {
       const app::tCachedPlayer* entry = listedPlayer(k);
       if (!entry) return;
       changeToPlayer = *entry;
-      if (app::playerProfiles->loadCurrentPlayer(changeToPlayer->name, changeToPlayer->filename)) {
+      if (app::playerProfiles().loadCurrentPlayer(changeToPlayer->name, changeToPlayer->filename)) {
         showPage(PAGE_TITLE);
       } else {
         // The save file could not be read: nobody new is signed in, and the notice says why.
@@ -431,8 +430,8 @@ void tFrontEnd::onButton(int id) {
       showPage(PAGE_NEWPLAYER);
       break;
     case GADGET_DELETE_YES:
-      if (playerToDelete && app::playerProfiles) {
-        app::playerProfiles->deletePlayer(playerToDelete->name, playerToDelete->filename);
+      if (playerToDelete) {
+        app::playerProfiles().deletePlayer(playerToDelete->name, playerToDelete->filename);
       }
       playerToDelete.reset();
       showPage(PAGE_CHOOSEPLAYER);
@@ -534,7 +533,7 @@ void tFrontEnd::onCheckBox(const std::shared_ptr<tGUICheckBox>& box) {
 
 void connectPlayerBestTimes(app::tPlayerProfiles& profiles) {
   profiles.services.removePlayerFromHighScores = [](const std::string& name) {
-    if (level::highScoreHandler) level::highScoreHandler->removePlayerFromHighScores(name);
+    level::highScoreHandler().removePlayerFromHighScores(name);
   };
   profiles.services.isDefaultBestTimeName = [](const std::string& loweredName) {
     if (level::highScoreNames.front().empty()) level::tHighScore::getNames();

@@ -192,7 +192,7 @@ TEST_F(TitleScreen, APlayerThatCannotBeSavedIsExplained) {
       EXPECT_EQ(gui().textbox.find(782, true)->text,
                 "'Bo' could not be saved: the game's folder cannot be written to.");
       EXPECT_EQ(app::currentPlayer->name, "Ann");
-      EXPECT_EQ(app::playerProfiles->list.size(), 1u);
+      EXPECT_EQ(app::playerProfiles().list.size(), 1u);
       throw StopRun{};
     }
   });
@@ -326,8 +326,8 @@ TEST_F(TitleScreen, PlayerListScrollsAndAProfileThatCannotBeReadIsNotChosen) {
                         Case{7, 3, 1, true, false}}) {
     SCOPED_TRACE(testing::Message() << c.profiles << " profiles, " << c.clicksDown << " down");
     // A fresh list: the index on disk goes too, or the next write would merge its players back.
-    app::playerProfiles->list.clear();
-    std::filesystem::remove(app::playerProfiles->playersFolder() + "index");
+    app::playerProfiles().list.clear();
+    std::filesystem::remove(app::playerProfiles().playersFolder() + "index");
     std::vector<std::string> names;
     for (int i = 0; i < c.profiles; ++i) names.push_back("P" + std::to_string(i) + std::to_string(c.clicksDown));
     addProfiles(names);
@@ -346,10 +346,10 @@ TEST_F(TitleScreen, PlayerListScrollsAndAProfileThatCannotBeReadIsNotChosen) {
 
   // The first listed profile's save file is gone: choosing it plays the error sound and says why,
   // then goes back to the list.
-  app::playerProfiles->list.clear();
-  std::filesystem::remove(app::playerProfiles->playersFolder() + "index");
+  app::playerProfiles().list.clear();
+  std::filesystem::remove(app::playerProfiles().playersFolder() + "index");
   addProfiles({"Gone", "Kept"});
-  std::filesystem::remove(app::playerProfiles->playersFolder() + app::playerProfiles->list[0].filename);
+  std::filesystem::remove(app::playerProfiles().playersFolder() + app::playerProfiles().list[0].filename);
   run(PAGE_CHOOSEPLAYER, [&](int frame) {
     if (frame == 60) {
       sound->played.clear();

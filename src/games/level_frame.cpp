@@ -421,7 +421,7 @@ void tLevelFrame::retry() {
   if (infoScroll->scroll) infoScroll->scroll->displayDuration = -1;
   if (app::currentPlayer && !timeTrial) {
     app::currentPlayer->hasSavedGame = 1;
-    if (app::playerProfiles) app::playerProfiles->savePlayer(*app::currentPlayer);
+    app::playerProfiles().savePlayer(*app::currentPlayer);
   }
   levelStatus = app::LEVEL_PLAYING;
   RETURN_TO_MAP = END_PLAYING;

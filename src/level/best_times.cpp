@@ -20,7 +20,6 @@
 
 namespace level {
 
-std::shared_ptr<tHighScoreHandler> highScoreHandler;
 std::array<std::string, 50> highScoreNames;
 
 namespace {
@@ -162,7 +161,7 @@ void tCasualLevelCache::refreshCardImages() {
   if (!imgThumb || !sheet) return;
   const std::string name = playerName();
   for (int level = 1; level <= CASUAL_LEVEL_COUNT; ++level) {
-    const int p = highScoreHandler ? highScoreHandler->getPositionInList(name, level) : -1;
+    const int p = highScoreHandler().getPositionInList(name, level);
     // Places 1-3 get gold, silver, bronze; 4 and 5 the plain badge; no row (or a place beyond the
     // table) none.
     int column = -1;
@@ -205,12 +204,12 @@ void tCasualLevelCache::Update(int mouseOverLevel, int selectedLevel) {
   }
 }
 
-std::shared_ptr<tHighScoreHandler> tHighScoreHandler::Init() {
+std::unique_ptr<tHighScoreHandler> tHighScoreHandler::Init() {
   return Init(std::make_shared<tCasualLevelCache>(), app::globals().userDataFolder + "hiscores.bin");
 }
 
-std::shared_ptr<tHighScoreHandler> tHighScoreHandler::Init(std::shared_ptr<tCasualLevelCache> cache, std::string path) {
-  auto handler = std::make_shared<tHighScoreHandler>();
+std::unique_ptr<tHighScoreHandler> tHighScoreHandler::Init(std::shared_ptr<tCasualLevelCache> cache, std::string path) {
+  auto handler = std::make_unique<tHighScoreHandler>();
   handler->levelCache = std::move(cache);
   handler->filePath = std::move(path);
   handler->createHiScores();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/run_object.h"
 #include "platform/image.h"
 
 namespace level {
@@ -91,9 +92,9 @@ class tHighScoreHandler {
 
   // The handler of the run: the level list from the data archive and the tables from
   // userDataFolder + "hiscores.bin" (made and saved when missing).
-  static std::shared_ptr<tHighScoreHandler> Init();
+  static std::unique_ptr<tHighScoreHandler> Init();
   // The same with a given level list and file (tests).
-  static std::shared_ptr<tHighScoreHandler> Init(std::shared_ptr<tCasualLevelCache> cache, std::string path);
+  static std::unique_ptr<tHighScoreHandler> Init(std::shared_ptr<tCasualLevelCache> cache, std::string path);
 
   // Writes the whole file atomically; false (the old file kept) when it cannot be written.
   bool saveScores() const;
@@ -138,6 +139,7 @@ class tHighScoreHandler {
   int parTime(int level) const;
 };
 
-extern std::shared_ptr<tHighScoreHandler> highScoreHandler;
+// The best-time tables of the run, made by start-up.
+inline app::RunObject<tHighScoreHandler> highScoreHandler{"The best-time tables"};
 
 }  // namespace level

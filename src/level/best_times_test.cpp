@@ -83,12 +83,12 @@ class BestTimesTest : public ::testing::Test {
     casualTimer.reset();
   }
   std::string path() const { return folder_.str() + "hiscores.bin"; }
-  std::shared_ptr<tHighScoreHandler> handlerWithFile(const std::vector<std::string>& lines) {
+  std::unique_ptr<tHighScoreHandler> handlerWithFile(const std::vector<std::string>& lines) {
     writeBytes(path(), scrambledFile(lines));
     return tHighScoreHandler::Init(cacheWithPar(120), path());
   }
   // Level 1 holds A..E at 90, 95, 110, 120, 130.
-  std::shared_ptr<tHighScoreHandler> standardTable() {
+  std::unique_ptr<tHighScoreHandler> standardTable() {
     return handlerWithFile({"1|A|90", "1|B|95", "1|C|110", "1|D|120", "1|E|130"});
   }
   TempFolder folder_;
@@ -371,9 +371,10 @@ TEST_F(BestTimesTest, CardsCarryThePlayersBadges) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(build);
   platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
-  highScoreHandler =
-      handlerWithFile({"1|Me|50", "1|B|60", "2|A|10", "2|B|20", "2|C|30", "2|D|40", "2|Me|50", "3|A|10"});
-  auto& cache = *highScoreHandler->levelCache;
+  const app::RunObjectOwner<tHighScoreHandler> handler(
+      highScoreHandler,
+      handlerWithFile({"1|Me|50", "1|B|60", "2|A|10", "2|B|20", "2|C|30", "2|D|40", "2|Me|50", "3|A|10"}));
+  auto& cache = *highScoreHandler().levelCache;
   cache.refreshCardImages();
   auto plain = platform::loadImageStrip("zip::data.bnk//graphics/preview_thumb.png", 128, 128, 0, 40);
   auto sheet = platform::loadPixmap("zip::data.bnk//graphics/preview_cardstars.png");
@@ -382,7 +383,6 @@ TEST_F(BestTimesTest, CardsCarryThePlayersBadges) {
   EXPECT_EQ(at(cache.imgThumb, 0), sheet->pixel(32 + 8, 7));  // gold
   EXPECT_EQ(at(cache.imgThumb, 1), sheet->pixel(0 + 8, 7));   // plain, fifth place
   EXPECT_EQ(at(cache.imgThumb, 2), at(plain, 2));             // no row, no badge
-  highScoreHandler.reset();
   std::filesystem::current_path(before);
 }
 

@@ -164,7 +164,7 @@ std::shared_ptr<tInfoScrolls> tInfoScrolls::Init(std::shared_ptr<ui::tScreenFade
   const int mode = app::globals().gameMode;
   if (mode == 2) {
     const level::tLevelInfo* info =
-        app::currentPlayer ? level::levelTypes.ValueForKey(app::currentPlayer->level) : nullptr;
+        app::currentPlayer ? level::levelTypes().ValueForKey(app::currentPlayer->level) : nullptr;
     s->rewardItem = tRewardItem::Init(info ? info->rewardItem : 0, fader);
   } else if (mode == 1) {
     s->casualRewardItem = tCasualRewardItem::Init(fader);

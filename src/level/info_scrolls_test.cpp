@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "services/player.h"
+#include "services/run_object.h"
 #include "audio/audio_test_support.h"
 #include "particles/engine.h"
+#include "level/level_types.h"
 #include "platform/clock.h"
 #include "platform/secrets.h"
 #include "platform/zip_archive.h"
@@ -179,6 +182,7 @@ TEST_F(InfoScrollTest, StatueOnlyForAwardsOneToThreeAndTheScrollMovesUpForIt) {
 }
 
 TEST_F(InfoScrollTest, AdventureRewardFollowsTheLevelTableAndLevelsWithoutRewardStayPut) {
+  const app::RunObjectOwner<level::tLevelTypes> levels(level::levelTypes, std::make_unique<level::tLevelTypes>());
   app::currentPlayer = std::make_shared<app::tPlayer>();
   app::currentPlayer->level = 12345;  // no such level: no reward
   auto s = make(2);

@@ -18,20 +18,20 @@ namespace {
 using LevelPack = LevelPackTest;
 
 TEST_F(LevelPack, TableHasEveryAdventureLevelOfAKnownKind) {
-  EXPECT_EQ(levelTypes.List.size(), 73u);
+  EXPECT_EQ(levelTypes().List.size(), 73u);
   for (int n = 1; n <= 73; ++n) {
-    const tLevelInfo* info = levelTypes.ValueForKey(n);
+    const tLevelInfo* info = levelTypes().ValueForKey(n);
     ASSERT_NE(info, nullptr) << "level " << n;
     EXPECT_EQ(info->id, n);
     EXPECT_FALSE(info->name.empty()) << n;
     EXPECT_TRUE(games::levelKindOf(platform::upperText(info->levelType))) << n << " " << info->levelType;
   }
-  EXPECT_EQ(levelTypes.ValueForKey(73)->levelType, "MIRROR");
+  EXPECT_EQ(levelTypes().ValueForKey(73)->levelType, "MIRROR");
 }
 
 TEST_F(LevelPack, LevelFilesReadWithTheirKindAndNameTheirMusic) {
   auto first = tLevelParameters::Create(1);
-  EXPECT_EQ(first->general.levelName, levelTypes.ValueForKey(1)->name);
+  EXPECT_EQ(first->general.levelName, levelTypes().ValueForKey(1)->name);
   EXPECT_GT(first->candleTimer.candleTime, 0);
   EXPECT_EQ(first->matchThree._m3numberoftiles + 1, static_cast<int>(first->matchThree.items.size()));
   EXPECT_GT(first->matchThree.items.size(), 2u);
@@ -43,7 +43,7 @@ TEST_F(LevelPack, LevelFilesReadWithTheirKindAndNameTheirMusic) {
       // No file: the defaults, with the table's name.
       auto p = tLevelParameters::Create(n);
       EXPECT_EQ(p->gameFrame.Width, 800);
-      EXPECT_EQ(p->general.levelName, levelTypes.ValueForKey(n)->name);
+      EXPECT_EQ(p->general.levelName, levelTypes().ValueForKey(n)->name);
       continue;
     }
     ++files;
@@ -53,7 +53,7 @@ TEST_F(LevelPack, LevelFilesReadWithTheirKindAndNameTheirMusic) {
     EXPECT_TRUE(platform::loadFileIntoMemory(std::string(app::assetPrefix) + "music/" + p->general.musicFile));
     EXPECT_FALSE(p->general.backgroundfile.empty());
     // Every kind with a candle names its time (the tubes have none).
-    const std::string& kind = levelTypes.ValueForKey(n)->levelType;
+    const std::string& kind = levelTypes().ValueForKey(n)->levelType;
     for (const games::LevelKind* k : games::kLevelKinds) {
       if (k->keyword == kind && k->candle) {
         EXPECT_GT(p->candleTimer.candleTime, 0);

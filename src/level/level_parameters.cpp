@@ -532,7 +532,7 @@ std::vector<std::string> levelFileLines(int levelNumber) {
 void setLevelFileFolder(std::string folder) { levelFileFolder() = std::move(folder); }
 
 std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {
-  const tLevelInfo* info = levelTypes.ValueForKey(levelNumber);
+  const tLevelInfo* info = levelTypes().ValueForKey(levelNumber);
   if (!info) {
     std::fprintf(stderr,
                  "Quillhaven: Glimmerlore: level %d is not in the level table; its file is read without "

@@ -9,8 +9,6 @@
 
 namespace level {
 
-tLevelTypes levelTypes;
-
 void tLevelTypes::populateList() {
   const std::string url = std::string(app::assetPrefix) + "leveldata/types.bin";
   if (!populateFrom(url)) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/run_object.h"
+
 namespace level {
 
 // One row of the level table.
@@ -35,7 +37,7 @@ class tLevelTypes {
   const tLevelInfo* ValueForKey(int id) const;
 };
 
-// The level table of the run, filled once at start-up.
-extern tLevelTypes levelTypes;
+// The level table of the run, read once by start-up.
+inline app::RunObject<tLevelTypes> levelTypes{"The level table"};
 
 }  // namespace level

@@ -17,8 +17,6 @@
 
 namespace app {
 
-std::unique_ptr<tPlayerProfiles> playerProfiles;
-
 InventoryHooks& inventoryHooks() {
   static InventoryHooks hooks;
   return hooks;

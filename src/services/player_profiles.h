@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/player.h"
+#include "services/run_object.h"
 
 namespace app {
 
@@ -173,6 +174,7 @@ class tPlayerProfiles {
   std::set<std::string> deletedFiles_;
 };
 
-extern std::unique_ptr<tPlayerProfiles> playerProfiles;
+// The run's profile store, made by start-up.
+inline RunObject<tPlayerProfiles> playerProfiles{"The player profiles"};
 
 }  // namespace app

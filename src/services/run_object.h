@@ -65,4 +65,35 @@ class RunObjectOwner {
   std::unique_ptr<T> object_;
 };
 
+// Holds, for a session, run state reached by name that is not one object made once: a pointer that
+// stays empty while the run goes on without its object (nobody signed in, no level running) or a
+// record (the settings). Made, it gives the slot `start` and keeps what the slot held; when it ends
+// the slot gets that back. Declared in start-up order beside the RunObjectOwners, these release the
+// run's state in the reverse of that order.
+template <class T>
+class RunStateOwner {
+ public:
+  explicit RunStateOwner(T& slot, T start = T{}) : slot_(slot), previous_(std::exchange(slot, std::move(start))) {}
+  ~RunStateOwner() { slot_ = std::move(previous_); }
+  RunStateOwner(const RunStateOwner&) = delete;
+  RunStateOwner& operator=(const RunStateOwner&) = delete;
+
+ private:
+  T& slot_;
+  T previous_;
+};
+
+// Runs `release` when it ends: run state a module keeps to itself (a queue, a list of hooks),
+// emptied at its place in the order.
+class RunCleanup {
+ public:
+  explicit RunCleanup(void (*release)()) : release_(release) {}
+  ~RunCleanup() { release_(); }
+  RunCleanup(const RunCleanup&) = delete;
+  RunCleanup& operator=(const RunCleanup&) = delete;
+
+ private:
+  void (*release_)();
+};
+
 }  // namespace app

@@ -56,7 +56,7 @@ void tGUI::ResetGUI() {
 }
 
 void tGUI::refreshPlayerNames() {
-  const auto& list = app::playerProfiles ? app::playerProfiles->list : std::vector<app::tCachedPlayer>{};
+  const auto& list = app::playerProfiles().list;
   const int n = static_cast<int>(list.size());
   tMenuPage* choose = page(105);
   auto onChoose = [&](int id) -> std::shared_ptr<tGUIButton> {

@@ -54,7 +54,7 @@ class GuiFixture : public ::testing::Test {
     app::gameStats = app::tGameStats();
     app::gameStats.dataFolder = folder_.str();
     std::filesystem::create_directories(folder_.str() + "players");
-    app::playerProfiles = std::make_unique<app::tPlayerProfiles>(folder_.str(), app::gameStats);
+    profiles_.own(std::make_unique<app::tPlayerProfiles>(folder_.str(), app::gameStats));
     app::currentPlayer.reset();
     platform::clearHitLayers(0);
     gui_.own(std::make_unique<tGUI>());
@@ -72,7 +72,7 @@ class GuiFixture : public ::testing::Test {
     harness_.reset();
     gui_.reset();
     app::currentPlayer.reset();
-    app::playerProfiles.reset();
+    profiles_.reset();
     app::gameStats = app::tGameStats();
     platform::clearHitLayers(0);
     platform::flushEvents();
@@ -107,7 +107,7 @@ class GuiFixture : public ::testing::Test {
   static void deliver() { platform::pollSystem(); }
 
   void addProfiles(const std::vector<std::string>& names) {
-    for (const std::string& n : names) ASSERT_TRUE(app::playerProfiles->addPlayer(n)) << n;
+    for (const std::string& n : names) ASSERT_TRUE(app::playerProfiles().addPlayer(n)) << n;
   }
 
   int listed(int pageId) const {
@@ -123,6 +123,7 @@ class GuiFixture : public ::testing::Test {
   app::testing_support::TempFolder folder_;
   std::filesystem::path previousFolder_;
   std::unique_ptr<platform::Harness> harness_;
+  app::RunObjectOwner<app::tPlayerProfiles> profiles_{app::playerProfiles};
   app::RunObjectOwner<tGUI> gui_{gui};
 };
 

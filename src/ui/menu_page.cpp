@@ -97,7 +97,7 @@ void setChoosePlayerStates(tGUI& g) {
   // "|" is the settings' own "no last player", which a settings file stores and reads back.
   app::gameStats.lastPlayerUsed.name = std::string("|");
   app::gameStats.lastPlayerUsed.filename = std::string("|");
-  const int n = app::playerProfiles ? static_cast<int>(app::playerProfiles->list.size()) : 0;
+  const int n = static_cast<int>(app::playerProfiles().list.size());
   if (g.playerListPtr > n - 6) g.playerListPtr = n - 6;
   if (g.playerListPtr < 0) g.playerListPtr = 0;
   if (g.playerListPtr == 0) {

@@ -64,8 +64,8 @@ TEST_F(MenuPages, ChoosePlayerListsSixProfilesFromThePointer) {
                         Case{8, 5, 2, true, false, 6, "P3"} /* clamped after deletions */,
                         Case{7, 0, 0, false, true, 6, "P1"}, Case{3, -4, 0, false, false, 3, "P1"}}) {
     SCOPED_TRACE(testing::Message() << c.profiles << " profiles, pointer " << c.pointerBefore);
-    app::playerProfiles->list.clear();
-    for (int i = 0; i < c.profiles; ++i) app::playerProfiles->list.push_back({names[i], "x"});
+    app::playerProfiles().list.clear();
+    for (int i = 0; i < c.profiles; ++i) app::playerProfiles().list.push_back({names[i], "x"});
     gui().playerListPtr = c.pointerBefore;
     gui().menupage[PAGE_CHOOSEPLAYER].show(true, true, false, true);
     EXPECT_EQ(gui().playerListPtr, c.pointerAfter);

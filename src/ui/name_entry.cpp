@@ -59,8 +59,8 @@ void tGUIKeyHandler::update(tGUI& gui) {
 }
 
 NewPlayerResult submitNewPlayerName(tGUI& gui, const std::string& name) {
-  const int r = app::playerProfiles ? app::playerProfiles->isNameValid(name) : 0;
-  if (r == 1 && app::playerProfiles->addPlayer(name)) {
+  const int r = app::playerProfiles().isNameValid(name);
+  if (r == 1 && app::playerProfiles().addPlayer(name)) {
     if (gui.KEYHANDLER_NEWPLAYER) gui.KEYHANDLER_NEWPLAYER->setState(0);
     app::gameStats.savePrefs();
     if (tMenuPage* title = gui.page(PAGE_TITLE)) title->show(true, true, true, false);

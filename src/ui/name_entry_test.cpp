@@ -52,7 +52,7 @@ TEST_F(NameEntry, EnterCreatesTheProfileOrSaysWhyNot) {
   type("   ", true);  // blank: nothing at all
   EXPECT_EQ(message()->visible, 0);
   EXPECT_EQ(sound->count(GuiSound::Error), 0);
-  EXPECT_EQ(app::playerProfiles->list.size(), 1u);
+  EXPECT_EQ(app::playerProfiles().list.size(), 1u);
 
   type("\b\b\bBOB", true);  // taken in another case: the name as typed
   EXPECT_EQ(message()->visible, 1);
@@ -63,8 +63,8 @@ TEST_F(NameEntry, EnterCreatesTheProfileOrSaysWhyNot) {
   EXPECT_EQ(handler().txt, "BO");
 
   type("\b\b Cy ", true);
-  ASSERT_EQ(app::playerProfiles->list.size(), 2u);
-  EXPECT_EQ(app::playerProfiles->list[1].name, "Cy");  // stored trimmed
+  ASSERT_EQ(app::playerProfiles().list.size(), 2u);
+  EXPECT_EQ(app::playerProfiles().list[1].name, "Cy");  // stored trimmed
   ASSERT_TRUE(app::currentPlayer);
   EXPECT_EQ(app::currentPlayer->name, "Cy");
   EXPECT_EQ(handler().active, 0);
@@ -82,8 +82,8 @@ TEST_F(NameEntry, AccentedNamesAreKeptAndUnstorableLettersRefused) {
 
   gui().menupage[PAGE_NEWPLAYER].show(true, true, false, true);
   type("\xC3\x89lise", true);
-  ASSERT_EQ(app::playerProfiles->list.size(), 1u);
-  EXPECT_EQ(app::playerProfiles->list[0].name, "\xC9lise");
+  ASSERT_EQ(app::playerProfiles().list.size(), 1u);
+  EXPECT_EQ(app::playerProfiles().list[0].name, "\xC9lise");
   app::tPlayerProfiles reread(app::gameStats.dataFolder, app::gameStats);
   ASSERT_EQ(reread.list.size(), 1u);
   EXPECT_EQ(reread.list[0].name, "\xC9lise");
@@ -110,8 +110,8 @@ TEST_F(NameEntry, ScriptedTypingOnTheNewPlayerPage) {
       "14 key Return\n");
   gui().menupage[PAGE_NEWPLAYER].show(true, true, true, false);
   runFrames(20);
-  ASSERT_EQ(app::playerProfiles->list.size(), 1u);
-  EXPECT_EQ(app::playerProfiles->list[0].name, "Wren");
+  ASSERT_EQ(app::playerProfiles().list.size(), 1u);
+  EXPECT_EQ(app::playerProfiles().list[0].name, "Wren");
   EXPECT_EQ(gui().CURRENTPAGE, PAGE_TITLE);
   EXPECT_EQ(gui().header.find(GADGET_WELCOME)->text, "Welcome back, Wren.");
   EXPECT_EQ(gui().textbox.find(GADGET_NAME_ENTRY, true)->text, "Wren");
@@ -130,7 +130,7 @@ TEST_F(NameEntry, TheFieldTakesNoKeysWhileAnotherPageHasTheInput) {
   gui().menupage[PAGE_QUIT].show(true, true, true, false);
   runFrames(14);
   EXPECT_EQ(gui().CURRENTPAGE, PAGE_QUIT);
-  EXPECT_TRUE(app::playerProfiles->list.empty());
+  EXPECT_TRUE(app::playerProfiles().list.empty());
   EXPECT_FALSE(app::currentPlayer);
   EXPECT_EQ(handler().txt, "Ann");
 }

@@ -21,16 +21,15 @@ class TimeTrialCheck {
   // earns (before the run enters it) and the award the level-end scroll shows.
   void onFrame() {
     const std::shared_ptr<app::tLevelScreen>& screen = app::runningScreens().runningLevel();
-    if (!screen || screen->levelStatus != app::LEVEL_COMPLETE || !level::casualTimer || !level::highScoreHandler)
-      return;
+    if (!screen || screen->levelStatus != app::LEVEL_COMPLETE || !level::casualTimer) return;
     if (tenths_ < 0) {
       tenths_ = level::casualTimer->timeElapsed;
       timeValid_ = level::casualTimer->timeIsValid == 1;
-      place_ = level::highScoreHandler->checkTime(static_cast<int>(tenths_ / 10), level_);
-      const int before = level::highScoreHandler->getPositionInList(player_, level_);
+      place_ = level::highScoreHandler().checkTime(static_cast<int>(tenths_ / 10), level_);
+      const int before = level::highScoreHandler().getPositionInList(player_, level_);
       expectedAward_ = (before == -1 || place_ <= before) && place_ >= 1 && place_ <= 3 ? place_ : -1;
-      cache_ = level::highScoreHandler->levelCache;
-      tablePath_ = level::highScoreHandler->filePath;
+      cache_ = level::highScoreHandler().levelCache;
+      tablePath_ = level::highScoreHandler().filePath;
     }
     const auto& scroll = screen->infoScroll;
     if (scroll && scroll->casualRewardItem) award_ = scroll->casualRewardItem->awardType;

@@ -47,7 +47,7 @@ struct Stopped {
 };
 
 std::string kindOf(int level) {
-  const level::tLevelInfo* info = level::levelTypes.ValueForKey(level);
+  const level::tLevelInfo* info = level::levelTypes().ValueForKey(level);
   return info ? info->levelType : std::string("?");
 }
 
@@ -394,7 +394,7 @@ class AdventureDriver : public Driver {
                     (map ? "map is at level " + std::to_string(nextLevel) : std::string("ending came"))};
     }
     const Progress now = Progress::now();
-    const level::tLevelInfo* info = level::levelTypes.ValueForKey(playing_);
+    const level::tLevelInfo* info = level::levelTypes().ValueForKey(playing_);
     if (info && info->rewardItem > 0 &&
         std::find(now.items.begin(), now.items.end(), info->rewardItem) == now.items.end()) {
       throw Stopped{"level " + std::to_string(playing_) + "'s reward " + std::to_string(info->rewardItem) +
@@ -585,8 +585,7 @@ class TimeTrialDriver : public Driver {
       return;
     }
     if (room.selectedLevel != card_) {
-      const level::tCasualLevel* card =
-          level::highScoreHandler ? level::highScoreHandler->levelCache->find(card_) : nullptr;
+      const level::tCasualLevel* card = level::highScoreHandler().levelCache->find(card_);
       if (!card) throw Stopped{"time-trial card " + std::to_string(card_) + " is not in the room"};
       if (++cardClicks_ > 20) throw Stopped{"time-trial card " + std::to_string(card_) + " cannot be chosen"};
       return click(static_cast<float>(card->x), static_cast<float>(card->y));

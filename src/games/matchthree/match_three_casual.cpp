@@ -22,8 +22,9 @@ void tMatchThree::getCasualTimes() {
   level::tHighScore empty;
   empty.time = INT_MAX;
   casualAwardTime.fill(empty);
-  if (!timeTrial() || !level::highScoreHandler || !app::currentPlayer) return;
-  const std::vector<level::tHighScore>* rows = level::highScoreHandler->list(app::currentPlayer->lastCasualLevelPlayed);
+  if (!timeTrial() || !app::currentPlayer) return;
+  const std::vector<level::tHighScore>* rows =
+      level::highScoreHandler().list(app::currentPlayer->lastCasualLevelPlayed);
   if (!rows) return;
   for (std::size_t i = 0; i < std::min<std::size_t>(rows->size(), casualAwardTime.size()); ++i)
     casualAwardTime[i] = (*rows)[i];
@@ -59,10 +60,9 @@ void tMatchThree::giveAward() {
   if (!timeTrial()) return;
   ui::gui().button.hide(ui::GADGET_RESTART, true);
   // Only a time the stopwatch really measured can earn an award.
-  if (!level::casualTimer || level::casualTimer->timeIsValid != 1 || !level::highScoreHandler || !app::currentPlayer)
-    return;
-  const int award = level::highScoreHandler->hasPlayerGotNewReward(level::casualTimer->timeElapsed,
-                                                                   app::currentPlayer->lastCasualLevelPlayed);
+  if (!level::casualTimer || level::casualTimer->timeIsValid != 1 || !app::currentPlayer) return;
+  const int award = level::highScoreHandler().hasPlayerGotNewReward(level::casualTimer->timeElapsed,
+                                                                    app::currentPlayer->lastCasualLevelPlayed);
   if (award >= 1 && award <= 3) infoScroll->setAward(award);
 }
 

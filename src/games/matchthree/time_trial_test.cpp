@@ -54,7 +54,7 @@ TEST_F(TimeTrial, SolverWinsOnTheStopwatchAndTheTimeTakesItsPlaceWithTheAward) {
       tenths = level::casualTimer->timeElapsed;
       EXPECT_EQ(level::casualTimer->timeIsValid, 1);
       EXPECT_EQ(level::casualTimer->isRunning, 0);
-      expectedPlace = level::highScoreHandler->checkTime(static_cast<int>(tenths / 10), 1);
+      expectedPlace = level::highScoreHandler().checkTime(static_cast<int>(tenths / 10), 1);
       award = m.infoScroll->casualRewardItem ? m.infoScroll->casualRewardItem->awardType : -3;
     }
     leaveScroll(m, leaving);
