@@ -85,8 +85,6 @@ TEST_F(MatchThreeContent, EveryLevelFileIsCompleteAndPlayable) {
     EXPECT_TRUE(p->candleTimer.candleType >= 1 && p->candleTimer.candleType <= 3);
     const auto& f = p->gameFrame;
     EXPECT_TRUE(f.xOrigin >= 0 && f.yOrigin >= 0 && f.xOrigin + f.Width <= 800 && f.yOrigin + f.Height <= 600);
-    EXPECT_TRUE(p->candleTimer.candleX >= f.xOrigin + f.Width && p->candleTimer.candleX < 800)
-        << "candle over the board";
 
     for (int mode : {1, 2}) {
       tMatchThreeBoard board;
@@ -107,6 +105,14 @@ TEST_F(MatchThreeContent, EveryLevelFileIsCompleteAndPlayable) {
       EXPECT_LE(board.xPos + (board.Width - 1) * 2 * half + half, f.xOrigin + f.Width - 40);
       EXPECT_GE(board.yPos - half, f.yOrigin + 64);
       EXPECT_LE(board.yPos + (board.Height - 1) * 2 * half + half, f.yOrigin + f.Height - 40);
+      if (mode != 2) continue;
+      // The candle (its holder's half width by kind) stands on the screen beside the board's grid
+      // and its border, a tile wide: in the frame's margin or in the side panel.
+      const double candleHalf = p->candleTimer.candleType == 1 ? 10 : p->candleTimer.candleType == 2 ? 31 : 22;
+      const double x = p->candleTimer.candleX, left = board.xPos - 3 * half,
+                   right = board.xPos + (board.Width - 1) * 2 * half + 3 * half;
+      EXPECT_TRUE(x - candleHalf >= 0 && x + candleHalf <= 800) << "candle off the screen";
+      EXPECT_TRUE(x + candleHalf <= left || x - candleHalf >= right) << "candle over the board";
     }
   }
 }
