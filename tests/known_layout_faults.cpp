@@ -8,9 +8,6 @@ namespace testing_support {
 namespace {
 
 // Why the faerie's faults stand.
-constexpr const char* kCandleInTheSidePanel =
-    "beside the board her bubble fills the side panel from the chest down to her head, where the candle stands";
-constexpr const char* kCounterInTheSidePanel = "the groat counter stands in the side panel under her bubble's top";
 constexpr const char* kBoardReachesHer = "the board's lowest row or its frame reaches down into her corner";
 constexpr const char* kBoardUnderTheHeaderBubble =
     "over a board that fills the frame her bubble lies across the header and meets the board's top frame";
@@ -46,7 +43,6 @@ const std::vector<KnownLayoutFault> kKnownLayoutFaults = {
     {"level025", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level029", "the board", "under the faerie", kBoardReachesHer},
     {"level029", "the board", "under the faerie's bubble", kBoardReachesHer},
-    {"level036", "the board", "under the faerie", kBoardReachesHer},
     {"level038", "the board", "under the faerie's bubble", kBoardReachesHer},
     {"level040", "the board", "under the faerie", kBoardReachesHer},
     {"level040", "the board", "under the faerie's bubble", kBoardReachesHer},
