@@ -24,7 +24,7 @@
 
 namespace {
 
-// A level of the adventure (`casual` 0) or of the time trial, named as the known faults name it:
+// A level of the adventure (`casual` 0) or of the time trial, named as its faults name it:
 // "level006", "casual34".
 struct Level {
   int number;

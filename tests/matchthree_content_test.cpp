@@ -85,8 +85,6 @@ TEST_F(MatchThreeContent, EveryLevelFileIsCompleteAndPlayable) {
     EXPECT_TRUE(p->candleTimer.candleType >= 1 && p->candleTimer.candleType <= 3);
     const auto& f = p->gameFrame;
     EXPECT_TRUE(f.xOrigin >= 0 && f.yOrigin >= 0 && f.xOrigin + f.Width <= 800 && f.yOrigin + f.Height <= 600);
-    EXPECT_TRUE(p->candleTimer.candleX >= f.xOrigin + f.Width && p->candleTimer.candleX < 800)
-        << "candle over the board";
 
     for (int mode : {1, 2}) {
       tMatchThreeBoard board;
@@ -107,6 +105,28 @@ TEST_F(MatchThreeContent, EveryLevelFileIsCompleteAndPlayable) {
       EXPECT_LE(board.xPos + (board.Width - 1) * 2 * half + half, f.xOrigin + f.Width - 40);
       EXPECT_GE(board.yPos - half, f.yOrigin + 64);
       EXPECT_LE(board.yPos + (board.Height - 1) * 2 * half + half, f.yOrigin + f.Height - 40);
+      if (mode != 2) continue;
+      // The candle (its holder and its flame, by kind) stands on the screen clear of every board
+      // cell and the border drawn 0.27 of a tile round it: in the frame's margin or in a gap
+      // the board's shape leaves.
+      struct Reach {
+        float left, right, up, down;
+      };
+      constexpr Reach kReach[] = {{12, 12, 170, 3}, {32, 48, 175, 38}, {23, 23, 168, 43}};
+      const Reach& r = kReach[p->candleTimer.candleType - 1];
+      const float cx = static_cast<float>(p->candleTimer.candleX), cy = static_cast<float>(p->candleTimer.candleY);
+      EXPECT_TRUE(cx - r.left >= 0 && cx + r.right <= 800 && cy - r.up >= 0 && cy + r.down <= 600)
+          << "candle off the screen";
+      const float reach = static_cast<float>(half * 1.54);
+      int cells = 0;
+      for (const tTile* t : board.tileList) {
+        if (!t || t->available != 1) continue;
+        ++cells;
+        const bool clear = cx + r.right <= t->targetX - reach || cx - r.left >= t->targetX + reach ||
+                           cy + r.down <= t->targetY - reach || cy - r.up >= t->targetY + reach;
+        EXPECT_TRUE(clear) << "candle over the board's cell at " << t->targetX << ", " << t->targetY;
+      }
+      EXPECT_GT(cells, 0);
     }
   }
 }

@@ -441,33 +441,18 @@ bool isFaerieFault(const LayoutFault& f) {
   return f.fault.ends_with("the faerie") || f.fault.ends_with("the faerie's bubble");
 }
 
-// The faults found (all, or only the faerie's) against the known ones of `screen`.
-void expectKnownFaults(const std::string& screen, bool faerieOnly) {
-  const ScreenLayout layout = currentLayout();
-  std::vector<bool> seen(kKnownLayoutFaults.size(), false);
-  for (const LayoutFault& f : layoutFaults(layout)) {
-    if (faerieOnly && !isFaerieFault(f)) continue;
-    bool known = false;
-    for (std::size_t i = 0; i < kKnownLayoutFaults.size(); ++i) {
-      const KnownLayoutFault& k = kKnownLayoutFaults[i];
-      if (screen == k.screen && f.shape == k.shape && f.fault == k.fault) known = seen[i] = true;
-    }
-    if (!known) ADD_FAILURE() << screen << ": " << f.shape << " " << f.fault << ": " << f.detail;
-  }
-  for (std::size_t i = 0; i < kKnownLayoutFaults.size(); ++i) {
-    const KnownLayoutFault& k = kKnownLayoutFaults[i];
-    if (screen == k.screen && !seen[i]) {
-      ADD_FAILURE() << screen << ": the known fault \"" << k.shape << " " << k.fault
-                    << "\" is no longer found; take its line out of kKnownLayoutFaults";
-    }
-  }
+// Every fault found (all, or only the faerie's) fails, named with its screen.
+void expectNoFaults(const std::string& screen, bool faerieOnly) {
+  for (const LayoutFault& f : layoutFaults(currentLayout()))
+    if (!faerieOnly || isFaerieFault(f))
+      ADD_FAILURE() << screen << ": " << f.shape << " " << f.fault << ": " << f.detail;
 }
 
 }  // namespace
 
-void expectSoundLayout(const std::string& screen) { expectKnownFaults(screen, false); }
+void expectSoundLayout(const std::string& screen) { expectNoFaults(screen, false); }
 
-void expectFaerieClear(const std::string& screen) { expectKnownFaults(screen, true); }
+void expectFaerieClear(const std::string& screen) { expectNoFaults(screen, true); }
 
 void expectScreen(const std::string& screen) {
   EXPECT_TRUE(lastFrameMatchesReference(screen));

@@ -109,17 +109,7 @@ ScreenLayout currentLayout();
 
 std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout);
 
-// A layout fault known today, listed in kKnownLayoutFaults (known_layout_faults.cpp) until mended.
-struct KnownLayoutFault {
-  const char* screen;
-  const char* shape;
-  const char* fault;
-  const char* reason;
-};
-extern const std::vector<KnownLayoutFault> kKnownLayoutFaults;
-
-// Checks the current layout: every fault found must be a known one of `screen`, and every known
-// one of `screen` must still be found (a mended fault's line is then removed from the list).
+// Checks the current layout: every fault found fails, named with `screen`.
 void expectSoundLayout(const std::string& screen);
 // Only the faerie's rule of that check: nothing drawn meets her or the bubble her messages need.
 void expectFaerieClear(const std::string& screen);

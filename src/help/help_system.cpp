@@ -63,8 +63,9 @@ bool overlap(const tHelpRect& a, const tHelpRect& b) {
 
 // Beside a board that reaches the play area's bottom edge: she stands whole on the screen's bottom
 // edge right of the board, left of the side panel's clock, and her messages stand in the side
-// panel above her head, over the candle and the counter (nothing there is clicked).
-constexpr tHelpStance kBesideTheBoard{624, 600, 620, 492, 150};
+// panel above her head, out to the screen's right edge: between the counter and the clock, clear
+// of the border of a board as wide as the play area takes.
+constexpr tHelpStance kBesideTheBoard{624, 600, 634, 492, 150};
 // Beside a board whose lower rows reach the side panel: only her head peeks over the bottom edge
 // between the board and the clock, her messages above her.
 constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};
