@@ -163,6 +163,7 @@ void tCandleTimer::Draw() {
   platform::setDrawAlpha(alpha);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawScale(0.5f, 0.5f);
+  platform::setDrawRotation(0);  // upright whatever was drawn before it
   ui::beginHolder("the candle", {}, alpha);
   switch (candleType) {
     case 1:

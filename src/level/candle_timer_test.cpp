@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "services/globals.h"
@@ -17,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/secrets.h"
 #include "platform/zip_archive.h"
+#include "ui/drawn_record.h"
 
 namespace level {
 namespace {
@@ -45,6 +50,9 @@ class CandleTest : public ::testing::Test {
     candleHelpEvent = [this](int id, int force) { help_.push_back({id, force}); };
   }
   void TearDown() override {
+    ui::recordDrawing(false);
+    harness_.reset();
+    if (!cwd_.empty()) std::filesystem::current_path(cwd_);
     candleTimer.reset();
     candleHelpEvent = nullptr;
     audio::musicHandler.reset();
@@ -63,6 +71,27 @@ class CandleTest : public ::testing::Test {
     return candleTimer;
   }
 
+  // Draws from the content pack through the harness from here on; false when there is no pack.
+  bool drawFromPack() {
+    const std::filesystem::path build = QH_BUILD_DIR;
+    if (!std::filesystem::exists(build / "data.bnk")) return false;
+    cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(build);
+    platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
+    harness_.emplace(platform::HarnessOptions{});
+    // A display another test left open is used as it is (reopening leaks inside the video driver;
+    // so it also stays open for the rest of the run).
+    return platform::displayOpen() || platform::openDisplay(800, 600);
+  }
+  // Draws the candle alone on black and gives the frame.
+  static platform::Pixmap drawAlone(tCandleTimer& c) {
+    platform::setClearColor(0, 0, 0);
+    platform::clearScreen();
+    c.Draw();
+    platform::presentFrame(0);
+    return platform::captureFrame();
+  }
+
   struct Fired {
     int id, force;
   };
@@ -70,6 +99,8 @@ class CandleTest : public ::testing::Test {
   bool wasVirtual_ = false;
   bool autoCentre_ = false;
   platform::DrawState drawState_;
+  std::optional<platform::Harness> harness_;
+  std::filesystem::path cwd_;
 };
 
 TEST_F(CandleTest, ResetGivesAFullCandleOrAHalfLitOneInRelaxedPlay) {
@@ -241,51 +272,90 @@ TEST_F(CandleTest, NoWaxDropOnAnUnlitOrLowCandle) {
   EXPECT_FLOAT_EQ(c->waxDrip.targetScale, 0.1f);
 }
 
-// Every type draws only what it loaded; a type without pictures draws nothing at all. Drawn from the
-// content pack through the harness.
+// Every type draws only what it loaded; a type without pictures draws nothing at all.
 TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
-  const std::filesystem::path build = QH_BUILD_DIR;
-  if (!std::filesystem::exists(build / "data.bnk")) GTEST_SKIP() << "no content pack";
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(build);
-  platform::setArchivePassword("data.bnk", platform::dataArchivePassword());
+  if (!drawFromPack()) GTEST_SKIP() << "no content pack";
   struct Case {
     int type;
     int candleFrames, holderFrames;
     bool draws;
   };
-  {
-    platform::Harness harness(platform::HarnessOptions{});
-    // A display another test left open is used as it is (reopening leaks inside the video driver).
-    if (!platform::displayOpen()) {
-      ASSERT_TRUE(platform::openDisplay(800, 600));
+  for (const Case& k :
+       {Case{1, 3, 0, true}, Case{2, 2, 4, true}, Case{3, 3, 4, true}, Case{0, 0, 0, false}, Case{7, 0, 0, false}}) {
+    auto c = candle(k.type, 90);
+    EXPECT_EQ(platform::imageFrameCount(c->imgCandle), k.candleFrames) << k.type;
+    EXPECT_EQ(platform::imageFrameCount(c->imgCandleHolder), k.holderFrames) << k.type;
+    c->x = 400;
+    c->y = 450;
+    c->light(1);
+    c->Update();
+    const platform::Pixmap frame = drawAlone(*c);
+    int lit = 0;
+    for (int y = 0; y < frame.height(); y += 2)
+      for (int x = 0; x < frame.width(); x += 2) lit += (frame.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    if (k.draws) {
+      EXPECT_GT(lit, 100) << k.type;
+    } else {
+      EXPECT_EQ(lit, 0) << k.type;
     }
-    for (const Case& k :
-         {Case{1, 3, 0, true}, Case{2, 2, 4, true}, Case{3, 3, 4, true}, Case{0, 0, 0, false}, Case{7, 0, 0, false}}) {
-      auto c = candle(k.type, 90);
-      EXPECT_EQ(platform::imageFrameCount(c->imgCandle), k.candleFrames) << k.type;
-      EXPECT_EQ(platform::imageFrameCount(c->imgCandleHolder), k.holderFrames) << k.type;
-      c->x = 400;
-      c->y = 450;
-      c->light(1);
-      c->Update();
-      platform::setClearColor(0, 0, 0);
-      platform::clearScreen();
-      c->Draw();
-      platform::presentFrame(0);
-      const platform::Pixmap frame = platform::captureFrame();
-      int lit = 0;
-      for (int y = 0; y < frame.height(); y += 2)
-        for (int x = 0; x < frame.width(); x += 2) lit += (frame.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-      if (k.draws) {
-        EXPECT_GT(lit, 100) << k.type;
-      } else {
-        EXPECT_EQ(lit, 0) << k.type;
+  }
+}
+
+// The layout check reads the candle from the drawn record piece by piece, so every pixel the frame
+// shows of an unlit candle (no flame, glow or drop) lies in a recorded piece, and the pieces reach
+// no further than the candle shows: each type, full and burnt half down, and drawn after something
+// that left the draw state turned.
+TEST_F(CandleTest, EveryPixelOfTheCandleIsInItsDrawnRecord) {
+  if (!drawFromPack()) GTEST_SKIP() << "no content pack";
+  for (const int type : {1, 2, 3}) {
+    for (const float left : {1.0f, 0.5f}) {
+      for (const float turned : {0.0f, 30.0f}) {
+        auto c = candle(type, 90);
+        c->x = 400;
+        c->y = 450;
+        c->percent = left;
+        platform::setDrawRotation(turned);
+        ui::recordDrawing(true);
+        const platform::Pixmap frame = drawAlone(*c);
+        std::vector<ui::tBox> pieces;
+        for (const ui::tDrawnHolder& h : ui::lastDrawnFrame().holders)
+          for (const ui::tDrawnPiece& p : h.pieces)
+            if (h.name == "the candle" && !ui::drawnPiece(p).empty()) pieces.push_back(ui::drawnPiece(p));
+        ui::recordDrawing(false);
+        // Pixels lit by the candle; those out of every recorded piece (a unit of filtering allowed).
+        ui::tBox shown, missed;
+        const auto grow = [](ui::tBox& box, float x, float y) {
+          box = box.empty() ? ui::tBox{x, y, x + 1, y + 1}
+                            : ui::tBox{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
+                                       std::max(box.y1, y + 1)};
+        };
+        for (int y = 0; y < frame.height(); ++y) {
+          for (int x = 0; x < frame.width(); ++x) {
+            const std::uint32_t p = frame.pixel(x, y);
+            if (std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) < 48) continue;
+            const float px = static_cast<float>(x), py = static_cast<float>(y);
+            grow(shown, px, py);
+            if (std::none_of(pieces.begin(), pieces.end(), [&](const ui::tBox& b) {
+                  return px + 1 > b.x0 - 1 && px < b.x1 + 1 && py + 1 > b.y0 - 1 && py < b.y1 + 1;
+                }))
+              grow(missed, px, py);
+          }
+        }
+        ui::tBox recorded;
+        for (const ui::tBox& b : pieces) grow(recorded, b.x0, b.y0), grow(recorded, b.x1 - 1, b.y1 - 1);
+        const std::string what = "type " + std::to_string(type) + (left < 1 ? ", half burnt" : ", full") +
+                                 (turned != 0 ? ", after a turned drawing" : "");
+        EXPECT_TRUE(missed.empty()) << what << ": shown but not recorded (" << missed.x0 << ", " << missed.y0 << ")-("
+                                    << missed.x1 << ", " << missed.y1 << ")";
+        const auto near = [](float a, float b) { return std::fabs(a - b) <= 3; };
+        EXPECT_TRUE(near(recorded.x0, shown.x0) && near(recorded.y0, shown.y0) && near(recorded.x1, shown.x1) &&
+                    near(recorded.y1, shown.y1))
+            << what << ": recorded (" << recorded.x0 << ", " << recorded.y0 << ")-(" << recorded.x1 << ", "
+            << recorded.y1 << "), shown (" << shown.x0 << ", " << shown.y0 << ")-(" << shown.x1 << ", " << shown.y1
+            << ")";
       }
     }
-    // The display stays open for the rest of the run (closing it leaks inside the video driver).
   }
-  std::filesystem::current_path(before);
 }
 
 }  // namespace
