@@ -61,11 +61,11 @@ bool overlap(const tHelpRect& a, const tHelpRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Beside a board that reaches the play area's bottom edge: she stands whole on the screen's bottom
-// edge right of the board, left of the side panel's clock, and her messages stand in the side
-// panel above her head, out to the screen's right edge: between the counter and the clock, clear
-// of the border of a board as wide as the play area takes.
-constexpr tHelpStance kBesideTheBoard{624, 600, 634, 492, 150};
+// Beside a board that reaches the play area's bottom edge: she stands on the screen's bottom edge
+// right of the board, left of the side panel's clock, her head and shoulders in sight, and her
+// messages stand in the side panel above her head, out to the screen's right edge: between the
+// groat counter and the clock, clear of the border of a board as wide as the play area takes.
+constexpr tHelpStance kBesideTheBoard{624, 632, 634, 526, 150};
 // Beside a board whose lower rows reach the side panel: only her head peeks over the bottom edge
 // between the board and the clock, her messages above her.
 constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};

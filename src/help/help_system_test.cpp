@@ -235,8 +235,8 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHe
   } cases[] = {
       {"nothing to keep clear", {}, 55, 600, HELP_X, HELP_Y, 500, readable},
       {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 55, 600, HELP_X, HELP_Y, 500, readable},
-      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 624, 600, 634, 492, 150, readable},
-      {"a cell at the very bottom left", {{0, 550, 60, 50}}, 624, 600, 634, 492, 150, readable},
+      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 624, 632, 634, 526, 150, readable},
+      {"a cell at the very bottom left", {{0, 550, 60, 50}}, 624, 632, 634, 526, 150, readable},
       {"a board whose lower rows reach the side panel",
        {{300, 520, 50, 50}, {586, 505, 20, 50}},
        628,

@@ -98,7 +98,7 @@ constexpr std::array kTable = {
     textBox(1, 28, "", 377, 400, 100, 0.8f, R),
     textBox(1, 29, "", 400, 420, 300, 0.75f, C),
     // 2-10: the level HUDs.
-    textBox(2, 11, "", 735, 281, 100, 0.75f, R),
+    textBox(2, 11, "", 735, 315, 100, 0.75f, R),
     clock(2),
     help(2, 12),
     backToMap(2),

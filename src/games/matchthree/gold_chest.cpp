@@ -73,9 +73,8 @@ void tGroats::Update(std::int64_t playerGroats) {
 void tGroats::Draw(const tGoldChest& chest) {
   if (!img) return;
   if (x < 0 && y < 0) {
-    // In the left end of the counter's field (straight under the chest), clear of its number.
-    x = static_cast<float>(chest.x - 42);
-    y = chest.groatCounter ? std::trunc(chest.groatCounter->y) : static_cast<float>(chest.y + 61);
+    x = std::trunc(chest.x - 70 * chest.scale);
+    y = std::trunc(chest.y + 125 * chest.scale);
   }
   platform::setDrawScale(scale, scale);
   platform::setDrawRotation(0);
@@ -226,9 +225,9 @@ std::unique_ptr<tGoldChest> tGoldChest::Init(std::shared_ptr<ui::tScreenFader> f
     c->img = centred("graphics/chest_sidebar.png", 256, 8);
     c->coins.loadGraphics();
   }
-  c->scale = CHEST_SCALE;
+  c->scale = 0.6f;
   c->coins.fader = fader;
-  c->groats = tGroats::Init(fader, 0.45f, pictures);
+  c->groats = tGroats::Init(fader, 0.6f * 0.75f, pictures);
   c->sound = audio::tAudio::init(audio::AREA_GOLDCHEST, 6);
   c->groatCounter = findGroatCounter();
   if (c->groatCounter) c->groatCounter->text = "0";

@@ -88,15 +88,12 @@ class tGoldChest {
     float speed = 0;
     int animType = 0;  // 1 opening, 2 closing
   };
-  // Under the potion shelf, with the groat counter straight under it: both stay above the bubble of
-  // the faerie standing beside the board.
-  static constexpr int CHEST_X = 723;
-  static constexpr int CHEST_Y = 220;
-  static constexpr float CHEST_SCALE = 0.55f;
+  static constexpr int CHEST_X = 723;  // 800 - 128 x 0.6, truncated
+  static constexpr int CHEST_Y = 240;
 
   platform::ImagePtr img;
   std::shared_ptr<ui::tScreenFader> fader;
-  float scale = CHEST_SCALE;
+  float scale = 0.6f;
   float Frame = 0;
   std::uint8_t CHEST_STATUS = 0;  // 0 closed or closing, 1 open or opening
   std::vector<AnimSeq> List;

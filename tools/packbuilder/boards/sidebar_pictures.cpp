@@ -135,7 +135,7 @@ Canvas coinStrip(int colour) {
 
 // A small stack of gold coins set in the left end of the groat counter's field. The game draws the
 // picture at 0.45 with its centre 16 units right of the field's left edge (the counter's field
-// runs from 672 to 798 and 268 to 294 on screen; the pile's centre is at (681, 281)), so the coins
+// runs from 672 to 798 and 302 to 328 on screen; the pile's centre is at (681, 315)), so the coins
 // lie right of and about the picture's centre, inside the field, clear of the number at its right.
 Canvas groatPile() {
   Canvas c(128, 96);
