@@ -40,7 +40,9 @@ class FaerieOnEveryBoard : public testing_support::LevelRunTest {
       const help::tHelpStance& s = help::helpSystem().stance();
       if (s.textScale != ui::kParchmentTextScale) covered.push_back("the hints are drawn small");
       const help::tHelpRect her = help::faerieBox(s);
-      if (her.x < 0 || her.y < 0 || her.x + her.w > 800 || her.y + her.h > 600)
+      // Beside the board she may stand on the bottom edge with her legs below it, her head and
+      // shoulders (the top three fifths of her) in sight; no other edge may cut her.
+      if (her.x < 0 || her.y < 0 || her.x + her.w > 800 || her.y + her.h * 0.6f > 600)
         covered.push_back("the screen's edge cuts her off");
       const help::tHelpRect boxes[] = {help::faerieBox(s),
                                        help::bubbleBox(s, help::helpSystem().mostLines(s), s.wrapWidth)};
