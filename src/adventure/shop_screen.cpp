@@ -133,12 +133,7 @@ void tShop::Load() {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: shop/itemlist.bin cannot be read; the shop sells nothing.\n");
     return;
   }
-  std::vector<std::string> refusals;
-  itemLibrary = parseShopItems(*lines, &refusals);
-  for (const std::string& why : refusals) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: shop/itemlist.bin: %s; that potion is not sold.\n", why.c_str());
-    app::tellPlayer("Potion Not Sold", "shop/itemlist.bin " + why + ", so that potion is not sold.");
-  }
+  itemLibrary = parseShopItems(*lines);
   for (auto& [key, item] : itemLibrary) {
     item.img = platform::loadImageStrip(asset("shop/images/" + key + ".png"), 128, 128, 0, kFrames,
                                         platform::ImageFlags::Filtered);

@@ -12,12 +12,9 @@ bool forSale(const tShopItem& item) { return item.id >= 0 && item.id < SHOP_SPEL
 
 }  // namespace
 
-std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& lines,
-                                                std::vector<std::string>* refusals) {
+std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& lines) {
   std::map<std::string, tShopItem> items;
-  int lineNumber = 0;
   for (const std::string& line : lines) {
-    ++lineNumber;
     const auto fields = platform::stringSplit(line, "|");
     if (line.empty() || fields.size() < 4) continue;
     tShopItem item;
@@ -26,13 +23,6 @@ std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& 
     item.itemDesc = fields[2];
     item.cost = ui::lenientInt(fields[3]);
     if (item.cost < 0) continue;
-    if (item.cost > SHOP_PRICE_MAX) {
-      if (refusals) {
-        refusals->push_back("line " + std::to_string(lineNumber) + ": the price of " + item.itemName + " is " +
-                            std::to_string(item.cost) + "; it must be 0 to " + std::to_string(SHOP_PRICE_MAX));
-      }
-      continue;
-    }
     items[platform::stringFromInt(item.id)] = item;
   }
   return items;

@@ -27,16 +27,11 @@ struct tShopItem {
   float Frame = 0;  // 0 <= Frame < 16
 };
 
-// The dearest a potion may be: no sum of prices and groats can overflow, and no potion bought or
-// handed out sells for a fortune.
-inline constexpr int SHOP_PRICE_MAX = 100'000;
-
 // "shop/itemlist.bin": lines "id|name|description|cost", keyed by the id's decimal text (a later id
 // replaces an earlier one); empty and short lines and negative costs are skipped. A cost of 0 is a
-// free potion. A cost above SHOP_PRICE_MAX is refused: the potion is not sold, and when `refusals`
-// is given the reason ("line N: ...") is added to it.
-std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& lines,
-                                                std::vector<std::string>* refusals = nullptr);
+// free potion; any other price is kept as read (groats saturate at their bound, and a sell price is
+// held within the int range).
+std::map<std::string, tShopItem> parseShopItems(const std::vector<std::string>& lines);
 
 // "miscdata/shelfpositions.bin" read for the shop: lines "id|x|y" with ids 0..8 only (others and
 // short or empty lines skipped), scaled by `scale` and truncated; a later id replaces an earlier one.

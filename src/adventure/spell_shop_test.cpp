@@ -26,19 +26,17 @@ TEST(SpellShopFiles, ItemListAndShelfPositionsSkipWhatCannotBeUsed) {
   EXPECT_EQ(bottles[3][0], 0);
 }
 
-// A free potion is sold for nothing; one priced past the bound is not sold, and the reason names the
-// line.
-TEST(SpellShopFiles, PricesOutsideTheirRangeAreRefusedWithTheLine) {
-  std::vector<std::string> refused;
-  const auto items = parseShopItems(
-      {"0|Hint|a|1", "1|Vanish|b|0", "2|Swap|c|100000", "3|Chain|d|100001", "4|Enchant|e|99999999999"}, &refused);
-  EXPECT_EQ(items.size(), 3u);
-  EXPECT_EQ(items.count("0"), 1u);
-  EXPECT_EQ(items.count("2"), 1u);
+// A free potion is sold for nothing; any dearer price is kept as read, the largest as the int bound.
+TEST(SpellShopFiles, EveryPriceOfZeroOrMoreIsSold) {
+  const auto items =
+      parseShopItems({"0|Hint|a|1", "1|Vanish|b|0", "2|Swap|c|100000", "3|Chain|d|100001", "4|Enchant|e|99999999999"});
+  EXPECT_EQ(items.size(), 5u);
   ASSERT_EQ(items.count("1"), 1u);
   EXPECT_EQ(items.at("1").cost, 0);
-  EXPECT_EQ(refused, (std::vector<std::string>{"line 4: the price of Chain is 100001; it must be 0 to 100000",
-                                               "line 5: the price of Enchant is 2147483647; it must be 0 to 100000"}));
+  ASSERT_EQ(items.count("3"), 1u);
+  EXPECT_EQ(items.at("3").cost, 100001);
+  ASSERT_EQ(items.count("4"), 1u);
+  EXPECT_EQ(items.at("4").cost, std::numeric_limits<int>::max());
 }
 
 TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
@@ -72,6 +70,10 @@ TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
       {"buying at the bound", Buy, 0, app::MAX_GROATS, 25, 0.5f, tTrade::Done, app::MAX_GROATS - 25, 1, 2},
       {"a free potion with no groats", Buy, 0, 0, 0, 0.5f, tTrade::Done, 0, 1, 2},
       {"a free potion sells for nothing", Sell, 1, 7, 0, 1.0f, tTrade::Done, 7, 0, 3},
+      {"the dearest price at four times pays up to the groat bound", Sell, 1, 0, std::numeric_limits<int>::max(), 4.0f,
+       tTrade::Done, app::MAX_GROATS, 0, 3},
+      {"the dearest price is more than a full purse", Buy, 0, app::MAX_GROATS, std::numeric_limits<int>::max(), 0.5f,
+       tTrade::NotEnoughGroats, app::MAX_GROATS, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
