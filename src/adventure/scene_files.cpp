@@ -136,10 +136,18 @@ std::string winActionProblem(const KeyLine& head, LineCursor& in, tWinAction& en
 bool readWinActions(LineCursor& in, tSceneFile& scene, std::string* error) {
   in.rewind();
   if (!in.skipPast("[WINACTION]")) return true;
+  const std::size_t openLine = in.lineNumber();
   scene.winAction.emplace();
   while (!in.atEnd()) {
     const std::string& line = in.take();
-    if (isTag(line, "[/WINACTION]")) return true;
+    if (isTag(line, "[/WINACTION]")) {
+      // No sentence would ever win the scene, and the adventure waits on its win: no way on.
+      if (scene.winAction->empty()) {
+        return fail(
+            error, lineAt(openLine) + "the [WINACTION] section holds no ACTION entry, so the scene could never be won");
+      }
+      return true;
+    }
     if (line.empty()) continue;
     const KeyLine head = splitKeyLine(line);
     if (head.key != "ACTION") continue;

@@ -143,6 +143,8 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
       {tail + "[WINACTION]\nACTION:0\n[/WINACTION]\n:0\n[/WINACTION]\n", "line 8: PARAM1 is \"\", not a whole number"},
       {tail + "[WINACTION]\nACTION:2\nPARAM1:205\nPARAM2:0\n[/WINACTION]\n[HOTSPOTS]\n206\n[/HOTSPOTS]\n",
        "line 8: PARAM1 is 205, a hotspot that [HOTSPOTS] does not list"},
+      {tail + "[WINACTION]\n\nPARAM1:4\n[/WINACTION]\n",
+       "line 6: the [WINACTION] section holds no ACTION entry, so the scene could never be won"},
   };
   for (const auto& [text, reason] : cases) {
     std::string error;
