@@ -1,5 +1,5 @@
 // The counts a level file gives that are bounded for the frame rate: gear spindles, rune-pair
-// tiles and the tubes' [BLOBS] lines. Each kind's level screen starts through the real level start
+// tiles, the tubes' [BLOBS] lines and their [LOCKS]. Each kind's level screen starts through the real level start
 // (headless, the software renderer) and its board is then made with the count asked for, at its
 // costliest: on the gears board every spindle but one carries the largest cog; the pairs tiles are
 // at the largest RUNESIZE; every [BLOBS] line gives 500 blobs. The pointer sweeps the board every
@@ -7,12 +7,13 @@
 // flow. One logic step plus one drawn frame as a share of the 16.7 ms frame, this thread's CPU
 // time, as in the other level benchmarks.
 //
-// BM_GearsSpindles/<count>, BM_PairsTiles/<count> and BM_TubesBlobLines/<count> measure;
-// BM_GearsAtTheBound, BM_PairsAtTheBound and BM_TubesAtTheBound run the bound the loaders allow
-// (gears::kMostSpindles, games::kMostPairsTiles, tubes::kMostBlobLines) and fail (SkipWithError)
+// BM_GearsSpindles/<count>, BM_PairsTiles/<count>, BM_TubesBlobLines/<count> and
+// BM_TubesLocks/<count> measure; BM_GearsAtTheBound, BM_PairsAtTheBound, BM_TubesAtTheBound and
+// BM_TubeLocksAtTheBound run the bound the loaders allow (gears::kMostSpindles,
+// games::kMostPairsTiles, tubes::kMostBlobLines, tubes::kMostLocks) and fail (SkipWithError)
 // when the 95th percentile is above the 15 % target. Run pinned to one core, on a quiet machine:
 //
-//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|AtTheBound'
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|TubesLocks|AtTheBound'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -94,12 +95,26 @@ class CrowdedPairs : public Timed<games::tPairsGame> {
   }
 };
 
-// The tubes level with its [BLOBS] lines made up to `count` by lines of 500 blobs in the colour of
-// its first line: as many vat gauges and the pool they fill. The solver turns the tubes and
-// lights the burner; the frames are measured once the blobs flow.
-class CrowdedTubes : public Timed<tubes::tTubes> {
+// A tubes level whose solver turns the tubes and lights the burner; the frames are measured once
+// the blobs flow.
+class FlowingTubes : public Timed<tubes::tTubes> {
  public:
   using Timed::Timed;
+  void drive() override { games::injectPointerActions(driver_.next(*this)); }
+  bool measuring() const override { return world.tubeFlame.isLit == 1 && !world.blobs.list.empty(); }
+  bool loopDone() const override {
+    return static_cast<int>(frameMs.size()) >= kMeasuredFrames || frames() > 6000 || tubes::tTubes::loopDone();
+  }
+
+ private:
+  tubes::tTubeSolverDriver driver_;
+};
+
+// The tubes level with its [BLOBS] lines made up to `count` by lines of 500 blobs in the colour of
+// its first line: as many vat gauges and the pool they fill.
+class CrowdedTubes : public FlowingTubes {
+ public:
+  using FlowingTubes::FlowingTubes;
   std::string Load(int levelNumber) override {
     const std::string why = tubes::tTubes::Load(levelNumber);
     tubes::tTubeGrid& grid = world.grid;
@@ -109,14 +124,23 @@ class CrowdedTubes : public Timed<tubes::tTubes> {
     grid.addBlobLines(std::vector<std::vector<int>>(more, line), world.gauges);
     return why;
   }
-  void drive() override { games::injectPointerActions(driver_.next(*this)); }
-  bool measuring() const override { return world.tubeFlame.isLit == 1 && !world.blobs.list.empty(); }
-  bool loopDone() const override {
-    return static_cast<int>(frameMs.size()) >= kMeasuredFrames || frames() > 6000 || tubes::tTubes::loopDone();
-  }
+};
 
- private:
-  tubes::tTubeSolverDriver driver_;
+// The tubes level with its [LOCKS] made up to `count` lines, each drawn every frame. The added
+// locks lie on the feed pipe and the flasks in turn, which no turn uses, so the solver still plays.
+class LockedTubes : public FlowingTubes {
+ public:
+  using FlowingTubes::FlowingTubes;
+  std::string Load(int levelNumber) override {
+    const std::string why = tubes::tTubes::Load(levelNumber);
+    tubes::tTubeGrid& grid = world.grid;
+    for (int i = static_cast<int>(grid.lockList.size()); i < count_; ++i) {
+      const int x = (i / 2) % grid.gridWidth, y = i % 2 == 0 ? 0 : grid.gridHeight - 1;
+      grid.lockList.push_back({x, y});
+      grid.at(x, y).isLocked = 1;
+    }
+    return why;
+  }
 };
 
 template <typename Screen>
@@ -187,5 +211,23 @@ void BM_TubesAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedTubes>(state, 25, static_cast<int>(tubes::kMostBlobLines), true);
 }
 BENCHMARK(BM_TubesAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TubesLocks(benchmark::State& state) {
+  runCrowded<LockedTubes>(state, 25, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(BM_TubesLocks)
+    ->Arg(2)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TubeLocksAtTheBound(benchmark::State& state) {
+  runCrowded<LockedTubes>(state, 25, static_cast<int>(tubes::kMostLocks), true);
+}
+BENCHMARK(BM_TubeLocksAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "games/puzzles/curse/curse_game.h"
 #include "games/puzzles/gears/gears_game.h"
 #include "games/puzzles/mirrors/mirrors.h"
+#include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
+#include "games/puzzles/zodiac/zodiac_tiles.h"
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
 #include "level/pauser.h"
@@ -140,6 +142,13 @@ TEST_F(LevelOutcomes, MatchThree) {
   const std::vector<OutcomeCase> cases{
       {"no block, chain or enchantment: won at once", 1,
        withSection(base, "CUSTOM", {"1 1 1 1 1", "1 1 1 1 1", "1 1 1 1 1", "1 1 1 1 1"}), app::LEVEL_COMPLETE, 0, 1},
+      {"a board of two plain cells: won at once", 1, withSection(base, "CUSTOM", {"1 1"}), app::LEVEL_COMPLETE, 0, 1},
+      {"a block on a board of two cells: failed for want of moves", 1, withSection(base, "CUSTOM", {"2 1"}),
+       app::LEVEL_ABORTED, FAIL_NO_MOVES, 1},
+      {"a play area narrower than the board: the board plays past it", 1,
+       edited(base, {"FRAMEX", "FRAMEWIDTH"}, {"FRAMEX:0", "FRAMEWIDTH:240"}), app::LEVEL_ABORTED, 0, 0, "frame 0 240"},
+      {"no CANDLETYPE: a candle of type 0 burns", 1, edited(base, {"CANDLETYPE"}, {}), app::LEVEL_ABORTED, 0, 0,
+       "candle 0"},
       {"a ring board without FRAMEX and FRAMEWIDTH plays", 1, ring, app::LEVEL_ABORTED, 0, 0, "frame 0 800"},
       {"rows without spaces play with every other place read", 1,
        withSection(base, "CUSTOM", {"2222222", "2 2 2 2 2 2 2", "2 2 2 2 2 2 2", "2 2 2 2 2 2 2"}), app::LEVEL_ABORTED,
@@ -150,7 +159,9 @@ TEST_F(LevelOutcomes, MatchThree) {
   for (const OutcomeCase& c : cases) {
     playCase<tMatchThree>(c, [](Outcome<tMatchThree>& s, const std::string& check) {
       const level::tFrameParameters& f = level::levelParameters->gameFrame;
-      if (check.starts_with("frame")) {
+      if (check.starts_with("candle")) {
+        EXPECT_EQ(check, "candle " + std::to_string(level::candleTimer->candleType));
+      } else if (check.starts_with("frame")) {
         EXPECT_EQ(check, "frame " + std::to_string(f.xOrigin) + " " + std::to_string(f.Width));
       } else if (check.starts_with("first row")) {
         std::string row = "first row";
@@ -171,10 +182,74 @@ TEST_F(LevelOutcomes, Curse) {
        edited(base, {}, {"NUMBLOBS:19", "PERCENTREQUIRED:0.05"}), app::LEVEL_COMPLETE, 0, 1},
       {"SPELLCASTS 0: failed with reason 6 on the first step", 19, edited(base, {}, {"SPELLCASTS:0"}),
        app::LEVEL_ABORTED, FAIL_CURSE, 1},
+      {"PERCENTREQUIRED 0: won on the first step", 19, edited(base, {}, {"PERCENTREQUIRED:0"}), app::LEVEL_COMPLETE, 0,
+       1},
       {"one blob of 20 to clear plays", 19, edited(base, {}, {"NUMBLOBS:20", "PERCENTREQUIRED:0.05"}),
        app::LEVEL_ABORTED, 0, 0},
   };
   for (const OutcomeCase& c : cases) playCase<tCurseGame>(c);
+}
+
+TEST_F(LevelOutcomes, Zodiac) {
+  const Lines base = shippedLevel(21);
+  const std::vector<OutcomeCase> cases{
+      {"PERCENTREQUIRED 0: won on the first step", 21, edited(base, {}, {"PERCENTREQUIRED:0"}), app::LEVEL_COMPLETE, 0,
+       1},
+      {"PERCENTREQUIRED 0.04 of 24 cells, no whole tile: won on the first step", 21,
+       edited(base, {}, {"PERCENTREQUIRED:0.04"}), app::LEVEL_COMPLETE, 0, 1},
+      {"one tile to place plays", 21, edited(base, {}, {"PERCENTREQUIRED:0.05"}), app::LEVEL_ABORTED, 0, 0},
+      {"a board of the start cell alone: failed with reason 3 on the first step", 21,
+       edited(base, {"WIDTH", "HEIGHT", "STARTX", "STARTY"},
+              {"WIDTH:1", "HEIGHT:1", "STARTX:0", "STARTY:0", "PERCENTREQUIRED:1"}),
+       app::LEVEL_ABORTED, FAIL_NO_MOVES, 1},
+  };
+  for (const OutcomeCase& c : cases) playCase<tZodiacTiles>(c);
+}
+
+TEST_F(LevelOutcomes, PegSolitaire) {
+  const Lines base = shippedLevel(14);
+  const Lines onePeg = withSection(base, "CUSTOM", {"1 2 2 2 2", "2 2 2 2 2", "2 2 2 2 2", "2 2 2 2 2", "2 2 2 2 2"});
+  const std::vector<OutcomeCase> cases{
+      {"PEGSREQUIRED 0 with no jump: failed with reason 3 on the first step", 14,
+       edited(onePeg, {"PEGSREQUIRED"}, {"PEGSREQUIRED:0"}), app::LEVEL_ABORTED, FAIL_NO_MOVES, 1},
+      {"PEGSREQUIRED 0 with jumps left plays", 14, edited(base, {"PEGSREQUIRED"}, {"PEGSREQUIRED:0"}),
+       app::LEVEL_ABORTED, 0, 0},
+      {"PEGSREQUIRED of every peg: won on the first step", 14, edited(base, {"PEGSREQUIRED"}, {"PEGSREQUIRED:24"}),
+       app::LEVEL_COMPLETE, 0, 1},
+  };
+  for (const OutcomeCase& c : cases) playCase<tSolitaireGame>(c);
+}
+
+// Flasks the vat cannot fill: the level plays, and ends with "Not enough liquid collected!" once
+// the flow is over (at once when the vat is empty).
+TEST_F(LevelOutcomes, TubesThatCannotBeWon) {
+  const Lines base = shippedLevel(6);
+  const std::vector<OutcomeCase> cases{
+      {"an empty vat: failed with reason 5 on the first step", 6,
+       withSection(base, "BLOBS", {"220,40,40,5,0", "60,190,80,5,0", "60,110,230,5,0"}), app::LEVEL_ABORTED,
+       FAIL_NOT_ENOUGH_LIQUID, 1},
+      {"[BLOBS] without a line: failed with reason 5 on the first step", 6, withSection(base, "BLOBS", {}),
+       app::LEVEL_ABORTED, FAIL_NOT_ENOUGH_LIQUID, 1},
+  };
+  for (const OutcomeCase& c : cases) playCase<tubes::tTubes>(c);
+
+  // A flask needing 7 of the 6 red blobs: the solver leads every blob home, and the level fails when
+  // the flow is over.
+  useLevel(6, withSection(base, "FLASKCOLORS", {"220,40,40,7", "60,190,80,5", "60,110,230,5"}));
+  const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("TUBES");
+  onFrame = [&](int) { solver->onFrame(); };
+  int blobsIn = 0;
+  testing_support::OneLevelFactory<Outcome<tubes::tTubes>> factory;
+  factory.level->onStep = [&](Outcome<tubes::tTubes>& s) {
+    blobsIn = 0;
+    for (const auto& flask : s.world.grid.flaskList) blobsIn += flask->blobsIn;
+    if (s.levelStatus == app::LEVEL_FAILED) s.abortGame();
+  };
+  EXPECT_EQ(play(factory, 6, 20000), app::LEVEL_ABORTED);
+  EXPECT_EQ(factory.level->loadError, "");
+  EXPECT_GT(factory.level->endStep, 1);
+  EXPECT_EQ(factory.level->reason, FAIL_NOT_ENOUGH_LIQUID);
+  EXPECT_EQ(blobsIn, 18);
 }
 
 TEST_F(LevelOutcomes, Gears) {

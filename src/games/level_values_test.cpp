@@ -110,12 +110,7 @@ std::string readSolitaire(const Lines& lines) {
   Opened<tSolitaireGame> screen;
   if (std::string problem = checked(screen, lines); !problem.empty()) return problem;
   screen.board.setParameters(level::levelParameters->solitaire);
-  try {
-    screen.board.loadSection(lines, kFileName);
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return checkPegsRequired(*level::levelParameters, screen.board.startingPegs);
+  return thrown([&] { screen.board.loadSection(lines, kFileName); });
 }
 
 std::string readPairs(const Lines& lines) {
@@ -238,9 +233,9 @@ TEST(LevelValues, CommonKeys) {
               std::vector<ValueCase>{
                   {"CANDLETYPE:1", ""},
                   {"CANDLETYPE:3", ""},
-                  {"CANDLETYPE:0", "CANDLETYPE is 0; it must be 1 to 3"},
+                  {"CANDLETYPE:0", ""},    // a candle of our own choosing, as without the line
                   {"CANDLETYPE:258", ""},  // its low byte, 2
-                  {"CANDLETYPE:256", "CANDLETYPE is 256, stored as 0; it must be 1 to 3"},
+                  {"CANDLETYPE:256", ""},  // 0
                   {"CANDLEX:0", ""},
                   {"CANDLEX:800", ""},
                   {"CANDLEX:-1", "CANDLEX is -1"},
@@ -314,8 +309,10 @@ TEST(LevelValues, MatchThree) {
                   {"FRAMEX:111", ""},
                   {"FRAMEX:112", "row 2 column 8 of the board, centred at 634,", true},
                   {"FRAMEX:140", "lies under the side panel, which starts at 660", true},
-                  {"FRAMEWIDTH:400", "row 2 column 1 of the board, centred at", true},
-                  {"FRAMEHEIGHT:400", "lies outside the play area", true},
+                  // The board is centred on the play area and may reach past it.
+                  {"FRAMEWIDTH:400", ""},
+                  {"FRAMEWIDTH:240", ""},
+                  {"FRAMEHEIGHT:400", ""},
               } + hostile("FILLATTEMPTS") +
                   hostile("GROATPERCENT") + readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
 }
@@ -381,8 +378,9 @@ TEST(LevelValues, PegSolitaire) {
                   {"BOARDSCALE:0.2", "BOARDSCALE is 0.2"},
                   {"BOARDSCALE:2.5", "BOARDSCALE is 2.5"},
                   {"PEGSREQUIRED:1", ""},
-                  {"PEGSREQUIRED:0", "PEGSREQUIRED is 0"},
-                  {"PEGSREQUIRED:399", "the board starts with"},
+                  {"PEGSREQUIRED:0", ""},    // no jump is left before the goal: failed
+                  {"PEGSREQUIRED:399", ""},  // no more pegs than that at the start: won on the first step
+                  {"PEGSREQUIRED:400", "PEGSREQUIRED is 400"},
                   {"BOARDWIDTH:0", "BOARDWIDTH is 0"},
                   {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
                   {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
@@ -391,8 +389,7 @@ TEST(LevelValues, PegSolitaire) {
               } + hostile("BOARDX") +
                   hostile("BOARDSCALE") + hostile("PEGSREQUIRED") +
                   readAsZero("BOARDX", "the holes reach off the screen") +
-                  readAsZero("BOARDSCALE", "read as 0; it must be 0.25 to 2") +
-                  readAsZero("PEGSREQUIRED", "read as 0; it must be 1 to 399"));
+                  readAsZero("BOARDSCALE", "read as 0; it must be 0.25 to 2") + readAsZero("PEGSREQUIRED", ""));
 }
 
 TEST(LevelValues, Pairs) {
@@ -435,8 +432,9 @@ TEST(LevelValues, Curse) {
                   {"NUMBLOBS:201", "NUMBLOBS is 201"},
                   {"PERCENTREQUIRED:0.05", ""},
                   {"PERCENTREQUIRED:1", ""},
-                  {"PERCENTREQUIRED:0.04", "PERCENTREQUIRED is 0.04"},
-                  {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
+                  {"PERCENTREQUIRED:0", ""},  // none to clear: won on the first step
+                  {"PERCENTREQUIRED:-0.01", "PERCENTREQUIRED is -0.01"},
+                  {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0 to 1"},
                   {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
                   {"SPELLCASTS:1", ""},
                   {"SPELLCASTS:50", ""},
@@ -497,16 +495,17 @@ TEST(LevelValues, Zodiac) {
                   {"NUMBEROFIMAGES:13", "NUMBEROFIMAGES is 13"},
                   {"MATRED:0", ""},
                   {"MATBLUE:256", "MATBLUE is 256"},
+                  {"PERCENTREQUIRED:0", ""},     // no tile: won on the first step
+                  {"PERCENTREQUIRED:0.04", ""},  // 0.96 of a tile: none
                   {"PERCENTREQUIRED:0.05", ""},  // one tile of the 24
                   {"PERCENTREQUIRED:0.99", ""},  // 23: every cell but the start
                   {"PERCENTREQUIRED:1", ""},     // the full board then fails the level
-                  {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0.05 to 1"},
+                  {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0 to 1"},
                   {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
                   {"TIPDELAY:0", ""},
                   {"TIPDELAY:-2000000000", ""},
               } + hostile("WIDTH") +
-                  hostile("PERCENTREQUIRED") + readAsZero("WIDTH", "WIDTH", true) +
-                  readAsZero("PERCENTREQUIRED", "read as 0; it must be 0.05 to 1"));
+                  hostile("PERCENTREQUIRED") + readAsZero("WIDTH", "WIDTH", true) + readAsZero("PERCENTREQUIRED", ""));
 }
 
 // A key read by several kinds is refused alike by each, whatever its kind does with it.
@@ -517,7 +516,7 @@ TEST(LevelValues, SameKeySameRangeInEveryKind) {
   };
   const Shared shared[] = {
       {"PERCENTREQUIRED:-1", {19, 21}},     {"PERCENTREQUIRED:1.5", {19, 21}},
-      {"PERCENTREQUIRED:abc", {19, 21}},    {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
+      {"PERCENTREQUIRED:-0.01", {19, 21}},  {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
       {"WEATHERTYPE:16", {1, 3, 6, 8, 73}},
   };
   for (const Shared& s : shared) {
@@ -691,8 +690,12 @@ TEST(LevelValues, LayoutsWonWithoutPlayOrNeverPlayableAreRefused) {
       {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "224,300:1"}, ""},  // a chain at once: won
       {3, "CUSTOM", {"100,300:1", "400,300:0", "500,420:0", "600,300:1"}, "no cog stands between"},
       {3, "CUSTOM", {"100,300:1", "400,300:2", "500,420:3", "600,300:1"}, "no cog can be moved"},
-      // Match-three: plain cells only leave nothing to clear, so the level is won at once.
+      // Match-three: plain cells only leave nothing to clear, so the level is won at once, whatever
+      // the board's size; a block on a board too small for a match fails for want of moves.
       {1, "CUSTOM", {"1 1 1 1", "1 1 1 1", "1 1 1 1"}, ""},
+      {1, "CUSTOM", {"1 1"}, ""},
+      {1, "CUSTOM", {"0 0", "0 1"}, ""},
+      {1, "CUSTOM", {"2 1"}, ""},
       {1, "CUSTOM", {"1 1 1 1", "1 1 2 1", "1 1 1 1"}, ""},
       {1, "CUSTOM", {"1 1 1 1", "1 1 5 1", "1 1 1 1"}, ""},
       // Tubes 6: every straight and corner between the feed pipe and the flasks locked, then all
@@ -702,6 +705,14 @@ TEST(LevelValues, LayoutsWonWithoutPlayOrNeverPlayableAreRefused) {
        {"0,1", "2,1", "4,1", "5,1", "0,2", "1,2", "2,2", "5,2", "1,3", "2,3", "3,3", "5,3"},
        "no straight or corner tube can be turned"},
       {6, "LOCKS", {"0,1", "2,1", "4,1", "5,1", "0,2", "1,2", "2,2", "5,2", "1,3", "2,3", "3,3"}, ""},
+      // A lock given twice, a piece in a row that does not draw it, flasks the vat cannot fill: they play.
+      {6, "LOCKS", {"0,1", "0,1"}, ""},
+      {6,
+       "CUSTOM",
+       {"v 5 v 5 v 5 | . . .", "6 . 6 . 3 2 . . . .", "3 2 6 7 . 6 . . . .", ". 6 3 2 . 6 . . . .",
+        ". f . f . f 5 . . ."},
+       ""},
+      {6, "FLASKCOLORS", {"220,40,40,7", "60,190,80,5", "60,110,230,5"}, ""},
   };
   for (const Case& c : cases) {
     const std::string problem = kReaders.find(kindOf(c.level))->second(withSection(c.level, c.section, c.body));

@@ -42,19 +42,9 @@ std::shared_ptr<tCandleTimer> tCandleTimer::Create(int type, std::shared_ptr<ui:
     candle->x = static_cast<float>(levelParameters->candleTimer.candleX);
     candle->y = static_cast<float>(levelParameters->candleTimer.candleY);
   }
-  switch (type) {
-    case 1:
-      candle->maxHeight = 150;
-      break;
-    case 2:
-      candle->maxHeight = 100;
-      break;
-    case 3:
-      candle->maxHeight = 150;
-      break;
-    default:
-      break;
-  }
+  // Every level type but 2 stands 150 high: the types drawn as type 1 burn down as it does, so the
+  // time left shows (at a height of 0 the flame would sit on the base from the start).
+  if (type != CANDLE_TITLE) candle->maxHeight = type == 2 ? 100 : 150;
   candle->loadGraphics(type);
   candle->_SMOKE_AT = 300;
   if (fader) candle->fader = std::move(fader);
@@ -62,15 +52,16 @@ std::shared_ptr<tCandleTimer> tCandleTimer::Create(int type, std::shared_ptr<ui:
   return candle;
 }
 
-bool tCandleTimer::hasPictures() const { return candleType == CANDLE_TITLE || (candleType >= 1 && candleType <= 3); }
-
 float tCandleTimer::faderAlpha() const { return fader ? fader->alpha : 1.0f; }
 
-// Type 3 stands the type-1 candle in the type-2 holder, so it needs both strips.
+// Type 3 stands the type-1 candle in the type-2 holder, so it needs both strips. Every other level
+// type (0, the type of a level without CANDLETYPE, and 4 to 255) is drawn as the type-1 candle:
+// base, body and cap.
 void tCandleTimer::loadGraphics(int type) {
   if (timeTrial()) return;
   platform::setAutoCentreHandle(true);
-  if (type == 1 || type == 3) imgCandle = platform::loadImageStrip(asset("graphics/candle.png"), 64, 64, 0, 3);
+  if (type != CANDLE_TITLE && type != 2)
+    imgCandle = platform::loadImageStrip(asset("graphics/candle.png"), 64, 64, 0, 3);
   if (type == 2) imgCandle = platform::loadImageStrip(asset("graphics/candle.png"), 64, 64, 0, 2);
   if (type == 2 || type == 3) {
     imgCandleHolder = platform::loadImageStrip(asset("graphics/candleholder.png"), 256, 256, 0, 4);
@@ -157,7 +148,7 @@ void tCandleTimer::Update() {
 }
 
 void tCandleTimer::Draw() {
-  if (timeTrial() || !hasPictures()) return;
+  if (timeTrial()) return;
   const float alpha = faderAlpha();
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawAlpha(alpha);
@@ -166,9 +157,7 @@ void tCandleTimer::Draw() {
   platform::setDrawRotation(0);  // upright whatever was drawn before it
   ui::beginHolder("the candle", {}, alpha);
   switch (candleType) {
-    case 1:
-      platform::setImageHandle(imgCandle, 32, 0);
-      ui::drawPiece(imgCandle, x, y, 2);
+    case CANDLE_TITLE:
       break;
     case 2:
       ui::drawPiece(imgCandleHolder, x, y, 2);
@@ -179,7 +168,9 @@ void tCandleTimer::Draw() {
       platform::setImageHandle(imgCandle, 32, 0);
       ui::drawPiece(imgCandle, x, y, 2);
       break;
-    default:
+    default:  // type 1, and the types drawn as it
+      platform::setImageHandle(imgCandle, 32, 0);
+      ui::drawPiece(imgCandle, x, y, 2);
       break;
   }
   if (candleType != CANDLE_TITLE) {

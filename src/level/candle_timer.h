@@ -80,8 +80,6 @@ class tCandleTimer {
   float topY() const { return y - maxHeight * percent; }
   // Alpha of the owner's fader (1 without one).
   float faderAlpha() const;
-  // True for the types that have pictures: -1 (flame only), 1, 2, 3.
-  bool hasPictures() const;
 };
 
 // The current level's candle; each level screen's initialise replaces it.

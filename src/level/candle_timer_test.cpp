@@ -272,17 +272,18 @@ TEST_F(CandleTest, NoWaxDropOnAnUnlitOrLowCandle) {
   EXPECT_FLOAT_EQ(c->waxDrip.targetScale, 0.1f);
 }
 
-// Every type draws only what it loaded; a type without pictures draws nothing at all.
+// Every type draws only what it loaded; types other than 1 to 3 are the type-1 candle, as tall.
 TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
   if (!drawFromPack()) GTEST_SKIP() << "no content pack";
   struct Case {
     int type;
     int candleFrames, holderFrames;
-    bool draws;
+    float height;
   };
   for (const Case& k :
-       {Case{1, 3, 0, true}, Case{2, 2, 4, true}, Case{3, 3, 4, true}, Case{0, 0, 0, false}, Case{7, 0, 0, false}}) {
+       {Case{1, 3, 0, 150}, Case{2, 2, 4, 100}, Case{3, 3, 4, 150}, Case{0, 3, 0, 150}, Case{7, 3, 0, 150}}) {
     auto c = candle(k.type, 90);
+    EXPECT_EQ(c->maxHeight, k.height) << k.type;
     EXPECT_EQ(platform::imageFrameCount(c->imgCandle), k.candleFrames) << k.type;
     EXPECT_EQ(platform::imageFrameCount(c->imgCandleHolder), k.holderFrames) << k.type;
     c->x = 400;
@@ -293,11 +294,7 @@ TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
     int lit = 0;
     for (int y = 0; y < frame.height(); y += 2)
       for (int x = 0; x < frame.width(); x += 2) lit += (frame.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-    if (k.draws) {
-      EXPECT_GT(lit, 100) << k.type;
-    } else {
-      EXPECT_EQ(lit, 0) << k.type;
-    }
+    EXPECT_GT(lit, 100) << k.type;
   }
 }
 
@@ -307,7 +304,7 @@ TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
 // that left the draw state turned.
 TEST_F(CandleTest, EveryPixelOfTheCandleIsInItsDrawnRecord) {
   if (!drawFromPack()) GTEST_SKIP() << "no content pack";
-  for (const int type : {1, 2, 3}) {
+  for (const int type : {0, 1, 2, 3}) {
     for (const float left : {1.0f, 0.5f}) {
       for (const float turned : {0.0f, 30.0f}) {
         auto c = candle(type, 90);

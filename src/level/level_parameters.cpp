@@ -48,7 +48,8 @@ using F = tValueForm;
 // time stays far below the int limit. Screen positions lie on the 800 x 600 screen.
 // TIPDELAY has no range: nothing reads it, and its tenths are held below the int limit.
 constexpr std::array<tKeyRange, 56> kKeyRanges{{
-    {"CANDLETYPE", F::Byte, 1, 3, true},
+    // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
+    {"CANDLETYPE", F::Byte, 0, 255},
     {"CANDLEX", F::Integer, 0, 800},
     {"CANDLEY", F::Integer, 0, 600},
     {"CANDLETIME", F::Integer, 30, 3600, true},
@@ -86,7 +87,7 @@ constexpr std::array<tKeyRange, 56> kKeyRanges{{
     {"BOARDX", F::Integer, 0, 800, true},
     {"BOARDY", F::Integer, 0, 600, true},
     {"BOARDSCALE", F::Real, 0.25, 2, true},
-    {"PEGSREQUIRED", F::Integer, 1, 399, true},
+    {"PEGSREQUIRED", F::Integer, 0, 399, true},
     {"BOARDWIDTH", F::Integer, 1, 20, true},
     {"BOARDHEIGHT", F::Integer, 1, 20, true},
     {"BOARDTYPE", F::Integer, 0, 1},
@@ -99,7 +100,7 @@ constexpr std::array<tKeyRange, 56> kKeyRanges{{
     {"PREVIEWFILE", F::Text, 0, 0, true},
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board.
     {"NUMBLOBS", F::Integer, 1, 200, true},
-    {"PERCENTREQUIRED", F::Real, 0.05, 1, true},
+    {"PERCENTREQUIRED", F::Real, 0, 1, true},
     {"SPELLCASTS", F::Integer, 0, 50, true},
     {"MINSPEED", F::Real, 0, 20},
     {"MAXSPEED", F::Real, 0, 20},

@@ -186,8 +186,8 @@ TEST(LevelParameters, FirstValueOutsideItsRangeIsKeptWithItsLineAndKey) {
             "line 2: RUNECOUNT is 0; it must be 1 to 26");
   EXPECT_EQ(read({"RUNECOUNT:0"}, "GEARS")->problem, "");  // not a key of gears levels
   EXPECT_EQ(read({"RUNESIZE:big"}, "PAIRS")->problem, "line 1: RUNESIZE is \"big\", read as 0; it must be 0.1 to 2");
-  EXPECT_EQ(read({"CANDLETYPE:256"}, "PAIRS")->problem, "line 1: CANDLETYPE is 256, stored as 0; it must be 1 to 3");
-  EXPECT_EQ(read({"CANDLETIME:120", "RUNECOUNT:6"}, "PAIRS")->missingKey(true), "CANDLETYPE is missing");
+  EXPECT_EQ(read({"CANDLETYPE:256"}, "PAIRS")->problem, "");  // stored as 0, a type of its own candle
+  EXPECT_EQ(read({"CANDLETIME:120", "RUNECOUNT:6"}, "PAIRS")->missingKey(true), "RUNESIZE is missing");
   EXPECT_EQ(read({"RUNECOUNT:6", "RUNESIZE:1", "PAIRSMODE:1"}, "PAIRS")->missingKey(false), "");
 }
 

@@ -79,25 +79,16 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
 }
 
 std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel) {
+  if (!sidePanel) return {};
   // Half a cell each side of its centre; a unit of slack for the truncated board position.
-  const double halfW = board.tileWidth * board.xScale / 2 - 1, halfH = board.tileHeight * board.yScale / 2 - 1;
+  const double halfW = board.tileWidth * board.xScale / 2 - 1;
   for (const tTile* t : board.tileList) {
-    if (!t || !t->available) continue;
-    const std::string cell = "row " + std::to_string(t->y + 1) + " column " + std::to_string(t->x + 1) +
-                             " of the board, centred at " + std::to_string(static_cast<int>(t->targetX)) + "," +
-                             std::to_string(static_cast<int>(t->targetY));
-    if (sidePanel && t->targetX + halfW > kSidePanelLeft) {
-      return "FRAMEWIDTH: " + cell + ", lies under the side panel, which starts at " + std::to_string(kSidePanelLeft) +
-             " (the board is centred in FRAMEX " + std::to_string(frame.xOrigin) + ", FRAMEWIDTH " +
-             std::to_string(frame.Width) + ")";
-    }
-    if (t->targetX - halfW >= frame.xOrigin && t->targetX + halfW <= frame.xOrigin + frame.Width &&
-        t->targetY - halfH >= frame.yOrigin && t->targetY + halfH <= frame.yOrigin + frame.Height) {
-      continue;
-    }
-    return cell + ", lies outside the play area that FRAMEX, FRAMEY, FRAMEWIDTH and FRAMEHEIGHT give (" +
-           std::to_string(frame.xOrigin) + ", " + std::to_string(frame.yOrigin) + ", " + std::to_string(frame.Width) +
-           " x " + std::to_string(frame.Height) + ")";
+    if (!t || !t->available || t->targetX + halfW <= kSidePanelLeft) continue;
+    return "FRAMEWIDTH: row " + std::to_string(t->y + 1) + " column " + std::to_string(t->x + 1) +
+           " of the board, centred at " + std::to_string(static_cast<int>(t->targetX)) + "," +
+           std::to_string(static_cast<int>(t->targetY)) + ", lies under the side panel, which starts at " +
+           std::to_string(kSidePanelLeft) + " (the board is centred in FRAMEX " + std::to_string(frame.xOrigin) +
+           ", FRAMEWIDTH " + std::to_string(frame.Width) + ")";
   }
   return {};
 }
@@ -119,6 +110,7 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   std::vector<const level::tSectionLine*> rows;
   for (const level::tSectionLine& line : custom.lines)
     if (!withoutSpaces(line.text).empty()) rows.push_back(&line);
+  // A section without a row gives no board to build or draw: reported as a broken file.
   if (rows.empty()) fail(custom.openLine, "the [CUSTOM] board section holds no rows");
   tBoardCodes board;
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
@@ -127,7 +119,6 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
     fail(custom.openLine, "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) +
                               "; at most 40 x 40 is allowed");
   board.codes.assign(static_cast<std::size_t>(board.width) * board.height, 0);
-  int boardCells = 0;
   for (int y = 0; y < board.height; ++y) {
     const std::string& row = rows[y]->text;
     // A row written without the spaces between its cells loses every second column: said, not refused.
@@ -145,15 +136,13 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
       std::size_t pos = static_cast<std::size_t>(2 * x);
       char c = pos < row.size() ? row[pos] : ' ';
       int code = (c >= '0' && c <= '9') ? c - '0' : 0;
+      // A status above 5 has no block picture to draw and no match that lowers it.
       if (code > STATUS_ENCHANTED)
         fail(rows[y]->number, "row " + std::to_string(y + 1) + " column " + std::to_string(x + 1) +
                                   " holds the cell code " + std::to_string(code) + "; codes are 0 to 5");
-      if (code >= 1) ++boardCells;
       board.codes[static_cast<std::size_t>(y) * board.width + x] = code;
     }
   }
-  if (boardCells < 3)
-    fail(custom.openLine, "the board has " + std::to_string(boardCells) + " cells; a board needs at least 3");
   return board;
 }
 

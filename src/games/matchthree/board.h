@@ -308,8 +308,8 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
 inline constexpr int kSidePanelLeft = 660;
 
 // Why a loaded board is still no level, or "": a board cell lies under the side panel (when
-// `sidePanel`) or outside `frame`, the visible play area. A board without a block to clear is a
-// level: it is won at once.
+// `sidePanel`), where it could be neither seen nor clicked. The board is centred on `frame` and
+// may reach past it; a board without a block to clear, of any size, is won at once.
 std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel);
 
 }  // namespace matchthree

@@ -98,6 +98,16 @@ TEST(MatchThreeBoardLoad, CodesStatusesAndScale) {
   EXPECT_EQ(big.remainingTiles, 0);
 }
 
+// A board of any size loads; one without a block has nothing to clear.
+TEST(MatchThreeBoardLoad, BoardsTooSmallForAMatchLoad) {
+  tMatchThreeBoard board;
+  board.loadSection(section({"1 0", "0 1"}), "x.bin", 400, 2);
+  EXPECT_EQ(board.statuses(), (std::vector<int>{1, 0, 0, 1}));
+  EXPECT_EQ(board.remainingTiles, 0);
+  board.loadSection(section({"2"}), "x.bin", 400, 2);
+  EXPECT_EQ(board.remainingTiles, 1);
+}
+
 TEST(MatchThreeBoardLoad, ABlankLineInsideTheSectionDoesNotShiftRows) {
   tMatchThreeBoard board;
   board.loadSection(section({"1 2 1", "", "3 1 1"}), "x.bin", 400, 2);
@@ -112,7 +122,6 @@ TEST(MatchThreeBoardLoad, DamagedSectionsGiveAClearError) {
       {{"[CUSTOM]", "1 1 1"}, "no [/CUSTOM]"},
       {{"[CUSTOM]", "[/CUSTOM]"}, "no rows"},
       {{"[CUSTOM]", "1 7 1", "[/CUSTOM]"}, "line 2: row 1 column 2 holds the cell code 7"},
-      {{"[CUSTOM]", "1 0", "0 1", "[/CUSTOM]"}, "at least 3"},
   };
   for (const auto& [lines, message] : cases) {
     tMatchThreeBoard board;

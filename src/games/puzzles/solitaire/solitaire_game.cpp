@@ -54,23 +54,12 @@ std::string tSolitaireGame::checkParameters(const level::tLevelParameters& param
   return {};
 }
 
-std::string checkPegsRequired(const level::tLevelParameters& parameters, int startingPegs) {
-  // Won before the first move otherwise.
-  const int required = parameters.solitaire.pegsRequired;
-  if (required < startingPegs) return {};
-  return parameters.where("PEGSREQUIRED") + " is " + std::to_string(required) + "; the board starts with " +
-         std::to_string(startingPegs) + " pegs, so it must be below that";
-}
-
 std::string tSolitaireGame::Load(int levelNumber) {
   board.setParameters(level::levelParameters->solitaire);
   try {
     board.Load(levelNumber);
   } catch (const level::tLevelFileError& e) {
     return e.what();
-  }
-  if (std::string problem = checkPegsRequired(*level::levelParameters, board.startingPegs); !problem.empty()) {
-    return problem;
   }
   xPos = board.xPos;
   yPos = board.yPos;

@@ -19,9 +19,6 @@ class tLevelProgress;
 
 inline constexpr int HELP_SOLITAIRE_START = 450;
 
-// The level's PEGSREQUIRED against the pegs its board starts with; "" when the level can be won by play.
-std::string checkPegsRequired(const level::tLevelParameters& parameters, int startingPegs);
-
 // The peg solitaire level: jump a peg over a neighbour into an empty hole in its row or column; the
 // level is won once no more than the required pegs are left, and lost when no jump is left or the
 // lit candle burns out. A counter shows the pegs still to remove, the gauge the share done.

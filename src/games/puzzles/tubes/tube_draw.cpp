@@ -78,6 +78,12 @@ void reset() {
 
 bool middleRow(const tTubeGrid& g, int j) { return j >= 1 && j <= g.gridHeight - 2; }
 
+// The rows between the feed pipe and the flasks draw their tubes only: a vat, stopper or flask
+// laid there plays but is not drawn, as a tube laid in the top or bottom row is not.
+bool drawnTube(const tTubeGrid& g, const tTubePiece& p) {
+  return middleRow(g, p.gridY) && (p.piece == PIECE_STRAIGHT || p.piece == PIECE_CROSSING || p.piece == PIECE_CORNER);
+}
+
 }  // namespace
 
 void drawGrid(const tTubeWorld& w, float F) {
@@ -134,7 +140,7 @@ void drawGrid(const tTubeWorld& w, float F) {
   }
   // 8. Shadows of the tubes and the flask necks.
   for (const tTubePiece& p : g.cells) {
-    if (middleRow(g, p.gridY) && p.piece != PIECE_EMPTY) {
+    if (drawnTube(g, p)) {
       pen(F * 0.5f, s, static_cast<float>(p.rotation)).draw(turned, g.imgTubeShadow, p.x + d, p.y + d, p.piece);
     }
   }
@@ -168,7 +174,7 @@ void drawGrid(const tTubeWorld& w, float F) {
     if (p.piece == PIECE_FLASK) pen(F, s, static_cast<float>(p.rotation)).draw(turned, g.imgTube, p.x, p.y, 3);
   }
   for (const tTubePiece& p : g.cells) {
-    if (!middleRow(g, p.gridY) || p.piece == PIECE_EMPTY) continue;
+    if (!drawnTube(g, p)) continue;
     pen(F, s, static_cast<float>(p.rotation)).draw(turned, g.imgTube, p.x, p.y, p.piece);
     if (p.highlightAlpha > 0) {
       Pen glow = pen(F * p.highlightAlpha, s, static_cast<float>(p.rotation));

@@ -51,36 +51,29 @@ std::vector<int> dataLineNumbers(const level::tLevelSection* section) {
   return out;
 }
 
-// The integer fields of each data line (neither blank nor a comment) of `section`; a line with
-// fewer than `count` fields, or one out of -1e6..1e6, is refused. Lines of `colours` open with a
-// colour of 0 to 255, and those with four or more fields end with a blob count of 0 to 500.
+// The integer fields of each data line (neither blank nor a comment) of `section`, read leniently
+// (text without digits is 0). A line with fewer than `count` fields is refused: its missing fields
+// would be read from nothing. A colour outside 0..255 is drawn clamped. A [BLOBS] line's count is
+// held to 500 blobs, the figure kMostBlobLines was measured with: the pool holds one entry a blob.
 std::vector<std::vector<int>> tubeDataFields(const level::tLevelSections& file, const level::tLevelSection* section,
-                                             std::size_t count, bool colours = true) {
+                                             std::size_t count) {
   std::vector<std::vector<int>> out;
   if (!section) return out;
   const std::string tag = section->tag();
   for (const level::tSectionLine& line : section->lines) {
     if (!isDataLine(line.text)) continue;
-    const std::string quoted = "the " + tag + " line \"" + line.text + "\"";
     std::vector<std::string> parts = platform::stringSplit(line.text, ",");
-    if (parts.size() < count)
-      file.fail(line.number, tag, quoted + " needs " + std::to_string(count) + " numbers separated by commas");
+    if (parts.size() < count) {
+      file.fail(
+          line.number, tag,
+          "the " + tag + " line \"" + line.text + "\" needs " + std::to_string(count) + " numbers separated by commas");
+    }
     std::vector<int>& f = out.emplace_back();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (std::string why = level::checkNumber(parts[i], -1e6, 1e6, true); !why.empty())
-        file.fail(line.number, tag, quoted + ": field " + std::to_string(i + 1) + " " + why);
-      f.push_back(platform::stringToInt(parts[i]));
-    }
-    if (!colours) continue;
-    for (int i = 0; i < 3; ++i) {
-      if (f[i] < 0 || f[i] > 255)
-        file.fail(line.number, tag,
-                  "a " + tag + " colour has the value " + std::to_string(f[i]) + "; colours are 0 to 255");
-    }
-    if (count >= 4 && (f[count - 1] < 0 || f[count - 1] > 500)) {
+    for (std::size_t i = 0; i < count; ++i) f.push_back(platform::stringToInt(parts[i]));
+    if (tag == "[BLOBS]" && f[4] > kMostBlobsALine) {
       file.fail(line.number, tag,
-                (tag == "[BLOBS]" ? "a [BLOBS] line asks for " : "a flask requires ") + std::to_string(f[count - 1]) +
-                    " blobs; 0 to 500 are allowed");
+                "a [BLOBS] line asks for " + std::to_string(f[4]) + " blobs; at most " +
+                    std::to_string(kMostBlobsALine) + " a line can be played at full frame rate");
     }
   }
   return out;
@@ -120,15 +113,6 @@ LayoutChar layoutOf(char c) {
   }
 }
 
-// What each row may hold: the feed pipe on top, the flasks at the bottom, tubes between.
-bool allowedInRow(const LayoutChar& c, int row, int height) {
-  if (c.piece == PIECE_EMPTY) return true;
-  if (row == 0)
-    return c.piece == PIECE_VAT || c.piece == PIECE_STOPPER || (c.piece == PIECE_STRAIGHT && c.rotation == 0);
-  if (row == height - 1) return c.piece == PIECE_FLASK;
-  return c.piece == PIECE_STRAIGHT || c.piece == PIECE_CROSSING || c.piece == PIECE_CORNER;
-}
-
 // The layout rows of the "[CUSTOM]" section: every line that is not a comment, blank ones
 // included, with its spaces removed; the width is that of the first non-empty row.
 struct tTubeLayout {
@@ -146,6 +130,9 @@ tTubeLayout readTubeLayout(const level::tLevelSections& file, const level::tLeve
     if (layout.width == 0) layout.width = static_cast<int>(layout.rows.back().size());
   }
   const int height = static_cast<int>(layout.rows.size());
+  // Under 2 x 3 no tube lies between the feed pipe and the flasks: nothing to turn, so the level
+  // would be decided without a move (as checkTubeLayout says). The largest layout is what the
+  // adventure's own grids were sized against; it has not been measured.
   if (layout.width < 2 || height < 3 || layout.width > kMaxGridWidth || height > kMaxGridHeight) {
     file.fail(custom.openLine, "[CUSTOM]",
               "the tube layout is " + std::to_string(layout.width) + " x " + std::to_string(height) +
@@ -287,13 +274,15 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
   const level::tLevelSection* vatColours = closedOrNone(file, "VATCOLORS");
   const level::tLevelSection* custom = closedOrNone(file, "CUSTOM");
   const level::tLevelSection* locks = closedOrNone(file, "LOCKS");
+  // A file without its vat or its layout, or with a section left open, is a malformed section: there
+  // is no pool, gauge or grid to play.
   if (!blobs) file.require("BLOBS");
   if (!custom) file.require("CUSTOM", "tube layout");
   const auto fail = [&](int line, const char* key, const std::string& what) { file.fail(line, key, what); };
 
   // Pool and vat gauge.
   const std::vector<std::vector<int>> blobLines = tubeDataFields(file, blobs, 5);
-  if (blobLines.empty()) fail(blobs->openLine, "[BLOBS]", "the [BLOBS] section lists no blobs");
+  // Without a line the vat is empty and has no gauge to draw: the level ends on its first step.
   if (blobLines.size() > kMostBlobLines) {
     fail(dataLineNumbers(blobs)[kMostBlobLines], "[BLOBS]",
          "the [BLOBS] section gives " + std::to_string(blobLines.size()) + " lines; at most " +
@@ -323,15 +312,10 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
       p.gridY = k;
       const char ch = c < static_cast<int>(row.size()) ? row[c] : ' ';
       const LayoutChar kind = layoutOf(ch);
-      if (!allowedInRow(kind, k, height)) {
-        fail(lineNumber, "[CUSTOM]",
-             "row " + std::to_string(k + 1) + " column " + std::to_string(c + 1) + " holds \"" + std::string(1, ch) +
-                 "\", which that row cannot hold (feed pipe on top: v, 5, |; tubes 1 to 7 between; flasks f at the "
-                 "bottom)");
-      }
       p.piece = kind.piece;
       setPieceRotation(p, kind.rotation);
       if (kind.piece == PIECE_VAT) {
+        // More vats or flasks than colour lines would read colours that are not there.
         if (nextVat >= vatEntries.size())
           fail(lineNumber, "[VATCOLORS]", "the layout has more small vats than [VATCOLORS] lines");
         p.flask = flaskOfColour(vatEntries[nextVat++]);
@@ -347,33 +331,32 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
       }
     }
   }
-  const std::vector<std::vector<int>> lockLines = tubeDataFields(file, locks, 2, false);
+  const std::vector<std::vector<int>> lockLines = tubeDataFields(file, locks, 2);
   const std::vector<int> lockLineNumbers = dataLineNumbers(locks);
+  if (lockLines.size() > kMostLocks) {
+    fail(lockLineNumbers[kMostLocks], "[LOCKS]",
+         "the [LOCKS] section gives " + std::to_string(lockLines.size()) + " lines; at most " +
+             std::to_string(kMostLocks) + " can be played at full frame rate");
+  }
   for (std::size_t i = 0; i < lockLines.size(); ++i) {
     const std::vector<int>& f = lockLines[i];
     const std::string where = "the lock at " + std::to_string(f[0]) + ", " + std::to_string(f[1]);
+    // A lock outside the layout would mark a cell that does not exist.
     if (!inside(f[0], f[1])) {
       fail(lockLineNumbers[i], "[LOCKS]",
            where + " lies outside the " + std::to_string(width) + " x " + std::to_string(height) + " layout");
     }
-    // Every lock is drawn each frame: one a cell keeps their number within the layout's.
-    if (at(f[0], f[1]).isLocked) fail(lockLineNumbers[i], "[LOCKS]", where + " is given twice");
     lockList.push_back({f[0], f[1]});
     at(f[0], f[1]).isLocked = 1;
   }
-  // A level that fills itself, or that no flow can fill, is no puzzle.
-  bool anyRequired = false;
-  for (const std::shared_ptr<tFlask>& flask : flaskList) {
-    const int available = findBlobQuantity(flask->r, flask->g, flask->b);
-    if (flask->blobsRequired > available) {
-      fail(0, "[FLASKCOLORS]",
-           "a flask requires " + std::to_string(flask->blobsRequired) + " blobs of " + std::to_string(flask->r) + "," +
-               std::to_string(flask->g) + "," + std::to_string(flask->b) + ", but [BLOBS] holds " +
-               std::to_string(available) + ": the level could never be won");
-    }
-    anyRequired = anyRequired || flask->blobsRequired > 0;
+  // With no flask to fill there is no puzzle: the level is won when the vat runs dry once the burner
+  // is lit, without a tube turned (on its first step when the vat is empty), so it is refused as won
+  // before the player acts.
+  if (std::none_of(flaskList.begin(), flaskList.end(), [](const auto& f) { return f->blobsRequired > 0; })) {
+    fail(0, "[FLASKCOLORS]",
+         "no flask requires a blob: once the burner is lit the level is won when the vat runs dry, without a tube "
+         "turned");
   }
-  if (!anyRequired) fail(0, "[FLASKCOLORS]", "no flask requires a blob: the level would be won without a move");
 }
 
 void tTubeGrid::addBlobLines(const std::vector<std::vector<int>>& lines, tFlaskGauges& gauges) {

@@ -41,6 +41,10 @@ inline constexpr int kMaxGridHeight = 16;
 // and more cannot be played at full frame rate (see docs/performance.md, "Counts bounded for the
 // frame rate").
 inline constexpr std::size_t kMostBlobLines = 1024;
+inline constexpr int kMostBlobsALine = 500;
+// The most [LOCKS] lines a level may give: each draws its lock every frame, a cell given twice
+// included (docs/performance.md, "Counts bounded for the frame rate").
+inline constexpr std::size_t kMostLocks = 512;
 
 // One bar of the vat or a flask: a 128 x 64 picture repainted from the filled and empty pixmaps.
 struct tFlaskGauge {

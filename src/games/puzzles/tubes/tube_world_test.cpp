@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,26 +165,16 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
       {{"[BLOBS]", "1,2,3,4,5"}, "has no [/BLOBS] line"},
       {{"[BLOBS]", "1,2,3", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
        "line 2: the [BLOBS] line \"1,2,3\" needs 5 numbers"},
-      {{"[BLOBS]", "1,2,300,1,1", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"}, "colours are 0 to 255"},
-      {{"[BLOBS]", "[/BLOBS]", "[CUSTOM]", "v|", "6 ", "f ", "[/CUSTOM]"}, "lists no blobs"},
+      {{"[BLOBS]", "1,2,3,1,501", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
+       "line 2: a [BLOBS] line asks for 501 blobs; at most 500 a line can be played at full frame rate"},
       {section({"v|", "6 "}), "must be 2 to"},
-      {section({"v|", "6 ", "f ", "[/x]"}), "which that row cannot hold"},
-      {section({"vf", "6 ", "f "}), "which that row cannot hold"},
-      {section({"v|", "f ", "f "}), "which that row cannot hold"},
-      {section({"v|", "6 ", "7 "}), "which that row cannot hold"},
       {section({"vv", "6 ", "f "}), "more small vats"},
       {section({"v|", "6 ", "ff"}), "more flasks"},
       {section({"v|", "6 ", "f "}, {"255,0,0,1"}, {"255,0,0"}, "2,0"), "line 17: the lock at 2, 0 lies outside"},
-      {[] {
-         std::vector<std::string> lines = section({"v5|", "126", "f  "}, {"255,0,0,1"}, {"255,0,0"}, "1,1");
-         lines.insert(lines.end() - 1, "1,1");
-         return lines;
-       }(),
-       "line 18: the lock at 1, 1 is given twice"},
-      {section({"v|", "6 ", "f "}, {"255,0,0,0"}), "no flask requires a blob: the level would be won without a move"},
+      {section({"v|", "6 ", "f "}, {"255,0,0,0"}),
+       "no flask requires a blob: once the burner is lit the level is won when the vat runs dry, without a tube "
+       "turned"},
       {section({"v|", "6 ", ". "}, {}), "no flask requires a blob"},
-      {section({"v|", "6 ", "f "}, {"255,0,0,3"}), "requires 3 blobs of 255,0,0, but [BLOBS] holds 2"},
-      {section({"v|", "6 ", "f "}, {"0,0,255,1"}), "the level could never be won"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -199,33 +190,91 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
   }
 }
 
-// The most [BLOBS] lines the frame rate allows load; one more is refused at its line.
-TEST(TubeSection, BlobLinesAreBoundedForTheFrameRate) {
-  const auto withBlobLines = [](std::size_t count) {
-    std::vector<std::string> lines = section({"v|", "6 ", "f "});
-    lines.insert(lines.begin() + 3, count - 2, "0,255,0,1,2");
-    return lines;
-  };
+// Layouts the reader takes as laid: a piece in a row that draws no such piece, a lock given twice
+// (listed twice, the cell locked once), flasks that need more blobs than the vat holds.
+TEST(TubeSection, OddLayoutsLoadAsLaid) {
   {
     RecordingEvents ev;
     tTubeWorld w{ev};
-    w.grid.loadSection(withBlobLines(kMostBlobLines), "t", w.gauges);
-    EXPECT_EQ(w.grid.maxBlobList.size(), kMostBlobLines);
-    EXPECT_EQ(w.grid.blobList.size(), 2 * kMostBlobLines);
+    w.grid.loadSection(section({"vf", "v5", "f|"}, {"255,0,0,1", "0,255,0,1"}, {"255,0,0", "0,255,0"}), "t", w.gauges);
+    EXPECT_EQ(w.grid.at(1, 0).piece, PIECE_FLASK);
+    EXPECT_EQ(w.grid.at(0, 1).piece, PIECE_VAT);
+    EXPECT_EQ(w.grid.at(1, 2).piece, PIECE_STOPPER);
+    EXPECT_EQ(w.grid.flaskList.size(), 2u);
   }
-  RecordingEvents ev;
-  tTubeWorld w{ev};
-  try {
-    w.grid.loadSection(withBlobLines(kMostBlobLines + 1), "leveldata/level6.bin", w.gauges);
-    ADD_FAILURE() << "accepted";
-  } catch (const level::tLevelFileError& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("leveldata/level6.bin"), std::string::npos) << what;
-    EXPECT_NE(what.find("line " + std::to_string(kMostBlobLines + 2)), std::string::npos) << what;
-    EXPECT_NE(what.find("the [BLOBS] section gives " + std::to_string(kMostBlobLines + 1) + " lines; at most " +
-                        std::to_string(kMostBlobLines) + " can be played at full frame rate"),
-              std::string::npos)
-        << what;
+  {
+    RecordingEvents ev;
+    tTubeWorld w{ev};
+    std::vector<std::string> lines = section({"v5|", "126", "f  "}, {"255,0,0,3"}, {"255,0,0"}, "1,1");
+    lines.insert(lines.end() - 1, "1,1");
+    w.grid.loadSection(lines, "t", w.gauges);
+    EXPECT_EQ(w.grid.lockList.size(), 2u);
+    EXPECT_EQ(w.grid.at(1, 1).isLocked, 1);
+    EXPECT_EQ(w.grid.flaskList[0]->blobsRequired, 3);  // of the 2 red blobs [BLOBS] holds
+  }
+  {
+    // Numbers read as far as they go, text without digits as 0; colours past 255 are drawn clamped.
+    RecordingEvents ev;
+    tTubeWorld w{ev};
+    std::vector<std::string> lines = section({"v|", "6 ", "f "}, {"300,0x,0,2 blobs"}, {"300,0,0"});
+    lines.insert(lines.begin() + 1, "300,none,0,-4,-2");
+    lines.insert(lines.begin() + 1, "300,0,0,5,3");
+    w.grid.loadSection(lines, "t", w.gauges);
+    EXPECT_EQ(w.grid.findBlobQuantity(300, 0, 0), 3);
+    ASSERT_EQ(w.grid.flaskList.size(), 1u);
+    EXPECT_EQ(w.grid.flaskList[0]->r, 300);
+    EXPECT_EQ(w.grid.flaskList[0]->blobsRequired, 2);
+    EXPECT_EQ(w.grid.blobList.size(), 7u);  // 3, none for -2, then the section's 2 and 2
+  }
+}
+
+// The most [BLOBS] lines and [LOCKS] lines the frame rate allows load; one more is refused at its
+// line.
+TEST(TubeSection, BlobLinesAndLocksAreBoundedForTheFrameRate) {
+  struct Bound {
+    std::string section;
+    std::size_t most;
+    std::function<std::vector<std::string>(std::size_t)> lines;
+    int firstLine;  // the file line of the first of the counted lines
+  };
+  const std::vector<Bound> bounds{
+      {"[BLOBS]", kMostBlobLines,
+       [](std::size_t count) {
+         std::vector<std::string> lines = section({"v|", "6 ", "f "});
+         lines.insert(lines.begin() + 3, count - 2, "0,255,0,1,2");
+         return lines;
+       },
+       2},
+      {"[LOCKS]", kMostLocks,
+       [](std::size_t count) {
+         std::vector<std::string> lines = section({"v|", "6 ", "f "}, {"255,0,0,1"}, {"255,0,0"}, "0,0");
+         lines.insert(lines.end() - 1, count - 1, "0,2");
+         return lines;
+       },
+       17},
+  };
+  for (const Bound& b : bounds) {
+    SCOPED_TRACE(b.section);
+    {
+      RecordingEvents ev;
+      tTubeWorld w{ev};
+      w.grid.loadSection(b.lines(b.most), "t", w.gauges);
+      EXPECT_EQ(b.section == "[BLOBS]" ? w.grid.maxBlobList.size() : w.grid.lockList.size(), b.most);
+    }
+    RecordingEvents ev;
+    tTubeWorld w{ev};
+    try {
+      w.grid.loadSection(b.lines(b.most + 1), "leveldata/level6.bin", w.gauges);
+      ADD_FAILURE() << "accepted";
+    } catch (const level::tLevelFileError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("leveldata/level6.bin"), std::string::npos) << what;
+      EXPECT_NE(what.find("line " + std::to_string(b.firstLine + b.most)), std::string::npos) << what;
+      EXPECT_NE(what.find("the " + b.section + " section gives " + std::to_string(b.most + 1) + " lines; at most " +
+                          std::to_string(b.most) + " can be played at full frame rate"),
+                std::string::npos)
+          << what;
+    }
   }
 }
 

@@ -83,7 +83,9 @@ void registerTubesStore();
 // Level-value checks of a tubes level; "" when it can be played.
 std::string checkTubeParameters(const level::tTubeParameters& p);
 // Why a loaded tube layout is still no puzzle, or "": no straight or corner between the feed pipe
-// and the flasks can be turned (every one locked, or none laid), so the player has nothing to do.
+// and the flasks can be turned (every one locked, or none laid), so the player has nothing to do:
+// the level would be decided before the player acts (and in timed play, where a turn lights the
+// burner, it could not start at all).
 std::string checkTubeLayout(const tTubeGrid& grid);
 
 }  // namespace tubes

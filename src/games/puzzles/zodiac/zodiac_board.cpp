@@ -33,15 +33,18 @@ tZodiacColors readZodiacColors(const std::vector<std::string>& lines, std::strin
         {platform::stringToInt(pieces[0]), platform::stringToInt(pieces[1]), platform::stringToInt(pieces[2])});
   }
   sections.require("COLORS");
+  // A dealt tile draws its colour from the list: an empty one has none to give.
   if (out.colors.empty()) sections.fail(colours.openLine, "[COLORS]", "the [COLORS] section lists no colour");
   return out;
 }
 
 std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
   const level::tZodiacTilesParameters& p = parameters.zodiac;
-  if (p.gridWidth < 1 || p.gridHeight < 1 || p.gridWidth * p.gridHeight < 2) {
+  // A board needs its start cell; one of the start cell alone fails on its first step (no place for
+  // a tile) unless nothing is required.
+  if (p.gridWidth < 1 || p.gridHeight < 1) {
     return "WIDTH and HEIGHT give a board of " + std::to_string(p.gridWidth) + " x " + std::to_string(p.gridHeight) +
-           "; it must have 2 or more cells";
+           "; it must have a cell for the start";
   }
   const std::pair<std::string_view, double> values[] = {{"WIDTH", p.gridWidth},
                                                         {"HEIGHT", p.gridHeight},
@@ -50,6 +53,7 @@ std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
+  // The start cell is placed on the board: one off it would be written outside the cells.
   if (p.startX < 0 || p.startX >= p.gridWidth) {
     return "STARTX: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
            " is not on the board";
@@ -58,13 +62,8 @@ std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
     return "STARTY: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
            " is not on the board";
   }
-  // Won before the first tile otherwise.
-  const int required = platform::truncateToInt(p.gridWidth * p.gridHeight * p.percentRequired);
-  if (required < 1) {
-    return "PERCENTREQUIRED of the " + std::to_string(p.gridWidth * p.gridHeight) + " cells is less than one tile";
-  }
-  // A goal above the cells besides the start is kept: the board fills and the level fails with "No
-  // moves remaining!".
+  // A goal below one tile is met as play starts, and one above the cells besides the start fails
+  // with "No moves remaining!" once the board is full: both are levels.
   return {};
 }
 
