@@ -57,17 +57,8 @@ class tAudio {
   // handler plays nothing afterwards.
   void kill();
 
-  // The bank under the handler's field names; null unless the handler is of that area.
-  std::shared_ptr<tAudioBank> matchthree() const { return bankOf(AREA_MATCHTHREE); }
-  std::shared_ptr<tAudioBank> alchemy() const { return bankOf(AREA_ALCHEMY); }
-  std::shared_ptr<tAudioBank> jigsaw() const { return bankOf(AREA_JIGSAW); }
-  std::shared_ptr<tAudioBank> gears() const { return bankOf(AREA_GEARS); }
-  std::shared_ptr<tAudioBank> solitaire() const { return bankOf(AREA_SOLITAIRE); }
-  std::shared_ptr<tAudioBank> pairs() const { return bankOf(AREA_PAIRS); }
-  std::shared_ptr<tAudioBank> curse() const { return bankOf(AREA_CURSE); }
-  std::shared_ptr<tAudioBank> zodiac() const { return bankOf(AREA_ZODIAC); }
-  std::shared_ptr<tAudioBank> mirrors() const { return bankOf(AREA_MIRRORS); }
-  std::shared_ptr<tAudioBank> amulets() const { return bankOf(AREA_AMULETS); }
+  // The bank under the handler's field names; null unless the handler is of that area. A level
+  // kind's bank is `bank` (its area is the kind's).
   std::shared_ptr<tAudioBank> GUI() const { return bankOf(AREA_GUI); }
   std::shared_ptr<tAudioBank> candleTimer() const { return bankOf(AREA_CANDLETIMER); }
   std::shared_ptr<tAudioBank> weather() const { return bankOf(AREA_WEATHER); }

@@ -98,8 +98,8 @@ TEST_F(AudioHandler, PauseAndResumeReachListedHandlersOnce) {
   FakeAudio::fake(gui->chan[1].channel)->finish();  // ended before the pause
   weather->weather()->updateWeather();
   weather->weather()->chan("chanRain").setVolume(0.5f);
-  tAudioChannel& turn = amulets->amulets()->chan("chanTurn");
-  turn.play(amulets->amulets()->snd("sndCentreTurn"), 1.0f, 1.0f);
+  tAudioChannel& turn = amulets->bank->chan("chanTurn");
+  turn.play(amulets->bank->snd("sndCentreTurn"), 1.0f, 1.0f);
 
   tAudio::pauseSounds();
   tAudio::pauseSounds();
@@ -126,19 +126,19 @@ TEST_F(AudioHandler, KilledAndClearedHandlersLeaveTheList) {
   EXPECT_EQ(b->maxChannels, 4);
   EXPECT_EQ(tAudio::handlerList().size(), 2u);
 
-  a->curse()->updateCurse(3);
-  tAudioChannel& loop = a->curse()->chan("chanElecLoop");
+  a->bank->updateCurse(3);
+  tAudioChannel& loop = a->bank->chan("chanElecLoop");
   ASSERT_TRUE(loop.isPlaying());
   EXPECT_FALSE(a->anySoundsPlaying());  // looping channels are not looked at
-  a->playSnd(a->curse()->snd("sndArc", 2), 1.0f, 1.0f);
+  a->playSnd(a->bank->snd("sndArc", 2), 1.0f, 1.0f);
   auto* arc = FakeAudio::fake(a->chan[0].channel);
   a->kill();
   EXPECT_EQ(arc->state, State::Stopped);
   EXPECT_FALSE(loop.channel);
-  EXPECT_FALSE(a->curse()->snd("sndExplode"));
+  EXPECT_FALSE(a->bank->snd("sndExplode"));
   EXPECT_EQ(tAudio::handlerList().size(), 1u);
-  a->playSnd(a->curse()->snd("sndExplode"), 1, 1);  // a killed handler plays nothing
-  tAudio::pauseSounds();                            // and a pause passes it by
+  a->playSnd(a->bank->snd("sndExplode"), 1, 1);  // a killed handler plays nothing
+  tAudio::pauseSounds();                         // and a pause passes it by
   EXPECT_EQ(a->PAUSED, 0);
 
   b.reset();  // dropped by its owner without kill

@@ -1,5 +1,8 @@
-// The sound vocabulary of every area: one table row per sound field and per looping channel.
+// The sound vocabulary of every area but the level kinds', which their rows carry: one table row per
+// sound field and per looping channel.
 #include <array>
+#include <deque>
+#include <vector>
 
 #include "audio/sound_banks.h"
 
@@ -8,116 +11,6 @@ namespace {
 
 using C = BankCondition;
 constexpr bool L = true;  // looping
-
-constexpr std::array<BankSound, 14> kMatchThree{{
-    {"sndDrop", "sounds/matchthree/drop.ogg"},
-    {"sndSpark", "sounds/matchthree/boost1.ogg"},
-    {"sndSpark", "sounds/matchthree/boost2.ogg"},
-    {"sndSpark", "sounds/matchthree/boost3.ogg"},
-    {"sndChime", "sounds/matchthree/chime1.ogg"},
-    {"sndChime", "sounds/matchthree/chime2.ogg"},
-    {"sndChime", "sounds/matchthree/chime3.ogg"},
-    {"sndSwap", "sounds/matchthree/swap.ogg"},
-    {"sndSelect", "sounds/matchthree/select.ogg"},
-    {"sndDeselect", "sounds/matchthree/deselect.ogg"},
-    {"sndGlassBreak", "sounds/matchthree/glassbreak.ogg"},
-    {"sndChain", "sounds/matchthree/chain.ogg"},
-    {"sndAwardLost", "sounds/matchthree/awardlost.ogg"},
-    {"sndCasualRestart", "sounds/matchthree/casualrestart.ogg"},
-}};
-
-constexpr std::array<BankSound, 9> kAlchemy{{
-    {"sndBoil", "sounds/alchemy/boil.ogg", L},
-    {"sndGas", "sounds/alchemy/gas_hiss.ogg", L},
-    {"sndBlob", "sounds/alchemy/blob.ogg"},
-    {"sndTubeTurn", "sounds/alchemy/tube_turn.ogg"},
-    {"sndBlobRight", "sounds/alchemy/blob_right.ogg"},
-    {"sndBlobNone", "sounds/alchemy/blob_none.ogg"},
-    {"sndGlassBreak", "sounds/alchemy/glass_break.ogg"},
-    {"sndTimeFast", "sounds/alchemy/timefast.ogg"},
-    {"sndTimeSlow", "sounds/alchemy/timeslow.ogg"},
-}};
-constexpr std::array<BankChannel, 2> kAlchemyChannels{{{"chanBoil"}, {"chanGas"}}};
-
-constexpr std::array<BankSound, 4> kJigsaw{{
-    {"sndPickup", "sounds/jigsaw/pickup.ogg"},
-    {"sndDrop", "sounds/jigsaw/drop.ogg"},
-    {"sndDropCorrect", "sounds/jigsaw/drop_correct.ogg"},
-    {"sndDeselect", "sounds/jigsaw/deselect.ogg"},
-}};
-
-constexpr std::array<BankSound, 6> kGears{{
-    {"sndGearTurn", "sounds/gears/gear_turn.ogg", L},
-    {"sndGearClick", "sounds/gears/gear_click.ogg"},
-    {"sndGearPickup", "sounds/gears/gear_pickup.ogg"},
-    {"sndGearDrop", "sounds/gears/gear_drop.ogg"},
-    {"sndGearStuck", "sounds/gears/gear_stuck.ogg"},
-    {"sndGearConnect", "sounds/gears/gear_connect.ogg"},
-}};
-constexpr std::array<BankChannel, 1> kGearsChannels{{{"chanGearTurn"}}};
-
-constexpr std::array<BankSound, 4> kSolitaire{{
-    {"sndPickup", "sounds/solitaire/pegpickup.ogg"},
-    {"sndDrop", "sounds/solitaire/pegdrop.ogg"},
-    {"sndCancel", "sounds/solitaire/pegcancel.ogg"},
-    {"sndError", "sounds/solitaire/pegerror.ogg"},
-}};
-
-constexpr std::array<BankSound, 5> kPairs{{
-    {"sndTurn", "sounds/pairs/stoneturn.ogg", false, C::PairsStone},
-    {"sndTurnBack", "sounds/pairs/stoneturnback.ogg", false, C::PairsStone},
-    {"sndTurn", "sounds/pairs/cardturn.ogg", false, C::PairsCard},
-    {"sndTurnBack", "sounds/pairs/cardturnback.ogg", false, C::PairsCard},
-    {"sndMatch", "sounds/pairs/match.ogg"},
-}};
-
-constexpr std::array<BankSound, 6> kCurse{{
-    {"sndArc", "sounds/curse/arc1.ogg"},
-    {"sndArc", "sounds/curse/arc2.ogg"},
-    {"sndArc", "sounds/curse/arc3.ogg"},
-    {"sndElecLoop", "sounds/curse/elecloop.ogg", L},
-    {"sndSpellcast", "sounds/curse/spellcast.ogg"},
-    {"sndExplode", "sounds/curse/explode.ogg"},
-}};
-constexpr std::array<BankChannel, 2> kCurseChannels{{{"chanElecLoop"}, {"chanSpellcast"}}};
-
-constexpr std::array<BankSound, 3> kZodiac{{
-    {"sndSpark", "sounds/zodiactiles/spark.ogg"},
-    {"sndError", "sounds/zodiactiles/error.ogg"},
-    {"sndThud", "sounds/zodiactiles/thud.ogg"},
-}};
-
-constexpr std::array<BankSound, 6> kMirrors{{
-    {"sndExplosion", "sounds/mirrors/explosion.ogg"},
-    {"sndLaser", "sounds/mirrors/laser.ogg", L},
-    {"sndLaserEnd", "sounds/mirrors/laserend.ogg", L},
-    {"sndBuild", "sounds/mirrors/build.ogg"},
-    {"sndLaserOn", "sounds/mirrors/laseron.ogg"},
-    {"sndLaserOff", "sounds/mirrors/laseroff.ogg"},
-}};
-constexpr std::array<BankChannel, 2> kMirrorsChannels{{{"chanLaser"}, {"chanLaserEnd"}}};
-
-constexpr std::array<BankSound, 17> kAmulets{{
-    {"sndNote", "sounds/amulets/0.ogg"},
-    {"sndNote", "sounds/amulets/1.ogg"},
-    {"sndNote", "sounds/amulets/2.ogg"},
-    {"sndNote", "sounds/amulets/3.ogg"},
-    {"sndNote", "sounds/amulets/4.ogg"},
-    {"sndNote", "sounds/amulets/5.ogg"},
-    {"sndNote", "sounds/amulets/6.ogg"},
-    {"sndNote", "sounds/amulets/7.ogg"},
-    {"sndError", "sounds/amulets/error.ogg"},
-    {"sndPickup", "sounds/amulets/pickup.ogg"},
-    {"sndDrop", "sounds/amulets/drop.ogg"},
-    {"sndFireLight", "sounds/amulets/firelight.ogg"},
-    {"sndFireOut", "sounds/amulets/fireout.ogg"},
-    {"sndAmuletsDone", "sounds/amulets/amuletsdone.ogg"},
-    {"sndNoDrop", "sounds/amulets/nodrop.ogg"},
-    {"sndCentreTurn", "sounds/amulets/centre_turn.ogg", L},
-    {"sndCentreStop", "sounds/amulets/centre_stop.ogg"},
-}};
-// The centre's turning keeps sounding through a pause.
-constexpr std::array<BankChannel, 1> kAmuletsChannels{{{"chanTurn", false}}};
 
 constexpr std::array<BankSound, 5> kGUI{{
     {"sndRollover", "sounds/gui/rollover.ogg"},
@@ -190,17 +83,8 @@ constexpr std::array<BankSound, 2> kTrophyRoom{{
 constexpr std::array<BankSound, 1> kHelp{{{"sndNotify", "sounds/help/notify.ogg"}}};
 constexpr std::array<BankSound, 1> kProgress{{{"sndChange", "sounds/generic/levelprogress.ogg"}}};
 
-const std::array<BankLayout, 20> kLayouts{{
-    {AREA_MATCHTHREE, "matchthree", kMatchThree, {}},
-    {AREA_ALCHEMY, "alchemy", kAlchemy, kAlchemyChannels},
-    {AREA_JIGSAW, "jigsaw", kJigsaw, {}},
-    {AREA_GEARS, "gears", kGears, kGearsChannels},
-    {AREA_SOLITAIRE, "solitaire", kSolitaire, {}},
-    {AREA_PAIRS, "pairs", kPairs, {}},
-    {AREA_CURSE, "curse", kCurse, kCurseChannels},
-    {AREA_ZODIAC, "zodiac", kZodiac, {}},
-    {AREA_MIRRORS, "mirrors", kMirrors, kMirrorsChannels},
-    {AREA_AMULETS, "amulets", kAmulets, kAmuletsChannels},
+// The areas of no level kind; each kind registers its own bank.
+const std::array<BankLayout, 10> kLayouts{{
     {AREA_GUI, "GUI", kGUI, {}},
     {AREA_CANDLETIMER, "candleTimer", kCandleTimer, {}},
     {AREA_WEATHER, "weather", kWeather, kWeatherChannels},
@@ -213,12 +97,28 @@ const std::array<BankLayout, 20> kLayouts{{
     {AREA_PROGRESS, "progress", kProgress, {}},
 }};
 
+// A deque: the banks made keep pointers to their layouts.
+std::deque<BankLayout>& bankLayoutList() {
+  static std::deque<BankLayout> layouts(kLayouts.begin(), kLayouts.end());
+  return layouts;
+}
+
 }  // namespace
 
-std::span<const BankLayout> bankLayouts() { return kLayouts; }
+void registerBankLayout(const BankLayout& layout) {
+  for (BankLayout& known : bankLayoutList()) {
+    if (known.area == layout.area) {
+      known = layout;
+      return;
+    }
+  }
+  bankLayoutList().push_back(layout);
+}
+
+std::vector<BankLayout> bankLayouts() { return {bankLayoutList().begin(), bankLayoutList().end()}; }
 
 const BankLayout* bankLayout(int area) {
-  for (const BankLayout& layout : kLayouts) {
+  for (const BankLayout& layout : bankLayoutList()) {
     if (layout.area == area) return &layout;
   }
   return nullptr;

@@ -66,9 +66,13 @@ struct BankLayout {
   std::span<const BankChannel> channels;
 };
 
-// The layouts of the twenty areas; nothing for an area without a bank.
+// The layouts of the areas, the registered ones included; nothing for an area without a bank.
 const BankLayout* bankLayout(int area);
-std::span<const BankLayout> bankLayouts();
+std::vector<BankLayout> bankLayouts();
+
+// Adds the bank of an area before its banks are made: each level kind's, which its row carries (the
+// games layer registers them when it loads). An area given again replaces the earlier layout.
+void registerBankLayout(const BankLayout& layout);
 
 // What decides the optional parts of a bank: the level's weather bits and pairs mode.
 struct BankContext {

@@ -38,7 +38,7 @@ TEST_F(SoundBanks, EveryBankSoundIsInThePack) {
       ++count;
     }
   }
-  EXPECT_EQ(count, 119u);
+  EXPECT_EQ(count, 121u);  // the test kind's two (src/games/level_hud_test.cpp) among them
 }
 
 TEST_F(SoundBanks, BankLoadsItsSoundsAndSkipsMissingOnes) {

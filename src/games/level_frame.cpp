@@ -40,10 +40,9 @@
 namespace games {
 namespace {
 
-// The help system below finds each kind's highlight generators by name from here on.
-[[maybe_unused]] const bool highlightsInstalled = [] {
-  for (const LevelKind* kind : kLevelKinds)
-    if (kind->highlights) help::registerHighlightGenerators(kind->highlights());
+// The layers below learn each kind's HUD widgets, sound bank and help boxes from its row.
+[[maybe_unused]] const bool levelKindsRegistered = [] {
+  for (const LevelKind* kind : kLevelKinds) registerLevelKind(*kind);
   return true;
 }();
 
@@ -98,6 +97,40 @@ std::string checkCommonParameters(const level::tLevelParameters& p, const LevelK
   return {};
 }
 
+void registerLevelKind(const LevelKind& kind) {
+  ui::registerPageWidgets(kind.hud);
+  if (!kind.bank.name.empty()) audio::registerBankLayout(kind.bank);
+  if (kind.highlights) help::registerHighlightGenerators(kind.highlights());
+  for (const HelpBoxes& boxes : kind.helpBoxes) help::registerHighlightEvent(boxes.event, boxes.generator);
+}
+
+void showAtOnce(ui::tGUIButton& button) {
+  if (button.visible == 1) return;
+  button.visible = 1;
+  button.btnAlpha = 1;
+}
+
+void hideAtOnce(ui::tGUIButton& button) {
+  if (button.visible == 0) return;
+  button.visible = 0;
+  button.btnAlpha = 0;
+}
+
+void setHudStates(const LevelKind& kind, ui::tMenuPage& page) {
+  const ui::tGUI& gui = ui::gui();
+  const float centreX = gui.levelBorderCentreX ? gui.levelBorderCentreX() : 400.0f;
+  if (const auto back = page.button(ui::GADGET_BACK_TO_MAP)) {
+    back->x = centreX - 50 - back->width * back->scale;
+    back->visible = 0;
+  }
+  if (const auto retry = page.button(ui::GADGET_RETRY)) {
+    retry->x = centreX + 50;
+    retry->visible = 0;
+  }
+  if (const auto help = page.button(kind.helpGadget)) help->enabled = 1;
+  if (kind.pageStates) kind.pageStates(page);
+}
+
 tLevelFrame::tLevelFrame(const LevelKind& levelKindRow) : kind(levelKindRow) {}
 
 tLevelFrame::~tLevelFrame() = default;
@@ -150,10 +183,10 @@ void tLevelFrame::setUpCommon() {
     weather->sound = audio::tAudio::init(audio::AREA_WEATHER, 4);
   }
   infoScroll = tInfoScrolls::Init(fader);
-  sound = audio::tAudio::init(kind.soundArea, kind.soundChannels);
+  sound = audio::tAudio::init(kind.bank.area, kind.soundChannels);
   audio::musicHandler = audio::tMusicHandler::Init(p.general.musicFile);
   ui::loader().setProgress(30);
-  if (!kind.pageInPlay) ui::gui().menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
+  if (!kind.pageInPlay) showHudPage();
   if (kind.candle) {
     level::candleTimer = level::tCandleTimer::Create(p.candleTimer.candleType, fader);
     level::candleTimer->reset(p.candleTimer.candleTime);
@@ -182,7 +215,7 @@ int tLevelFrame::Play() {
   }
   if (kind.gameType > 0) dataStore = tLevelStore::Init(kind.gameType);
   ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
-  if (kind.pageInPlay) ui::gui().menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
+  if (kind.pageInPlay) showHudPage();
   app::frameTimer().setTicks(0);
   background->fader->setFadeValue(1.0f);
   FULLSCREENFADER->fadeIn(0.02f);
@@ -194,6 +227,12 @@ int tLevelFrame::Play() {
   afterLoop();
   cleanUp();
   return levelStatus;
+}
+
+void tLevelFrame::showHudPage() {
+  ui::tMenuPage& page = ui::gui().menupage.at(static_cast<std::size_t>(kind.page));
+  setHudStates(kind, page);
+  page.show(true, true, true, false);
 }
 
 bool tLevelFrame::loopDone() const { return RETURN_TO_MAP >= END_DONE && !audio::musicHandler->channel; }

@@ -24,6 +24,8 @@ class tlEffectsLibrary;
 namespace ui {
 class tBackgroundImage;
 class tFullScreenFader;
+class tGUIButton;
+class tMenuPage;
 class tScreenFader;
 }  // namespace ui
 
@@ -113,6 +115,9 @@ class tLevelFrame : public app::tLevelScreen {
   // The help event of the "?" button (kind.helpEvent unless the kind decides); 0 fires nothing.
   virtual int helpButtonEvent() const;
 
+  // Sets the HUD page's states (setHudStates) and shows it, the others hidden.
+  void showHudPage();
+
  protected:
   // Text scale of the "level failed" scroll; some kinds write it smaller.
   float failedTextScale = 0.7f;
@@ -163,6 +168,20 @@ class tLevelFrame : public app::tLevelScreen {
   // Winning and losing: the outcome, the candle out, the music fading, the scroll.
   void endLevel(std::uint8_t outcome, int reason);
 };
+
+// Gives the layers below what they keep of a kind: its HUD widgets to the page table, its sound bank
+// to the banks and its help events' boxes to the help system. Every row of kLevelKinds is registered
+// when the games layer loads; registering a row again changes nothing.
+void registerLevelKind(const LevelKind& kind);
+
+// The states a kind's HUD page starts with each time the level shows it: Back to Map and Try Again
+// hidden, meeting at the centre of the running level's border; the "?" enabled; then the kind's own
+// (its row's pageStates).
+void setHudStates(const LevelKind& kind, ui::tMenuPage& page);
+
+// A HUD button shown or hidden at once, its fade skipped; nothing when it already is.
+void showAtOnce(ui::tGUIButton& button);
+void hideAtOnce(ui::tGUIButton& button);
 
 // The frame's own checks of a level's parameters (file found, in the level table, every value within
 // its key's range, the keys the kind needs given, the candle's only when it has one, the play area

@@ -9,11 +9,17 @@
 #include <string_view>
 #include <type_traits>
 
+#include "audio/sound_banks.h"
+#include "ui/menu_pages.h"
+
 namespace app {
 class tLevelScreen;
 }
 namespace help {
 struct NamedHighlight;
+}
+namespace ui {
+class tMenuPage;
 }
 
 namespace games {
@@ -214,17 +220,30 @@ inline constexpr std::array kCommonDraw{
     DrawStage::TimerDisplay, DrawStage::HelpBoxes, DrawStage::HelpBubble,  DrawStage::Scroll, DrawStage::PauseBackdrop,
     DrawStage::Page,         DrawStage::WindowBox, DrawStage::ScreenFader, DrawStage::Pointer};
 
+// A help event with highlight boxes and the generator, by name, that draws them.
+struct HelpBoxes {
+  int event = 0;
+  std::string_view generator;
+};
+
 // The values each level controller gives the frame: one row per controller, in the kind's folder.
+// What the layers below keep of a kind (its HUD widgets, its sound bank, its help events' boxes)
+// comes from here: the games layer registers it with them when it loads (registerLevelKind).
 struct LevelKind {
   std::string_view controller = {};  // for messages
   std::string_view keyword = {};     // the level table's kind keyword ("" for the amulet lock)
   int gameType = 0;                  // the retry store's type, 0 for none
-  int soundArea = 0;                 // the kind's sound bank
+  audio::BankLayout bank = {};       // its sound bank: area, the handler's field name, sounds, channels
   int soundChannels = 0;
   int page = 0;        // the HUD page
   int startEvent = 0;  // fired unforced when play starts; 0 when the kind fires its own
   int helpGadget = 0;  // the page's "?" button
   int helpEvent = 0;   // what the "?" button fires (forced), 0 when the kind decides
+  // The HUD page's widgets, all on `page`, the "?" among them.
+  std::span<const ui::WidgetRow> hud = {};
+  // Sets the kind's own widgets of its page each time the frame shows it (the frame sets the "?"
+  // and the level-end buttons); none for a kind without such widgets.
+  void (*pageStates)(ui::tMenuPage& page) = nullptr;
   bool weather = false;
   bool candle = false;      // a candle and the HUD clock
   bool pageInPlay = false;  // the HUD page is shown by Play, not by initialise
@@ -241,6 +260,9 @@ struct LevelKind {
   bool timeTrial = false;                                    // the kind that plays the trophy room's time-trial levels
   // Its help highlight generators, by the names the help events use; none for a kind without boxes.
   std::span<const help::NamedHighlight> (*highlights)() = nullptr;
+  // The help events it fires that frame something, with their generators' names (its own or shared
+  // ones such as "candle").
+  std::span<const HelpBoxes> helpBoxes = {};
 };
 
 // ---- Row checks
@@ -259,6 +281,8 @@ enum class RowFault : std::uint8_t {
   KindStageUnnamed,        // a Kind place that names none of the kind's stages
   DepartureWithoutReason,  // the shared stages leave the common order and the row does not say why
   ReasonWithoutDeparture,  // the row gives a reason, but keeps the common order
+  HudOffPage,              // a HUD widget on another page than the row's
+  HelpButtonMissing,       // the HUD has no button of the row's help gadget
 };
 
 // A fixed text for a compile-time message.
@@ -352,6 +376,12 @@ constexpr bool stepKeepsOrder(const StepRow& row) {
 // The first fault of a kind's row, or RowFault::None.
 constexpr RowCheck checkRow(const LevelKind& k) {
   using row_checks::placeOf;
+  bool helpButton = false;
+  for (const ui::WidgetRow& w : k.hud) {
+    if (w.page != k.page) return rowFault(RowFault::HudOffPage, k.controller, "hud", w.text);
+    helpButton = helpButton || (w.kind == ui::WidgetKind::Button && w.id == k.helpGadget);
+  }
+  if (!helpButton) return rowFault(RowFault::HelpButtonMissing, k.controller, "hud", "?");
   for (StepStage once : {StepStage::PausedEnd, StepStage::EndOfGame, StepStage::Help}) {
     if (k.step.countOf(once) == 0)
       return rowFault(RowFault::FrameStageMissing, k.controller, "step", frameStageName(once));

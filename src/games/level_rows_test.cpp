@@ -403,8 +403,13 @@ constexpr std::string_view stageName(BrokenRowLayer s) {
   return {};
 }
 
+constexpr std::array<ui::WidgetRow, 2> kWholeHud{{ui::page_rows::help(13, 131), ui::page_rows::clock(13)}};
+
 constexpr LevelKind kWhole{
     .controller = "tWhole",
+    .page = 13,
+    .helpGadget = 131,
+    .hud = kWholeHud,
     .weather = true,
     .candle = true,
     .step =
@@ -466,6 +471,13 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
   noCandle.candle = false;
   LevelKind reasoned = kWhole;
   reasoned.drawDeparture = "no departure";
+  LevelKind otherPage = kWhole;
+  otherPage.page = 14;  // its widgets stay on 13
+  LevelKind otherHelp = kWhole;
+  otherHelp.helpGadget = 132;
+  constexpr std::array<ui::WidgetRow, 1> kHelpAsText{{ui::page_rows::textBox(13, 131, "?", 30, 60, 10, 0.5f, 0)}};
+  LevelKind helpAsText = kWhole;
+  helpAsText.hud = kHelpAsText;
   const std::vector<Case> cases{
       {withStep({S::Pointer, S::Pauser, S::Gui, S::ParseGui, S::Candle, S::Weather, BrokenRowStep::First, S::EndOfGame,
                  S::Help, BrokenRowStep::Second}),
@@ -498,6 +510,9 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
                  D::PauseBackdrop, D::Page, D::WindowBox, D::ScreenFader, D::Pointer}),
        KindStageUnnamed, "frame", "Kind"},
       {reasoned, ReasonWithoutDeparture, "frame", ""},
+      {otherPage, HudOffPage, "hud", "?"},
+      {otherHelp, HelpButtonMissing, "hud", "?"},
+      {helpAsText, HelpButtonMissing, "hud", "?"},
   };
   for (const Case& c : cases) {
     const RowCheck check = checkRow(c.kind);

@@ -60,50 +60,17 @@ struct IdGenerator {
   std::string_view name;
 };
 
-// Help event id -> generator.
-const std::array<IdGenerator, 41> kHelpHighlightTable{{
-    {1, "m3_anymove"},
-    {18, "m3_anymove"},
-    {2, "candle"},
-    {422, "candle"},
-    {442, "candle"},
-    {3, "m3_potionshelf"},
-    {90003, "m3_potionshelf"},
-    {4, "m3_wholeboard"},
-    {5, "m3_groatChest"},
-    {6, "m3_chained"},
-    {19, "m3_chained"},
-    {7, "m3_doublechained"},
-    {8, "m3_enchanted"},
-    {17, "m3_restart"},
+// Help event id -> generator, for the events of no level kind; the kinds register theirs.
+const std::array<IdGenerator, 3> kHelpHighlightTable{{
     {101, "map_star"},
-    {401, "gears_firstlast"},
-    {402, "gears_threeSpindles"},
-    {403, "gears_winAnimCandle"},
-    {410, "tubes_flasksTubePieces"},
-    {411, "tubes_thermoscope"},
-    {90411, "tubes_StartButton"},
-    {412, "tubes_brokenFlask"},
-    {413, "tubes_timeCog"},
-    {420, "runes"},
-    {430, "zodiac_start"},
-    {434, "zodiac_progress"},
-    {440, "jigsaw_parchment"},
-    {450, "pegs_available"},
-    {451, "pegs_validMoves"},
-    {452, "pegs_noMoves"},
-    {453, "pegs_required"},
-    {460, "curse_gameAreaWands"},
-    {461, "curse_progress"},
-    {470, "mirror_Mirrors"},
-    {471, "mirror_Machines"},
-    {472, "mirror_Teleporters"},
-    {473, "mirror_Prism"},
-    {474, "mirror_FirstMachine"},
-    {501, "amulet_Positions"},
     {1001, "scene_inventory"},
     {2017, "scene_hintButton"},
 }};
+
+std::map<int, std::string_view>& registeredEvents() {
+  static std::map<int, std::string_view> events;
+  return events;
+}
 
 }  // namespace
 
@@ -111,10 +78,14 @@ void registerHighlightGenerators(std::span<const NamedHighlight> generators) {
   for (const NamedHighlight& g : generators) registered()[std::string(g.name)] = g.make;
 }
 
+void registerHighlightEvent(int id, std::string_view generator) { registeredEvents()[id] = generator; }
+
 std::string_view highlightGeneratorName(int id) {
   for (const auto& entry : kHelpHighlightTable)
     if (entry.id == id) return entry.name;
-  return "";
+  const auto& events = registeredEvents();
+  const auto found = events.find(id);
+  return found == events.end() ? std::string_view() : found->second;
 }
 
 tHighlightGenerator highlightGeneratorNamed(std::string_view name) {

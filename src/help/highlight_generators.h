@@ -25,6 +25,9 @@ struct NamedHighlight {
 // Adds generators by name: each level kind's, which its row lists (the games layer registers them
 // when it loads). A name given again replaces the earlier generator.
 void registerHighlightGenerators(std::span<const NamedHighlight> generators);
+// Names the generator of a help event: each level kind's events with boxes, which its row lists. The
+// name must outlive the program (a literal); an id given again takes the new name.
+void registerHighlightEvent(int id, std::string_view generator);
 
 // The generator of a help event id, or an empty function for an id without boxes.
 tHighlightGenerator highlightGeneratorFor(int id);

@@ -190,7 +190,8 @@ TEST_F(Gui, HoverTypeFollowsTheKindUnderThePointer) {
 }
 
 TEST_F(Gui, HiddenAndDisabledButtonsDoNotAnswer) {
-  gui().menupage[PAGE_GEARS].show(true, true, false, true);  // Try Again and Back to Map start hidden
+  gui().menupage[PAGE_GEARS].show(true, true, false, true);
+  gui().button.hide(GADGET_RETRY, true);  // as a level starts
   gui().updateFaders();
   auto hoveredAt = [](float x, float y) {
     platform::injectMouseMove(x, y);

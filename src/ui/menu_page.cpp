@@ -43,6 +43,20 @@ void tMenuPage::show(bool hideOthers, bool resetStates, bool playSound, bool ins
   if (g.maximize) g.maximize->refreshCollisionLayer();
 }
 
+std::shared_ptr<tGUIButton> tMenuPage::button(int id) const {
+  for (const auto& b : list.buttons) {
+    if (b->gadgetID == id) return b;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<tGUITextBox> tMenuPage::textbox(int id) const {
+  for (const auto& t : list.textboxes) {
+    if (t->gadgetID == id) return t;
+  }
+  return nullptr;
+}
+
 void tMenuPage::hide() {
   if (visible != 1) return;
   visible = 0;
@@ -58,39 +72,6 @@ std::string playerName() { return app::currentPlayer ? app::currentPlayer->name 
 
 std::string savedGameWarning() {
   return "(Warning: If you start a new adventure, saved progress for '" + playerName() + "' will be lost!)";
-}
-
-void setHudStates(tGUI& g, int page) {
-  const float centreX = g.levelBorderCentreX ? g.levelBorderCentreX() : 400.0f;
-  if (auto back = g.button.find(GADGET_BACK_TO_MAP)) {
-    back->x = centreX - 50 - back->width * back->scale;
-    back->visible = 0;
-  }
-  if (auto retry = g.button.find(GADGET_RETRY)) {
-    retry->x = centreX + 50;
-    retry->visible = 0;
-  }
-  g.button.enable(hudHelpButtonId(page));
-  if (page == PAGE_MATCHTHREE) {
-    const bool timeTrial = app::globals().gameMode == 1;
-    if (auto groats = g.textbox.find(GADGET_GROAT_COUNT)) groats->visible = timeTrial ? 0 : 1;
-    for (int id = 14; id <= 18; ++id) {
-      if (auto t = g.textbox.find(id)) {
-        t->visible = timeTrial ? 1 : 0;
-        if (timeTrial) t->enabled = 1;
-      }
-    }
-    g.button.hide(GADGET_RESTART, true);
-  }
-  if (page == PAGE_TUBES) {
-    const bool relaxed = app::currentPlayer && app::currentPlayer->isTimed == 0;
-    if (relaxed) {
-      g.button.enable(GADGET_TUBES_START);
-      g.button.show(GADGET_TUBES_START, true);
-    } else {
-      g.button.hide(GADGET_TUBES_START, true);
-    }
-  }
 }
 
 void setChoosePlayerStates(tGUI& g) {
@@ -211,8 +192,7 @@ void tMenuPage::setInitialStates(int id) {
     case PAGE_INTRO:
       g.checkBox.forceState(GADGET_INTRO_ALWAYS, app::gameStats.general.showIntro == 1 ? 1 : 0);
       break;
-    default:
-      if (id >= PAGE_MATCHTHREE && id <= PAGE_MIRRORS) setHudStates(g, id);
+    default:  // a level's HUD page: the level sets its states as it shows the page
       break;
   }
 }

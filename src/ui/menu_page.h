@@ -40,8 +40,12 @@ class tMenuPage {
   void show(bool hideOthers, bool resetStates, bool playSound, bool instant);
   // Starts the fade-out; the page stays listed until it ends. The input page does not change.
   void hide();
-  // Sets the widgets of page `id` as the current game situation asks.
+  // Sets the widgets of page `id` as the current game situation asks; a level's HUD page is left
+  // to the level, which sets its states before it shows the page.
   void setInitialStates(int id);
+  // This page's first button or text box with the id, or none.
+  std::shared_ptr<tGUIButton> button(int id) const;
+  std::shared_ptr<tGUITextBox> textbox(int id) const;
 
  private:
   friend class tGUI;

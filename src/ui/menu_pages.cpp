@@ -1,7 +1,9 @@
 #include "ui/menu_pages.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "services/globals.h"
 #include "ui/gui.h"
@@ -11,35 +13,17 @@ namespace {
 
 using K = WidgetKind;
 
-constexpr WidgetRow row(int page, K kind, int id, std::string_view text, float x, float y, float width, float scale,
-                        int justify = 0, int value = 0) {
-  WidgetRow r;
-  r.page = page;
-  r.kind = kind;
-  r.id = id;
-  r.text = text;
-  r.x = x;
-  r.y = y;
-  r.width = width;
-  r.scale = scale;
-  r.justify = justify;
-  r.value = value;
-  return r;
-}
+using page_rows::button;
+using page_rows::help;
+using page_rows::row;
+using page_rows::textBox;
 
 constexpr WidgetRow header(int page, int id, std::string_view text, float x, float y, float width = 560,
                            float scale = 1) {
   return row(page, K::Header, id, text, x, y, width, scale);
 }
-constexpr WidgetRow button(int page, int id, std::string_view text, float x, float y, float width, float scale) {
-  return row(page, K::Button, id, text, x, y, width, scale);
-}
 constexpr WidgetRow textButton(int page, int id, std::string_view text, float x, float y, float width, float scale) {
   return row(page, K::TextButton, id, text, x, y, width, scale);
-}
-constexpr WidgetRow textBox(int page, int id, std::string_view text, float x, float y, float width, float scale,
-                            int justify) {
-  return row(page, K::TextBox, id, text, x, y, width, scale, justify);
 }
 constexpr WidgetRow textOnly(int page, int id, std::string_view text, float x, float y, float width, float scale,
                              int justify) {
@@ -69,12 +53,6 @@ constexpr int L = 0, C = 1, R = 2;  // justification
 // The line under a choice that says what it is: body-text size (capitals of about 11 pixels).
 constexpr float kSubtitle = 0.9f;
 
-// The level HUD pages' shared widgets.
-constexpr WidgetRow help(int page, int id) { return button(page, id, "?", 30, 60, 10, 0.5f); }
-constexpr WidgetRow backToMap(int page) { return button(page, 121, "Back to Map", 250, 400, 100, 0.75f); }
-constexpr WidgetRow tryAgain(int page) { return button(page, 120, "Try Again", 430, 400, 100, 0.75f); }
-constexpr WidgetRow clock(int page) { return textBox(page, 16384, "", 735, 580, 100, 0.75f, R); }
-constexpr WidgetRow bestTime(int k) { return textBox(2, 14 + k, "", 760, 436 + 26.0f * k, 60, 0.6f, R); }
 constexpr WidgetRow playerButton(int k) {
   constexpr std::string_view names[] = {"Player 1", "Player 2", "Player 3", "Player 4", "Player 5", "Player 6"};
   return button(105, 104 + k, names[k], 340, 180 + 45.0f * k, 220, 0.75f);
@@ -97,54 +75,7 @@ constexpr std::array kTable = {
     textBox(1, 27, "Items for Sale", 170, 80, 300, 0.6f, C),
     textBox(1, 28, "", 377, 400, 100, 0.8f, R),
     textBox(1, 29, "", 400, 420, 300, 0.75f, C),
-    // 2-10: the level HUDs.
-    textBox(2, 11, "", 735, 315, 100, 0.75f, R),
-    clock(2),
-    help(2, 12),
-    backToMap(2),
-    tryAgain(2),
-    button(2, 13, "Restart", 755, 65, 50, 0.6f),
-    bestTime(0),
-    bestTime(1),
-    bestTime(2),
-    bestTime(3),
-    bestTime(4),
-    clock(3),
-    help(3, 31),
-    backToMap(3),
-    tryAgain(3),
-    help(4, 41),
-    button(4, 42, "Start", 730, 460, 80, 0.6f),
-    backToMap(4),
-    tryAgain(4),
-    clock(5),
-    help(5, 51),
-    backToMap(5),
-    tryAgain(5),
-    clock(6),
-    help(6, 61),
-    backToMap(6),
-    tryAgain(6),
-    clock(7),
-    textBox(7, 71, "", 735, 80, 100, 0.75f, R),
-    help(7, 72),
-    backToMap(7),
-    tryAgain(7),
-    textBox(8, 82, "Coming Next", 735, 165, 150, 0.5f, C),
-    textBox(8, 81, "Current Glyph", 735, 30, 150, 0.5f, C),
-    clock(8),
-    help(8, 83),
-    backToMap(8),
-    tryAgain(8),
-    clock(9),
-    textBox(9, 91, "", 735, 80, 100, 0.75f, R),
-    help(9, 92),
-    backToMap(9),
-    tryAgain(9),
-    clock(10),
-    help(10, 101),
-    backToMap(10),
-    tryAgain(10),
+    // 2-10 and 12: the level HUDs, which each level kind registers.
     // 11: cut-scene verbs; 206 (the verb sentence) is hidden once added.
     // The satchel's caption fits the side panel (x 680 to 800) with both ends.
     textBox(11, 201, "Inventory", 737, 115, 110, 0.6f, C),
@@ -154,9 +85,6 @@ constexpr std::array kTable = {
     button(11, 205, "Give", 768, 75, 50, 0.6f),
     help(11, 207),
     textOnly(11, 206, "", 340, 580, 620, 1, C),
-    // 12: the amulet lock.
-    textBox(12, 111, "Useful Items", 705, 50, 150, 0.85f, C),
-    help(12, 112),
     // 15: adventure mode.
     header(15, 690, "Select Adventure Mode", 340, 60),
     button(15, 691, "Timed Mode", 340, 200, 200, 1),
@@ -296,7 +224,7 @@ constexpr std::array kTable = {
     textOnly(126, 782, "", 340, 240, 0, 0.75f, C),
     button(126, 783, "OK", 340, 420, 60, 1),
 };
-static_assert(kTable.size() == 185, "every widget of the page table, one row each");
+static_assert(kTable.size() == 136, "every widget of the page table, one row each");
 
 constexpr bool pagesAscend() {
   for (std::size_t i = 1; i < kTable.size(); ++i) {
@@ -306,19 +234,33 @@ constexpr bool pagesAscend() {
 }
 static_assert(pagesAscend(), "the table adds pages in ascending order");
 
-}  // namespace
-
-int hudHelpButtonId(int page) {
-  constexpr std::array<int, 9> ids{12, 31, 41, 51, 61, 72, 83, 92, 101};
-  return page >= PAGE_MATCHTHREE && page <= PAGE_MIRRORS ? ids[static_cast<std::size_t>(page - PAGE_MATCHTHREE)] : 0;
+// The table with the registered rows, pages ascending.
+std::vector<WidgetRow>& pageRows() {
+  static std::vector<WidgetRow> rows(kTable.begin(), kTable.end());
+  return rows;
 }
 
-std::span<const WidgetRow> menuPageTable() { return kTable; }
+}  // namespace
+
+void registerPageWidgets(std::span<const WidgetRow> rows) {
+  std::vector<WidgetRow>& all = pageRows();
+  for (const WidgetRow& r : rows) {
+    const bool known = std::any_of(all.begin(), all.end(), [&r](const WidgetRow& other) {
+      return other.page == r.page && other.kind == r.kind && other.id == r.id;
+    });
+    if (known) continue;
+    const auto after = std::upper_bound(all.begin(), all.end(), r.page,
+                                        [](int page, const WidgetRow& other) { return page < other.page; });
+    all.insert(after, r);
+  }
+}
+
+std::span<const WidgetRow> menuPageTable() { return pageRows(); }
 
 void tGUI::buildMenuPages() {
   if (built_) return;
   built_ = true;
-  for (const WidgetRow& r : kTable) {
+  for (const WidgetRow& r : menuPageTable()) {
     switch (r.kind) {
       case K::Header:
         header.add(r.page, r.id, r.x, r.y, static_cast<int>(r.width), r.text, r.scale);

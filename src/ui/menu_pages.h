@@ -105,9 +105,6 @@ inline constexpr int GADGET_EXTRAS_BACK = 780;
 inline constexpr int GADGET_WALLPAPER_OK = 783;
 inline constexpr int GADGET_TIMER_TEXT = 16384;
 
-// The help button "?" of a level HUD page (2..10), 0 for other pages.
-int hudHelpButtonId(int page);
-
 // One widget of the page table.
 enum class WidgetKind : std::uint8_t {
   Header,
@@ -138,7 +135,50 @@ struct WidgetRow {
   std::string_view file;  // wallpaper previews
 };
 
-// Every widget of every page, pages ascending, widgets in the order they are added.
+// Every widget of every page, pages ascending, widgets in the order they are added: the table's and
+// the registered ones.
 std::span<const WidgetRow> menuPageTable();
+
+// Adds widgets to the table before the pages are built: each level kind's HUD page, which its row
+// lists (the games layer registers them when it loads). A page's rows follow those already there;
+// a row whose page, kind and id are already there is left out, so registering twice adds nothing.
+void registerPageWidgets(std::span<const WidgetRow> rows);
+
+// Rows of the table.
+namespace page_rows {
+
+constexpr WidgetRow row(int page, WidgetKind kind, int id, std::string_view text, float x, float y, float width,
+                        float scale, int justify = 0, int value = 0) {
+  WidgetRow r;
+  r.page = page;
+  r.kind = kind;
+  r.id = id;
+  r.text = text;
+  r.x = x;
+  r.y = y;
+  r.width = width;
+  r.scale = scale;
+  r.justify = justify;
+  r.value = value;
+  return r;
+}
+constexpr WidgetRow button(int page, int id, std::string_view text, float x, float y, float width, float scale) {
+  return row(page, WidgetKind::Button, id, text, x, y, width, scale);
+}
+// justify: 0 left, 1 centre, 2 right.
+constexpr WidgetRow textBox(int page, int id, std::string_view text, float x, float y, float width, float scale,
+                            int justify) {
+  return row(page, WidgetKind::TextBox, id, text, x, y, width, scale, justify);
+}
+
+// The level HUD pages' shared widgets: the "?", Back to Map and Try Again, the clock.
+constexpr WidgetRow help(int page, int id) { return button(page, id, "?", 30, 60, 10, 0.5f); }
+constexpr WidgetRow backToMap(int page) {
+  return button(page, GADGET_BACK_TO_MAP, "Back to Map", 250, 400, 100, 0.75f);
+}
+constexpr WidgetRow tryAgain(int page) { return button(page, GADGET_RETRY, "Try Again", 430, 400, 100, 0.75f); }
+constexpr WidgetRow clock(int page) { return textBox(page, GADGET_TIMER_TEXT, "", 735, 580, 100, 0.75f, 2); }
+
+}  // namespace page_rows
 
 }  // namespace ui

@@ -138,28 +138,6 @@ TEST_F(MenuPages, TimeTrialPanelShowsTheAwardOfTheBestPlace) {
   app::runningScreens().trophyRoom.reset();
 }
 
-TEST_F(MenuPages, LevelHudsPlaceTheirButtonsAndFollowThePlayMode) {
-  gui().levelBorderCentreX = [] { return 300.0f; };
-  app::currentPlayer = std::make_shared<app::tPlayer>();
-  for (int mode : {1, 2}) {
-    app::globals().gameMode = mode;
-    gui().menupage[PAGE_MATCHTHREE].show(true, true, false, true);
-    EXPECT_EQ(gui().textbox.find(GADGET_GROAT_COUNT)->visible, mode == 1 ? 0 : 1);
-    EXPECT_EQ(gui().textbox.find(16)->visible, mode == 1 ? 1 : 0);
-    EXPECT_EQ(gui().button.find(GADGET_RESTART)->btnAlpha, 0);
-  }
-  auto back = gui().button.find(GADGET_BACK_TO_MAP);
-  EXPECT_FLOAT_EQ(back->x, 300 - 50 - 75);
-  EXPECT_FLOAT_EQ(gui().button.find(GADGET_RETRY)->x, 350);
-  EXPECT_EQ(back->visible, 0);
-  for (int timed : {0, 1}) {
-    app::currentPlayer->isTimed = static_cast<std::uint8_t>(timed);
-    gui().menupage[PAGE_TUBES].show(true, true, false, true);
-    EXPECT_EQ(gui().button.find(GADGET_TUBES_START)->visible, timed ? 0 : 1);
-  }
-  app::globals().gameMode = 0;
-}
-
 TEST_F(MenuPages, WidgetQueriesKeepTheirScopes) {
   gui().menupage[PAGE_TITLE].show(true, true, false, true);
   gui().textbox.setText(782, "set from afar");  // text boxes: all pages

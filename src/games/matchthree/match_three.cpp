@@ -545,4 +545,17 @@ void registerMatchThreeStore() {
 
 std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel() { return std::make_shared<tMatchThree>(); }
 
+void matchThreePageStates(ui::tMenuPage& page) {
+  // The time trial shows its best times in place of the groats; Restart starts hidden.
+  const bool timeTrial = app::globals().gameMode == app::GAMEMODE_CASUAL;
+  if (const auto groats = page.textbox(ui::GADGET_GROAT_COUNT)) groats->visible = timeTrial ? 0 : 1;
+  for (int id = 14; id <= 18; ++id) {
+    if (const auto t = page.textbox(id)) {
+      t->visible = timeTrial ? 1 : 0;
+      if (timeTrial) t->enabled = 1;
+    }
+  }
+  if (const auto restart = page.button(ui::GADGET_RESTART)) hideAtOnce(*restart);
+}
+
 }  // namespace games

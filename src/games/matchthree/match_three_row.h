@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,6 +19,8 @@ namespace games {
 // The kind's controller and its help highlights.
 std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel();
 std::span<const help::NamedHighlight> matchThreeHighlights();
+// The kind's own widgets of its HUD page as the level starts.
+void matchThreePageStates(ui::tMenuPage& page);
 
 // The match-three level's own stages of a logic step.
 enum class MatchThreeStep : std::uint8_t {
@@ -68,16 +71,72 @@ constexpr std::string_view stageName(MatchThreeLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 14> kMatchThreeSounds{{
+    {"sndDrop", "sounds/matchthree/drop.ogg"},
+    {"sndSpark", "sounds/matchthree/boost1.ogg"},
+    {"sndSpark", "sounds/matchthree/boost2.ogg"},
+    {"sndSpark", "sounds/matchthree/boost3.ogg"},
+    {"sndChime", "sounds/matchthree/chime1.ogg"},
+    {"sndChime", "sounds/matchthree/chime2.ogg"},
+    {"sndChime", "sounds/matchthree/chime3.ogg"},
+    {"sndSwap", "sounds/matchthree/swap.ogg"},
+    {"sndSelect", "sounds/matchthree/select.ogg"},
+    {"sndDeselect", "sounds/matchthree/deselect.ogg"},
+    {"sndGlassBreak", "sounds/matchthree/glassbreak.ogg"},
+    {"sndChain", "sounds/matchthree/chain.ogg"},
+    {"sndAwardLost", "sounds/matchthree/awardlost.ogg"},
+    {"sndCasualRestart", "sounds/matchthree/casualrestart.ogg"},
+}};
+
+// The time trial's best times on the HUD page.
+constexpr ui::WidgetRow bestTimeBox(int k) {
+  return ui::page_rows::textBox(ui::PAGE_MATCHTHREE, 14 + k, "", 760, 436 + 26.0f * k, 60, 0.6f, 2);
+}
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 11> kMatchThreeHud{{
+    ui::page_rows::textBox(ui::PAGE_MATCHTHREE, ui::GADGET_GROAT_COUNT, "", 735, 315, 100, 0.75f, 2),
+    ui::page_rows::clock(ui::PAGE_MATCHTHREE),
+    ui::page_rows::help(ui::PAGE_MATCHTHREE, 12),
+    ui::page_rows::backToMap(ui::PAGE_MATCHTHREE),
+    ui::page_rows::tryAgain(ui::PAGE_MATCHTHREE),
+    ui::page_rows::button(ui::PAGE_MATCHTHREE, ui::GADGET_RESTART, "Restart", 755, 65, 50, 0.6f),
+    bestTimeBox(0),
+    bestTimeBox(1),
+    bestTimeBox(2),
+    bestTimeBox(3),
+    bestTimeBox(4),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 12> kMatchThreeHelpBoxes{{
+    {1, "m3_anymove"},
+    {18, "m3_anymove"},
+    {2, "candle"},
+    {3, "m3_potionshelf"},
+    {90003, "m3_potionshelf"},
+    {4, "m3_wholeboard"},
+    {5, "m3_groatChest"},
+    {6, "m3_chained"},
+    {19, "m3_chained"},
+    {7, "m3_doublechained"},
+    {8, "m3_enchanted"},
+    {17, "m3_restart"},
+}};
+
 inline constexpr LevelKind kMatchThreeKind{
     .controller = "tMatchThree",
     .keyword = "MATCHTHREE",
     .gameType = GAMETYPE_MATCHTHREE,
-    .soundArea = audio::AREA_MATCHTHREE,
+    .bank = {audio::AREA_MATCHTHREE, "matchthree", kMatchThreeSounds, {}},
     .soundChannels = 16,
     .page = ui::PAGE_MATCHTHREE,
     .startEvent = 0,  // fired by each pass of the loop once a second has gone
     .helpGadget = 12,
     .helpEvent = 0,  // by the play mode
+    .hud = kMatchThreeHud,
+    .pageStates = &matchThreePageStates,
     .weather = true,
     .candle = true,
     .pageInPlay = true,
@@ -125,6 +184,7 @@ inline constexpr LevelKind kMatchThreeKind{
     .screen = &makeMatchThreeLevel,
     .timeTrial = true,
     .highlights = &matchThreeHighlights,
+    .helpBoxes = kMatchThreeHelpBoxes,
 };
 static_assert(rowHolds<kMatchThreeKind>);
 

@@ -124,7 +124,7 @@ void tAmulets::initialise() {
   FULLSCREENFADER = std::make_shared<ui::tFullScreenFader>();
   weather = level::tWeather::init(AMULET_LOCK_WEATHER, fader);
   weather->sound = audio::tAudio::init(audio::AREA_WEATHER, 4);
-  sound = audio::tAudio::init(kind.soundArea, kind.soundChannels);
+  sound = audio::tAudio::init(kind.bank.area, kind.soundChannels);
 
   particleManager = particles::CreateParticleManager(100);
   centreEffects = particles::CreateParticleManager(20);
@@ -136,7 +136,7 @@ void tAmulets::initialise() {
   particles::SetUpdateFrequency(60);
   library = particles::loadScreenEffects("fx/amulets.fx");
 
-  ui::gui().menupage[static_cast<std::size_t>(kind.page)].show(true, true, true, false);
+  showHudPage();
   audio::musicHandler = audio::tMusicHandler::Init("witch.ogg");
   help::helpSystem().setFader(fader);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -48,16 +49,51 @@ constexpr std::string_view stageName(AmuletsLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 17> kAmuletsSounds{{
+    {"sndNote", "sounds/amulets/0.ogg"},
+    {"sndNote", "sounds/amulets/1.ogg"},
+    {"sndNote", "sounds/amulets/2.ogg"},
+    {"sndNote", "sounds/amulets/3.ogg"},
+    {"sndNote", "sounds/amulets/4.ogg"},
+    {"sndNote", "sounds/amulets/5.ogg"},
+    {"sndNote", "sounds/amulets/6.ogg"},
+    {"sndNote", "sounds/amulets/7.ogg"},
+    {"sndError", "sounds/amulets/error.ogg"},
+    {"sndPickup", "sounds/amulets/pickup.ogg"},
+    {"sndDrop", "sounds/amulets/drop.ogg"},
+    {"sndFireLight", "sounds/amulets/firelight.ogg"},
+    {"sndFireOut", "sounds/amulets/fireout.ogg"},
+    {"sndAmuletsDone", "sounds/amulets/amuletsdone.ogg"},
+    {"sndNoDrop", "sounds/amulets/nodrop.ogg"},
+    {"sndCentreTurn", "sounds/amulets/centre_turn.ogg", true},
+    {"sndCentreStop", "sounds/amulets/centre_stop.ogg"},
+}};
+// The centre's turning keeps sounding through a pause.
+inline constexpr std::array<audio::BankChannel, 1> kAmuletsChannels{{{"chanTurn", false}}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 2> kAmuletsHud{{
+    ui::page_rows::textBox(ui::PAGE_AMULETS, 111, "Useful Items", 705, 50, 150, 0.85f, 1),
+    ui::page_rows::help(ui::PAGE_AMULETS, 112),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 1> kAmuletsHelpBoxes{{
+    {501, "amulet_Positions"},
+}};
+
 inline constexpr LevelKind kAmuletsKind{
     .controller = "tAmulets",
     .keyword = "",
     .gameType = 0,
-    .soundArea = audio::AREA_AMULETS,
+    .bank = {audio::AREA_AMULETS, "amulets", kAmuletsSounds, kAmuletsChannels},
     .soundChannels = 4,
     .page = ui::PAGE_AMULETS,
     .startEvent = 501,
     .helpGadget = 112,
     .helpEvent = 0,
+    .hud = kAmuletsHud,
     .weather = true,
     .effectArchives = {"fx/amulets.fx"},
     .step =
@@ -78,6 +114,7 @@ inline constexpr LevelKind kAmuletsKind{
                          ScreenFader, Pointer};
         }(),
     .drawDeparture = "the help lies under the HUD, and the window box under the pause page",
+    .helpBoxes = kAmuletsHelpBoxes,
 };
 static_assert(rowHolds<kAmuletsKind>);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -52,16 +53,43 @@ constexpr std::string_view stageName(CurseLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 6> kCurseSounds{{
+    {"sndArc", "sounds/curse/arc1.ogg"},
+    {"sndArc", "sounds/curse/arc2.ogg"},
+    {"sndArc", "sounds/curse/arc3.ogg"},
+    {"sndElecLoop", "sounds/curse/elecloop.ogg", true},
+    {"sndSpellcast", "sounds/curse/spellcast.ogg"},
+    {"sndExplode", "sounds/curse/explode.ogg"},
+}};
+inline constexpr std::array<audio::BankChannel, 2> kCurseChannels{{{"chanElecLoop"}, {"chanSpellcast"}}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 5> kCurseHud{{
+    ui::page_rows::clock(ui::PAGE_CURSE),
+    ui::page_rows::textBox(ui::PAGE_CURSE, ui::GADGET_WANDS_TEXT, "", 735, 80, 100, 0.75f, 2),
+    ui::page_rows::help(ui::PAGE_CURSE, 72),
+    ui::page_rows::backToMap(ui::PAGE_CURSE),
+    ui::page_rows::tryAgain(ui::PAGE_CURSE),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 2> kCurseHelpBoxes{{
+    {460, "curse_gameAreaWands"},
+    {461, "curse_progress"},
+}};
+
 inline constexpr LevelKind kCurseKind{
     .controller = "tCurseGame",
     .keyword = "CURSE",
     .gameType = GAMETYPE_CURSE,
-    .soundArea = audio::AREA_CURSE,
+    .bank = {audio::AREA_CURSE, "curse", kCurseSounds, kCurseChannels},
     .soundChannels = 8,
     .page = ui::PAGE_CURSE,
     .startEvent = 460,
     .helpGadget = 72,
     .helpEvent = 2008,
+    .hud = kCurseHud,
     .weather = true,
     .candle = true,
     .loadsBeforeParameters = true,
@@ -85,6 +113,7 @@ inline constexpr LevelKind kCurseKind{
     .solver = &makeCurseSolver,
     .screen = &makeCurseLevel,
     .highlights = &curseHighlights,
+    .helpBoxes = kCurseHelpBoxes,
 };
 static_assert(rowHolds<kCurseKind>);
 

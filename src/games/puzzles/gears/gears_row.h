@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,16 +59,43 @@ constexpr std::string_view stageName(GearsLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 6> kGearsSounds{{
+    {"sndGearTurn", "sounds/gears/gear_turn.ogg", true},
+    {"sndGearClick", "sounds/gears/gear_click.ogg"},
+    {"sndGearPickup", "sounds/gears/gear_pickup.ogg"},
+    {"sndGearDrop", "sounds/gears/gear_drop.ogg"},
+    {"sndGearStuck", "sounds/gears/gear_stuck.ogg"},
+    {"sndGearConnect", "sounds/gears/gear_connect.ogg"},
+}};
+inline constexpr std::array<audio::BankChannel, 1> kGearsChannels{{{"chanGearTurn"}}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 4> kGearsHud{{
+    ui::page_rows::clock(ui::PAGE_GEARS),
+    ui::page_rows::help(ui::PAGE_GEARS, 31),
+    ui::page_rows::backToMap(ui::PAGE_GEARS),
+    ui::page_rows::tryAgain(ui::PAGE_GEARS),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 3> kGearsHelpBoxes{{
+    {401, "gears_firstlast"},
+    {402, "gears_threeSpindles"},
+    {403, "gears_winAnimCandle"},
+}};
+
 inline constexpr LevelKind kGearsKind{
     .controller = "tGearsGame",
     .keyword = "GEARS",
     .gameType = GAMETYPE_GEARS,
-    .soundArea = audio::AREA_GEARS,
+    .bank = {audio::AREA_GEARS, "gears", kGearsSounds, kGearsChannels},
     .soundChannels = 8,
     .page = ui::PAGE_GEARS,
     .startEvent = 401,
     .helpGadget = 31,
     .helpEvent = 2002,
+    .hud = kGearsHud,
     .weather = true,
     .candle = true,
     .loadsBeforeParameters = true,
@@ -99,6 +127,7 @@ inline constexpr LevelKind kGearsKind{
     .solver = &gears::makeGearsSolver,
     .screen = &makeGearsLevel,
     .highlights = &gearsHighlights,
+    .helpBoxes = kGearsHelpBoxes,
 };
 static_assert(rowHolds<kGearsKind>);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -52,16 +53,39 @@ constexpr std::string_view stageName(JigsawLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 4> kJigsawSounds{{
+    {"sndPickup", "sounds/jigsaw/pickup.ogg"},
+    {"sndDrop", "sounds/jigsaw/drop.ogg"},
+    {"sndDropCorrect", "sounds/jigsaw/drop_correct.ogg"},
+    {"sndDeselect", "sounds/jigsaw/deselect.ogg"},
+}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 4> kJigsawHud{{
+    ui::page_rows::clock(ui::PAGE_JIGSAW),
+    ui::page_rows::help(ui::PAGE_JIGSAW, 51),
+    ui::page_rows::backToMap(ui::PAGE_JIGSAW),
+    ui::page_rows::tryAgain(ui::PAGE_JIGSAW),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 2> kJigsawHelpBoxes{{
+    {440, "jigsaw_parchment"},
+    {442, "candle"},
+}};
+
 inline constexpr LevelKind kJigsawKind{
     .controller = "tJigsaw",
     .keyword = "JIGSAW",
     .gameType = GAMETYPE_JIGSAW,
-    .soundArea = audio::AREA_JIGSAW,
+    .bank = {audio::AREA_JIGSAW, "jigsaw", kJigsawSounds, {}},
     .soundChannels = 4,
     .page = ui::PAGE_JIGSAW,
     .startEvent = 440,
     .helpGadget = 51,
     .helpEvent = 2006,
+    .hud = kJigsawHud,
     .candle = true,
     .loadsBeforeParameters = true,
     .step =
@@ -85,6 +109,7 @@ inline constexpr LevelKind kJigsawKind{
     .solver = &jigsaw::makeJigsawSolver,
     .screen = &makeJigsawLevel,
     .highlights = &jigsawHighlights,
+    .helpBoxes = kJigsawHelpBoxes,
 };
 static_assert(rowHolds<kJigsawKind>);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -52,16 +53,45 @@ constexpr std::string_view stageName(MirrorsLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 6> kMirrorsSounds{{
+    {"sndExplosion", "sounds/mirrors/explosion.ogg"},
+    {"sndLaser", "sounds/mirrors/laser.ogg", true},
+    {"sndLaserEnd", "sounds/mirrors/laserend.ogg", true},
+    {"sndBuild", "sounds/mirrors/build.ogg"},
+    {"sndLaserOn", "sounds/mirrors/laseron.ogg"},
+    {"sndLaserOff", "sounds/mirrors/laseroff.ogg"},
+}};
+inline constexpr std::array<audio::BankChannel, 2> kMirrorsChannels{{{"chanLaser"}, {"chanLaserEnd"}}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 4> kMirrorsHud{{
+    ui::page_rows::clock(ui::PAGE_MIRRORS),
+    ui::page_rows::help(ui::PAGE_MIRRORS, 101),
+    ui::page_rows::backToMap(ui::PAGE_MIRRORS),
+    ui::page_rows::tryAgain(ui::PAGE_MIRRORS),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 5> kMirrorsHelpBoxes{{
+    {470, "mirror_Mirrors"},
+    {471, "mirror_Machines"},
+    {472, "mirror_Teleporters"},
+    {473, "mirror_Prism"},
+    {474, "mirror_FirstMachine"},
+}};
+
 inline constexpr LevelKind kMirrorsKind{
     .controller = "tMirrors",
     .keyword = "MIRROR",
     .gameType = GAMETYPE_MIRROR,
-    .soundArea = audio::AREA_MIRRORS,
+    .bank = {audio::AREA_MIRRORS, "mirrors", kMirrorsSounds, kMirrorsChannels},
     .soundChannels = 6,
     .page = ui::PAGE_MIRRORS,
     .startEvent = 470,
     .helpGadget = 101,
     .helpEvent = 2009,
+    .hud = kMirrorsHud,
     .weather = true,
     .candle = true,
     .pageInPlay = true,
@@ -89,6 +119,7 @@ inline constexpr LevelKind kMirrorsKind{
     .solver = &makeMirrorSolver,
     .screen = &makeMirrorsLevel,
     .highlights = &mirrorsHighlights,
+    .helpBoxes = kMirrorsHelpBoxes,
 };
 static_assert(rowHolds<kMirrorsKind>);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -49,16 +50,40 @@ constexpr std::string_view stageName(PairsLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 5> kPairsSounds{{
+    {"sndTurn", "sounds/pairs/stoneturn.ogg", false, audio::BankCondition::PairsStone},
+    {"sndTurnBack", "sounds/pairs/stoneturnback.ogg", false, audio::BankCondition::PairsStone},
+    {"sndTurn", "sounds/pairs/cardturn.ogg", false, audio::BankCondition::PairsCard},
+    {"sndTurnBack", "sounds/pairs/cardturnback.ogg", false, audio::BankCondition::PairsCard},
+    {"sndMatch", "sounds/pairs/match.ogg"},
+}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 4> kPairsHud{{
+    ui::page_rows::clock(ui::PAGE_PAIRS),
+    ui::page_rows::help(ui::PAGE_PAIRS, 61),
+    ui::page_rows::backToMap(ui::PAGE_PAIRS),
+    ui::page_rows::tryAgain(ui::PAGE_PAIRS),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 2> kPairsHelpBoxes{{
+    {420, "runes"},
+    {422, "candle"},
+}};
+
 inline constexpr LevelKind kPairsKind{
     .controller = "tPairsGame",
     .keyword = "PAIRS",
     .gameType = GAMETYPE_PAIRS,
-    .soundArea = audio::AREA_PAIRS,
+    .bank = {audio::AREA_PAIRS, "pairs", kPairsSounds, {}},
     .soundChannels = 4,
     .page = ui::PAGE_PAIRS,
     .startEvent = 420,
     .helpGadget = 61,
     .helpEvent = 2004,
+    .hud = kPairsHud,
     .weather = true,
     .candle = true,
     .step =
@@ -80,6 +105,7 @@ inline constexpr LevelKind kPairsKind{
     .solver = &makePairsSolver,
     .screen = &makePairsLevel,
     .highlights = &pairsHighlights,
+    .helpBoxes = kPairsHelpBoxes,
 };
 static_assert(rowHolds<kPairsKind>);
 

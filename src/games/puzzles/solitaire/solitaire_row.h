@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -52,16 +53,42 @@ constexpr std::string_view stageName(SolitaireLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 4> kSolitaireSounds{{
+    {"sndPickup", "sounds/solitaire/pegpickup.ogg"},
+    {"sndDrop", "sounds/solitaire/pegdrop.ogg"},
+    {"sndCancel", "sounds/solitaire/pegcancel.ogg"},
+    {"sndError", "sounds/solitaire/pegerror.ogg"},
+}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 5> kSolitaireHud{{
+    ui::page_rows::clock(ui::PAGE_SOLITAIRE),
+    ui::page_rows::textBox(ui::PAGE_SOLITAIRE, 91, "", 735, 80, 100, 0.75f, 2),
+    ui::page_rows::help(ui::PAGE_SOLITAIRE, 92),
+    ui::page_rows::backToMap(ui::PAGE_SOLITAIRE),
+    ui::page_rows::tryAgain(ui::PAGE_SOLITAIRE),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 4> kSolitaireHelpBoxes{{
+    {450, "pegs_available"},
+    {451, "pegs_validMoves"},
+    {452, "pegs_noMoves"},
+    {453, "pegs_required"},
+}};
+
 inline constexpr LevelKind kSolitaireKind{
     .controller = "tSolitaireGame",
     .keyword = "SOLITAIRE",
     .gameType = GAMETYPE_SOLITAIRE,
-    .soundArea = audio::AREA_SOLITAIRE,
+    .bank = {audio::AREA_SOLITAIRE, "solitaire", kSolitaireSounds, {}},
     .soundChannels = 4,
     .page = ui::PAGE_SOLITAIRE,
     .startEvent = 450,
     .helpGadget = 92,
     .helpEvent = 2007,
+    .hud = kSolitaireHud,
     .candle = true,
     .step =
         [] {
@@ -96,6 +123,7 @@ inline constexpr LevelKind kSolitaireKind{
     .solver = &solitaire::makeSolitaireSolver,
     .screen = &makeSolitaireLevel,
     .highlights = &solitaireHighlights,
+    .helpBoxes = kSolitaireHelpBoxes,
 };
 static_assert(rowHolds<kSolitaireKind>);
 

@@ -102,9 +102,9 @@ void tTubes::startPlay() { world.gauges.Update(true); }
 void tTubes::updateKind(int stage) {
   switch (static_cast<games::TubesStep>(stage)) {
     case games::TubesStep::AlchemyBank:
-      if (sound && sound->alchemy()) {
-        sound->alchemy()->updateAlchemy(world.thermometer.temperature, world.thermometer.targetTemperature,
-                                        world.steamEmitter.steamAt, world.tubeFlame.isLit == 1);
+      if (sound && sound->bank) {
+        sound->bank->updateAlchemy(world.thermometer.temperature, world.thermometer.targetTemperature,
+                                   world.steamEmitter.steamAt, world.tubeFlame.isLit == 1);
       }
       break;
     case games::TubesStep::TimeCogAndClicks:
@@ -223,12 +223,12 @@ void tTubes::drawKind(int layer) {
 
 void tTubes::playSound(std::string_view field, float volume, float rate) {
   if (!sound) return;
-  if (const auto bank = sound->alchemy()) sound->playSnd(bank->snd(field), volume, rate);
+  if (const auto bank = sound->bank) sound->playSnd(bank->snd(field), volume, rate);
 }
 
 void tTubes::startLoop(std::string_view channel, std::string_view soundField) {
   if (!sound) return;
-  const auto bank = sound->alchemy();
+  const auto bank = sound->bank;
   if (!bank || !bank->hasChan(channel)) return;
   audio::tAudioChannel& chan = bank->chan(channel);
   if (!chan.channel) chan.play(bank->snd(soundField), 0.0f, 1.0f);
@@ -316,5 +316,17 @@ void registerTubesStore() {
 namespace games {
 
 std::shared_ptr<app::tLevelScreen> makeTubesLevel() { return std::make_shared<tubes::tTubes>(); }
+
+void tubesPageStates(ui::tMenuPage& page) {
+  // Start is offered to a relaxed player only.
+  const auto start = page.button(ui::GADGET_TUBES_START);
+  if (!start) return;
+  if (app::currentPlayer && app::currentPlayer->isTimed == 0) {
+    start->enabled = 1;
+    showAtOnce(*start);
+  } else {
+    hideAtOnce(*start);
+  }
+}
 
 }  // namespace games

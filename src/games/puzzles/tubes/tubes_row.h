@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,6 +19,8 @@ namespace games {
 // The kind's controller and its help highlights.
 std::shared_ptr<app::tLevelScreen> makeTubesLevel();
 std::span<const help::NamedHighlight> tubesHighlights();
+// The kind's own widgets of its HUD page as the level starts.
+void tubesPageStates(ui::tMenuPage& page);
 
 // The alchemy tubes' own stages of a logic step.
 enum class TubesStep : std::uint8_t {
@@ -55,16 +58,49 @@ constexpr std::string_view stageName(TubesLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 9> kTubesSounds{{
+    {"sndBoil", "sounds/alchemy/boil.ogg", true},
+    {"sndGas", "sounds/alchemy/gas_hiss.ogg", true},
+    {"sndBlob", "sounds/alchemy/blob.ogg"},
+    {"sndTubeTurn", "sounds/alchemy/tube_turn.ogg"},
+    {"sndBlobRight", "sounds/alchemy/blob_right.ogg"},
+    {"sndBlobNone", "sounds/alchemy/blob_none.ogg"},
+    {"sndGlassBreak", "sounds/alchemy/glass_break.ogg"},
+    {"sndTimeFast", "sounds/alchemy/timefast.ogg"},
+    {"sndTimeSlow", "sounds/alchemy/timeslow.ogg"},
+}};
+inline constexpr std::array<audio::BankChannel, 2> kTubesChannels{{{"chanBoil"}, {"chanGas"}}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 4> kTubesHud{{
+    ui::page_rows::help(ui::PAGE_TUBES, 41),
+    ui::page_rows::button(ui::PAGE_TUBES, ui::GADGET_TUBES_START, "Start", 730, 460, 80, 0.6f),
+    ui::page_rows::backToMap(ui::PAGE_TUBES),
+    ui::page_rows::tryAgain(ui::PAGE_TUBES),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 5> kTubesHelpBoxes{{
+    {410, "tubes_flasksTubePieces"},
+    {411, "tubes_thermoscope"},
+    {90411, "tubes_StartButton"},
+    {412, "tubes_brokenFlask"},
+    {413, "tubes_timeCog"},
+}};
+
 inline constexpr LevelKind kTubesKind{
     .controller = "tTubes",
     .keyword = "TUBES",
     .gameType = GAMETYPE_TUBES,
-    .soundArea = audio::AREA_ALCHEMY,
+    .bank = {audio::AREA_ALCHEMY, "alchemy", kTubesSounds, kTubesChannels},
     .soundChannels = 8,
     .page = ui::PAGE_TUBES,
     .startEvent = 410,
     .helpGadget = 41,
     .helpEvent = 2003,
+    .hud = kTubesHud,
+    .pageStates = &tubesPageStates,
     .effectArchives = {"fx/alchemy.fx"},
     .step =
         [] {
@@ -97,6 +133,7 @@ inline constexpr LevelKind kTubesKind{
     .solver = &tubes::makeTubesSolver,
     .screen = &makeTubesLevel,
     .highlights = &tubesHighlights,
+    .helpBoxes = kTubesHelpBoxes,
 };
 static_assert(rowHolds<kTubesKind>);
 

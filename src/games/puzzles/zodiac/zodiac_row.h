@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -52,16 +53,40 @@ constexpr std::string_view stageName(ZodiacLayer s) {
   return {};
 }
 
+// Its sound bank: a row per sound field (true: looping) and per looping channel.
+inline constexpr std::array<audio::BankSound, 3> kZodiacSounds{{
+    {"sndSpark", "sounds/zodiactiles/spark.ogg"},
+    {"sndError", "sounds/zodiactiles/error.ogg"},
+    {"sndThud", "sounds/zodiactiles/thud.ogg"},
+}};
+
+// Its HUD page.
+inline constexpr std::array<ui::WidgetRow, 6> kZodiacHud{{
+    ui::page_rows::textBox(ui::PAGE_ZODIAC, 82, "Coming Next", 735, 165, 150, 0.5f, 1),
+    ui::page_rows::textBox(ui::PAGE_ZODIAC, 81, "Current Glyph", 735, 30, 150, 0.5f, 1),
+    ui::page_rows::clock(ui::PAGE_ZODIAC),
+    ui::page_rows::help(ui::PAGE_ZODIAC, 83),
+    ui::page_rows::backToMap(ui::PAGE_ZODIAC),
+    ui::page_rows::tryAgain(ui::PAGE_ZODIAC),
+}};
+
+// Its help events with boxes.
+inline constexpr std::array<HelpBoxes, 2> kZodiacHelpBoxes{{
+    {430, "zodiac_start"},
+    {434, "zodiac_progress"},
+}};
+
 inline constexpr LevelKind kZodiacKind{
     .controller = "tZodiacTiles",
     .keyword = "ZODIAC",
     .gameType = GAMETYPE_ZODIAC,
-    .soundArea = audio::AREA_ZODIAC,
+    .bank = {audio::AREA_ZODIAC, "zodiac", kZodiacSounds, {}},
     .soundChannels = 4,
     .page = ui::PAGE_ZODIAC,
     .startEvent = 430,
     .helpGadget = 83,
     .helpEvent = 2005,
+    .hud = kZodiacHud,
     .weather = true,
     .candle = true,
     .loadsBeforeParameters = true,
@@ -90,6 +115,7 @@ inline constexpr LevelKind kZodiacKind{
     .solver = &makeZodiacSolver,
     .screen = &makeZodiacLevel,
     .highlights = &zodiacHighlights,
+    .helpBoxes = kZodiacHelpBoxes,
 };
 static_assert(rowHolds<kZodiacKind>);
 

@@ -1,0 +1,118 @@
+// A level's HUD page as the frame shows it, and what a kind's row alone gives the layers below: a
+// kind the game does not have, registered here, gets its page, its "?", its own states and its sounds.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "audio/audio.h"
+#include "games/level_frame.h"
+#include "games/level_kinds.h"
+#include "services/game_modes.h"
+#include "services/globals.h"
+#include "ui/gui_test_support.h"
+
+namespace games {
+namespace {
+
+constexpr int kHudTestPage = 13;  // no kind of the game uses it
+constexpr int kHudTestHelp = 131;
+constexpr int kHudTestShuffle = 132;
+constexpr int kHudTestArea = 11;
+
+constexpr std::array<ui::WidgetRow, 5> kHudTestWidgets{{
+    ui::page_rows::clock(kHudTestPage),
+    ui::page_rows::help(kHudTestPage, kHudTestHelp),
+    ui::page_rows::button(kHudTestPage, kHudTestShuffle, "Shuffle", 730, 460, 80, 0.6f),
+    ui::page_rows::backToMap(kHudTestPage),
+    ui::page_rows::tryAgain(kHudTestPage),
+}};
+constexpr std::array<audio::BankSound, 2> kHudTestSounds{{
+    {"sndTick", "sounds/gears/gear_click.ogg"},
+    {"sndTick", "sounds/gears/gear_drop.ogg"},
+}};
+
+void hudTestPageStates(ui::tMenuPage& page) {
+  if (const auto shuffle = page.button(kHudTestShuffle)) hideAtOnce(*shuffle);
+}
+
+constexpr LevelKind kHudTestKind{
+    .controller = "tHudTest",
+    .bank = {kHudTestArea, "hudTest", kHudTestSounds, {}},
+    .soundChannels = 2,
+    .page = kHudTestPage,
+    .helpGadget = kHudTestHelp,
+    .hud = kHudTestWidgets,
+    .pageStates = &hudTestPageStates,
+};
+
+[[maybe_unused]] const bool hudTestKindRegistered = [] {
+  registerLevelKind(kHudTestKind);
+  registerLevelKind(kHudTestKind);  // a second registration adds nothing
+  return true;
+}();
+
+class LevelHud : public ui::testing_support::GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    if (IsSkipped()) return;
+    ui::gui().levelBorderCentreX = [] { return 300.0f; };
+    app::currentPlayer = std::make_shared<app::tPlayer>();
+  }
+  void TearDown() override {
+    app::globals().gameMode = 0;
+    GuiFixture::TearDown();
+  }
+
+  // Shows the kind's page as its level does.
+  static ui::tMenuPage& showHud(const LevelKind& kind) {
+    tLevelFrame frame(kind);
+    frame.showHudPage();
+    return ui::gui().menupage[static_cast<std::size_t>(kind.page)];
+  }
+};
+
+TEST_F(LevelHud, AKindsRowGivesItsPageItsHelpButtonItsStatesAndItsSounds) {
+  ui::tMenuPage& page = ui::gui().menupage[kHudTestPage];
+  ASSERT_EQ(page.list.buttons.size(), 4u);  // registered twice, built once
+  ASSERT_EQ(page.list.textboxes.size(), 1u);
+  page.button(kHudTestHelp)->enabled = 0;  // as the last level's end left it
+  showHud(kHudTestKind);
+  EXPECT_EQ(ui::gui().CURRENTPAGE, kHudTestPage);
+  EXPECT_EQ(page.button(kHudTestHelp)->enabled, 1);
+  EXPECT_EQ(page.button(ui::GADGET_BACK_TO_MAP)->visible, 0);
+  EXPECT_EQ(page.button(ui::GADGET_RETRY)->visible, 0);
+  EXPECT_FLOAT_EQ(page.button(ui::GADGET_BACK_TO_MAP)->x, 300 - 50 - 75);
+  EXPECT_FLOAT_EQ(page.button(ui::GADGET_RETRY)->x, 350);
+  EXPECT_EQ(page.button(kHudTestShuffle)->visible, 0);
+
+  const auto sound = audio::tAudio::init(kHudTestKind.bank.area, kHudTestKind.soundChannels, {});
+  ASSERT_TRUE(sound->bank);
+  EXPECT_EQ(sound->bank->layout().name, "hudTest");
+  EXPECT_EQ(sound->bank->sndArray("sndTick").size(), 2u);
+  sound->kill();
+}
+
+TEST_F(LevelHud, MatchThreeAndTubesSetTheirOwnWidgetsByThePlayMode) {
+  for (int mode : {app::GAMEMODE_CASUAL, app::GAMEMODE_ADVENTURE}) {
+    SCOPED_TRACE(mode);
+    app::globals().gameMode = mode;
+    const ui::tMenuPage& page = showHud(kMatchThreeKind);
+    const bool timeTrial = mode == app::GAMEMODE_CASUAL;
+    EXPECT_EQ(page.textbox(ui::GADGET_GROAT_COUNT)->visible, timeTrial ? 0 : 1);
+    EXPECT_EQ(page.textbox(16)->visible, timeTrial ? 1 : 0);
+    EXPECT_EQ(page.button(ui::GADGET_RESTART)->btnAlpha, 0);
+    EXPECT_EQ(page.button(ui::GADGET_BACK_TO_MAP)->visible, 0);
+    EXPECT_FLOAT_EQ(page.button(ui::GADGET_BACK_TO_MAP)->x, 300 - 50 - 75);
+  }
+  for (int timed : {0, 1}) {
+    SCOPED_TRACE(timed);
+    app::currentPlayer->isTimed = static_cast<std::uint8_t>(timed);
+    const ui::tMenuPage& page = showHud(kTubesKind);
+    EXPECT_EQ(page.button(ui::GADGET_TUBES_START)->visible, timed ? 0 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace games
