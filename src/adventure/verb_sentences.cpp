@@ -1,5 +1,7 @@
 #include "adventure/verb_sentences.h"
 
+#include <array>
+
 #include "adventure/cut_scene.h"
 #include "adventure/dialog.h"
 #include "adventure/inventory.h"
@@ -44,9 +46,9 @@ constexpr std::array<string_view, 4> kR12{"That didn't have any effect.",
                                           "That didn't help, but it might be useful later.", "It didn't do anything.",
                                           "Nothing happened."};
 
-constexpr std::array<std::span<const string_view>, 12> kRefusals{kR1, kR2, kR3, kR4,  kR5,  kR6,
-                                                                 kR7, kR8, kR9, kR10, kR11, kR12};
-static_assert(kRefusals.size() == 12);
+constexpr auto kRefusals =
+    std::to_array<std::span<const string_view>>({kR1, kR2, kR3, kR4, kR5, kR6, kR7, kR8, kR9, kR10, kR11, kR12});
+static_assert(kRefusals.size() == 12, "the refusal lists 1 to 12 that scene files name");
 
 // Verb words, object counts and joining words by mode.
 struct Verb {
@@ -54,9 +56,9 @@ struct Verb {
   int objects;
   string_view joining;
 };
-constexpr std::array<Verb, 5> kVerbs{
-    {{"", 1, ""}, {"Attack", 2, "with"}, {"Look at", 1, ""}, {"Give", 2, "to"}, {"Use", 2, "on"}}};
-static_assert(kVerbs.size() == 5);
+constexpr auto kVerbs =
+    std::to_array<Verb>({{"", 1, ""}, {"Attack", 2, "with"}, {"Look at", 1, ""}, {"Give", 2, "to"}, {"Use", 2, "on"}});
+static_assert(kVerbs.size() == VERB_USE + 1, "one row per verb mode");
 
 bool validVerb(int verb) { return verb >= 0 && verb < static_cast<int>(kVerbs.size()); }
 

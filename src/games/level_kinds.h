@@ -28,12 +28,16 @@ constexpr const LevelKind* levelKindOf(std::string_view keyword) {
   return nullptr;
 }
 
-// The row of the kind that plays the time-trial levels.
+// The row of the kind that plays the time-trial levels; not a constant unless exactly one row does.
 constexpr const LevelKind& timeTrialKind() {
   const LevelKind* found = nullptr;
-  for (const LevelKind* kind : kLevelKinds)
-    if (kind->timeTrial) found = found ? nullptr : kind;
-  return *found;  // not a constant when no row, or more than one, plays the time trial
+  for (const LevelKind* kind : kLevelKinds) {
+    if (!kind->timeTrial) continue;
+    if (found) throw "more than one level kind plays the time trial";
+    found = kind;
+  }
+  if (!found) throw "no level kind plays the time trial";
+  return *found;
 }
 static_assert(!timeTrialKind().keyword.empty());
 

@@ -1,6 +1,7 @@
 #include "level/best_times.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -24,14 +25,14 @@ std::array<std::string, 50> highScoreNames;
 
 namespace {
 
-constexpr std::array<const char*, 50> kRivalNames{
-    "Blackbold", "Conath",    "Galnath",  "Telgrim",  "Garund",  "Targar",   "Ceren",     "Garowyn",  "Galmir",
-    "Falbar",    "Tinshara",  "Sareth",   "Neya",     "Ilsa",    "Grimdorn", "Larchwind", "Talowen",  "Grimlor",
-    "Brelnur",   "Delathen",  "Banath",   "Dornlann", "Clerith", "Arnoch",   "Grudwel",   "Trulgyr",  "Tolren",
-    "Althain",   "Arion",     "Alren",    "Dunward",  "Olmir",   "Galowen",  "Amthor",    "Tolland",  "Grimward",
-    "Arlain",    "Olthor",    "Talwynn",  "Falowen",  "Moldwin", "Mardred",  "Portroth",  "Darkvald", "Warmond",
-    "Boarhelm",  "Elfgernon", "Tortroth", "Faerowen", "Falgar"};
-static_assert(kRivalNames.size() == 50);
+constexpr auto kRivalNames = std::to_array<const char*>(
+    {"Blackbold", "Conath",    "Galnath",  "Telgrim",  "Garund",  "Targar",   "Ceren",     "Garowyn",  "Galmir",
+     "Falbar",    "Tinshara",  "Sareth",   "Neya",     "Ilsa",    "Grimdorn", "Larchwind", "Talowen",  "Grimlor",
+     "Brelnur",   "Delathen",  "Banath",   "Dornlann", "Clerith", "Arnoch",   "Grudwel",   "Trulgyr",  "Tolren",
+     "Althain",   "Arion",     "Alren",    "Dunward",  "Olmir",   "Galowen",  "Amthor",    "Tolland",  "Grimward",
+     "Arlain",    "Olthor",    "Talwynn",  "Falowen",  "Moldwin", "Mardred",  "Portroth",  "Darkvald", "Warmond",
+     "Boarhelm",  "Elfgernon", "Tortroth", "Faerowen", "Falgar"});
+static_assert(kRivalNames.size() == std::tuple_size_v<decltype(highScoreNames)>);
 
 constexpr int kDefaultParTime = 180;  // seconds, for a level the level list lacks
 constexpr std::array<int, 8> kCardColumns{70, 136, 202, 268, 334, 400, 466, 532};

@@ -12,7 +12,7 @@ struct StoreSlot {
   std::shared_ptr<tStore> tLevelStore::*field;
 };
 
-constexpr std::array<StoreSlot, 9> kStoreSlots{{
+constexpr auto kStoreSlots = std::to_array<StoreSlot>({
     {GAMETYPE_MATCHTHREE, "match-three", &tLevelStore::matchthree},
     {GAMETYPE_TUBES, "tubes", &tLevelStore::tubes},
     {GAMETYPE_JIGSAW, "jigsaw", &tLevelStore::jigsaw},
@@ -22,8 +22,8 @@ constexpr std::array<StoreSlot, 9> kStoreSlots{{
     {GAMETYPE_CURSE, "curse", &tLevelStore::curse},
     {GAMETYPE_ZODIAC, "zodiac", &tLevelStore::zodiac},
     {GAMETYPE_MIRROR, "mirror", &tLevelStore::mirror},
-}};
-static_assert(kStoreSlots.size() == 9);
+});
+static_assert(kStoreSlots.size() == 9, "one row per store of tLevelStore");
 
 std::array<StoreMaker, 10>& makers() {
   static std::array<StoreMaker, 10> table;

@@ -15,7 +15,7 @@ struct Weighted {
 // Per frame: most frames move the pointer a little; presses come every few seconds, keys and text
 // less often, focus loss and leaving the window rarely, and a close request about once in ten
 // thousand frames, so that a run sees many screens before it ends.
-constexpr std::array<Weighted, 8> kActions{{
+constexpr auto kActions = std::to_array<Weighted>({
     {HarnessMonkey::Action::Move, 4000},
     {HarnessMonkey::Action::Jump, 150},
     {HarnessMonkey::Action::Press, 500},
@@ -24,7 +24,7 @@ constexpr std::array<Weighted, 8> kActions{{
     {HarnessMonkey::Action::Focus, 8},
     {HarnessMonkey::Action::Leave, 8},
     {HarnessMonkey::Action::Close, 1},
-}};
+});
 static_assert(kActions.size() == static_cast<int>(HarnessMonkey::Action::Count));
 
 // Escape is rarer than the rest (it leaves most screens); the others are the keys screens read.

@@ -51,8 +51,7 @@ Shape rectShape(float x, float y, float w, float h) {
   return s;
 }
 
-Shape imageShape(const ImagePtr& image, float x, float y, int frame) {
-  const DrawState st = getDrawState();
+Shape imageShape(const ImagePtr& image, float x, float y, int frame, float scaleX, float scaleY, float rotation) {
   Shape s;
   s.image = image;
   s.frame = frame;
@@ -60,9 +59,9 @@ Shape imageShape(const ImagePtr& image, float x, float y, int frame) {
   s.py = y;
   s.hx = image->handleX();
   s.hy = image->handleY();
-  s.sx = st.scaleX;
-  s.sy = st.scaleY;
-  const double rad = st.rotation * (M_PI / 180.0);
+  s.sx = scaleX;
+  s.sy = scaleY;
+  const double rad = rotation * (M_PI / 180.0);
   s.cosA = static_cast<float>(std::cos(rad));
   s.sinA = static_cast<float>(std::sin(rad));
   s.step = std::clamp(std::min(std::fabs(s.sx), std::fabs(s.sy)), 1.0f / 16, 1.0f);
@@ -138,7 +137,14 @@ std::vector<HitTag> probePointer(std::uint32_t testMask) {
 std::vector<HitTag> hitTestImage(const ImagePtr& image, float x, float y, int frame, std::uint32_t testMask,
                                  std::uint32_t writeMask, HitTag tag) {
   if (!image || frame < 0 || frame >= image->frameCount()) return {};
-  return testAndRegister(imageShape(image, x, y, frame), testMask, writeMask, tag);
+  const DrawState st = getDrawState();
+  return testAndRegister(imageShape(image, x, y, frame, st.scaleX, st.scaleY, st.rotation), testMask, writeMask, tag);
+}
+
+std::vector<HitTag> hitTestImageScaled(const ImagePtr& image, float x, float y, int frame, float scale,
+                                       std::uint32_t testMask, std::uint32_t writeMask, HitTag tag) {
+  if (!image || frame < 0 || frame >= image->frameCount()) return {};
+  return testAndRegister(imageShape(image, x, y, frame, scale, scale, 0), testMask, writeMask, tag);
 }
 
 void clearHitLayers(std::uint32_t mask) {

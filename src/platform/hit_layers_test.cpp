@@ -118,5 +118,23 @@ TEST_F(HitTest, ImagesAgainstImagesAndNoneImages) {
   EXPECT_EQ(probe(99, 99, 64), Tags{10});
 }
 
+// The forms logic uses: a shape at a given scale, unturned, and a probe, both in screen units
+// whatever scale and rotation the draw state holds, which they leave as it was.
+TEST_F(HitTest, ScaledImagesAndProbesKeepToScreenUnitsWhateverTheDrawState) {
+  ImagePtr tile = imageFromPixmap(Pixmap(64, 64, 0xFFFFFFFFu), ImageFlags::None);
+  midHandleImage(tile);
+  setDrawRotation(45);
+  setDrawScale(3, 3);
+  hitTestImageScaled(tile, 100, 100, 0, 0.5f, 0, 1, 7);  // 84..116 both ways
+  setDrawScale(0, 0);
+  EXPECT_EQ(probeRect(114, 114, 1), Tags{7});  // the corner: not shrunk away
+  EXPECT_EQ(probeRect(116, 100, 1), Tags{});   // past the edge: neither turned nor grown
+  EXPECT_EQ(probeRect(100, 116, 1), Tags{});
+  EXPECT_EQ(hitTestImageScaled(nullptr, 100, 100, 0, 1, 1, 1), Tags{});
+  EXPECT_EQ(hitTestImageScaled(tile, 100, 100, 1, 1, 1, 1), Tags{});  // no frame 1
+  EXPECT_EQ(getDrawState().rotation, 45);
+  EXPECT_EQ(getDrawState().scaleX, 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -31,6 +31,10 @@ std::vector<HitTag> probePointer(std::uint32_t testMask);
 // later count from then on.
 std::vector<HitTag> hitTestImage(const ImagePtr& image, float x, float y, int frame, std::uint32_t testMask,
                                  std::uint32_t writeMask, HitTag tag = 0);
+// hitTestImage at the given scale and unrotated, whatever the draw state: the form for logic, which
+// leaves the draw state to drawing.
+std::vector<HitTag> hitTestImageScaled(const ImagePtr& image, float x, float y, int frame, float scale,
+                                       std::uint32_t testMask, std::uint32_t writeMask, HitTag tag = 0);
 
 // Empties the layers of the mask; a mask of 0 empties every layer.
 void clearHitLayers(std::uint32_t mask);

@@ -160,5 +160,28 @@ TEST_F(VirtualClock, LoopAnswersOnlyInputGivenWhileItRuns) {
             "a");
 }
 
+// Each frame's drawing starts at scale 1, unrotated, whatever the frame before left (the pointer,
+// drawn last, leaves half size or a turn).
+TEST_F(VirtualClock, EveryFrameIsDrawnFromScaleOneUnrotated) {
+  struct DrawingScreen : CountingScreen {
+    using CountingScreen::CountingScreen;
+    void drawScreen() override {
+      const platform::DrawState st = platform::getDrawState();
+      found.push_back({st.scaleX, st.scaleY, st.rotation});
+      platform::setDrawScale(0.5f, 0.5f);
+      platform::setDrawRotation(30);
+    }
+    std::vector<std::vector<float>> found;
+  } screen(3);
+  FrameOps ops;
+  ops.presentFrame = [&] {
+    screen.framePresented();
+    platform::advanceVirtualClock(16);
+  };
+  runScreenLoop(screen, ops);
+  EXPECT_EQ(screen.found, (std::vector<std::vector<float>>(3, {1, 1, 0})));
+  platform::setDrawState(platform::DrawState{});
+}
+
 }  // namespace
 }  // namespace app

@@ -51,6 +51,10 @@ void runScreenLoop(tScreen& screen, const FrameOps& frame) {
       screen.updateLogic();
     }
     if (frame.clearScreen) frame.clearScreen();
+    // Every frame is drawn from scale 1, unrotated: nothing the last frame's drawing left (the
+    // pointer is drawn at half size or turned) carries over, and logic leaves the draw state alone.
+    platform::setDrawScale(1, 1);
+    platform::setDrawRotation(0);
     screen.drawScreen();
     if (frame.presentFrame) frame.presentFrame();
     if (screen.loopDone()) break;

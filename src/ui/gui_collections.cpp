@@ -5,6 +5,7 @@
 
 #include "services/globals.h"
 #include "platform/display.h"
+#include "platform/hit_test.h"
 #include "platform/input.h"
 #include "platform/text.h"
 #include "ui/gui.h"
@@ -14,17 +15,6 @@ namespace {
 
 platform::ImagePtr loadStrip(std::string_view path, int cell, int frames, platform::ImageFlags flags) {
   return platform::loadImageStrip(std::string(app::assetPrefix) + std::string(path), cell, cell, 0, frames, flags);
-}
-
-// The tags under a 2 x 2 probe at the truncated pointer in `layer`, drawn state untouched.
-std::vector<platform::HitTag> probe(std::uint32_t layer) {
-  const platform::DrawStateScope drawState;
-  platform::setDrawScale(1, 1);
-  platform::setDrawRotation(0);
-  const float px = static_cast<float>(platform::truncateToInt(platform::mouseX()));
-  const float py = static_cast<float>(platform::truncateToInt(platform::mouseY()));
-  auto tags = platform::hitTestRect(px, py, 2, 2, layer, 0);
-  return tags;
 }
 
 template <class W>
@@ -122,9 +112,7 @@ void tGUIButtons::hide(int id, bool instant) {
 
 // The topmost shape decides: invisible buttons are not there to hit; a disabled one blocks.
 std::shared_ptr<tGUIButton> tGUIButtons::hoverCheck() const {
-  platform::setDrawScale(1, 1);
-  platform::setDrawRotation(0);
-  const auto tags = probe(LAYER_GUI_BUTTONS);
+  const auto tags = platform::probePointer(LAYER_GUI_BUTTONS);
   for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
     auto b = byTag(*it);
     if (!b || b->visible == 0) continue;
@@ -188,7 +176,7 @@ void tGUICheckBoxes::disable(int id) {
 }
 
 std::shared_ptr<tGUICheckBox> tGUICheckBoxes::hoverCheck() const {
-  const auto tags = probe(LAYER_GUI_CHECKBOXES);
+  const auto tags = platform::probePointer(LAYER_GUI_CHECKBOXES);
   for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
     if (auto c = byTag(*it)) return c->enabled == 1 ? c : nullptr;
   }
@@ -267,7 +255,7 @@ void tGUISliders::setMouseValue(int id) {
 
 std::shared_ptr<tGUISlider> tGUISliders::hoverCheck() const {
   if (gui_.sliderHeld == 1) return gui_.parser.hoverSlider;
-  const auto tags = probe(LAYER_GUI_SLIDERS);
+  const auto tags = platform::probePointer(LAYER_GUI_SLIDERS);
   for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
     if (auto s = byTag(*it)) return s->enabled == 1 ? s : nullptr;
   }

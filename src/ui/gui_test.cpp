@@ -189,6 +189,41 @@ TEST_F(Gui, HoverTypeFollowsTheKindUnderThePointer) {
   }
 }
 
+// Hovering is logic: it finds the same gadgets whatever scale and rotation the last drawing left,
+// and leaves them for the next drawing.
+TEST_F(Gui, HoverNeitherReadsNorChangesTheDrawState) {
+  gui().menupage[PAGE_OPTIONS].show(true, true, false, true);
+  gui().updateFaders();
+  struct Left {
+    float scale, rotation;
+  };
+  struct Case {
+    float x, y;
+    int gadget;
+  };
+  for (const Left& left : {Left{0, 0}, Left{-3, 90}, Left{0.25f, 30}}) {
+    for (const Case& c : {Case{445, 330, GADGET_SHOW_INTRO}, Case{340, 450, GADGET_OPTIONS_OK}}) {
+      SCOPED_TRACE(testing::Message() << "scale " << left.scale << ", rotation " << left.rotation << " at " << c.x
+                                      << "," << c.y);
+      platform::setDrawScale(left.scale, left.scale);
+      platform::setDrawRotation(left.rotation);
+      platform::injectMouseMove(c.x, c.y);
+      platform::pollSystem();
+      gui().hoverCheck();
+      const auto& hover = gui().parser;
+      EXPECT_EQ(hover.hoverCheckbox ? hover.hoverCheckbox->gadgetID
+                : hover.hoverButton ? hover.hoverButton->gadgetID
+                                    : 0,
+                c.gadget);
+      const platform::DrawState after = platform::getDrawState();
+      EXPECT_EQ(after.scaleX, left.scale);
+      EXPECT_EQ(after.scaleY, left.scale);
+      EXPECT_EQ(after.rotation, left.rotation);
+    }
+  }
+  platform::setDrawState(platform::DrawState{});
+}
+
 TEST_F(Gui, HiddenAndDisabledButtonsDoNotAnswer) {
   gui().menupage[PAGE_GEARS].show(true, true, false, true);
   gui().button.hide(GADGET_RETRY, true);  // as a level starts

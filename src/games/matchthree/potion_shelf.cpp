@@ -163,12 +163,10 @@ void tPotionShelf::getPositions(const std::vector<tShelfRecord>& records) {
 void tPotionShelf::refreshCollisionLayer() const {
   platform::clearHitLayers(LAYER_SHELF);
   if (!imgCollider) return;
-  const platform::DrawStateScope drawState;
-  platform::setDrawScale(0.5f, 0.5f);
-  platform::setDrawRotation(0);
   for (const auto& [key, p] : potions)
     if (p.visible)
-      platform::hitTestImage(imgCollider, static_cast<float>(p.x), static_cast<float>(p.y), 0, 0, LAYER_SHELF, p.id);
+      platform::hitTestImageScaled(imgCollider, static_cast<float>(p.x), static_cast<float>(p.y), 0, 0.5f, 0,
+                                   LAYER_SHELF, p.id);
 }
 
 const tShelfPotion* tPotionShelf::potion(int id) const {
@@ -196,11 +194,9 @@ void tPotionShelf::Update() {
 void tPotionShelf::checkMouse() {
   tMatchThreeBoard& board = level_.board;
   const bool clicked = ui::gui().leftClicked();
-  const float px = std::trunc(platform::mouseX());
-  const float py = std::trunc(platform::mouseY());
   const bool casting = level_.spells && level_.spells->SPELL_IN_PROGRESS != -1;
   if (level_.levelStatus == 0 && !casting && level::candleTimer && level::candleTimer->timeRemaining > 0) {
-    const std::vector<platform::HitTag> hits = platform::hitTestRect(px, py, 2, 2, LAYER_SHELF, 0);
+    const std::vector<platform::HitTag> hits = platform::probePointer(LAYER_SHELF);
     if (hits.empty()) {
       mouseOver = -1;
     } else {
@@ -235,7 +231,7 @@ void tPotionShelf::checkMouse() {
     }
   }
   if (board.SELECTION_MODE != tMatchThreeBoard::SELECTION_SPELL || board.anyTilesMoving() || !clicked) return;
-  const std::vector<platform::HitTag> hits = platform::hitTestRect(px, py, 2, 2, matchthree::LAYER_PLAY, 0);
+  const std::vector<platform::HitTag> hits = platform::probePointer(matchthree::LAYER_PLAY);
   if (hits.empty()) return;
   const int cell = hits.front();
   if (board.Width <= 0 || cell < 0 || cell >= board.Width * board.Height) return;

@@ -40,7 +40,7 @@ inline constexpr std::uint8_t kChained = (1 << 3) | (1 << 4);
 inline constexpr std::uint8_t kEnchanted = 1 << 5;
 inline constexpr std::uint8_t kAnyTile = kUnlocked | kChained | kEnchanted;
 
-inline constexpr std::array<tSpellInfo, 10> kSpellTable{{
+inline constexpr auto kSpellTable = std::to_array<tSpellInfo>({
     {"Hint", 1, kAnyStatus, "spellcast 1", nullptr, "sndGrow1", SpellPlace::HintTile},
     {"Vanish", 1, kUnlocked, "spellcast 1", nullptr, "sndGrow1", SpellPlace::PickedTiles},
     {"Swap", 2, kUnlocked, "swaptiles", nullptr, "sndGrow2", SpellPlace::PickedTiles},
@@ -51,8 +51,8 @@ inline constexpr std::array<tSpellInfo, 10> kSpellTable{{
     {"Light", 2, kAnyTile, "electricbuild", nullptr, "sndElectric", SpellPlace::PickedTiles},
     {"Shuffle", 1, kAnyStatus, "dummyshuffle", "preshuffle", "sndShuffle", SpellPlace::BoardCentre},
     {"", 0, 0, "dummyautoshuffle", "preshufflebig", "sndAutoShuffle", SpellPlace::BoardCentre},
-}};
-static_assert(kSpellTable.size() == 10);
+});
+static_assert(kSpellTable.size() == SPELL_AUTOSHUFFLE + 1, "one row per spell id");
 
 // The potion's name of a spell; "" for any other id.
 std::string getPotionName(int id);

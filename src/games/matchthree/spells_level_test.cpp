@@ -78,6 +78,38 @@ TEST_F(SpellsOnTheLevel, VanishIsCastByClicksAndSpendsOneChargeAfterItsBuildUp) 
   EXPECT_EQ(factory.level->board.SELECTION_MODE, tMatchThreeBoard::SELECTION_SWAP);
 }
 
+// The shelf's pointer logic finds the potion under the pointer whatever scale and rotation the last
+// drawing left (a scale of 0 must not shrink its probe to nothing) and leaves them as they were.
+TEST_F(SpellsOnTheLevel, TheShelfFindsThePotionUnderThePointerWhateverTheDrawStateAndLeavesIt) {
+  potions = 2;
+  bool moved = false, checked = false;
+  int over = -1;
+  platform::DrawState after;
+  factory.level->onStep = [&](WatchedMatchThree& m) {
+    if (checked || !atRest(m) || m.steps <= 30) return;
+    const tShelfPotion* p = m.shelf->potion(SPELL_VANISH);
+    ASSERT_TRUE(p);
+    if (!moved) {
+      platform::injectMouseMove(static_cast<float>(p->x), static_cast<float>(p->y));
+      moved = true;
+      return;
+    }
+    platform::setDrawScale(0, 0);
+    platform::setDrawRotation(45);
+    m.shelf->checkMouse();
+    over = m.shelf->mouseOver;
+    after = platform::getDrawState();
+    checked = true;
+    m.abortGame();
+  };
+  EXPECT_EQ(play(factory, 1, 3000), app::LEVEL_ABORTED);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(over, SPELL_VANISH);
+  EXPECT_EQ(after.scaleX, 0);
+  EXPECT_EQ(after.scaleY, 0);
+  EXPECT_EQ(after.rotation, 45);
+}
+
 TEST_F(SpellsOnTheLevel, AHintThatCannotShowGivesTheBoardBackAndKeepsTheCharge) {
   potions = 1;
   int stage = 0;

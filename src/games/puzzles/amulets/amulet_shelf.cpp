@@ -94,11 +94,7 @@ void tAmuletMouseHandler::getItemNames() {
 }
 
 void tAmuletMouseHandler::Update() {
-  platform::setDrawScale(1, 1);
-  platform::setDrawRotation(0);
-  const float px = static_cast<float>(static_cast<int>(platform::mouseX()));
-  const float py = static_cast<float>(static_cast<int>(platform::mouseY()));
-  const auto lights = platform::hitTestRect(px, py, 2, 2, LAYER_AMULETS, 0);
+  const auto lights = platform::probePointer(LAYER_AMULETS);
   if (!lights.empty()) {
     // Over a light nothing is hovered, so a click there cannot pick up what was hovered before.
     mouseover = nullptr;
@@ -106,7 +102,7 @@ void tAmuletMouseHandler::Update() {
     hoverText = light >= 0 ? lock_.hotDryNodes[static_cast<std::size_t>(light)].name : "";
     return;
   }
-  const auto tags = platform::hitTestRect(px, py, 2, 2, LAYER_PLAY, 0);
+  const auto tags = platform::probePointer(LAYER_PLAY);
   mouseover = tags.empty() ? nullptr : lock_.itemOfTag(tags.front());
   hoverText.clear();
   if (mouseover && mouseover->id != AMULET_NONE) hoverText = itemNames[std::to_string(mouseover->id)];

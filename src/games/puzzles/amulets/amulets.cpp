@@ -284,13 +284,10 @@ void tAmulets::refreshCollisionLayer() {
   platform::clearHitLayers(LAYER_PLAY | LAYER_AMULETS);
   if (levelStatus != app::LEVEL_PLAYING || !amuletList) return;
   if (progress != AMULETS_PLACING && progress != GEMS_PLACING && progress != SEQUENCE_REPEATING) return;
-  resetLockDraw(1);
-  platform::setBlendMode(platform::BlendMode::Masked);
   const platform::ImagePtr& collider = amuletList->imgCollider;
   auto add = [&collider](const tAmuletListItem& item, int cell, float scale, std::uint32_t layer, int tag) {
-    platform::setDrawScale(scale, scale);
-    platform::hitTestImage(collider, static_cast<float>(item.coords.x), static_cast<float>(item.coords.y), cell, 0,
-                           layer, tag);
+    platform::hitTestImageScaled(collider, static_cast<float>(item.coords.x), static_cast<float>(item.coords.y), cell,
+                                 scale, 0, layer, tag);
   };
   const int held = mouse ? mouse->itemHeld : AMULET_NONE;
   const float shelf = tAmuletList::scale;
@@ -323,8 +320,6 @@ void tAmulets::refreshCollisionLayer() {
       }
     }
   }
-  platform::setDrawScale(1, 1);
-  resetLockDraw(1);
 }
 
 void tAmulets::refreshHotDryEmitters() {

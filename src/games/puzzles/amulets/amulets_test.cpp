@@ -244,12 +244,41 @@ TEST_F(AmuletLock, LightsFollowTheAmuletsAndThePointerOffersOnlyTheRightPlaces) 
   EXPECT_EQ(lock().progress, AMULETS_PLACING);
 }
 
+// The pointer's logic and the hit layers it reads leave the draw state to drawing: the slot under
+// the pointer is found whatever scale and rotation the last drawing left, and they stay as they were.
+TEST_F(AmuletLock, PointerLogicNeitherReadsNorChangesTheDrawState) {
+  const float x = static_cast<float>(tAmuletList::x), y = static_cast<float>(tAmuletList::y);  // slot 0
+  bool moved = false, checked = false, slotFound = false;
+  platform::DrawState after;
+  lock().onStep = [&](WatchedAmulets& a) {
+    if (checked || a.levelStatus != app::LEVEL_PLAYING || !a.amuletList || a.progress != AMULETS_PLACING) return;
+    if (!moved) {
+      platform::injectMouseMove(x, y);
+      moved = true;
+      return;
+    }
+    platform::setDrawScale(0, 0);
+    platform::setDrawRotation(45);
+    a.refreshCollisionLayer();
+    a.mouse->Update();
+    slotFound = a.mouse->mouseover == &a.amuletList->List[0];
+    after = platform::getDrawState();
+    checked = true;
+    a.abortGame();
+  };
+  EXPECT_EQ(play(factory, kLockLevel, 3000), app::LEVEL_ABORTED);
+  ASSERT_TRUE(checked);
+  EXPECT_TRUE(slotFound);
+  EXPECT_EQ(after.scaleX, 0);
+  EXPECT_EQ(after.scaleY, 0);
+  EXPECT_EQ(after.rotation, 45);
+}
+
 // Whether the pointer over `target` is offered it (a click there acts) with the hit layers as they
 // stand.
 bool offeredAt(WatchedAmulets& a, const tAmuletListItem& target) {
-  platform::setDrawScale(1, 1);
-  const auto tags = platform::hitTestRect(static_cast<float>(target.coords.x), static_cast<float>(target.coords.y), 2,
-                                          2, LAYER_PLAY, 0);
+  const auto tags =
+      platform::probeRect(static_cast<float>(target.coords.x), static_cast<float>(target.coords.y), LAYER_PLAY);
   return std::any_of(tags.begin(), tags.end(), [&](auto tag) { return a.itemOfTag(tag) == &target; });
 }
 
