@@ -520,7 +520,9 @@ void tPlayerProfiles::deletePlayer(const std::string& name, const std::string& f
     stats_.savePrefs();
   }
   saveIndexFile();
-  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename)) platform::deleteFile(playersFolder() + filename);
+  // While saving is off the folder is left as it is: the file may be another copy's to use.
+  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename) && !savingOff())
+    platform::deleteFile(playersFolder() + filename);
   if (services.removePlayerFromHighScores) services.removePlayerFromHighScores(name);
 }
 

@@ -129,7 +129,7 @@ class tPlayerProfiles {
   static std::string makeStringFromHelpItemsShown(const tPlayer& player);
   static std::map<std::string, std::string> makeHelpItemsShownFromString(std::string_view text);
   // Removes the first entry whose name and file name both match exactly: rewrites the index,
-  // deletes the save file and the player's best times. Deleting the signed-in profile signs nobody
+  // deletes the save file (not while saving is off) and the player's best times. Deleting the signed-in profile signs nobody
   // in and forgets it as the last player.
   void deletePlayer(const std::string& name, const std::string& filename);
   void addToIndex(const std::string& name, const std::string& filename);

@@ -601,7 +601,8 @@ TEST_F(PlayerProfiles, APlayerThatCannotBeSavedIsNotMade) {
 }
 
 // While saving is off a new player is made for the run: listed and signed in, kept in memory
-// through saves, sign-ins and index merges, written nowhere, and gone once deleted.
+// through saves, sign-ins and index merges, written nowhere, and gone once deleted. A saved player
+// deleted then leaves the list only: the folder stays as it was.
 TEST_F(PlayerProfiles, WhileSavingIsOffANewPlayerIsKeptForTheRunOnly) {
   writeBytes(players() + kAnnFile, kGoldenSave);
   tPlayerProfiles profiles(folder.str(), stats);
@@ -632,6 +633,10 @@ TEST_F(PlayerProfiles, WhileSavingIsOffANewPlayerIsKeptForTheRunOnly) {
   profiles.deletePlayer("Bo", bo);
   EXPECT_EQ(profiles.list.size(), 1u);
   EXPECT_FALSE(profiles.loadCurrentPlayer("Bo", bo));
+  profiles.deletePlayer("Ann", kAnnFile);
+  EXPECT_TRUE(profiles.list.empty());
+  EXPECT_EQ(readBytes(players() + kAnnFile), kGoldenSave);
+  EXPECT_EQ(readBytes(players() + "index"), before);
 }
 
 TEST_F(PlayerProfiles, ResetPlayerStartsAFreshAdventure) {
