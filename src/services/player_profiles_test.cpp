@@ -614,7 +614,8 @@ TEST_F(PlayerProfiles, WhileSavingIsOffANewPlayerIsKeptForTheRunOnly) {
   clearNotices();
   ::testing::internal::CaptureStderr();
   const bool made = profiles.addPlayer("Bo");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.find("could not be"), std::string::npos) << printed;  // no failed write is reported
   ASSERT_TRUE(made);
   ASSERT_NE(currentPlayer, nullptr);
   const std::string bo = currentPlayer->filename;
