@@ -69,6 +69,7 @@ TEST(SpellShopTrade, BuyingAndSellingAsATableOfCases) {
        app::MAX_GROATS, 0, 3},
       {"buying at the bound", Buy, 0, app::MAX_GROATS, 25, 0.5f, tTrade::Done, app::MAX_GROATS - 25, 1, 2},
       {"a free potion with no groats", Buy, 0, 0, 0, 0.5f, tTrade::Done, 0, 1, 2},
+      {"a free potion takes no groats", Buy, 0, 7, 0, 0.5f, tTrade::Done, 7, 1, 2},
       {"a free potion sells for nothing", Sell, 1, 7, 0, 1.0f, tTrade::Done, 7, 0, 3},
       {"the dearest price at four times pays up to the groat bound", Sell, 1, 0, std::numeric_limits<int>::max(), 4.0f,
        tTrade::Done, app::MAX_GROATS, 0, 3},

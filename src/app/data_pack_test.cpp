@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "services/notices.h"
 #include "services/user_files_test_support.h"
@@ -114,6 +117,35 @@ TEST_F(DataPack, AnEntryWhoseStoredCrcDoesNotMatchIsRefusedByName) {
   EXPECT_EQ(platform::readArchiveEntry(pack(), "fonts/gothfont.ini"), std::nullopt);
   EXPECT_FALSE(platform::archiveEntryDamaged(pack(), "fonts/gothfont.ini"));
   EXPECT_FALSE(noticeWaiting());
+}
+
+// Damaged entries found together, or while the notice of the first still waits, are told in one
+// notice; the error stream names each.
+TEST_F(DataPack, SeveralDamagedEntriesAreToldInOneNotice) {
+  const std::vector<std::string> damaged = {"graphics/backgrounds/forest.jpg", "graphics/backgrounds/lake.jpg",
+                                            "sounds/bell.ogg"};
+  {
+    platform::ZipWriter zip(pack());
+    for (const std::string& entry : damaged) zip.addEntry(entry, std::string(3000, 'x'));
+    ASSERT_TRUE(zip.finish());
+  }
+  for (const std::string& entry : damaged) changeStoredCrc(pack(), entry);
+  platform::closeCachedArchives();
+  clearNotices();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::readArchiveEntry(pack(), damaged[0]), std::nullopt);
+  EXPECT_EQ(platform::readArchiveEntry(pack(), damaged[1]), std::nullopt);
+  EXPECT_TRUE(noticeWaiting());
+  EXPECT_EQ(platform::readArchiveEntry(pack(), damaged[2]), std::nullopt);
+  const std::optional<tNotice> notice = takeNotice();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->header, "Game Data Damaged");
+  EXPECT_NE(notice->text.find(pack() + " is damaged: 3 of its entries cannot be read, so they are left out."),
+            std::string::npos)
+      << notice->text;
+  EXPECT_FALSE(noticeWaiting());
+  for (const std::string& entry : damaged) EXPECT_NE(printed.find(entry), std::string::npos) << printed;
 }
 
 TEST_F(DataPack, AMissingPackEndsTheGameSayingWhich) {

@@ -133,6 +133,7 @@ GameSession::GameSession(const RunOptions& options)
 
 bool GameSession::lockDataFolder(const std::string& userDataFolder) {
   const std::string path = userDataFolder + dataFolderLockName;
+  lockPath_ = path;
   switch (folderLock_.tryLock(path)) {
     case platform::FolderLock::State::Busy:
       return false;
@@ -144,6 +145,7 @@ bool GameSession::lockDataFolder(const std::string& userDataFolder) {
     case platform::FolderLock::State::Held:
       break;
   }
+  setBeforeUserFileWrite([this] { checkDataFolderLock(); });
   for (const std::string& folder : {userDataFolder, userDataFolder + "players"}) {
     std::string why;
     if (!platform::folderWritable(folder, why)) {
@@ -153,6 +155,23 @@ bool GameSession::lockDataFolder(const std::string& userDataFolder) {
   }
   if (!savingOff()) removeLeftoverTemporaryFiles(userDataFolder);
   return true;
+}
+
+void GameSession::checkDataFolderLock() {
+  // A lock file removed while the game runs lets a second copy start on the folder with a new one.
+  if (savingOff() || !folderLock_.held() || folderLock_.holdsFileAt(lockPath_)) return;
+  const std::string lost = "The lock file " + lockPath_ + " was removed or replaced while the game ran";
+  switch (folderLock_.tryLock(lockPath_)) {
+    case platform::FolderLock::State::Held:
+      return;
+    case platform::FolderLock::State::Busy:
+      turnSavingOff(lost + ", and another copy of the game is now using the folder");
+      return;
+    case platform::FolderLock::State::Failed:
+      turnSavingOff(lost + " and cannot be used again (" + folderLock_.failure() +
+                    "), so another copy of the game could be using the folder");
+      return;
+  }
 }
 
 GameSession::~GameSession() {
@@ -169,6 +188,7 @@ GameSession::~GameSession() {
     std::error_code error;
     std::filesystem::current_path(previousFolder_, error);
   }
+  setBeforeUserFileWrite(nullptr);
   folderLock_.release();
   setSavingOff("");
   platform::setWindowCloseWaiting(false);

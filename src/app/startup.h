@@ -44,6 +44,10 @@ class GameSession {
   // goes on with saving off and the player told why. With the lock held, the temporary files that
   // ended runs left behind are removed.
   bool lockDataFolder(const std::string& userDataFolder);
+  // Run before each save while the lock is held: when the lock file was removed or replaced since
+  // it was taken, takes the lock again on the file now there; when another run holds that one, or
+  // no lock can be taken, saving goes off for the rest of the run and the player is told why.
+  void checkDataFolderLock();
 
  private:
   friend void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening);
@@ -51,6 +55,7 @@ class GameSession {
   struct RunState;
 
   platform::FolderLock folderLock_;
+  std::string lockPath_;
   RunOptions options_;
   bool wasVirtualClock_;
   std::string previousFolder_;

@@ -1,11 +1,15 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -100,17 +104,15 @@ RunOptions headlessRun(const std::string& root) {
   return options;
 }
 
-// Runs the game with an input script of tests/scripts/; -1 when the script did not end it.
-int runScripted(const RunOptions& options, const std::string& scriptName) {
-  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/scripts/" + scriptName);
-  std::stringstream text;
-  text << in.rdbuf();
+// Runs the game with an input script, calling `onFrame` each frame; -1 when the script did not end it.
+int runScript(const RunOptions& options, const std::string& text, std::function<void(int frame)> onFrame = nullptr) {
   std::string error;
-  auto script = platform::parseHarnessScript(text.str(), &error);
+  auto script = platform::parseHarnessScript(text, &error);
   EXPECT_TRUE(script) << error;
   platform::HarnessOptions harnessOptions;
   if (script) harnessOptions.script = *script;
   harnessOptions.maxFrames = 2000;
+  harnessOptions.onFrame = std::move(onFrame);
   platform::Harness harness(harnessOptions);
   // The game's screens leave image and drawing switches as they set them; later tests expect them
   // as they were.
@@ -125,6 +127,14 @@ int runScripted(const RunOptions& options, const std::string& scriptName) {
   platform::setDrawState(drawState);
   platform::clearHitLayers(0);
   return code;
+}
+
+// The same with an input script of tests/scripts/.
+int runScripted(const RunOptions& options, const std::string& scriptName) {
+  std::ifstream in(std::string(QH_SOURCE_DIR) + "/tests/scripts/" + scriptName);
+  std::stringstream text;
+  text << in.rdbuf();
+  return runScript(options, text.str());
 }
 
 // A fixture's owner inside a run's puts the run's object back when it ends; an object is taken out
@@ -204,9 +214,43 @@ TEST(StartUp, FirstRunMakesTheDataFolderAndEndsAfterTheScreensThatExist) {
   EXPECT_EQ(runScripted(options, "first_start.txt"), 0);
 }
 
-// A lock file that cannot be used (here a folder, and a pipe that would block a plain open) does not
-// stop the game, nor does it run unlocked and silent: it says why, on screen and on the error
-// stream, and saves nothing, so a second copy on the folder cannot save over this one.
+// The player signed in when a first start from the title screen has named one, and what the run
+// printed.
+struct FirstStart {
+  std::string player;
+  std::string errors;
+};
+// `toldFirst`: the title screen opens on a message, which "OK" closes. The new player's name is
+// typed and confirmed, then the window is closed at `namedFrame`; `during` sees every frame.
+constexpr int kNamedFrameTold = 420, kNamedFrame = 330;
+FirstStart runFirstStart(RunOptions options, bool toldFirst, std::function<void(int frame)> during = nullptr) {
+  options.skipSplash = true;
+  const int shift = toldFirst ? 100 : 0;
+  const int namedFrame = toldFirst ? kNamedFrameTold : kNamedFrame;
+  const std::string script = std::string(toldFirst ? "200 click 340 420\n" : "") + std::to_string(200 + shift) +
+                             " text Ann\n" + std::to_string(240 + shift) + " click 340 380\n" +
+                             std::to_string(namedFrame) + " close\n";
+  FirstStart run;
+  testing::internal::CaptureStderr();
+  runScript(options, script, [&](int frame) {
+    if (during) during(frame);
+    if (frame == namedFrame && currentPlayer) run.player = currentPlayer->name;
+  });
+  run.errors = testing::internal::GetCapturedStderr();
+  return run;
+}
+
+std::vector<std::string> filesUnder(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A lock file that cannot be used does not stop the game, nor does it run unlocked and silent: it
+// says why, on screen and on the error stream, and saves nothing, so a second copy on the folder
+// cannot save over this one. The first start can still be played: the player named is made for
+// the run. An unreadable file is readable to root, whose run takes the lock as on any file.
 TEST(StartUp, AnUnusableLockFileRunsTheGameSavingNothingAndSaysWhy) {
   const std::string program = QH_BUILD_DIR;
   if (!fs::exists(program + "/data.bnk")) GTEST_SKIP() << "no content pack in " << program;
@@ -220,24 +264,95 @@ TEST(StartUp, AnUnusableLockFileRunsTheGameSavingNothingAndSaysWhy) {
        "a folder stands where the lock file belongs"},
       {"a pipe", [](const std::string& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
        "it is not a regular file"},
+      {"a dangling link", [](const std::string& lock) { fs::create_symlink(lock + ".gone", lock); },
+       "it is a symbolic link, not a file"},
+      {"a socket",
+       [](const std::string& lock) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(lock.size(), sizeof(address.sun_path));
+         lock.copy(address.sun_path, lock.size());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+         ::close(fd);
+       },
+       "it is not a regular file"},
+      {"an unreadable file",
+       [](const std::string& lock) {
+         std::ofstream(lock).put('x');
+         fs::permissions(lock, fs::perms::none);
+       },
+       "permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder root;
     const RunOptions options = headlessRun(root.str());
     const std::string folder = root.str() + "Orvellan/Quillhaven/";
+    const std::string lock = folder + dataFolderLockName;
     fs::create_directories(folder + "players");
-    c.make(folder + dataFolderLockName);
-    testing::internal::CaptureStderr();
-    runScripted(options, "first_start.txt");
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find(folder + dataFolderLockName + " cannot be used (" + c.reason + ")"), std::string::npos)
-        << errors;
-    EXPECT_NE(errors.find("Nothing will be saved"), std::string::npos) << errors;
+    c.make(lock);
+    const std::vector<std::string> before = filesUnder(folder);
+    // Root reads a file of mode 000.
+    const bool usable = fs::is_regular_file(fs::symlink_status(lock)) && ::access(lock.c_str(), R_OK) == 0;
+    platform::FolderLock::State secondCopy = platform::FolderLock::State::Failed;
+    const FirstStart run = runFirstStart(options, !usable, [&](int frame) {
+      if (frame != (usable ? kNamedFrame : kNamedFrameTold)) return;
+      platform::FolderLock other;
+      secondCopy = other.tryLock(lock);
+    });
+    EXPECT_EQ(run.player, "Ann");
+    if (usable) {
+      EXPECT_EQ(secondCopy, platform::FolderLock::State::Busy);
+      EXPECT_TRUE(fs::exists(folder + "players/index"));
+      continue;
+    }
+    EXPECT_NE(run.errors.find(lock + " cannot be used (" + c.reason + ")"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Nothing will be saved"), std::string::npos) << run.errors;
     // The player named on the first start was not saved, and neither were the settings.
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) files.push_back(entry.path().string());
-    EXPECT_EQ(files.size(), 2u) << testing::PrintToString(files);
+    EXPECT_EQ(filesUnder(folder), before);
+  }
+}
+
+// The lock file removed while the game runs: at the next save the game takes the lock again on a
+// new file, unless another copy started meanwhile and holds it; then saving goes off and the
+// player is told, and the player named after that is made for the run only.
+TEST(StartUp, ALockFileRemovedWhileTheGameRunsIsTakenAgainOrSavingGoesOff) {
+  const std::string program = QH_BUILD_DIR;
+  if (!fs::exists(program + "/data.bnk")) GTEST_SKIP() << "no content pack in " << program;
+  for (const bool anotherCopy : {false, true}) {
+    SCOPED_TRACE(anotherCopy ? "another copy started" : "no other copy");
+    TempFolder root;
+    const RunOptions options = headlessRun(root.str());
+    const std::string folder = root.str() + "Orvellan/Quillhaven/";
+    const std::string lock = folder + dataFolderLockName;
+    platform::FolderLock other;
+    platform::FolderLock::State afterNaming = platform::FolderLock::State::Failed;
+    const FirstStart run = runFirstStart(options, false, [&](int frame) {
+      if (frame == 100) {
+        ASSERT_TRUE(fs::remove(lock));
+        if (anotherCopy) {
+          ASSERT_EQ(other.tryLock(lock), platform::FolderLock::State::Held);
+        }
+      }
+      if (frame == kNamedFrame && !anotherCopy) {
+        platform::FolderLock second;
+        afterNaming = second.tryLock(lock);
+      }
+    });
+    EXPECT_EQ(run.player, "Ann");
+    const bool saved = fs::exists(folder + "players/index");
+    if (!anotherCopy) {
+      EXPECT_EQ(afterNaming, platform::FolderLock::State::Busy);
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(run.errors.find("Nothing will be saved"), std::string::npos) << run.errors;
+      continue;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_NE(run.errors.find(lock + " was removed or replaced while the game ran, and another copy of the game is "
+                                     "now using the folder. Nothing will be saved"),
+              std::string::npos)
+        << run.errors;
   }
 }
 

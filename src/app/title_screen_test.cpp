@@ -175,8 +175,8 @@ TEST_F(TitleScreen, ClosingTheWindowLeavesWhereTheRequestWouldBeRefused) {
   });
 }
 
-// A name that cannot be saved (a full or read-only data folder) makes no player, and the message
-// page says so instead of "cannot be used".
+// A name that cannot be saved (here on a full disk) makes no player, and the message page says why
+// instead of "cannot be used".
 TEST_F(TitleScreen, APlayerThatCannotBeSavedIsExplained) {
   signIn("Ann");
   run(PAGE_NEWPLAYER, [&](int frame) {
@@ -189,8 +189,7 @@ TEST_F(TitleScreen, APlayerThatCannotBeSavedIsExplained) {
     if (frame == 70) {
       platform::setWriteInterruption(std::nullopt);
       EXPECT_EQ(gui().CURRENTPAGE, PAGE_WALLPAPERSET);
-      EXPECT_EQ(gui().textbox.find(782, true)->text,
-                "'Bo' could not be saved: the game's folder cannot be written to.");
+      EXPECT_EQ(gui().textbox.find(782, true)->text, "'Bo' could not be saved: the disk is full.");
       EXPECT_EQ(app::currentPlayer->name, "Ann");
       EXPECT_EQ(app::playerProfiles().list.size(), 1u);
       throw StopRun{};

@@ -26,6 +26,8 @@ std::string reasonOf(int error) {
     case ENOENT:
     case ENOTDIR:
       return "the folder is missing";
+    case ENXIO:  // a socket (or a device with nothing behind it) opened without blocking
+      return "it is not a regular file";
     default:
       return std::strerror(error);
   }
@@ -76,6 +78,14 @@ FolderLock::State FolderLock::tryLock(std::string_view path) {
   }
   fd_ = fd;
   return State::Held;
+}
+
+bool FolderLock::holdsFileAt(std::string_view path) const {
+  if (fd_ < 0) return false;
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd_, &held) != 0 || ::lstat(std::string(path).c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 void FolderLock::release() {

@@ -24,6 +24,9 @@ class FolderLock {
   State tryLock(std::string_view path);
   void release();
   bool held() const { return fd_ >= 0; }
+  // True while the file held is the one at `path` itself (same device and inode): false once that
+  // file was removed or replaced, when a new file there would let another holder in beside this one.
+  bool holdsFileAt(std::string_view path) const;
   // Why the last tryLock failed, in words a player can read; "" after Held or Busy.
   const std::string& failure() const { return failure_; }
 

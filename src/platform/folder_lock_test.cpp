@@ -48,6 +48,15 @@ TEST(FolderLock, OneHolderAcrossProcessesAndSessions) {
   EXPECT_EQ(first.tryLock(path), FolderLock::State::Busy);
   moved.release();
 
+  // The file held stops being the lock once removed or replaced: a new one there is free.
+  ASSERT_EQ(first.tryLock(path), FolderLock::State::Held);
+  EXPECT_TRUE(first.holdsFileAt(path));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(first.holdsFileAt(path));
+  EXPECT_EQ(stateInAnotherProcess(path), static_cast<int>(FolderLock::State::Held));
+  std::ofstream(path).put('x');
+  EXPECT_FALSE(first.holdsFileAt(path));
+
   EXPECT_EQ(first.tryLock((folder / "missing" / "running.lock").string()), FolderLock::State::Failed);
   std::filesystem::remove_all(folder);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/zip_archive.h"
 
@@ -14,14 +16,49 @@ std::deque<tNotice>& waiting() {
   return queue;
 }
 
-// A pack entry refused as damaged since the last look becomes a notice (and a line on the error
-// stream): the screen that needed it plays on without it, so the player must hear of it.
+constexpr const char* kPackDamaged = "Game Data Damaged";
+
+// The damaged pack entries that the waiting "Game Data Damaged" notice tells of.
+std::vector<platform::ArchiveUrl>& entriesInPackNotice() {
+  static std::vector<platform::ArchiveUrl> entries;
+  return entries;
+}
+
+std::string packDamageText(const std::vector<platform::ArchiveUrl>& entries) {
+  std::vector<std::string> packs;
+  for (const platform::ArchiveUrl& damaged : entries)
+    if (std::find(packs.begin(), packs.end(), damaged.archive) == packs.end()) packs.push_back(damaged.archive);
+  std::string named;
+  for (const std::string& pack : packs) named += (named.empty() ? "" : " and ") + pack;
+  const std::string reinstall = " Please install the game again.";
+  if (entries.size() == 1)
+    return "The game's data pack " + named + " is damaged: its entry " + entries.front().entry +
+           " cannot be read, so it is left out." + reinstall;
+  return std::string(packs.size() == 1 ? "The game's data pack " : "The game's data packs ") + named +
+         (packs.size() == 1 ? " is" : " are") + " damaged: " + std::to_string(entries.size()) + " of " +
+         (packs.size() == 1 ? "its" : "their") + " entries cannot be read, so they are left out." + reinstall;
+}
+
+// Pack entries refused as damaged since the last look, each a line on the error stream: the screen
+// that needed one plays on without it, so the player must hear of it, once however many there are.
+// A notice of them that still waits grows to tell of the new ones too.
 void takeDamagedPackEntries() {
-  for (const platform::ArchiveUrl& damaged : platform::takeDamagedArchiveEntries()) {
-    const std::string text = "The game's data pack " + damaged.archive + " is damaged: its entry " + damaged.entry +
-                             " cannot be read, so it is left out. Please install the game again.";
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: %s\n", text.c_str());
-    tellPlayer("Game Data Damaged", text);
+  const std::vector<platform::ArchiveUrl> found = platform::takeDamagedArchiveEntries();
+  if (found.empty()) return;
+  auto& queue = waiting();
+  const auto notice =
+      std::find_if(queue.begin(), queue.end(), [](const tNotice& n) { return n.header == kPackDamaged; });
+  std::vector<platform::ArchiveUrl>& entries = entriesInPackNotice();
+  if (notice == queue.end()) entries.clear();
+  for (const platform::ArchiveUrl& damaged : found) {
+    std::fprintf(stderr, "Quillhaven: Glimmerlore: the game's data pack %s is damaged: its entry %s cannot be read.\n",
+                 damaged.archive.c_str(), damaged.entry.c_str());
+    entries.push_back(damaged);
+  }
+  if (notice == queue.end()) {
+    queue.push_back({kPackDamaged, packDamageText(entries)});
+  } else {
+    notice->text = packDamageText(entries);
   }
 }
 

@@ -212,7 +212,20 @@ void tPlayerProfiles::addUnlistedSaves() {
   const std::vector<tCachedPlayer> unlisted = profilesInSaveFiles(listed);
   if (unlisted.empty()) return;
   list.insert(list.end(), unlisted.begin(), unlisted.end());
-  tellPlayer("Players Recovered", "The list of players was damaged and has been made again from the saved games.");
+  // Most often a player deleted just before a crash, whose save file outlived its index entry.
+  std::vector<std::string> found;
+  for (const tCachedPlayer& entry : unlisted) found.push_back(entry.name);
+  std::sort(found.begin(), found.end());
+  // A few names, so that the message stays on its page however many were found.
+  constexpr std::size_t namesShown = 3;
+  std::string names;
+  for (std::size_t i = 0; i < found.size() && i < namesShown; ++i)
+    names += (names.empty() ? "'" : ", '") + found[i] + "'";
+  if (found.size() > namesShown) names += " and " + std::to_string(found.size() - namesShown) + " more";
+  tellPlayer("Players Recovered",
+             unlisted.size() == 1
+                 ? "A saved player missing from the list of players was found and added back: " + names + "."
+                 : "Saved players missing from the list of players were found and added back: " + names + ".");
   const bool saved = saveIndexFile();
   report("Player index " + playersFolder() + "index left out " + std::to_string(unlisted.size()) +
          " players whose save files are in the folder. They were added back" +
@@ -354,9 +367,14 @@ bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::stri
   const std::string path = playersFolder() + filename;
   std::string why = "its file name is not one the game makes";
   bool missing = false;
-  std::optional<std::vector<std::uint8_t>> bytes;
-  if (isSaveFileName(filename)) bytes = readUserFile(path, maxSaveFileBytes, why, missing);
-  std::optional<tPlayer> loaded = bytes ? decodePlayer(*bytes, why) : std::nullopt;
+  std::optional<tPlayer> loaded;
+  if (const auto kept = runOnly_.find(filename); kept != runOnly_.end()) {
+    loaded = kept->second;
+  } else {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (isSaveFileName(filename)) bytes = readUserFile(path, maxSaveFileBytes, why, missing);
+    if (bytes) loaded = decodePlayer(*bytes, why);
+  }
   if (loaded && !(namedAsListed(*loaded, name, filename, list, why) && itemsPossibleAtLevel(*loaded, why)))
     loaded.reset();
   if (!loaded) {
@@ -401,19 +419,25 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
   platform::seedRandom(platform::startingSeed());
   player->randomSeed = platform::randomIntBetween(1, kMaxRandomSeed);
   // Signed in only once its file and its index entry are written: a profile that cannot be saved
-  // is not made, and the player signed in before stays.
-  const auto notMade = [&] {
-    tellPlayer("Player Not Created", "'" + player->name + "' could not be saved: " +
-                                         (savingOff() ? whySavingOff() : std::string(platform::kFolderNotWritable)) +
-                                         ".");
-    return false;
-  };
-  if (!writeFile(player->filename, encodePlayer(*player))) return notMade();
-  addToIndex(player->name, player->filename);
-  if (!writeIndex()) {
+  // is not made, and the player signed in before stays. While saving is off (the player was told),
+  // it is made for the run only: kept in memory, listed, and written nowhere.
+  const auto written = [&] {
+    if (!writeFile(player->filename, encodePlayer(*player))) return false;
+    addToIndex(player->name, player->filename);
+    if (writeIndex()) return true;
     std::erase_if(list, [&](const tCachedPlayer& entry) { return entry.filename == player->filename; });
     platform::deleteFile(playersFolder() + player->filename);
-    return notMade();
+    return false;
+  };
+  if (!written()) {
+    if (!savingOff()) {
+      const std::string why = platform::lastWriteFailure();
+      tellPlayer("Player Not Created", "'" + player->name + "' could not be saved: " +
+                                           (why.empty() ? std::string(platform::kFolderNotWritable) : why) + ".");
+      return false;
+    }
+    runOnly_.emplace(player->filename, *player);
+    addToIndex(player->name, player->filename);
   }
   return loadCurrentPlayer(player->name, player->filename);
 }
@@ -421,6 +445,10 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
 bool tPlayerProfiles::savePlayer(tPlayer& player) {
   if (!isSaveFileName(player.filename) || deletedFiles_.contains(player.filename)) return false;
   if (currentPlayer.get() == &player && heldItemIdsOfInventory()) player.heldItems = updateHeldItemString();
+  if (const auto kept = runOnly_.find(player.filename); kept != runOnly_.end()) {
+    kept->second = player;
+    return true;
+  }
   if (writeFile(player.filename, encodePlayer(player))) return true;
   if (savingOff()) return false;  // the player was told at start-up
   const std::string why = platform::lastWriteFailure();
@@ -433,9 +461,17 @@ bool tPlayerProfiles::savePlayer(tPlayer& player) {
 bool tPlayerProfiles::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
   const std::string path = playersFolder() + name;
-  const bool written = writeUserFile(path, bytes);
-  if (!written && !savingOff()) std::fprintf(stderr, "%s could not be written; the old one is kept.\n", path.c_str());
-  return written;
+  const bool existed = platform::fileKind(path) == platform::FileKind::File;
+  if (writeUserFile(path, bytes)) return true;
+  if (savingOff()) return false;
+  const std::string why = platform::lastWriteFailure();
+  const std::string because = why.empty() ? std::string() : " (" + why + ")";
+  if (existed) {
+    std::fprintf(stderr, "%s could not be written%s; the old one is kept.\n", path.c_str(), because.c_str());
+  } else {
+    std::fprintf(stderr, "%s could not be created%s.\n", path.c_str(), because.c_str());
+  }
+  return false;
 }
 
 std::string tPlayerProfiles::updateHeldItemString() const {
@@ -484,7 +520,9 @@ void tPlayerProfiles::deletePlayer(const std::string& name, const std::string& f
     stats_.savePrefs();
   }
   saveIndexFile();
-  if (isSaveFileName(filename)) platform::deleteFile(playersFolder() + filename);
+  // While saving is off the folder is left as it is: the file may be another copy's to use.
+  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename) && !savingOff())
+    platform::deleteFile(playersFolder() + filename);
   if (services.removePlayerFromHighScores) services.removePlayerFromHighScores(name);
 }
 
@@ -503,7 +541,7 @@ void tPlayerProfiles::mergeIndexFromDisk() {
   for (const tCachedPlayer& entry : *entries) onDisk.insert(entry.filename);
   // Gone from the index and from the folder: another session deleted it.
   std::erase_if(list, [&](const tCachedPlayer& entry) {
-    return !onDisk.contains(entry.filename) &&
+    return !onDisk.contains(entry.filename) && !runOnly_.contains(entry.filename) &&
            platform::fileKind(playersFolder() + entry.filename) == platform::FileKind::Missing;
   });
   for (const tCachedPlayer& entry : *entries) {

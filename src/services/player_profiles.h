@@ -116,18 +116,20 @@ class tPlayerProfiles {
   void resetPlayer(tPlayer& player);
   // Creates a profile from the name, saves it, adds it to the index and signs it in. When its file
   // or the index cannot be written the profile is not made (nothing of it stays), the player
-  // signed in before stays, the player is told, and the result is false.
+  // signed in before stays, the player is told, and the result is false. While saving is off the
+  // profile is made for the run only: listed and signed in, kept in memory, saved nowhere.
   bool addPlayer(std::string_view name);
   // Writes the player's save file (after taking heldItems from the inventory when the player is
-  // currentPlayer). A profile deleted in this session is never written again. False when refused
-  // or not written (the player is told).
+  // currentPlayer). A profile deleted in this session is never written again. A profile made for
+  // the run only is kept in memory instead (true). False when refused or not written (the player
+  // is told).
   bool savePlayer(tPlayer& player);
   // The ids of the inventory's held items joined by "|"; "" when empty or without inventory.
   std::string updateHeldItemString() const;
   static std::string makeStringFromHelpItemsShown(const tPlayer& player);
   static std::map<std::string, std::string> makeHelpItemsShownFromString(std::string_view text);
   // Removes the first entry whose name and file name both match exactly: rewrites the index,
-  // deletes the save file and the player's best times. Deleting the signed-in profile signs nobody
+  // deletes the save file (not while saving is off) and the player's best times. Deleting the signed-in profile signs nobody
   // in and forgets it as the last player.
   void deletePlayer(const std::string& name, const std::string& filename);
   void addToIndex(const std::string& name, const std::string& filename);
@@ -172,6 +174,8 @@ class tPlayerProfiles {
   mutable std::string lastReport_;
   tGameStats& stats_;
   std::set<std::string> deletedFiles_;
+  // Players made while saving was off, by file name: listed and signed in from here, never written.
+  std::map<std::string, tPlayer> runOnly_;
 };
 
 // The run's profile store, made by start-up.

@@ -428,9 +428,10 @@ TEST_F(PlayerProfiles, ARefusedIndexIsKeptAsideAndReportedOnce) {
   EXPECT_EQ(readBytes(players() + "index.damaged"), damaged);
 }
 
-// A crash while the index is written can leave it cut where a record ends: it still reads, but the
-// players after the cut would vanish from the list while their saves stay on disk. Cut at every
-// record boundary, each start lists all three again and says the list was made again.
+// A crash while the index is written can leave it cut where a record ends, and one just after a
+// player's deletion leaves the player's save unlisted: it still reads, but those players would
+// vanish from the list while their saves stay on disk. Cut at every record boundary, each start
+// lists all three again and says what it found: an empty list made again, or saves added back.
 TEST_F(PlayerProfiles, AnIndexCutAtARecordBoundaryGetsBackEveryPlayerWithASave) {
   {
     tPlayerProfiles profiles(folder.str(), stats);
@@ -461,6 +462,12 @@ TEST_F(PlayerProfiles, AnIndexCutAtARecordBoundaryGetsBackEveryPlayerWithASave) 
     EXPECT_EQ(notice.has_value(), cut != whole.size());
     if (notice) {
       EXPECT_EQ(notice->header, "Players Recovered");
+      const std::map<std::size_t, std::string> told = {
+          {boundaries[0], "The list of players was damaged and has been made again from the saved games."},
+          {boundaries[1], "Saved players missing from the list of players were found and added back: 'Bo', 'Cy'."},
+          {boundaries[2], "A saved player missing from the list of players was found and added back: 'Cy'."},
+      };
+      EXPECT_EQ(notice->text, told.at(cut));
     }
     EXPECT_FALSE(noticeWaiting());
     // The index on disk lists them all again.
@@ -557,28 +564,80 @@ TEST_F(PlayerProfiles, APlayerThatCannotBeSavedIsNotMade) {
   const std::shared_ptr<tPlayer> ann = currentPlayer;
   clearNotices();
 
-  for (const std::string failing : {"save file", "index"}) {
-    SCOPED_TRACE(failing);
+  struct Case {
+    const char* failing;
+    const char* why;      // told to the player
+    const char* printed;  // on the error stream, after the file's path
+  };
+  for (const Case& c :
+       {Case{"save file on a full disk", "the disk is full", " could not be created (the disk is full)."},
+        Case{"index", "a folder stands where the file belongs",
+             "index could not be created (a folder stands where the file belongs)."}}) {
+    SCOPED_TRACE(c.failing);
     std::optional<InterruptedWrites> interrupted;
-    if (failing == "save file") {
-      interrupted.emplace(0);
-    } else {
+    if (c.failing == std::string("index")) {
       std::filesystem::remove(players() + "index");
       std::filesystem::create_directories(players() + "index");  // cannot be replaced
+    } else {
+      interrupted.emplace(0);
     }
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(profiles.addPlayer("Bo"));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("the old one is kept"), std::string::npos) << printed;
     EXPECT_EQ(currentPlayer, ann);
     EXPECT_EQ(stats.lastPlayerUsed.filename, kAnnFile);
     ASSERT_EQ(profiles.list.size(), 1u);
     std::vector<std::string> told;
     while (std::optional<tNotice> notice = takeNotice()) told.push_back(notice->text);
-    EXPECT_NE(std::find(told.begin(), told.end(), "'Bo' could not be saved: the game's folder cannot be written to."),
-              told.end());
+    EXPECT_NE(std::find(told.begin(), told.end(), "'Bo' could not be saved: " + std::string(c.why) + "."), told.end())
+        << testing::PrintToString(told);
     std::size_t saves = 0;
     for (const auto& entry : std::filesystem::directory_iterator(players()))
       saves += isSaveFileName(entry.path().filename().string()) ? 1 : 0;
     EXPECT_EQ(saves, 1u) << "no save file of the profile that was not made";
   }
+}
+
+// While saving is off a new player is made for the run: listed and signed in, kept in memory
+// through saves, sign-ins and index merges, written nowhere, and gone once deleted. A saved player
+// deleted then leaves the list only: the folder stays as it was.
+TEST_F(PlayerProfiles, WhileSavingIsOffANewPlayerIsKeptForTheRunOnly) {
+  writeBytes(players() + kAnnFile, kGoldenSave);
+  tPlayerProfiles profiles(folder.str(), stats);
+  const auto before = readBytes(players() + "index");
+  struct SavingOff {
+    SavingOff() { setSavingOff("the test says so"); }
+    ~SavingOff() { setSavingOff(""); }
+  } savingOff;
+  clearNotices();
+  ::testing::internal::CaptureStderr();
+  const bool made = profiles.addPlayer("Bo");
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.find("could not be"), std::string::npos) << printed;  // no failed write is reported
+  ASSERT_TRUE(made);
+  ASSERT_NE(currentPlayer, nullptr);
+  const std::string bo = currentPlayer->filename;
+  EXPECT_EQ(currentPlayer->name, "Bo");
+  currentPlayer->level = 7;
+  EXPECT_TRUE(profiles.savePlayer(*currentPlayer));
+  ASSERT_TRUE(profiles.loadCurrentPlayer("Ann", kAnnFile));
+  EXPECT_FALSE(profiles.saveIndexFile());  // merges with the index on disk, which lacks Bo
+  ASSERT_TRUE(profiles.loadCurrentPlayer("Bo", bo));
+  EXPECT_EQ(currentPlayer->level, 7);
+  EXPECT_EQ(profiles.list.size(), 2u);
+  EXPECT_FALSE(noticeWaiting());
+  EXPECT_FALSE(std::filesystem::exists(players() + bo));
+  EXPECT_EQ(readBytes(players() + "index"), before);
+
+  profiles.deletePlayer("Bo", bo);
+  EXPECT_EQ(profiles.list.size(), 1u);
+  EXPECT_FALSE(profiles.loadCurrentPlayer("Bo", bo));
+  profiles.deletePlayer("Ann", kAnnFile);
+  EXPECT_TRUE(profiles.list.empty());
+  EXPECT_EQ(readBytes(players() + kAnnFile), kGoldenSave);
+  EXPECT_EQ(readBytes(players() + "index"), before);
 }
 
 TEST_F(PlayerProfiles, ResetPlayerStartsAFreshAdventure) {

@@ -1,5 +1,7 @@
 #include "services/string_encryptor.h"
 
+#include <utility>
+
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/secrets.h"
@@ -88,12 +90,20 @@ std::string& savingOffReason() {
   return why;
 }
 
+std::function<void()>& beforeUserFileWrite() {
+  static std::function<void()> check;
+  return check;
+}
+
 }  // namespace
 
 bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes) {
+  if (beforeUserFileWrite()) beforeUserFileWrite()();
   if (savingOff()) return false;
   return platform::writeFileAtomically(path, bytes);
 }
+
+void setBeforeUserFileWrite(std::function<void()> check) { beforeUserFileWrite() = std::move(check); }
 
 void setSavingOff(std::string why) { savingOffReason() = std::move(why); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,10 @@ std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int
 // once, atomically (platform::writeFileAtomically), so an interrupted save keeps the old file.
 // While saving is off it writes nothing and returns false.
 bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes);
+// Runs at the start of each writeUserFile, before saving being off is looked at, so it may turn
+// saving off for that write and the rest of the run (start-up checks the data folder's lock here).
+// An empty function runs nothing.
+void setBeforeUserFileWrite(std::function<void()> check);
 
 // Saving off for the rest of the run: the data folder cannot be locked (another copy could be
 // using it) or cannot be written to. The player was told once, with `why`, at start-up; the
