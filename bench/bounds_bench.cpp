@@ -100,14 +100,13 @@ class CrowdedPairs : public Timed<games::tPairsGame> {
 class CrowdedTubes : public Timed<tubes::tTubes> {
  public:
   using Timed::Timed;
-  std::string Load(int levelNumber) override {
-    const std::string why = tubes::tTubes::Load(levelNumber);
+  void Load(int levelNumber) override {
+    tubes::tTubes::Load(levelNumber);
     tubes::tTubeGrid& grid = world.grid;
     const tubes::tMaxBlob first = grid.maxBlobList.front();
     const std::vector<int> line{first.r, first.g, first.b, 5, 500};
     const auto more = static_cast<std::size_t>(std::max(0, count_ - static_cast<int>(grid.maxBlobList.size())));
     grid.addBlobLines(std::vector<std::vector<int>>(more, line), world.gauges);
-    return why;
   }
   void drive() override { games::injectPointerActions(driver_.next(*this)); }
   bool measuring() const override { return world.tubeFlame.isLit == 1 && !world.blobs.list.empty(); }

@@ -1,6 +1,7 @@
 #include "games/level_frame.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "level/casual_timer.h"
 #include "level/info_scrolls.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "level/retry.h"
 #include "level/screen_border.h"
 #include "level/weather.h"
@@ -106,14 +108,19 @@ int tLevelFrame::helpButtonEvent() const { return kind.helpEvent; }
 
 std::string tLevelFrame::checkParameters(const level::tLevelParameters&) const { return {}; }
 
-std::string tLevelFrame::Load(int) { return {}; }
+void tLevelFrame::Load(int) {}
 
-void tLevelFrame::refuseLevel(std::string problem, std::string_view file) {
-  if (!loadError.empty()) return;
-  loadError = std::move(problem);
-  const std::string at = file.empty() ? "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin: " : "";
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s%s.\n", app::gameStats.levelNumber,
-               at.c_str(), loadError.c_str());
+level::tLevelFileError tLevelFrame::levelError(std::string_view problem) const {
+  std::string file = level::levelFileName(app::gameStats.levelNumber);
+  if (!level::levelParameters) return level::tLevelFileError(std::move(file), 0, "", std::string(problem));
+  return level::levelParameters->error(std::move(file), problem);
+}
+
+void tLevelFrame::refuseLevel(const level::tLevelFileError& error) {
+  // A kind's check of a value knows its key, not its line.
+  loadError = level::levelParameters ? level::levelParameters->located(error).what() : error.what();
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s.\n", app::gameStats.levelNumber,
+               loadError.c_str());
 }
 
 void tLevelFrame::setUpCommon() {
@@ -122,19 +129,26 @@ void tLevelFrame::setUpCommon() {
   ui::loader().loaderStart();
   // A section read before the parameters is refused after their checks, whose messages say more
   // (a missing file, a level not in the table).
-  std::string loadProblem = kind.loadsBeforeParameters ? Load(levelNumber) : std::string();
+  std::exception_ptr earlyLoad;
+  if (kind.loadsBeforeParameters) {
+    try {
+      Load(levelNumber);
+    } catch (...) {
+      earlyLoad = std::current_exception();
+    }
+  }
   level::levelParameters = level::tLevelParameters::Create(levelNumber);
   const level::tLevelParameters& p = *level::levelParameters;
-  if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) return refuseLevel(problem);
-  if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(p.located(problem));
-  if (!kind.loadsBeforeParameters) loadProblem = Load(levelNumber);
-  if (!loadProblem.empty()) return refuseLevel(loadProblem);
+  if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) throw levelError(problem);
+  if (std::string problem = checkParameters(p); !problem.empty()) throw levelError(problem);
+  if (earlyLoad) std::rethrow_exception(earlyLoad);
+  if (!kind.loadsBeforeParameters) Load(levelNumber);
   // The archives are read as the level is built; one that cannot be read sends the player back now.
   for (std::string_view archive :
        {std::string_view("fx/infoscroll.fx"), kind.effectArchives[0], kind.effectArchives[1]}) {
     if (archive.empty()) continue;
     if (std::string problem = particles::effectArchiveProblem(archive); !problem.empty())
-      return refuseLevel(problem, archive);
+      throw level::tLevelFileError("", 0, "", problem);
   }
   ui::loader().setProgress(10);
 
@@ -163,8 +177,12 @@ void tLevelFrame::setUpCommon() {
 }
 
 void tLevelFrame::initialise() {
-  setUpCommon();
-  if (loadError.empty()) buildLevel();
+  try {
+    setUpCommon();
+    buildLevel();
+  } catch (const level::tLevelFileError& error) {
+    refuseLevel(error);
+  }
   if (loadError.empty()) {
     help::helpSystem().setFader(helpFader());
     help::helpSystem().setStance(help::helpSystem().stanceClearOf(helpKeepClear()));

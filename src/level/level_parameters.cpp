@@ -317,6 +317,12 @@ std::span<const KeyRule> kindRules(std::string_view kind) {
 
 bool isCandleKey(std::string_view key) { return key.starts_with("CANDLE"); }
 
+bool isLevelKey(std::string_view key) {
+  if (key.empty()) return false;
+  if (matches(kCommonKeys, key)) return true;
+  return std::any_of(kKindKeys.begin(), kKindKeys.end(), [&](const KindKeys& k) { return matches(k.keys, key); });
+}
+
 }  // namespace
 
 const tKeyRange* keyRange(std::string_view key) {
@@ -446,10 +452,31 @@ std::string tLevelParameters::located(std::string_view problem) const {
   if (const std::size_t file = problem.find(".bin: "); file != std::string_view::npos && problem.find(' ') > file) {
     problem.remove_prefix(file + 6);
   }
+  return error("", problem).located();
+}
+
+tLevelFileError tLevelParameters::error(std::string file, std::string_view problem) const {
+  int line = 0;
+  if (problem.starts_with("line ")) {
+    const char* digits = problem.data() + 5;
+    const auto [end, ec] = std::from_chars(digits, problem.data() + problem.size(), line);
+    const std::size_t rest = static_cast<std::size_t>(end - problem.data());
+    if (ec == std::errc() && problem.substr(rest).starts_with(": ")) {
+      problem.remove_prefix(rest + 2);
+    } else {
+      line = 0;
+    }
+  }
   std::size_t end = 0;
   while (end < problem.size() && (std::isupper(static_cast<unsigned char>(problem[end])) != 0)) ++end;
-  const int line = end > 0 ? lineOf(problem.substr(0, end)) : 0;
-  return line > 0 ? "line " + std::to_string(line) + ": " + std::string(problem) : std::string(problem);
+  std::string key(problem.substr(0, end));
+  if (!isLevelKey(key)) key.clear();
+  return located(tLevelFileError(std::move(file), line, std::move(key), std::string(problem)));
+}
+
+tLevelFileError tLevelParameters::located(const tLevelFileError& error) const {
+  const int line = error.line() == 0 && !error.key().empty() ? lineOf(error.key()) : 0;
+  return line > 0 ? tLevelFileError(error.file(), line, error.key(), error.message()) : error;
 }
 
 int tLevelParameters::lineOf(std::string_view key) const {

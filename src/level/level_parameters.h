@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "level/level_sections.h"
 #include "ui/color.h"
 
 namespace level {
@@ -176,6 +177,11 @@ class tLevelParameters {
   // `problem` (a kind's message about its values, opening with the key's name, possibly after the
   // file's name) with the line of that key put first: "line 9: BOARDX is ...".
   std::string located(std::string_view problem) const;
+  // The error of file `file` that `problem` states: it opens with the key at fault, after "line N: "
+  // or not; without a line given, the line of the key's occurrence that applied.
+  tLevelFileError error(std::string file, std::string_view problem) const;
+  // `error` with the line of its key's occurrence that applied when it gives no line.
+  tLevelFileError located(const tLevelFileError& error) const;
   // The first key the level's kind needs that the file does not give ("CANDLETIME is missing"),
   // the candle's keys only when `candle`; "" when none is missing.
   std::string missingKey(bool candle) const;

@@ -45,13 +45,8 @@ std::string tCurseGame::checkParameters(const level::tLevelParameters& parameter
   return checkCurseValues(parameters.curse);
 }
 
-std::string tCurseGame::Load(int levelNumber) {
-  try {
-    checkCurseSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return {};
+void tCurseGame::Load(int levelNumber) {
+  checkCurseSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
 }
 
 void tCurseGame::buildLevel() {

@@ -121,13 +121,11 @@ std::string tGearsGame::checkParameters(const level::tLevelParameters& parameter
   return level::rangeProblem("WINANIMSPEED", parameters.gears.winAnimSpeed);
 }
 
-std::string tGearsGame::Load(int levelNumber) {
-  try {
-    section_ = gears::readGearsSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return gears::checkGearsLayout(section_);
+void tGearsGame::Load(int levelNumber) {
+  section_ = gears::readGearsSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  // Read before the level's values, so the problem names no line of theirs.
+  if (std::string problem = gears::checkGearsLayout(section_); !problem.empty())
+    throw level::tLevelFileError(level::levelFileName(levelNumber), 0, "", problem);
 }
 
 help::tGearsHelpState tGearsGame::helpState() const {

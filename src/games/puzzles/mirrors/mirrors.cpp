@@ -64,13 +64,9 @@ tMirrors::tMirrors() : tLevelFrame(kMirrorsKind) { registerMirrorStore(); }
 
 tMirrors::~tMirrors() = default;
 
-std::string tMirrors::Load(int levelNumber) {
+void tMirrors::Load(int levelNumber) {
   std::vector<tMirrorRoom> rooms;
-  try {
-    loadMirrorRooms(level::levelFileLines(levelNumber), rooms, level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
+  loadMirrorRooms(level::levelFileLines(levelNumber), rooms, level::levelFileName(levelNumber));
   const auto stream = platform::streamOpenRead(std::string(app::assetPrefix) + kFriendsCache);
   if (const std::string note = fitFriendsCache(stream ? &stream->bytes() : nullptr, rooms); !note.empty()) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: %s\n", note.c_str());
@@ -79,7 +75,6 @@ std::string tMirrors::Load(int levelNumber) {
     grid[i].room = std::move(rooms[i]);
     grid[i].effect.assign(grid[i].room.List.size(), nullptr);
   }
-  return {};
 }
 
 void tMirrors::loadGraphics() {

@@ -39,17 +39,14 @@ std::string tPairsGame::checkParameters(const level::tLevelParameters& parameter
   return checkPairsParameters(parameters);
 }
 
-std::string tPairsGame::Load(int levelNumber) {
-  tPairsLayout layout;
-  try {
-    layout = readPairsLayout(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
+void tPairsGame::Load(int levelNumber) {
+  tPairsLayout layout = readPairsLayout(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  if (layout.tiles.size() < 2) {
+    throw level::tLevelFileError(level::levelFileName(levelNumber), 0, "[CUSTOM]",
+                                 "the [CUSTOM] section places fewer than 2 tiles");
   }
-  if (layout.tiles.size() < 2) return "the [CUSTOM] section places fewer than 2 tiles";
   layout_ = std::move(layout.tiles);
   level::levelParameters->pairs.objectCount = static_cast<int>(layout_.size());
-  return {};
 }
 
 void tPairsGame::buildLevel() {

@@ -34,8 +34,6 @@ namespace {
 constexpr int kPegCounterBox = 91;
 constexpr int kGaugeX = 734, kGaugeY = 276;
 
-std::string levelFileName() { return "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin"; }
-
 }  // namespace
 
 tSolitaireGame::tSolitaireGame() : tLevelFrame(kSolitaireKind) {
@@ -46,11 +44,7 @@ tSolitaireGame::tSolitaireGame() : tLevelFrame(kSolitaireKind) {
 tSolitaireGame::~tSolitaireGame() { board.setEvents(nullptr); }
 
 std::string tSolitaireGame::checkParameters(const level::tLevelParameters& parameters) const {
-  try {
-    solitaire::checkSolitaireParameters(parameters.solitaire, levelFileName());
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
+  solitaire::checkSolitaireParameters(parameters.solitaire, level::levelFileName(app::gameStats.levelNumber));
   return {};
 }
 
@@ -62,19 +56,14 @@ std::string checkPegsRequired(const level::tLevelParameters& parameters, int sta
          std::to_string(startingPegs) + " pegs, so it must be below that";
 }
 
-std::string tSolitaireGame::Load(int levelNumber) {
+void tSolitaireGame::Load(int levelNumber) {
   board.setParameters(level::levelParameters->solitaire);
-  try {
-    board.Load(levelNumber);
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
+  board.Load(levelNumber);
   if (std::string problem = checkPegsRequired(*level::levelParameters, board.startingPegs); !problem.empty()) {
-    return problem;
+    throw levelError(problem);
   }
   xPos = board.xPos;
   yPos = board.yPos;
-  return {};
 }
 
 void tSolitaireGame::buildLevel() {

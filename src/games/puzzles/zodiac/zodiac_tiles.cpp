@@ -50,13 +50,8 @@ std::string tZodiacTiles::checkParameters(const level::tLevelParameters& paramet
   return checkZodiacParameters(parameters);
 }
 
-std::string tZodiacTiles::Load(int levelNumber) {
-  try {
-    colorList = readZodiacColors(level::levelFileLines(levelNumber), level::levelFileName(levelNumber)).colors;
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return {};
+void tZodiacTiles::Load(int levelNumber) {
+  colorList = readZodiacColors(level::levelFileLines(levelNumber), level::levelFileName(levelNumber)).colors;
 }
 
 void tZodiacTiles::buildLevel() {
