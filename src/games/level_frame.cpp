@@ -100,7 +100,8 @@ std::string checkCommonParameters(const level::tLevelParameters& p, const LevelK
   return {};
 }
 
-tLevelFrame::tLevelFrame(const LevelKind& levelKindRow) : kind(levelKindRow) {}
+tLevelFrame::tLevelFrame(const LevelKind& levelKindRow)
+    : kind(levelKindRow), values_(std::make_shared<level::tLevelParameters>()) {}
 
 tLevelFrame::~tLevelFrame() = default;
 
@@ -111,14 +112,12 @@ std::string tLevelFrame::checkParameters(const level::tLevelParameters&) const {
 void tLevelFrame::Load(int) {}
 
 level::tLevelFileError tLevelFrame::levelError(std::string_view problem) const {
-  std::string file = level::levelFileName(app::gameStats.levelNumber);
-  if (!level::levelParameters) return level::tLevelFileError(std::move(file), 0, "", std::string(problem));
-  return level::levelParameters->error(std::move(file), problem);
+  return values_->error(level::levelFileName(app::gameStats.levelNumber), problem);
 }
 
 void tLevelFrame::refuseLevel(const level::tLevelFileError& error) {
   // A kind's check of a value knows its key, not its line.
-  loadError = level::levelParameters ? level::levelParameters->located(error).what() : error.what();
+  loadError = values_->located(error).what();
   std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s.\n", app::gameStats.levelNumber,
                loadError.c_str());
 }
@@ -137,8 +136,9 @@ void tLevelFrame::setUpCommon() {
       earlyLoad = std::current_exception();
     }
   }
-  level::levelParameters = level::tLevelParameters::Create(levelNumber);
-  const level::tLevelParameters& p = *level::levelParameters;
+  values_ = level::tLevelParameters::Create(levelNumber);
+  level::levelParameters = values_;
+  const level::tLevelParameters& p = *values_;
   if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) throw levelError(problem);
   if (std::string problem = checkParameters(p); !problem.empty()) throw levelError(problem);
   if (earlyLoad) std::rethrow_exception(earlyLoad);
@@ -435,7 +435,7 @@ void tLevelFrame::retry() {
   const bool timeTrial = app::globals().gameMode == app::GAMEMODE_CASUAL;
   if (!timeTrial) audio::musicHandler->start(0.01f, 1);
   infoScroll->stopStinger();
-  if (kind.candle) level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
+  if (kind.candle) level::candleTimer->reset(values_->candleTimer.candleTime);
   if (infoScroll->scroll) infoScroll->scroll->displayDuration = -1;
   if (app::currentPlayer && !timeTrial) {
     app::currentPlayer->hasSavedGame = 1;

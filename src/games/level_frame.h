@@ -97,6 +97,9 @@ class tLevelFrame : public app::tLevelScreen {
   void cleanUp() override;
   void abortGame() override;
   int hudPage() const override { return kind.page; }
+  // The level's values, read from its file by set-up, before which they are the defaults. The level
+  // owns them; level::levelParameters shares them with the services that frame, light and sound it.
+  level::tLevelParameters& values() const { return *values_; }
 
   // The kind's win and loss test, run by the logic step while levelStatus is 0.
   virtual void isLevelDone() {}
@@ -159,6 +162,8 @@ class tLevelFrame : public app::tLevelScreen {
   level::tLevelFileError levelError(std::string_view problem) const;
 
  private:
+  std::shared_ptr<level::tLevelParameters> values_;
+
   void setUpCommon();
   // Stops set-up: the error is kept in loadError and written to the standard error stream.
   void refuseLevel(const level::tLevelFileError& error);

@@ -214,7 +214,10 @@ std::vector<std::string> levelFileLines(int levelNumber);
 // Where "level<N>.bin" files are read from instead of the pack ("" for the pack); for tests.
 void setLevelFileFolder(std::string folder);
 
-// The running screen's level parameters; each screen's initialise replaces them.
+// The running screen's level parameters, which the services drawing and sounding it read (the screen
+// border, the candle, the electric arcs, the sound banks); each screen's initialise replaces them. A
+// level screen owns the record of its level file and shares it here; its kind reads it from the
+// level rather than from here.
 extern std::shared_ptr<tLevelParameters> levelParameters;
 
 }  // namespace level

@@ -224,7 +224,7 @@ std::string tMatchThree::checkParameters(const level::tLevelParameters& paramete
 }
 
 void tMatchThree::Load(int levelNumber) {
-  level::tLevelParameters& p = *level::levelParameters;
+  level::tLevelParameters& p = values();
   if (timeTrial()) p.gameFrame.Width = 800;
   board.setParameters(p.matchThree);
   board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
@@ -504,7 +504,7 @@ void tMatchThree::beforeBuild() {
   if (spells->electric) spells->electric->List.clear();
   shelf->deselect();
   shelf->clearHighlights();
-  level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
+  level::candleTimer->reset(values().candleTimer.candleTime);
   if (timeTrial()) {
     level::casualTimer = level::tCasualTimer::Create();
     if (bestTimeIcons) bestTimeIcons->Reset(casualTimeTextbox);

@@ -32,8 +32,6 @@ namespace {
 constexpr int kCastEvent = 461;
 constexpr int kCandleStartDistance = 100;
 
-const level::tCurseParameters& curseValues() { return level::levelParameters->curse; }
-
 }  // namespace
 
 tCurseGame::tCurseGame() : tLevelFrame(kCurseKind) {
@@ -50,7 +48,7 @@ void tCurseGame::Load(int levelNumber) {
 }
 
 void tCurseGame::buildLevel() {
-  const level::tCurseParameters& p = curseValues();
+  const level::tCurseParameters& p = values().curse;
   const auto& fader = background->fader;
   electric = level::tElectric::Init(p.blobsize * 8, fader);
   progress = tLevelProgress::Init(734, 276, fader);
@@ -146,7 +144,7 @@ void tCurseGame::restart() {
   blobs->restart();
   electric->List.clear();  // the arcs of the old field's blobs go with them
   progress->setProgress(0, 1);
-  spellsRemaining->reset(curseValues().spellCastsRemaining);
+  spellsRemaining->reset(values().curse.spellCastsRemaining);
 }
 
 void tCurseGame::drawKind(int layer) {

@@ -164,9 +164,9 @@ void tGearsGame::buildLevel() {
   cogs.build(section_);
   loadGraphics();
   cogs.shuffle();
-  const level::tGearsParameters& p = level::levelParameters->gears;
+  const level::tGearsParameters& p = values().gears;
   winAnim = tWinAnimation::Init(background->fader, p.winAnimFile, p.winAnimPlayOnce, p.winAnimSpeed);
-  ui::gui().textbox.setText(30, level::levelParameters->general.levelName);
+  ui::gui().textbox.setText(30, values().general.levelName);
 }
 
 void tGearsGame::refreshCollisionLayer() {

@@ -105,7 +105,7 @@ std::vector<help::tHelpRect> tJigsaw::helpKeepClear() const {
 }
 
 void tJigsaw::buildLevel() {
-  const level::tPuzzleParameters& p = level::levelParameters->jigsaw;
+  const level::tPuzzleParameters& p = values().jigsaw;
   const int cellW = platform::truncateToInt(jigsaw::TILE_SIZE * grid.xScale);
   const int cellH = platform::truncateToInt(jigsaw::TILE_SIZE * grid.yScale);
   const int w = platform::truncateToInt(jigsaw::GRID_WIDTH * jigsaw::TILE_SIZE * grid.xScale);

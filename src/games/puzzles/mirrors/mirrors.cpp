@@ -123,7 +123,7 @@ void tMirrors::buildLevel() {
   particles::SetUpdateFrequency(60);
   library = particles::loadScreenEffects("fx/mirrors.fx");
   shaker = std::make_shared<level::tScreenShaker>();
-  const level::tLevelParameters& p = *level::levelParameters;
+  const level::tLevelParameters& p = values();
   tempLevelName = p.general.levelName;
   tempWeatherType = p.general.weatherType;
   tempFrame = p.gameFrame;
@@ -142,7 +142,7 @@ int tMirrors::Play() {
       cleanUp();
       return levelStatus;
     }
-    level::tLevelParameters& p = *level::levelParameters;
+    level::tLevelParameters& p = values();
     p.general.levelName = tempLevelName;
     p.general.weatherType = tempWeatherType;
     p.gameFrame = tempFrame;
@@ -165,7 +165,7 @@ void tMirrors::setLevelStartTime(int r) {
   g.room.laserOnAt = now + kLaserOnDelay;
   if (g.laser.laserEnd) g.laser.laserEnd->hardkill();
   g.laser.laserEnd.reset();
-  level::levelParameters->general.levelName = g.room.levelName;
+  values().general.levelName = g.room.levelName;
 }
 
 void tMirrors::refreshCollisionLayer(bool on) {

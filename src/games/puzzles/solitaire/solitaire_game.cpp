@@ -57,9 +57,9 @@ std::string checkPegsRequired(const level::tLevelParameters& parameters, int sta
 }
 
 void tSolitaireGame::Load(int levelNumber) {
-  board.setParameters(level::levelParameters->solitaire);
+  board.setParameters(values().solitaire);
   board.Load(levelNumber);
-  if (std::string problem = checkPegsRequired(*level::levelParameters, board.startingPegs); !problem.empty()) {
+  if (std::string problem = checkPegsRequired(values(), board.startingPegs); !problem.empty()) {
     throw levelError(problem);
   }
   xPos = board.xPos;
@@ -77,9 +77,7 @@ void tSolitaireGame::buildLevel() {
   updatePegCounter();
 }
 
-int tSolitaireGame::pegsRequired() const {
-  return level::levelParameters ? level::levelParameters->solitaire.pegsRequired : 0;
-}
+int tSolitaireGame::pegsRequired() const { return values().solitaire.pegsRequired; }
 
 std::string tSolitaireGame::pegCounterText() const {
   return std::to_string(board.pegsRemaining - pegsRequired()) + " to go";

@@ -81,7 +81,7 @@ void tTubes::Load(int levelNumber) {
 }
 
 void tTubes::buildLevel() {
-  const level::tLevelParameters& p = *level::levelParameters;
+  const level::tLevelParameters& p = values();
   world.loadGraphics();
   world.build(p.tubes, background->fader);
   xPos = world.xPos;
