@@ -123,9 +123,7 @@ std::string tGearsGame::checkParameters(const level::tLevelParameters& parameter
 
 void tGearsGame::Load(int levelNumber) {
   section_ = gears::readGearsSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
-  // Read before the level's values, so the problem names no line of theirs.
-  if (std::string problem = gears::checkGearsLayout(section_); !problem.empty())
-    throw level::tLevelFileError(level::levelFileName(levelNumber), 0, "", problem);
+  if (std::string problem = gears::checkGearsLayout(section_); !problem.empty()) throw levelError(problem);
 }
 
 help::tGearsHelpState tGearsGame::helpState() const {
