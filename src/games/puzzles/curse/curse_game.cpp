@@ -150,7 +150,7 @@ void tCurseGame::restart() {
 void tCurseGame::drawKind(int layer) {
   switch (static_cast<CurseLayer>(layer)) {
     case CurseLayer::Blobs:
-      blobs->Draw(electric->glow);
+      blobs->Draw(electric->glow, values().electric);
       electric->Draw();
       lensFlare->Draw();
       break;
