@@ -115,14 +115,13 @@ class FlowingTubes : public Timed<tubes::tTubes> {
 class CrowdedTubes : public FlowingTubes {
  public:
   using FlowingTubes::FlowingTubes;
-  std::string Load(int levelNumber) override {
-    const std::string why = tubes::tTubes::Load(levelNumber);
+  void Load(int levelNumber) override {
+    tubes::tTubes::Load(levelNumber);
     tubes::tTubeGrid& grid = world.grid;
     const tubes::tMaxBlob first = grid.maxBlobList.front();
     const std::vector<int> line{first.r, first.g, first.b, 5, 500};
     const auto more = static_cast<std::size_t>(std::max(0, count_ - static_cast<int>(grid.maxBlobList.size())));
     grid.addBlobLines(std::vector<std::vector<int>>(more, line), world.gauges);
-    return why;
   }
 };
 
@@ -131,15 +130,14 @@ class CrowdedTubes : public FlowingTubes {
 class LockedTubes : public FlowingTubes {
  public:
   using FlowingTubes::FlowingTubes;
-  std::string Load(int levelNumber) override {
-    const std::string why = tubes::tTubes::Load(levelNumber);
+  void Load(int levelNumber) override {
+    tubes::tTubes::Load(levelNumber);
     tubes::tTubeGrid& grid = world.grid;
     for (int i = static_cast<int>(grid.lockList.size()); i < count_; ++i) {
       const int x = (i / 2) % grid.gridWidth, y = i % 2 == 0 ? 0 : grid.gridHeight - 1;
       grid.lockList.push_back({x, y});
       grid.at(x, y).isLocked = 1;
     }
-    return why;
   }
 };
 

@@ -50,7 +50,7 @@ class TimedCurse : public games::tCurseGame {
   }
   void drawKind(int layer) override {
     if (static_cast<games::CurseLayer>(layer) != games::CurseLayer::Blobs) return tCurseGame::drawKind(layer);
-    blobsDrawn_ = bench::timedDraw([this] { blobs->Draw(electric->glow); });
+    blobsDrawn_ = bench::timedDraw([this] { blobs->Draw(electric->glow, values().electric); });
     arcs_ = bench::timedDraw([this] {
       electric->Draw();
       lensFlare->Draw();

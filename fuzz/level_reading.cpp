@@ -59,7 +59,11 @@ std::shared_ptr<level::tLevelParameters> checkedParameters(const Opened<Screen>&
   app::gameStats.levelNumber = kLevel;
   level::levelParameters = level::tLevelParameters::createFrom(lines, &info);
   const level::tLevelParameters& p = *level::levelParameters;
-  if (!games::checkCommonParameters(p, screen.kind).empty() || !screen.checkParameters(p).empty()) return nullptr;
+  try {
+    if (!games::checkCommonParameters(p, screen.kind).empty() || !screen.checkParameters(p).empty()) return nullptr;
+  } catch (const level::tLevelFileError&) {
+    return nullptr;
+  }
   return level::levelParameters;
 }
 

@@ -1,6 +1,7 @@
 #include "games/level_frame.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "level/casual_timer.h"
 #include "level/info_scrolls.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "level/retry.h"
 #include "level/screen_border.h"
 #include "level/weather.h"
@@ -131,7 +133,8 @@ void setHudStates(const LevelKind& kind, ui::tMenuPage& page) {
   if (kind.pageStates) kind.pageStates(page);
 }
 
-tLevelFrame::tLevelFrame(const LevelKind& levelKindRow) : kind(levelKindRow) {}
+tLevelFrame::tLevelFrame(const LevelKind& levelKindRow)
+    : kind(levelKindRow), values_(std::make_shared<level::tLevelParameters>()) {}
 
 tLevelFrame::~tLevelFrame() = default;
 
@@ -139,14 +142,17 @@ int tLevelFrame::helpButtonEvent() const { return kind.helpEvent; }
 
 std::string tLevelFrame::checkParameters(const level::tLevelParameters&) const { return {}; }
 
-std::string tLevelFrame::Load(int) { return {}; }
+void tLevelFrame::Load(int) {}
 
-void tLevelFrame::refuseLevel(std::string problem, std::string_view file) {
-  if (!loadError.empty()) return;
-  loadError = std::move(problem);
-  const std::string at = file.empty() ? "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin: " : "";
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s%s.\n", app::gameStats.levelNumber,
-               at.c_str(), loadError.c_str());
+level::tLevelFileError tLevelFrame::levelError(std::string_view problem) const {
+  return values_->error(level::levelFileName(app::gameStats.levelNumber), problem);
+}
+
+void tLevelFrame::refuseLevel(const level::tLevelFileError& error) {
+  // A kind's check of a value knows its key, not its line.
+  loadError = values_->located(error).what();
+  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s.\n", app::gameStats.levelNumber,
+               loadError.c_str());
 }
 
 void tLevelFrame::setUpCommon() {
@@ -155,19 +161,27 @@ void tLevelFrame::setUpCommon() {
   ui::loader().loaderStart();
   // A section read before the parameters is refused after their checks, whose messages say more
   // (a missing file, a level not in the table).
-  std::string loadProblem = kind.loadsBeforeParameters ? Load(levelNumber) : std::string();
-  level::levelParameters = level::tLevelParameters::Create(levelNumber);
-  const level::tLevelParameters& p = *level::levelParameters;
-  if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) return refuseLevel(problem);
-  if (std::string problem = checkParameters(p); !problem.empty()) return refuseLevel(p.located(problem));
-  if (!kind.loadsBeforeParameters) loadProblem = Load(levelNumber);
-  if (!loadProblem.empty()) return refuseLevel(loadProblem);
+  std::exception_ptr earlyLoad;
+  if (kind.loadsBeforeParameters) {
+    try {
+      Load(levelNumber);
+    } catch (...) {
+      earlyLoad = std::current_exception();
+    }
+  }
+  values_ = level::tLevelParameters::Create(levelNumber);
+  level::levelParameters = values_;
+  const level::tLevelParameters& p = *values_;
+  if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) throw levelError(problem);
+  if (std::string problem = checkParameters(p); !problem.empty()) throw levelError(problem);
+  if (earlyLoad) std::rethrow_exception(earlyLoad);
+  if (!kind.loadsBeforeParameters) Load(levelNumber);
   // The archives are read as the level is built; one that cannot be read sends the player back now.
   for (std::string_view archive :
        {std::string_view("fx/infoscroll.fx"), kind.effectArchives[0], kind.effectArchives[1]}) {
     if (archive.empty()) continue;
     if (std::string problem = particles::effectArchiveProblem(archive); !problem.empty())
-      return refuseLevel(problem, archive);
+      throw level::tLevelFileError("", 0, "", problem);
   }
   ui::loader().setProgress(10);
 
@@ -196,8 +210,12 @@ void tLevelFrame::setUpCommon() {
 }
 
 void tLevelFrame::initialise() {
-  setUpCommon();
-  if (loadError.empty()) buildLevel();
+  try {
+    setUpCommon();
+    buildLevel();
+  } catch (const level::tLevelFileError& error) {
+    refuseLevel(error);
+  }
   if (loadError.empty()) {
     help::helpSystem().setFader(helpFader());
     help::helpSystem().setStance(help::helpSystem().stanceClearOf(helpKeepClear()));
@@ -456,7 +474,7 @@ void tLevelFrame::retry() {
   const bool timeTrial = app::globals().gameMode == app::GAMEMODE_CASUAL;
   if (!timeTrial) audio::musicHandler->start(0.01f, 1);
   infoScroll->stopStinger();
-  if (kind.candle) level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
+  if (kind.candle) level::candleTimer->reset(values_->candleTimer.candleTime);
   if (infoScroll->scroll) infoScroll->scroll->displayDuration = -1;
   if (app::currentPlayer && !timeTrial) {
     app::currentPlayer->hasSavedGame = 1;

@@ -13,6 +13,7 @@ namespace audio {
 class tAudio;
 }
 namespace level {
+class tLevelFileError;
 class tLevelParameters;
 class tWeather;
 class tTimerDisplay;
@@ -71,8 +72,8 @@ inline constexpr int END_DONE = 3;
 // kind's folder) in order; a controller supplies only its own stages, through the hooks below.
 //
 // Play returns levelStatus (1 won, 2 failed, 10 aborted) once RETURN_TO_MAP is 3 and the music has
-// stopped, or LEVEL_NOT_LOADED when initialise found the level file unusable (the reason is in
-// loadError and was written to the standard error stream).
+// stopped, or LEVEL_NOT_LOADED when initialise found the level file unusable (the reason, naming the
+// file, is in loadError and was written once to the standard error stream).
 class tLevelFrame : public app::tLevelScreen {
  public:
   explicit tLevelFrame(const LevelKind& kind);
@@ -88,7 +89,7 @@ class tLevelFrame : public app::tLevelScreen {
   std::uint8_t retryAbortVisible = 0;
   int xPos = 0;
   int yPos = 0;
-  std::string loadError;  // empty unless the level file could not be used
+  std::string loadError;  // "file: line N: message"; empty unless the level file could not be used
 
   void initialise() override;
   int Play() override;
@@ -98,6 +99,9 @@ class tLevelFrame : public app::tLevelScreen {
   void cleanUp() override;
   void abortGame() override;
   int hudPage() const override { return kind.page; }
+  // The level's values, read from its file by set-up, before which they are the defaults. The level
+  // owns them; level::levelParameters shares them with the services that frame, light and sound it.
+  level::tLevelParameters& values() const { return *values_; }
 
   // The kind's win and loss test, run by the logic step while levelStatus is 0.
   virtual void isLevelDone() {}
@@ -121,13 +125,14 @@ class tLevelFrame : public app::tLevelScreen {
  protected:
   // Text scale of the "level failed" scroll; some kinds write it smaller.
   float failedTextScale = 0.7f;
-  // Hooks, in the order they run. Each may set loadError; set-up then stops, and Play returns
-  // LEVEL_NOT_LOADED.
+  // Hooks, in the order they run. The set-up hooks refuse the level by throwing
+  // level::tLevelFileError (levelError makes one about the level file's values); set-up then stops,
+  // and Play returns LEVEL_NOT_LOADED.
   // After the level parameters are read: the kind's checks of its values (frame checks come
-  // first); returns the problem, or "" when the level can be played.
+  // first); returns the problem, opening with the key at fault, or "" when the level can be played.
   virtual std::string checkParameters(const level::tLevelParameters& parameters) const;
-  // Reads the kind's section of the level file; returns the problem, or "".
-  virtual std::string Load(int levelNumber);
+  // Reads the kind's section of the level file.
+  virtual void Load(int levelNumber);
   // The kind's set-up after the common objects exist (board, pictures, effects).
   virtual void buildLevel() {}
   // The kind's part of Play before the loop.
@@ -157,12 +162,16 @@ class tLevelFrame : public app::tLevelScreen {
   // One layer of the frame; the curse benchmark times the weather's through it.
   virtual void runDraw(const RowEntry<DrawStage>& layer, bool paused);
 
-  // Stops set-up: the message is kept in loadError and written to the standard error stream with
-  // the file at fault (the level file unless another is named).
-  void refuseLevel(std::string problem, std::string_view file = {});
+  // The error about the current level file's values: `problem` opens with the key at fault, after
+  // "line N: " or not; the line of the key's occurrence is found when it is not given.
+  level::tLevelFileError levelError(std::string_view problem) const;
 
  private:
+  std::shared_ptr<level::tLevelParameters> values_;
+
   void setUpCommon();
+  // Stops set-up: the error is kept in loadError and written to the standard error stream.
+  void refuseLevel(const level::tLevelFileError& error);
   // One stage of the step; false when the step ends there.
   bool runStep(const RowEntry<StepStage>& stage);
   // Winning and losing: the outcome, the candle out, the music fading, the scroll.

@@ -102,8 +102,9 @@ class TestLevel : public tLevelFrame {
  public:
   TestLevel() : tLevelFrame(kTestKind) {}
 
-  std::function<void(TestLevel&)> onStep;  // every unpaused logic step
-  std::string problem;                     // what checkParameters reports
+  std::function<void(TestLevel&)> onStep;           // every unpaused logic step
+  std::string problem;                              // what checkParameters reports
+  std::optional<level::tLevelFileError> loadFault;  // what Load throws
   int steps = 0;
   int lateSteps = 0;                          // the row's second Kind stage
   std::array<int, 2> drawn{};                 // the row's Kind layers drawn: unpaused only, always
@@ -123,6 +124,9 @@ class TestLevel : public tLevelFrame {
     if (onStep) onStep(*this);
   }
   std::string checkParameters(const level::tLevelParameters&) const override { return problem; }
+  void Load(int) override {
+    if (loadFault) throw *loadFault;
+  }
   void drawKind(int layer) override { ++drawn[static_cast<std::size_t>(layer)]; }
   void stepDone() override {
     if (onAnyStep) onAnyStep(*this);
@@ -336,17 +340,36 @@ TEST_F(LevelFrame, WithoutSoundAWonLevelShowsItsScrollForTheWinJinglesLength) {
   EXPECT_NEAR((leftAt - jingleAt) * 16, jingleMs, 3 * 16);
 }
 
+// A value the kind refuses and a section its Load refuses: either way the player goes back with a
+// message naming the file once, the line and the key.
 TEST_F(LevelFrame, UnusableLevelFileReturnsToTheStarterWithAMessage) {
-  factory.level->problem = "ITEMS names 3 tile kinds; at least 5 are needed";
-  // The message stays until a click (or about five seconds).
-  std::string clicks;
-  for (int frame = 10; frame < 1000; frame += 10) clicks += std::to_string(frame) + " click 400 300\n";
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(play(kGearsLevel, clicks), LEVEL_NOT_LOADED);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("level 3 cannot be played: leveldata/level3.bin: ITEMS names 3 tile kinds"), std::string::npos)
-      << err;
-  EXPECT_EQ(factory.level->steps, 0);
+  const std::string file = "leveldata/level3.bin";
+  struct Case {
+    std::string problem;
+    std::optional<level::tLevelFileError> loadFault;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"WINANIMSPEED is too slow", std::nullopt, file + ": line 15: WINANIMSPEED is too slow"},
+      {"", level::tLevelFileError(file, 19, "[CUSTOM]", "the [CUSTOM] section has no [/CUSTOM] line"),
+       file + ": line 19: the [CUSTOM] section has no [/CUSTOM] line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    factory.level = std::make_shared<TestLevel>();
+    factory.level->problem = c.problem;
+    factory.level->loadFault = c.loadFault;
+    // The message stays until a click (or about five seconds).
+    std::string clicks;
+    for (int frame = 10; frame < 1000; frame += 10) clicks += std::to_string(frame) + " click 400 300\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(play(kGearsLevel, clicks), LEVEL_NOT_LOADED);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("level 3 cannot be played: " + c.message + ".\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find(file), err.rfind(file)) << "the file is named more than once: " << err;
+    EXPECT_EQ(factory.level->loadError, c.message);
+    EXPECT_EQ(factory.level->steps, 0);
+  }
 }
 
 TEST(LevelFrameChecks, CommonParametersTable) {

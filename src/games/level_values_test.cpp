@@ -58,7 +58,11 @@ std::string checked(const Opened<Screen>& screen, const Lines& lines) {
   level::levelParameters = level::tLevelParameters::createFrom(lines, &info);
   const level::tLevelParameters& p = *level::levelParameters;
   if (std::string problem = checkCommonParameters(p, screen.kind); !problem.empty()) return problem;
-  return p.located(screen.checkParameters(p));
+  try {
+    return p.located(screen.checkParameters(p));
+  } catch (const level::tLevelFileError& e) {
+    return p.located(e).located();
+  }
 }
 
 std::string readMatchThree(const Lines& lines) {

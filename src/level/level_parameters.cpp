@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <span>
 #include <string>
 #include <utility>
 
@@ -43,79 +42,38 @@ namespace {
 namespace {
 
 using F = tValueForm;
+using P = tLevelParameters;
 
-// Seconds are kept in tenths (times ten) or milliseconds (times a thousand) by the screens, so a
-// time stays far below the int limit. Screen positions lie on the 800 x 600 screen.
-// TIPDELAY has no range: nothing reads it, and its tenths are held below the int limit.
-constexpr std::array<tKeyRange, 56> kKeyRanges{{
-    // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
-    {"CANDLETYPE", F::Byte, 0, 255},
-    {"CANDLEX", F::Integer, 0, 800},
-    {"CANDLEY", F::Integer, 0, 600},
-    {"CANDLETIME", F::Integer, 30, 3600, true},
-    {"BACKGROUNDFILE", F::Text},
-    {"WEATHERTYPE", F::Integer, 0, 15},
-    {"MUSICFILE", F::Text},
-    {"ELECTRICRED", F::Integer, 0, 255},
-    {"ELECTRICGREEN", F::Integer, 0, 255},
-    {"ELECTRICBLUE", F::Integer, 0, 255},
-    {"FRAMEX", F::Integer, 0, 560},
-    {"FRAMEY", F::Integer, 0, 360},
-    {"FRAMEWIDTH", F::Integer, 240, 800},
-    {"FRAMEHEIGHT", F::Integer, 240, 600},
-    // Match three: ITEMS lists the tile pictures 1..10 of the level, at least five kinds. An entry
-    // 0 names no picture (the board would draw outside the tile pictures), and with fewer kinds the
-    // board cannot be filled without ready-made matches, so it would win without play or never fill.
-    {"ITEMS", F::IntegerList, 1, 10, true, 5, 10},
-    {"FILLATTEMPTS", F::Integer, 0, 1000},
-    {"GROATPERCENT", F::Real, 0, 1},
-    {"GROATBIAS", F::Integer, 1, 10},
-    // Gears.
-    {"WINANIM", F::Text},
-    {"WINANIMPLAYONCE", F::Byte, 0, 1},
-    {"WINANIMSPEED", F::Real, 0.001, 1, true},
-    // Tubes: temperatures on the thermometer's 0..100 scale.
-    {"TEMPSTART", F::Integer, 0, 100},
-    {"TEMPEND", F::Integer, 0, 100},
-    {"TEMPSPEED", F::Real, 0, 10},
-    {"BLOBSPEED", F::Real, 0.1, 10, true},
-    {"EMITTERSPEED", F::Integer, 0, 1000},
-    {"THERMOMETERX", F::Integer, 0, 800},
-    {"THERMOMETERY", F::Integer, 0, 600},
-    {"THERMOMETERANGLE", F::Integer, -360, 360},
-    // Peg solitaire.
-    {"BOARDX", F::Integer, 0, 800, true},
-    {"BOARDY", F::Integer, 0, 600, true},
-    {"BOARDSCALE", F::Real, 0.25, 2, true},
-    {"PEGSREQUIRED", F::Integer, 0, 399, true},
-    {"BOARDWIDTH", F::Integer, 1, 20, true},
-    {"BOARDHEIGHT", F::Integer, 1, 20, true},
-    {"BOARDTYPE", F::Integer, 0, 1},
-    // Pairs: 26 symbols.
-    {"RUNECOUNT", F::Integer, 1, 26, true},
-    {"RUNESIZE", F::Real, 0.1, 2, true},
-    {"PAIRSMODE", F::Integer, 1, 3, true},
-    // Jigsaw.
-    {"FILE", F::Text, 0, 0, true},
-    {"PREVIEWFILE", F::Text, 0, 0, true},
-    // Curse; PERCENTREQUIRED is also the zodiac's share of the board.
-    {"NUMBLOBS", F::Integer, 1, 200, true},
-    {"PERCENTREQUIRED", F::Real, 0, 1, true},
-    {"SPELLCASTS", F::Integer, 0, 50, true},
-    {"MINSPEED", F::Real, 0, 20},
-    {"MAXSPEED", F::Real, 0, 20},
-    {"DEATHTIME", F::Integer, 1, 60, true},
-    {"BLOBSIZE", F::Real, 0.1, 1, true},
-    // Zodiac tiles.
-    {"WIDTH", F::Integer, 1, 16, true},
-    {"HEIGHT", F::Integer, 1, 16, true},
-    {"STARTX", F::Integer, 0, 15},
-    {"STARTY", F::Integer, 0, 15},
-    {"NUMBEROFIMAGES", F::Integer, 1, 12, true},
-    {"MATRED", F::Integer, 0, 255},
-    {"MATGREEN", F::Integer, 0, 255},
-    {"MATBLUE", F::Integer, 0, 255},
+// The level kinds that read a key, by the level table's keyword.
+namespace reads {
+constexpr unsigned matchThree = 1u << 0, gears = 1u << 1, tubes = 1u << 2, solitaire = 1u << 3, pairs = 1u << 4,
+                   jigsaw = 1u << 5, curse = 1u << 6, zodiac = 1u << 7, every = ~0u;
+}  // namespace reads
+
+struct KindBit {
+  std::string_view kind;
+  unsigned bit;
+};
+
+// "MIRROR" reads the common keys only; so does a level of no kind.
+constexpr std::array<KindBit, 8> kKindBits{{
+    {"MATCHTHREE", reads::matchThree},
+    {"GEARS", reads::gears},
+    {"TUBES", reads::tubes},
+    {"SOLITAIRE", reads::solitaire},
+    {"PAIRS", reads::pairs},
+    {"JIGSAW", reads::jigsaw},
+    {"CURSE", reads::curse},
+    {"ZODIAC", reads::zodiac},
 }};
+static_assert(!kKindBits.back().kind.empty(), "every row of kKindBits is written");
+
+unsigned kindBit(std::string_view kind) {
+  for (const KindBit& k : kKindBits) {
+    if (k.kind == kind) return k.bit;
+  }
+  return 0;
+}
 
 std::string_view trimmedValue(std::string_view v) {
   while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') v.remove_prefix(1);
@@ -168,13 +126,6 @@ std::string quoted(std::string_view v) {
   return out + "\"";
 }
 
-using Apply = void (*)(tLevelParameters&, const std::string&);
-
-struct KeyRule {
-  std::string_view key;
-  Apply apply;
-};
-
 int toInt(const std::string& v) { return platform::stringToInt(v); }
 std::uint8_t toByte(const std::string& v) { return static_cast<std::uint8_t>(platform::stringToInt(v) & 0xFF); }
 float toFloat(const std::string& v) { return platform::stringToFloat(v); }
@@ -191,146 +142,164 @@ std::vector<int> toIntList(const std::string& v) {
   return out;
 }
 
-constexpr std::array<KeyRule, 14> kCommonKeys{{
-    {"CANDLETYPE", [](tLevelParameters& p, const std::string& v) { p.candleTimer.candleType = toByte(v); }},
-    {"CANDLEX", [](tLevelParameters& p, const std::string& v) { p.candleTimer.candleX = toInt(v); }},
-    {"CANDLEY", [](tLevelParameters& p, const std::string& v) { p.candleTimer.candleY = toInt(v); }},
-    {"CANDLETIME", [](tLevelParameters& p, const std::string& v) { p.candleTimer.candleTime = toInt(v); }},
-    {"BACKGROUNDFILE", [](tLevelParameters& p, const std::string& v) { p.general.backgroundfile = v; }},
-    {"WEATHERTYPE", [](tLevelParameters& p, const std::string& v) { p.general.weatherType = toInt(v); }},
-    {"MUSICFILE", [](tLevelParameters& p, const std::string& v) { p.general.musicFile = v; }},
-    {"ELECTRICRED", [](tLevelParameters& p, const std::string& v) { p.electric.RED = toInt(v); }},
-    {"ELECTRICGREEN", [](tLevelParameters& p, const std::string& v) { p.electric.Green = toInt(v); }},
-    {"ELECTRICBLUE", [](tLevelParameters& p, const std::string& v) { p.electric.Blue = toInt(v); }},
-    {"FRAMEX", [](tLevelParameters& p, const std::string& v) { p.gameFrame.xOrigin = toInt(v); }},
-    {"FRAMEY", [](tLevelParameters& p, const std::string& v) { p.gameFrame.yOrigin = toInt(v); }},
-    {"FRAMEWIDTH", [](tLevelParameters& p, const std::string& v) { p.gameFrame.Width = toInt(v); }},
-    {"FRAMEHEIGHT", [](tLevelParameters& p, const std::string& v) { p.gameFrame.Height = toInt(v); }},
-}};
+// Where a key's value is kept: the field `path` leads to, read as its type gives (an int
+// leniently, a byte as the low 8 bits of one, a list as comma-separated ints, text as written).
+void readInto(int& field, const std::string& v) { field = toInt(v); }
+void readInto(std::uint8_t& field, const std::string& v) { field = toByte(v); }
+void readInto(float& field, const std::string& v) { field = toFloat(v); }
+void readInto(double& field, const std::string& v) { field = toDouble(v); }
+void readInto(std::string& field, const std::string& v) { field = v; }
+void readInto(std::vector<int>& field, const std::string& v) { field = toIntList(v); }
 
-constexpr std::array<KeyRule, 5> kMatchThreeKeys{{
-    {"FILLATTEMPTS", [](tLevelParameters& p, const std::string& v) { p.matchThree.fillAttempts = toInt(v); }},
-    {"ITEMS", [](tLevelParameters& p, const std::string& v) { p.matchThree.items = toIntList(v); }},
-    {"TIPDELAY", [](tLevelParameters& p, const std::string& v) { p.matchThree.tipDelay = toTenths(v); }},
-    {"GROATPERCENT", [](tLevelParameters& p, const std::string& v) { p.matchThree.groatpercent = toFloat(v); }},
-    {"GROATBIAS", [](tLevelParameters& p, const std::string& v) { p.matchThree.groatbias = toInt(v); }},
-}};
+template <auto first, auto... rest, class Record>
+auto& fieldAt(Record& record) {
+  if constexpr (sizeof...(rest) == 0) {
+    return record.*first;
+  } else {
+    return fieldAt<rest...>(record.*first);
+  }
+}
 
-constexpr std::array<KeyRule, 3> kGearsKeys{{
-    {"WINANIM", [](tLevelParameters& p, const std::string& v) { p.gears.winAnimFile = v; }},
-    {"WINANIMPLAYONCE", [](tLevelParameters& p, const std::string& v) { p.gears.winAnimPlayOnce = toByte(v); }},
-    {"WINANIMSPEED", [](tLevelParameters& p, const std::string& v) { p.gears.winAnimSpeed = toFloat(v); }},
-}};
+// Keeps a value read for a level of the kind `kind` (its reads:: bit).
+using Store = void (*)(tLevelParameters&, const std::string&, unsigned kind);
 
-constexpr std::array<KeyRule, 8> kTubesKeys{{
-    {"TEMPSTART", [](tLevelParameters& p, const std::string& v) { p.tubes.tempStart = toInt(v); }},
-    {"TEMPEND", [](tLevelParameters& p, const std::string& v) { p.tubes.tempEnd = toInt(v); }},
-    {"TEMPSPEED", [](tLevelParameters& p, const std::string& v) { p.tubes.tempSpeed = toFloat(v); }},
-    {"BLOBSPEED", [](tLevelParameters& p, const std::string& v) { p.tubes.blobSpeed = toFloat(v); }},
-    {"EMITTERSPEED", [](tLevelParameters& p, const std::string& v) { p.tubes.emitterSpeed = toInt(v); }},
-    {"THERMOMETERX", [](tLevelParameters& p, const std::string& v) { p.tubes.thermometerX = toInt(v); }},
-    {"THERMOMETERY", [](tLevelParameters& p, const std::string& v) { p.tubes.thermometerY = toInt(v); }},
-    {"THERMOMETERANGLE", [](tLevelParameters& p, const std::string& v) { p.tubes.thermometerAngle = toInt(v); }},
-}};
+template <auto... path>
+void put(tLevelParameters& p, const std::string& v, unsigned) {
+  readInto(fieldAt<path...>(p), v);
+}
 
-constexpr std::array<KeyRule, 7> kSolitaireKeys{{
-    {"BOARDX", [](tLevelParameters& p, const std::string& v) { p.solitaire.boardX = toInt(v); }},
-    {"BOARDY", [](tLevelParameters& p, const std::string& v) { p.solitaire.boardY = toInt(v); }},
-    {"BOARDSCALE", [](tLevelParameters& p, const std::string& v) { p.solitaire.boardScale = toFloat(v); }},
-    {"PEGSREQUIRED", [](tLevelParameters& p, const std::string& v) { p.solitaire.pegsRequired = toInt(v); }},
-    {"BOARDWIDTH", [](tLevelParameters& p, const std::string& v) { p.solitaire.boardWidth = toInt(v); }},
-    {"BOARDHEIGHT", [](tLevelParameters& p, const std::string& v) { p.solitaire.boardHeight = toInt(v); }},
-    {"BOARDTYPE", [](tLevelParameters& p, const std::string& v) { p.solitaire.boardType = toInt(v); }},
-}};
+// Seconds kept in tenths.
+template <auto... path>
+void putTenths(tLevelParameters& p, const std::string& v, unsigned) {
+  fieldAt<path...>(p) = toTenths(v);
+}
 
-constexpr std::array<KeyRule, 3> kPairsKeys{{
-    {"RUNECOUNT", [](tLevelParameters& p, const std::string& v) { p.pairs.numRunes = toInt(v); }},
-    {"RUNESIZE", [](tLevelParameters& p, const std::string& v) { p.pairs.runeSize = toFloat(v); }},
-    {"PAIRSMODE", [](tLevelParameters& p, const std::string& v) { p.pairs.pairsmode = toInt(v); }},
-}};
+// A key two kinds read is kept in the record of the kind that reads it.
+template <unsigned kindA, Store storeA, unsigned kindB, Store storeB>
+void putByKind(tLevelParameters& p, const std::string& v, unsigned kind) {
+  if ((kind & kindA) != 0) storeA(p, v, kind);
+  if ((kind & kindB) != 0) storeB(p, v, kind);
+}
 
-constexpr std::array<KeyRule, 2> kJigsawKeys{{
-    {"FILE", [](tLevelParameters& p, const std::string& v) { p.jigsaw.jigsawFile = v; }},
-    {"PREVIEWFILE", [](tLevelParameters& p, const std::string& v) { p.jigsaw.previewFile = v; }},
-}};
+constexpr bool kAnyValue = false;
 
-constexpr std::array<KeyRule, 7> kCurseKeys{{
-    {"NUMBLOBS", [](tLevelParameters& p, const std::string& v) { p.curse.numCurseBlobs = toInt(v); }},
-    {"PERCENTREQUIRED", [](tLevelParameters& p, const std::string& v) { p.curse.percentRequired = toFloat(v); }},
-    {"SPELLCASTS", [](tLevelParameters& p, const std::string& v) { p.curse.spellCastsRemaining = toInt(v); }},
-    {"MINSPEED", [](tLevelParameters& p, const std::string& v) { p.curse.minSpeed = toFloat(v); }},
-    {"MAXSPEED", [](tLevelParameters& p, const std::string& v) { p.curse.maxSpeed = toFloat(v); }},
-    {"DEATHTIME", [](tLevelParameters& p, const std::string& v) { p.curse.deathTime = toTenths(v); }},
-    {"BLOBSIZE", [](tLevelParameters& p, const std::string& v) { p.curse.blobsize = toFloat(v); }},
-}};
-
-constexpr std::array<KeyRule, 10> kZodiacKeys{{
-    {"WIDTH", [](tLevelParameters& p, const std::string& v) { p.zodiac.gridWidth = toInt(v); }},
-    {"HEIGHT", [](tLevelParameters& p, const std::string& v) { p.zodiac.gridHeight = toInt(v); }},
-    {"STARTX", [](tLevelParameters& p, const std::string& v) { p.zodiac.startX = toInt(v); }},
-    {"STARTY", [](tLevelParameters& p, const std::string& v) { p.zodiac.startY = toInt(v); }},
-    {"NUMBEROFIMAGES", [](tLevelParameters& p, const std::string& v) { p.zodiac.numberOfImages = toInt(v); }},
-    {"MATRED", [](tLevelParameters& p, const std::string& v) { p.zodiac.materialColor.r = toInt(v); }},
-    {"MATGREEN", [](tLevelParameters& p, const std::string& v) { p.zodiac.materialColor.g = toInt(v); }},
-    {"MATBLUE", [](tLevelParameters& p, const std::string& v) { p.zodiac.materialColor.b = toInt(v); }},
-    {"PERCENTREQUIRED", [](tLevelParameters& p, const std::string& v) { p.zodiac.percentRequired = toDouble(v); }},
-    {"TIPDELAY", [](tLevelParameters& p, const std::string& v) { p.zodiac.tipDelay = toTenths(v); }},
-}};
-
-struct KindKeys {
-  std::string_view kind;
-  std::span<const KeyRule> keys;
+// One row per key of a level file: its range, the kinds that read it and where its value is kept.
+struct LevelKey {
+  tKeyRange range;  // the key, how its value is written and which values keep a level playable
+  unsigned kinds;   // reads::every for the keys every level reads
+  Store store;
+  bool ranged = true;  // kAnyValue: any value is kept
 };
 
-// In the order the kinds are matched; "MIRROR" has no keys of its own.
-const std::array<KindKeys, 9> kKindKeys{{
-    {"MATCHTHREE", kMatchThreeKeys},
-    {"GEARS", kGearsKeys},
-    {"TUBES", kTubesKeys},
-    {"SOLITAIRE", kSolitaireKeys},
-    {"PAIRS", kPairsKeys},
-    {"JIGSAW", kJigsawKeys},
-    {"CURSE", kCurseKeys},
-    {"ZODIAC", kZodiacKeys},
-    {"MIRROR", {}},
+// Seconds are kept in tenths (times ten) or milliseconds (times a thousand) by the screens, so a
+// time stays far below the int limit. Screen positions lie on the 800 x 600 screen. The keys every
+// level reads come first; a kind's keys are compared in the table's order.
+// TIPDELAY has no range: nothing reads it, and its tenths are held below the int limit.
+// clang-format off
+constexpr std::array<LevelKey, 57> kLevelKeys{{
+    // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
+    {{"CANDLETYPE", F::Byte, 0, 255}, reads::every, put<&P::candleTimer, &tCandleTimerParameters::candleType>},
+    {{"CANDLEX", F::Integer, 0, 800}, reads::every, put<&P::candleTimer, &tCandleTimerParameters::candleX>},
+    {{"CANDLEY", F::Integer, 0, 600}, reads::every, put<&P::candleTimer, &tCandleTimerParameters::candleY>},
+    {{"CANDLETIME", F::Integer, 30, 3600, true}, reads::every, put<&P::candleTimer, &tCandleTimerParameters::candleTime>},
+    {{"BACKGROUNDFILE", F::Text}, reads::every, put<&P::general, &tGeneralParameters::backgroundfile>},
+    {{"WEATHERTYPE", F::Integer, 0, 15}, reads::every, put<&P::general, &tGeneralParameters::weatherType>},
+    {{"MUSICFILE", F::Text}, reads::every, put<&P::general, &tGeneralParameters::musicFile>},
+    {{"ELECTRICRED", F::Integer, 0, 255}, reads::every, put<&P::electric, &tElectricParameters::RED>},
+    {{"ELECTRICGREEN", F::Integer, 0, 255}, reads::every, put<&P::electric, &tElectricParameters::Green>},
+    {{"ELECTRICBLUE", F::Integer, 0, 255}, reads::every, put<&P::electric, &tElectricParameters::Blue>},
+    {{"FRAMEX", F::Integer, 0, 560}, reads::every, put<&P::gameFrame, &tFrameParameters::xOrigin>},
+    {{"FRAMEY", F::Integer, 0, 360}, reads::every, put<&P::gameFrame, &tFrameParameters::yOrigin>},
+    {{"FRAMEWIDTH", F::Integer, 240, 800}, reads::every, put<&P::gameFrame, &tFrameParameters::Width>},
+    {{"FRAMEHEIGHT", F::Integer, 240, 600}, reads::every, put<&P::gameFrame, &tFrameParameters::Height>},
+    // Match three: ITEMS lists the tile pictures 1..10 of the level, at least five kinds. An entry
+    // 0 names no picture (the board would draw outside the tile pictures), and with fewer kinds the
+    // board cannot be filled without ready-made matches, so it would win without play or never fill.
+    {{"ITEMS", F::IntegerList, 1, 10, true, 5, 10}, reads::matchThree, put<&P::matchThree, &tMatchThreeParameters::items>},
+    {{"FILLATTEMPTS", F::Integer, 0, 1000}, reads::matchThree, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>},
+    {{"GROATPERCENT", F::Real, 0, 1}, reads::matchThree, put<&P::matchThree, &tMatchThreeParameters::groatpercent>},
+    {{"GROATBIAS", F::Integer, 1, 10}, reads::matchThree, put<&P::matchThree, &tMatchThreeParameters::groatbias>},
+    {{"TIPDELAY", F::Integer}, reads::matchThree | reads::zodiac,
+     putByKind<reads::matchThree, putTenths<&P::matchThree, &tMatchThreeParameters::tipDelay>,
+               reads::zodiac, putTenths<&P::zodiac, &tZodiacTilesParameters::tipDelay>>, kAnyValue},
+    // Gears.
+    {{"WINANIM", F::Text}, reads::gears, put<&P::gears, &tGearsParameters::winAnimFile>},
+    {{"WINANIMPLAYONCE", F::Byte, 0, 1}, reads::gears, put<&P::gears, &tGearsParameters::winAnimPlayOnce>},
+    {{"WINANIMSPEED", F::Real, 0.001, 1, true}, reads::gears, put<&P::gears, &tGearsParameters::winAnimSpeed>},
+    // Tubes: temperatures on the thermometer's 0..100 scale.
+    {{"TEMPSTART", F::Integer, 0, 100}, reads::tubes, put<&P::tubes, &tTubeParameters::tempStart>},
+    {{"TEMPEND", F::Integer, 0, 100}, reads::tubes, put<&P::tubes, &tTubeParameters::tempEnd>},
+    {{"TEMPSPEED", F::Real, 0, 10}, reads::tubes, put<&P::tubes, &tTubeParameters::tempSpeed>},
+    {{"BLOBSPEED", F::Real, 0.1, 10, true}, reads::tubes, put<&P::tubes, &tTubeParameters::blobSpeed>},
+    {{"EMITTERSPEED", F::Integer, 0, 1000}, reads::tubes, put<&P::tubes, &tTubeParameters::emitterSpeed>},
+    {{"THERMOMETERX", F::Integer, 0, 800}, reads::tubes, put<&P::tubes, &tTubeParameters::thermometerX>},
+    {{"THERMOMETERY", F::Integer, 0, 600}, reads::tubes, put<&P::tubes, &tTubeParameters::thermometerY>},
+    {{"THERMOMETERANGLE", F::Integer, -360, 360}, reads::tubes, put<&P::tubes, &tTubeParameters::thermometerAngle>},
+    // Peg solitaire.
+    {{"BOARDX", F::Integer, 0, 800, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardX>},
+    {{"BOARDY", F::Integer, 0, 600, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardY>},
+    {{"BOARDSCALE", F::Real, 0.25, 2, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardScale>},
+    {{"PEGSREQUIRED", F::Integer, 0, 399, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::pegsRequired>},
+    {{"BOARDWIDTH", F::Integer, 1, 20, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
+    {{"BOARDHEIGHT", F::Integer, 1, 20, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
+    {{"BOARDTYPE", F::Integer, 0, 1}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardType>},
+    // Pairs: 26 symbols.
+    {{"RUNECOUNT", F::Integer, 1, 26, true}, reads::pairs, put<&P::pairs, &tPairsParameters::numRunes>},
+    {{"RUNESIZE", F::Real, 0.1, 2, true}, reads::pairs, put<&P::pairs, &tPairsParameters::runeSize>},
+    {{"PAIRSMODE", F::Integer, 1, 3, true}, reads::pairs, put<&P::pairs, &tPairsParameters::pairsmode>},
+    // Jigsaw.
+    {{"FILE", F::Text, 0, 0, true}, reads::jigsaw, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
+    {{"PREVIEWFILE", F::Text, 0, 0, true}, reads::jigsaw, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
+    // Curse; PERCENTREQUIRED is also the zodiac's share of the board.
+    {{"NUMBLOBS", F::Integer, 1, 200, true}, reads::curse, put<&P::curse, &tCurseParameters::numCurseBlobs>},
+    {{"PERCENTREQUIRED", F::Real, 0, 1, true}, reads::curse | reads::zodiac,
+     putByKind<reads::curse, put<&P::curse, &tCurseParameters::percentRequired>,
+               reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::percentRequired>>},
+    {{"SPELLCASTS", F::Integer, 0, 50, true}, reads::curse, put<&P::curse, &tCurseParameters::spellCastsRemaining>},
+    {{"MINSPEED", F::Real, 0, 20}, reads::curse, put<&P::curse, &tCurseParameters::minSpeed>},
+    {{"MAXSPEED", F::Real, 0, 20}, reads::curse, put<&P::curse, &tCurseParameters::maxSpeed>},
+    {{"DEATHTIME", F::Integer, 1, 60, true}, reads::curse, putTenths<&P::curse, &tCurseParameters::deathTime>},
+    {{"BLOBSIZE", F::Real, 0.1, 1, true}, reads::curse, put<&P::curse, &tCurseParameters::blobsize>},
+    // Zodiac tiles.
+    {{"WIDTH", F::Integer, 1, 16, true}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
+    {{"HEIGHT", F::Integer, 1, 16, true}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
+    {{"STARTX", F::Integer, 0, 15}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::startX>},
+    {{"STARTY", F::Integer, 0, 15}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::startY>},
+    {{"NUMBEROFIMAGES", F::Integer, 1, 12, true}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::numberOfImages>},
+    {{"MATRED", F::Integer, 0, 255}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::r>},
+    {{"MATGREEN", F::Integer, 0, 255}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::g>},
+    {{"MATBLUE", F::Integer, 0, 255}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::b>},
 }};
+// clang-format on
+static_assert(!kLevelKeys.back().range.key.empty(), "every row of kLevelKeys is written");
 
-void applyMatching(tLevelParameters& p, std::span<const KeyRule> rules, const std::string& key,
-                   const std::string& value) {
-  for (const KeyRule& rule : rules) {
-    if (rule.key == key) rule.apply(p, value);
-  }
-}
-
-bool matches(std::span<const KeyRule> rules, std::string_view key) {
-  for (const KeyRule& rule : rules) {
-    if (rule.key == key) return true;
-  }
-  return false;
-}
-
-std::span<const KeyRule> kindRules(std::string_view kind) {
-  for (const KindKeys& k : kKindKeys) {
-    if (k.kind == kind) return k.keys;
-  }
-  return {};
-}
-
-bool isCandleKey(std::string_view key) { return key.starts_with("CANDLE"); }
-
-}  // namespace
-
-const tKeyRange* keyRange(std::string_view key) {
-  for (const tKeyRange& r : kKeyRanges) {
-    if (r.key == key) return &r;
+const LevelKey* levelKey(std::string_view key) {
+  for (const LevelKey& row : kLevelKeys) {
+    if (row.range.key == key) return &row;
   }
   return nullptr;
 }
 
+bool isCandleKey(std::string_view key) { return key.starts_with("CANDLE"); }
+
+bool isLevelKey(std::string_view key) { return levelKey(key) != nullptr; }
+
+}  // namespace
+
+const tKeyRange* keyRange(std::string_view key) {
+  const LevelKey* row = levelKey(key);
+  return row && row->ranged ? &row->range : nullptr;
+}
+
 std::vector<std::string_view> keysOfKind(std::string_view kind) {
   std::vector<std::string_view> keys;
-  for (const KeyRule& rule : kCommonKeys) keys.push_back(rule.key);
-  for (const KeyRule& rule : kindRules(kind)) keys.push_back(rule.key);
+  for (const LevelKey& row : kLevelKeys) {
+    if (row.kinds == reads::every) keys.push_back(row.range.key);
+  }
+  const unsigned bit = kindBit(kind);
+  for (const LevelKey& row : kLevelKeys) {
+    if (row.kinds != reads::every && (row.kinds & bit) != 0) keys.push_back(row.range.key);
+  }
   return keys;
 }
 
@@ -426,18 +395,18 @@ void tLevelParameters::applyLine(std::string_view line, std::string_view kind, i
   if (lineNumber == 1 && keyText.starts_with("\xEF\xBB\xBF")) keyText.remove_prefix(3);
   const std::string key = platform::upperText(keyText);
   const std::string value(line.substr(colon + 1));
-  const std::span<const KeyRule> own = kindRules(kind);
-  if (!matches(kCommonKeys, key) && !matches(own, key)) return;
-  applyMatching(*this, kCommonKeys, key, value);
-  applyMatching(*this, own, key, value);
+  const LevelKey* row = levelKey(key);
+  const unsigned bit = kindBit(kind);
+  if (!row || (row->kinds != reads::every && (row->kinds & bit) == 0)) return;
+  row->store(*this, value, bit);
   bool seen = false;
   for (auto& [k, n] : keyLines_) {
     if (k == key) n = lineNumber, seen = true;
   }
   if (!seen) keyLines_.emplace_back(key, lineNumber);
   if (!problem.empty()) return;
-  if (const tKeyRange* range = keyRange(key)) {
-    if (std::string why = storedValueProblem(*range, value); !why.empty()) {
+  if (row->ranged) {
+    if (std::string why = storedValueProblem(row->range, value); !why.empty()) {
       problem = "line " + std::to_string(lineNumber) + ": " + key + " " + why;
     }
   }
@@ -447,10 +416,31 @@ std::string tLevelParameters::located(std::string_view problem) const {
   if (const std::size_t file = problem.find(".bin: "); file != std::string_view::npos && problem.find(' ') > file) {
     problem.remove_prefix(file + 6);
   }
+  return error("", problem).located();
+}
+
+tLevelFileError tLevelParameters::error(std::string file, std::string_view problem) const {
+  int line = 0;
+  if (problem.starts_with("line ")) {
+    const char* digits = problem.data() + 5;
+    const auto [end, ec] = std::from_chars(digits, problem.data() + problem.size(), line);
+    const std::size_t rest = static_cast<std::size_t>(end - problem.data());
+    if (ec == std::errc() && problem.substr(rest).starts_with(": ")) {
+      problem.remove_prefix(rest + 2);
+    } else {
+      line = 0;
+    }
+  }
   std::size_t end = 0;
   while (end < problem.size() && (std::isupper(static_cast<unsigned char>(problem[end])) != 0)) ++end;
-  const int line = end > 0 ? lineOf(problem.substr(0, end)) : 0;
-  return line > 0 ? "line " + std::to_string(line) + ": " + std::string(problem) : std::string(problem);
+  std::string key(problem.substr(0, end));
+  if (!isLevelKey(key)) key.clear();
+  return located(tLevelFileError(std::move(file), line, std::move(key), std::string(problem)));
+}
+
+tLevelFileError tLevelParameters::located(const tLevelFileError& error) const {
+  const int line = error.line() == 0 && !error.key().empty() ? lineOf(error.key()) : 0;
+  return line > 0 ? tLevelFileError(error.file(), line, error.key(), error.message()) : error;
 }
 
 int tLevelParameters::lineOf(std::string_view key) const {

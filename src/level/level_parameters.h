@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "level/level_sections.h"
 #include "ui/color.h"
 
 namespace level {
@@ -176,6 +177,11 @@ class tLevelParameters {
   // `problem` (a kind's message about its values, opening with the key's name, possibly after the
   // file's name) with the line of that key put first: "line 9: BOARDX is ...".
   std::string located(std::string_view problem) const;
+  // The error of file `file` that `problem` states: it opens with the key at fault, after "line N: "
+  // or not; without a line given, the line of the key's occurrence that applied.
+  tLevelFileError error(std::string file, std::string_view problem) const;
+  // `error` with the line of its key's occurrence that applied when it gives no line.
+  tLevelFileError located(const tLevelFileError& error) const;
   // The first key the level's kind needs that the file does not give ("CANDLETIME is missing"),
   // the candle's keys only when `candle`; "" when none is missing.
   std::string missingKey(bool candle) const;
@@ -208,7 +214,10 @@ std::vector<std::string> levelFileLines(int levelNumber);
 // Where "level<N>.bin" files are read from instead of the pack ("" for the pack); for tests.
 void setLevelFileFolder(std::string folder);
 
-// The running screen's level parameters; each screen's initialise replaces them.
+// The running screen's level parameters, which the services drawing and sounding it read (the screen
+// border, the candle, the electric arcs, the sound banks); each screen's initialise replaces them. A
+// level screen owns the record of its level file and shares it here; its kind reads it from the
+// level rather than from here.
 extern std::shared_ptr<tLevelParameters> levelParameters;
 
 }  // namespace level

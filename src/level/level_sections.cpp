@@ -36,8 +36,8 @@ std::string sectionTag(std::string_view line) {
   return platform::upperText(bare);
 }
 
-tLevelSections::tLevelSections(std::span<const std::string> lines, std::string file, int firstLine)
-    : file_(std::move(file)) {
+tLevelSections::tLevelSections(std::span<const std::string> lines, std::string file, int firstLine, std::string part)
+    : file_(std::move(file)), part_(std::move(part)) {
   tLevelSection* open = nullptr;
   std::string closeTag;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -81,6 +81,7 @@ const tLevelSection& tLevelSections::require(std::string_view name, std::string_
 }
 
 void tLevelSections::fail(int line, std::string key, std::string message) const {
+  if (!part_.empty()) message += " in " + part_;
   throw tLevelFileError(file_, line, std::move(key), std::move(message));
 }
 

@@ -60,8 +60,9 @@ struct tLevelSection {
 // return ending a line are not part of the text.
 class tLevelSections {
  public:
-  // `file` names the file in errors; `firstLine` is the file line of `lines[0]`.
-  tLevelSections(std::span<const std::string> lines, std::string file, int firstLine = 1);
+  // `file` names the file in errors; `firstLine` is the file line of `lines[0]`. `part` names the
+  // part of the file the lines are, when they are one ("[LEVEL3]"): every error ends " in [LEVEL3]".
+  tLevelSections(std::span<const std::string> lines, std::string file, int firstLine = 1, std::string part = {});
 
   const std::string& file() const { return file_; }
   const std::vector<tLevelSection>& all() const { return sections_; }
@@ -79,6 +80,7 @@ class tLevelSections {
 
  private:
   std::string file_;
+  std::string part_;
   std::vector<tLevelSection> sections_;
   std::vector<int> strayCloses_;
 };

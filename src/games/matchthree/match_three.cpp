@@ -219,29 +219,19 @@ help::tMatchThreeHelpState tMatchThree::helpState() const {
 }
 
 std::string tMatchThree::checkParameters(const level::tLevelParameters& parameters) const {
-  try {
-    matchthree::checkMatchThreeParameters(parameters.matchThree,
-                                          "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin");
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
+  matchthree::checkMatchThreeParameters(parameters.matchThree, level::levelFileName(app::gameStats.levelNumber));
   return {};
 }
 
-std::string tMatchThree::Load(int levelNumber) {
-  level::tLevelParameters& p = *level::levelParameters;
+void tMatchThree::Load(int levelNumber) {
+  level::tLevelParameters& p = values();
   if (timeTrial()) p.gameFrame.Width = 800;
   board.setParameters(p.matchThree);
-  try {
-    board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
+  board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
   if (std::string problem = matchthree::checkBoardPlayable(board, p.gameFrame, !timeTrial()); !problem.empty())
-    return p.located(problem);
+    throw levelError(problem);
   xPos = board.xPos;
   yPos = board.yPos;
-  return {};
 }
 
 void tMatchThree::buildLevel() {
@@ -514,7 +504,7 @@ void tMatchThree::beforeBuild() {
   if (spells->electric) spells->electric->List.clear();
   shelf->deselect();
   shelf->clearHighlights();
-  level::candleTimer->reset(level::levelParameters->candleTimer.candleTime);
+  level::candleTimer->reset(values().candleTimer.candleTime);
   if (timeTrial()) {
     level::casualTimer = level::tCasualTimer::Create();
     if (bestTimeIcons) bestTimeIcons->Reset(casualTimeTextbox);

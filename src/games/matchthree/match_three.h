@@ -139,7 +139,7 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
 
  protected:
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
   void beginPass() override;

@@ -68,7 +68,7 @@ void tMatchThree::loadGraphics() {
 }
 
 void tMatchThree::loadAnimatedTiles() {
-  const std::vector<int>& items = level::levelParameters->matchThree.items;
+  const std::vector<int>& items = values().matchThree.items;
   const int kinds = board._m3numberoftiles + 1;
   tilePool.assign(static_cast<std::size_t>(std::max(kinds, 0)), nullptr);
   for (int k = 0; k < kinds && k < static_cast<int>(items.size()); ++k) {

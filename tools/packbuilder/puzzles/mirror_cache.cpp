@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/puzzles/mirrors/mirror_room.h"
+#include "level/level_sections.h"
 #include "puzzles/puzzle_pictures.h"
 
 namespace pack {
@@ -23,10 +24,12 @@ void registerMirrorFriendsCache(Registry& registry, const std::string& contentDi
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lines.push_back(line);
     }
-    std::string error;
-    std::vector<std::uint8_t> bytes = games::buildFriendsCache(lines, error);
-    if (!error.empty()) std::fprintf(stderr, "packbuilder: %s: %s\n", levelFile.c_str(), error.c_str());
-    return bytes;
+    try {
+      return games::buildFriendsCache(lines, levelFile);
+    } catch (const level::tLevelFileError& e) {
+      std::fprintf(stderr, "packbuilder: %s\n", e.what());
+      return std::vector<std::uint8_t>{};
+    }
   };
   registry.add(std::move(asset));
 }

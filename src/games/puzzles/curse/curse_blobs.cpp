@@ -212,10 +212,8 @@ void tCurseBlobs::restart() {
   refreshCollisionLayer();
 }
 
-void tCurseBlobs::Draw(const platform::ImagePtr& glow) const {
+void tCurseBlobs::Draw(const platform::ImagePtr& glow, const level::tElectricParameters& colour) const {
   const float fade = fader ? fader->alpha : 1.0f;
-  const level::tElectricParameters colour =
-      level::levelParameters ? level::levelParameters->electric : level::tElectricParameters{};
   platform::setBlendMode(platform::BlendMode::Light);
   for (const tCurseBlob& b : List) {
     const bool alight = b.Status != BLOB_DRIFTING;

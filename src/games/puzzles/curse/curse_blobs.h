@@ -15,6 +15,7 @@ class tAudio;
 namespace level {
 class tElectric;
 struct tCurseParameters;
+struct tElectricParameters;
 }  // namespace level
 namespace ui {
 class tScreenFader;
@@ -92,8 +93,9 @@ class tCurseBlobs {
   void killAllBlobs();
   void Update();
   void checkCollisions(tCurseBlob& blob);
-  // Additive, flickering while alight; spell blobs add the electric glow picture in the level's colour.
-  void Draw(const platform::ImagePtr& glow) const;
+  // Additive, flickering while alight; spell blobs add the electric glow picture in the level's
+  // electric colour.
+  void Draw(const platform::ImagePtr& glow, const level::tElectricParameters& colour) const;
   void refreshCollisionLayer();
   // The reaction is under way: a blob burns or dies, or a spell blob lives.
   bool reactionRunning() const { return numBurningBlobs > 0 || numDyingBlobs > 0 || numSpellBlobs > 0; }

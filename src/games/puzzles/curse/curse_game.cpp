@@ -32,8 +32,6 @@ namespace {
 constexpr int kCastEvent = 461;
 constexpr int kCandleStartDistance = 100;
 
-const level::tCurseParameters& curseValues() { return level::levelParameters->curse; }
-
 }  // namespace
 
 tCurseGame::tCurseGame() : tLevelFrame(kCurseKind) {
@@ -45,17 +43,12 @@ std::string tCurseGame::checkParameters(const level::tLevelParameters& parameter
   return checkCurseValues(parameters.curse);
 }
 
-std::string tCurseGame::Load(int levelNumber) {
-  try {
-    checkCurseSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return {};
+void tCurseGame::Load(int levelNumber) {
+  checkCurseSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
 }
 
 void tCurseGame::buildLevel() {
-  const level::tCurseParameters& p = curseValues();
+  const level::tCurseParameters& p = values().curse;
   const auto& fader = background->fader;
   electric = level::tElectric::Init(p.blobsize * 8, fader);
   progress = tLevelProgress::Init(734, 276, fader);
@@ -151,13 +144,13 @@ void tCurseGame::restart() {
   blobs->restart();
   electric->List.clear();  // the arcs of the old field's blobs go with them
   progress->setProgress(0, 1);
-  spellsRemaining->reset(curseValues().spellCastsRemaining);
+  spellsRemaining->reset(values().curse.spellCastsRemaining);
 }
 
 void tCurseGame::drawKind(int layer) {
   switch (static_cast<CurseLayer>(layer)) {
     case CurseLayer::Blobs:
-      blobs->Draw(electric->glow);
+      blobs->Draw(electric->glow, values().electric);
       electric->Draw();
       lensFlare->Draw();
       break;

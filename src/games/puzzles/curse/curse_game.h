@@ -53,7 +53,7 @@ class tCurseGame : public tLevelFrame, public help::tCurseHelpView {
 
  protected:
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;

@@ -121,13 +121,9 @@ std::string tGearsGame::checkParameters(const level::tLevelParameters& parameter
   return level::rangeProblem("WINANIMSPEED", parameters.gears.winAnimSpeed);
 }
 
-std::string tGearsGame::Load(int levelNumber) {
-  try {
-    section_ = gears::readGearsSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return gears::checkGearsLayout(section_);
+void tGearsGame::Load(int levelNumber) {
+  section_ = gears::readGearsSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  if (std::string problem = gears::checkGearsLayout(section_); !problem.empty()) throw levelError(problem);
 }
 
 help::tGearsHelpState tGearsGame::helpState() const {
@@ -166,9 +162,9 @@ void tGearsGame::buildLevel() {
   cogs.build(section_);
   loadGraphics();
   cogs.shuffle();
-  const level::tGearsParameters& p = level::levelParameters->gears;
+  const level::tGearsParameters& p = values().gears;
   winAnim = tWinAnimation::Init(background->fader, p.winAnimFile, p.winAnimPlayOnce, p.winAnimSpeed);
-  ui::gui().textbox.setText(30, level::levelParameters->general.levelName);
+  ui::gui().textbox.setText(30, values().general.levelName);
 }
 
 void tGearsGame::refreshCollisionLayer() {

@@ -90,7 +90,7 @@ class tGearsGame : public tLevelFrame, public gears::tGearsEvents, public help::
 
  protected:
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void onLevelEnded() override;
   void refreshHitLayers() override { refreshCollisionLayer(); }

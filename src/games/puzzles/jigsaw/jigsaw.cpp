@@ -91,13 +91,8 @@ std::string tJigsaw::checkParameters(const level::tLevelParameters& parameters) 
   return checkJigsawParameters(parameters.jigsaw);
 }
 
-std::string tJigsaw::Load(int levelNumber) {
-  try {
-    checkJigsawSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return {};
+void tJigsaw::Load(int levelNumber) {
+  checkJigsawSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
 }
 
 std::vector<help::tHelpRect> tJigsaw::helpKeepClear() const {
@@ -110,7 +105,7 @@ std::vector<help::tHelpRect> tJigsaw::helpKeepClear() const {
 }
 
 void tJigsaw::buildLevel() {
-  const level::tPuzzleParameters& p = level::levelParameters->jigsaw;
+  const level::tPuzzleParameters& p = values().jigsaw;
   const int cellW = platform::truncateToInt(jigsaw::TILE_SIZE * grid.xScale);
   const int cellH = platform::truncateToInt(jigsaw::TILE_SIZE * grid.yScale);
   const int w = platform::truncateToInt(jigsaw::GRID_WIDTH * jigsaw::TILE_SIZE * grid.xScale);
@@ -120,8 +115,8 @@ void tJigsaw::buildLevel() {
   preview = tJigsawPreview::init(background->fader, platform::trimText(p.previewFile));
   const std::string puzzle = platform::trimText(p.jigsawFile);
   if (!grid.loadGraphics(puzzle)) {
-    return refuseLevel("the puzzle picture graphics/puzzlepics/" + puzzle + " cannot be cut into " +
-                       std::to_string(2 * jigsaw::PIECE_COUNT) + " tiles of 128 x 128");
+    throw levelError("FILE names the puzzle picture graphics/puzzlepics/" + puzzle + ", which cannot be cut into " +
+                     std::to_string(2 * jigsaw::PIECE_COUNT) + " tiles of 128 x 128");
   }
   grid.initPieces(xPos, yPos);
   grid.shuffle();

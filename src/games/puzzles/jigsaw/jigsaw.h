@@ -58,7 +58,7 @@ class tJigsaw : public tLevelFrame {
 
  protected:
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;

@@ -291,15 +291,9 @@ void loadMirrorRooms(const std::vector<std::string>& lines, std::vector<tMirrorR
   }
 }
 
-std::vector<std::uint8_t> buildFriendsCache(const std::vector<std::string>& lines, std::string& error) {
+std::vector<std::uint8_t> buildFriendsCache(const std::vector<std::string>& lines, std::string_view file) {
   std::vector<tMirrorRoom> rooms;
-  try {
-    loadMirrorRooms(lines, rooms, "");
-  } catch (const level::tLevelFileError& e) {
-    error = e.what();
-    return {};
-  }
-  error.clear();
+  loadMirrorRooms(lines, rooms, file);
   for (tMirrorRoom& room : rooms) computeFriends(room);
   return writeFriendsCache(rooms);
 }

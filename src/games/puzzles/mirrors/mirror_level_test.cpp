@@ -6,6 +6,7 @@
 
 #include "games/puzzles/mirrors/mirror_beam.h"
 #include "games/puzzles/mirrors/mirror_route.h"
+#include "level/level_sections.h"
 #include "platform/random.h"
 
 namespace games {
@@ -45,9 +46,7 @@ TEST(MirrorLevelDesign, EveryRoomCanBeClearedByTurningMirrors) {
 
 TEST(MirrorLevelDesign, TheFriendCacheFitsItsOwnRoomsOnly) {
   const std::vector<std::string> lines = designLines();
-  std::string error;
-  const std::vector<std::uint8_t> cache = buildFriendsCache(lines, error);
-  ASSERT_EQ(error, "");
+  const std::vector<std::uint8_t> cache = buildFriendsCache(lines, "l.bin");
   std::vector<tMirrorRoom> rooms;
   ASSERT_NO_THROW(loadMirrorRooms(lines, rooms, "l.bin"));
   ASSERT_EQ(readFriendsCache(cache, rooms), "");
@@ -66,8 +65,12 @@ TEST(MirrorLevelDesign, TheFriendCacheFitsItsOwnRoomsOnly) {
   }
   ASSERT_NO_THROW(loadMirrorRooms(wider, rooms, "l.bin"));
   EXPECT_NE(readFriendsCache(cache, rooms), "");
-  EXPECT_EQ(buildFriendsCache({"[LEVEL1]"}, error).size(), 0u);
-  EXPECT_EQ(error, "no [PARAMS] section in [LEVEL1]");
+  try {
+    buildFriendsCache({"[LEVEL1]"}, "l.bin");
+    ADD_FAILURE() << "a room without [PARAMS] was read";
+  } catch (const level::tLevelFileError& e) {
+    EXPECT_STREQ(e.what(), "l.bin: no [PARAMS] section in [LEVEL1]");
+  }
 }
 
 }  // namespace

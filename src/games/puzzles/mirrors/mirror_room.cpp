@@ -235,20 +235,16 @@ void loadMirrorRoom(const std::vector<std::string>& lines, int room, tMirrorRoom
     return level::sectionTag(line).starts_with("[LEVEL");
   });
   const int blockLine = static_cast<int>(blockStart - lines.begin()) + 1;
-  const level::tLevelSections block(std::span(blockStart + 1, blockEnd), std::string(file), blockLine + 1);
-  try {
-    readRoomParams(block, block.require("PARAMS"), out);
-    layOutRoomTiles(room, out);
-    readRoomMap(block, block.require("FLOORMAP"), out, roomFloorCell);
-    for (const tPlacementSection& s : kPlacementSections)
-      readPlacements(block, block.require(s.name), s.fields, out, s.place);
-    readRoomMap(block, block.require("WALLS"), out, roomWallCell);
-    if (out.at(out.startX, out.startY).tileType != MIRRORTILE_SOURCE)
-      block.fail(blockLine, blockTag, "a piece stands on the cannon's tile");
-  } catch (const level::tLevelFileError& e) {
-    // Every section name recurs in each room: the message says which room.
-    throw level::tLevelFileError(e.file(), e.line(), e.key(), e.message() + " in " + blockTag);
-  }
+  // Every section name recurs in each room: the errors say which room.
+  const level::tLevelSections block(std::span(blockStart + 1, blockEnd), std::string(file), blockLine + 1, blockTag);
+  readRoomParams(block, block.require("PARAMS"), out);
+  layOutRoomTiles(room, out);
+  readRoomMap(block, block.require("FLOORMAP"), out, roomFloorCell);
+  for (const tPlacementSection& s : kPlacementSections)
+    readPlacements(block, block.require(s.name), s.fields, out, s.place);
+  readRoomMap(block, block.require("WALLS"), out, roomWallCell);
+  if (out.at(out.startX, out.startY).tileType != MIRRORTILE_SOURCE)
+    block.fail(blockLine, blockTag, "a piece stands on the cannon's tile");
   out.nodesLeft = out.totalNodes;
 }
 

@@ -116,7 +116,7 @@ std::vector<std::uint8_t> writeFriendsCache(std::span<const tMirrorRoom> rooms);
 // whole: every link is left without a friend and the reason is returned. "" when read.
 std::string readFriendsCache(std::span<const std::uint8_t> bytes, std::span<tMirrorRoom> rooms);
 // The cache of the level file's rooms as the pack ships it: every room's links computed from its
-// pieces. Empty with `error` set when the rooms cannot be read.
-std::vector<std::uint8_t> buildFriendsCache(const std::vector<std::string>& lines, std::string& error);
+// pieces. Throws level::tLevelFileError naming `file` when the rooms cannot be read.
+std::vector<std::uint8_t> buildFriendsCache(const std::vector<std::string>& lines, std::string_view file);
 
 }  // namespace games

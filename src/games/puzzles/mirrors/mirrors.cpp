@@ -64,13 +64,9 @@ tMirrors::tMirrors() : tLevelFrame(kMirrorsKind) { registerMirrorStore(); }
 
 tMirrors::~tMirrors() = default;
 
-std::string tMirrors::Load(int levelNumber) {
+void tMirrors::Load(int levelNumber) {
   std::vector<tMirrorRoom> rooms;
-  try {
-    loadMirrorRooms(level::levelFileLines(levelNumber), rooms, level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
+  loadMirrorRooms(level::levelFileLines(levelNumber), rooms, level::levelFileName(levelNumber));
   const auto stream = platform::streamOpenRead(std::string(app::assetPrefix) + kFriendsCache);
   if (const std::string note = fitFriendsCache(stream ? &stream->bytes() : nullptr, rooms); !note.empty()) {
     std::fprintf(stderr, "Quillhaven: Glimmerlore: %s\n", note.c_str());
@@ -79,7 +75,6 @@ std::string tMirrors::Load(int levelNumber) {
     grid[i].room = std::move(rooms[i]);
     grid[i].effect.assign(grid[i].room.List.size(), nullptr);
   }
-  return {};
 }
 
 void tMirrors::loadGraphics() {
@@ -128,7 +123,7 @@ void tMirrors::buildLevel() {
   particles::SetUpdateFrequency(60);
   library = particles::loadScreenEffects("fx/mirrors.fx");
   shaker = std::make_shared<level::tScreenShaker>();
-  const level::tLevelParameters& p = *level::levelParameters;
+  const level::tLevelParameters& p = values();
   tempLevelName = p.general.levelName;
   tempWeatherType = p.general.weatherType;
   tempFrame = p.gameFrame;
@@ -147,7 +142,7 @@ int tMirrors::Play() {
       cleanUp();
       return levelStatus;
     }
-    level::tLevelParameters& p = *level::levelParameters;
+    level::tLevelParameters& p = values();
     p.general.levelName = tempLevelName;
     p.general.weatherType = tempWeatherType;
     p.gameFrame = tempFrame;
@@ -170,7 +165,7 @@ void tMirrors::setLevelStartTime(int r) {
   g.room.laserOnAt = now + kLaserOnDelay;
   if (g.laser.laserEnd) g.laser.laserEnd->hardkill();
   g.laser.laserEnd.reset();
-  level::levelParameters->general.levelName = g.room.levelName;
+  values().general.levelName = g.room.levelName;
 }
 
 void tMirrors::refreshCollisionLayer(bool on) {

@@ -111,7 +111,7 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
   void restoreRooms(const std::array<std::map<std::string, tMirrorTile>, kMirrorRooms>& saved);
 
  protected:
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
   void updateKind(int stage) override;

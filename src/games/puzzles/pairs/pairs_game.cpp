@@ -39,21 +39,18 @@ std::string tPairsGame::checkParameters(const level::tLevelParameters& parameter
   return checkPairsParameters(parameters);
 }
 
-std::string tPairsGame::Load(int levelNumber) {
-  tPairsLayout layout;
-  try {
-    layout = readPairsLayout(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
+void tPairsGame::Load(int levelNumber) {
+  tPairsLayout layout = readPairsLayout(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  if (layout.tiles.size() < 2) {
+    throw level::tLevelFileError(level::levelFileName(levelNumber), 0, "[CUSTOM]",
+                                 "the [CUSTOM] section places fewer than 2 tiles");
   }
-  if (layout.tiles.size() < 2) return "the [CUSTOM] section places fewer than 2 tiles";
   layout_ = std::move(layout.tiles);
-  level::levelParameters->pairs.objectCount = static_cast<int>(layout_.size());
-  return {};
+  values().pairs.objectCount = static_cast<int>(layout_.size());
 }
 
 void tPairsGame::buildLevel() {
-  const level::tPairsParameters& p = level::levelParameters->pairs;
+  const level::tPairsParameters& p = values().pairs;
   runes = tRunes::init(background->fader, p.pairsmode);
   for (const auto& place : layout_) runes->add(place.x, place.y, p.runeSize);
   progress = tLevelProgress::Init(734, 276, background->fader);
@@ -92,7 +89,7 @@ void tPairsGame::isLevelDone() { runes->isLevelDone(*this); }
 void tPairsGame::drawKind(int layer) {
   switch (static_cast<PairsLayer>(layer)) {
     case PairsLayer::Runes:
-      runes->draw(level::levelParameters->pairs.runeSize, level::levelParameters->pairs.pairsmode);
+      runes->draw(values().pairs.runeSize, values().pairs.pairsmode);
       break;
     case PairsLayer::Gauge:
       progress->Draw();
@@ -128,7 +125,7 @@ void tPairsGame::tPairsMouseHandler::update(tPairsGame& game) {
 void tStore_Pairs::Reset() {
   if (!game_.runes) return;
   game_.runes->resetTiles();
-  game_.runes->populate(level::levelParameters->pairs.numRunes);
+  game_.runes->populate(game_.values().pairs.numRunes);
   if (game_.progress) game_.progress->setProgress(0, 1);
 }
 

@@ -40,7 +40,7 @@ class tPairsGame : public tLevelFrame, public help::tPairsHelpView {
 
  protected:
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;

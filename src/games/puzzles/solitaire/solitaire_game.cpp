@@ -34,8 +34,6 @@ namespace {
 constexpr int kPegCounterBox = 91;
 constexpr int kGaugeX = 734, kGaugeY = 276;
 
-std::string levelFileName() { return "leveldata/level" + std::to_string(app::gameStats.levelNumber) + ".bin"; }
-
 }  // namespace
 
 tSolitaireGame::tSolitaireGame() : tLevelFrame(kSolitaireKind) {
@@ -46,24 +44,15 @@ tSolitaireGame::tSolitaireGame() : tLevelFrame(kSolitaireKind) {
 tSolitaireGame::~tSolitaireGame() { board.setEvents(nullptr); }
 
 std::string tSolitaireGame::checkParameters(const level::tLevelParameters& parameters) const {
-  try {
-    solitaire::checkSolitaireParameters(parameters.solitaire, levelFileName());
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
+  solitaire::checkSolitaireParameters(parameters.solitaire, level::levelFileName(app::gameStats.levelNumber));
   return {};
 }
 
-std::string tSolitaireGame::Load(int levelNumber) {
-  board.setParameters(level::levelParameters->solitaire);
-  try {
-    board.Load(levelNumber);
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
+void tSolitaireGame::Load(int levelNumber) {
+  board.setParameters(values().solitaire);
+  board.Load(levelNumber);
   xPos = board.xPos;
   yPos = board.yPos;
-  return {};
 }
 
 void tSolitaireGame::buildLevel() {
@@ -77,9 +66,7 @@ void tSolitaireGame::buildLevel() {
   updatePegCounter();
 }
 
-int tSolitaireGame::pegsRequired() const {
-  return level::levelParameters ? level::levelParameters->solitaire.pegsRequired : 0;
-}
+int tSolitaireGame::pegsRequired() const { return values().solitaire.pegsRequired; }
 
 std::string tSolitaireGame::pegCounterText() const {
   return std::to_string(board.pegsRemaining - pegsRequired()) + " to go";

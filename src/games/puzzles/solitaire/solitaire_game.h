@@ -51,7 +51,7 @@ class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents, p
 
  protected:
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;

@@ -75,17 +75,13 @@ std::string tTubes::checkParameters(const level::tLevelParameters& parameters) c
   return checkTubeParameters(parameters.tubes);
 }
 
-std::string tTubes::Load(int levelNumber) {
-  try {
-    world.grid.Load(levelNumber, world.gauges);
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return checkTubeLayout(world.grid);
+void tTubes::Load(int levelNumber) {
+  world.grid.Load(levelNumber, world.gauges);
+  if (std::string problem = checkTubeLayout(world.grid); !problem.empty()) throw levelError(problem);
 }
 
 void tTubes::buildLevel() {
-  const level::tLevelParameters& p = *level::levelParameters;
+  const level::tLevelParameters& p = values();
   world.loadGraphics();
   world.build(p.tubes, background->fader);
   xPos = world.xPos;

@@ -46,7 +46,7 @@ class tTubes : public games::tLevelFrame, public help::tTubesHelpView, private t
 
  protected:
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
   void updateKind(int stage) override;

@@ -29,7 +29,6 @@ namespace games {
 namespace {
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
-const level::tZodiacTilesParameters& params() { return level::levelParameters->zodiac; }
 
 using help::fireHelp;
 
@@ -50,17 +49,12 @@ std::string tZodiacTiles::checkParameters(const level::tLevelParameters& paramet
   return checkZodiacParameters(parameters);
 }
 
-std::string tZodiacTiles::Load(int levelNumber) {
-  try {
-    colorList = readZodiacColors(level::levelFileLines(levelNumber), level::levelFileName(levelNumber)).colors;
-  } catch (const level::tLevelFileError& e) {
-    return e.what();
-  }
-  return {};
+void tZodiacTiles::Load(int levelNumber) {
+  colorList = readZodiacColors(level::levelFileLines(levelNumber), level::levelFileName(levelNumber)).colors;
 }
 
 void tZodiacTiles::buildLevel() {
-  const auto& p = params();
+  const auto& p = values().zodiac;
   using platform::ImageFlags;
   const ImageFlags flags = ImageFlags::Filtered | ImageFlags::Mipmapped;
   const std::string prefix(app::assetPrefix);
@@ -163,7 +157,7 @@ void tZodiacTiles::updateMouse() {
   addSparks(static_cast<float>(queueX), static_cast<float>(queueY), 40, 20, 1, 3);
   playSound("sndSpark", platform::randomFloatBetween(0.75f, 1.0f), platform::randomFloatBetween(0.9f, 1.1f));
   const int percent = grid.place(nextPieces.current(), x, y);
-  nextPieces.pop(params().numberOfImages, colorList);
+  nextPieces.pop(values().zodiac.numberOfImages, colorList);
   refreshCollisionLayer();
   countPossibleMoves();
   if (progress) progress->setProgress(percent, 0);
@@ -298,7 +292,7 @@ void tZodiacTiles::drawPlayArea() {
 
 void tZodiacTiles::drawBoard() const {
   const float alpha = std::min(boardFader->alpha, 1.0f);
-  const ui::tColor mat = params().materialColor;
+  const ui::tColor mat = values().zodiac.materialColor;
   for (const tZodiacTile& t : grid.List) {
     resetDraw(alpha);
     platform::setDrawScale(grid.xScale, grid.yScale);

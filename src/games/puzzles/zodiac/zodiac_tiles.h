@@ -60,7 +60,7 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
 
  protected:
   std::string checkParameters(const level::tLevelParameters& parameters) const override;
-  std::string Load(int levelNumber) override;
+  void Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
   void updateKind(int stage) override;
