@@ -2,7 +2,8 @@
 // own code on the headless display and measured from the frame: the ink's contrast with the
 // parchment around it, by the WCAG relative-luminance formula, and the height of its capitals.
 // The bubbles are translucent and drawn here over black, the darkest thing a screen can put
-// behind them, so what holds here holds on every screen.
+// behind them, so what holds here holds on every screen. The story shows' captions, light on their
+// pictures, are measured the same way against the picture behind them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "adventure/cut_scene.h"
 #include "adventure/dialog.h"
 #include "adventure/map_speech.h"
+#include "adventure/story_show.h"
 #include "services/globals.h"
 #include "services/player.h"
 #include "help/help_system.h"
@@ -176,6 +178,72 @@ TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtBodyTextSize) {
     // text in a common face.
     EXPECT_GE(m.capitalRows, 12);
     EXPECT_LE(m.capitalRows, 16) << "not one line of capitals";
+  }
+}
+
+// The light caption on the picture behind it: the caption's pixels are those it lightens; its ink is
+// the lightness most of them reach, its ground the picture behind them, as light as nearly all of it
+// (a light patch under a few letters is enough to lose them).
+struct Caption {
+  int pixels = 0;
+  double ink = 0, ground = 0;
+};
+Caption measureCaption(const platform::Pixmap& bare, const platform::Pixmap& captioned) {
+  std::vector<double> ink;
+  int x0 = bare.width(), y0 = bare.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < bare.height(); ++y)
+    for (int x = 0; x < bare.width(); ++x) {
+      const double l = luminance(captioned.pixel(x, y));
+      if (l - luminance(bare.pixel(x, y)) < 0.2) continue;
+      ink.push_back(l);
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  Caption m;
+  m.pixels = static_cast<int>(ink.size());
+  if (ink.empty()) return m;
+  std::sort(ink.begin(), ink.end());
+  m.ink = ink[ink.size() * 3 / 4];
+  std::vector<double> ground;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) ground.push_back(luminance(bare.pixel(x, y)));
+  std::sort(ground.begin(), ground.end());
+  m.ground = ground[ground.size() * 97 / 100];
+  return m;
+}
+
+TEST_F(ParchmentText, StoryCaptionsStandOutFromTheirPictures) {
+  // Each picture of the intro and the ending as the show brings it in, once it has faded in and
+  // again when the caption has risen and grown for as long as the show's longest stay and the next
+  // picture's fade (the intro's first picture, 7.8 s; the ending's second, 12.5 s), with the show's
+  // own pictures, captions, zooms and caption scales.
+  adventure::tIntro intro;
+  intro.loadGraphics();
+  adventure::tEnding ending;
+  ending.loadGraphics();
+  for (const auto& [show, lastStep] : {std::pair{&intro.cache, 568}, std::pair{&ending.cache, 850}}) {
+    const std::size_t pictures = show->cache.size();
+    for (std::size_t k = 0; k < pictures; ++k) {
+      show->showNext();
+      for (int step = 0; step <= lastStep; ++step) {
+        show->Update(0, {});
+        if (step != 120 && step != lastStep) continue;
+        const auto& shown = *show->visible.back();
+        if (shown.caption.empty()) break;
+        SCOPED_TRACE(shown.caption + " after " + std::to_string(step) + " steps");
+        const std::string caption = shown.caption;
+        show->visible.back()->caption.clear();
+        const platform::Pixmap bare = shot([&] { show->Draw(); });
+        show->visible.back()->caption = caption;
+        const platform::Pixmap captioned = shot([&] { show->Draw(); });
+        if (const char* out = std::getenv("QH_PARCHMENT_SHOTS")) {
+          platform::savePixmapPng(captioned, std::string(out) + "/caption-" + std::to_string(k) + "-" +
+                                                 std::to_string(step) + "-" + caption.substr(0, 8) + ".png");
+        }
+        const Caption m = measureCaption(bare, captioned);
+        ASSERT_GT(m.pixels, 500) << "no caption drawn";
+        EXPECT_GE(contrast(m.ink, m.ground), 4.5) << "ground " << m.ground << ", ink " << m.ink;
+      }
+    }
   }
 }
 

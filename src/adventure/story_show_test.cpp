@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -75,6 +76,16 @@ TEST(StoryPictures, FadeZoomAndCaption) {
   EXPECT_FLOAT_EQ(second->corneryOffset, 0);
   EXPECT_FLOAT_EQ(first->captionScale, 0.8f);
   EXPECT_LT(first->captionY, 500 - 150);
+}
+
+TEST(StoryPictures, EachIntroCaptionOpensWithACapital) {
+  // The intro's pictures come one at a time, each with a caption that stands alone.
+  tIntro intro;
+  intro.loadGraphics();
+  for (const auto& picture : intro.cache.cache) {
+    if (picture->caption.empty()) continue;
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(picture->caption[0]))) << picture->caption;
+  }
 }
 
 // A 128 x 128 picture of one colour, with `odd` at its centre, saved in the temporary folder.

@@ -109,8 +109,9 @@ Canvas borderTopStrip() {
   cells.push_back(edge);
   cells.push_back(rightPiece);
   cells.push_back(bandCell(1, -1, side, header));
-  paintJewel(cells[0], 22, 22, 7, palette::sapphire);
-  paintJewel(cells[4], kEffectCell - 22, 22, 7, palette::sapphire);
+  // Low in the corners, clear of the window's buttons (drawn over the top-right corner's upper 16 rows).
+  paintJewel(cells[0], 22, 38, 7, palette::sapphire);
+  paintJewel(cells[4], kEffectCell - 22, 38, 7, palette::sapphire);
   // Gold scrollwork leading into the title on the pieces beside the corners.
   for (int i : {1, 3}) {
     Mask scroll(kEffectCell, kEffectCell);

@@ -698,6 +698,34 @@ void drawHangingBanner(Canvas& c, float x, float y, float w, float h, Color clot
   paintGold(c, rod, y - 4, y + 4);
 }
 
+void addFlame(Mask& m, float x, float base, float width, float height, float lean) {
+  std::vector<Point> pts{{x - width / 2, base}};
+  appendQuadratic(pts, {x - width / 2, base}, {x - width * 0.6f, base - height * 0.55f}, {x + lean, base - height}, 10);
+  appendQuadratic(pts, {x + lean, base - height}, {x + width * 0.5f, base - height * 0.45f}, {x + width / 2, base}, 10);
+  appendQuadratic(pts, {x + width / 2, base}, {x, base + width * 0.25f}, {x - width / 2, base}, 6);
+  addPolygon(m, pts);
+}
+
+void drawFire(Canvas& c, float x, float base, float width, float height, int tongues, std::uint32_t seed) {
+  Mask outer = blank(c), middle = blank(c), inner = blank(c);
+  const float tongue = width / std::max(1, tongues) * 1.5f;
+  for (int i = 0; i < tongues; ++i) {
+    const float u = tongues == 1 ? 0.5f : static_cast<float>(i) / (tongues - 1);
+    const float fx = x - width / 2 + tongue / 2 + (width - tongue) * u;
+    const float lean = (hash01(static_cast<std::uint32_t>(i), 1, seed) - 0.5f) * tongue * 0.8f;
+    const float edge = std::abs(u - 0.5f) * 2;
+    const float h = height * (0.65f + 0.35f * hash01(static_cast<std::uint32_t>(i), 2, seed)) * (1 - 0.45f * edge);
+    addFlame(outer, fx, base, tongue, h, lean);
+    addFlame(middle, fx, base, tongue * 0.66f, h * 0.68f, lean * 0.7f);
+    addFlame(inner, fx, base, tongue * 0.36f, h * 0.38f, lean * 0.4f);
+  }
+  const Color warm = rgb(0xFF7A18), hot = rgb(0xFFE890);
+  c.fill(glowFor(outer, height * 0.35f, warm).alphaMask(), solid(warm), Blend::Add, 0.6f);
+  c.fill(outer, linearGradient(0, base - height, 0, base, {{0, rgb(0xD84A10)}, {1, warm}}));
+  c.fill(middle, linearGradient(0, base - height, 0, base, {{0, mix(warm, hot, 0.5f)}, {1, hot}}));
+  c.fill(blurred(inner, 1), solid(rgb(0xFFFFF4)));
+}
+
 void drawHearth(Canvas& c, float x, float floorY, float w, float h, bool burning) {
   Mask stone = blank(c);
   addRect(stone, x, floorY - h, w, h);
@@ -709,13 +737,15 @@ void drawHearth(Canvas& c, float x, float floorY, float w, float h, bool burning
   addRoundRect(mouth, x + w * 0.16f, floorY - h * 0.72f, w * 0.68f, h * 0.72f + 4, w * 0.2f);
   c.fill(mouth, solid(rgb(0x140A06)));
   if (burning) {
-    Mask flames = blank(c);
-    for (int i = 0; i < 5; ++i) {
-      const float fx = x + w * (0.3f + 0.1f * i), tip = floorY - h * (0.35f + 0.15f * (i % 2));
-      addPolygon(flames, {{fx - 14, floorY - 6}, {fx, tip}, {fx + 14, floorY - 6}});
-    }
-    c.fill(glowFor(flames, 30, rgb(0xFF9030)).alphaMask(), solid(rgb(0xFF8020)), Blend::Add, 0.6f);
-    c.fill(flames, linearGradient(0, floorY - h * 0.5f, 0, floorY, {{0, rgb(0xFFF0A0)}, {1, rgb(0xE05010)}}));
+    // Logs on the fire dogs, the fire licking up round them.
+    Mask logs = blank(c);
+    addCapsule(logs, x + w * 0.28f, floorY - 10, x + w * 0.7f, floorY - 20, 9);
+    addCapsule(logs, x + w * 0.32f, floorY - 20, x + w * 0.72f, floorY - 9, 9);
+    Canvas wood(c.width(), c.height());
+    paintWood(wood, logs, 703);
+    c.draw(wood, 0, 0);
+    c.fill(logs, solid(rgb(0x000000)), Blend::Over, 0.35f);
+    drawFire(c, x + w / 2, floorY - 8, w * 0.5f, h * 0.52f, 6, 701);
     c.fillAll(radialGradient(x + w / 2, floorY - h * 0.3f, w * 1.6f, {{0, rgb(0xFF9040, 0.3f)}, {1, rgb(0xFF9040, 0)}}),
               Blend::Add);
   }

@@ -94,6 +94,11 @@ void drawLanternEmblem(art::Canvas& c, float cx, float top, float h);
 // on black while he reigns.
 void drawHangingBanner(art::Canvas& c, float x, float y, float w, float h, art::Color cloth, art::Color trim,
                        Emblem emblem = Emblem::Lantern);
+// A tongue of flame: a curved, leaning teardrop from its base to its tip.
+void addFlame(art::Mask& m, float x, float base, float width, float height, float lean);
+// A fire of `tongues` curved tongues across `width` centred on x at `base`, the tallest `height`
+// high, in three layers from red to a white heart, glowing.
+void drawFire(art::Canvas& c, float x, float base, float width, float height, int tongues, std::uint32_t seed);
 void drawHearth(art::Canvas& c, float x, float floorY, float w, float h, bool burning);
 void drawCandleStand(art::Canvas& c, float x, float floorY, float height);
 void drawColumn(art::Canvas& c, float x, float top, float bottom, float width, art::Color stone);

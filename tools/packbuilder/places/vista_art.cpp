@@ -400,7 +400,19 @@ void drawTallShip(Canvas& c, const TallShip& b) {
   c.fill(intersected(blurred(foam, 2), grown(hull, 6)), solid(rgb(0xE8F4FF)), Blend::Over, 0.7f);
   if (b.ostvars) {
     // Clear of the topsail's yard below it.
-    drawOstvarFlag(c, b.x + b.w * 0.5f + 4, b.y + 2, b.w * 0.26f, b.h * 0.15f);
+    if (b.distant) {
+      // A dark flag with no more than a dull glint where the badge is.
+      const float x = b.x + b.w * 0.5f + 4, y = b.y + 2, w = b.w * 0.26f, h = b.h * 0.15f;
+      Mask cloth = blankOf(c);
+      addPolygon(cloth,
+                 {{x, y}, {x + w, y + h * 0.08f}, {x + w * 0.86f, y + h * 0.5f}, {x + w, y + h * 0.92f}, {x, y + h}});
+      c.fill(cloth, linearGradient(x, 0, x + w, 0, {{0, rgb(0x1A1A22)}, {1, rgb(0x34303C)}}));
+      Mask glint = blankOf(c);
+      addEllipse(glint, x + w * 0.44f, y + h * 0.5f, h * 0.2f, h * 0.26f);
+      c.fill(intersected(blurred(glint, h * 0.2f), cloth), solid(rgb(0x8A7040)), Blend::Over, 0.6f);
+    } else {
+      drawOstvarFlag(c, b.x + b.w * 0.5f + 4, b.y + 2, b.w * 0.26f, b.h * 0.15f);
+    }
   } else {
     // The old king's pennant: blue, a gold star at the hoist, streaming from the masthead.
     const float x = b.x + b.w * 0.5f + 4, y = b.y + 4, w = b.w * 0.4f, h = b.h * 0.12f;
@@ -479,7 +491,7 @@ Canvas drawHarbourView(int width, const HarbourView& v) {
     const float t = (0.015f + 0.04f * i) / 0.22f;  // along the headland, whose crest falls as 1 - t^2
     drawPine(c, w * 0.22f * t, 640 - 170 * (1 - t * t) * 0.9f + 6, 130 - 12 * i, rgb(0x1E3A2E), 0, v.seed + 5 + i);
   }
-  drawSailboat(c, w * 0.265f, 600, 0.8f, rgb(0xF0E4C8));
+  if (v.nearBoat) drawSailboat(c, w * 0.265f, 600, 0.8f, rgb(0xF0E4C8));
   drawSailboat(c, w * 0.47f, 470, 0.35f, rgb(0xE8D8B8));
   // The town on its hill under the tower.
   const float townX = w * 0.6f;

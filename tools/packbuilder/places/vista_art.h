@@ -35,6 +35,7 @@ struct TallShip {
   float x, y, w, h;
   bool furled = false;
   bool ostvars = true;
+  bool distant = false;  // too far off to make out the badge on Ostvar's flag
 };
 void drawTallShip(art::Canvas& c, const TallShip& ship);
 
@@ -57,6 +58,7 @@ struct HarbourView {
   bool candle = false;  // a candle on the gallery in place of the lantern, its wick's foot 46 above towerTopY
   std::uint32_t seed = 1;
   float peakHeight = 1;  // the far snow peak's height (see drawIslands)
+  bool nearBoat = true;  // the sailboat in the headland's lee
 };
 art::Canvas drawHarbourView(int width, const HarbourView& view);
 

@@ -273,10 +273,11 @@ Canvas wallPicture() {
     addPolygon(sconce, {{tx - 22, 240}, {tx + 22, 240}, {tx + 12, 270}, {tx - 12, 270}});
     out.fill(sconce, linearGradient(0, 240, 0, 340, {{0, rgb(0x5A5A64)}, {1, rgb(0x24242A)}}));
     bevel(out, sconce, 2, 0.5f);
-    Mask flame(W, H);
-    addPolygon(flame, {{tx - 16, 240}, {tx - 6, 196}, {tx, 214}, {tx + 8, 184}, {tx + 16, 240}});
+    Mask head(W, H);
+    addRoundRect(head, tx - 12, 226, 24, 18, 6);
+    out.fill(head, solid(rgb(0x3A2A1E)));
     out.fillAll(radialGradient(tx, 210, 260, {{0, rgb(0xFFB050, 0.45f)}, {1, rgb(0xFFB050, 0)}}), Blend::Add);
-    out.fill(flame, linearGradient(0, 184, 0, 240, {{0, rgb(0xFFF0B0)}, {1, rgb(0xFF7A20)}}));
+    place::drawFire(out, tx, 236, 36, 64, 3, tx > 400 ? 7305 : 7304);
   }
   vignette(out, 0.5f);
   return out;

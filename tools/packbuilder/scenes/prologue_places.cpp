@@ -262,10 +262,32 @@ Canvas ostvarHarbour(bool sailing) {
   addRect(doors, 60, 360, 40, 50);
   addRect(doors, 190, 360, 40, 50);
   c.fill(doors, solid(rgb(0x1A120C)));
-  Mask nets = blank();
-  for (int i = 0; i < 12; ++i) addCapsule(nets, 440 + i * 12.0f, 500, 450 + i * 14.0f, 620, 1);
-  for (int i = 0; i < 8; ++i) addCapsule(nets, 440, 510 + i * 14.0f, 610, 510 + i * 14.0f, 1);
-  c.fill(nets, solid(rgb(0x3A2A1A)), Blend::Over, 0.7f);
+  // A net hung to dry over a pole on two trestles standing on the wharf, sagging between the posts,
+  // its mesh a lattice of diamonds gathered towards the pole.
+  Mask rack = blank();
+  for (float x : {452.0f, 598.0f}) addRect(rack, x - 4, 520, 8, 104);
+  addCapsule(rack, 440, 522, 612, 522, 4);
+  Canvas rackWood(kW, kH);
+  paintWood(rackWood, rack, 227);
+  dropShadow(c, rack, 4, 4, 6, 0.4f);
+  c.draw(rackWood, 0, 0);
+  Mask drape = blank();
+  std::vector<Point> hem{{446, 524}, {606, 524}, {604, 560}};
+  appendQuadratic(hem, {604, 560}, {588, 604}, {560, 590}, 8);
+  appendQuadratic(hem, {560, 590}, {526, 612}, {492, 594}, 8);
+  appendQuadratic(hem, {492, 594}, {460, 606}, {448, 566}, 8);
+  addPolygon(drape, hem);
+  Mask mesh = blank();
+  for (int i = -8; i < 20; ++i) {
+    const float x = 420 + i * 12.0f;
+    addCapsule(mesh, x, 522, x + 90, 622, 0.9f);
+    addCapsule(mesh, x + 90, 522, x, 622, 0.9f);
+  }
+  c.fill(intersected(mesh, drape), solid(rgb(0x4A3A26)), Blend::Over, 0.85f);
+  Mask cords = blank();
+  addCapsule(cords, 446, 526, 606, 526, 1.6f);
+  for (std::size_t i = 3; i + 1 < hem.size(); i += 4) addEllipse(cords, hem[i].x, hem[i].y - 2, 4, 3);
+  c.fill(cords, solid(rgb(0x8A6A40)));
   Mask wharf = blank();
   addRect(wharf, 0, 620, kW, 40);
   for (int i = 0; i < 9; ++i) addRect(wharf, 20 + i * 125.0f, 620, 22, 148);

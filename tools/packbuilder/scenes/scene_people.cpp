@@ -598,13 +598,17 @@ void drawHeadFront(Canvas& c, const Person& p, const Frame& f) {
       break;
     }
     case Hair::Bun: {
-      addEllipse(hair, kCx, p.crown + 14, p.headW + 3, 19);
+      addEllipse(hair, kCx, p.crown + 6, p.headW + 3, 14);
       addEllipse(hair, kCx, p.crown - 6, 16, 13);
-      addPolygon(hair, {{kCx - p.headW - 2, p.crown + 14},
-                        {kCx - p.headW + 1, f.headCY},
-                        {kCx - 6, p.crown + 20},
-                        {kCx + p.headW - 1, f.headCY},
-                        {kCx + p.headW + 2, p.crown + 14}});
+      // Parted above the brows and drawn back to the bun, clear of the eyes.
+      std::vector<Point> front{{kCx - p.headW - 2, p.crown + 10}, {kCx - p.headW, f.headCY - 2}};
+      appendQuadratic(front, {kCx - p.headW + 1, p.crown + 30}, {kCx - p.headW + 4, p.crown + 10},
+                      {kCx - 2, p.crown + 12}, 8);
+      appendQuadratic(front, {kCx + 2, p.crown + 12}, {kCx + p.headW - 4, p.crown + 10},
+                      {kCx + p.headW - 1, p.crown + 30}, 8);
+      front.push_back({kCx + p.headW, f.headCY - 2});
+      front.push_back({kCx + p.headW + 2, p.crown + 10});
+      addPolygon(hair, front);
       break;
     }
   }

@@ -103,15 +103,6 @@ void drawHomewardSignpost(Canvas& c) {
   bevel(c, all, 3, 0.4f);
 }
 
-// A tongue of flame: a curved, leaning teardrop from its base to its tip.
-void addFlame(Mask& m, float x, float base, float width, float height, float lean) {
-  std::vector<Point> pts{{x - width / 2, base}};
-  appendQuadratic(pts, {x - width / 2, base}, {x - width * 0.6f, base - height * 0.55f}, {x + lean, base - height}, 10);
-  appendQuadratic(pts, {x + lean, base - height}, {x + width * 0.5f, base - height * 0.45f}, {x + width / 2, base}, 10);
-  appendQuadratic(pts, {x + width / 2, base}, {x, base + width * 0.25f}, {x - width / 2, base}, 6);
-  addPolygon(m, pts);
-}
-
 // The thorn tree: a gnarled trunk on flaring roots with ridged bark and knots, twisted boughs
 // bristling with thorns, a ragged crown of small leaves, and shards of black glass grown through the bark.
 void drawOak(Canvas& c) {
@@ -370,9 +361,9 @@ void drawForgeFire(Canvas& c, bool flare) {
   for (int i = 0; i < 6; ++i) {
     const float x = b.x + b.w * (0.26f + 0.096f * i), lean = (scatter(i, 9, 83) - 0.5f) * 20;
     const float h = reach * (0.6f + 0.4f * scatter(i, 10, 83)) * (1 - 0.5f * std::abs(i - 2.5f) / 2.5f);
-    addFlame(outer, x, floor - 8, 30, h, lean);
-    addFlame(middle, x, floor - 8, 20, h * 0.7f, lean * 0.7f);
-    addFlame(inner, x, floor - 8, 11, h * 0.4f, lean * 0.4f);
+    place::addFlame(outer, x, floor - 8, 30, h, lean);
+    place::addFlame(middle, x, floor - 8, 20, h * 0.7f, lean * 0.7f);
+    place::addFlame(inner, x, floor - 8, 11, h * 0.4f, lean * 0.4f);
   }
   if (!flare) {
     outer = intersected(outer, grown(mouth, 2));
@@ -429,8 +420,8 @@ void drawPillar(Canvas& c) {
   for (int i = 0; i < 3; ++i) {
     const float cx = x(0.5f), cy = y(0.32f + 0.2f * i);
     Mask rune = blankMask(c), hollow = blankMask(c);
-    addFlame(rune, cx, cy + 20, 26, 44, (i - 1) * 4.0f);
-    addFlame(hollow, cx, cy + 16, 12, 22, (i - 1) * 2.0f);
+    place::addFlame(rune, cx, cy + 20, 26, 44, (i - 1) * 4.0f);
+    place::addFlame(hollow, cx, cy + 16, 12, 22, (i - 1) * 2.0f);
     carving = united(carving, subtracted(rune, hollow));
     addRect(carving, cx - 16, cy + 24, 32, 4);
   }

@@ -200,16 +200,39 @@ void drawFrozenFalls(Canvas& c, JourneyBox b, bool vision) {
     return mix(rgb(0x161A26), rgb(0x6A7490), std::clamp(shade, 0.0f, 1.0f));
   });
   bevel(c, cliffs, 8, 0.45f);
-  // The fall: columns of ice side by side, each ending in a rounded bulge at its own height.
+  // The fall: streams of ice side by side, each swaying as the water swayed when it froze, swelling
+  // and thinning along its length and tapering to an icicle at its own height.
   Mask ice = mask(c), gaps = mask(c), lights = mask(c);
+  constexpr int kSteps = 32;
   for (int i = 0; i < 12; ++i) {
-    const float t = (i + 0.5f) / 12.0f, jitter = (hash01(static_cast<std::uint32_t>(i), 5, 171) - 0.5f) * 6;
-    const float x = innerL + 6 + (innerR - innerL - 12) * t + jitter,
-                r = 9 + 5 * hash01(static_cast<std::uint32_t>(i), 6, 171);
-    const float end = bottom - 10 - 40 * hash01(static_cast<std::uint32_t>(i), 7, 171);
-    addCapsule(ice, x, -r, x + jitter * 0.5f, end, r);
-    addCapsule(gaps, x - r, 0, x - r + jitter * 0.5f, end - r, 1.4f);
-    addCapsule(lights, x - r * 0.35f, 6, x - r * 0.35f + jitter * 0.5f, end - r * 0.8f, 1.6f);
+    const auto n = static_cast<std::uint32_t>(i);
+    const float t = (i + 0.5f) / 12.0f, jitter = (hash01(n, 5, 171) - 0.5f) * 6;
+    const float x = innerL + 6 + (innerR - innerL - 12) * t + jitter, r = 9 + 5 * hash01(n, 6, 171);
+    const float end = bottom - 10 - 40 * hash01(n, 7, 171);
+    const float phase = 6.2832f * hash01(n, 8, 171), sway = 3 + 5 * hash01(n, 9, 171),
+                period = 50 + 40 * hash01(n, 10, 171);
+    auto centre = [&](float y) { return x + sway * std::sin(y / period + phase) + (t - 0.5f) * 14 * (y / end); };
+    auto half = [&](float y) {
+      const float swell = 0.8f + 0.3f * std::sin(y / (period * 0.45f) + 2 * phase);
+      const float taper = std::clamp((end - y) / (4 * r), 0.0f, 1.0f);
+      return r * swell * (0.15f + 0.85f * taper);
+    };
+    std::vector<Point> outline;
+    for (int k = 0; k <= kSteps; ++k) {
+      const float y = -r + (end + r) * k / kSteps;
+      outline.push_back({centre(y) - half(y), y});
+    }
+    outline.push_back({centre(end + r * 0.5f), end + r * 0.5f});
+    for (int k = kSteps; k >= 0; --k) {
+      const float y = -r + (end + r) * k / kSteps;
+      outline.push_back({centre(y) + half(y), y});
+    }
+    addPolygon(ice, outline);
+    for (int k = 0; k < kSteps - 2; ++k) {
+      const float y0 = -r + (end + r) * k / kSteps, y1 = -r + (end + r) * (k + 1) / kSteps;
+      addCapsule(gaps, centre(y0) - half(y0), y0, centre(y1) - half(y1), y1, 1.4f);
+      addCapsule(lights, centre(y0) - half(y0) * 0.35f, y0, centre(y1) - half(y1) * 0.35f, y1, 1.6f);
+    }
   }
   Mask mound = mask(c);
   for (int i = 0; i < 7; ++i) {
@@ -490,7 +513,8 @@ Canvas journeyBackground(Backdrop kind) {
     case Backdrop::Harbour:
     case Backdrop::HarbourDusk: {
       Canvas c = drawScenery(kind == Backdrop::HarbourDusk ? ScenePlace::HarbourDusk : ScenePlace::Harbour);
-      place::drawTallShip(c, {.x = 250 * kPicture, .y = 250 * kPicture, .w = 190 * kPicture, .h = 170 * kPicture});
+      place::drawTallShip(
+          c, {.x = 250 * kPicture, .y = 250 * kPicture, .w = 190 * kPicture, .h = 170 * kPicture, .distant = true});
       drawLighthouse(c, box(585, 70, 85, 230), false);
       return c;
     }

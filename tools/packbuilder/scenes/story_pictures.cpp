@@ -75,10 +75,18 @@ void warmLight(Canvas& c, float x, float y, float radius, std::uint32_t color, f
   c.fillAll(radialGradient(x, y, radius, {{0, rgb(color, strength)}, {1, rgb(color, 0)}}), Blend::Add);
 }
 
-// Thornkeep on its hill at dusk, the village below in its shadow, the moon rising to its left.
+// Thornkeep on its hill at dusk, the village below in its shadow, the moon rising to its left; the
+// evening's shade lies over the near fields and the misty shore under the caption.
 Canvas thornkeepAtDusk() {
   Canvas c = place::drawValley(kW, {.light = place::Light::Dusk, .castleX = 0.55f, .village = true, .seed = 101});
   warmLight(c, 0.55f * kW, 0.45f * kH, 260, 0xFFB060, 0.14f);
+  Mask shade(kW, kH);
+  std::vector<Point> edge{{-40, 540}};
+  appendQuadratic(edge, {-40, 540}, {520, 560}, {kW + 40, 610}, 12);
+  edge.push_back({kW + 40, kH + 40});
+  edge.push_back({-40, kH + 40});
+  addPolygon(shade, edge);
+  c.fill(blurred(shade, 24), solid(rgb(0x0C0A1A)), Blend::Over, 0.6f);
   return c;
 }
 
@@ -133,21 +141,23 @@ Canvas birdStrip() {
 }
 
 // Ostvar's reign ends: dawn breaks over the valley, and on Thornkeep's tower the old king's star is
-// flying again while Ostvar's black banner, its rope cut, tumbles away torn on the wind; the song
-// freed from its mirrors streams out of the castle as motes of gold.
+// flying again while Ostvar's black banner hangs torn from its snapped staff; the song freed from its
+// mirrors streams out of the castle as motes of gold. The tower and both banners stay inside the part
+// shown while the picture zooms, clear of the window's buttons at the top right, and the near hills
+// lie dark under the caption.
 Canvas songSetFree() {
   Canvas c(kW, kH);
-  const place::Sky sky = place::skyFor(place::Light::Dawn, 111, 0.16f, 0.5f);
+  const place::Sky sky = place::skyFor(place::Light::Dawn, 111, 0.16f, 0.3f);
   place::drawSky(c, sky, 560);
-  place::drawHills(c, 560, 40, 260, rgb(0x6A7A8A), rgb(0x4A5A6A), 114);
-  place::drawHills(c, 640, 50, 200, rgb(0x4A6A4A), rgb(0x2A3A2A), 115);
-  place::drawMist(c, 540, 660, rgb(0xFFE0C0), 0.35f, 116);
-  place::drawLightRays(c, 0.16f * kW, 380, 900, rgb(0xFFE8B0), 0.3f);
+  place::drawHills(c, 530, 40, 260, rgb(0x6A7A8A), rgb(0x4A5A6A), 114);
+  place::drawMist(c, 470, 560, rgb(0xFFE0C0), 0.3f, 116);
+  place::drawHills(c, 560, 40, 220, rgb(0x2E4230), rgb(0x1A261C), 115);
+  place::drawLightRays(c, 0.16f * kW, 230, 900, rgb(0xFFE8B0), 0.25f);
   // The tower's top, close: coursed stone lit from the dawn at the left, crenellated.
-  const float left = 560, right = 930, top = 330;
+  const float left = 640, right = 900, top = 330;
   Mask tower(kW, kH);
   addRect(tower, left, top, right - left, kH - top);
-  for (int i = 0; i < 5; ++i) addRect(tower, left + i * 80.0f, top - 46, 50, 50);
+  for (int i = 0; i < 4; ++i) addRect(tower, left + i * 70.0f, top - 46, 50, 50);
   addRect(tower, left - 12, top - 6, right - left + 24, 20);
   dropShadow(c, tower, -8, 6, 14, 0.5f);
   c.fill(tower, [&](float x, float y) {
@@ -161,128 +171,139 @@ Canvas songSetFree() {
   });
   bevel(c, tower, 5, 0.4f);
   Mask slit(kW, kH);
-  addRoundRect(slit, 700, 430, 16, 64, 8);
+  addRoundRect(slit, 740, 430, 16, 64, 8);
   c.fill(subtracted(grown(slit, 5), slit), solid(rgb(0x8A7E70)));
   c.fill(slit, linearGradient(0, 430, 0, 494, {{0, rgb(0xFFD890)}, {1, rgb(0xC87A30)}}));
   glow(c, slit, 14, rgb(0xFFB050), 0.5f);
   // The flagstaff and the old king's banner at its head: blue, a gold star at the hoist.
-  const float staff = 745;
+  const float staff = left + 40, k = 0.83f;
   Mask pole(kW, kH);
-  addCapsule(pole, staff, 70, staff, top - 40, 5);
+  addCapsule(pole, staff, 90, staff, top - 40, 5);
   c.fill(pole, linearGradient(staff - 5, 0, staff + 5, 0, {{0, palette::woodLight}, {1, palette::woodDark}}));
   Mask finial(kW, kH);
-  addEllipse(finial, staff, 64, 8, 8);
-  paintGold(c, finial, 56, 72);
+  addEllipse(finial, staff, 84, 8, 8);
+  paintGold(c, finial, 76, 92);
   Mask banner(kW, kH);
-  std::vector<Point> edge{{staff + 4, 82}};
-  appendQuadratic(edge, {staff + 4, 82}, {staff + 110, 60}, {staff + 230, 96}, 10);
-  edge.push_back({staff + 200, 140});
-  edge.push_back({staff + 232, 186});
-  appendQuadratic(edge, {staff + 232, 186}, {staff + 110, 160}, {staff + 4, 196}, 10);
+  std::vector<Point> edge{{staff + 4, 102}};
+  appendQuadratic(edge, {staff + 4, 102}, {staff + 110 * k, 80}, {staff + 230 * k, 116}, 10);
+  edge.push_back({staff + 200 * k, 160});
+  edge.push_back({staff + 232 * k, 206});
+  appendQuadratic(edge, {staff + 232 * k, 206}, {staff + 110 * k, 180}, {staff + 4, 216}, 10);
   addPolygon(banner, edge);
   c.fill(banner,
-         linearGradient(staff, 0, staff + 230, 0, {{0, rgb(0x2A4AA8)}, {0.5f, rgb(0x3A62C8)}, {1, rgb(0x1E3A88)}}));
+         linearGradient(staff, 0, staff + 230 * k, 0, {{0, rgb(0x2A4AA8)}, {0.5f, rgb(0x3A62C8)}, {1, rgb(0x1E3A88)}}));
   Mask folds(kW, kH);
-  for (int i = 1; i < 4; ++i) addCapsule(folds, staff + i * 55.0f, 90, staff + i * 55.0f + 6, 180, 5);
+  for (int i = 1; i < 4; ++i) addCapsule(folds, staff + i * 46.0f, 110, staff + i * 46.0f + 6, 200, 5);
   c.fill(intersected(blurred(folds, 5), banner), solid(rgb(0x0A1A50)), Blend::Over, 0.35f);
   Mask star(kW, kH);
-  addPolygon(star, starPoints(staff + 70, 136, 5, 30, 12));
-  paintGold(c, star, 106, 166);
+  addPolygon(star, starPoints(staff + 62, 156, 5, 28, 11));
+  paintGold(c, star, 128, 184);
   c.fill(subtracted(grown(banner, 1.5f), banner), solid(palette::goldDark));
-  // Ostvar's banner falling away, twisted, its hoist torn and the cut rope trailing.
-  // The cloth along a wavy top and bottom edge, a swallowtail at the fly, the hoist torn ragged.
-  std::vector<Point> cloth;
-  appendQuadratic(cloth, {300, 292}, {392, 236}, {492, 318}, 12);
-  cloth.push_back({458, 374});
-  cloth.push_back({474, 438});
-  appendQuadratic(cloth, {474, 438}, {380, 372}, {282, 404}, 12);
-  for (int i = 1; i < 7; ++i) {
-    const float t = i / 7.0f;
-    cloth.push_back({282 + 18 * t + (i % 2 ? -10.0f : 4.0f), 404 - 112 * t});
+  // Ostvar's staff at the tower's other corner, snapped off above the merlon, and his black banner
+  // hanging limp and torn from the stump, its lantern upside down.
+  const float stump = right - 24, stumpTop = top - 120;
+  auto at = [&](float dx, float dy) { return Point{stump - dx, stumpTop + dy}; };
+  Mask broken(kW, kH);
+  addPolygon(broken, {{stump - 5, top - 40},
+                      {stump - 5, stumpTop + 6},
+                      {stump - 1, stumpTop - 6},
+                      {stump + 1, stumpTop + 4},
+                      {stump + 5, stumpTop - 2},
+                      {stump + 5, top - 40}});
+  dropShadow(c, broken, -4, 4, 6, 0.4f);
+  c.fill(broken, linearGradient(stump - 5, 0, stump + 5, 0, {{0, palette::woodLight}, {1, palette::woodDark}}));
+  std::vector<Point> cloth{at(4, 16), at(96, 22)};
+  appendQuadratic(cloth, at(96, 22), at(108, 110), at(92, 200), 10);
+  // The fly torn away in a ragged edge, longer at the hoist.
+  const float rag[] = {0, 16, 4, 22, 10, 30, 18};
+  for (int i = 0; i < 7; ++i) {
+    const float t = (i + 1) / 8.0f;
+    cloth.push_back(at(92 - 88 * t, 200 + 36 * t - rag[i]));
   }
+  cloth.push_back(at(2, 250));
+  appendQuadratic(cloth, at(2, 250), at(10, 130), at(4, 16), 10);
   Mask black(kW, kH);
   addPolygon(black, cloth);
-  dropShadow(c, black, 6, 10, 12, 0.35f);
-  c.fill(black, linearGradient(290, 260, 480, 440, {{0, rgb(0x3A3644)}, {0.5f, rgb(0x18181E)}, {1, rgb(0x2E2A36)}}));
+  dropShadow(c, black, -6, 8, 10, 0.45f);
+  c.fill(black,
+         linearGradient(stump - 100, 0, stump, 0, {{0, rgb(0x2A2632)}, {0.5f, rgb(0x18181E)}, {1, rgb(0x3A3644)}}));
   Mask creases(kW, kH);
-  addCapsule(creases, 352, 262, 336, 392, 7);
-  addCapsule(creases, 430, 276, 420, 400, 6);
-  c.fill(intersected(blurred(creases, 7), black), solid(rgb(0x000000)), Blend::Over, 0.5f);
-  Mask sheen(kW, kH);
-  addCapsule(sheen, 392, 262, 380, 384, 5);
-  c.fill(intersected(blurred(sheen, 8), black), solid(rgb(0x8A8498)), Blend::Over, 0.3f);
+  addCapsule(creases, stump - 30, stumpTop + 30, stump - 26, stumpTop + 220, 5);
+  addCapsule(creases, stump - 66, stumpTop + 30, stump - 70, stumpTop + 200, 4);
+  c.fill(intersected(blurred(creases, 6), black), solid(rgb(0x000000)), Blend::Over, 0.5f);
   Canvas emblem(kW, kH);
-  place::drawLanternEmblem(emblem, 388, 280, 92);
-  emblem.clipTo(black);
-  c.draw(emblem, 0, 0, Blend::Over, 0.9f);
+  place::drawLanternEmblem(emblem, stump - 50, stumpTop + 60, 76);
+  Canvas flipped(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int sy = static_cast<int>(2 * (stumpTop + 98)) - y;
+      if (sy >= 0 && sy < kH) flipped.at(x, y) = emblem.at(x, sy);
+    }
+  flipped.clipTo(black);
+  c.draw(flipped, 0, 0, Blend::Over, 0.75f);
   Mask trim(kW, kH);
-  for (std::size_t i = 1; i < 13; ++i)
-    addCapsule(trim, cloth[i - 1].x, cloth[i - 1].y + 3, cloth[i].x, cloth[i].y + 3, 2);
-  for (std::size_t i = 16; i < 28; ++i)
-    addCapsule(trim, cloth[i - 1].x, cloth[i - 1].y - 3, cloth[i].x, cloth[i].y - 3, 2);
-  paintGold(c, intersected(trim, black), 240, 440);
-  Mask rope(kW, kH);
-  std::vector<Point> line;
-  appendQuadratic(line, {298, 296}, {250, 244}, {290, 190}, 10);
-  for (std::size_t i = 1; i < line.size(); ++i)
-    addCapsule(rope, line[i - 1].x, line[i - 1].y, line[i].x, line[i].y, 1.8f);
-  c.fill(rope, solid(rgb(0xC8B088)));
+  addCapsule(trim, stump - 4, stumpTop + 19, stump - 96, stumpTop + 25, 2);
+  paintGold(c, intersected(trim, black), stumpTop + 14, stumpTop + 30);
+  Mask ties(kW, kH);
+  for (float y : {stumpTop + 20, stumpTop + 60}) addCapsule(ties, stump - 6, y, stump + 6, y + 3, 1.8f);
+  c.fill(ties, solid(rgb(0xC8B088)));
   // The song set free: motes of gold streaming from the tower out over the valley.
   Mask motes(kW, kH);
   for (int i = 0; i < 90; ++i) {
     const float t = hash01(i, 1, 112), a = -2.9f + 2.0f * hash01(i, 2, 112), d = 40 + 520 * t;
-    const float x = 700 + std::cos(a) * d * 1.2f, y = 330 + std::sin(a) * d * 0.45f;
+    const float x = 740 + std::cos(a) * d * 1.2f, y = 330 + std::sin(a) * d * 0.45f;
     addEllipse(motes, x, y, 1.5f + 2.5f * (1 - t), 1.5f + 2.5f * (1 - t));
   }
   glow(c, motes, 8, rgb(0xFFC860), 0.7f);
   c.fill(motes, solid(rgb(0xFFF4C8)), Blend::Add);
   sparkles(c, 16, 0.15f * kW, 80, 0.6f * kW, 300, 6, 16, rgb(0xFFF3D0), 113);
-  warmLight(c, 0.16f * kW, 0.5f * kH, 520, 0xFFD090, 0.2f);
+  warmLight(c, 0.16f * kW, 0.3f * kH, 420, 0xFFD090, 0.2f);
   vignette(c, 0.35f);
   return c;
 }
 
-// The road through Vellmark in sunshine, a wisp dancing over it and Grimsulk, hood down, walking home.
+// The road through Vellmark in sunshine, a wisp dancing over it and Grimsulk, hood down, walking home
+// at the right; the roadside trees' shade lies across the near road under the caption.
 Canvas roadInSunshine() {
   Canvas c = sceneBackdrop("vellmark_road.jpg");
   warmLight(c, 0.3f * kW, 0.2f * kH, 600, 0xFFE0A0, 0.25f);
-  standing(c, "grimsulk", true, 760, kH - 60, true, shownPart(0));
-  standing(c, "wisp", false, 880, kH - 130, true, shownPart(0));
-  sparkles(c, 14, 720, 360, 220, 220, 6, 16, rgb(0xFFF3D0), 91);
+  Mask shade(kW, kH);
+  std::vector<Point> edge{{-40, 560}};
+  appendQuadratic(edge, {-40, 560}, {420, 540}, {860, 590}, 12);
+  edge.push_back({880, kH + 40});
+  edge.push_back({-40, kH + 40});
+  addPolygon(shade, edge);
+  c.fill(blurred(shade, 18), solid(rgb(0x0E1A0A)), Blend::Over, 0.62f);
+  standing(c, "grimsulk", true, 905, kH - 46, true, shownPart(0));
+  standing(c, "wisp", false, 790, 548, true, shownPart(0));
+  sparkles(c, 14, 700, 300, 280, 220, 6, 16, rgb(0xFFF3D0), 91);
   vignette(c, 0.3f);
   return c;
 }
 
 // The farewell at Quillhaven: Torvane takes leave of Maren, keeper of the light, on the quay under
 // her tower, its lamp burning again, and the ship that carries him home waits in the roads flying the
-// old king's star.
+// old king's star. The headland's evening shadow darkens the water under the caption at the left.
 Canvas harbourFarewell() {
-  Canvas c =
-      place::drawHarbourView(kW, {.light = place::Light::Golden, .towerX = 0.86f, .towerTopY = 250, .seed = 606});
+  Canvas c = place::drawHarbourView(
+      kW, {.light = place::Light::Golden, .towerX = 0.86f, .towerTopY = 250, .seed = 606, .nearBoat = false});
+  Mask shadow = place::blank();
+  std::vector<Point> edge{{-40, 500}};
+  appendQuadratic(edge, {-40, 500}, {420, 490}, {620, 640}, 12);
+  edge.push_back({620, kH + 40});
+  edge.push_back({-40, kH + 40});
+  addPolygon(shadow, edge);
+  c.fill(blurred(shadow, 24), solid(rgb(0x0A1430)), Blend::Over, 0.78f);
   place::drawTallShip(c, {.x = 330, .y = 250, .w = 250, .h = 250, .furled = true, .ostvars = false});
   warmLight(c, 0.86f * kW, 0.3f * kH, 420, 0xFFB070, 0.2f);
-  // A timber jetty out from the quay, on piles in the water.
-  Mask piles = place::blank(), deck = place::blank();
-  for (int i = 0; i < 5; ++i) addRect(piles, 300 + i * 80.0f, 690, 14, 78);
-  addPolygon(deck, {{290, 668}, {700, 668}, {700, 700}, {290, 700}});
-  dropShadow(c, deck, 0, 10, 8, 0.5f);
-  for (const Mask* m : {&piles, &deck}) {
-    Canvas wood(kW, kH);
-    paintWood(wood, *m, m == &deck ? 607 : 608, m == &deck);
-    c.draw(wood, 0, 0);
-  }
-  Mask edge = place::blank();
-  addRect(edge, 290, 668, 410, 4);
-  c.fill(edge, solid(rgb(0xE8C890)), Blend::Over, 0.5f);
-  bevel(c, deck, 3, 0.4f);
-  standing(c, "torvane", false, 420, 690, true, shownPart(75));
-  standing(c, "maren", false, 560, 688, true, shownPart(75));
+  standing(c, "torvane", false, 690, 690, true, shownPart(75));
+  standing(c, "maren", false, 830, 688, true, shownPart(75));
   vignette(c, 0.35f);
   return c;
 }
 
 // A new era: a bright morning over the farms and the village of Vellmark, the fields ripe, a
-// windmill turning and the road open to the sea.
+// windmill turning and the road open to the sea; the near meadow lies in shade under the caption.
 Canvas newMorning() {
   Canvas c(kW, kH);
   const place::Sky sky = place::skyFor(place::Light::Day, 404, 0.2f, 0.16f);
@@ -293,8 +314,8 @@ Canvas newMorning() {
   Mask fields(kW, kH);
   for (int i = 0; i < 6; ++i)
     addPolygon(fields,
-               {{i * 190.0f - 60, 560}, {i * 190.0f + 120, 520}, {i * 190.0f + 170, 590}, {i * 190.0f - 20, 640}});
-  c.fill(fields, linearGradient(0, 520, 0, 640, {{0, rgb(0xE8C860)}, {1, rgb(0xB8902A)}}), Blend::Over, 0.85f);
+               {{i * 190.0f - 60, 505}, {i * 190.0f + 120, 470}, {i * 190.0f + 170, 540}, {i * 190.0f - 20, 590}});
+  c.fill(fields, linearGradient(0, 470, 0, 590, {{0, rgb(0xE8C860)}, {1, rgb(0xB8902A)}}), Blend::Over, 0.85f);
   place::drawHouses(c, 560, 900, 520, 0.6f, rgb(0xE8DCC0), rgb(0x8A3A2A), false, 408);
   Mask mill(kW, kH);
   addPolygon(mill, {{250, 520}, {262, 400}, {290, 400}, {302, 520}});
@@ -305,8 +326,8 @@ Canvas newMorning() {
     addCapsule(sails, 276, 404, 276 + std::cos(a) * 80, 404 + std::sin(a) * 80, 7);
   }
   c.fill(sails, solid(rgb(0x6A4A30)));
-  place::drawHills(c, 640, 30, 260, rgb(0x5A8A30), rgb(0x2A4A1A), 409);
-  place::drawPath(c, 480, 240, 620, 520, rgb(0xB09A70), rgb(0x8A7A58));
+  place::drawHills(c, 580, 26, 260, rgb(0x2E5A22), rgb(0x142A0E), 409);
+  place::drawPath(c, 640, 240, 620, 520, rgb(0xB09A70), rgb(0x8A7A58));
   for (float x : {40.0f, 990.0f})
     place::drawLeafTree(c, x, 780, 420, rgb(0x4A7A2A), rgb(0x3A2A1A), static_cast<std::uint32_t>(x) + 410);
   warmLight(c, 0.2f * kW, 0.16f * kH, 420, 0xFFF0C0, 0.25f);
