@@ -328,8 +328,18 @@ void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) 
   platform::setDrawAlpha(alpha);
   platform::setDrawScale(1, 1);
   platform::setImageHandle(imgBubble, 0, 0);
-  for (const tFramePiece& p : bubblePieces(bx, by, w, h))
+  for (const tFramePiece& p : bubblePieces(bx, by, w, h)) {
     platform::drawImageStretched(imgBubble, p.x, p.y, p.w, p.h, p.frame);
+    // Seen once half faded in (the bubble's own opacity aside).
+    if (alpha >= 0.5f * stance_.bubbleAlpha) ui::recordFaerieBubble({p.x, p.y, p.x + p.w, p.y + p.h});
+  }
+}
+
+tHelpRect tHelpSystem::bubbleFrame(std::size_t lines, int width) const {
+  const float lh = lineSpacing * scale;
+  const float top = y - static_cast<float>(lines) * lh;
+  return {x, top - lh * 0.5f, static_cast<float>(width),
+          static_cast<float>(platform::truncateToInt(static_cast<double>(lines) * (scale * lineSpacing)))};
 }
 
 void tHelpSystem::Draw() {
@@ -343,9 +353,13 @@ void tHelpSystem::Draw() {
       lines = std::max(lines, message->text.size());
       width = std::max(width, message->Width);
     }
-    const tHelpRect her = faerieBox(stance_), bubble = bubbleBox(stance_, lines, width);
-    ui::recordFaerie({her.x, her.y, her.x + her.w, her.y + her.h},
-                     {bubble.x, bubble.y, bubble.x + bubble.w, bubble.y + bubble.h});
+    // The tallest and widest bubble, framed where the bubble is drawn.
+    const tHelpRect her = faerieBox(stance_), frame = bubbleFrame(lines, width);
+    ui::tBox bubble{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const tFramePiece& p : bubblePieces(frame.x, frame.y, frame.w, frame.h))
+      bubble = {std::min(bubble.x0, p.x), std::min(bubble.y0, p.y), std::max(bubble.x1, p.x + p.w),
+                std::max(bubble.y1, p.y + p.h)};
+    ui::recordFaerie({her.x, her.y, her.x + her.w, her.y + her.h}, bubble);
   }
   drawAvatar();
   if (!currentHelp.empty()) {
@@ -353,8 +367,9 @@ void tHelpSystem::Draw() {
     const float a = m.alpha < 0 ? 0 : m.alpha;
     const float lh = lineSpacing * scale;
     const float top = y - static_cast<float>(m.text.size()) * lh;
-    const float bubbleTop = top - lh * 0.5f;
-    drawBubble(x, bubbleTop, static_cast<float>(m.Width), static_cast<float>(m.Height), fa * a * stance_.bubbleAlpha);
+    const tHelpRect frame = bubbleFrame(m.text.size(), m.Width);
+    const float bubbleTop = frame.y;
+    drawBubble(frame.x, frame.y, frame.w, frame.h, fa * a * stance_.bubbleAlpha);
     if (stance_.bubbleAlpha >= 1) {
       const tHelpRect plate = bubbleBox(stance_, m.text.size(), m.Width);
       ui::recordPanel({plate.x, plate.y, plate.x + plate.w, plate.y + plate.h}, fa * a, true);
