@@ -243,9 +243,16 @@ void addDrawnShapes(const ui::tDrawnFrame& drawn, ScreenLayout& layout) {
     std::snprintf(name, sizeof name, "a panel at (%.0f, %.0f)", p.box.x0, p.box.y0);
     layout.shapes.push_back({name, {p.box}, p.order});
   }
+  // Loose texts, and the texts of a holder that drew no picture for them (the header's title; not
+  // the label that goes wherever the player points).
   for (const ui::tDrawnText& t : drawn.texts) {
     const bool blank = t.text.find_first_not_of(' ') == std::string::npos;
-    if (t.alpha < kSeen || blank || t.box.empty() || t.holder >= 0) continue;
+    if (t.alpha < kSeen || blank || t.box.empty()) continue;
+    if (t.holder >= 0) {
+      if (static_cast<std::size_t>(t.holder) >= drawn.holders.size()) continue;
+      const ui::tDrawnHolder& h = drawn.holders[static_cast<std::size_t>(t.holder)];
+      if (!h.pieces.empty() || isHelpMessage(h.name) || h.name == "the pointer's label" || h.alpha < kSeen) continue;
+    }
     layout.shapes.push_back({"text " + inQuotes(t.text), {t.box}, t.order});
   }
 }

@@ -158,6 +158,8 @@ class tLevelFrame : public app::tLevelScreen {
 
  private:
   void setUpCommon();
+  // Where the faerie's bubble lies across the header, the level's name moves clear of it.
+  void placeTitleClearOfTheBubble();
   // One stage of the step; false when the step ends there.
   bool runStep(const RowEntry<StepStage>& stage);
   // Winning and losing: the outcome, the candle out, the music fading, the scroll.

@@ -335,6 +335,24 @@ void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) 
   }
 }
 
+tHelpRect tHelpSystem::neededBubble() const {
+  std::size_t lines = 0;
+  int width = 0;
+  for (const auto& [key, message] : help) {
+    lines = std::max(lines, message->text.size());
+    width = std::max(width, message->Width);
+  }
+  const tHelpRect frame = bubbleFrame(lines, width);
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const tFramePiece& p : bubblePieces(frame.x, frame.y, frame.w, frame.h)) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x + p.w);
+    y1 = std::max(y1, p.y + p.h);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 tHelpRect tHelpSystem::bubbleFrame(std::size_t lines, int width) const {
   const float lh = lineSpacing * scale;
   const float top = y - static_cast<float>(lines) * lh;
@@ -347,19 +365,9 @@ void tHelpSystem::Draw() {
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
   if (ui::recordingDrawing()) {
-    std::size_t lines = 0;
-    int width = 0;
-    for (const auto& [key, message] : help) {
-      lines = std::max(lines, message->text.size());
-      width = std::max(width, message->Width);
-    }
-    // The tallest and widest bubble, framed where the bubble is drawn.
-    const tHelpRect her = faerieBox(stance_), frame = bubbleFrame(lines, width);
-    ui::tBox bubble{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const tFramePiece& p : bubblePieces(frame.x, frame.y, frame.w, frame.h))
-      bubble = {std::min(bubble.x0, p.x), std::min(bubble.y0, p.y), std::max(bubble.x1, p.x + p.w),
-                std::max(bubble.y1, p.y + p.h)};
-    ui::recordFaerie({her.x, her.y, her.x + her.w, her.y + her.h}, bubble);
+    const tHelpRect her = faerieBox(stance_), bubble = neededBubble();
+    ui::recordFaerie({her.x, her.y, her.x + her.w, her.y + her.h},
+                     {bubble.x, bubble.y, bubble.x + bubble.w, bubble.y + bubble.h});
   }
   drawAvatar();
   if (!currentHelp.empty()) {
