@@ -2,11 +2,12 @@
 // neither she nor the bubble her tallest and widest message needs meets anything the level draws
 // (the board, the candle, the clock, a gauge, a widget, a panel, a text). Each level is played as
 // the player first sees it: timed, so the candle and the clock show, with a potion of every spell
-// on the shelf; checked once it has faded in. The eight mirror rooms are checked as the solver
-// reaches them.
+// on the shelf; checked once it has faded in and while her first message shows. The eight mirror
+// rooms are checked throughout as the solver plays them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
 #include "games/puzzles/mirrors/mirrors.h"
+#include "help/help_system.h"
 #include "services/screens.h"
 #include "level/best_times.h"
 #include "level/level_types.h"
@@ -54,17 +56,41 @@ std::vector<Level> everyLevel() {
 class FaerieClear : public games::testing_support::LevelRunTest, public ::testing::WithParamInterface<Level> {};
 using FaerieClearOfTheMirrorRooms = games::testing_support::LevelRunTest;
 
+// Reports each of a screen's faults once, however many frames show it.
+class FaultsOnce {
+ public:
+  explicit FaultsOnce(std::string screen) : screen_(std::move(screen)) {}
+  void check() {
+    for (const testing_support::LayoutFault& f : testing_support::faerieFaults())
+      if (seen_.insert(f.shape + " " + f.fault).second)
+        ADD_FAILURE() << screen_ << ": " << f.shape << " " << f.fault << ": " << f.detail;
+  }
+
+ private:
+  std::string screen_;
+  std::set<std::string> seen_;
+};
+
+// Whether the faerie's first message shows whole now.
+bool messageShown() {
+  const auto& messages = help::helpSystem().currentHelp;
+  return !messages.empty() && messages.front()->alpha >= 1;
+}
+
 TEST_P(FaerieClear, NothingTheLevelDrawsMeetsHerOrHerBubble) {
   const Level& l = GetParam();
-  constexpr int kChecked = 120;  // the screen has faded in
+  constexpr int kFadedIn = 120, kLast = 420;
   platform::HarnessOptions options;
-  options.maxFrames = kChecked + 10;
-  bool checked = false;
+  options.maxFrames = kLast + 10;
+  FaultsOnce faults(screenName(l));
+  bool checked = false, spoken = false;
+  // Once the screen has faded in, and while her first message shows.
   options.onFrame = [&](int frame) {
-    if (frame < kChecked) return;
-    testing_support::expectFaerieClear(screenName(l));
+    if (frame < kFadedIn) return;
+    if (!checked || (!spoken && messageShown())) faults.check();
     checked = true;
-    throw platform::HarnessStop();
+    spoken = spoken || messageShown();
+    if (spoken || frame >= kLast) throw platform::HarnessStop();
   };
   platform::Harness harness(options);
   app::RunOptions run = headlessRun();
@@ -75,30 +101,35 @@ TEST_P(FaerieClear, NothingTheLevelDrawsMeetsHerOrHerBubble) {
     app::runGame(run);
   } catch (const platform::HarnessStop&) {
   }
-  EXPECT_TRUE(checked) << "the level ended before frame " << kChecked;
+  EXPECT_TRUE(checked) << "the level ended before frame " << kFadedIn;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FaerieClear, ::testing::ValuesIn(everyLevel()),
                          [](const ::testing::TestParamInfo<Level>& info) { return screenName(info.param); });
 
-// The mirror level's rooms, each checked once it has faded in whole, as the solver reaches it:
-// "level073-room1" to "level073-room8".
+// The mirror level's rooms, each checked every few frames while it shows whole, as the solver plays
+// it and the beam turns: "level073-room1" to "level073-room8".
 TEST_F(FaerieClearOfTheMirrorRooms, NothingARoomDrawsMeetsHerOrHerBubble) {
   auto solver = games::makeLevelSolver("MIRROR");
   ASSERT_TRUE(solver);
-  std::set<int> checked;
+  std::map<int, FaultsOnce> rooms;
   platform::HarnessOptions options;
   options.maxFrames = 20000;
-  options.onFrame = [&](int) {
+  options.onFrame = [&](int frame) {
     solver->onFrame();
     const auto mirrors = std::dynamic_pointer_cast<games::tMirrors>(app::runningScreens().level);
-    if (!mirrors || mirrors->amulet || checked.count(mirrors->subLevel)) return;
+    if (!mirrors || mirrors->amulet) {
+      if (rooms.size() == 8) throw platform::HarnessStop();
+      return;
+    }
     if (static_cast<std::size_t>(mirrors->subLevel) >= mirrors->grid.size() || !mirrors->current().fader ||
         mirrors->current().fader->alpha < 1)
       return;
-    checked.insert(mirrors->subLevel);
-    testing_support::expectFaerieClear("level073-room" + std::to_string(mirrors->subLevel + 1));
-    if (checked.size() == 8) throw platform::HarnessStop();
+    const int room = mirrors->subLevel;
+    auto at = rooms.find(room);
+    if (at == rooms.end()) at = rooms.emplace(room, FaultsOnce("level073-room" + std::to_string(room + 1))).first;
+    else if (frame % 8 != 0) return;
+    at->second.check();
   };
   platform::Harness harness(options);
   app::RunOptions run = headlessRun();
@@ -107,7 +138,7 @@ TEST_F(FaerieClearOfTheMirrorRooms, NothingARoomDrawsMeetsHerOrHerBubble) {
     app::runGame(run);
   } catch (const platform::HarnessStop&) {
   }
-  EXPECT_EQ(checked.size(), 8u);
+  EXPECT_EQ(rooms.size(), 8u);
 }
 
 }  // namespace

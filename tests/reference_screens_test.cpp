@@ -257,8 +257,8 @@ struct MirrorRoomScreen {
 };
 
 constexpr MirrorRoomScreen kMirrorRoomScreens[] = {
-    {"level073-mirrors-room2", 2, 60},   // the long gallery
-    {"level073-mirrors-room4", 4, 150},  // the moonlit stair
+    {"level073-mirrors-room2", 2, 60},   // the red carpet
+    {"level073-mirrors-room4", 4, 150},  // the moonlit window
 };
 
 class LaterMirrorRoom : public ReferenceScreens, public ::testing::WithParamInterface<MirrorRoomScreen> {};

@@ -226,7 +226,8 @@ bool isHelpMessage(const std::string& holder) { return holder.rfind("help messag
 // Where the faerie stands and what else the frame drew in sight: its holders (but the bubble's own
 // text), its framed panels and its loose texts.
 void addDrawnShapes(const ui::tDrawnFrame& drawn, ScreenLayout& layout) {
-  if (drawn.faerie) layout.faerie = FaerieSpot{drawn.faerie->her, drawn.faerie->bubble, drawn.faerie->order};
+  if (drawn.faerie)
+    layout.faerie = FaerieSpot{drawn.faerie->her, drawn.faerie->bubble, drawn.faerie->order, drawn.faerie->shown};
   for (const ui::tDrawnHolder& h : drawn.holders) {
     if (h.alpha < kSeen || isHelpMessage(h.name)) continue;
     DrawnShape shape{h.name, {}, h.order};
@@ -242,9 +243,16 @@ void addDrawnShapes(const ui::tDrawnFrame& drawn, ScreenLayout& layout) {
     std::snprintf(name, sizeof name, "a panel at (%.0f, %.0f)", p.box.x0, p.box.y0);
     layout.shapes.push_back({name, {p.box}, p.order});
   }
+  // Loose texts, and the texts of a holder that drew no picture for them (the header's title; not
+  // the label that goes wherever the player points).
   for (const ui::tDrawnText& t : drawn.texts) {
     const bool blank = t.text.find_first_not_of(' ') == std::string::npos;
-    if (t.alpha < kSeen || blank || t.box.empty() || t.holder >= 0) continue;
+    if (t.alpha < kSeen || blank || t.box.empty()) continue;
+    if (t.holder >= 0) {
+      if (static_cast<std::size_t>(t.holder) >= drawn.holders.size()) continue;
+      const ui::tDrawnHolder& h = drawn.holders[static_cast<std::size_t>(t.holder)];
+      if (!h.pieces.empty() || isHelpMessage(h.name) || h.name == "the pointer's label" || h.alpha < kSeen) continue;
+    }
     layout.shapes.push_back({"text " + inQuotes(t.text), {t.box}, t.order});
   }
 }
@@ -262,9 +270,10 @@ void addFaerieFaults(const ScreenLayout& layout, std::vector<LayoutFault>& fault
   const struct {
     const char* what;
     const tBox& box;
-  } parts[] = {{"the faerie", f.her}, {"the faerie's bubble", f.bubble}};
+  } parts[] = {{"the faerie", f.her}, {"the faerie's bubble", f.bubble}, {"the faerie's bubble as drawn", f.shown}};
   for (const DrawnShape& shape : layout.shapes) {
     for (const auto& part : parts) {
+      if (part.box.empty()) continue;
       const auto at = std::find_if(shape.pieces.begin(), shape.pieces.end(),
                                    [&](const tBox& piece) { return cross(piece, part.box); });
       if (at == shape.pieces.end()) continue;
@@ -437,22 +446,23 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout) {
 
 namespace {
 
-bool isFaerieFault(const LayoutFault& f) {
-  return f.fault.ends_with("the faerie") || f.fault.ends_with("the faerie's bubble");
-}
-
-// Every fault found (all, or only the faerie's) fails, named with its screen.
-void expectNoFaults(const std::string& screen, bool faerieOnly) {
-  for (const LayoutFault& f : layoutFaults(currentLayout()))
-    if (!faerieOnly || isFaerieFault(f))
-      ADD_FAILURE() << screen << ": " << f.shape << " " << f.fault << ": " << f.detail;
+void report(const std::string& screen, const std::vector<LayoutFault>& faults) {
+  for (const LayoutFault& f : faults) ADD_FAILURE() << screen << ": " << f.shape << " " << f.fault << ": " << f.detail;
 }
 
 }  // namespace
 
-void expectSoundLayout(const std::string& screen) { expectNoFaults(screen, false); }
+std::vector<LayoutFault> faerieFaults() {
+  ScreenLayout layout;
+  addDrawnShapes(ui::lastDrawnFrame(), layout);
+  std::vector<LayoutFault> faults;
+  addFaerieFaults(layout, faults);
+  return faults;
+}
 
-void expectFaerieClear(const std::string& screen) { expectNoFaults(screen, true); }
+void expectSoundLayout(const std::string& screen) { report(screen, layoutFaults(currentLayout())); }
+
+void expectFaerieClear(const std::string& screen) { report(screen, faerieFaults()); }
 
 void expectScreen(const std::string& screen) {
   EXPECT_TRUE(lastFrameMatchesReference(screen));

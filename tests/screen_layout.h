@@ -61,13 +61,14 @@ struct DrawnPanel {
   int order = 0;
 };
 
-// Where the faerie stands on a screen that draws her, shown or not: her picture and the bubble
-// the tallest and widest of her messages need there; and what else the frame drew that she must
+// Where the faerie stands on a screen that draws her, shown or not: her picture, the bubble the
+// tallest and widest of her messages need where her bubble is drawn, and the bubble drawn; and what else the frame drew that she must
 // leave clear (a widget, a panel, the candle, a board, a text), each piece's box, in drawing order.
 struct FaerieSpot {
   tBox her;
   tBox bubble;
   int order = 0;
+  tBox shown = {};  // the bubble as drawn in the frame, empty when none shows
 };
 struct DrawnShape {
   std::string name;
@@ -111,7 +112,10 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout);
 
 // Checks the current layout: every fault found fails, named with `screen`.
 void expectSoundLayout(const std::string& screen);
-// Only the faerie's rule of that check: nothing drawn meets her or the bubble her messages need.
+// The faults of the faerie's rule alone, in the last frame drawn.
+std::vector<LayoutFault> faerieFaults();
+// Only the faerie's rule of that check: nothing drawn meets her, the bubble her messages need or
+// the bubble drawn.
 void expectFaerieClear(const std::string& screen);
 // The reference picture `screen` compared with the last frame, then the layout checked.
 void expectScreen(const std::string& screen);

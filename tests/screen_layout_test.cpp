@@ -1,6 +1,8 @@
 // The layout check and the reference comparison on small made-up screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "services/user_files_test_support.h"
@@ -134,6 +136,11 @@ TEST(ScreenLayoutFaults, NothingDrawnMeetsTheFaerieOrHerBubble) {
   for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
   EXPECT_EQ(found, (std::vector<std::string>{"the candle: under the faerie's bubble", "the board: under the faerie",
                                              "the beam: over the faerie's bubble"}));
+  // The bubble drawn lower than where she was told to stand meets the clock.
+  layout.faerie->shown = {604, 556, 785, 600};
+  found.clear();
+  for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
+  EXPECT_EQ(std::count(found.begin(), found.end(), "the clock: under the faerie's bubble as drawn"), 1) << found.size();
   layout.faerie.reset();  // a screen without her
   EXPECT_TRUE(layoutFaults(layout).empty());
 }

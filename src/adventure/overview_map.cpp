@@ -28,6 +28,7 @@
 #include "platform/input.h"
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/loader.h"
@@ -413,10 +414,13 @@ void tOverviewMap::drawScreen() {
     drawState.restore();
     if (MODE == MAPMODE_INVENTORY) {
       if (inventory) inventory->Draw();
-      if (avatarInventory) {
+      // The owl shows on his turn in the corner, while he speaks; else the corner is the faerie's.
+      if (avatarInventory && keeperHasTheCorner()) {
         platform::setDrawScale(0.9f, 0.9f);
         platform::setDrawAlpha(mapFader->alpha);
-        platform::drawImage(avatarInventory, 150, 600);
+        ui::beginHolder("the owl", {}, mapFader->alpha);
+        ui::drawPiece(avatarInventory, 150, 600, 0);
+        ui::endHolder();
       }
     }
   }

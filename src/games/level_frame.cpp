@@ -1,5 +1,6 @@
 #include "games/level_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -219,8 +220,26 @@ void tLevelFrame::initialise() {
   if (loadError.empty()) {
     help::helpSystem().setFader(helpFader());
     help::helpSystem().setStance(help::helpSystem().stanceClearOf(helpKeepClear()));
+    placeTitleClearOfTheBubble();
   }
   ui::loader().setProgress(100);
+}
+
+void tLevelFrame::placeTitleClearOfTheBubble() {
+  if (!border || border->borderType != 1) return;
+  constexpr float kHeaderBand = 64, kGap = 8;
+  const help::tHelpRect bubble = help::helpSystem().neededBubble();
+  if (bubble.y >= border->yOrigin + kHeaderBand) return;
+  // Right of her bubble in the header, short of the corner's gem; where the frame leaves no room
+  // there, at the top of the side panel right of the frame, below the window's controls.
+  const float left = bubble.x + bubble.w + kGap, right = border->xOrigin + border->Width - 36;
+  if (right - left >= 100) {
+    border->titleLeft = left;
+    border->titleRight = right;
+  } else if (border->xOrigin + border->Width + kGap < 800 - kGap) {
+    border->titleLeft = std::max(left, border->xOrigin + border->Width + kGap);
+    border->titleRight = 800 - kGap;
+  }
 }
 
 std::shared_ptr<ui::tScreenFader> tLevelFrame::helpFader() const { return background->fader; }

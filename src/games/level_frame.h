@@ -172,6 +172,8 @@ class tLevelFrame : public app::tLevelScreen {
   void setUpCommon();
   // Stops set-up: the error is kept in loadError and written to the standard error stream.
   void refuseLevel(const level::tLevelFileError& error);
+  // Where the faerie's bubble lies across the header, the level's name moves clear of it.
+  void placeTitleClearOfTheBubble();
   // One stage of the step; false when the step ends there.
   bool runStep(const RowEntry<StepStage>& stage);
   // Winning and losing: the outcome, the candle out, the music fading, the scroll.

@@ -706,9 +706,9 @@ TEST(LevelValues, LayoutsWonWithoutPlayOrNeverPlayableAreRefused) {
       // but one.
       {6,
        "LOCKS",
-       {"0,1", "2,1", "4,1", "5,1", "0,2", "1,2", "2,2", "5,2", "1,3", "2,3", "3,3", "5,3"},
+       {"1,1", "3,1", "5,1", "6,1", "1,2", "2,2", "3,2", "6,2", "2,3", "3,3", "4,3", "6,3"},
        "no straight or corner tube can be turned"},
-      {6, "LOCKS", {"0,1", "2,1", "4,1", "5,1", "0,2", "1,2", "2,2", "5,2", "1,3", "2,3", "3,3"}, ""},
+      {6, "LOCKS", {"1,1", "3,1", "5,1", "6,1", "1,2", "2,2", "3,2", "6,2", "2,3", "3,3", "4,3"}, ""},
       // A lock given twice, a piece in a row that does not draw it, flasks the vat cannot fill: they play.
       {6, "LOCKS", {"0,1", "0,1"}, ""},
       {6,

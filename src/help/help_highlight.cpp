@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/fatal.h"
 #include "platform/maths.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 
 namespace help {
@@ -92,9 +93,11 @@ void tHelpHighlight::Draw(const ui::tScreenFader* fader) const {
   platform::setImageHandle(img, 0, 0);
   for (const auto& box : *List) {
     platform::setDrawAlpha(alpha * fa * box->alpha);
+    ui::beginHolder("a help box", {}, fa * box->alpha);
     for (const tFramePiece& p : highlightFramePieces(static_cast<float>(box->x), static_cast<float>(box->y),
                                                      static_cast<float>(box->w), static_cast<float>(box->h), e))
-      platform::drawImageStretched(img, p.x, p.y, p.w, p.h, p.frame);
+      ui::drawStretchedPiece(img, p.x, p.y, p.w, p.h, p.frame);
+    ui::endHolder();
   }
 }
 

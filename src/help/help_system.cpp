@@ -328,8 +328,36 @@ void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) 
   platform::setDrawAlpha(alpha);
   platform::setDrawScale(1, 1);
   platform::setImageHandle(imgBubble, 0, 0);
-  for (const tFramePiece& p : bubblePieces(bx, by, w, h))
+  for (const tFramePiece& p : bubblePieces(bx, by, w, h)) {
     platform::drawImageStretched(imgBubble, p.x, p.y, p.w, p.h, p.frame);
+    // Seen once half faded in (the bubble's own opacity aside).
+    if (alpha >= 0.5f * stance_.bubbleAlpha) ui::recordFaerieBubble({p.x, p.y, p.x + p.w, p.y + p.h});
+  }
+}
+
+tHelpRect tHelpSystem::neededBubble() const {
+  std::size_t lines = 0;
+  int width = 0;
+  for (const auto& [key, message] : help) {
+    lines = std::max(lines, message->text.size());
+    width = std::max(width, message->Width);
+  }
+  const tHelpRect frame = bubbleFrame(lines, width);
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const tFramePiece& p : bubblePieces(frame.x, frame.y, frame.w, frame.h)) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x + p.w);
+    y1 = std::max(y1, p.y + p.h);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+tHelpRect tHelpSystem::bubbleFrame(std::size_t lines, int width) const {
+  const float lh = lineSpacing * scale;
+  const float top = y - static_cast<float>(lines) * lh;
+  return {x, top - lh * 0.5f, static_cast<float>(width),
+          static_cast<float>(platform::truncateToInt(static_cast<double>(lines) * (scale * lineSpacing)))};
 }
 
 void tHelpSystem::Draw() {
@@ -337,13 +365,7 @@ void tHelpSystem::Draw() {
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
   if (ui::recordingDrawing()) {
-    std::size_t lines = 0;
-    int width = 0;
-    for (const auto& [key, message] : help) {
-      lines = std::max(lines, message->text.size());
-      width = std::max(width, message->Width);
-    }
-    const tHelpRect her = faerieBox(stance_), bubble = bubbleBox(stance_, lines, width);
+    const tHelpRect her = faerieBox(stance_), bubble = neededBubble();
     ui::recordFaerie({her.x, her.y, her.x + her.w, her.y + her.h},
                      {bubble.x, bubble.y, bubble.x + bubble.w, bubble.y + bubble.h});
   }
@@ -353,8 +375,9 @@ void tHelpSystem::Draw() {
     const float a = m.alpha < 0 ? 0 : m.alpha;
     const float lh = lineSpacing * scale;
     const float top = y - static_cast<float>(m.text.size()) * lh;
-    const float bubbleTop = top - lh * 0.5f;
-    drawBubble(x, bubbleTop, static_cast<float>(m.Width), static_cast<float>(m.Height), fa * a * stance_.bubbleAlpha);
+    const tHelpRect frame = bubbleFrame(m.text.size(), m.Width);
+    const float bubbleTop = frame.y;
+    drawBubble(frame.x, frame.y, frame.w, frame.h, fa * a * stance_.bubbleAlpha);
     if (stance_.bubbleAlpha >= 1) {
       const tHelpRect plate = bubbleBox(stance_, m.text.size(), m.Width);
       ui::recordPanel({plate.x, plate.y, plate.x + plate.w, plate.y + plate.h}, fa * a, true);

@@ -139,7 +139,14 @@ class tHelpSystem {
   void Draw();
 
   void drawAvatar() const;
+  // Draws the bubble around (bx, by, w, h) and records it as drawn.
   void drawBubble(float bx, float by, float w, float h, float alpha) const;
+  // What the bubble frames for a message of `lines` lines, `width` wide: its text, from half a line
+  // above the first line to the last base line.
+  tHelpRect bubbleFrame(std::size_t lines, int width) const;
+  // The bubble the tallest and the widest of the messages need where the bubble is drawn, border
+  // and tail included.
+  tHelpRect neededBubble() const;
   void loadGraphics();
   // Reads assetPrefix + "help/helpevents.bin"; a missing file leaves no messages.
   void loadHelp();

@@ -79,8 +79,16 @@ void tScreenBorder::draw() const {
     platform::setDrawAlpha(a);
     platform::setBlendMode(platform::BlendMode::Light);
     const std::string name = level::levelParameters ? level::levelParameters->general.levelName : std::string();
-    ui::beginHolder("the header's title", {x + c, y, x + w - c, y + c}, a);
-    ui::gothFont.text(name, static_cast<float>(headerX), static_cast<float>(headerY), 1);
+    if (titleRight > titleLeft) {
+      const float natural = ui::gothFont.StringWidth(name) * 0.4f;
+      const float scale = natural > titleRight - titleLeft ? 0.4f * (titleRight - titleLeft) / natural : 0.4f;
+      platform::setDrawScale(scale, scale);
+      ui::beginHolder("the header's title", {titleLeft, y, titleRight, y + c}, a);
+      ui::gothFont.text(name, (titleLeft + titleRight) / 2, static_cast<float>(headerY), 1);
+    } else {
+      ui::beginHolder("the header's title", {x + c, y, x + w - c, y + c}, a);
+      ui::gothFont.text(name, static_cast<float>(headerX), static_cast<float>(headerY), 1);
+    }
     ui::endHolder();
   }
 }

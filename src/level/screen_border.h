@@ -24,6 +24,10 @@ class tScreenBorder {
   int headerY = 0;
   int centreX = 0;
   int centreY = 0;
+  // Where the level's name stands across at the header's height, shrunk to fit when it must: the
+  // header between its corners while titleRight is not past titleLeft.
+  float titleLeft = 0;
+  float titleRight = 0;
 
   static std::shared_ptr<tScreenBorder> Init(std::shared_ptr<ui::tScreenFader> fader, int type, float x, float y,
                                              float w, float h);

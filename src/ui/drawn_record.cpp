@@ -126,7 +126,14 @@ void drawStretchedPiece(const platform::ImagePtr& image, float x, float y, float
 void recordFaerie(const tBox& her, const tBox& bubble) {
   Record& r = record();
   if (!r.on) return;
-  frameNow().faerie = tDrawnFaerie{her, bubble, r.order++};
+  frameNow().faerie = tDrawnFaerie{her, bubble, {}, r.order++};
+}
+
+void recordFaerieBubble(const tBox& shown) {
+  Record& r = record();
+  if (!r.on) return;
+  tDrawnFrame& f = frameNow();
+  if (f.faerie) f.faerie->shown = unite(f.faerie->shown, shown);
 }
 
 tBox drawnPiece(const tDrawnPiece& p) {

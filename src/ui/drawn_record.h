@@ -49,10 +49,12 @@ struct tDrawnHolder {
 };
 
 // Where the faerie stands on a screen that draws her, shown or not: her picture, and the bubble
-// that the tallest and the widest of her messages need there.
+// that the tallest and the widest of her messages need where her bubble is drawn; and the bubble
+// drawn in this frame, when one was.
 struct tDrawnFaerie {
   tBox her;
   tBox bubble;
+  tBox shown;
   int order = 0;
 };
 
@@ -88,6 +90,8 @@ void recordBox(const tBox& box);
 void drawPiece(const platform::ImagePtr& image, float x, float y, int frame);
 void drawStretchedPiece(const platform::ImagePtr& image, float x, float y, float width, float height, int frame);
 void recordFaerie(const tBox& her, const tBox& bubble);
+// The faerie's bubble as drawn in this frame (after recordFaerie).
+void recordFaerieBubble(const tBox& shown);
 
 // A drawn piece's opaque part on screen (alpha 128 or more); empty when it has none.
 tBox drawnPiece(const tDrawnPiece& piece);

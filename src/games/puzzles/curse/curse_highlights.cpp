@@ -13,10 +13,10 @@ ListPtr curse_gameAreaWands(int owner) {
   const auto* view = runningLevelView<tCurseHelpView>();
   if (!view) return nullptr;
   const tCurseHelpState s = view->helpState();
-  // The play area starts below the header's "?" button (centred 60 units down), so the frame drawn
-  // around it leaves the button clear.
+  // The play area starts below the header's "?" button (centred 60 units down) and ends above the
+  // faerie's corner, so the frame drawn around it leaves the button, her and her bubble clear.
   return fixed(owner,
-               {{trunc(s.borderX + 30), trunc(s.borderY + 100), trunc(s.borderWidth - 60), trunc(s.borderHeight - 130)},
+               {{trunc(s.borderX + 30), trunc(s.borderY + 100), trunc(s.borderWidth - 60), trunc(s.borderHeight - 210)},
                 {689, 69, 92, 19}});
 }
 

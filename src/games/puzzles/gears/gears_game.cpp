@@ -1,6 +1,11 @@
 #include "games/puzzles/gears/gears_game.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "services/game_stats.h"
 #include "services/globals.h"
@@ -23,6 +28,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "ui/background_image.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
@@ -274,6 +280,34 @@ void tGearsGame::updateKind(int stage) {
   }
 }
 
+namespace {
+
+// The farthest a frame's opaque pixels (alpha 128 or more) lie from the image's handle.
+float sweptRadius(const platform::ImagePtr& img, int frame) {
+  // Measured once per picture and frame (an entry whose picture has gone is measured again).
+  struct Known {
+    std::weak_ptr<platform::Image> image;
+    float radius = 0;
+  };
+  static std::map<std::pair<const void*, int>, Known> known;
+  const auto key = std::pair{static_cast<const void*>(img.get()), frame};
+  if (const auto at = known.find(key); at != known.end() && at->second.image.lock() == img) return at->second.radius;
+  float farthest = 0;
+  if (frame >= 0 && frame < img->frameCount()) {
+    const platform::Pixmap& pixels = img->framePixels(frame);
+    const float hx = img->handleX(), hy = img->handleY();
+    for (int v = 0; v < pixels.height(); ++v)
+      for (int u = 0; u < pixels.width(); ++u)
+        if ((pixels.pixel(u, v) >> 24) >= 128)
+          farthest =
+              std::max(farthest, std::hypot(static_cast<float>(u) + 0.5f - hx, static_cast<float>(v) + 0.5f - hy));
+  }
+  known[key] = {img, farthest};
+  return farthest;
+}
+
+}  // namespace
+
 void tGearsGame::drawBoard() const {
   const float f = background->fader->alpha;
   platform::setDrawScale(cogs.scale, cogs.scale);
@@ -292,6 +326,14 @@ void tGearsGame::drawBoard() const {
     platform::setDrawColor(255, 255, 255);
     platform::setBlendMode(platform::BlendMode::Alpha);
   };
+  // For the drawn record: the square around the circle a turning picture sweeps.
+  auto recordTurning = [&](const platform::ImagePtr& img, const gears::spindle& s, int frame) {
+    if (!ui::recordingDrawing() || !img) return;
+    const float r = sweptRadius(img, frame) * static_cast<float>(cogs.scale);
+    const float x = static_cast<float>(s.x), y = static_cast<float>(s.y);
+    if (r > 0) ui::recordBox({x - r, y - r, x + r, y + r});
+  };
+  ui::beginHolder("the board", {}, f);
   // Shadows.
   platform::setDrawColor(0, 0, 0);
   for (const SpindlePtr& s : cogs.list) {
@@ -311,6 +353,7 @@ void tGearsGame::drawBoard() const {
     platform::setDrawColor(255, 255, 255);
     platform::setDrawAlpha(f);
     platform::drawImage(imgSpindle, static_cast<float>(s->x), static_cast<float>(s->y), 0);
+    recordTurning(imgSpindle, *s, 0);
     glow(imgSpindle, *s, 0);
   }
   // Cogs with their caps.
@@ -320,6 +363,7 @@ void tGearsGame::drawBoard() const {
     platform::setDrawColor(255, 255, 255);
     platform::setDrawAlpha(f * s->alpha);
     platform::drawImage(cogPicture(*s), static_cast<float>(s->x), static_cast<float>(s->y));
+    recordTurning(cogPicture(*s), *s, 0);
     glow(imgCog[static_cast<std::size_t>(s->cog)], *s, 0);
     if (s->cog < gears::COG_HANDLE) {
       platform::setDrawColor(0, 0, 0);
@@ -330,6 +374,7 @@ void tGearsGame::drawBoard() const {
       platform::drawImage(imgSpindle, static_cast<float>(s->x), static_cast<float>(s->y), 1);
     }
   }
+  ui::endHolder();
   platform::setDrawRotation(0);
   platform::setDrawScale(1, 1);
   platform::setDrawAlpha(1);

@@ -557,14 +557,44 @@ void recordBeam(const tLaserNode& n, float half) {
   }
 }
 
+// The room's tiles, each a tile's spacing wide around its centre.
+struct GridBox {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+GridBox gridBox(const tMirrorRoom& room) {
+  GridBox b;
+  const float hx = kMirrorTileSize * room.xScale / 2, hy = kMirrorTileSize * room.yScale / 2;
+  for (const tMirrorTile& t : room.List) {
+    b = {std::min(b.x0, t.x - hx), std::min(b.y0, t.y - hy), std::max(b.x1, t.x + hx), std::max(b.y1, t.y + hy)};
+  }
+  return b;
+}
+
+// A segment as drawn: one that leaves the board ends at the board's edge.
+tLaserNode withinBoard(tLaserNode n, const GridBox& box) {
+  const float c = platform::cosDegrees(n.angle), s = platform::sinDegrees(n.angle);
+  float reach = n.laserLength;
+  if (c > 1e-4f) reach = std::min(reach, (box.x1 - static_cast<float>(n.x)) / c);
+  if (c < -1e-4f) reach = std::min(reach, (box.x0 - static_cast<float>(n.x)) / c);
+  if (s > 1e-4f) reach = std::min(reach, (box.y1 - static_cast<float>(n.y)) / s);
+  if (s < -1e-4f) reach = std::min(reach, (box.y0 - static_cast<float>(n.y)) / s);
+  if (reach >= n.laserLength) return n;
+  n.laserLength = std::max(0.0f, reach);
+  n.endX = platform::truncateToInt(static_cast<float>(n.x) + n.laserLength * c);
+  n.endY = platform::truncateToInt(static_cast<float>(n.y) + n.laserLength * s);
+  return n;
+}
+
 }  // namespace
 
 void tMirrors::drawLaser(const tMirrorGrid& g) {
   const float alpha = g.fader->alpha;
   const tMirrorRoom& room = g.room;
+  const GridBox board = gridBox(room);
   platform::setDrawColor(255, 255, 255);
   ui::beginHolder("the beam", {}, alpha);
-  for (const tLaserNode& n : g.laser.nodeList) {
+  for (const tLaserNode& node : g.laser.nodeList) {
+    const tLaserNode n = withinBoard(node, board);
     recordBeam(n, 8 * room.yScale);
     platform::setBlendMode(platform::BlendMode::Alpha);
     platform::setDrawRotation(n.angle);

@@ -17,6 +17,7 @@
 #include "platform/hit_test.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "ui/drawn_record.h"
 #include "ui/fader.h"
 
 namespace games {
@@ -246,6 +247,7 @@ int tRunes::tileOfTag(int tag) const { return tag >= 1 && tag <= static_cast<int
 void tRunes::draw(float runeSize, int pairsmode) const {
   const float alpha = fader ? fader->alpha : 1.0f;
   platform::setDrawRotation(0);
+  ui::beginHolder("the board", {}, alpha);
   for (const tRune& r : list) {
     const float x = static_cast<float>(r.x);
     const float y = static_cast<float>(r.y);
@@ -254,7 +256,7 @@ void tRunes::draw(float runeSize, int pairsmode) const {
     platform::setDrawColor(255, 255, 255);
     platform::setDrawAlpha(alpha);
     platform::setDrawScale(r.scale, r.scale);
-    platform::drawImage(imgGrave, x, y, back);
+    ui::drawPiece(imgGrave, x, y, back);
     if (r.highlightAlpha > 0) {
       platform::setBlendMode(platform::BlendMode::Light);
       platform::setDrawColor(255, 255, 200);
@@ -279,6 +281,7 @@ void tRunes::draw(float runeSize, int pairsmode) const {
       platform::drawImage(imgRuneHighlight, x, y, r.rune);
     }
   }
+  ui::endHolder();
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawScale(1, 1);
