@@ -4,7 +4,8 @@
 #   - `cmake --install` into a staging prefix lays out exactly the executable, the data folder, the
 #     desktop entry, the hicolor icons (each PNG at its folder's size), the AppStream metainfo, the
 #     man page and each package's copyright and changelog, with folders and the executable 0755 and
-#     files 0644;
+#     files 0644, as does an install staged under DESTDIR at the build's own prefix, the folders above
+#     the prefix included;
 #   - desktop-file-validate and appstreamcli (offline) accept the desktop entry and the metainfo;
 #   - the installed executable starts headless from another working directory, finds its data and
 #     makes the player's data folder, and runs until a timeout ends it; without its data it ends at
@@ -74,10 +75,19 @@ for fx in "$build"/fx/*.fx; do expected+=("share/games/quillhaven/fx/${fx##*/}")
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) ||
   fail "the installed files differ from the layout (< expected, > installed)"
 # Every folder 0755, every file 0644 but the executable's 0755, whatever the umask.
-modes=$(cd "$prefix" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \( -type f ! -path ./games/quillhaven ! -perm 0644 \) |
-  sed 's|^\./||')
-[ -z "$modes" ] || fail "installed under umask 077, these have other modes than 0755 (folders) and 0644 (files): $modes"
-[ "$(stat -c %a "$prefix/games/quillhaven")" = 755 ] || fail "the executable's mode is not 0755"
+check_modes() {  # ROOT EXECUTABLE (relative to ROOT) HOW
+  local modes
+  modes=$(cd "$1" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \( -type f ! -path "./$2" ! -perm 0644 \) |
+    sed 's|^\./||')
+  [ -z "$modes" ] || fail "$3 under umask 077, these have other modes than 0755 (folders) and 0644 (files): $modes"
+  [ "$(stat -c %a "$1/$2")" = 755 ] || fail "$3, the executable's mode is not 0755"
+}
+check_modes "$prefix" games/quillhaven "installed"
+# Staged under DESTDIR at the build's own prefix, the folders above the prefix are made too.
+default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
+DESTDIR="$stage/destdir" cmake --install "$build" >/dev/null
+check_modes "$stage/destdir" "${default_prefix#/}/games/quillhaven" "staged under DESTDIR"
+rm -rf "$stage/destdir"
 for size in "${sizes[@]}"; do
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
   read -r w h < <(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/${size}x${size}/apps/quillhaven.png" |
