@@ -38,9 +38,18 @@ build=$(cd "$build" && pwd)
 cmake --build "$build" --target quillhaven qh-harness >/dev/null
 
 stage=$(mktemp -d /tmp/qh-stage-XXXXXX)
-trap 'rm -rf "$stage"' EXIT
+rebuild=""
+# A second build still running is ended with its compilers (its own process group) before the stage goes.
+trap '[ -z "$rebuild" ] || { kill -TERM -- "-$rebuild" 2>/dev/null; wait "$rebuild" 2>/dev/null; }; rm -rf "$stage"' EXIT
 chmod 0755 "$stage"  # the other account runs the game from here
 fail() { echo "install-check: $*" >&2; exit 1; }
+# The second build of 7 (below), made afresh under umask 022 from the same content pack, compiles
+# beside the checks before it, which mostly wait on one process each; it yields the cores to them.
+pack=$(sed -n 's/^QH_PACK_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+setsid bash -c 'umask 022
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="$2" -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF &&
+    nice -n 10 cmake --build "$1" --target quillhaven' rebuild "$stage/rebuild" "${pack:-$build}" >"$stage/rebuild.log" 2>&1 &
+rebuild=$!
 # Each form of the maintainer that Debian's tools accept gives "Name <address>".
 printf 'include("%s/packaging/maintainer.cmake")\nmessage("${QH_PACKAGE_MAINTAINER}")\n' "$PWD" >"$stage/maintainer.cmake"
 check_maintainer() {  # WANT VARIABLE=VALUE...
@@ -267,14 +276,14 @@ lintian --fail-on error,warning --display-level ">=pedantic" "$game" "$data" \
   >"$stage/lintian.log" 2>&1 || { cat "$stage/lintian.log"; fail "lintian finds faults in the packages"; }
 
 # 7. A second build of the same commit, made afresh under umask 022 (the first ran under 077) from the
-# same content pack, makes the same bytes: the packages' times are the last commit's, their files in
-# a fixed order, and no mode of a file or an archive member comes from the umask.
-pack=$(sed -n 's/^QH_PACK_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+# same content pack (started above), makes the same bytes: the packages' times are the last commit's,
+# their files in a fixed order, and no mode of a file or an archive member comes from the umask.
+status=0
+wait "$rebuild" || status=$?
+rebuild=""
+[ "$status" -eq 0 ] || { cat "$stage/rebuild.log"; fail "the second build failed"; }
 (
   umask 022
-  cmake -S . -B "$stage/rebuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="${pack:-$build}" \
-    -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$stage/rebuild" --target quillhaven >/dev/null
   packages "$stage/rebuild" "$stage/deb2"
 )
 for deb in "$game" "$data"; do
