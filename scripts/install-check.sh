@@ -4,7 +4,8 @@
 #   - `cmake --install` into a staging prefix lays out exactly the executable, the data folder, the
 #     desktop entry, the hicolor icons (each PNG at its folder's size), the AppStream metainfo, the
 #     man page and each package's copyright and changelog, with folders and the executable 0755 and
-#     files 0644;
+#     files 0644, as does an install staged under DESTDIR at the build's own prefix, the folders above
+#     the prefix included;
 #   - desktop-file-validate and appstreamcli (offline) accept the desktop entry and the metainfo;
 #   - the installed executable starts headless from another working directory, finds its data and
 #     makes the player's data folder, and runs until a timeout ends it; without its data it ends at
@@ -37,9 +38,18 @@ build=$(cd "$build" && pwd)
 cmake --build "$build" --target quillhaven qh-harness >/dev/null
 
 stage=$(mktemp -d /tmp/qh-stage-XXXXXX)
-trap 'rm -rf "$stage"' EXIT
+rebuild=""
+# A second build still running is ended with its compilers (its own process group) before the stage goes.
+trap '[ -z "$rebuild" ] || { kill -TERM -- "-$rebuild" 2>/dev/null; wait "$rebuild" 2>/dev/null; }; rm -rf "$stage"' EXIT
 chmod 0755 "$stage"  # the other account runs the game from here
 fail() { echo "install-check: $*" >&2; exit 1; }
+# The second build of 7 (below), made afresh under umask 022 from the same content pack, compiles
+# beside the checks before it, which mostly wait on one process each; it yields the cores to them.
+pack=$(sed -n 's/^QH_PACK_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+setsid bash -c 'umask 022
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="$2" -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF &&
+    nice -n 10 cmake --build "$1" --target quillhaven' rebuild "$stage/rebuild" "${pack:-$build}" >"$stage/rebuild.log" 2>&1 &
+rebuild=$!
 # Each form of the maintainer that Debian's tools accept gives "Name <address>".
 printf 'include("%s/packaging/maintainer.cmake")\nmessage("${QH_PACKAGE_MAINTAINER}")\n' "$PWD" >"$stage/maintainer.cmake"
 check_maintainer() {  # WANT VARIABLE=VALUE...
@@ -74,10 +84,19 @@ for fx in "$build"/fx/*.fx; do expected+=("share/games/quillhaven/fx/${fx##*/}")
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) ||
   fail "the installed files differ from the layout (< expected, > installed)"
 # Every folder 0755, every file 0644 but the executable's 0755, whatever the umask.
-modes=$(cd "$prefix" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \( -type f ! -path ./games/quillhaven ! -perm 0644 \) |
-  sed 's|^\./||')
-[ -z "$modes" ] || fail "installed under umask 077, these have other modes than 0755 (folders) and 0644 (files): $modes"
-[ "$(stat -c %a "$prefix/games/quillhaven")" = 755 ] || fail "the executable's mode is not 0755"
+check_modes() {  # ROOT EXECUTABLE (relative to ROOT) HOW
+  local modes
+  modes=$(cd "$1" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \( -type f ! -path "./$2" ! -perm 0644 \) |
+    sed 's|^\./||')
+  [ -z "$modes" ] || fail "$3 under umask 077, these have other modes than 0755 (folders) and 0644 (files): $modes"
+  [ "$(stat -c %a "$1/$2")" = 755 ] || fail "$3, the executable's mode is not 0755"
+}
+check_modes "$prefix" games/quillhaven "installed"
+# Staged under DESTDIR at the build's own prefix, the folders above the prefix are made too.
+default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
+DESTDIR="$stage/destdir" cmake --install "$build" >/dev/null
+check_modes "$stage/destdir" "${default_prefix#/}/games/quillhaven" "staged under DESTDIR"
+rm -rf "$stage/destdir"
 for size in "${sizes[@]}"; do
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
   read -r w h < <(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/${size}x${size}/apps/quillhaven.png" |
@@ -257,14 +276,14 @@ lintian --fail-on error,warning --display-level ">=pedantic" "$game" "$data" \
   >"$stage/lintian.log" 2>&1 || { cat "$stage/lintian.log"; fail "lintian finds faults in the packages"; }
 
 # 7. A second build of the same commit, made afresh under umask 022 (the first ran under 077) from the
-# same content pack, makes the same bytes: the packages' times are the last commit's, their files in
-# a fixed order, and no mode of a file or an archive member comes from the umask.
-pack=$(sed -n 's/^QH_PACK_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+# same content pack (started above), makes the same bytes: the packages' times are the last commit's,
+# their files in a fixed order, and no mode of a file or an archive member comes from the umask.
+status=0
+wait "$rebuild" || status=$?
+rebuild=""
+[ "$status" -eq 0 ] || { cat "$stage/rebuild.log"; fail "the second build failed"; }
 (
   umask 022
-  cmake -S . -B "$stage/rebuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="${pack:-$build}" \
-    -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$stage/rebuild" --target quillhaven >/dev/null
   packages "$stage/rebuild" "$stage/deb2"
 )
 for deb in "$game" "$data"; do

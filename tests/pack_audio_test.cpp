@@ -620,4 +620,43 @@ TEST_F(PackAudio, LoopingFilesJoinEndToStartWithoutAJump) {
   }
 }
 
+// The repeat check reads the sound that ships: the map's track passes, and the same track made of its
+// first 8 s played over and over fails, whether the copies are the same samples or each is placed a
+// few milliseconds off and played softer or louder (as a render of the same notes varies; the band
+// levels' likeness reads such a track as it reads a shipped one).
+TEST_F(PackAudio, APhraseLoopedThroughATrackIsFoundInItsSound) {
+  auto audio = load("music/frostwa.ogg");
+  ASSERT_TRUE(audio);
+  const int rate = audio->sampleRate, channels = audio->channels;
+  std::vector<float> track(audio->samples.size());
+  for (size_t i = 0; i < track.size(); ++i) track[i] = audio->samples[i] / 32768.0f;
+  auto repeatOf = [&](const std::vector<float>& s) {
+    return audio_measures::phraseRepeatOf(audio_measures::pitchProfilesOf(s, channels, rate));
+  };
+  const auto shipped = repeatOf(track);
+  EXPECT_LT(shipped.share, audio_measures::kRepeatedPhrase) << "at " << shipped.lagSeconds << " s";
+
+  const size_t phrase = static_cast<size_t>(8 * rate) * channels;
+  ASSERT_GT(track.size(), 4 * phrase);
+  const struct {
+    const char* name;
+    int shiftMs;
+    float gain;
+  } plants[] = {{"the same samples", 0, 0.0f},
+                {"each copy up to 20 ms late and up to a fifth softer or louder", 5, 0.2f}};
+  for (const auto& plant : plants) {
+    SCOPED_TRACE(plant.name);
+    std::vector<float> looped(track.size(), 0.0f);
+    for (size_t from = 0, copy = 0; from < looped.size(); from += phrase, ++copy) {
+      const size_t shift = static_cast<size_t>(plant.shiftMs * rate / 1000 * ((copy * 7 + 3) % 5)) * channels;
+      const float gain = 1.0f + plant.gain * (static_cast<float>((copy * 5 + 1) % 7) - 3.0f) / 3.0f;
+      for (size_t i = 0; i < phrase && from + shift + i < looped.size(); ++i)
+        looped[from + shift + i] = gain * track[i];
+    }
+    const auto planted = repeatOf(looped);
+    EXPECT_GE(planted.share, audio_measures::kRepeatedPhrase);
+    EXPECT_NEAR(std::fmod(planted.lagSeconds + 0.5, 8.0), 0.5, 0.5) << planted.lagSeconds;
+  }
+}
+
 }  // namespace

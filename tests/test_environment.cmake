@@ -53,9 +53,10 @@ if(qh-tests_TESTS)
     "^ReferenceScreens\\.TheIntroAndTheEnding$"                                 # StoryGame.Skip
     "^TitleScreenGame\\.(ThePlayersPageTheTitle|FromAFirstLaunch|OptionsSurviveARestart|APlayerWithProgress|DeletingAPlayer|YesLeavesWithTheWindowClosed)"  # EveryTitlePage
     "^StaleInput\\.EscDuringTheSplashScreens"                                 # InputQueued
-    # Sweeps over the whole pack and the tree, where the sanitizers add nothing the fuzz targets and
-    # PackManifest do not check.
+    # Sweeps over the whole pack and the tree, and a whole track's sound measured, where the sanitizers
+    # add nothing the fuzz targets, PackManifest and the measures' own tests do not check.
     "^PackAudio\\.EveryListedFileDecodesWithItsShape$"
+    "^PackAudio\\.APhraseLoopedThroughATrackIsFoundInItsSound$"
     "^PackAssets\\.EverythingNamedLoadsAndEverythingInThePackIsNamed$"
     "^IncludeOrder\\.")
   set(qh_long)

@@ -473,4 +473,97 @@ inline SelfRepeat selfRepeatOf(const BandFrames& frames) {
   return out;
 }
 
+// How much of a looping track plays one phrase again a fixed time later, read from its sound: the
+// largest share of the track (round the loop) whose harmony and tune, a 12-step pitch-class profile
+// every 50 ms, come back alike at one lag of 2 s to half the track, and at which lag. Each moment is
+// judged over the 2 s that follow it, so a note placed a little early or late, played a little louder,
+// or its reverberation's tail, does not hide a phrase played again, and a chord held under a new tune
+// does not make one. One phrase looped through the whole track reads near 1 at the phrase's length; a
+// form whose sections come back once, or varied, stays below kRepeatedPhrase.
+constexpr double kRepeatedPhrase = 0.5;
+// Two moments are alike when their 2 s of profiles meet at this cosine or above, on average.
+constexpr double kAlikePhrase = 0.9;
+
+struct PhraseRepeat {
+  double share = 0.0;
+  double lagSeconds = 0.0;
+};
+
+struct PitchProfiles {
+  static constexpr double kFrameSeconds = 0.05;
+  std::vector<std::array<float, 12>> frame;  // each of unit length, or all zero where silent
+};
+
+// Pitch-class profiles of a track: the channels' mean taken down to about 11 kHz, Hann-windowed
+// 1024-point spectra every 50 ms, each bin from 180 Hz to 4 kHz added to its nearest semitone's class.
+inline PitchProfiles pitchProfilesOf(const std::vector<float>& interleaved, int channels, int rate) {
+  PitchProfiles out;
+  if (channels < 1 || rate <= 0) return out;
+  const int down = std::max(1, rate / 11025);
+  const double low = static_cast<double>(rate) / down;
+  const size_t frames = interleaved.size() / channels / down;
+  std::vector<float> mono(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    double v = 0.0;
+    for (int k = 0; k < down; ++k)
+      for (int c = 0; c < channels; ++c) v += interleaved[(i * down + k) * channels + c];
+    mono[i] = static_cast<float>(v / (down * channels));
+  }
+  constexpr size_t kSize = 1024;
+  const size_t hop = std::max<size_t>(1, static_cast<size_t>(std::lround(low * PitchProfiles::kFrameSeconds)));
+  std::vector<int> pitchClass(kSize / 2, -1);
+  for (size_t k = 1; k < kSize / 2; ++k) {
+    const double hz = static_cast<double>(k) * low / kSize;
+    if (hz >= 180.0 && hz <= 4000.0)
+      pitchClass[k] = static_cast<int>((std::lround(12.0 * std::log2(hz / 440.0)) % 12 + 12) % 12);
+  }
+  std::vector<double> window(kSize);
+  for (size_t i = 0; i < kSize; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kSize);
+  std::vector<std::complex<double>> x(kSize);
+  for (size_t from = 0; from + kSize <= frames; from += hop) {
+    for (size_t i = 0; i < kSize; ++i) x[i] = mono[from + i] * window[i];
+    fftInPlace(x);
+    std::array<double, 12> profile = {};
+    for (size_t k = 1; k < kSize / 2; ++k)
+      if (pitchClass[k] >= 0) profile[pitchClass[k]] += std::abs(x[k]);
+    double length = 0.0;
+    for (double v : profile) length += v * v;
+    length = std::sqrt(length);
+    std::array<float, 12> unit = {};
+    if (length > 1e-6)
+      for (size_t c = 0; c < 12; ++c) unit[c] = static_cast<float>(profile[c] / length);
+    out.frame.push_back(unit);
+  }
+  return out;
+}
+
+inline PhraseRepeat phraseRepeatOf(const PitchProfiles& profiles) {
+  PhraseRepeat out;
+  const size_t n = profiles.frame.size();
+  const size_t span = static_cast<size_t>(std::lround(2.0 / PitchProfiles::kFrameSeconds));
+  const size_t shortest = static_cast<size_t>(std::lround(kShortestPhraseSeconds / PitchProfiles::kFrameSeconds));
+  if (n < 2 * shortest || n < span) return out;
+  std::vector<double> alike(n);
+  for (size_t lag = shortest; lag <= n / 2; ++lag) {
+    for (size_t i = 0; i < n; ++i) {
+      const auto& a = profiles.frame[i];
+      const auto& b = profiles.frame[(i + lag) % n];
+      double dot = 0.0;
+      for (size_t c = 0; c < 12; ++c) dot += a[c] * b[c];
+      alike[i] = dot;
+    }
+    // The mean over the 2 s from each moment, round the loop.
+    double sum = 0.0;
+    for (size_t k = 0; k < span; ++k) sum += alike[k];
+    size_t same = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (sum >= kAlikePhrase * static_cast<double>(span)) ++same;
+      sum += alike[(i + span) % n] - alike[i];
+    }
+    const double share = static_cast<double>(same) / static_cast<double>(n);
+    if (share > out.share) out = {share, static_cast<double>(lag) * PitchProfiles::kFrameSeconds};
+  }
+  return out;
+}
+
 }  // namespace audio_measures

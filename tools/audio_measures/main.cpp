@@ -6,7 +6,8 @@
 //     (A-weighted, and again through a small-speaker high-pass), each step by at least kOrderMarginDb;
 //   - a loop joins end to start with no step or slope change beyond its own 99.9th percentile, and is no
 //     quieter at the join than elsewhere;
-//   - a looping track does not repeat one stretch of itself exactly (a loop of one section, not a form);
+//   - a looping track does not repeat one stretch of itself exactly (a loop of one section, not a form),
+//     and, by its pitch-class profiles, plays no phrase again at one lag for half its length or more;
 //   - a looping track has energy above 12 kHz (not rendered at half rate or muffled), and its sections'
 //     levels (A-weighted, sections as the composer's score lays them out) differ by 5.5 to 8 dB;
 //   - no two files decode to the same samples;
@@ -66,6 +67,7 @@ struct Measured {
   double seamLevel = 1.0;
   std::uint64_t print = 0;
   SelfRepeat repeat;
+  PhraseRepeat phrase;
   double highBand = -120.0, shortTermSpread = 0.0;
   double integrated = -120.0, width = -120.0;
   std::vector<double> sections;  // each section's level, when the track has a score with sections
@@ -178,6 +180,7 @@ std::optional<Measured> measure(const std::string& pack, const Entry& e) {
   }
   if (e.music && e.loop) {
     m.repeat = selfRepeatOf(bandFramesOf(f, audio->channels, audio->sampleRate));
+    m.phrase = phraseRepeatOf(pitchProfilesOf(f, audio->channels, audio->sampleRate));
     m.highBand = highBandDb(f, audio->channels, audio->sampleRate);
     m.shortTermSpread = shortTermSpread(f, audio->channels, audio->sampleRate, true);
     m.sections = spanLoudnessDb(f, audio->channels, audio->sampleRate, sectionsOf(e.path, audio->sampleRate));
@@ -281,12 +284,17 @@ int main(int argc, char** argv) {
     if (m.seamLevel < 0.3) fail(m.entry.path + ": the loop fades at its join");
   }
 
-  std::printf("\n== forms of the looping tracks (likeness to itself at the lag where it repeats most)\n");
+  std::printf(
+      "\n== forms of the looping tracks (likeness to itself at the lag where it repeats most; share of it whose "
+      "phrase comes back at one lag, by pitch-class profiles)\n");
   for (const Measured& m : all) {
     if (!m.entry.music || !m.entry.loop) continue;
-    std::printf("%-28s %.3f at %6.1f s\n", m.entry.path.c_str(), m.repeat.likeness, m.repeat.lagSeconds);
+    std::printf("%-28s %.3f at %6.1f s  %.2f at %6.1f s\n", m.entry.path.c_str(), m.repeat.likeness,
+                m.repeat.lagSeconds, m.phrase.share, m.phrase.lagSeconds);
     if (m.repeat.likeness >= kLoopedSection)
       fail(m.entry.path + ": repeats one section unchanged, a loop and not a form");
+    if (m.phrase.share >= kRepeatedPhrase)
+      fail(m.entry.path + ": plays one phrase again and again, a loop and not a form");
   }
 
   std::printf(
