@@ -220,7 +220,9 @@ TEST_F(ParchmentText, StoryCaptionsStandOutFromTheirPictures) {
   intro.loadGraphics();
   adventure::tEnding ending;
   ending.loadGraphics();
-  for (const auto& [show, lastStep] : {std::pair{&intro.cache, 568}, std::pair{&ending.cache, 850}}) {
+  for (const auto& run : {std::pair{&intro.cache, 568}, std::pair{&ending.cache, 850}}) {
+    auto* const show = run.first;
+    const int lastStep = run.second;
     const std::size_t pictures = show->cache.size();
     for (std::size_t k = 0; k < pictures; ++k) {
       show->showNext();
