@@ -187,6 +187,7 @@ constexpr std::array<KindReader, 9> kReaders{{
 }  // namespace
 
 void readLevelFile(std::string_view kind, const std::uint8_t* data, std::size_t size) {
+  games::registerLevelKinds();
   for (const KindReader& reader : kReaders) {
     if (reader.kind == kind) return reader.read(linesOf(data, size));
   }

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "games/level_frame.h"
 #include "games/level_kinds.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  games::registerLevelKinds();
   const std::optional<std::vector<std::string>> lines = fuzz::linesOf(data, size);
   level::tLevelParameters::createFrom(lines, nullptr);
   for (const games::LevelKind* kind : games::kLevelKinds) {

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "games/level_frame.h"
 #include "games/matchthree/board.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  games::registerLevelKinds();
   const std::optional<std::vector<std::string>> lines = fuzz::linesOf(data, size);
   level::tLevelInfo info;
   info.id = 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "games/level_frame.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/pairs/runes.h"
 #include "level/level_parameters.h"
@@ -10,6 +11,7 @@
 #include "level/level_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  games::registerLevelKinds();
   const std::optional<std::vector<std::string>> lines = fuzz::linesOf(data, size);
   if (!lines) return 0;
   level::tLevelInfo info;

@@ -43,9 +43,9 @@
 namespace games {
 namespace {
 
-// The layers below learn each kind's HUD widgets, sound bank and help boxes from its row.
+// The layers below learn each kind's HUD widgets, sound bank, help boxes and level keys from its row.
 [[maybe_unused]] const bool levelKindsRegistered = [] {
-  for (const LevelKind* kind : kLevelKinds) registerLevelKind(*kind);
+  registerLevelKinds();
   return true;
 }();
 
@@ -105,6 +105,14 @@ void registerLevelKind(const LevelKind& kind) {
   if (!kind.bank.name.empty()) audio::registerBankLayout(kind.bank);
   if (kind.highlights) help::registerHighlightGenerators(kind.highlights());
   for (const HelpBoxes& boxes : kind.helpBoxes) help::registerHighlightEvent(boxes.event, boxes.generator);
+  level::registerLevelKeys(kind.keyword, kind.levelKeys);
+}
+
+void registerLevelKinds() {
+  [[maybe_unused]] static const bool registered = [] {
+    for (const LevelKind* kind : kLevelKinds) registerLevelKind(*kind);
+    return true;
+  }();
 }
 
 void showAtOnce(ui::tGUIButton& button) {

@@ -181,9 +181,13 @@ class tLevelFrame : public app::tLevelScreen {
 };
 
 // Gives the layers below what they keep of a kind: its HUD widgets to the page table, its sound bank
-// to the banks and its help events' boxes to the help system. Every row of kLevelKinds is registered
-// when the games layer loads; registering a row again changes nothing.
+// to the banks, its help events' boxes to the help system and its level keys to the level file's
+// reader (throwing std::invalid_argument for a key the reader has no row of). Every row of
+// kLevelKinds is registered when the games layer loads; registering a row again changes nothing.
 void registerLevelKind(const LevelKind& kind);
+// Registers every row of kLevelKinds, once; for a program that reads level files without the games
+// layer's screens (the fuzz targets).
+void registerLevelKinds();
 
 // The states a kind's HUD page starts with each time the level shows it: Back to Map and Try Again
 // hidden, meeting at the centre of the running level's border; the "?" enabled; then the kind's own

@@ -227,8 +227,8 @@ struct HelpBoxes {
 };
 
 // The values each level controller gives the frame: one row per controller, in the kind's folder.
-// What the layers below keep of a kind (its HUD widgets, its sound bank, its help events' boxes)
-// comes from here: the games layer registers it with them when it loads (registerLevelKind).
+// What the layers below keep of a kind (its HUD widgets, its sound bank, its help events' boxes, the
+// level keys it reads) comes from here: the games layer registers it with them when it loads (registerLevelKind).
 struct LevelKind {
   std::string_view controller = {};  // for messages
   std::string_view keyword = {};     // the level table's kind keyword ("" for the amulet lock)
@@ -263,6 +263,10 @@ struct LevelKind {
   // The help events it fires that frame something, with their generators' names (its own or shared
   // ones such as "candle").
   std::span<const HelpBoxes> helpBoxes = {};
+  // The keys of its level file beyond those every level reads, each a row of the level file reader's
+  // table (level/level_parameters.cpp) that keeps its value in the kind's record; none for a kind
+  // whose file gives none of its own.
+  std::span<const std::string_view> levelKeys = {};
 };
 
 // ---- Row checks

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -43,37 +45,6 @@ namespace {
 
 using F = tValueForm;
 using P = tLevelParameters;
-
-// The level kinds that read a key, by the level table's keyword.
-namespace reads {
-constexpr unsigned matchThree = 1u << 0, gears = 1u << 1, tubes = 1u << 2, solitaire = 1u << 3, pairs = 1u << 4,
-                   jigsaw = 1u << 5, curse = 1u << 6, zodiac = 1u << 7, every = ~0u;
-}  // namespace reads
-
-struct KindBit {
-  std::string_view kind;
-  unsigned bit;
-};
-
-// "MIRROR" reads the common keys only; so does a level of no kind.
-constexpr std::array<KindBit, 8> kKindBits{{
-    {"MATCHTHREE", reads::matchThree},
-    {"GEARS", reads::gears},
-    {"TUBES", reads::tubes},
-    {"SOLITAIRE", reads::solitaire},
-    {"PAIRS", reads::pairs},
-    {"JIGSAW", reads::jigsaw},
-    {"CURSE", reads::curse},
-    {"ZODIAC", reads::zodiac},
-}};
-static_assert(!kKindBits.back().kind.empty(), "every row of kKindBits is written");
-
-unsigned kindBit(std::string_view kind) {
-  for (const KindBit& k : kKindBits) {
-    if (k.kind == kind) return k.bit;
-  }
-  return 0;
-}
 
 std::string_view trimmedValue(std::string_view v) {
   while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') v.remove_prefix(1);
@@ -160,35 +131,46 @@ auto& fieldAt(Record& record) {
   }
 }
 
-// Keeps a value read for a level of the kind `kind` (its reads:: bit).
-using Store = void (*)(tLevelParameters&, const std::string&, unsigned kind);
+// Where a key's value is kept: a field of one record of the level parameters (`record` tells the
+// records apart).
+struct KeyStore {
+  const void* record = nullptr;
+  void (*store)(tLevelParameters&, const std::string&) = nullptr;
+};
+
+template <auto member>
+constexpr char kRecordTag = 0;
 
 template <auto... path>
-void put(tLevelParameters& p, const std::string& v, unsigned) {
+void readAt(tLevelParameters& p, const std::string& v) {
   readInto(fieldAt<path...>(p), v);
 }
 
 // Seconds kept in tenths.
 template <auto... path>
-void putTenths(tLevelParameters& p, const std::string& v, unsigned) {
+void tenthsAt(tLevelParameters& p, const std::string& v) {
   fieldAt<path...>(p) = toTenths(v);
 }
 
-// A key two kinds read is kept in the record of the kind that reads it.
-template <unsigned kindA, Store storeA, unsigned kindB, Store storeB>
-void putByKind(tLevelParameters& p, const std::string& v, unsigned kind) {
-  if ((kind & kindA) != 0) storeA(p, v, kind);
-  if ((kind & kindB) != 0) storeB(p, v, kind);
-}
+template <auto first, auto... rest>
+constexpr KeyStore put{&kRecordTag<first>, &readAt<first, rest...>};
+
+template <auto first, auto... rest>
+constexpr KeyStore putTenths{&kRecordTag<first>, &tenthsAt<first, rest...>};
 
 constexpr bool kAnyValue = false;
 
-// One row per key of a level file: its range, the kinds that read it and where its value is kept.
+// Who reads a key: every level, or the levels of the kinds whose rows name it (registerLevelKeys).
+enum class KeyReaders : std::uint8_t { EveryLevel, ByKind };
+constexpr KeyReaders everyLevel = KeyReaders::EveryLevel, byKind = KeyReaders::ByKind;
+
+// One row per key of a level file: its range, who reads it and where its value is kept.
 struct LevelKey {
   tKeyRange range;  // the key, how its value is written and which values keep a level playable
-  unsigned kinds;   // reads::every for the keys every level reads
-  Store store;
-  bool ranged = true;  // kAnyValue: any value is kept
+  KeyReaders readers;
+  KeyStore store;
+  KeyStore other = {};  // a key two kinds read: where the second kind's record keeps it
+  bool ranged = true;   // kAnyValue: any value is kept
 };
 
 // Seconds are kept in tenths (times ten) or milliseconds (times a thousand) by the screens, so a
@@ -198,77 +180,75 @@ struct LevelKey {
 // clang-format off
 constexpr std::array<LevelKey, 57> kLevelKeys{{
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
-    {{"CANDLETYPE", F::Byte, 0, 255}, reads::every, put<&P::candleTimer, &tCandleTimerParameters::candleType>},
-    {{"CANDLEX", F::Integer, 0, 800}, reads::every, put<&P::candleTimer, &tCandleTimerParameters::candleX>},
-    {{"CANDLEY", F::Integer, 0, 600}, reads::every, put<&P::candleTimer, &tCandleTimerParameters::candleY>},
-    {{"CANDLETIME", F::Integer, 30, 3600, true}, reads::every, put<&P::candleTimer, &tCandleTimerParameters::candleTime>},
-    {{"BACKGROUNDFILE", F::Text}, reads::every, put<&P::general, &tGeneralParameters::backgroundfile>},
-    {{"WEATHERTYPE", F::Integer, 0, 15}, reads::every, put<&P::general, &tGeneralParameters::weatherType>},
-    {{"MUSICFILE", F::Text}, reads::every, put<&P::general, &tGeneralParameters::musicFile>},
-    {{"ELECTRICRED", F::Integer, 0, 255}, reads::every, put<&P::electric, &tElectricParameters::RED>},
-    {{"ELECTRICGREEN", F::Integer, 0, 255}, reads::every, put<&P::electric, &tElectricParameters::Green>},
-    {{"ELECTRICBLUE", F::Integer, 0, 255}, reads::every, put<&P::electric, &tElectricParameters::Blue>},
-    {{"FRAMEX", F::Integer, 0, 560}, reads::every, put<&P::gameFrame, &tFrameParameters::xOrigin>},
-    {{"FRAMEY", F::Integer, 0, 360}, reads::every, put<&P::gameFrame, &tFrameParameters::yOrigin>},
-    {{"FRAMEWIDTH", F::Integer, 240, 800}, reads::every, put<&P::gameFrame, &tFrameParameters::Width>},
-    {{"FRAMEHEIGHT", F::Integer, 240, 600}, reads::every, put<&P::gameFrame, &tFrameParameters::Height>},
+    {{"CANDLETYPE", F::Byte, 0, 255}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleType>},
+    {{"CANDLEX", F::Integer, 0, 800}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleX>},
+    {{"CANDLEY", F::Integer, 0, 600}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleY>},
+    {{"CANDLETIME", F::Integer, 30, 3600, true}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleTime>},
+    {{"BACKGROUNDFILE", F::Text}, everyLevel, put<&P::general, &tGeneralParameters::backgroundfile>},
+    {{"WEATHERTYPE", F::Integer, 0, 15}, everyLevel, put<&P::general, &tGeneralParameters::weatherType>},
+    {{"MUSICFILE", F::Text}, everyLevel, put<&P::general, &tGeneralParameters::musicFile>},
+    {{"ELECTRICRED", F::Integer, 0, 255}, everyLevel, put<&P::electric, &tElectricParameters::RED>},
+    {{"ELECTRICGREEN", F::Integer, 0, 255}, everyLevel, put<&P::electric, &tElectricParameters::Green>},
+    {{"ELECTRICBLUE", F::Integer, 0, 255}, everyLevel, put<&P::electric, &tElectricParameters::Blue>},
+    {{"FRAMEX", F::Integer, 0, 560}, everyLevel, put<&P::gameFrame, &tFrameParameters::xOrigin>},
+    {{"FRAMEY", F::Integer, 0, 360}, everyLevel, put<&P::gameFrame, &tFrameParameters::yOrigin>},
+    {{"FRAMEWIDTH", F::Integer, 240, 800}, everyLevel, put<&P::gameFrame, &tFrameParameters::Width>},
+    {{"FRAMEHEIGHT", F::Integer, 240, 600}, everyLevel, put<&P::gameFrame, &tFrameParameters::Height>},
     // Match three: ITEMS lists the tile pictures 1..10 of the level, at least five kinds. An entry
     // 0 names no picture (the board would draw outside the tile pictures), and with fewer kinds the
     // board cannot be filled without ready-made matches, so it would win without play or never fill.
-    {{"ITEMS", F::IntegerList, 1, 10, true, 5, 10}, reads::matchThree, put<&P::matchThree, &tMatchThreeParameters::items>},
-    {{"FILLATTEMPTS", F::Integer, 0, 1000}, reads::matchThree, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>},
-    {{"GROATPERCENT", F::Real, 0, 1}, reads::matchThree, put<&P::matchThree, &tMatchThreeParameters::groatpercent>},
-    {{"GROATBIAS", F::Integer, 1, 10}, reads::matchThree, put<&P::matchThree, &tMatchThreeParameters::groatbias>},
-    {{"TIPDELAY", F::Integer}, reads::matchThree | reads::zodiac,
-     putByKind<reads::matchThree, putTenths<&P::matchThree, &tMatchThreeParameters::tipDelay>,
-               reads::zodiac, putTenths<&P::zodiac, &tZodiacTilesParameters::tipDelay>>, kAnyValue},
+    {{"ITEMS", F::IntegerList, 1, 10, true, 5, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::items>},
+    {{"FILLATTEMPTS", F::Integer, 0, 1000}, byKind, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>},
+    {{"GROATPERCENT", F::Real, 0, 1}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatpercent>},
+    {{"GROATBIAS", F::Integer, 1, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatbias>},
+    {{"TIPDELAY", F::Integer}, byKind, putTenths<&P::matchThree, &tMatchThreeParameters::tipDelay>,
+     putTenths<&P::zodiac, &tZodiacTilesParameters::tipDelay>, kAnyValue},
     // Gears.
-    {{"WINANIM", F::Text}, reads::gears, put<&P::gears, &tGearsParameters::winAnimFile>},
-    {{"WINANIMPLAYONCE", F::Byte, 0, 1}, reads::gears, put<&P::gears, &tGearsParameters::winAnimPlayOnce>},
-    {{"WINANIMSPEED", F::Real, 0.001, 1, true}, reads::gears, put<&P::gears, &tGearsParameters::winAnimSpeed>},
+    {{"WINANIM", F::Text}, byKind, put<&P::gears, &tGearsParameters::winAnimFile>},
+    {{"WINANIMPLAYONCE", F::Byte, 0, 1}, byKind, put<&P::gears, &tGearsParameters::winAnimPlayOnce>},
+    {{"WINANIMSPEED", F::Real, 0.001, 1, true}, byKind, put<&P::gears, &tGearsParameters::winAnimSpeed>},
     // Tubes: temperatures on the thermometer's 0..100 scale.
-    {{"TEMPSTART", F::Integer, 0, 100}, reads::tubes, put<&P::tubes, &tTubeParameters::tempStart>},
-    {{"TEMPEND", F::Integer, 0, 100}, reads::tubes, put<&P::tubes, &tTubeParameters::tempEnd>},
-    {{"TEMPSPEED", F::Real, 0, 10}, reads::tubes, put<&P::tubes, &tTubeParameters::tempSpeed>},
-    {{"BLOBSPEED", F::Real, 0.1, 10, true}, reads::tubes, put<&P::tubes, &tTubeParameters::blobSpeed>},
-    {{"EMITTERSPEED", F::Integer, 0, 1000}, reads::tubes, put<&P::tubes, &tTubeParameters::emitterSpeed>},
-    {{"THERMOMETERX", F::Integer, 0, 800}, reads::tubes, put<&P::tubes, &tTubeParameters::thermometerX>},
-    {{"THERMOMETERY", F::Integer, 0, 600}, reads::tubes, put<&P::tubes, &tTubeParameters::thermometerY>},
-    {{"THERMOMETERANGLE", F::Integer, -360, 360}, reads::tubes, put<&P::tubes, &tTubeParameters::thermometerAngle>},
+    {{"TEMPSTART", F::Integer, 0, 100}, byKind, put<&P::tubes, &tTubeParameters::tempStart>},
+    {{"TEMPEND", F::Integer, 0, 100}, byKind, put<&P::tubes, &tTubeParameters::tempEnd>},
+    {{"TEMPSPEED", F::Real, 0, 10}, byKind, put<&P::tubes, &tTubeParameters::tempSpeed>},
+    {{"BLOBSPEED", F::Real, 0.1, 10, true}, byKind, put<&P::tubes, &tTubeParameters::blobSpeed>},
+    {{"EMITTERSPEED", F::Integer, 0, 1000}, byKind, put<&P::tubes, &tTubeParameters::emitterSpeed>},
+    {{"THERMOMETERX", F::Integer, 0, 800}, byKind, put<&P::tubes, &tTubeParameters::thermometerX>},
+    {{"THERMOMETERY", F::Integer, 0, 600}, byKind, put<&P::tubes, &tTubeParameters::thermometerY>},
+    {{"THERMOMETERANGLE", F::Integer, -360, 360}, byKind, put<&P::tubes, &tTubeParameters::thermometerAngle>},
     // Peg solitaire.
-    {{"BOARDX", F::Integer, 0, 800, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardX>},
-    {{"BOARDY", F::Integer, 0, 600, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardY>},
-    {{"BOARDSCALE", F::Real, 0.25, 2, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardScale>},
-    {{"PEGSREQUIRED", F::Integer, 0, 399, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::pegsRequired>},
-    {{"BOARDWIDTH", F::Integer, 1, 20, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
-    {{"BOARDHEIGHT", F::Integer, 1, 20, true}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
-    {{"BOARDTYPE", F::Integer, 0, 1}, reads::solitaire, put<&P::solitaire, &tSolitaireParameters::boardType>},
+    {{"BOARDX", F::Integer, 0, 800, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardX>},
+    {{"BOARDY", F::Integer, 0, 600, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardY>},
+    {{"BOARDSCALE", F::Real, 0.25, 2, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
+    {{"PEGSREQUIRED", F::Integer, 0, 399, true}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>},
+    {{"BOARDWIDTH", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
+    {{"BOARDHEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
+    {{"BOARDTYPE", F::Integer, 0, 1}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>},
     // Pairs: 26 symbols.
-    {{"RUNECOUNT", F::Integer, 1, 26, true}, reads::pairs, put<&P::pairs, &tPairsParameters::numRunes>},
-    {{"RUNESIZE", F::Real, 0.1, 2, true}, reads::pairs, put<&P::pairs, &tPairsParameters::runeSize>},
-    {{"PAIRSMODE", F::Integer, 1, 3, true}, reads::pairs, put<&P::pairs, &tPairsParameters::pairsmode>},
+    {{"RUNECOUNT", F::Integer, 1, 26, true}, byKind, put<&P::pairs, &tPairsParameters::numRunes>},
+    {{"RUNESIZE", F::Real, 0.1, 2, true}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
+    {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
     // Jigsaw.
-    {{"FILE", F::Text, 0, 0, true}, reads::jigsaw, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
-    {{"PREVIEWFILE", F::Text, 0, 0, true}, reads::jigsaw, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
+    {{"FILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
+    {{"PREVIEWFILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board.
-    {{"NUMBLOBS", F::Integer, 1, 200, true}, reads::curse, put<&P::curse, &tCurseParameters::numCurseBlobs>},
-    {{"PERCENTREQUIRED", F::Real, 0, 1, true}, reads::curse | reads::zodiac,
-     putByKind<reads::curse, put<&P::curse, &tCurseParameters::percentRequired>,
-               reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::percentRequired>>},
-    {{"SPELLCASTS", F::Integer, 0, 50, true}, reads::curse, put<&P::curse, &tCurseParameters::spellCastsRemaining>},
-    {{"MINSPEED", F::Real, 0, 20}, reads::curse, put<&P::curse, &tCurseParameters::minSpeed>},
-    {{"MAXSPEED", F::Real, 0, 20}, reads::curse, put<&P::curse, &tCurseParameters::maxSpeed>},
-    {{"DEATHTIME", F::Integer, 1, 60, true}, reads::curse, putTenths<&P::curse, &tCurseParameters::deathTime>},
-    {{"BLOBSIZE", F::Real, 0.1, 1, true}, reads::curse, put<&P::curse, &tCurseParameters::blobsize>},
+    {{"NUMBLOBS", F::Integer, 1, 200, true}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
+    {{"PERCENTREQUIRED", F::Real, 0, 1, true}, byKind, put<&P::curse, &tCurseParameters::percentRequired>,
+     put<&P::zodiac, &tZodiacTilesParameters::percentRequired>},
+    {{"SPELLCASTS", F::Integer, 0, 50, true}, byKind, put<&P::curse, &tCurseParameters::spellCastsRemaining>},
+    {{"MINSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::minSpeed>},
+    {{"MAXSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::maxSpeed>},
+    {{"DEATHTIME", F::Integer, 1, 60, true}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
+    {{"BLOBSIZE", F::Real, 0.1, 1, true}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
     // Zodiac tiles.
-    {{"WIDTH", F::Integer, 1, 16, true}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
-    {{"HEIGHT", F::Integer, 1, 16, true}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
-    {{"STARTX", F::Integer, 0, 15}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::startX>},
-    {{"STARTY", F::Integer, 0, 15}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::startY>},
-    {{"NUMBEROFIMAGES", F::Integer, 1, 12, true}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::numberOfImages>},
-    {{"MATRED", F::Integer, 0, 255}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::r>},
-    {{"MATGREEN", F::Integer, 0, 255}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::g>},
-    {{"MATBLUE", F::Integer, 0, 255}, reads::zodiac, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::b>},
+    {{"WIDTH", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
+    {{"HEIGHT", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
+    {{"STARTX", F::Integer, 0, 15}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},
+    {{"STARTY", F::Integer, 0, 15}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startY>},
+    {{"NUMBEROFIMAGES", F::Integer, 1, 12, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::numberOfImages>},
+    {{"MATRED", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::r>},
+    {{"MATGREEN", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::g>},
+    {{"MATBLUE", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::b>},
 }};
 // clang-format on
 static_assert(!kLevelKeys.back().range.key.empty(), "every row of kLevelKeys is written");
@@ -284,7 +264,75 @@ bool isCandleKey(std::string_view key) { return key.starts_with("CANDLE"); }
 
 bool isLevelKey(std::string_view key) { return levelKey(key) != nullptr; }
 
+// The keys a kind's row names, each with the store of the kind's record, in kLevelKeys' order.
+struct KindKey {
+  const LevelKey* row;
+  KeyStore store;
+};
+
+struct KindKeys {
+  std::string keyword;
+  std::vector<KindKey> keys;
+};
+
+std::vector<KindKeys>& registeredKinds() {
+  static std::vector<KindKeys> kinds;
+  return kinds;
+}
+
+const KindKeys* kindKeys(std::string_view keyword) {
+  for (const KindKeys& k : registeredKinds()) {
+    if (k.keyword == keyword) return &k;
+  }
+  return nullptr;
+}
+
+// The store of `row` for a level of `kind` (upper case): none when the level does not read the key.
+KeyStore storeFor(const LevelKey& row, std::string_view kind) {
+  if (row.readers == everyLevel) return row.store;
+  if (const KindKeys* k = kindKeys(kind)) {
+    for (const KindKey& key : k->keys) {
+      if (key.row == &row) return key.store;
+    }
+  }
+  return {};
+}
+
+[[noreturn]] void failKindKeys(const std::string& kind, const std::string& why) {
+  throw std::invalid_argument("level kind \"" + kind + "\": " + why);
+}
+
 }  // namespace
+
+void registerLevelKeys(std::string_view keyword, std::span<const std::string_view> keys) {
+  const std::string kind = platform::upperText(keyword);
+  auto fail = [&kind](const std::string& why) { failKindKeys(kind, why); };
+  if (kind.empty() && !keys.empty()) fail("a kind without a keyword reads no level keys");
+  // The record that keeps the kind's values: the one its keys read by no other kind are kept in.
+  const void* record = nullptr;
+  for (std::string_view key : keys) {
+    const LevelKey* row = levelKey(key);
+    if (!row) fail("no level key row has " + std::string(key));
+    if (row->readers == everyLevel) fail(std::string(key) + " is read by every level");
+    if (row->other.store) continue;
+    if (record && record != row->store.record)
+      fail(std::string(key) + " is kept in another record than its other keys");
+    record = row->store.record;
+  }
+  KindKeys kindKeys{kind, {}};
+  for (const LevelKey& row : kLevelKeys) {
+    if (std::find(keys.begin(), keys.end(), row.range.key) == keys.end()) continue;
+    KeyStore store = row.store;
+    if (row.other.store && row.other.record == record) store = row.other;
+    else if (row.other.store && row.store.record != record)
+      fail(std::string(row.range.key) + " is kept in no record of the kind's other keys");
+    kindKeys.keys.push_back({&row, store});
+  }
+  std::vector<KindKeys>& kinds = registeredKinds();
+  const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const KindKeys& k) { return k.keyword == kind; });
+  if (same != kinds.end()) *same = std::move(kindKeys);
+  else if (!kind.empty()) kinds.push_back(std::move(kindKeys));
+}
 
 const tKeyRange* keyRange(std::string_view key) {
   const LevelKey* row = levelKey(key);
@@ -294,11 +342,10 @@ const tKeyRange* keyRange(std::string_view key) {
 std::vector<std::string_view> keysOfKind(std::string_view kind) {
   std::vector<std::string_view> keys;
   for (const LevelKey& row : kLevelKeys) {
-    if (row.kinds == reads::every) keys.push_back(row.range.key);
+    if (row.readers == everyLevel) keys.push_back(row.range.key);
   }
-  const unsigned bit = kindBit(kind);
-  for (const LevelKey& row : kLevelKeys) {
-    if (row.kinds != reads::every && (row.kinds & bit) != 0) keys.push_back(row.range.key);
+  if (const KindKeys* k = kindKeys(kind)) {
+    for (const KindKey& key : k->keys) keys.push_back(key.row->range.key);
   }
   return keys;
 }
@@ -396,9 +443,10 @@ void tLevelParameters::applyLine(std::string_view line, std::string_view kind, i
   const std::string key = platform::upperText(keyText);
   const std::string value(line.substr(colon + 1));
   const LevelKey* row = levelKey(key);
-  const unsigned bit = kindBit(kind);
-  if (!row || (row->kinds != reads::every && (row->kinds & bit) == 0)) return;
-  row->store(*this, value, bit);
+  if (!row) return;
+  const KeyStore store = storeFor(*row, kind);
+  if (!store.store) return;
+  store.store(*this, value);
   bool seen = false;
   for (auto& [k, n] : keyLines_) {
     if (k == key) n = lineNumber, seen = true;

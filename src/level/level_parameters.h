@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -124,8 +125,14 @@ struct tKeyRange {
 
 // The row of `key` (upper case), or nullptr for a key without a range.
 const tKeyRange* keyRange(std::string_view key);
-// The keys a level of `kind` (upper case) reads: the common keys, then the kind's own.
+// The keys a level of `kind` (upper case) reads: the common keys, then those registered for the
+// kind, in the table's order. A kind nothing registered reads the common keys only.
 std::vector<std::string_view> keysOfKind(std::string_view kind);
+// Makes a level of the level table's keyword `keyword` read `keys` beyond the common keys (the games
+// layer registers each kind's row). A key two kinds read is kept in the record of the kind's other
+// keys. Throws std::invalid_argument for a key that has no row, a common key, keys kept in two
+// records, or keys for an empty keyword; registering a keyword again replaces its keys.
+void registerLevelKeys(std::string_view keyword, std::span<const std::string_view> keys);
 // Why `value` does not fit `range` ("is 20; it must be 0.1 to 1"), or "".
 std::string checkValue(const tKeyRange& range, std::string_view value);
 // Why a value already read lies outside `key`'s range ("RUNECOUNT is 0; it must be 1 to 26"), or "".

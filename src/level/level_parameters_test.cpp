@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
+#include <string_view>
 
+#include "games/level_frame.h"
 #include "level/level_types.h"
 
 namespace level {
@@ -12,6 +16,7 @@ namespace {
 
 std::shared_ptr<tLevelParameters> read(const std::vector<std::string>& lines, const std::string& kind,
                                        const std::string& name = "Mossy Steps") {
+  games::registerLevelKinds();  // the kinds' rows name the keys each kind reads
   tLevelInfo info{7, name, kind, 2, 0};
   return tLevelParameters::createFrom(lines, &info);
 }
@@ -169,6 +174,49 @@ TEST(LevelParameters, EveryKindKeyFillsItsField) {
   auto tips = read({"TIPDELAY:2000000000"}, "MATCHTHREE");
   EXPECT_EQ(tips->matchThree.tipDelay, 2147483640);
   EXPECT_EQ(tips->problem, "");
+}
+
+TEST(LevelParameters, AKindReadsTheKeysRegisteredForIt) {
+  // A key two kinds read (TIPDELAY) goes to the record of the kind's other keys.
+  constexpr std::array<std::string_view, 2> keys{"STARTX", "TIPDELAY"};
+  registerLevelKeys("lantern", keys);
+  auto p = read({"STARTX:4", "TIPDELAY:3", "RUNECOUNT:12", "CANDLETIME:60"}, "LANTERN");
+  EXPECT_EQ(p->zodiac.startX, 4);
+  EXPECT_EQ(p->zodiac.tipDelay, 30);
+  EXPECT_EQ(p->matchThree.tipDelay, 0);
+  EXPECT_EQ(p->pairs.numRunes, 0);  // not registered for the kind
+  EXPECT_EQ(p->candleTimer.candleTime, 60);
+  EXPECT_EQ(p->missingKey(true), "");                             // the required keys of other kinds are not asked for
+  std::vector<std::string_view> expected = keysOfKind("MIRROR");  // the common keys
+  expected.insert(expected.end(), {"TIPDELAY", "STARTX"});        // then the kind's, in the table's order
+  EXPECT_EQ(keysOfKind("LANTERN"), expected);
+}
+
+TEST(LevelParameters, ARowNamingKeysTheReaderCannotKeepFailsToRegister) {
+  struct Case {
+    std::string_view keyword;
+    std::vector<std::string_view> keys;
+    std::string_view named;  // in the message
+  };
+  const std::vector<Case> cases = {
+      {"SNOWGLOBE", {"BOARDX", "NOSUCHKEY"}, "NOSUCHKEY"},
+      {"SNOWGLOBE", {"CANDLETIME"}, "CANDLETIME"},          // read by every level already
+      {"SNOWGLOBE", {"BOARDX", "RUNECOUNT"}, "RUNECOUNT"},  // two kinds' records
+      {"SNOWGLOBE", {"BOARDX", "TIPDELAY"}, "TIPDELAY"},    // kept by neither record of the kind
+      {"SNOWGLOBE", {"PERCENTREQUIRED"}, "PERCENTREQUIRED"},
+      {"", {"BOARDX"}, "keyword"},
+  };
+  const std::vector<std::string_view> common = keysOfKind("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " " + std::string(c.named));
+    try {
+      registerLevelKeys(c.keyword, c.keys);
+      ADD_FAILURE() << "registered";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(keysOfKind(c.keyword), common);  // nothing was registered
+  }
 }
 
 TEST(LevelParameters, FirstValueOutsideItsRangeIsKeptWithItsLineAndKey) {

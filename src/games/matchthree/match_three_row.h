@@ -125,6 +125,10 @@ inline constexpr std::array<HelpBoxes, 12> kMatchThreeHelpBoxes{{
     {17, "m3_restart"},
 }};
 
+// The keys of its level file beyond the common ones.
+inline constexpr std::array<std::string_view, 5> kMatchThreeLevelKeys{"ITEMS", "FILLATTEMPTS", "GROATPERCENT",
+                                                                      "GROATBIAS", "TIPDELAY"};
+
 inline constexpr LevelKind kMatchThreeKind{
     .controller = "tMatchThree",
     .keyword = "MATCHTHREE",
@@ -185,6 +189,7 @@ inline constexpr LevelKind kMatchThreeKind{
     .timeTrial = true,
     .highlights = &matchThreeHighlights,
     .helpBoxes = kMatchThreeHelpBoxes,
+    .levelKeys = kMatchThreeLevelKeys,
 };
 static_assert(rowHolds<kMatchThreeKind>);
 

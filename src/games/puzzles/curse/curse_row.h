@@ -79,6 +79,10 @@ inline constexpr std::array<HelpBoxes, 2> kCurseHelpBoxes{{
     {461, "curse_progress"},
 }};
 
+// The keys of its level file beyond the common ones.
+inline constexpr std::array<std::string_view, 7> kCurseLevelKeys{
+    "NUMBLOBS", "PERCENTREQUIRED", "SPELLCASTS", "MINSPEED", "MAXSPEED", "DEATHTIME", "BLOBSIZE"};
+
 inline constexpr LevelKind kCurseKind{
     .controller = "tCurseGame",
     .keyword = "CURSE",
@@ -114,6 +118,7 @@ inline constexpr LevelKind kCurseKind{
     .screen = &makeCurseLevel,
     .highlights = &curseHighlights,
     .helpBoxes = kCurseHelpBoxes,
+    .levelKeys = kCurseLevelKeys,
 };
 static_assert(rowHolds<kCurseKind>);
 

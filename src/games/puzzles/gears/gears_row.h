@@ -85,6 +85,9 @@ inline constexpr std::array<HelpBoxes, 3> kGearsHelpBoxes{{
     {403, "gears_winAnimCandle"},
 }};
 
+// The keys of its level file beyond the common ones.
+inline constexpr std::array<std::string_view, 3> kGearsLevelKeys{"WINANIM", "WINANIMPLAYONCE", "WINANIMSPEED"};
+
 inline constexpr LevelKind kGearsKind{
     .controller = "tGearsGame",
     .keyword = "GEARS",
@@ -128,6 +131,7 @@ inline constexpr LevelKind kGearsKind{
     .screen = &makeGearsLevel,
     .highlights = &gearsHighlights,
     .helpBoxes = kGearsHelpBoxes,
+    .levelKeys = kGearsLevelKeys,
 };
 static_assert(rowHolds<kGearsKind>);
 

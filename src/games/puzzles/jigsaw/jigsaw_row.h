@@ -75,6 +75,9 @@ inline constexpr std::array<HelpBoxes, 2> kJigsawHelpBoxes{{
     {442, "candle"},
 }};
 
+// The keys of its level file beyond the common ones.
+inline constexpr std::array<std::string_view, 2> kJigsawLevelKeys{"FILE", "PREVIEWFILE"};
+
 inline constexpr LevelKind kJigsawKind{
     .controller = "tJigsaw",
     .keyword = "JIGSAW",
@@ -110,6 +113,7 @@ inline constexpr LevelKind kJigsawKind{
     .screen = &makeJigsawLevel,
     .highlights = &jigsawHighlights,
     .helpBoxes = kJigsawHelpBoxes,
+    .levelKeys = kJigsawLevelKeys,
 };
 static_assert(rowHolds<kJigsawKind>);
 

@@ -73,6 +73,9 @@ inline constexpr std::array<HelpBoxes, 2> kPairsHelpBoxes{{
     {422, "candle"},
 }};
 
+// The keys of its level file beyond the common ones.
+inline constexpr std::array<std::string_view, 3> kPairsLevelKeys{"RUNECOUNT", "RUNESIZE", "PAIRSMODE"};
+
 inline constexpr LevelKind kPairsKind{
     .controller = "tPairsGame",
     .keyword = "PAIRS",
@@ -106,6 +109,7 @@ inline constexpr LevelKind kPairsKind{
     .screen = &makePairsLevel,
     .highlights = &pairsHighlights,
     .helpBoxes = kPairsHelpBoxes,
+    .levelKeys = kPairsLevelKeys,
 };
 static_assert(rowHolds<kPairsKind>);
 

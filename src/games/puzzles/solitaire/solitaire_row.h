@@ -78,6 +78,10 @@ inline constexpr std::array<HelpBoxes, 4> kSolitaireHelpBoxes{{
     {453, "pegs_required"},
 }};
 
+// The keys of its level file beyond the common ones.
+inline constexpr std::array<std::string_view, 7> kSolitaireLevelKeys{
+    "BOARDX", "BOARDY", "BOARDSCALE", "PEGSREQUIRED", "BOARDWIDTH", "BOARDHEIGHT", "BOARDTYPE"};
+
 inline constexpr LevelKind kSolitaireKind{
     .controller = "tSolitaireGame",
     .keyword = "SOLITAIRE",
@@ -124,6 +128,7 @@ inline constexpr LevelKind kSolitaireKind{
     .screen = &makeSolitaireLevel,
     .highlights = &solitaireHighlights,
     .helpBoxes = kSolitaireHelpBoxes,
+    .levelKeys = kSolitaireLevelKeys,
 };
 static_assert(rowHolds<kSolitaireKind>);
 

@@ -89,6 +89,11 @@ inline constexpr std::array<HelpBoxes, 5> kTubesHelpBoxes{{
     {413, "tubes_timeCog"},
 }};
 
+// The keys of its level file beyond the common ones.
+inline constexpr std::array<std::string_view, 8> kTubesLevelKeys{"TEMPSTART",    "TEMPEND",         "TEMPSPEED",
+                                                                 "BLOBSPEED",    "EMITTERSPEED",    "THERMOMETERX",
+                                                                 "THERMOMETERY", "THERMOMETERANGLE"};
+
 inline constexpr LevelKind kTubesKind{
     .controller = "tTubes",
     .keyword = "TUBES",
@@ -134,6 +139,7 @@ inline constexpr LevelKind kTubesKind{
     .screen = &makeTubesLevel,
     .highlights = &tubesHighlights,
     .helpBoxes = kTubesHelpBoxes,
+    .levelKeys = kTubesLevelKeys,
 };
 static_assert(rowHolds<kTubesKind>);
 

@@ -76,6 +76,11 @@ inline constexpr std::array<HelpBoxes, 2> kZodiacHelpBoxes{{
     {434, "zodiac_progress"},
 }};
 
+// The keys of its level file beyond the common ones.
+inline constexpr std::array<std::string_view, 10> kZodiacLevelKeys{"WIDTH",           "HEIGHT",  "STARTX",   "STARTY",
+                                                                   "NUMBEROFIMAGES",  "MATRED",  "MATGREEN", "MATBLUE",
+                                                                   "PERCENTREQUIRED", "TIPDELAY"};
+
 inline constexpr LevelKind kZodiacKind{
     .controller = "tZodiacTiles",
     .keyword = "ZODIAC",
@@ -116,6 +121,7 @@ inline constexpr LevelKind kZodiacKind{
     .screen = &makeZodiacLevel,
     .highlights = &zodiacHighlights,
     .helpBoxes = kZodiacHelpBoxes,
+    .levelKeys = kZodiacLevelKeys,
 };
 static_assert(rowHolds<kZodiacKind>);
 
