@@ -29,7 +29,6 @@ constexpr FontFile kFiles[] = {
     {Typeface::StorybookItalic, "/usr/share/fonts/truetype/ebgaramond/EBGaramond12-Italic.ttf",
      "fonts-ebgaramond-extra"},
     {Typeface::SmallCaps, "/usr/share/fonts/truetype/ebgaramond/EBGaramondSC12-Regular.ttf", "fonts-ebgaramond-extra"},
-    {Typeface::Initials, "/usr/share/fonts/truetype/ebgaramond/EBGaramond-Initials.ttf", "fonts-ebgaramond-extra"},
     {Typeface::Numerals, "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", "fonts-dejavu-core"},
     {Typeface::Label, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
 };

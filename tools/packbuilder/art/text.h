@@ -11,7 +11,6 @@ enum class Typeface {
   StorybookPlain,   // EB Garamond 12 Regular
   StorybookItalic,  // EB Garamond 12 Italic: the scroll font
   SmallCaps,        // EB Garamond SC 12: maker's name, banners
-  Initials,         // EB Garamond Initials: ornate capitals
   Numerals,         // DejaVu Serif Bold: scores and clocks
   Label,            // DejaVu Sans: contact-sheet captions
 };

@@ -497,8 +497,9 @@ Canvas emberBackground() {
   return c;
 }
 
-// A torch in an iron sconce on the wall, its light pooled round it.
-void drawWallTorch(Canvas& c, float x, float y) {
+// A torch in an iron sconce on the wall, its light pooled round it: a pitch-wrapped head burning
+// with curved tongues of fire.
+void drawWallTorch(Canvas& c, float x, float y, std::uint32_t seed) {
   Mask iron = blank();
   addRect(iron, x - 4, y, 8, 46);
   addPolygon(iron, {{x - 14, y - 6}, {x + 14, y - 6}, {x + 8, y + 10}, {x - 8, y + 10}});
@@ -506,15 +507,16 @@ void drawWallTorch(Canvas& c, float x, float y) {
   c.fill(iron, solid(rgb(0x1E1A18)));
   bevel(c, iron, 2, 0.5f);
   c.fillAll(radialGradient(x, y - 20, 190, {{0, rgb(0xFFA040, 0.42f)}, {1, rgb(0xFFA040, 0)}}), Blend::Add);
-  Mask flame = blank();
-  addPolygon(flame, {{x - 12, y - 6}, {x - 6, y - 30}, {x, y - 48}, {x + 7, y - 28}, {x + 12, y - 6}});
-  glow(c, flame, 16, rgb(0xFF8020), 0.7f);
-  c.fill(flame, linearGradient(0, y - 48, 0, y - 6, {{0, rgb(0xFFF4B0)}, {0.6f, rgb(0xFFB040)}, {1, rgb(0xE05010)}}));
+  Mask head = blank();
+  addRoundRect(head, x - 10, y - 16, 20, 14, 5);
+  c.fill(head, solid(rgb(0x3A2A1E)));
+  drawFire(c, x, y - 8, 28, 42, 3, seed);
 }
 
 // The castle's great hall by night: tall windows on a starry sky with the moon in the middle one,
 // columns between them carrying torches, Ostvar's banners at the ends, moonlight laid across a chequered
-// floor. The middle of the wall stays plain, where boards and rooms stand.
+// floor. The middle of the wall stays plain, where boards and rooms stand; the torches' fires stay below
+// the top edge of every mirror room, so no tip shows over a room.
 Canvas castleHall() {
   Canvas c(kW, kH);
   const float floorY = 560;
@@ -540,7 +542,7 @@ Canvas castleHall() {
   c.fill(intersected(blurred(light, 22), floor), solid(rgb(0xA8C0FF)), Blend::Add, 0.1f);
   for (float x : {347.0f, 677.0f}) {
     drawColumn(c, x, 40, floorY, 48, rgb(0x9A8E80));
-    drawWallTorch(c, x, 250);
+    drawWallTorch(c, x, 262, x > 500 ? 7402 : 7401);
   }
   drawHangingBanner(c, 22, 80, 80, 300, rgb(0x2A2630), palette::gold);
   drawHangingBanner(c, 922, 80, 80, 300, rgb(0x2A2630), palette::gold);

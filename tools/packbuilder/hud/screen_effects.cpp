@@ -63,10 +63,11 @@ Canvas bandCell(int horizontal, int vertical, float sideThickness, float topThic
   return c;
 }
 
-// A gold boss with a jewel where two bands meet; (cx, cy) is the corner of the picture.
-void cornerBoss(Canvas& c, float cx, float cy, Color gem) {
+// A gold boss with a jewel on the side band near the corner (cx, cy) of the picture, `drop` units
+// along the side from where the two bands meet.
+void cornerBoss(Canvas& c, float cx, float cy, float drop, Color gem) {
   const float half = 9, x = cx < kEffectCell / 2 ? half : kEffectCell - half,
-              y = cy < kEffectCell / 2 ? half : kEffectCell - half;
+              y = cy < kEffectCell / 2 ? half + drop : kEffectCell - half - drop;
   Mask boss(kEffectCell, kEffectCell);
   addRoundRect(boss, x - half, y - half, 2 * half, 2 * half, 4);
   dropShadow(c, boss, 1, 1, 2, 0.5f);
@@ -87,8 +88,11 @@ Canvas screenBorderStrip() {
         continue;
       }
       Canvas cell = bandCell(col, row, kBand, kBand);
+      // The top corners' bosses sit lower, clear of the window's buttons (drawn over the top-right
+      // corner's upper 16 rows).
       if (row != 0 && col != 0)
-        cornerBoss(cell, col < 0 ? 0.0f : kEffectCell, row < 0 ? 0.0f : kEffectCell, palette::ruby);
+        cornerBoss(cell, col < 0 ? 0.0f : kEffectCell, row < 0 ? 0.0f : kEffectCell, row < 0 ? 20.0f : 0.0f,
+                   palette::ruby);
       cells.push_back(cell);
     }
   }

@@ -39,9 +39,6 @@ Canvas harbour(bool dusk) {
   addRect(edge, 0, 636, kW, 10);
   c.fill(edge, solid(rgb(0xA8A090)));
   bevel(c, united(edge, quay), 4, 0.35f);
-  Mask ropes = blank();
-  addCapsule(ropes, 140, 630, 250, 560, 2);
-  c.fill(ropes, solid(rgb(0x8A6A40)));
   if (dusk) c.fillAll(solid(rgb(0x1A1840)), Blend::Over, 0.15f);
   vignette(c, 0.4f);
   return c;
