@@ -72,7 +72,7 @@ constexpr std::string_view stageName(MatchThreeLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 14> kMatchThreeSounds{{
+inline constexpr auto kMatchThreeSounds = std::to_array<audio::BankSound>({
     {"sndDrop", "sounds/matchthree/drop.ogg"},
     {"sndSpark", "sounds/matchthree/boost1.ogg"},
     {"sndSpark", "sounds/matchthree/boost2.ogg"},
@@ -87,7 +87,7 @@ inline constexpr std::array<audio::BankSound, 14> kMatchThreeSounds{{
     {"sndChain", "sounds/matchthree/chain.ogg"},
     {"sndAwardLost", "sounds/matchthree/awardlost.ogg"},
     {"sndCasualRestart", "sounds/matchthree/casualrestart.ogg"},
-}};
+});
 
 // The time trial's best times on the HUD page.
 constexpr ui::WidgetRow bestTimeBox(int k) {
@@ -95,7 +95,7 @@ constexpr ui::WidgetRow bestTimeBox(int k) {
 }
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 11> kMatchThreeHud{{
+inline constexpr auto kMatchThreeHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::textBox(ui::PAGE_MATCHTHREE, ui::GADGET_GROAT_COUNT, "", 735, 315, 100, 0.75f, 2),
     ui::page_rows::clock(ui::PAGE_MATCHTHREE),
     ui::page_rows::help(ui::PAGE_MATCHTHREE, 12),
@@ -107,10 +107,10 @@ inline constexpr std::array<ui::WidgetRow, 11> kMatchThreeHud{{
     bestTimeBox(2),
     bestTimeBox(3),
     bestTimeBox(4),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 12> kMatchThreeHelpBoxes{{
+inline constexpr auto kMatchThreeHelpBoxes = std::to_array<HelpBoxes>({
     {1, "m3_anymove"},
     {18, "m3_anymove"},
     {2, "candle"},
@@ -123,11 +123,11 @@ inline constexpr std::array<HelpBoxes, 12> kMatchThreeHelpBoxes{{
     {7, "m3_doublechained"},
     {8, "m3_enchanted"},
     {17, "m3_restart"},
-}};
+});
 
 // The keys of its level file beyond the common ones.
-inline constexpr std::array<std::string_view, 5> kMatchThreeLevelKeys{"ITEMS", "FILLATTEMPTS", "GROATPERCENT",
-                                                                      "GROATBIAS", "TIPDELAY"};
+inline constexpr auto kMatchThreeLevelKeys =
+    std::to_array<std::string_view>({"ITEMS", "FILLATTEMPTS", "GROATPERCENT", "GROATBIAS", "TIPDELAY"});
 
 inline constexpr LevelKind kMatchThreeKind{
     .controller = "tMatchThree",

@@ -50,7 +50,7 @@ constexpr std::string_view stageName(AmuletsLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 17> kAmuletsSounds{{
+inline constexpr auto kAmuletsSounds = std::to_array<audio::BankSound>({
     {"sndNote", "sounds/amulets/0.ogg"},
     {"sndNote", "sounds/amulets/1.ogg"},
     {"sndNote", "sounds/amulets/2.ogg"},
@@ -68,20 +68,20 @@ inline constexpr std::array<audio::BankSound, 17> kAmuletsSounds{{
     {"sndNoDrop", "sounds/amulets/nodrop.ogg"},
     {"sndCentreTurn", "sounds/amulets/centre_turn.ogg", true},
     {"sndCentreStop", "sounds/amulets/centre_stop.ogg"},
-}};
+});
 // The centre's turning keeps sounding through a pause.
-inline constexpr std::array<audio::BankChannel, 1> kAmuletsChannels{{{"chanTurn", false}}};
+inline constexpr auto kAmuletsChannels = std::to_array<audio::BankChannel>({{"chanTurn", false}});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 2> kAmuletsHud{{
+inline constexpr auto kAmuletsHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::textBox(ui::PAGE_AMULETS, 111, "Useful Items", 705, 50, 150, 0.85f, 1),
     ui::page_rows::help(ui::PAGE_AMULETS, 112),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 1> kAmuletsHelpBoxes{{
+inline constexpr auto kAmuletsHelpBoxes = std::to_array<HelpBoxes>({
     {501, "amulet_Positions"},
-}};
+});
 
 inline constexpr LevelKind kAmuletsKind{
     .controller = "tAmulets",

@@ -54,34 +54,34 @@ constexpr std::string_view stageName(CurseLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 6> kCurseSounds{{
+inline constexpr auto kCurseSounds = std::to_array<audio::BankSound>({
     {"sndArc", "sounds/curse/arc1.ogg"},
     {"sndArc", "sounds/curse/arc2.ogg"},
     {"sndArc", "sounds/curse/arc3.ogg"},
     {"sndElecLoop", "sounds/curse/elecloop.ogg", true},
     {"sndSpellcast", "sounds/curse/spellcast.ogg"},
     {"sndExplode", "sounds/curse/explode.ogg"},
-}};
-inline constexpr std::array<audio::BankChannel, 2> kCurseChannels{{{"chanElecLoop"}, {"chanSpellcast"}}};
+});
+inline constexpr auto kCurseChannels = std::to_array<audio::BankChannel>({{"chanElecLoop"}, {"chanSpellcast"}});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 5> kCurseHud{{
+inline constexpr auto kCurseHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::clock(ui::PAGE_CURSE),
     ui::page_rows::textBox(ui::PAGE_CURSE, ui::GADGET_WANDS_TEXT, "", 735, 80, 100, 0.75f, 2),
     ui::page_rows::help(ui::PAGE_CURSE, 72),
     ui::page_rows::backToMap(ui::PAGE_CURSE),
     ui::page_rows::tryAgain(ui::PAGE_CURSE),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 2> kCurseHelpBoxes{{
+inline constexpr auto kCurseHelpBoxes = std::to_array<HelpBoxes>({
     {460, "curse_gameAreaWands"},
     {461, "curse_progress"},
-}};
+});
 
 // The keys of its level file beyond the common ones.
-inline constexpr std::array<std::string_view, 7> kCurseLevelKeys{
-    "NUMBLOBS", "PERCENTREQUIRED", "SPELLCASTS", "MINSPEED", "MAXSPEED", "DEATHTIME", "BLOBSIZE"};
+inline constexpr auto kCurseLevelKeys = std::to_array<std::string_view>(
+    {"NUMBLOBS", "PERCENTREQUIRED", "SPELLCASTS", "MINSPEED", "MAXSPEED", "DEATHTIME", "BLOBSIZE"});
 
 inline constexpr LevelKind kCurseKind{
     .controller = "tCurseGame",

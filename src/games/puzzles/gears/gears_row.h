@@ -60,33 +60,33 @@ constexpr std::string_view stageName(GearsLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 6> kGearsSounds{{
+inline constexpr auto kGearsSounds = std::to_array<audio::BankSound>({
     {"sndGearTurn", "sounds/gears/gear_turn.ogg", true},
     {"sndGearClick", "sounds/gears/gear_click.ogg"},
     {"sndGearPickup", "sounds/gears/gear_pickup.ogg"},
     {"sndGearDrop", "sounds/gears/gear_drop.ogg"},
     {"sndGearStuck", "sounds/gears/gear_stuck.ogg"},
     {"sndGearConnect", "sounds/gears/gear_connect.ogg"},
-}};
-inline constexpr std::array<audio::BankChannel, 1> kGearsChannels{{{"chanGearTurn"}}};
+});
+inline constexpr auto kGearsChannels = std::to_array<audio::BankChannel>({{"chanGearTurn"}});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 4> kGearsHud{{
+inline constexpr auto kGearsHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::clock(ui::PAGE_GEARS),
     ui::page_rows::help(ui::PAGE_GEARS, 31),
     ui::page_rows::backToMap(ui::PAGE_GEARS),
     ui::page_rows::tryAgain(ui::PAGE_GEARS),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 3> kGearsHelpBoxes{{
+inline constexpr auto kGearsHelpBoxes = std::to_array<HelpBoxes>({
     {401, "gears_firstlast"},
     {402, "gears_threeSpindles"},
     {403, "gears_winAnimCandle"},
-}};
+});
 
 // The keys of its level file beyond the common ones.
-inline constexpr std::array<std::string_view, 3> kGearsLevelKeys{"WINANIM", "WINANIMPLAYONCE", "WINANIMSPEED"};
+inline constexpr auto kGearsLevelKeys = std::to_array<std::string_view>({"WINANIM", "WINANIMPLAYONCE", "WINANIMSPEED"});
 
 inline constexpr LevelKind kGearsKind{
     .controller = "tGearsGame",

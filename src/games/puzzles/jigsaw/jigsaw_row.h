@@ -54,29 +54,29 @@ constexpr std::string_view stageName(JigsawLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 4> kJigsawSounds{{
+inline constexpr auto kJigsawSounds = std::to_array<audio::BankSound>({
     {"sndPickup", "sounds/jigsaw/pickup.ogg"},
     {"sndDrop", "sounds/jigsaw/drop.ogg"},
     {"sndDropCorrect", "sounds/jigsaw/drop_correct.ogg"},
     {"sndDeselect", "sounds/jigsaw/deselect.ogg"},
-}};
+});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 4> kJigsawHud{{
+inline constexpr auto kJigsawHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::clock(ui::PAGE_JIGSAW),
     ui::page_rows::help(ui::PAGE_JIGSAW, 51),
     ui::page_rows::backToMap(ui::PAGE_JIGSAW),
     ui::page_rows::tryAgain(ui::PAGE_JIGSAW),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 2> kJigsawHelpBoxes{{
+inline constexpr auto kJigsawHelpBoxes = std::to_array<HelpBoxes>({
     {440, "jigsaw_parchment"},
     {442, "candle"},
-}};
+});
 
 // The keys of its level file beyond the common ones.
-inline constexpr std::array<std::string_view, 2> kJigsawLevelKeys{"FILE", "PREVIEWFILE"};
+inline constexpr auto kJigsawLevelKeys = std::to_array<std::string_view>({"FILE", "PREVIEWFILE"});
 
 inline constexpr LevelKind kJigsawKind{
     .controller = "tJigsaw",

@@ -54,32 +54,32 @@ constexpr std::string_view stageName(MirrorsLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 6> kMirrorsSounds{{
+inline constexpr auto kMirrorsSounds = std::to_array<audio::BankSound>({
     {"sndExplosion", "sounds/mirrors/explosion.ogg"},
     {"sndLaser", "sounds/mirrors/laser.ogg", true},
     {"sndLaserEnd", "sounds/mirrors/laserend.ogg", true},
     {"sndBuild", "sounds/mirrors/build.ogg"},
     {"sndLaserOn", "sounds/mirrors/laseron.ogg"},
     {"sndLaserOff", "sounds/mirrors/laseroff.ogg"},
-}};
-inline constexpr std::array<audio::BankChannel, 2> kMirrorsChannels{{{"chanLaser"}, {"chanLaserEnd"}}};
+});
+inline constexpr auto kMirrorsChannels = std::to_array<audio::BankChannel>({{"chanLaser"}, {"chanLaserEnd"}});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 4> kMirrorsHud{{
+inline constexpr auto kMirrorsHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::clock(ui::PAGE_MIRRORS),
     ui::page_rows::help(ui::PAGE_MIRRORS, 101),
     ui::page_rows::backToMap(ui::PAGE_MIRRORS),
     ui::page_rows::tryAgain(ui::PAGE_MIRRORS),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 5> kMirrorsHelpBoxes{{
+inline constexpr auto kMirrorsHelpBoxes = std::to_array<HelpBoxes>({
     {470, "mirror_Mirrors"},
     {471, "mirror_Machines"},
     {472, "mirror_Teleporters"},
     {473, "mirror_Prism"},
     {474, "mirror_FirstMachine"},
-}};
+});
 
 inline constexpr LevelKind kMirrorsKind{
     .controller = "tMirrors",

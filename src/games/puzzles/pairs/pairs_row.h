@@ -51,30 +51,30 @@ constexpr std::string_view stageName(PairsLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 5> kPairsSounds{{
+inline constexpr auto kPairsSounds = std::to_array<audio::BankSound>({
     {"sndTurn", "sounds/pairs/stoneturn.ogg", false, audio::BankCondition::PairsStone},
     {"sndTurnBack", "sounds/pairs/stoneturnback.ogg", false, audio::BankCondition::PairsStone},
     {"sndTurn", "sounds/pairs/cardturn.ogg", false, audio::BankCondition::PairsCard},
     {"sndTurnBack", "sounds/pairs/cardturnback.ogg", false, audio::BankCondition::PairsCard},
     {"sndMatch", "sounds/pairs/match.ogg"},
-}};
+});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 4> kPairsHud{{
+inline constexpr auto kPairsHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::clock(ui::PAGE_PAIRS),
     ui::page_rows::help(ui::PAGE_PAIRS, 61),
     ui::page_rows::backToMap(ui::PAGE_PAIRS),
     ui::page_rows::tryAgain(ui::PAGE_PAIRS),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 2> kPairsHelpBoxes{{
+inline constexpr auto kPairsHelpBoxes = std::to_array<HelpBoxes>({
     {420, "runes"},
     {422, "candle"},
-}};
+});
 
 // The keys of its level file beyond the common ones.
-inline constexpr std::array<std::string_view, 3> kPairsLevelKeys{"RUNECOUNT", "RUNESIZE", "PAIRSMODE"};
+inline constexpr auto kPairsLevelKeys = std::to_array<std::string_view>({"RUNECOUNT", "RUNESIZE", "PAIRSMODE"});
 
 inline constexpr LevelKind kPairsKind{
     .controller = "tPairsGame",

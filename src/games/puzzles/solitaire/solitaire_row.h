@@ -54,33 +54,33 @@ constexpr std::string_view stageName(SolitaireLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 4> kSolitaireSounds{{
+inline constexpr auto kSolitaireSounds = std::to_array<audio::BankSound>({
     {"sndPickup", "sounds/solitaire/pegpickup.ogg"},
     {"sndDrop", "sounds/solitaire/pegdrop.ogg"},
     {"sndCancel", "sounds/solitaire/pegcancel.ogg"},
     {"sndError", "sounds/solitaire/pegerror.ogg"},
-}};
+});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 5> kSolitaireHud{{
+inline constexpr auto kSolitaireHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::clock(ui::PAGE_SOLITAIRE),
     ui::page_rows::textBox(ui::PAGE_SOLITAIRE, 91, "", 735, 80, 100, 0.75f, 2),
     ui::page_rows::help(ui::PAGE_SOLITAIRE, 92),
     ui::page_rows::backToMap(ui::PAGE_SOLITAIRE),
     ui::page_rows::tryAgain(ui::PAGE_SOLITAIRE),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 4> kSolitaireHelpBoxes{{
+inline constexpr auto kSolitaireHelpBoxes = std::to_array<HelpBoxes>({
     {450, "pegs_available"},
     {451, "pegs_validMoves"},
     {452, "pegs_noMoves"},
     {453, "pegs_required"},
-}};
+});
 
 // The keys of its level file beyond the common ones.
-inline constexpr std::array<std::string_view, 7> kSolitaireLevelKeys{
-    "BOARDX", "BOARDY", "BOARDSCALE", "PEGSREQUIRED", "BOARDWIDTH", "BOARDHEIGHT", "BOARDTYPE"};
+inline constexpr auto kSolitaireLevelKeys = std::to_array<std::string_view>(
+    {"BOARDX", "BOARDY", "BOARDSCALE", "PEGSREQUIRED", "BOARDWIDTH", "BOARDHEIGHT", "BOARDTYPE"});
 
 inline constexpr LevelKind kSolitaireKind{
     .controller = "tSolitaireGame",

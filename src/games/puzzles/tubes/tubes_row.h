@@ -59,7 +59,7 @@ constexpr std::string_view stageName(TubesLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 9> kTubesSounds{{
+inline constexpr auto kTubesSounds = std::to_array<audio::BankSound>({
     {"sndBoil", "sounds/alchemy/boil.ogg", true},
     {"sndGas", "sounds/alchemy/gas_hiss.ogg", true},
     {"sndBlob", "sounds/alchemy/blob.ogg"},
@@ -69,30 +69,30 @@ inline constexpr std::array<audio::BankSound, 9> kTubesSounds{{
     {"sndGlassBreak", "sounds/alchemy/glass_break.ogg"},
     {"sndTimeFast", "sounds/alchemy/timefast.ogg"},
     {"sndTimeSlow", "sounds/alchemy/timeslow.ogg"},
-}};
-inline constexpr std::array<audio::BankChannel, 2> kTubesChannels{{{"chanBoil"}, {"chanGas"}}};
+});
+inline constexpr auto kTubesChannels = std::to_array<audio::BankChannel>({{"chanBoil"}, {"chanGas"}});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 4> kTubesHud{{
+inline constexpr auto kTubesHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::help(ui::PAGE_TUBES, 41),
     ui::page_rows::button(ui::PAGE_TUBES, ui::GADGET_TUBES_START, "Start", 730, 460, 80, 0.6f),
     ui::page_rows::backToMap(ui::PAGE_TUBES),
     ui::page_rows::tryAgain(ui::PAGE_TUBES),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 5> kTubesHelpBoxes{{
+inline constexpr auto kTubesHelpBoxes = std::to_array<HelpBoxes>({
     {410, "tubes_flasksTubePieces"},
     {411, "tubes_thermoscope"},
     {90411, "tubes_StartButton"},
     {412, "tubes_brokenFlask"},
     {413, "tubes_timeCog"},
-}};
+});
 
 // The keys of its level file beyond the common ones.
-inline constexpr std::array<std::string_view, 8> kTubesLevelKeys{"TEMPSTART",    "TEMPEND",         "TEMPSPEED",
-                                                                 "BLOBSPEED",    "EMITTERSPEED",    "THERMOMETERX",
-                                                                 "THERMOMETERY", "THERMOMETERANGLE"};
+inline constexpr auto kTubesLevelKeys =
+    std::to_array<std::string_view>({"TEMPSTART", "TEMPEND", "TEMPSPEED", "BLOBSPEED", "EMITTERSPEED", "THERMOMETERX",
+                                     "THERMOMETERY", "THERMOMETERANGLE"});
 
 inline constexpr LevelKind kTubesKind{
     .controller = "tTubes",

@@ -54,32 +54,32 @@ constexpr std::string_view stageName(ZodiacLayer s) {
 }
 
 // Its sound bank: a row per sound field (true: looping) and per looping channel.
-inline constexpr std::array<audio::BankSound, 3> kZodiacSounds{{
+inline constexpr auto kZodiacSounds = std::to_array<audio::BankSound>({
     {"sndSpark", "sounds/zodiactiles/spark.ogg"},
     {"sndError", "sounds/zodiactiles/error.ogg"},
     {"sndThud", "sounds/zodiactiles/thud.ogg"},
-}};
+});
 
 // Its HUD page.
-inline constexpr std::array<ui::WidgetRow, 6> kZodiacHud{{
+inline constexpr auto kZodiacHud = std::to_array<ui::WidgetRow>({
     ui::page_rows::textBox(ui::PAGE_ZODIAC, 82, "Coming Next", 735, 165, 150, 0.5f, 1),
     ui::page_rows::textBox(ui::PAGE_ZODIAC, 81, "Current Glyph", 735, 30, 150, 0.5f, 1),
     ui::page_rows::clock(ui::PAGE_ZODIAC),
     ui::page_rows::help(ui::PAGE_ZODIAC, 83),
     ui::page_rows::backToMap(ui::PAGE_ZODIAC),
     ui::page_rows::tryAgain(ui::PAGE_ZODIAC),
-}};
+});
 
 // Its help events with boxes.
-inline constexpr std::array<HelpBoxes, 2> kZodiacHelpBoxes{{
+inline constexpr auto kZodiacHelpBoxes = std::to_array<HelpBoxes>({
     {430, "zodiac_start"},
     {434, "zodiac_progress"},
-}};
+});
 
 // The keys of its level file beyond the common ones.
-inline constexpr std::array<std::string_view, 10> kZodiacLevelKeys{"WIDTH",           "HEIGHT",  "STARTX",   "STARTY",
-                                                                   "NUMBEROFIMAGES",  "MATRED",  "MATGREEN", "MATBLUE",
-                                                                   "PERCENTREQUIRED", "TIPDELAY"};
+inline constexpr auto kZodiacLevelKeys =
+    std::to_array<std::string_view>({"WIDTH", "HEIGHT", "STARTX", "STARTY", "NUMBEROFIMAGES", "MATRED", "MATGREEN",
+                                     "MATBLUE", "PERCENTREQUIRED", "TIPDELAY"});
 
 inline constexpr LevelKind kZodiacKind{
     .controller = "tZodiacTiles",
