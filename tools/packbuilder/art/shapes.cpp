@@ -99,6 +99,29 @@ void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
   }
 }
 
+// boxBlurLine down every column at once, a row at a time, so the image is read in memory order. Each
+// column's sum takes the same additions in the same order as boxBlurLine's, so the result is the same.
+void boxBlurColumns(const float* in, float* out, int w, int h, int k) {
+  if (k <= 0) {
+    std::copy(in, in + static_cast<std::size_t>(w) * h, out);
+    return;
+  }
+  const float norm = 1.0f / (2 * k + 1);
+  auto row = [w](const float* image, int y) { return image + static_cast<std::size_t>(y) * w; };
+  std::vector<float> sum(static_cast<std::size_t>(w), 0.0f);
+  for (int i = 0; i <= k && i < h; ++i)
+    for (int x = 0; x < w; ++x) sum[x] += row(in, i)[x];
+  for (int i = 0; i < h; ++i) {
+    float* o = out + static_cast<std::size_t>(i) * w;
+    for (int x = 0; x < w; ++x) o[x] = sum[x] * norm;
+    int add = i + k + 1, sub = i - k;
+    if (add < h)
+      for (int x = 0; x < w; ++x) sum[x] += row(in, add)[x];
+    if (sub >= 0)
+      for (int x = 0; x < w; ++x) sum[x] -= row(in, sub)[x];
+  }
+}
+
 }  // namespace
 
 void addRect(Mask& m, float x, float y, float w, float h) { addRoundRect(m, x, y, w, h, 0); }
@@ -238,7 +261,7 @@ Mask blurred(const Mask& m, float radius) {
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y)
       boxBlurLine(&a.values()[static_cast<std::size_t>(y) * w], &b.values()[static_cast<std::size_t>(y) * w], w, 1, k);
-    for (int x = 0; x < w; ++x) boxBlurLine(&b.values()[x], &a.values()[x], h, w, k);
+    boxBlurColumns(b.values().data(), a.values().data(), w, h, k);
   }
   return a;
 }
