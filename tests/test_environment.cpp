@@ -21,6 +21,7 @@ class ResetPlatformState : public testing::EmptyTestEventListener {
     platform::useVirtualClock(false);
     platform::setWriteInterruption(std::nullopt);
     app::clearNotices();
+    platform::setDrawOnDemand(true);
   }
 };
 

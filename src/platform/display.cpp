@@ -141,6 +141,7 @@ bool presentedInCanvas = false;
 bool drawOnDemand = false;
 bool presentPending = false;
 std::uint64_t dropsAtPresent = 0;
+std::size_t commandsAtPresent = 0;  // the pending frame's draws, first in the list
 
 // Moves the presented frame out of the canvas into lastFrame. When the recorded draws begin by
 // setting every pixel, the two swap buffers and the draws land on the old frame's.
@@ -161,13 +162,24 @@ void keepPresentedFrame() {
 }
 
 // Carries out the recorded draws, in bands on worker threads when the list has the work for them.
+bool snapshotEachFrame();
+
 void flushSoftDraws() {
   soft::DrawList& list = drawList();
+  const auto bands = [&list] {
+    return soft::canvasBandThreadsForced() || list.work() >= kBandWork ? soft::canvasBandThreads() : 1;
+  };
+  // A pending frame not yet covered by the next is carried out on its own first and kept as the
+  // presented frame, whatever the next frame has drawn since.
+  if (presentPending && list.dropsByCover() == dropsAtPresent) {
+    list.carryOutFirst(commandsAtPresent, bands());
+    presentedInCanvas = snapshotEachFrame();
+  }
   presentPending = false;
-  if (list.empty()) return;
-  keepPresentedFrame();
-  const int threads = soft::canvasBandThreads();
-  list.carryOut(soft::canvasBandThreadsForced() || list.work() >= kBandWork ? threads : 1);
+  if (!list.empty()) {
+    keepPresentedFrame();
+    list.carryOut(bands());
+  }
   retiredCopies.clear();
 }
 
@@ -1039,6 +1051,7 @@ void presentFrame(int sync) {
       presentPending = true;
       presentedInCanvas = false;
       dropsAtPresent = list.dropsByCover();
+      commandsAtPresent = list.size();
     } else {
       flushSoftDraws();
       // Kept as drawn until the canvas changes; captureFrame makes its copy opaque.

@@ -472,7 +472,8 @@ TEST_F(DisplayTest, CaptureShowsThePresentedFrameWhileTheNextIsDrawn) {
 
 // Drawn on demand, a run of frames shows the same last frame as one drawn at every present: frames
 // begun by a clear and dropped unseen, one drawn over a frame still pending, one over a carried-out
-// frame, and a picture released while a frame is pending.
+// frame, a picture released while a frame is pending, and a frame still pending when the next one's
+// draws are carried out (the capture shows the presented frame, the canvas both).
 TEST_F(DisplayTest, FramesDrawnOnDemandEndOnTheSameFrame) {
   const auto solid = [](int w, int h, std::uint32_t colour) {
     return imageFromPixmap(Pixmap(w, h, colour), ImageFlags::Filtered);
@@ -501,10 +502,17 @@ TEST_F(DisplayTest, FramesDrawnOnDemandEndOnTheSameFrame) {
     drawImage(blue, 20, 400);
     presentFrame(0);
     seen.push_back(captureFrame());
+    clearScreen();
+    drawImage(blue, 600, 100);
+    presentFrame(0);
+    drawImage(blue, 650, 150);  // the next frame, carried out before it is presented
+    flushDrawing();
+    seen.push_back(captureFrame());
+    seen.push_back(captureCanvas());
     setDrawOnDemand(false);
     return seen;
   };
-  const std::vector<Pixmap> always = play(false), onDemand = play(true);
+  const std::vector<Pixmap> onDemand = play(true), always = play(false);  // nothing kept from the other run
   ASSERT_EQ(always.size(), onDemand.size());
   for (std::size_t i = 0; i < always.size(); ++i)
     EXPECT_EQ(onDemand[i].pixels(), always[i].pixels()) << "capture " << i;
@@ -513,6 +521,9 @@ TEST_F(DisplayTest, FramesDrawnOnDemandEndOnTheSameFrame) {
   EXPECT_TRUE(near(rgbAt(onDemand[1], 410, 110), {255, 0, 0}));
   EXPECT_TRUE(near(rgbAt(onDemand[1], 510, 510), {0, 0, 255}));
   EXPECT_TRUE(near(rgbAt(onDemand[2], 410, 110), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(onDemand[3], 610, 110), {0, 0, 255}));
+  EXPECT_TRUE(near(rgbAt(onDemand[3], 660, 160), {100, 100, 100}));
+  EXPECT_TRUE(near(rgbAt(onDemand[4], 660, 160), {0, 0, 255}));
 }
 
 // Opening a window through OpenGL loads the GL driver, which keeps memory of its own for the rest

@@ -133,13 +133,18 @@ void DrawList::add(Command command, int y0, int y1, double costPerRow) {
     if (!commands_.empty()) ++dropsByCover_;
     discard();
   }
+  command.rowCost = costPerRow + kCommandCost / (y1 - y0);
+  account(command, 1);
+  commands_.push_back(command);
+}
+
+void DrawList::account(const Command& command, int sign) {
   const auto height = static_cast<std::size_t>(command.target.height) + 1;
   if (rowWork_.size() < height) rowWork_.resize(height, 0.0);
-  costPerRow += kCommandCost / (y1 - y0);
-  rowWork_[static_cast<std::size_t>(y0)] += costPerRow;
-  rowWork_[static_cast<std::size_t>(y1)] -= costPerRow;
-  work_ += costPerRow * (y1 - y0);
-  commands_.push_back(command);
+  const double cost = sign * command.rowCost;
+  rowWork_[static_cast<std::size_t>(command.y0)] += cost;
+  rowWork_[static_cast<std::size_t>(command.y1)] -= cost;
+  work_ += cost * (command.y1 - command.y0);
 }
 
 void DrawList::blitRect(const Target& target, const Source& source, IRect to, bool filtered, const Paint& paint) {
@@ -293,6 +298,23 @@ void DrawList::carryOut(int bands) {
         &job);
   }
   discard();
+}
+
+void DrawList::carryOutFirst(std::size_t count, int bands) {
+  if (count >= commands_.size()) {
+    carryOut(bands);
+    return;
+  }
+  // The rest leave the list while its head is carried out; their polygons' corners stay where
+  // they are in points_.
+  std::vector<Command> rest(commands_.begin() + static_cast<std::ptrdiff_t>(count), commands_.end());
+  commands_.erase(commands_.begin() + static_cast<std::ptrdiff_t>(count), commands_.end());
+  for (const Command& c : rest) account(c, -1);
+  std::vector<PointF2> points = points_;
+  carryOut(bands);
+  points_ = std::move(points);
+  for (const Command& c : rest) account(c, 1);
+  commands_ = std::move(rest);
 }
 
 void DrawList::discard() {

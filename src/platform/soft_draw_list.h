@@ -3,6 +3,7 @@
 // serially, or in horizontal bands of the canvas on worker threads, each band replaying every
 // command with its clip cut to the band's rows. Every soft:: routine computes a pixel from its
 // position alone, never from where the clip starts, so both ways give the same pixels.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,10 @@ class DrawList {
   // Carries out the list, in `bands` bands of about equal work on the band workers (1: serially on
   // this thread), then empties it.
   void carryOut(int bands);
+  // Carries out the first `count` commands as carryOut does and keeps the rest, to be carried out
+  // after them.
+  void carryOutFirst(std::size_t count, int bands);
+  std::size_t size() const { return commands_.size(); }
   // The band edges carryOut(bands) would use: bands + 1 rows from 0 to the tallest target's height.
   std::vector<int> bandEdges(int bands) const;
   void discard();
@@ -59,11 +64,14 @@ class DrawList {
     int firstPoint = 0, pointCount = 0;  // fillPolygon's corners in points_
     std::uint32_t pixel = 0;             // clear
     int y0 = 0, y1 = 0;                  // the rows the command may touch (within the clip)
+    double rowCost = 0;                  // its estimated work on each of those rows
   };
   // Adds the command touching rows [y0, y1) at `cost` per row, unless it touches none. A command
   // that covers its whole target drops the commands before it when they all draw there.
   void add(Command command, int y0, int y1, double costPerRow);
   static bool covers(const Command& command);
+  // Adds (sign 1) or takes away (-1) the command's work in rowWork_ and work_.
+  void account(const Command& command, int sign);
 
   std::vector<Command> commands_;
   std::vector<PointF2> points_;
