@@ -43,13 +43,8 @@ constexpr int kTubesWarmUpFrames = 600;
 constexpr int kTubesMeasuredFrames = 600;
 constexpr int kReleaseEvery = 4;  // steps between two blobs let out of the vat
 
+using bench::percentile;
 using bench::sharePct;
-
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
-}
 
 class BusyTubes : public tubes::tTubes {
  public:

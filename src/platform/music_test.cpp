@@ -20,15 +20,15 @@ MemoryBlock track(int ms) {
   return std::make_shared<const std::vector<std::uint8_t>>(encodeVorbis(pcm, 2, kRate));
 }
 
-struct Rendered {
+struct MusicPeaks {
   float leftPeak = 0;
   float rightPeak = 0;
 };
 
-Rendered render(int frames) {
+MusicPeaks render(int frames) {
   std::vector<float> out(static_cast<std::size_t>(frames) * 2);
   renderMusic(out.data(), frames);
-  Rendered r;
+  MusicPeaks r;
   for (int i = 0; i < frames; ++i) {
     r.leftPeak = std::max(r.leftPeak, std::abs(out[i * 2]));
     r.rightPeak = std::max(r.rightPeak, std::abs(out[i * 2 + 1]));
@@ -52,7 +52,7 @@ TEST_F(MusicMixTest, CuedTrackIsSilentUntilResumedThenPlaysToItsEnd) {
 
   resumeSoundChannel(ch);
   EXPECT_TRUE(ch->isPlaying());
-  Rendered r = render(2205);  // 100 ms
+  MusicPeaks r = render(2205);  // 100 ms
   EXPECT_GT(r.leftPeak, 0.3f);
   EXPECT_LT(r.rightPeak, 0.05f) << "channels stay apart";
   EXPECT_NEAR(ch->positionMs(), 100, 2);

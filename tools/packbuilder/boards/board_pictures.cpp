@@ -209,7 +209,7 @@ Canvas tileSheet(int number) {
 
 // ---- Chains and padlock ----------------------------------------------------------------------------
 
-std::vector<Point> ellipsePoints(float cx, float cy, float a, float b, float degrees) {
+std::vector<Point> turnedEllipsePoints(float cx, float cy, float a, float b, float degrees) {
   std::vector<Point> p;
   const float r = degrees * kPi / 180, cr = std::cos(r), sr = std::sin(r);
   for (int i = 0; i < 32; ++i) {
@@ -223,8 +223,8 @@ std::vector<Point> ellipsePoints(float cx, float cy, float a, float b, float deg
 // One oval link seen face-on, its long axis at `degrees`; `gap` opens it (a broken link).
 Mask linkRing(int w, int h, float cx, float cy, float degrees, float length, bool gap = false) {
   Mask outer(w, h), inner(w, h);
-  addPolygon(outer, ellipsePoints(cx, cy, length, length * 0.6f, degrees));
-  addPolygon(inner, ellipsePoints(cx, cy, length - 2.8f, length * 0.6f - 2.8f, degrees));
+  addPolygon(outer, turnedEllipsePoints(cx, cy, length, length * 0.6f, degrees));
+  addPolygon(inner, turnedEllipsePoints(cx, cy, length - 2.8f, length * 0.6f - 2.8f, degrees));
   Mask ring = subtracted(outer, inner);
   if (gap) {
     Mask cut(w, h);

@@ -65,7 +65,7 @@ void drawCastle(Canvas& c, float cx, float groundY, float u, const LandscapeStyl
   c.fill(windows, solid(rgb(0xFFE3A0)));
 }
 
-void drawPine(Mask& m, float x, float groundY, float height, float u) {
+void addPineShape(Mask& m, float x, float groundY, float height, float u) {
   float w = height * 0.42f;
   addRect(m, x - 3 * u, groundY - height * 0.2f, 6 * u, height * 0.25f);
   for (int tier = 0; tier < 4; ++tier) {
@@ -185,7 +185,7 @@ Canvas drawLandscape(int w, int h, const LandscapeStyle& s) {
     float side = (i % 2 == 0) ? 0.0f : 1.0f;
     float x = side * w + (side > 0 ? -1 : 1) * (hash01(i, 31, s.seed) * 0.16f * w);
     float height = (180 + 220 * hash01(i, 32, s.seed)) * u;
-    drawPine(fg, x, h * 0.95f, height, u);
+    addPineShape(fg, x, h * 0.95f, height, u);
   }
   c.fill(fg, solid(s.foreground));
 

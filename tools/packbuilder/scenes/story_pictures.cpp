@@ -22,7 +22,8 @@ namespace {
 
 using namespace art;
 
-constexpr int kW = 1024, kH = 768;
+using place::kH;
+using place::kW;
 
 // Half the size, each pixel the mean of four.
 Canvas halved(const Canvas& c) {
