@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "app/screen_changes.h"
+#include "platform/display.h"
 #include "platform/file_system.h"
 #include "platform/harness.h"
 #include "platform/program_folder.h"
@@ -22,12 +23,13 @@ int usage() {
   std::fprintf(stderr,
                "usage: qh-harness --userdata DIR [--script FILE] [--frames N] [--shots DIR] [--no-splash]\n"
                "                  [--level N [--player NAME] [--relaxed] [--potions N]] [--casual N]\n"
-               "                  [--scene FILE [--player NAME]]\n"
+               "                  [--scene FILE [--player NAME]] [--draw-on-demand]\n"
                "  --userdata DIR  data folder root used in place of the user's\n"
                "  --script FILE   input script (see docs/harness.md)\n"
                "  --frames N      stop after N presented frames (0: run until the game ends)\n"
                "  --shots DIR     write the frames the script asks for, and the last one\n"
                "  --no-splash     start at the title screen, without the splash screens\n"
+               "  --draw-on-demand  carry out a frame's draws only when its pixels are read (a shot)\n"
                "  --level N       play adventure level N at once (no title screen) as a test player\n"
                "  --scene FILE    play the scene scenes/FILE at once (\"0.scene\" is the prologue) as a test player\n"
                "                  at the scene's level, holding only what a player there could hold\n"
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     else if (arg == "--shots" && hasValue) shotsDir = argv[++i];
     else if (arg == "--frames" && hasValue) frames = number(argv[++i]);
     else if (arg == "--no-splash") noSplash = true;
+    else if (arg == "--draw-on-demand") platform::setDrawOnDemand(true);
     else if (arg == "--level" && hasValue) level = number(argv[++i]);
     else if (arg == "--scene" && hasValue) scene = argv[++i];
     else if (arg == "--player" && hasValue) player = argv[++i];
