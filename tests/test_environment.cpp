@@ -1,5 +1,6 @@
 // Every test starts from the platform's default switches: the image and drawing state are global,
-// and a test that runs the game leaves them as the last screen set them.
+// and a test that runs the game leaves them as the last screen set them. Frames are drawn on demand
+// (carried out only when their pixels are read; docs/testing.md).
 #include <gtest/gtest.h>
 
 #include "services/notices.h"

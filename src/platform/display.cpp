@@ -161,9 +161,9 @@ void keepPresentedFrame() {
   std::memcpy(lastFrame.data(), canvasPixels.data(), canvasPixels.pixels().size() * sizeof(std::uint32_t));
 }
 
-// Carries out the recorded draws, in bands on worker threads when the list has the work for them.
 bool snapshotEachFrame();
 
+// Carries out the recorded draws, in bands on worker threads when the list has the work for them.
 void flushSoftDraws() {
   soft::DrawList& list = drawList();
   const auto bands = [&list] {
