@@ -161,7 +161,7 @@ void keepPresentedFrame() {
   std::memcpy(lastFrame.data(), canvasPixels.data(), canvasPixels.pixels().size() * sizeof(std::uint32_t));
 }
 
-bool snapshotEachFrame();
+bool snapshotEachFrame() { return headlessMode || captureOn; }
 
 // Carries out the recorded draws, in bands on worker threads when the list has the work for them.
 void flushSoftDraws() {
@@ -204,8 +204,6 @@ SDL_BlendMode toSdl(BlendMode m) {
 }
 
 Uint8 clampByte(int v) { return static_cast<Uint8>(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-bool snapshotEachFrame() { return headlessMode || captureOn; }
 
 void applyClip() {
   if (ctx.renderer && !ctx.ownCanvas) SDL_RenderSetClipRect(ctx.renderer, &clip);

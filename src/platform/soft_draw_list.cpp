@@ -134,17 +134,16 @@ void DrawList::add(Command command, int y0, int y1, double costPerRow) {
     discard();
   }
   command.rowCost = costPerRow + kCommandCost / (y1 - y0);
-  account(command, 1);
+  account(command);
   commands_.push_back(command);
 }
 
-void DrawList::account(const Command& command, int sign) {
+void DrawList::account(const Command& command) {
   const auto height = static_cast<std::size_t>(command.target.height) + 1;
   if (rowWork_.size() < height) rowWork_.resize(height, 0.0);
-  const double cost = sign * command.rowCost;
-  rowWork_[static_cast<std::size_t>(command.y0)] += cost;
-  rowWork_[static_cast<std::size_t>(command.y1)] -= cost;
-  work_ += cost * (command.y1 - command.y0);
+  rowWork_[static_cast<std::size_t>(command.y0)] += command.rowCost;
+  rowWork_[static_cast<std::size_t>(command.y1)] -= command.rowCost;
+  work_ += command.rowCost * (command.y1 - command.y0);
 }
 
 void DrawList::blitRect(const Target& target, const Source& source, IRect to, bool filtered, const Paint& paint) {
@@ -283,6 +282,11 @@ std::vector<int> DrawList::bandEdges(int bands) const {
 }
 
 void DrawList::carryOut(int bands) {
+  replayInBands(bands);
+  discard();
+}
+
+void DrawList::replayInBands(int bands) const {
   if (commands_.empty()) return;
   const std::vector<int> edges = bandEdges(bands);
   if (bands <= 1) {
@@ -297,7 +301,6 @@ void DrawList::carryOut(int bands) {
         },
         &job);
   }
-  discard();
 }
 
 void DrawList::carryOutFirst(std::size_t count, int bands) {
@@ -305,16 +308,15 @@ void DrawList::carryOutFirst(std::size_t count, int bands) {
     carryOut(bands);
     return;
   }
-  // The rest leave the list while its head is carried out; their polygons' corners stay where
-  // they are in points_.
+  // The head is replayed in the whole list's bands (any bands give the same pixels); the rest keep
+  // their polygons' corners where they are in points_ and their own work.
   std::vector<Command> rest(commands_.begin() + static_cast<std::ptrdiff_t>(count), commands_.end());
   commands_.erase(commands_.begin() + static_cast<std::ptrdiff_t>(count), commands_.end());
-  for (const Command& c : rest) account(c, -1);
-  std::vector<PointF2> points = points_;
-  carryOut(bands);
-  points_ = std::move(points);
-  for (const Command& c : rest) account(c, 1);
+  replayInBands(bands);
   commands_ = std::move(rest);
+  std::fill(rowWork_.begin(), rowWork_.end(), 0.0);
+  work_ = 0;
+  for (const Command& c : commands_) account(c);
 }
 
 void DrawList::discard() {

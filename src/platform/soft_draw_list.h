@@ -70,8 +70,10 @@ class DrawList {
   // that covers its whole target drops the commands before it when they all draw there.
   void add(Command command, int y0, int y1, double costPerRow);
   static bool covers(const Command& command);
-  // Adds (sign 1) or takes away (-1) the command's work in rowWork_ and work_.
-  void account(const Command& command, int sign);
+  // Adds the command's work to rowWork_ and work_.
+  void account(const Command& command);
+  // Replays every command in `bands` bands, as carryOut does, keeping the list.
+  void replayInBands(int bands) const;
 
   std::vector<Command> commands_;
   std::vector<PointF2> points_;

@@ -100,12 +100,8 @@ void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
 }
 
 // boxBlurLine down every column at once, a row at a time, so the image is read in memory order. Each
-// column's sum takes the same additions in the same order as boxBlurLine's, so the result is the same.
+// column's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
 void boxBlurColumns(const float* in, float* out, int w, int h, int k) {
-  if (k <= 0) {
-    std::copy(in, in + static_cast<std::size_t>(w) * h, out);
-    return;
-  }
   const float norm = 1.0f / (2 * k + 1);
   auto row = [w](const float* image, int y) { return image + static_cast<std::size_t>(y) * w; };
   std::vector<float> sum(static_cast<std::size_t>(w), 0.0f);
