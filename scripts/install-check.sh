@@ -4,8 +4,9 @@
 #   - `cmake --install` into a staging prefix lays out exactly the executable, the data folder, the
 #     desktop entry, the hicolor icons (each PNG at its folder's size), the AppStream metainfo, the
 #     man page and each package's copyright and changelog, with folders and the executable 0755 and
-#     files 0644, as does an install staged under DESTDIR at the build's own prefix, the folders above
-#     the prefix included;
+#     files 0644, the prefix and the folders the install made above it included (a folder that was
+#     there keeps its mode), as does an install staged under DESTDIR at the build's own prefix, the
+#     folders above the prefix included;
 #   - desktop-file-validate and appstreamcli (offline) accept the desktop entry and the metainfo;
 #   - the installed executable starts headless from another working directory, finds its data and
 #     makes the player's data folder, and runs until a timeout ends it; without its data it ends at
@@ -40,7 +41,7 @@ cmake --build "$build" --target quillhaven qh-harness >/dev/null
 stage=$(mktemp -d /tmp/qh-stage-XXXXXX)
 rebuild=""
 # A second build still running is ended with its compilers (its own process group) before the stage goes.
-trap '[ -z "$rebuild" ] || { kill -TERM -- "-$rebuild" 2>/dev/null; wait "$rebuild" 2>/dev/null; }; rm -rf "$stage"' EXIT
+trap '[ -z "$rebuild" ] || { kill -TERM -- "-$rebuild" 2>/dev/null; wait "$rebuild" 2>/dev/null || true; }; rm -rf "$stage"' EXIT
 chmod 0755 "$stage"  # the other account runs the game from here
 fail() { echo "install-check: $*" >&2; exit 1; }
 # The second build of 7 (below), made afresh under umask 022 from the same content pack, compiles
@@ -65,8 +66,9 @@ check_maintainer "Ann Lee <ann@host.org>" "EMAIL=ann@host.org" "NAME=Ann Lee"
 version=$(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
-# 1. The layout.
-prefix="$stage/prefix"
+# 1. The layout, installed into a prefix two folders below a folder of the caller's own, closed to others.
+mkdir -m 0700 "$stage/own"
+prefix="$stage/own/made/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix"/share/metainfo/*.metainfo.xml)
 [ -n "$id" ] || fail "no metainfo with an id under $prefix/share/metainfo"
@@ -92,6 +94,11 @@ check_modes() {  # ROOT EXECUTABLE (relative to ROOT) HOW
   [ "$(stat -c %a "$1/$2")" = 755 ] || fail "$3, the executable's mode is not 0755"
 }
 check_modes "$prefix" games/quillhaven "installed"
+# The prefix and the folder the install made above it are open to every account; the caller's own is not opened.
+for folder in "$prefix" "$stage/own/made"; do
+  [ "$(stat -c %a "$folder")" = 755 ] || fail "installed under umask 077, $folder has mode $(stat -c %a "$folder"), not 0755"
+done
+[ "$(stat -c %a "$stage/own")" = 700 ] || fail "the install changed the mode of $stage/own, a folder it did not make"
 # Staged under DESTDIR at the build's own prefix, the folders above the prefix are made too.
 default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
 DESTDIR="$stage/destdir" cmake --install "$build" >/dev/null
