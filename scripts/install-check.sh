@@ -64,6 +64,31 @@ check_maintainer "Ann Lee <ann@host.org>" "DEBEMAIL=ann@host.org" "DEBFULLNAME=A
 check_maintainer "Bo Ng <ann@host.org>" "DEBEMAIL=Ann Lee <ann@host.org>" "DEBFULLNAME=Bo Ng"
 check_maintainer "Ann Lee <ann@host.org>" "EMAIL=ann@host.org" "NAME=Ann Lee"
 version=$(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
+# The changelog opens on this version; its date is the release's. At another version the packaging
+# stops, naming the changelog, until the new version has its own entry and date above the old.
+printf 'include("%s/packaging/release.cmake")\nqh_read_releases("${CHANGELOG}" "${VERSION}")\nmessage("${QH_RELEASE_DATE}")\n' \
+  "$PWD" >"$stage/release.cmake"
+read_release() {  # CHANGELOG VERSION: the date, or the error in one line
+  cmake -DCHANGELOG="$1" -DVERSION="$2" -P "$stage/release.cmake" 2>&1 | tr -s ' \n' ' ' | sed 's/ $//'
+}
+release_date=$(read_release packaging/changelog.in "$version") || fail "the changelog is refused: $release_date"
+grep -Eqx "[0-9]{4}-[0-9]{2}-[0-9]{2}" <<<"$release_date" || fail "the changelog gives the date \"$release_date\""
+bumped="$version.1"
+if out=$(read_release packaging/changelog.in "$bumped") ||
+  ! grep -q "opens on version $version, but the project's version is $bumped: a new version needs its own entry" <<<"$out"; then
+  fail "at version $bumped the changelog's entry of $version was taken (or refused otherwise): $out"
+fi
+new_entry() {  # VERSION DATE: a new entry above the changelog's
+  printf 'quillhaven (%s) unstable; urgency=medium\n\n  * Changes.\n\n -- @QH_PACKAGE_MAINTAINER@  %s 12:00:00 +0000\n\n' "$1" "$2"
+  cat packaging/changelog.in
+}
+new_entry "$bumped" "Fri, 1 Jan 2100" >"$stage/changelog.next"
+out=$(read_release "$stage/changelog.next" "$bumped") && [ "$out" = 2100-01-01 ] ||
+  fail "a new entry for $bumped dated 1 Jan 2100 gave \"$out\""
+new_entry "$bumped" "Mon, 1 Jan 1900" >"$stage/changelog.older"
+out=$(read_release "$stage/changelog.older" "$bumped") && fail "a new entry dated before the old one was taken"
+new_entry "$version" "Fri, 1 Jan 2100" >"$stage/changelog.twice"
+out=$(read_release "$stage/changelog.twice" "$version") && fail "a second entry of $version was taken"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
 # 1. The layout, installed into a prefix two folders below a folder of the caller's own, closed to others.
@@ -126,6 +151,11 @@ done
 changelog=$(gzip -dc "$prefix/share/doc/quillhaven/changelog.gz")
 head -n 1 <<<"$changelog" | grep -qx "quillhaven ($version) unstable; urgency=medium" ||
   fail "the changelog does not open on this version"
+# The man page and the metainfo give the release's date, the changelog's.
+grep -q "^\.TH QUILLHAVEN 6 \"$release_date\" " <<<"$(gzip -dc "$prefix/share/man/man6/quillhaven.6.gz")" ||
+  fail "the man page does not give the release's date $release_date"
+grep -q "<release version=\"$version\" date=\"$release_date\"/>" "$metainfo" ||
+  fail "the metainfo does not give release $version of $release_date"
 
 # 2. The validators.
 desktop-file-validate "$desktop"
