@@ -49,6 +49,7 @@ constexpr std::array kWeatherPlaces{
     WeatherPlace{"graphics/backgrounds/raven.jpg", kGreenLandAndSea},
     WeatherPlace{"graphics/backgrounds/ember.jpg", kFireMountains},
     WeatherPlace{"graphics/backgrounds/castle.jpg", kUnderARoof},  // the great hall
+    WeatherPlace{"graphics/backgrounds/mirrorhall.jpg", kUnderARoof},
     WeatherPlace{"scenes/backgrounds/thornkeep_hall.jpg", kUnderARoof},
     WeatherPlace{"scenes/backgrounds/thornkeep_hall_night.jpg", kUnderARoof},
     WeatherPlace{"scenes/backgrounds/vellmark_road.jpg", kGreenLandAndSea},
