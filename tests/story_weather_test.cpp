@@ -40,7 +40,7 @@ constexpr std::array kWeatherPlaces{
     WeatherPlace{"graphics/backgrounds/bramble.jpg", kGreenLandAndSea},
     WeatherPlace{"graphics/backgrounds/orchard.jpg", kGreenLandAndSea},
     WeatherPlace{"graphics/backgrounds/harbour.jpg", kGreenLandAndSea},
-    WeatherPlace{"graphics/backgrounds/tides.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/tides.jpg", level::WEATHER_FOG},  // a clear dawn, mist on the sea
     WeatherPlace{"graphics/backgrounds/frost.jpg", kFrost},
     WeatherPlace{"graphics/backgrounds/glacier.jpg", kFrost},
     WeatherPlace{"graphics/backgrounds/town.jpg", kGreenLandAndSea},
