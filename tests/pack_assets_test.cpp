@@ -6,6 +6,7 @@
 // loaded here with the reader the game uses for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -324,6 +325,21 @@ TEST_F(PackAssets, EveryEffectArchiveHoldsTheShapesItNamesAndNoOthers) {
     }
   }
   EXPECT_GT(archives, 0);
+}
+
+// The pause page's overlay covers the screen, under the window's buttons (the top-right 32 x 16
+// pixels): only its dark wash lies there, no part of its gold frame or its jewels.
+TEST_F(PackAssets, ThePauseOverlayKeepsItsFrameClearOfTheWindowButtons) {
+  const auto overlay = platform::loadPixmap(app::asset("graphics/backgrounds/paused.png"));
+  ASSERT_TRUE(overlay && overlay->width() == 800 && overlay->height() == 600);
+  double brightest = 0;
+  for (int y = 0; y < 17; ++y)
+    for (int x = 764; x < 800; ++x) {
+      const std::uint32_t p = overlay->pixel(x, y);
+      const double light = (0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255)) * (p >> 24) / 255;
+      brightest = std::max(brightest, light / 255);
+    }
+  EXPECT_LT(brightest, 0.15);
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ std::vector<Place> places() {
   for (const auto& [base, suffixes] : scenes) {
     Place p{base, {}};
     for (const char* s : suffixes) p.files.push_back("scenes/backgrounds/" + std::string(base) + s + ".jpg");
+    // The mirror level is played in the hall its scene shows.
+    if (p.name == "hall_of_mirrors") p.files.push_back("graphics/backgrounds/mirrorhall.jpg");
     all.push_back(p);
   }
   return all;
@@ -110,7 +112,7 @@ TEST_F(PlaceBackgrounds, NoTwoPlacesShareOnePicture) {
       pictures.push_back({place.name, file, patternOf(*pixmap)});
     }
   }
-  ASSERT_EQ(pictures.size(), 13u + 33u);
+  ASSERT_EQ(pictures.size(), 14u + 33u);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     for (std::size_t j = i + 1; j < pictures.size(); ++j) {
       if (pictures[i].place == pictures[j].place) continue;

@@ -40,7 +40,7 @@ constexpr std::array kWeatherPlaces{
     WeatherPlace{"graphics/backgrounds/bramble.jpg", kGreenLandAndSea},
     WeatherPlace{"graphics/backgrounds/orchard.jpg", kGreenLandAndSea},
     WeatherPlace{"graphics/backgrounds/harbour.jpg", kGreenLandAndSea},
-    WeatherPlace{"graphics/backgrounds/tides.jpg", kGreenLandAndSea},
+    WeatherPlace{"graphics/backgrounds/tides.jpg", level::WEATHER_FOG},  // a clear dawn, mist on the sea
     WeatherPlace{"graphics/backgrounds/frost.jpg", kFrost},
     WeatherPlace{"graphics/backgrounds/glacier.jpg", kFrost},
     WeatherPlace{"graphics/backgrounds/town.jpg", kGreenLandAndSea},
@@ -49,6 +49,7 @@ constexpr std::array kWeatherPlaces{
     WeatherPlace{"graphics/backgrounds/raven.jpg", kGreenLandAndSea},
     WeatherPlace{"graphics/backgrounds/ember.jpg", kFireMountains},
     WeatherPlace{"graphics/backgrounds/castle.jpg", kUnderARoof},  // the great hall
+    WeatherPlace{"graphics/backgrounds/mirrorhall.jpg", kUnderARoof},
     WeatherPlace{"scenes/backgrounds/thornkeep_hall.jpg", kUnderARoof},
     WeatherPlace{"scenes/backgrounds/thornkeep_hall_night.jpg", kUnderARoof},
     WeatherPlace{"scenes/backgrounds/vellmark_road.jpg", kGreenLandAndSea},

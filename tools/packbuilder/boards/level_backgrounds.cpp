@@ -515,8 +515,7 @@ void drawWallTorch(Canvas& c, float x, float y, std::uint32_t seed) {
 
 // The castle's great hall by night: tall windows on a starry sky with the moon in the middle one,
 // columns between them carrying torches, Ostvar's banners at the ends, moonlight laid across a chequered
-// floor. The middle of the wall stays plain, where boards and rooms stand; the torches' fires stay below
-// the top edge of every mirror room, so no tip shows over a room.
+// floor. The middle of the wall stays plain, where the boards stand.
 Canvas castleHall() {
   Canvas c(kW, kH);
   const float floorY = 560;
@@ -552,6 +551,91 @@ Canvas castleHall() {
   return c;
 }
 
+// An oval mirror in a gold frame, the song held in its glass as faint rings.
+void drawOvalMirror(Canvas& c, float x, float y, float w, float h) {
+  Mask glass = blank();
+  addRoundRect(glass, x, y, w, h, w * 0.45f);
+  const Mask framed = grown(glass, 10);
+  dropShadow(c, framed, 4, 8, 10, 0.6f);
+  paintGold(c, subtracted(framed, glass), y - 10, y + h + 10);
+  c.fill(glass, linearGradient(x, y, x + w, y + h, {{0, rgb(0x5A6A8A)}, {0.5f, rgb(0xA0B0D0)}, {1, rgb(0x3A4A6A)}}));
+  Mask song = blank();
+  for (int i = 0; i < 3; ++i) addRing(song, x + w / 2, y + h * 0.45f, w * (0.12f + 0.1f * i), w * (0.1f + 0.1f * i));
+  c.fill(intersected(song, glass), solid(rgb(0xFFF0C0, 0.3f)));
+}
+
+// The hall of mirrors as its scene shows it: purple brick, a round window on the moon and oval mirrors
+// in gold, with Ostvar's banners on the west and east walls, torches on two columns and a red carpet
+// from a gilt threshold. The mirror rooms stand over the middle (x 90 to 794, y 189 to 630), the
+// same in every room; what each room is named for stands round them: the window, the mirrors, the
+// columns' torches and the banners' heads along the top, the banners down the sides, the carpet, the
+// threshold and the columns' feet on the floor below. The torches burn above the rooms' top edge.
+Canvas mirrorHall() {
+  Canvas c(kW, kH);
+  const float floorTop = 632;
+  Mask wall = blank();
+  addRect(wall, 0, 0, kW, floorTop);
+  c.fill(wall, linearGradient(0, 0, 0, floorTop, {{0, rgb(0x2A2436)}, {1, rgb(0x4A4050)}}));
+  Mask joints = blank();
+  for (int row = 0; row * 40.0f < floorTop; ++row) {
+    addRect(joints, 0, row * 40.0f, kW, 3);
+    for (int col = 0; col < 14; ++col) addRect(joints, col * 80.0f + (row % 2) * 40.0f, row * 40.0f, 3, 40);
+  }
+  c.fill(intersected(joints, wall), solid(rgb(0x1A1622, 0.6f)));
+  Mask floor = blank();
+  addRect(floor, 0, floorTop, kW, kH - floorTop);
+  c.fill(floor, linearGradient(0, floorTop, 0, kH, {{0, rgb(0x3A3040)}, {1, rgb(0x141018)}}));
+  Mask tiles = blank();
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 16; ++col)
+      if ((row + col) % 2) addRect(tiles, col * 64.0f, floorTop + row * 40.0f, 64, 40);
+  c.fill(intersected(tiles, floor), solid(rgb(0x000000, 0.25f)));
+  Mask skirting = blank();
+  addRect(skirting, 0, floorTop - 8, kW, 10);
+  c.fill(skirting, solid(rgb(0x1A1622)));
+
+  // The round window on the moon, over the middle of the rooms.
+  const float windowX = 442, windowY = 132, windowR = 80;
+  Mask window = blank();
+  addEllipse(window, windowX, windowY, windowR, windowR);
+  Sky night = skyFor(Light::Night, 731);
+  night.bodyX = (windowX + 28) / kW;
+  night.bodyY = (windowY - 14) / kH;
+  night.bodyR = 24.0f / kH;
+  night.clouds = 0.1f;
+  Canvas view(kW, kH);
+  drawSky(view, night, windowY + windowR);
+  view.clipTo(window);
+  const Mask reveal = subtracted(grown(window, 12), window);
+  c.fill(reveal, solid(rgb(0x6A6070)));
+  bevel(c, reveal, 4, 0.5f);
+  c.draw(view, 0, 0);
+  c.fillAll(radialGradient(windowX, windowY, 260, {{0, rgb(0xA8C0FF, 0.14f)}, {1, rgb(0xA8C0FF, 0)}}), Blend::Add);
+
+  // Mirrors either side of the window, their frames clear of the rooms' top edge (where a beam may
+  // end: no mirror seems to stand in its way), columns with their torches between.
+  for (float x : {196.0f, 270.0f, 566.0f, 640.0f}) drawOvalMirror(c, x, 82, 48, 84);
+  for (float x : {148.0f, 736.0f}) {
+    drawColumn(c, x, 40, floorTop + 6, 34, rgb(0x7A7088));
+    drawWallTorch(c, x, 150, x > 500 ? 7312 : 7311);
+  }
+  drawHangingBanner(c, 22, 86, 62, 400, rgb(0x2A2630), palette::gold);
+  drawHangingBanner(c, 780, 86, 58, 400, rgb(0x2A2630), palette::gold);
+
+  // The red carpet down the middle from the rooms to the threshold at the foot of the view.
+  drawRug(c, windowX, floorTop - 40, 400, kH - floorTop + 40, rgb(0x6A1A20));
+  Mask threshold = blank();
+  addRect(threshold, 200, 712, 484, 26);
+  dropShadow(c, threshold, 0, 6, 8, 0.5f);
+  c.fill(threshold, linearGradient(0, 712, 0, 738, {{0, rgb(0x8A8098)}, {1, rgb(0x4A4458)}}));
+  bevel(c, threshold, 4, 0.4f);
+  Mask lip = blank();
+  addRect(lip, 200, 710, 484, 6);
+  paintGold(c, lip, 710, 716);
+  vignette(c, 0.45f);
+  return c;
+}
+
 struct Place {
   const char* file;
   std::function<Canvas()> draw;
@@ -575,6 +659,7 @@ void registerLevelBackgrounds(Registry& registry) {
       {"raven.jpg", raven},
       {"ember.jpg", emberBackground},
       {"castle.jpg", castleHall},
+      {"mirrorhall.jpg", mirrorHall},
   };
   for (const Place& p : places)
     addJpegPicture(registry, std::string("graphics/backgrounds/") + p.file, p.version, p.draw);

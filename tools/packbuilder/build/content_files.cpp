@@ -4,9 +4,28 @@
 #include <fstream>
 #include <iterator>
 
+#include "games/puzzles/tubes/tube_layout.h"
+#include "level/level_sections.h"
+#include "platform/stream.h"
 #include "pack.h"
 
 namespace pack {
+
+namespace {
+
+// A level file's faults the game would play: a tube lock on no piece of the puzzle. Prints the file,
+// line and fault and returns false.
+bool levelFileSound(const std::string& path) {
+  try {
+    tubes::checkLocksOnPieces(platform::readTextLines(path).value_or(std::vector<std::string>{}), path);
+  } catch (const level::tLevelFileError& e) {
+    std::fprintf(stderr, "packbuilder: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void registerContentFiles(Registry& registry, const std::string& contentDir) {
   namespace fs = std::filesystem;
@@ -27,11 +46,12 @@ void registerContentFiles(Registry& registry, const std::string& contentDir) {
                   Destination::DataArchive,
                   {},
                   "file",
-                  [full] {
+                  [full, level = rel.starts_with("leveldata/level")] {
                     std::ifstream in(full, std::ios::binary);
                     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                                     std::istreambuf_iterator<char>());
                     if (bytes.empty()) std::fprintf(stderr, "packbuilder: %s is empty or unreadable\n", full.c_str());
+                    if (level && !levelFileSound(full)) bytes.clear();
                     return bytes;
                   },
                   false});

@@ -30,7 +30,7 @@ Canvas titleBackground() {
 }
 
 // Laid over a frozen level at full alpha: a deep translucent wash, darker at the edges, framed by a
-// thin gold line with jewels at the corners.
+// thin gold line with a jewel by each corner.
 Canvas pausedOverlay() {
   const int w = 800, h = 600;
   Canvas c(w, h);
@@ -43,8 +43,10 @@ Canvas pausedOverlay() {
   addRoundRect(frame, 18, 18, w - 36.0f, h - 36.0f, 14);
   Mask line = subtracted(frame, shrunk(frame, 3));
   paintGold(c, line, 0, static_cast<float>(h));
+  // On the side lines below and above the corners, clear of the window's buttons (drawn over the
+  // top-right corner's upper 16 rows).
   for (float x : {18.0f, w - 18.0f})
-    for (float y : {18.0f, h - 18.0f}) paintJewel(c, x, y, 8, palette::amethyst);
+    for (float y : {36.0f, h - 36.0f}) paintJewel(c, x, y, 8, palette::amethyst);
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "art/effects.h"
 #include "art/shapes.h"
@@ -51,10 +52,28 @@ Frame shownPart(float cornerOffset) {
   return {mx + margin, my + margin, kW - mx - margin, kH - my - margin};
 }
 
-// A character with its feet at (x, groundY), full size or halved, with a soft shadow at its feet.
-// The figure (its painted pixels) must lie inside `frame`: a picture that would cut it fails the
-// build.
-void standing(Canvas& c, const std::string& who, bool back, float x, float groundY, bool half, const Frame& frame) {
+// Where the show's Skip button stands on screen (740 across; 550 down in the intro, 570 in the
+// ending), with a margin, to the screen's lower right corner.
+Frame skipButton(float centreY) { return {686, centreY - 30, 800, 600}; }
+
+// The corner offsets in 0..maxOffset at which the picture's coordinate p comes on screen within
+// lo..hi, as the show draws it (screen = p * (screen + 2 k offset) / picture - k offset, k 1 across
+// and 0.75 down); first > second when none does.
+std::pair<float, float> offsetsWithin(float p, float screen, float picture, float k, float lo, float hi,
+                                      float maxOffset) {
+  const float a = p * screen / picture, b = k * (2 * p / picture - 1);
+  if (std::abs(b) < 1e-6f) return a >= lo && a <= hi ? std::pair{0.0f, maxOffset} : std::pair{1.0f, 0.0f};
+  const float c1 = (lo - a) / b, c2 = (hi - a) / b;
+  return {std::max(std::min(c1, c2), 0.0f), std::min(std::max(c1, c2), maxOffset)};
+}
+
+// A character with its feet at (x, groundY), full size or halved, with a soft shadow at its feet, in a
+// picture the show brings in at `cornerOffset` and zooms out from. The figure (its painted pixels)
+// must lie inside the part shown at first and never come under the Skip button (its centre `skipY`
+// down) as the picture zooms out: a picture that would cut or cover it fails the build.
+void standing(Canvas& c, const std::string& who, bool back, float x, float groundY, bool half, float cornerOffset,
+              float skipY) {
+  const Frame frame = shownPart(cornerOffset), skip = skipButton(skipY);
   Canvas figure = sceneCharacter(who, back ? Pose::Back : Pose::Front);
   if (half) figure = halved(figure);
   const int left = static_cast<int>(x - figure.width() / 2.0f), top = static_cast<int>(groundY - figure.height());
@@ -64,6 +83,9 @@ void standing(Canvas& c, const std::string& who, bool back, float x, float groun
       const float sx = static_cast<float>(left + px), sy = static_cast<float>(top + y);
       if (sx < frame.x0 || sx >= frame.x1 || sy < frame.y0 || sy >= frame.y1)
         throw std::logic_error(who + " stands outside the shown part of the picture");
+      const auto [ax, bx] = offsetsWithin(sx, 800, kW, 1, skip.x0, skip.x1, cornerOffset);
+      const auto [ay, by] = offsetsWithin(sy, 600, kH, 0.75f, skip.y0, skip.y1, cornerOffset);
+      if (std::max(ax, ay) <= std::min(bx, by)) throw std::logic_error(who + " stands under the Skip button");
     }
   Mask shadow(c.width(), c.height());
   addEllipse(shadow, x, groundY - 4, figure.width() * 0.32f, figure.width() * 0.06f);
@@ -103,7 +125,7 @@ Canvas longAgo() {
   place::drawHeadland(c, true, 700, 520, 90, rgb(0x3A3A48), rgb(0x24382A), 205);
   place::drawHills(c, 712, 20, 300, rgb(0x24342A), rgb(0x0E1610), 206);
   place::drawReeds(c, 0, 360, kH, 60, rgb(0x2A3A24), 207);
-  standing(c, "torvane", true, 720, kH - 78, true, shownPart(75));
+  standing(c, "torvane", true, 720, kH - 78, true, 75, 550);
   vignette(c, 0.45f);
   return c;
 }
@@ -275,8 +297,8 @@ Canvas roadInSunshine() {
   edge.push_back({-40, kH + 40});
   addPolygon(shade, edge);
   c.fill(blurred(shade, 18), solid(rgb(0x0E1A0A)), Blend::Over, 0.62f);
-  standing(c, "grimsulk", true, 905, kH - 46, true, shownPart(0));
-  standing(c, "wisp", false, 790, 548, true, shownPart(0));
+  standing(c, "grimsulk", true, 860, kH - 84, true, 0, 570);
+  standing(c, "wisp", false, 660, 548, true, 0, 570);
   sparkles(c, 14, 700, 300, 280, 220, 6, 16, rgb(0xFFF3D0), 91);
   vignette(c, 0.3f);
   return c;
@@ -297,8 +319,8 @@ Canvas harbourFarewell() {
   c.fill(blurred(shadow, 24), solid(rgb(0x0A1430)), Blend::Over, 0.78f);
   place::drawTallShip(c, {.x = 330, .y = 250, .w = 250, .h = 250, .furled = true, .ostvars = false});
   warmLight(c, 0.86f * kW, 0.3f * kH, 420, 0xFFB070, 0.2f);
-  standing(c, "torvane", false, 690, 690, true, shownPart(75));
-  standing(c, "maren", false, 830, 688, true, shownPart(75));
+  standing(c, "torvane", false, 645, 690, true, 75, 570);
+  standing(c, "maren", false, 765, 688, true, 75, 570);
   vignette(c, 0.35f);
   return c;
 }

@@ -5,6 +5,7 @@
 
 #include "services/globals.h"
 #include "games/level_frame.h"
+#include "games/puzzles/tubes/tube_layout.h"
 #include "level/level_parameters.h"
 #include "level/level_sections.h"
 #include "particles/effect_loader.h"
@@ -25,122 +26,6 @@ constexpr int kBar = 128;  // a gauge bar's picture width
 constexpr int kBarHeight = 64;
 constexpr int kBarMargin = kBar / 10;  // 12
 constexpr int kBarInner = kBar - 2 * kBarMargin;
-
-std::string withoutSpaces(std::string_view line) {
-  std::string out;
-  for (char c : line)
-    if (c != ' ') out += c;
-  return out;
-}
-
-bool isComment(std::string_view line) { return !line.empty() && line.front() == '\''; }
-
-// A section the file gives must be closed; nullptr when the file has none.
-const level::tLevelSection* closedOrNone(const level::tLevelSections& file, std::string_view name) {
-  return file.find(name) ? &file.require(name) : nullptr;
-}
-
-bool isDataLine(std::string_view line) { return !isComment(line) && !platform::trimText(line).empty(); }
-
-// The file line number of each data line (neither blank nor a comment) of `section`.
-std::vector<int> dataLineNumbers(const level::tLevelSection* section) {
-  std::vector<int> out;
-  if (section)
-    for (const level::tSectionLine& line : section->lines)
-      if (isDataLine(line.text)) out.push_back(line.number);
-  return out;
-}
-
-// The integer fields of each data line (neither blank nor a comment) of `section`, read leniently
-// (text without digits is 0). A line with fewer than `count` fields is refused: its missing fields
-// would be read from nothing. A colour outside 0..255 is drawn clamped. A [BLOBS] line's count is
-// held to 500 blobs, the figure kMostBlobLines was measured with: the pool holds one entry a blob.
-std::vector<std::vector<int>> tubeDataFields(const level::tLevelSections& file, const level::tLevelSection* section,
-                                             std::size_t count) {
-  std::vector<std::vector<int>> out;
-  if (!section) return out;
-  const std::string tag = section->tag();
-  for (const level::tSectionLine& line : section->lines) {
-    if (!isDataLine(line.text)) continue;
-    std::vector<std::string> parts = platform::stringSplit(line.text, ",");
-    if (parts.size() < count) {
-      file.fail(
-          line.number, tag,
-          "the " + tag + " line \"" + line.text + "\" needs " + std::to_string(count) + " numbers separated by commas");
-    }
-    std::vector<int>& f = out.emplace_back();
-    for (std::size_t i = 0; i < count; ++i) f.push_back(platform::stringToInt(parts[i]));
-    if (tag == "[BLOBS]" && f[4] > kMostBlobsALine) {
-      file.fail(line.number, tag,
-                "a [BLOBS] line asks for " + std::to_string(f[4]) + " blobs; at most " +
-                    std::to_string(kMostBlobsALine) + " a line can be played at full frame rate");
-    }
-  }
-  return out;
-}
-
-struct LayoutChar {
-  int piece;
-  int rotation;
-};
-
-LayoutChar layoutOf(char c) {
-  switch (c) {
-    case '1':
-      return {PIECE_CORNER, 0};
-    case '2':
-      return {PIECE_CORNER, 90};
-    case '3':
-      return {PIECE_CORNER, 270};
-    case '4':
-      return {PIECE_CORNER, 180};
-    case '5':
-      return {PIECE_STRAIGHT, 0};
-    case '6':
-      return {PIECE_STRAIGHT, 90};
-    case '7':
-      return {PIECE_CROSSING, 0};
-    case 'v':
-    case 'V':
-      return {PIECE_VAT, 0};
-    case '|':
-      return {PIECE_STOPPER, 0};
-    case 'f':
-    case 'F':
-      return {PIECE_FLASK, 0};
-    default:
-      return {PIECE_EMPTY, 0};
-  }
-}
-
-// The layout rows of the "[CUSTOM]" section: every line that is not a comment, blank ones
-// included, with its spaces removed; the width is that of the first non-empty row.
-struct tTubeLayout {
-  int width = 0;
-  std::vector<std::string> rows;
-  std::vector<int> lineNumbers;
-};
-
-tTubeLayout readTubeLayout(const level::tLevelSections& file, const level::tLevelSection& custom) {
-  tTubeLayout layout;
-  for (const level::tSectionLine& line : custom.lines) {
-    if (isComment(line.text)) continue;
-    layout.rows.push_back(withoutSpaces(line.text));
-    layout.lineNumbers.push_back(line.number);
-    if (layout.width == 0) layout.width = static_cast<int>(layout.rows.back().size());
-  }
-  const int height = static_cast<int>(layout.rows.size());
-  // Under 2 x 3 no tube lies between the feed pipe and the flasks: nothing to turn, so the level
-  // would be decided without a move (as checkTubeLayout says). The largest layout is what the
-  // adventure's own grids were sized against; it has not been measured.
-  if (layout.width < 2 || height < 3 || layout.width > kMaxGridWidth || height > kMaxGridHeight) {
-    file.fail(custom.openLine, "[CUSTOM]",
-              "the tube layout is " + std::to_string(layout.width) + " x " + std::to_string(height) +
-                  "; it must be 2 to " + std::to_string(kMaxGridWidth) + " cells wide and 3 to " +
-                  std::to_string(kMaxGridHeight) + " rows high");
-  }
-  return layout;
-}
 
 std::shared_ptr<tFlask> flaskOfColour(const std::vector<int>& entry) {
   auto flask = std::make_shared<tFlask>();

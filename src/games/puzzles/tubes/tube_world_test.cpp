@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "games/level_frame.h"
+#include "games/puzzles/tubes/tube_layout.h"
 #include "level/level_parameters.h"
 #include "platform/hit_test.h"
 #include "platform/random.h"
@@ -274,6 +275,46 @@ TEST(TubeSection, BlobLinesAndLocksAreBoundedForTheFrameRate) {
                           std::to_string(b.most) + " can be played at full frame rate"),
                 std::string::npos)
           << what;
+    }
+  }
+}
+
+// A shipped level locks only tubes of the puzzle; the first lock on anything else is refused at its
+// line, naming the file.
+TEST(TubeSection, LocksOffThePuzzlesTubesAreRefusedAtTheirLine) {
+  struct Case {
+    std::vector<std::string> locks;
+    std::string refusal;  // "" when the locks are sound
+  };
+  const std::vector<Case> cases{
+      {{"0,1", "1,1", "1,2"}, ""},  // a straight, a corner, a crossing
+      {{}, ""},
+      {{"0,1", "2,1"}, "line 20: the lock at 2, 1 stands on an empty cell"},
+      {{"2,2"}, "line 19: the lock at 2, 2 stands on an empty cell"},  // past the end of a short row
+      {{"3,1"}, "line 19: the lock at 3, 1 lies outside the 3 x 4 layout"},
+      {{"0,-1"}, "line 19: the lock at 0, -1 lies outside the 3 x 4 layout"},
+      {{"0,0"}, "line 19: the lock at 0, 0 stands outside the tubes between the feed pipe and the flasks"},
+      {{"1,0"}, "the lock at 1, 0 stands outside the tubes"},  // a straight of the feed pipe
+      {{"0,3"}, "the lock at 0, 3 stands outside the tubes"},  // a flask
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locks.empty() ? "none" : c.locks.back());
+    std::vector<std::string> lines = section({"v 5 |", "6 1 .", "3 7", "f . ."});
+    lines.insert(lines.end() - 1, c.locks.begin(), c.locks.end());  // from line 19, after a blank one
+    try {
+      checkLocksOnPieces(lines, "leveldata/level25.bin");
+      EXPECT_EQ(c.refusal, "");
+    } catch (const level::tLevelFileError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(c.refusal, "") << what;
+      EXPECT_EQ(what.rfind("leveldata/level25.bin: ", 0), 0u) << what;
+      EXPECT_NE(what.find(c.refusal), std::string::npos) << what;
+    }
+    // The game plays what the check refuses, as long as the cell is in the layout.
+    if (c.refusal.find("outside the 3") == std::string::npos) {
+      RecordingEvents ev;
+      tTubeWorld w{ev};
+      EXPECT_NO_THROW(w.grid.loadSection(lines, "t", w.gauges));
     }
   }
 }
