@@ -136,7 +136,9 @@ TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtBodyTextSize) {
       {"a scene's dialogue",
        [] {
          auto scene = adventure::tcutScene::fromLines(
-             platform::stringSplit("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]", "\n"), "test.scene");
+             platform::stringSplit(
+                 "[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[WINACTION]\nACTION:2\n:4\n:0\n[/WINACTION]", "\n"),
+             "test.scene");
          adventure::tDialog::Init();
          adventure::tDialog::addPhrase("1", kCapitals, 0);
          adventure::tDialog::showNextParagraph(*scene);

@@ -29,14 +29,11 @@ class SceneLogic : public ::testing::Test {
   }
   void TearDown() override { inventory.reset(); }
 
-  std::shared_ptr<tcutScene> scene(const std::string& dialogue, const std::string& rest = "") {
-    auto s =
-        tcutScene::fromLines(lines(dialogue.empty() ? "[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n2:Bye\n[/POSTDIALOG]\n" + rest
-                                                    : "[DIALOG]\n" + dialogue +
-                                                          "[/DIALOG]\n[POSTDIALOG]\n2:Bye\n"
-                                                          "[/POSTDIALOG]\n" +
-                                                          rest),
-                             "test.scene");
+  // A scene of `dialogue`, then `rest`; won by using the rope on the key unless `rest` says otherwise.
+  std::shared_ptr<tcutScene> scene(const std::string& dialogue,
+                                   const std::string& rest = "[WINACTION]\nACTION:4\n:12\n:9\n[/WINACTION]\n") {
+    auto s = tcutScene::fromLines(
+        lines("[DIALOG]\n" + dialogue + "[/DIALOG]\n[POSTDIALOG]\n2:Bye\n[/POSTDIALOG]\n" + rest), "test.scene");
     EXPECT_TRUE(s->loadError.empty()) << s->loadError;
     s->stringBuilder = std::make_shared<tStringBuilder>();
     s->stringBuilder->names = {{"4", "Lantern"}, {"9", "Key"}, {"1002", "Warden"}, {"205", "Gate"}};
@@ -206,7 +203,7 @@ TEST_F(SceneLogic, AutostartWinsOnlyWhenTheFirstWinActionIsAllZeros) {
   auto zero = scene("AUTOSTART:\n", "[WINACTION]\nACTION:0\n:0\n:0\n[/WINACTION]\n");
   tDialog::Update(*zero, false);
   EXPECT_EQ(zero->stringBuilder->correctStringFound, 1);
-  auto none = scene("AUTOSTART:\n");
+  auto none = scene("AUTOSTART:\n", "[WINACTION]\nACTION:2\n:4\n:0\nACTION:0\n:0\n:0\n[/WINACTION]\n");
   tDialog::Update(*none, false);
   EXPECT_EQ(none->stringBuilder->correctStringFound, 0);
 }

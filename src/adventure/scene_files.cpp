@@ -136,18 +136,11 @@ std::string winActionProblem(const KeyLine& head, LineCursor& in, tWinAction& en
 bool readWinActions(LineCursor& in, tSceneFile& scene, std::string* error) {
   in.rewind();
   if (!in.skipPast("[WINACTION]")) return true;
-  const std::size_t openLine = in.lineNumber();
+  scene.winActionLine = static_cast<int>(in.lineNumber());
   scene.winAction.emplace();
   while (!in.atEnd()) {
     const std::string& line = in.take();
-    if (isTag(line, "[/WINACTION]")) {
-      // No sentence would ever win the scene, and the adventure waits on its win: no way on.
-      if (scene.winAction->empty()) {
-        return fail(
-            error, lineAt(openLine) + "the [WINACTION] section holds no ACTION entry, so the scene could never be won");
-      }
-      return true;
-    }
+    if (isTag(line, "[/WINACTION]")) return true;
     if (line.empty()) continue;
     const KeyLine head = splitKeyLine(line);
     if (head.key != "ACTION") continue;
@@ -163,6 +156,28 @@ bool readWinActions(LineCursor& in, tSceneFile& scene, std::string* error) {
 void normaliseHotspotList(tSceneFile& scene) {
   if (!scene.hotspotList) return;
   for (std::string& entry : *scene.hotspotList) entry = platform::stringFromInt(platform::stringToInt(entry));
+}
+
+// The adventure waits on a scene's win, so a scene that no act can win leaves it no way on. A
+// sentence entry (verbs 1 to 4) is won by the player's clicks; ACTION 0 entries only by an AUTOSTART
+// line of the dialogue, and only when the first entry is one (its objects are 0, checked above).
+// The post-dialogue plays after the win, so its AUTOSTART wins nothing.
+std::string unwinnableProblem(const tSceneFile& scene, std::size_t lastLine) {
+  const std::string never = ", so no act could win the scene";
+  if (!scene.winAction) return lineAt(lastLine) + "the file ends without a [WINACTION] section" + never;
+  const std::vector<tWinAction>& wins = *scene.winAction;
+  if (wins.empty()) {
+    return lineAt(static_cast<std::size_t>(scene.winActionLine)) + "the [WINACTION] section holds no ACTION entry" +
+           never;
+  }
+  if (std::any_of(wins.begin(), wins.end(), [](const tWinAction& w) { return w.action != VERB_NONE; })) return {};
+  const bool autostart = std::any_of(scene.dialogue.begin(), scene.dialogue.end(), [](const tPhraseLine& p) {
+    return platform::upperText(p.speaker) == "AUTOSTART";
+  });
+  if (autostart) return {};
+  return lineAt(static_cast<std::size_t>(wins.front().line)) +
+         "ACTION 0 is won only by an AUTOSTART line in [DIALOG], which this scene lacks, and no entry names a verb" +
+         never;
 }
 
 // A win action's hotspot the scene does not list could never be clicked: the scene could not be won.
@@ -296,6 +311,9 @@ std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, 
     return std::nullopt;
   }
   normaliseHotspotList(scene);
+  if (std::string problem = unwinnableProblem(scene, lines.size()); !problem.empty()) {
+    return fail(error, problem), std::nullopt;
+  }
   if (std::string problem = sceneProblem(scene); !problem.empty()) return fail(error, problem), std::nullopt;
   return scene;
 }

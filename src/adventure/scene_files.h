@@ -52,7 +52,7 @@ struct tPhraseLine {
 };
 
 // What a scene file says, before anything is loaded from it. The optional sections are empty
-// optionals when the file lacks them.
+// optionals when the file lacks them (a scene that loads always has its win actions).
 struct tSceneFile {
   int helpID = 0;
   std::uint8_t fairyAvatar = 0;
@@ -70,6 +70,7 @@ struct tSceneFile {
   std::vector<tPhraseLine> dialogue;
   std::vector<tPhraseLine> postDialogue;
   std::optional<std::vector<tWinAction>> winAction;
+  int winActionLine = 0;                                    // the file line of [WINACTION]
   std::optional<std::vector<std::string>> backgroundCache;  // picture names as written
   std::optional<std::vector<std::string>> hotspotList;      // hotspot ids as decimal text
   std::vector<int> hotspotLines;                            // the file line of each
@@ -82,10 +83,12 @@ struct tSceneFile {
 // naming the line and key: a header number outside its range (WEATHERTYPE 0..15, XPOS1 and XPOS2
 // 0..800, HELPID 0..99999); a win action whose ACTION is not a verb 0..4, whose PARAM1 or PARAM2 is
 // not a whole number 0..99999, whose verb's objects are not object ids (1..999 or above 1000) or a
-// hotspot the scene does not list, or whose ACTION 0 (won by AUTOSTART) names an object. Dialogue
-// lines are taken as written: a speaker that is no command is spoken, and a command naming what
-// the scene lacks (an unknown item or sound, a view or slot without its picture or character)
-// does nothing when it runs. Hotspot list entries are kept as the plain decimal text of their number.
+// hotspot the scene does not list, or whose ACTION 0 (won by AUTOSTART) names an object; and a
+// scene that no act can win: one without a [WINACTION] section, with an empty one, or whose entries
+// are all ACTION 0 while its dialogue has no AUTOSTART line. Dialogue lines are taken as written: a
+// speaker that is no command is spoken, and a command naming what the scene lacks (an unknown item
+// or sound, a view or slot without its picture or character) does nothing when it runs. Hotspot
+// list entries are kept as the plain decimal text of their number.
 std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, std::string* error);
 
 // What a scene's item commands and win actions may name besides itself: the item table's ids (not

@@ -97,10 +97,12 @@ TEST(SceneFile, ReadsHeaderDialogueAndSectionsFromAnywhereInTheFile) {
 }
 
 TEST(SceneFile, MissingOptionalSectionsStayNone) {
-  const auto scene = parseSceneFile(textLines("ISPROLOG\n[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n"), nullptr);
+  const auto scene = parseSceneFile(
+      textLines(
+          "ISPROLOG\n[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[WINACTION]\nACTION:2\n:4\n:0\n[/WINACTION]\n"),
+      nullptr);
   ASSERT_TRUE(scene);
   EXPECT_EQ(scene->isProlog, 1);
-  EXPECT_FALSE(scene->winAction);
   EXPECT_FALSE(scene->backgroundCache);
   EXPECT_FALSE(scene->hotspotList);
   EXPECT_FALSE(scene->charExists(0));
@@ -143,21 +145,38 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
       {tail + "[WINACTION]\nACTION:0\n[/WINACTION]\n:0\n[/WINACTION]\n", "line 8: PARAM1 is \"\", not a whole number"},
       {tail + "[WINACTION]\nACTION:2\nPARAM1:205\nPARAM2:0\n[/WINACTION]\n[HOTSPOTS]\n206\n[/HOTSPOTS]\n",
        "line 8: PARAM1 is 205, a hotspot that [HOTSPOTS] does not list"},
+      // No act of the scene can win it: the adventure would have no way on.
+      {tail, "line 5: the file ends without a [WINACTION] section, so no act could win the scene"},
       {tail + "[WINACTION]\n\nPARAM1:4\n[/WINACTION]\n",
-       "line 6: the [WINACTION] section holds no ACTION entry, so the scene could never be won"},
+       "line 6: the [WINACTION] section holds no ACTION entry, so no act could win the scene"},
+      {tail + "[WINACTION]\nACTION:0\n:0\n:0\n[/WINACTION]\n",
+       "line 7: ACTION 0 is won only by an AUTOSTART line in [DIALOG], which this scene lacks, and no entry names a "
+       "verb, so no act could win the scene"},
+      {"[DIALOG]\n1:a\n[/DIALOG]\n[POSTDIALOG]\nAUTOSTART:\n[/"
+       "POSTDIALOG]\n[WINACTION]\nACTION:0\n:0\n:0\nACTION:0\n:0\n:"
+       "0\n[/WINACTION]\n",
+       "line 8: ACTION 0 is won only by an AUTOSTART line in [DIALOG]"},
   };
   for (const auto& [text, reason] : cases) {
     std::string error;
     EXPECT_FALSE(parseSceneFile(textLines(text), &error)) << text;
     EXPECT_NE(error.find(reason), std::string::npos) << text << " -> " << error;
   }
+  // Won by AUTOSTART in the dialogue, or by a sentence whatever else the section holds.
+  for (const std::string& text : {std::string("[DIALOG]\nautostart:\n[/DIALOG]\n[POSTDIALOG]\n[/"
+                                              "POSTDIALOG]\n[WINACTION]\nACTION:0\n:0\n:0\n[/WINACTION]\n"),
+                                  tail + "[WINACTION]\nACTION:0\n:0\n:0\nACTION:2\n:4\n:0\n[/WINACTION]\n"}) {
+    std::string error;
+    EXPECT_TRUE(parseSceneFile(textLines(text), &error)) << text << " -> " << error;
+  }
 }
 
 // Lines the scene does not need are read as written: a speaker that is no command is spoken, a
 // command naming what the scene lacks does nothing when it runs, a hotspot entry is its number.
 TEST(SceneFile, LinesTheSceneDoesNotNeedAreReadAsWritten) {
-  const auto said = [](const std::string& header, const std::string& line) {
-    return header + "[DIALOG]\n" + line + "\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n";
+  const std::string won = "[WINACTION]\nACTION:2\n:4\n:0\n[/WINACTION]\n";
+  const auto said = [&](const std::string& header, const std::string& line) {
+    return header + "[DIALOG]\n" + line + "\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n" + won;
   };
   const std::vector<std::pair<std::string, std::string>> cases = {
       {said("", "3:Hello"), "3"},
@@ -181,7 +200,7 @@ TEST(SceneFile, LinesTheSceneDoesNotNeedAreReadAsWritten) {
   }
   std::string error;
   const auto listed = parseSceneFile(
-      textLines("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[HOTSPOTS]\n0205\n199\nGate\n[/HOTSPOTS]\n"),
+      textLines("[DIALOG]\n[/DIALOG]\n[POSTDIALOG]\n[/POSTDIALOG]\n[HOTSPOTS]\n0205\n199\nGate\n[/HOTSPOTS]\n" + won),
       &error);
   ASSERT_TRUE(listed) << error;
   EXPECT_EQ(*listed->hotspotList, (std::vector<std::string>{"205", "199", "0"}));

@@ -256,7 +256,7 @@ void tIntro::initialise() {
 
 void tIntro::loadGraphics() {
   cache.add(asset("graphics/intro/intro1.png"), "In the shadow of Thornkeep Castle...", 0, 0.1f);
-  cache.add(asset("graphics/intro/intro2.png"), "In a time long, long ago...", 75, -0.05f);
+  cache.add(asset("graphics/intro/intro2.png"), "in a time long, long ago...", 75, -0.05f);
   cache.add(asset("graphics/intro/title.png"), "", 0, 0);
 }
 

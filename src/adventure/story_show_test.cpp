@@ -78,13 +78,21 @@ TEST(StoryPictures, FadeZoomAndCaption) {
   EXPECT_LT(first->captionY, 500 - 150);
 }
 
-TEST(StoryPictures, EachIntroCaptionOpensWithACapital) {
-  // The intro's pictures come one at a time, each with a caption that stands alone.
+// A caption that trails off ("...") is a sentence the next picture's caption goes on with, in
+// lower case; any other caption starts a sentence of its own, with a capital.
+TEST(StoryPictures, ACaptionAfterOneThatTrailsOffContinuesItsSentence) {
   tIntro intro;
   intro.loadGraphics();
-  for (const auto& picture : intro.cache.cache) {
-    if (picture->caption.empty()) continue;
-    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(picture->caption[0]))) << picture->caption;
+  tEnding ending;
+  ending.loadGraphics();
+  for (const tImageHandler* show : {&intro.cache, &ending.cache}) {
+    std::string before = ".";
+    for (const auto& picture : show->cache) {
+      if (picture->caption.empty()) continue;
+      const bool continues = before.ends_with("...");
+      EXPECT_EQ(std::islower(static_cast<unsigned char>(picture->caption[0])) != 0, continues) << picture->caption;
+      before = picture->caption;
+    }
   }
 }
 

@@ -126,6 +126,7 @@ GameSession::GameSession(const RunOptions& options)
     }
   }
   if (options_.virtualClock) platform::useVirtualClock(true);
+  forgetUserFiles();
   platform::setWindowCloseWaiting(false);
   platform::setHeadless(options_.headless);
   if (!options_.userDataRoot.empty()) platform::setUserDataRootOverride(options_.userDataRoot);
@@ -137,11 +138,19 @@ bool GameSession::lockDataFolder(const std::string& userDataFolder) {
   switch (folderLock_.tryLock(path)) {
     case platform::FolderLock::State::Busy:
       return false;
-    case platform::FolderLock::State::Failed:
-      // Unlocked, a second copy could start on the folder and save over this one's players.
-      turnSavingOff("The lock file " + path + " cannot be used (" + folderLock_.failure() +
-                    "), so another copy of the game could be using the folder");
+    case platform::FolderLock::State::Failed: {
+      // A lock file that could not be made in a folder that cannot be written to: the folder is what
+      // the player must know about. Otherwise, unlocked, a second copy could start on the folder and
+      // save over this one's players.
+      std::string why;
+      if (!platform::pathExists(path) && !platform::folderWritable(userDataFolder, why)) {
+        turnSavingOff("The game's folder " + userDataFolder + " cannot be written to (" + why + ")");
+      } else {
+        turnSavingOff("The lock file " + path + " cannot be used (" + folderLock_.failure() +
+                      "), so another copy of the game could be using the folder");
+      }
       return true;
+    }
     case platform::FolderLock::State::Held:
       break;
   }
@@ -163,6 +172,13 @@ void GameSession::checkDataFolderLock() {
   const std::string lost = "The lock file " + lockPath_ + " was removed or replaced while the game ran";
   switch (folderLock_.tryLock(lockPath_)) {
     case platform::FolderLock::State::Held:
+      // Another copy may have run on the folder while it was unlocked and saved newer progress: this
+      // run's older state must not go over it. Kept only while every file this run read or wrote is
+      // as it left it.
+      if (const std::string changed = userFileChangedByOthers(); !changed.empty()) {
+        folderLock_.release();
+        turnSavingOff(lost + ", and another copy of the game has since saved " + changed);
+      }
       return;
     case platform::FolderLock::State::Busy:
       turnSavingOff(lost + ", and another copy of the game is now using the folder");
@@ -189,6 +205,7 @@ GameSession::~GameSession() {
     std::filesystem::current_path(previousFolder_, error);
   }
   setBeforeUserFileWrite(nullptr);
+  forgetUserFiles();
   folderLock_.release();
   setSavingOff("");
   platform::setWindowCloseWaiting(false);

@@ -40,13 +40,16 @@ class GameSession {
 
   const RunOptions& options() const { return options_; }
   // Takes the data folder's lock for the rest of the session. False when another run holds it.
-  // When no lock can be taken for any other reason, or the folder cannot be written to, the run
-  // goes on with saving off and the player told why. With the lock held, the temporary files that
+  // When no lock can be taken for any other reason, or the folder cannot be written to (said as
+  // such, not as a lock file that cannot be used), the run goes on with saving off and the player
+  // told why. With the lock held, the temporary files that
   // ended runs left behind are removed.
   bool lockDataFolder(const std::string& userDataFolder);
   // Run before each save while the lock is held: when the lock file was removed or replaced since
-  // it was taken, takes the lock again on the file now there; when another run holds that one, or
-  // no lock can be taken, saving goes off for the rest of the run and the player is told why.
+  // it was taken, takes the lock again on the file now there, and keeps it only while every user
+  // file the run read or wrote is as the run left it (app::userFileChangedByOthers). When another
+  // copy holds the new lock, may have saved meanwhile, or no lock can be taken, saving goes off for
+  // the rest of the run and the player is told why, as at start-up.
   void checkDataFolderLock();
 
  private:

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,12 +20,14 @@
 #include "services/game_stats.h"
 #include "services/player.h"
 #include "services/player_profiles.h"
+#include "services/string_encryptor.h"
 #include "level/best_times.h"
 #include "level/level_types.h"
 #include "services/os_services.h"
 #include "services/user_files_test_support.h"
 #include "platform/folders.h"
 #include "platform/display.h"
+#include "platform/file_system.h"
 #include "platform/harness.h"
 #include "platform/hit_test.h"
 #include "platform/image.h"
@@ -314,45 +317,106 @@ TEST(StartUp, AnUnusableLockFileRunsTheGameSavingNothingAndSaysWhy) {
   }
 }
 
+// A data folder that cannot be written to is said to be one, not a lock file that cannot be used.
+// Root writes to any folder: the start is tried as an ordinary account.
+TEST(StartUpDeathTest, AReadOnlyDataFolderIsNamedAsTheFolderThatCannotBeWritten) {
+  TempFolder root;
+  const std::string folder = root.str() + "Orvellan/Quillhaven/";
+  fs::create_directories(folder + "players");
+  const auto readAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  for (const std::string& f : {root.str(), root.str() + "Orvellan/", folder})
+    fs::permissions(f, readAndEnter, fs::perm_options::add);
+  fs::permissions(folder, readAndEnter, fs::perm_options::replace);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        GameSession session{RunOptions{}};
+        session.lockDataFolder(folder);
+        ::_exit(savingOff() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "The game's folder .*Quillhaven/ cannot be written to \\(permission denied\\)");
+  fs::permissions(folder, fs::perms::owner_all);
+}
+
 // The lock file removed while the game runs: at the next save the game takes the lock again on a
-// new file, unless another copy started meanwhile and holds it; then saving goes off and the
-// player is told, and the player named after that is made for the run only.
+// new file, unless another copy started meanwhile and holds it, or saved while it ran and quit;
+// then saving goes off and the player is told, nothing another copy wrote is written over, and the
+// player named after that is made for the run only.
 TEST(StartUp, ALockFileRemovedWhileTheGameRunsIsTakenAgainOrSavingGoesOff) {
   const std::string program = QH_BUILD_DIR;
   if (!fs::exists(program + "/data.bnk")) GTEST_SKIP() << "no content pack in " << program;
-  for (const bool anotherCopy : {false, true}) {
-    SCOPED_TRACE(anotherCopy ? "another copy started" : "no other copy");
+  constexpr int kAfterNaming = 280, kNextSave = 300;  // Ann is named and saved at frame 240
+  // What the other copy does while this run plays, and the lock it holds.
+  struct World {
+    std::string folder;
+    platform::FolderLock other;
+    std::string annFile;  // Ann's save, once named
+  };
+  const auto removeLock = [](World& w) { ASSERT_TRUE(fs::remove(w.folder + dataFolderLockName)); };
+  struct Row {
+    const char* what;
+    std::function<void(World&, int frame)> during;
+    bool saved;        // Ann, named at frame 240, is saved by this run
+    const char* said;  // the reason saving went off, "" while it stays on
+  };
+  const Row rows[] = {
+      {"no other copy",
+       [&](World& w, int frame) {
+         if (frame == 100) removeLock(w);
+         if (frame == kAfterNaming) {
+           platform::FolderLock second;  // the lock was taken again when Ann was saved
+           EXPECT_EQ(second.tryLock(w.folder + dataFolderLockName), platform::FolderLock::State::Busy);
+         }
+       },
+       true, ""},
+      {"another copy holds the new lock",
+       [&](World& w, int frame) {
+         if (frame != 100) return;
+         removeLock(w);
+         ASSERT_EQ(w.other.tryLock(w.folder + dataFolderLockName), platform::FolderLock::State::Held);
+       },
+       false, "was removed or replaced while the game ran, and another copy of the game is now using the folder"},
+      // The other copy signs Ann in, saves her further on and quits; this run's next save of Ann finds
+      // the lock free but must not put her older state over the newer one.
+      {"another copy saved the same player and quit",
+       [&](World& w, int frame) {
+         if (frame == kAfterNaming) {
+           ASSERT_TRUE(currentPlayer);
+           w.annFile = w.folder + "players/" + currentPlayer->filename;
+           removeLock(w);
+           ASSERT_EQ(w.other.tryLock(w.folder + dataFolderLockName), platform::FolderLock::State::Held);
+           std::string why;
+           std::optional<tPlayer> newer = tPlayerProfiles::decodePlayer(testing_support::readBytes(w.annFile), why);
+           ASSERT_TRUE(newer) << why;
+           newer->level = 5;
+           ASSERT_TRUE(platform::writeFileAtomically(w.annFile, tPlayerProfiles::encodePlayer(*newer)));
+           w.other.release();
+         }
+         if (frame == kNextSave) playerProfiles().savePlayer(*currentPlayer);
+       },
+       true, "was removed or replaced while the game ran, and another copy of the game has since saved"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     TempFolder root;
     const RunOptions options = headlessRun(root.str());
-    const std::string folder = root.str() + "Orvellan/Quillhaven/";
-    const std::string lock = folder + dataFolderLockName;
-    platform::FolderLock other;
-    platform::FolderLock::State afterNaming = platform::FolderLock::State::Failed;
-    const FirstStart run = runFirstStart(options, false, [&](int frame) {
-      if (frame == 100) {
-        ASSERT_TRUE(fs::remove(lock));
-        if (anotherCopy) {
-          ASSERT_EQ(other.tryLock(lock), platform::FolderLock::State::Held);
-        }
-      }
-      if (frame == kNamedFrame && !anotherCopy) {
-        platform::FolderLock second;
-        afterNaming = second.tryLock(lock);
-      }
-    });
+    World world;
+    world.folder = root.str() + "Orvellan/Quillhaven/";
+    const FirstStart run = runFirstStart(options, false, [&](int frame) { row.during(world, frame); });
     EXPECT_EQ(run.player, "Ann");
-    const bool saved = fs::exists(folder + "players/index");
-    if (!anotherCopy) {
-      EXPECT_EQ(afterNaming, platform::FolderLock::State::Busy);
-      EXPECT_TRUE(saved);
+    EXPECT_EQ(fs::exists(world.folder + "players/index"), row.saved);
+    if (*row.said == '\0') {
       EXPECT_EQ(run.errors.find("Nothing will be saved"), std::string::npos) << run.errors;
       continue;
     }
-    EXPECT_FALSE(saved);
-    EXPECT_NE(run.errors.find(lock + " was removed or replaced while the game ran, and another copy of the game is "
-                                     "now using the folder. Nothing will be saved"),
-              std::string::npos)
-        << run.errors;
+    EXPECT_NE(run.errors.find(world.folder + dataFolderLockName + " " + row.said), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Nothing will be saved"), std::string::npos) << run.errors;
+    if (world.annFile.empty()) continue;
+    std::string why;
+    const std::optional<tPlayer> kept = tPlayerProfiles::decodePlayer(testing_support::readBytes(world.annFile), why);
+    ASSERT_TRUE(kept) << why;
+    EXPECT_EQ(kept->level, 5);  // the other copy's progress
   }
 }
 

@@ -117,6 +117,14 @@ FileKind fileKind(std::string_view path) {
   return FileKind::Missing;
 }
 
+std::optional<FileStamp> fileStamp(std::string_view path) {
+  struct stat st {};
+  if (path.empty() || ::stat(std::string(path).c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 bool pathExists(std::string_view path) {
   struct stat st {};
   return !path.empty() && ::lstat(std::string(path).c_str(), &st) == 0;

@@ -15,6 +15,19 @@ FileKind fileKind(std::string_view path);
 // True when the path names anything at all (a pipe, a device, a dangling link too).
 bool pathExists(std::string_view path);
 
+// What tells one state of a file from another without reading it: the file itself (device and
+// inode), its size and its modification time to the nanosecond. A file replaced by a rename gets
+// another inode or time, so two equal stamps name a file that nobody has written in between.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at `path` (links followed); nothing when no file is there.
+std::optional<FileStamp> fileStamp(std::string_view path);
+
 // Who may use a folder created by createFolder: OwnerOnly (0700) for the game's data folder,
 // Normal (0755, less the umask) otherwise.
 enum class FolderAccess { Normal, OwnerOnly };

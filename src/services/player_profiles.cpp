@@ -191,6 +191,7 @@ void tPlayerProfiles::cacheData() {
   // never read), and the index rebuilt from the save files, each of which holds its player's name.
   const bool keptAside = platform::fileKind(path) == platform::FileKind::File && !(bytes && bytes->empty()) &&
                          platform::renameFile(path, path + ".damaged");
+  if (keptAside) noteUserFile(path);
   const std::string state = "Player index " + path + (missing ? " missing" : " refused: " + why) +
                             (keptAside ? " (kept as index.damaged)" : "");
   list = profilesInSaveFiles();
@@ -426,7 +427,7 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
     addToIndex(player->name, player->filename);
     if (writeIndex()) return true;
     std::erase_if(list, [&](const tCachedPlayer& entry) { return entry.filename == player->filename; });
-    platform::deleteFile(playersFolder() + player->filename);
+    deleteSaveFile(player->filename);
     return false;
   };
   if (!written()) {
@@ -521,9 +522,13 @@ void tPlayerProfiles::deletePlayer(const std::string& name, const std::string& f
   }
   saveIndexFile();
   // While saving is off the folder is left as it is: the file may be another copy's to use.
-  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename) && !savingOff())
-    platform::deleteFile(playersFolder() + filename);
+  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename) && !savingOff()) deleteSaveFile(filename);
   if (services.removePlayerFromHighScores) services.removePlayerFromHighScores(name);
+}
+
+void tPlayerProfiles::deleteSaveFile(const std::string& filename) const {
+  platform::deleteFile(playersFolder() + filename);
+  noteUserFile(playersFolder() + filename);
 }
 
 void tPlayerProfiles::addToIndex(const std::string& name, const std::string& filename) {

@@ -165,6 +165,8 @@ class tPlayerProfiles {
   // Writes a file of "players/" (made when missing); false, with a message on the standard error
   // stream, when it cannot be written.
   bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+  // Removes a save file of "players/", noting it gone (noteUserFile).
+  void deleteSaveFile(const std::string& filename) const;
   // mergeIndexFromDisk, then the index written; false when it cannot be.
   bool writeIndex();
   // A message on the standard error stream, unless it repeats the last one.

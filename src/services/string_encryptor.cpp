@@ -1,5 +1,7 @@
 #include "services/string_encryptor.h"
 
+#include <functional>
+#include <map>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -69,8 +71,30 @@ std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int
   return stringEncryptor::unscramble(bytes);
 }
 
+namespace {
+
+// Each user file as this run last read, wrote or removed it; nothing for a file that was absent.
+std::map<std::string, std::optional<platform::FileStamp>, std::less<>>& userFilesSeen() {
+  static std::map<std::string, std::optional<platform::FileStamp>, std::less<>> seen;
+  return seen;
+}
+
+}  // namespace
+
+void noteUserFile(std::string_view path) { userFilesSeen()[std::string(path)] = platform::fileStamp(path); }
+
+std::string userFileChangedByOthers() {
+  for (const auto& [path, stamp] : userFilesSeen()) {
+    if (platform::fileStamp(path) != stamp) return path;
+  }
+  return {};
+}
+
+void forgetUserFiles() { userFilesSeen().clear(); }
+
 std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes, std::string& why,
                                                       bool& missing) {
+  noteUserFile(path);
   missing = false;
   if (!platform::pathExists(path)) {
     missing = true;
@@ -100,7 +124,9 @@ std::function<void()>& beforeUserFileWrite() {
 bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes) {
   if (beforeUserFileWrite()) beforeUserFileWrite()();
   if (savingOff()) return false;
-  return platform::writeFileAtomically(path, bytes);
+  if (!platform::writeFileAtomically(path, bytes)) return false;
+  noteUserFile(path);
+  return true;
 }
 
 void setBeforeUserFileWrite(std::function<void()> check) { beforeUserFileWrite() = std::move(check); }

@@ -73,6 +73,17 @@ void setSavingOff(std::string why);
 bool savingOff();
 const std::string& whySavingOff();
 
+// Every user file this run has read, written or removed is remembered as it left it (its stamp,
+// or its absence), so that a run which lost the data folder's lock can tell whether another copy
+// of the game may have saved there since: userFileChangedByOthers names the first such file that
+// is no longer as this run left it, "" when none is. readUserFile and writeUserFile note their
+// files themselves (a read is noted before its bytes are taken, so a change made during the read
+// counts as a change); a caller that removes or renames a user file notes it with noteUserFile.
+// forgetUserFiles starts a run with nothing remembered.
+void noteUserFile(std::string_view path);
+std::string userFileChangedByOthers();
+void forgetUserFiles();
+
 // Reads such a file whole when it is a regular file of at most `maxBytes` (the largest its format
 // can be); a larger one is refused before anything is read. Nothing, with `why` set, otherwise;
 // `missing` tells a file that is not there from one that is refused.

@@ -138,6 +138,7 @@ tBeamTrace traceBeam(tMirrorRoom& room, bool isOn) {
     node.y = truncateToInt(from.y);
     node.angle = getGeometricAngle(dir);
     node.laserLength = link.hasFriend() ? static_cast<float>(link.dist) : 1000.0f;
+    node.meetsPiece = link.hasFriend();
     node.endX = truncateToInt(node.x + node.laserLength * platform::cosDegrees(node.angle));
     node.endY = truncateToInt(node.y + node.laserLength * platform::sinDegrees(node.angle));
     trace.nodes.push_back(node);

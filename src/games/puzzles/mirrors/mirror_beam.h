@@ -21,6 +21,7 @@ struct tLaserNode {
   float angle = 0;
   float laserLength = 0;
   ui::tCoords endGridCoords;  // the piece the segment ends at; (0, 0) otherwise
+  bool meetsPiece = false;    // the segment ends on a piece or wall of the room, not off the board
 };
 // Shortens `node` by `d` at its start; its end stays put but for truncation.
 void subtractLaserOffset(tLaserNode& node, float d);

@@ -147,6 +147,11 @@ TEST(MirrorBeam, TraceThroughSmallRooms) {
     }
     ASSERT_FALSE(trace.nodes.empty());
     EXPECT_NEAR(trace.nodes.back().laserLength, c.lastLength, 0.5);
+    // Every segment meets a piece but one that leaves the board, whose end has no glint.
+    for (std::size_t i = 0; i < trace.nodes.size(); ++i) {
+      const bool last = i + 1 == trace.nodes.size();
+      EXPECT_EQ(trace.nodes[i].meetsPiece, !last || c.end.has_value()) << i;
+    }
   }
 }
 

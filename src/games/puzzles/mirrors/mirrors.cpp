@@ -608,7 +608,8 @@ void tMirrors::drawLaser(const tMirrorGrid& g) {
     platform::drawImage(imgNodestar_, static_cast<float>(n.x), static_cast<float>(n.y));
     platform::setDrawScale(1.2f * room.xScale, 1.2f * room.yScale);
     platform::setDrawAlpha(platform::randomFloatBetween(0.75f, 1) * alpha);
-    platform::drawImage(imgNodestar_, static_cast<float>(n.endX), static_cast<float>(n.endY));
+    // The end glint marks what the beam meets; a beam leaving the board meets nothing where it is cut.
+    if (n.meetsPiece) platform::drawImage(imgNodestar_, static_cast<float>(n.endX), static_cast<float>(n.endY));
   }
   ui::endHolder();
   platform::setDrawRotation(0);
