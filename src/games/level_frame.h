@@ -182,11 +182,11 @@ class tLevelFrame : public app::tLevelScreen {
 
 // Gives the layers below what they keep of a kind: its HUD widgets to the page table, its sound bank
 // to the banks, its help events' boxes to the help system and its level keys to the level file's
-// reader (throwing std::invalid_argument for a key the reader has no row of). Every row of
-// kLevelKinds is registered when the games layer loads; registering a row again changes nothing.
+// reader. Registering a row again changes nothing; a row whose page, sound area or help event another
+// row has, or whose keys the reader cannot keep, throws std::invalid_argument naming the kind.
 void registerLevelKind(const LevelKind& kind);
-// Registers every row of kLevelKinds, once; for a program that reads level files without the games
-// layer's screens (the fuzz targets).
+// Registers every row of kLevelKinds, once: start-up does, before the pages and banks are made, and
+// so do the programs that read level files without it (the fuzz targets, the test suite).
 void registerLevelKinds();
 
 // The states a kind's HUD page starts with each time the level shows it: Back to Map and Try Again
