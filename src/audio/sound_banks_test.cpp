@@ -33,12 +33,14 @@ TEST_F(SoundBanks, EveryBankSoundIsInThePack) {
   ASSERT_FALSE(manifest.empty());
   std::size_t count = 0;
   for (const BankLayout& layout : bankLayouts()) {
+    // The suite's test kind (src/games/level_hud_test.cpp) registers a bank too, once its tests run.
+    const bool game = layout.name != "hudTest";
     for (const BankSound& s : layout.sounds) {
       EXPECT_TRUE(manifest.count(std::string(s.path))) << s.path;
-      ++count;
+      count += game ? 1 : 0;
     }
   }
-  EXPECT_EQ(count, 121u);  // the test kind's two (src/games/level_hud_test.cpp) among them
+  EXPECT_EQ(count, 119u);
 }
 
 TEST_F(SoundBanks, BankLoadsItsSoundsAndSkipsMissingOnes) {

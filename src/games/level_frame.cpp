@@ -83,6 +83,15 @@ class tLevelErrorScreen : public app::tScreen {
   int steps_ = 0;
 };
 
+// The draw state each of a kind's layers starts from: the default, at the frame's origin.
+void startKindLayer() {
+  platform::DrawState state;
+  const platform::PointF origin = platform::getDrawOrigin();
+  state.originX = origin.x;
+  state.originY = origin.y;
+  platform::setDrawState(state);
+}
+
 }  // namespace
 
 std::string checkCommonParameters(const level::tLevelParameters& p, const LevelKind& kind) {
@@ -357,10 +366,13 @@ void tLevelFrame::runDraw(const RowEntry<DrawStage>& layer, bool paused) {
       if (weather) weather->Draw(true, true);
       break;
     case DrawStage::Kind:
+      startKindLayer();
       drawKind(layer.kindStage);
       break;
     case DrawStage::KindUnpaused:
-      if (!paused) drawKind(layer.kindStage);
+      if (paused) break;
+      startKindLayer();
+      drawKind(layer.kindStage);
       break;
     case DrawStage::Border:
       border->draw();

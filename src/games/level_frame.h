@@ -138,7 +138,9 @@ class tLevelFrame : public app::tLevelScreen {
   // The kind's part of Play before the loop.
   virtual void startPlay() {}
   // One of the kind's own stages of a step, or of its layers of a frame: the value of the kind's
-  // enum that the row names at that place.
+  // enum that the row names at that place. Each layer starts from the default draw state (alpha
+  // blending, opaque, untinted, unrotated, unscaled), whatever the layer before it left, at the
+  // frame's origin (a screen shake set in one layer moves the layers after it).
   virtual void updateKind(int /*stage*/) {}
   virtual void drawKind(int /*layer*/) {}
   // Around each logic step (whether or not it ends at the pause) and each frame; tests and

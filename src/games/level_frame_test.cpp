@@ -125,6 +125,7 @@ class TestLevel : public tLevelFrame {
   int steps = 0;
   int lateSteps = 0;                          // the row's second Kind stage
   std::array<int, 2> drawn{};                 // the row's Kind layers drawn: unpaused only, always
+  int layersFromAnotherState = 0;             // Kind layers that did not start from the stated draw state
   std::function<void(TestLevel&)> onAnyStep;  // every logic step, paused or not
 
   void buildLevel() override {
@@ -144,7 +145,17 @@ class TestLevel : public tLevelFrame {
   void Load(int) override {
     if (loadFault) throw *loadFault;
   }
-  void drawKind(int layer) override { ++drawn[static_cast<std::size_t>(layer)]; }
+  void drawKind(int layer) override {
+    ++drawn[static_cast<std::size_t>(layer)];
+    const platform::DrawState s = platform::getDrawState();
+    const bool stated = s.blend == platform::BlendMode::Alpha && s.alpha == 1 && s.color.r == 255 && s.color.g == 255 &&
+                        s.color.b == 255 && s.rotation == 0 && s.scaleX == 1 && s.scaleY == 1;
+    layersFromAnotherState += stated ? 0 : 1;
+    // What a layer may leave behind for the next.
+    platform::setBlendMode(platform::BlendMode::Solid);
+    platform::setDrawColor(0, 0, 0);
+    platform::setDrawScale(2, 2);
+  }
   void stepDone() override {
     if (onAnyStep) onAnyStep(*this);
   }
@@ -301,6 +312,8 @@ TEST_F(LevelFrame, WhilePausedStepsStopAtThePauseAndFramesLeaveOutThePlayArea) {
   EXPECT_EQ(later->lateSteps, atPause->lateSteps);
   EXPECT_EQ(later->unpausedLayers, atPause->unpausedLayers);
   EXPECT_GE(later->layers, atPause->layers + 50);
+  // Each layer started from the stated draw state, though the one before it left another.
+  EXPECT_EQ(factory.level->layersFromAnotherState, 0);
 }
 
 TEST_F(LevelFrame, WonLevelIgnoresClicksBeforeItsJingleAndLeavesAtTheFirstClickAfter) {
