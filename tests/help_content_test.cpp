@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "adventure/scene_files.h"
 #include "services/globals.h"
@@ -363,7 +364,7 @@ TEST_F(HelpContent, EveryHelpBoxRowFramesWhatItsMessageSpeaksOf) {
         EXPECT_TRUE(message != help_.help.end() && message->second->rawText.find(words) != std::string::npos)
             << kind->controller << ": message " << boxes.event << " does not say \"" << words << "\"";
       }
-      EXPECT_EQ(boxes.generator, record->generator)
+      EXPECT_EQ(boxes.generator, std::string_view(record->generator))
           << kind->controller << ": message " << boxes.event << " (\"" << words << "\") frames " << boxes.generator
           << ", not " << record->generator;
     }
