@@ -230,7 +230,7 @@ struct HelpBoxes {
 
 // The values each level controller gives the frame: one row per controller, in the kind's folder.
 // What the layers below keep of a kind (its HUD widgets, its sound bank, its help events' boxes, the
-// level keys it reads) comes from here: the games layer registers it with them when it loads (registerLevelKind).
+// level keys it reads) comes from here: start-up registers it with them (registerLevelKinds).
 struct LevelKind {
   std::string_view controller = {};  // for messages
   std::string_view keyword = {};     // the level table's kind keyword ("" for the amulet lock)
