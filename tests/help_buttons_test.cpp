@@ -56,17 +56,6 @@ constexpr HelpButton kHelpButtons[] = {
 
 void PrintTo(const HelpButton& row, std::ostream* os) { *os << row.name; }
 
-// Every level kind's "?" is in the table, on its own page.
-bool tableHoldsEveryKind() {
-  for (const games::LevelKind* kind : games::kLevelKinds) {
-    bool found = false;
-    for (const HelpButton& row : kHelpButtons)
-      found = found || (row.page == kind->page && row.gadget == kind->helpGadget);
-    if (!found) return false;
-  }
-  return true;
-}
-
 // The "?" as the last frame drew it, fully shown.
 std::optional<ui::tBox> drawnQuestionMark() {
   for (const ui::tDrawnText& t : ui::lastDrawnFrame().texts)
@@ -181,6 +170,15 @@ TEST_P(HelpButtons, ClickingTheQuestionMarkShowsTheFaeriesHint) {
 INSTANTIATE_TEST_SUITE_P(EveryScreen, HelpButtons, ::testing::ValuesIn(kHelpButtons),
                          [](const ::testing::TestParamInfo<HelpButton>& info) { return std::string(info.param.name); });
 
-TEST(HelpButtonsTable, HoldsEveryLevelKind) { EXPECT_TRUE(tableHoldsEveryKind()); }
+// Every level kind's "?" is in the table, on its own page.
+TEST(HelpButtonsTable, HoldsEveryLevelKind) {
+  for (const games::LevelKind* kind : games::kLevelKinds) {
+    bool found = false;
+    for (const HelpButton& row : kHelpButtons)
+      found = found || (row.page == kind->page && row.gadget == kind->helpGadget);
+    EXPECT_TRUE(found) << kind->controller << "'s \"?\" (page " << kind->page << ", gadget " << kind->helpGadget
+                       << ") is not in kHelpButtons";
+  }
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "adventure/scene_files.h"
 #include "services/globals.h"
@@ -296,6 +297,79 @@ TEST_F(HelpContent, EveryScenesQuestionMarkHintsAtItsOwnGoal) {
     EXPECT_LE(box.y + box.h, 600);
   }
   EXPECT_GT(solvable, 0);
+}
+
+// What each message with boxes frames, beside words of the message: a second record of the kinds'
+// help-box rows, read against what the player is told.
+struct Framed {
+  int event;
+  const char* words;      // of the message; none for an event the help file has no message of
+  const char* generator;  // what frames the things it speaks of
+};
+constexpr Framed kFramed[] = {
+    {1, "I have marked a pair", "m3_anymove"},
+    {18, "Swap neighbouring tiles", "m3_anymove"},
+    {2, "before the candle burns down", "candle"},
+    {3, "stand on this shelf", "m3_potionshelf"},
+    {90003, "stand on this shelf", "m3_potionshelf"},
+    {4, "click the tile where its spell", "m3_wholeboard"},
+    {5, "The groats in your chest", "m3_groatChest"},
+    {6, "A chain holds that tile", "m3_chained"},
+    {19, nullptr, "m3_chained"},
+    {7, "Two chains hold this tile", "m3_doublechained"},
+    {8, "An enchanted tile", "m3_enchanted"},
+    {17, "Click Restart", "m3_restart"},
+    {401, "Link the crank handle to the metal wheel", "gears_firstlast"},
+    {402, "click an empty spindle", "gears_threeSpindles"},
+    {403, "before the candle burns out", "gears_winAnimCandle"},
+    {410, "into the matching flasks", "tubes_flasksTubePieces"},
+    {411, "Watch the thermoscope", "tubes_thermoscope"},
+    {90411, "press Start", "tubes_StartButton"},
+    {412, "a flask has broken", "tubes_brokenFlask"},
+    {413, "Click the time cog", "tubes_timeCog"},
+    {420, "Click two of the hidden runes", "runes"},
+    {422, "the candle is burning", "candle"},
+    {430, "Start from the glowing tile", "zodiac_start"},
+    {434, "fills the progress gauge", "zodiac_progress"},
+    {440, "The parchment shows you", "jigsaw_parchment"},
+    {442, "before the candle burns down", "candle"},
+    {450, "into an empty hole", "pegs_available"},
+    {451, "The glowing holes", "pegs_validMoves"},
+    {452, "This peg has nowhere to jump", "pegs_noMoves"},
+    {453, "how many pegs you still have to clear", "pegs_required"},
+    {460, "Light a rune", "curse_gameAreaWands"},
+    {461, "Each burst weakens the curse", "curse_progress"},
+    {470, "Turn the mirrors", "mirror_Mirrors"},
+    {471, "the dark machines", "mirror_Machines"},
+    {472, "A teleporter", "mirror_Teleporters"},
+    {473, "A prism", "mirror_Prism"},
+    {474, "You have hit a machine", "mirror_FirstMachine"},
+    {501, "Set each amulet into its own socket", "amulet_Positions"},
+};
+
+TEST_F(HelpContent, EveryHelpBoxRowFramesWhatItsMessageSpeaksOf) {
+  std::set<int> rows;
+  for (const games::LevelKind* kind : games::kLevelKinds) {
+    for (const games::HelpBoxes& boxes : kind->helpBoxes) {
+      rows.insert(boxes.event);
+      const auto record =
+          std::find_if(std::begin(kFramed), std::end(kFramed), [&](const Framed& f) { return f.event == boxes.event; });
+      if (record == std::end(kFramed)) {
+        ADD_FAILURE() << kind->controller << ": message " << boxes.event << " has boxes but no record in kFramed";
+        continue;
+      }
+      const auto message = help_.help.find(std::to_string(boxes.event));
+      const std::string words = record->words ? record->words : "";
+      if (record->words) {
+        EXPECT_TRUE(message != help_.help.end() && message->second->rawText.find(words) != std::string::npos)
+            << kind->controller << ": message " << boxes.event << " does not say \"" << words << "\"";
+      }
+      EXPECT_EQ(boxes.generator, std::string_view(record->generator))
+          << kind->controller << ": message " << boxes.event << " (\"" << words << "\") frames " << boxes.generator
+          << ", not " << record->generator;
+    }
+  }
+  for (const Framed& f : kFramed) EXPECT_TRUE(rows.count(f.event)) << "no kind frames message " << f.event;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (carried out only when their pixels are read; docs/testing.md).
 #include <gtest/gtest.h>
 
+#include "games/level_frame.h"
 #include "services/notices.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -26,8 +27,15 @@ class ResetPlatformState : public testing::EmptyTestEventListener {
   }
 };
 
+// The level kinds' rows, registered as start-up registers them, for the tests that make pages,
+// banks and help boxes without it.
+class RegisterLevelKinds : public testing::Environment {
+  void SetUp() override { games::registerLevelKinds(); }
+};
+
 const bool installed = [] {
   testing::UnitTest::GetInstance()->listeners().Append(new ResetPlatformState);
+  testing::AddGlobalTestEnvironment(new RegisterLevelKinds);
   // No test plays music through the machine's audio device.
   platform::setMusicSilent(true);
   return true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "adventure/scene_map.h"
 #include "adventure/shop_names.h"
 #include "app/data_pack.h"
+#include "games/level_frame.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "services/notices.h"
@@ -65,6 +67,16 @@ void turnSavingOff(const std::string& why) {
                  ". The game plays on, but nothing is saved: not your settings, your players, your progress or "
                  "your best times.");
   setSavingOff(why);
+}
+
+// The layers below learn each level kind's HUD page, sound bank, help boxes and level keys from its
+// row; a row that takes another's id cannot be played, and the game stops here naming it.
+void installLevelKinds() {
+  try {
+    games::registerLevelKinds();
+  } catch (const std::invalid_argument& e) {
+    platform::fatalError(std::string(gameTitle) + " cannot start: " + e.what());
+  }
 }
 
 }  // namespace
@@ -215,6 +227,8 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   GameGlobals& g = globals();
 
   // 1. Class-level globals (the sound-bank list, the best-time names, the scene index) are made
+  //    with their modules; each level kind's row gives them its page, bank, help boxes and keys.
+  installLevelKinds();
   //    with their modules.
   // 2. The data archive's password, before any asset is read.
   platform::setErrorBoxTitle(std::string(gameTitle));

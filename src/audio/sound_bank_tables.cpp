@@ -2,6 +2,8 @@
 // sound field and per looping channel.
 #include <array>
 #include <deque>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "audio/sound_banks.h"
@@ -106,11 +108,15 @@ std::deque<BankLayout>& bankLayoutList() {
 }  // namespace
 
 void registerBankLayout(const BankLayout& layout) {
-  for (BankLayout& known : bankLayoutList()) {
-    if (known.area == layout.area) {
-      known = layout;
-      return;
-    }
+  for (const BankLayout& known : bankLayoutList()) {
+    if (known.area != layout.area) continue;
+    const bool same = known.name == layout.name && known.sounds.data() == layout.sounds.data() &&
+                      known.sounds.size() == layout.sounds.size() && known.channels.data() == layout.channels.data() &&
+                      known.channels.size() == layout.channels.size();
+    if (same) return;  // the same bank registered again
+    throw std::invalid_argument("sound area " + std::to_string(layout.area) + " already holds the bank \"" +
+                                std::string(known.name) + "\"; \"" + std::string(layout.name) +
+                                "\" needs an area of its own");
   }
   bankLayoutList().push_back(layout);
 }

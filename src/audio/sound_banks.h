@@ -70,8 +70,9 @@ struct BankLayout {
 const BankLayout* bankLayout(int area);
 std::vector<BankLayout> bankLayouts();
 
-// Adds the bank of an area before its banks are made: each level kind's, which its row carries (the
-// games layer registers them when it loads). An area given again replaces the earlier layout.
+// Adds the bank of an area before its banks are made: each level kind's, which its row carries
+// (registered at start-up). The same layout again adds nothing; another layout on an area that has
+// one throws std::invalid_argument naming both banks.
 void registerBankLayout(const BankLayout& layout);
 
 // What decides the optional parts of a bank: the level's weather bits and pairs mode.

@@ -9,6 +9,7 @@
 
 #include "services/game_stats.h"
 #include "audio/audio_test_support.h"
+#include "games/level_kinds.h"
 
 namespace audio {
 namespace {
@@ -31,14 +32,16 @@ TEST_F(SoundBanks, EveryBankSoundIsInThePack) {
     if (!line.empty() && line[0] != '#') manifest.insert(line.substr(0, line.find('\t')));
   }
   ASSERT_FALSE(manifest.empty());
-  std::size_t count = 0;
   for (const BankLayout& layout : bankLayouts()) {
-    for (const BankSound& s : layout.sounds) {
-      EXPECT_TRUE(manifest.count(std::string(s.path))) << s.path;
-      ++count;
-    }
+    for (const BankSound& s : layout.sounds) EXPECT_TRUE(manifest.count(std::string(s.path))) << s.path;
   }
-  EXPECT_EQ(count, 121u);  // the test kind's two (src/games/level_hud_test.cpp) among them
+  // Every level kind's bank is among them, as its row gives it.
+  for (const games::LevelKind* kind : games::kLevelKinds) {
+    const BankLayout* layout = bankLayout(kind->bank.area);
+    ASSERT_TRUE(layout) << kind->controller << "'s sound area " << kind->bank.area << " has no bank";
+    EXPECT_EQ(layout->name, kind->bank.name) << kind->controller;
+    EXPECT_EQ(layout->sounds.size(), kind->bank.sounds.size()) << kind->controller;
+  }
 }
 
 TEST_F(SoundBanks, BankLoadsItsSoundsAndSkipsMissingOnes) {

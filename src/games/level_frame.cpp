@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -43,12 +44,6 @@
 namespace games {
 namespace {
 
-// The layers below learn each kind's HUD widgets, sound bank, help boxes and level keys from its row.
-[[maybe_unused]] const bool levelKindsRegistered = [] {
-  registerLevelKinds();
-  return true;
-}();
-
 // Says on screen that the level cannot be played and why, until a click, a key or about five
 // seconds have passed.
 class tLevelErrorScreen : public app::tScreen {
@@ -88,6 +83,15 @@ class tLevelErrorScreen : public app::tScreen {
   int steps_ = 0;
 };
 
+// The draw state each of a kind's layers starts from: the default, at the frame's origin.
+void startKindLayer() {
+  platform::DrawState state;
+  const platform::PointF origin = platform::getDrawOrigin();
+  state.originX = origin.x;
+  state.originY = origin.y;
+  platform::setDrawState(state);
+}
+
 }  // namespace
 
 std::string checkCommonParameters(const level::tLevelParameters& p, const LevelKind& kind) {
@@ -101,18 +105,23 @@ std::string checkCommonParameters(const level::tLevelParameters& p, const LevelK
 }
 
 void registerLevelKind(const LevelKind& kind) {
-  ui::registerPageWidgets(kind.hud);
-  if (!kind.bank.name.empty()) audio::registerBankLayout(kind.bank);
-  if (kind.highlights) help::registerHighlightGenerators(kind.highlights());
-  for (const HelpBoxes& boxes : kind.helpBoxes) help::registerHighlightEvent(boxes.event, boxes.generator);
-  level::registerLevelKeys(kind.keyword, kind.levelKeys);
+  try {
+    ui::registerPageWidgets(kind.hud);
+    if (!kind.bank.name.empty()) audio::registerBankLayout(kind.bank);
+    if (kind.highlights) help::registerHighlightGenerators(kind.highlights());
+    for (const HelpBoxes& boxes : kind.helpBoxes) help::registerHighlightEvent(boxes.event, boxes.generator);
+    level::registerLevelKeys(kind.keyword, kind.levelKeys);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument("the level kind " + std::string(kind.controller) + ": " + e.what());
+  }
 }
 
 void registerLevelKinds() {
-  [[maybe_unused]] static const bool registered = [] {
-    for (const LevelKind* kind : kLevelKinds) registerLevelKind(*kind);
-    return true;
-  }();
+  // Once: a row that fails is tried again on the next call, and the rows registered before it add nothing.
+  static bool registered = false;
+  if (registered) return;
+  for (const LevelKind* kind : kLevelKinds) registerLevelKind(*kind);
+  registered = true;
 }
 
 void showAtOnce(ui::tGUIButton& button) {
@@ -258,7 +267,7 @@ int tLevelFrame::Play() {
     tLevelErrorScreen(loadError).Play();
     return LEVEL_NOT_LOADED;
   }
-  if (kind.gameType > 0) dataStore = tLevelStore::Init(kind.gameType);
+  if (kind.store) dataStore = kind.store();
   ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   if (kind.pageInPlay) showHudPage();
   app::frameTimer().setTicks(0);
@@ -357,10 +366,13 @@ void tLevelFrame::runDraw(const RowEntry<DrawStage>& layer, bool paused) {
       if (weather) weather->Draw(true, true);
       break;
     case DrawStage::Kind:
+      startKindLayer();
       drawKind(layer.kindStage);
       break;
     case DrawStage::KindUnpaused:
-      if (!paused) drawKind(layer.kindStage);
+      if (paused) break;
+      startKindLayer();
+      drawKind(layer.kindStage);
       break;
     case DrawStage::Border:
       border->draw();
@@ -493,9 +505,7 @@ void tLevelFrame::hideRetryAbort() {
 }
 
 void tLevelFrame::retry() {
-  if (dataStore) {
-    if (const auto store = dataStore->store()) store->Reset();
-  }
+  if (dataStore) dataStore->Reset();
   // The common steps; a store may already have done some of them, and each is safe to repeat. A
   // time-trial retry keeps the music playing and saves nothing.
   const bool timeTrial = app::globals().gameMode == app::GAMEMODE_CASUAL;

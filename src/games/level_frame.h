@@ -138,7 +138,9 @@ class tLevelFrame : public app::tLevelScreen {
   // The kind's part of Play before the loop.
   virtual void startPlay() {}
   // One of the kind's own stages of a step, or of its layers of a frame: the value of the kind's
-  // enum that the row names at that place.
+  // enum that the row names at that place. Each layer starts from the default draw state (alpha
+  // blending, opaque, untinted, unrotated, unscaled), whatever the layer before it left, at the
+  // frame's origin (a screen shake set in one layer moves the layers after it).
   virtual void updateKind(int /*stage*/) {}
   virtual void drawKind(int /*layer*/) {}
   // Around each logic step (whether or not it ends at the pause) and each frame; tests and
@@ -182,11 +184,11 @@ class tLevelFrame : public app::tLevelScreen {
 
 // Gives the layers below what they keep of a kind: its HUD widgets to the page table, its sound bank
 // to the banks, its help events' boxes to the help system and its level keys to the level file's
-// reader (throwing std::invalid_argument for a key the reader has no row of). Every row of
-// kLevelKinds is registered when the games layer loads; registering a row again changes nothing.
+// reader. Registering a row again changes nothing; a row whose page, sound area or help event another
+// row has, or whose keys the reader cannot keep, throws std::invalid_argument naming the kind.
 void registerLevelKind(const LevelKind& kind);
-// Registers every row of kLevelKinds, once; for a program that reads level files without the games
-// layer's screens (the fuzz targets).
+// Registers every row of kLevelKinds, once: start-up does, before the pages and banks are made, and
+// so do the programs that read level files without it (the fuzz targets, the test suite).
 void registerLevelKinds();
 
 // The states a kind's HUD page starts with each time the level shows it: Back to Map and Try Again

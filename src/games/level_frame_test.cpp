@@ -67,12 +67,29 @@ namespace {
 using frame_test_stages::TestLayer;
 using frame_test_stages::TestStep;
 
+// The test level's retry store: counts the snapshots taken and the resets asked for.
+struct StoreCounts {
+  int snapshots = 0;
+  int resets = 0;
+};
+StoreCounts storeCounts;
+
+class CountingStore : public tStore {
+ public:
+  CountingStore() { backup(); }
+  void backup() override { ++storeCounts.snapshots; }
+  void Reset() override { ++storeCounts.resets; }
+};
+
+std::shared_ptr<tStore> makeCountingStore() { return std::make_shared<CountingStore>(); }
+
 // The gears row's values, with the HUD page shown by Play so that a border made by buildLevel
-// places it, and every stage of a step and a frame.
+// places it, every stage of a step and a frame, and a store of its own.
 constexpr LevelKind kTestKind = [] {
   LevelKind k = kGearsKind;
   k.controller = "tTestLevel";
   k.pageInPlay = true;
+  k.store = &makeCountingStore;
   k.loadsBeforeParameters = false;
   k.step = [] {
     using enum StepStage;
@@ -108,6 +125,7 @@ class TestLevel : public tLevelFrame {
   int steps = 0;
   int lateSteps = 0;                          // the row's second Kind stage
   std::array<int, 2> drawn{};                 // the row's Kind layers drawn: unpaused only, always
+  int layersFromAnotherState = 0;             // Kind layers that did not start from the stated draw state
   std::function<void(TestLevel&)> onAnyStep;  // every logic step, paused or not
 
   void buildLevel() override {
@@ -127,7 +145,17 @@ class TestLevel : public tLevelFrame {
   void Load(int) override {
     if (loadFault) throw *loadFault;
   }
-  void drawKind(int layer) override { ++drawn[static_cast<std::size_t>(layer)]; }
+  void drawKind(int layer) override {
+    ++drawn[static_cast<std::size_t>(layer)];
+    const platform::DrawState s = platform::getDrawState();
+    const bool stated = s.blend == platform::BlendMode::Alpha && s.alpha == 1 && s.color.r == 255 && s.color.g == 255 &&
+                        s.color.b == 255 && s.rotation == 0 && s.scaleX == 1 && s.scaleY == 1;
+    layersFromAnotherState += stated ? 0 : 1;
+    // What a layer may leave behind for the next.
+    platform::setBlendMode(platform::BlendMode::Solid);
+    platform::setDrawColor(0, 0, 0);
+    platform::setDrawScale(2, 2);
+  }
   void stepDone() override {
     if (onAnyStep) onAnyStep(*this);
   }
@@ -150,16 +178,6 @@ class TestLevel : public tLevelFrame {
   testing_support::PointerClicks pointer_;
 };
 
-class CountingStore : public tStore {
- public:
-  explicit CountingStore(int* resets) : resets_(resets) {}
-  void backup() override {}
-  void Reset() override { ++*resets_; }
-
- private:
-  int* resets_;
-};
-
 class TestFactory : public app::ScreenFactory {
  public:
   std::shared_ptr<TestLevel> level = std::make_shared<TestLevel>();
@@ -172,18 +190,13 @@ class LevelFrame : public testing_support::LevelRunTest {
  protected:
   void SetUp() override {
     LevelRunTest::SetUp();
-    registerLevelStore(GAMETYPE_GEARS, [this] { return std::make_shared<CountingStore>(&resets); });
-  }
-  void TearDown() override {
-    registerLevelStore(GAMETYPE_GEARS, nullptr);
-    LevelRunTest::TearDown();
+    storeCounts = {};
   }
   std::optional<int> play(int levelNumber = kGearsLevel, const std::string& script = "") {
     return LevelRunTest::play(factory, levelNumber, 3000, false, script);
   }
 
   TestFactory factory;
-  int resets = 0;
 };
 
 TEST_F(LevelFrame, FailureWaitsForThePlayerButtonsAroundTheBorderCentreAndBackToMapReturnsFailed) {
@@ -225,7 +238,8 @@ TEST_F(LevelFrame, FailureWaitsForThePlayerButtonsAroundTheBorderCentreAndBackTo
   EXPECT_EQ(factory.level->border->centreX, 310);
   EXPECT_FLOAT_EQ(seen.backRight, 310 - 50);
   EXPECT_FLOAT_EQ(seen.retryLeft, 310 + 50);
-  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(storeCounts.snapshots, 1);  // taken when play started
+  EXPECT_EQ(storeCounts.resets, 0);
 }
 
 TEST_F(LevelFrame, TryAgainRestartsTheLevelAndExitGameThenReturnsAbortedOnceBlackAndSilent) {
@@ -257,7 +271,7 @@ TEST_F(LevelFrame, TryAgainRestartsTheLevelAndExitGameThenReturnsAbortedOnceBlac
     }
   };
   EXPECT_EQ(play(), app::LEVEL_ABORTED);
-  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(storeCounts.resets, 1);
   ASSERT_GT(seen.retriedAt, 0);
   EXPECT_EQ(seen.candleAfter, seen.candleFull);
   EXPECT_GT(seen.candleFull, 0);
@@ -298,6 +312,8 @@ TEST_F(LevelFrame, WhilePausedStepsStopAtThePauseAndFramesLeaveOutThePlayArea) {
   EXPECT_EQ(later->lateSteps, atPause->lateSteps);
   EXPECT_EQ(later->unpausedLayers, atPause->unpausedLayers);
   EXPECT_GE(later->layers, atPause->layers + 50);
+  // Each layer started from the stated draw state, though the one before it left another.
+  EXPECT_EQ(factory.level->layersFromAnotherState, 0);
 }
 
 TEST_F(LevelFrame, WonLevelIgnoresClicksBeforeItsJingleAndLeavesAtTheFirstClickAfter) {

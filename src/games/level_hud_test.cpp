@@ -4,8 +4,12 @@
 
 #include <array>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "audio/audio.h"
+#include "help/highlight_generators.h"
 #include "games/level_frame.h"
 #include "games/level_kinds.h"
 #include "services/game_modes.h"
@@ -15,10 +19,11 @@
 namespace games {
 namespace {
 
-constexpr int kHudTestPage = 13;  // no kind of the game uses it
+// Far from the ids a new kind of the game would take next (docs/architecture.md names them).
+constexpr int kHudTestPage = 140;
 constexpr int kHudTestHelp = 131;
 constexpr int kHudTestShuffle = 132;
-constexpr int kHudTestArea = 11;
+constexpr int kHudTestArea = 90;
 
 constexpr std::array<ui::WidgetRow, 5> kHudTestWidgets{{
     ui::page_rows::clock(kHudTestPage),
@@ -46,14 +51,12 @@ constexpr LevelKind kHudTestKind{
     .pageStates = &hudTestPageStates,
 };
 
-[[maybe_unused]] const bool hudTestKindRegistered = [] {
-  registerLevelKind(kHudTestKind);
-  registerLevelKind(kHudTestKind);  // a second registration adds nothing
-  return true;
-}();
-
 class LevelHud : public ui::testing_support::GuiFixture {
  protected:
+  static void SetUpTestSuite() {
+    registerLevelKind(kHudTestKind);
+    registerLevelKind(kHudTestKind);  // a second registration adds nothing
+  }
   void SetUp() override {
     GuiFixture::SetUp();
     if (IsSkipped()) return;
@@ -92,6 +95,45 @@ TEST_F(LevelHud, AKindsRowGivesItsPageItsHelpButtonItsStatesAndItsSounds) {
   EXPECT_EQ(sound->bank->layout().name, "hudTest");
   EXPECT_EQ(sound->bank->sndArray("sndTick").size(), 2u);
   sound->kill();
+}
+
+TEST_F(LevelHud, ARowOnAnotherKindsPageAreaOrHelpEventFailsNamingItsKindAndTheId) {
+  // The test kind's row with one id of the gears; what comes before that id is the test kind's own,
+  // already registered, so nothing is half registered.
+  constexpr std::array<ui::WidgetRow, 1> kOnGearsPage{{ui::page_rows::help(ui::PAGE_GEARS, kHudTestHelp)}};
+  constexpr std::array<HelpBoxes, 1> kGearsEvent{{{401, "candle"}}};
+  struct Case {
+    LevelKind kind;
+    std::string_view says;
+  };
+  const auto with = [](auto change) {
+    LevelKind k = kHudTestKind;
+    k.controller = "tClash";
+    change(k);
+    return k;
+  };
+  const Case cases[] = {
+      {with([&](LevelKind& k) {
+         k.page = ui::PAGE_GEARS;
+         k.hud = kOnGearsPage;
+       }),
+       "page 3 already has its widgets"},
+      {with([](LevelKind& k) { k.bank.area = kGearsKind.bank.area; }), "sound area 4 already holds the bank \"gears\""},
+      {with([&](LevelKind& k) { k.helpBoxes = kGearsEvent; }), "help event 401 already frames \"gears_firstlast\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      registerLevelKind(c.kind);
+      ADD_FAILURE() << "registered: " << c.says;
+    } catch (const std::invalid_argument& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("tClash"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+    }
+  }
+  // The game's own rows kept theirs.
+  EXPECT_EQ(audio::bankLayout(kGearsKind.bank.area)->name, "gears");
+  EXPECT_EQ(help::highlightGeneratorName(401), "gears_firstlast");
 }
 
 TEST_F(LevelHud, MatchThreeAndTubesSetTheirOwnWidgetsByThePlayMode) {

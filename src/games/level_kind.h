@@ -22,6 +22,8 @@ namespace ui {
 class tMenuPage;
 }
 
+class tStore;
+
 namespace games {
 
 class tLevelSolver;
@@ -228,11 +230,10 @@ struct HelpBoxes {
 
 // The values each level controller gives the frame: one row per controller, in the kind's folder.
 // What the layers below keep of a kind (its HUD widgets, its sound bank, its help events' boxes, the
-// level keys it reads) comes from here: the games layer registers it with them when it loads (registerLevelKind).
+// level keys it reads) comes from here: start-up registers it with them (registerLevelKinds).
 struct LevelKind {
   std::string_view controller = {};  // for messages
   std::string_view keyword = {};     // the level table's kind keyword ("" for the amulet lock)
-  int gameType = 0;                  // the retry store's type, 0 for none
   audio::BankLayout bank = {};       // its sound bank: area, the handler's field name, sounds, channels
   int soundChannels = 0;
   int page = 0;        // the HUD page
@@ -257,7 +258,10 @@ struct LevelKind {
   std::string_view drawDeparture = {};  // why the shared layers leave the common order ("" when they keep it)
   std::unique_ptr<tLevelSolver> (*solver)() = nullptr;       // its solver's maker; none for a kind without one
   std::shared_ptr<app::tLevelScreen> (*screen)() = nullptr;  // makes its controller; none for a stage of another level
-  bool timeTrial = false;                                    // the kind that plays the trophy room's time-trial levels
+  // Makes its retry store from the running level when play starts (the store takes the snapshot
+  // then); none for a kind without one.
+  std::shared_ptr<tStore> (*store)() = nullptr;
+  bool timeTrial = false;  // the kind that plays the trophy room's time-trial levels
   // Its help highlight generators, by the names the help events use; none for a kind without boxes.
   std::span<const help::NamedHighlight> (*highlights)() = nullptr;
   // The help events it fires that frame something, with their generators' names (its own or shared
@@ -287,6 +291,8 @@ enum class RowFault : std::uint8_t {
   ReasonWithoutDeparture,  // the row gives a reason, but keeps the common order
   HudOffPage,              // a HUD widget on another page than the row's
   HelpButtonMissing,       // the HUD has no button of the row's help gadget
+  HelpBoxesTwice,          // two help-box rows of one event
+  IdShared,                // an id another kind's row has: the id in `row`, the other kind in `stage`
 };
 
 // A fixed text for a compile-time message.
@@ -386,6 +392,12 @@ constexpr RowCheck checkRow(const LevelKind& k) {
     helpButton = helpButton || (w.kind == ui::WidgetKind::Button && w.id == k.helpGadget);
   }
   if (!helpButton) return rowFault(RowFault::HelpButtonMissing, k.controller, "hud", "?");
+  for (std::size_t i = 0; i < k.helpBoxes.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (k.helpBoxes[j].event == k.helpBoxes[i].event)
+        return rowFault(RowFault::HelpBoxesTwice, k.controller, "helpBoxes", k.helpBoxes[i].generator);
+    }
+  }
   for (StepStage once : {StepStage::PausedEnd, StepStage::EndOfGame, StepStage::Help}) {
     if (k.step.countOf(once) == 0)
       return rowFault(RowFault::FrameStageMissing, k.controller, "step", frameStageName(once));
@@ -437,5 +449,43 @@ struct RowHolds {
 };
 template <const LevelKind& K>
 inline constexpr bool rowHolds = RowHolds<checkRow(K)>::value;
+
+// Whether a kind fires help event `id`: at its start, from its "?" or with boxes.
+constexpr bool firesHelpEvent(const LevelKind& k, int id) {
+  if (id == 0) return false;
+  if (k.startEvent == id || k.helpEvent == id) return true;
+  for (const HelpBoxes& b : k.helpBoxes)
+    if (b.event == id) return true;
+  return false;
+}
+
+// The first id a row shares with an earlier row: its keyword, HUD page, sound area or one of the
+// help events it fires. The fault names the later kind, the id and the earlier kind.
+constexpr RowCheck sharedKindId(std::span<const LevelKind* const> kinds) {
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const LevelKind& k = *kinds[i];
+    for (std::size_t j = 0; j < i; ++j) {
+      const LevelKind& other = *kinds[j];
+      if (!k.keyword.empty() && k.keyword == other.keyword)
+        return rowFault(RowFault::IdShared, k.controller, "keyword", other.controller);
+      if (k.page == other.page) return rowFault(RowFault::IdShared, k.controller, "page", other.controller);
+      if (k.bank.area != 0 && k.bank.area == other.bank.area)
+        return rowFault(RowFault::IdShared, k.controller, "sound area", other.controller);
+      bool sharedEvent = firesHelpEvent(other, k.startEvent) || firesHelpEvent(other, k.helpEvent);
+      for (const HelpBoxes& b : k.helpBoxes) sharedEvent = sharedEvent || firesHelpEvent(other, b.event);
+      if (sharedEvent) return rowFault(RowFault::IdShared, k.controller, "help event", other.controller);
+    }
+  }
+  return {};
+}
+
+// Instantiated with the check of every row: two rows sharing an id fail here, the kinds and the id
+// shown in the template argument.
+template <RowCheck C>
+struct KindIdsDistinct {
+  static_assert(C.fault == RowFault::None,
+                "two level kinds share an id: see the kind, the id and the other kind above");
+  static constexpr bool value = true;
+};
 
 }  // namespace games

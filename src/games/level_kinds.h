@@ -20,6 +20,9 @@ namespace games {
 inline constexpr std::array kLevelKinds{&kMatchThreeKind, &kTubesKind, &kGearsKind,  &kJigsawKind,  &kSolitaireKind,
                                         &kPairsKind,      &kCurseKind, &kZodiacKind, &kMirrorsKind, &kAmuletsKind};
 
+// No two rows share a keyword, a HUD page, a sound area or a help event.
+static_assert(KindIdsDistinct<sharedKindId(kLevelKinds)>::value);
+
 // The row of a level-table keyword ("GEARS"), or none.
 constexpr const LevelKind* levelKindOf(std::string_view keyword) {
   if (keyword.empty()) return nullptr;

@@ -371,15 +371,22 @@ void expectRow(std::string_view controller, std::string_view what, const Row& ro
 }
 
 TEST(LevelRows, EveryKindsStepAndFrameFollowItsOrder) {
-  ASSERT_EQ(orders().size(), kLevelKinds.size());
   for (const LevelKind* kind : kLevelKinds) {
     const Order* order = nullptr;
     for (const Order& o : orders()) {
       if (o.controller == kind->controller) order = &o;
     }
-    ASSERT_NE(order, nullptr) << kind->controller << " has no order written out";
+    if (!order) {
+      ADD_FAILURE() << kind->controller << " has no order written out in orders()";
+      continue;
+    }
     expectRow(kind->controller, "step", kind->step, order->step);
     expectRow(kind->controller, "frame", kind->draw, order->draw);
+  }
+  for (const Order& o : orders()) {
+    bool found = false;
+    for (const LevelKind* kind : kLevelKinds) found = found || kind->controller == o.controller;
+    EXPECT_TRUE(found) << o.controller << "'s order is written out, but kLevelKinds has no row of it";
   }
 }
 
@@ -478,6 +485,9 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
   constexpr std::array<ui::WidgetRow, 1> kHelpAsText{{ui::page_rows::textBox(13, 131, "?", 30, 60, 10, 0.5f, 0)}};
   LevelKind helpAsText = kWhole;
   helpAsText.hud = kHelpAsText;
+  constexpr std::array<HelpBoxes, 2> kEventTwice{{{131, "first"}, {131, "second"}}};
+  LevelKind boxesTwice = kWhole;
+  boxesTwice.helpBoxes = kEventTwice;
   const std::vector<Case> cases{
       {withStep({S::Pointer, S::Pauser, S::Gui, S::ParseGui, S::Candle, S::Weather, BrokenRowStep::First, S::EndOfGame,
                  S::Help, BrokenRowStep::Second}),
@@ -513,6 +523,7 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
       {otherPage, HudOffPage, "hud", "?"},
       {otherHelp, HelpButtonMissing, "hud", "?"},
       {helpAsText, HelpButtonMissing, "hud", "?"},
+      {boxesTwice, HelpBoxesTwice, "helpBoxes", "second"},
   };
   for (const Case& c : cases) {
     const RowCheck check = checkRow(c.kind);
@@ -520,6 +531,42 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
     EXPECT_EQ(std::string_view(check.kind.text), "tWhole");
     EXPECT_EQ(std::string_view(check.row.text), c.row) << c.stage;
     EXPECT_EQ(std::string_view(check.stage.text), c.stage) << c.row;
+  }
+}
+
+TEST(LevelRows, TwoKindsSharingAnIdAreNamedWithTheId) {
+  constexpr std::array<HelpBoxes, 1> kBoxes{{{2002, "gears_firstlast"}}};
+  // A kind of its own beside the gears, then the same with one of the gears' ids.
+  LevelKind own = kWhole;
+  own.keyword = "LANTERN";
+  own.bank = {90, "lantern", {}, {}};
+  own.startEvent = 9001;
+  const auto with = [&own](auto change) {
+    LevelKind k = own;
+    change(k);
+    return k;
+  };
+  struct Case {
+    LevelKind kind;
+    std::string_view id;
+  };
+  const std::vector<Case> cases{
+      {with([](LevelKind& k) { k.keyword = "GEARS"; }), "keyword"},
+      {with([](LevelKind& k) { k.page = kGearsKind.page; }), "page"},
+      {with([](LevelKind& k) { k.bank.area = kGearsKind.bank.area; }), "sound area"},
+      {with([](LevelKind& k) { k.startEvent = 403; }), "help event"},           // one of the gears' boxes
+      {with([](LevelKind& k) { k.helpEvent = 401; }), "help event"},            // the gears' start
+      {with([&kBoxes](LevelKind& k) { k.helpBoxes = kBoxes; }), "help event"},  // the gears' "?"
+  };
+  const std::array<const LevelKind*, 2> alone{&kGearsKind, &own};
+  EXPECT_EQ(sharedKindId(alone).fault, RowFault::None);
+  for (const Case& c : cases) {
+    const std::array<const LevelKind*, 2> kinds{&kGearsKind, &c.kind};
+    const RowCheck check = sharedKindId(kinds);
+    EXPECT_EQ(check.fault, RowFault::IdShared) << c.id;
+    EXPECT_EQ(std::string_view(check.kind.text), "tWhole") << c.id;
+    EXPECT_EQ(std::string_view(check.row.text), c.id);
+    EXPECT_EQ(std::string_view(check.stage.text), "tGearsGame") << c.id;
   }
 }
 

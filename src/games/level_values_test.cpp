@@ -226,7 +226,10 @@ TEST(LevelValues, EveryShippedLevelLoads) {
   ASSERT_FALSE(table.List.empty());
   for (const auto& [key, info] : table.List) {
     const auto reader = kReaders.find(info.levelType);
-    ASSERT_NE(reader, kReaders.end()) << info.levelType;
+    if (reader == kReaders.end()) {
+      ADD_FAILURE() << "level " << info.id << ": its kind " << info.levelType << " has no reader in kReaders";
+      continue;
+    }
     EXPECT_EQ(reader->second(shippedLevel(info.id)), "") << "level " << info.id;
   }
 }

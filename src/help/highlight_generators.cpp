@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "help/highlight_boxes.h"
@@ -72,13 +73,36 @@ std::map<int, std::string_view>& registeredEvents() {
   return events;
 }
 
+// A generator's maker by name: a shared one or a registered one; none for an unknown name.
+NamedHighlight::Make makerNamed(std::string_view name) {
+  for (const auto& g : kSharedGenerators)
+    if (g.name == name) return g.make;
+  const auto& kinds = registered();
+  const auto found = kinds.find(name);
+  return found == kinds.end() ? nullptr : found->second;
+}
+
 }  // namespace
 
 void registerHighlightGenerators(std::span<const NamedHighlight> generators) {
-  for (const NamedHighlight& g : generators) registered()[std::string(g.name)] = g.make;
+  for (const NamedHighlight& g : generators) {
+    const NamedHighlight::Make known = makerNamed(g.name);
+    if (known == g.make) continue;  // the same generator registered again
+    if (known)
+      throw std::invalid_argument("a help highlight generator is already named \"" + std::string(g.name) + "\"");
+    registered()[std::string(g.name)] = g.make;
+  }
 }
 
-void registerHighlightEvent(int id, std::string_view generator) { registeredEvents()[id] = generator; }
+void registerHighlightEvent(int id, std::string_view generator) {
+  const std::string_view known = highlightGeneratorName(id);
+  if (known == generator) return;  // the same event registered again
+  if (!known.empty()) {
+    throw std::invalid_argument("help event " + std::to_string(id) + " already frames \"" + std::string(known) +
+                                "\"; \"" + std::string(generator) + "\" needs an event of its own");
+  }
+  registeredEvents()[id] = generator;
+}
 
 std::string_view highlightGeneratorName(int id) {
   for (const auto& entry : kHelpHighlightTable)
@@ -89,10 +113,7 @@ std::string_view highlightGeneratorName(int id) {
 }
 
 tHighlightGenerator highlightGeneratorNamed(std::string_view name) {
-  for (const auto& g : kSharedGenerators)
-    if (g.name == name) return g.make;
-  const auto& kinds = registered();
-  if (const auto found = kinds.find(name); found != kinds.end() && found->second) return found->second;
+  if (const NamedHighlight::Make make = makerNamed(name)) return make;
   return {};
 }
 

@@ -22,11 +22,12 @@ struct NamedHighlight {
   Make make = nullptr;
 };
 
-// Adds generators by name: each level kind's, which its row lists (the games layer registers them
-// when it loads). A name given again replaces the earlier generator.
+// Adds generators by name: each level kind's, which its row lists (registered at start-up). The same
+// generator again adds nothing; another under a name already taken throws std::invalid_argument.
 void registerHighlightGenerators(std::span<const NamedHighlight> generators);
 // Names the generator of a help event: each level kind's events with boxes, which its row lists. The
-// name must outlive the program (a literal); an id given again takes the new name.
+// name must outlive the program (a literal). The same name again adds nothing; another name for an
+// event that has one throws std::invalid_argument naming both.
 void registerHighlightEvent(int id, std::string_view generator);
 
 // The generator of a help event id, or an empty function for an id without boxes.

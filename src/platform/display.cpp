@@ -132,22 +132,26 @@ constexpr double kBandWork = 500000;
 // Scaled copies dropped while recorded draws may still read them, kept until those are carried out.
 std::vector<std::unique_ptr<detail::SoftFrame::ScaledCopy>> retiredCopies;
 
-// Whether our own canvas still holds the last presented frame, which captureFrame shows. It goes
-// to lastFrame only when something is about to change the canvas.
-bool presentedInCanvas = false;
+// Where the last presented frame is: drawn on demand (setDrawOnDemand), its draws may still wait
+// first in the list; else our own canvas may still hold it, which captureFrame shows, until
+// something is about to change the canvas and it goes to lastFrame.
+struct PresentedFrame {
+  bool onDemand = false;             // setDrawOnDemand
+  bool pending = false;              // its draws wait in the list, not yet carried out
+  bool inCanvas = false;             // our own canvas holds it
+  std::uint64_t dropsAtPresent = 0;  // the list's drops by a covering draw when it was presented
+  std::size_t commands = 0;          // its draws, first in the list, while pending
 
-// setDrawOnDemand: the last presented frame's draws are still in the list, not yet carried out, and
-// the list's drops by a covering draw when it was presented.
-bool drawOnDemand = false;
-bool presentPending = false;
-std::uint64_t dropsAtPresent = 0;
-std::size_t commandsAtPresent = 0;  // the pending frame's draws, first in the list
+  // Whether its draws still wait whole: no later draw has covered them.
+  bool pendingWhole(const soft::DrawList& list) const { return pending && list.dropsByCover() == dropsAtPresent; }
+};
+PresentedFrame presented;
 
 // Moves the presented frame out of the canvas into lastFrame. When the recorded draws begin by
 // setting every pixel, the two swap buffers and the draws land on the old frame's.
 void keepPresentedFrame() {
-  if (!presentedInCanvas) return;
-  presentedInCanvas = false;
+  if (!presented.inCanvas) return;
+  presented.inCanvas = false;
   if (lastFrame.width() != canvasPixels.width() || lastFrame.height() != canvasPixels.height()) {
     lastFrame = Pixmap(canvasPixels.width(), canvasPixels.height());
   }
@@ -171,11 +175,11 @@ void flushSoftDraws() {
   };
   // A pending frame not yet covered by the next is carried out on its own first and kept as the
   // presented frame, whatever the next frame has drawn since.
-  if (presentPending && list.dropsByCover() == dropsAtPresent) {
-    list.carryOutFirst(commandsAtPresent, bands());
-    presentedInCanvas = snapshotEachFrame();
+  if (presented.pendingWhole(list)) {
+    list.carryOutFirst(presented.commands, bands());
+    presented.inCanvas = snapshotEachFrame();
   }
-  presentPending = false;
+  presented.pending = false;
   if (!list.empty()) {
     keepPresentedFrame();
     list.carryOut(bands());
@@ -921,7 +925,7 @@ void closeDisplay() {
   ctx.pixels = nullptr;
   ctx.ownCanvas = false;
   canvasPixels = Pixmap();
-  presentedInCanvas = false;
+  presented.inCanvas = false;
   currentRendererName.clear();
   ++ctx.generation;
   lastFrame = Pixmap();
@@ -1044,16 +1048,16 @@ void presentFrame(int sync) {
     soft::DrawList& list = drawList();
     // A pending frame that the next one did not cover is drawn now with it, so the list holds at
     // most two frames.
-    const bool pendingKept = presentPending && list.dropsByCover() == dropsAtPresent;
-    if (drawOnDemand && headlessMode && !pendingKept && list.startsCovering(canvasPixels.data())) {
-      presentPending = true;
-      presentedInCanvas = false;
-      dropsAtPresent = list.dropsByCover();
-      commandsAtPresent = list.size();
+    if (presented.onDemand && headlessMode && !presented.pendingWhole(list) &&
+        list.startsCovering(canvasPixels.data())) {
+      presented.pending = true;
+      presented.inCanvas = false;
+      presented.dropsAtPresent = list.dropsByCover();
+      presented.commands = list.size();
     } else {
       flushSoftDraws();
       // Kept as drawn until the canvas changes; captureFrame makes its copy opaque.
-      if (snapshotEachFrame()) presentedInCanvas = true;
+      if (snapshotEachFrame()) presented.inCanvas = true;
     }
     updateViewport();
     // Our own canvas goes up in one upload; headless, nobody sees the window.
@@ -1099,12 +1103,12 @@ void flushDrawing() {
 
 Pixmap captureFrame() {
   if (!ctx.renderer) return Pixmap();
-  if (presentPending) {
+  if (presented.pending) {
     Pixmap frame = readCanvas();
     makeOpaque(frame);
     return frame;
   }
-  if (snapshotEachFrame() && presentedInCanvas) {
+  if (snapshotEachFrame() && presented.inCanvas) {
     Pixmap frame = canvasPixels;
     makeOpaque(frame);
     return frame;
@@ -1121,7 +1125,7 @@ void setFrameCapture(bool on) { captureOn = on; }
 
 void setDrawOnDemand(bool on) {
   if (!on) flushSoftDraws();
-  drawOnDemand = on;
+  presented.onDemand = on;
 }
 
 Pixmap captureCanvas() { return ctx.renderer ? readCanvas() : Pixmap(); }

@@ -7,11 +7,12 @@
 
 namespace app {
 
-// Where one of the objects that live for the whole run (the GUI, the pointer, the loader, the pause
-// screen, the help system) is reached: `gui()` is the run's GUI. Start-up owns the object and
-// installs it here (RunObjectOwner) before any screen runs, and takes it out only when the run
-// ends, so callers use it without checking. Reaching one that is not installed is a fault of the
-// program: it ends naming the object instead of touching memory that is not there.
+// Where one of the objects that live for the whole run (the GUI, the pointer, the loading screen, the
+// pause screen, the help system, the player profiles, the level table, the best-time tables) is
+// reached: `gui()` is the run's GUI. Start-up owns the object and installs it here (RunObjectOwner)
+// before any screen runs, and takes it out only when the run ends, so callers use it without
+// checking. Reaching one that is not installed is a fault of the program: it ends naming the object
+// instead of touching memory that is not there.
 template <class T>
 class RunObject {
  public:

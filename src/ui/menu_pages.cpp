@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -244,14 +246,23 @@ std::vector<WidgetRow>& pageRows() {
 
 void registerPageWidgets(std::span<const WidgetRow> rows) {
   std::vector<WidgetRow>& all = pageRows();
-  for (const WidgetRow& r : rows) {
-    const bool known = std::any_of(all.begin(), all.end(), [&r](const WidgetRow& other) {
-      return other.page == r.page && other.kind == r.kind && other.id == r.id;
-    });
-    if (known) continue;
-    const auto after = std::upper_bound(all.begin(), all.end(), r.page,
-                                        [](int page, const WidgetRow& other) { return page < other.page; });
-    all.insert(after, r);
+  std::vector<int> pages;
+  for (const WidgetRow& r : rows)
+    if (std::find(pages.begin(), pages.end(), r.page) == pages.end()) pages.push_back(r.page);
+  for (const int page : pages) {
+    const auto onPage = [page](const WidgetRow& r) { return r.page == page; };
+    std::vector<WidgetRow> given, known;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(given), onPage);
+    std::copy_if(all.begin(), all.end(), std::back_inserter(known), onPage);
+    if (known == given) continue;  // the same rows registered again
+    if (!known.empty()) {
+      throw std::invalid_argument("page " + std::to_string(page) + " already has its widgets (\"" +
+                                  std::string(known.front().text) + "\" among them); \"" +
+                                  std::string(given.front().text) + "\" needs a page of its own");
+    }
+    const auto after =
+        std::upper_bound(all.begin(), all.end(), page, [](int p, const WidgetRow& other) { return p < other.page; });
+    all.insert(after, given.begin(), given.end());
   }
 }
 

@@ -133,6 +133,8 @@ struct WidgetRow {
   int high = 0;
   int linked = 0;         // sliders: the text box showing the value
   std::string_view file;  // wallpaper previews
+
+  constexpr bool operator==(const WidgetRow&) const = default;
 };
 
 // Every widget of every page, pages ascending, widgets in the order they are added: the table's and
@@ -140,8 +142,8 @@ struct WidgetRow {
 std::span<const WidgetRow> menuPageTable();
 
 // Adds widgets to the table before the pages are built: each level kind's HUD page, which its row
-// lists (the games layer registers them when it loads). A page's rows follow those already there;
-// a row whose page, kind and id are already there is left out, so registering twice adds nothing.
+// lists (registered at start-up). Each page of `rows` must be new to the table; the same rows again
+// add nothing, and any other rows on a page the table has throw std::invalid_argument naming it.
 void registerPageWidgets(std::span<const WidgetRow> rows);
 
 // Rows of the table.

@@ -157,7 +157,6 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
 tMatchThree::tMatchThree() : tLevelFrame(kMatchThreeKind), events_(std::make_unique<Events>(*this)) {
   board.setEvents(events_.get());
   fader = std::make_shared<ui::tScreenFader>();
-  registerMatchThreeStore();
 }
 
 tMatchThree::~tMatchThree() { board.setEvents(nullptr); }
@@ -525,12 +524,10 @@ void tMatchThree::afterBuild() {
   help::helpSystem().clearEvents();
 }
 
-void registerMatchThreeStore() {
-  registerLevelStore(GAMETYPE_MATCHTHREE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tMatchThree>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<matchthree::tStore_MatchThree>(screen->board, screen.get());
-  });
+std::shared_ptr<tStore> makeMatchThreeStore() {
+  auto screen = std::dynamic_pointer_cast<tMatchThree>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<matchthree::tStore_MatchThree>(screen->board, screen.get());
 }
 
 std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel() { return std::make_shared<tMatchThree>(); }

@@ -160,7 +160,4 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
 // (pieces outside the grid) or the side frame and then the corner frames 16-19 (holes).
 std::vector<int> borderFrames(int border, bool sidesAndCorners);
 
-// Makes the match-three store of the running match-three level for the retry-store table.
-void registerMatchThreeStore();
-
 }  // namespace games

@@ -16,8 +16,9 @@ std::unique_ptr<games::tLevelSolver> makeMatchThreeSolver();
 
 namespace games {
 
-// The kind's controller and its help highlights.
+// The kind's controller, its retry store and its help highlights.
 std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel();
+std::shared_ptr<tStore> makeMatchThreeStore();
 std::span<const help::NamedHighlight> matchThreeHighlights();
 // The kind's own widgets of its HUD page as the level starts.
 void matchThreePageStates(ui::tMenuPage& page);
@@ -132,7 +133,6 @@ inline constexpr auto kMatchThreeLevelKeys =
 inline constexpr LevelKind kMatchThreeKind{
     .controller = "tMatchThree",
     .keyword = "MATCHTHREE",
-    .gameType = GAMETYPE_MATCHTHREE,
     .bank = {audio::AREA_MATCHTHREE, "matchthree", kMatchThreeSounds, {}},
     .soundChannels = 16,
     .page = ui::PAGE_MATCHTHREE,
@@ -186,6 +186,7 @@ inline constexpr LevelKind kMatchThreeKind{
     .drawDeparture = "the level-end scroll lies under the border, the shelf, the chest and the HUD",
     .solver = &matchthree::makeMatchThreeSolver,
     .screen = &makeMatchThreeLevel,
+    .store = &makeMatchThreeStore,
     .timeTrial = true,
     .highlights = &matchThreeHighlights,
     .helpBoxes = kMatchThreeHelpBoxes,

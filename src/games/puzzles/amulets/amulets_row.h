@@ -86,7 +86,6 @@ inline constexpr auto kAmuletsHelpBoxes = std::to_array<HelpBoxes>({
 inline constexpr LevelKind kAmuletsKind{
     .controller = "tAmulets",
     .keyword = "",
-    .gameType = 0,
     .bank = {audio::AREA_AMULETS, "amulets", kAmuletsSounds, kAmuletsChannels},
     .soundChannels = 4,
     .page = ui::PAGE_AMULETS,

@@ -34,10 +34,7 @@ constexpr int kCandleStartDistance = 100;
 
 }  // namespace
 
-tCurseGame::tCurseGame() : tLevelFrame(kCurseKind) {
-  failedTextScale = 0.6f;
-  registerCurseStore();
-}
+tCurseGame::tCurseGame() : tLevelFrame(kCurseKind) { failedTextScale = 0.6f; }
 
 std::string tCurseGame::checkParameters(const level::tLevelParameters& parameters) const {
   return checkCurseValues(parameters.curse);
@@ -205,12 +202,10 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
   help::helpSystem().fireEvent(kCastEvent, 0);
 }
 
-void registerCurseStore() {
-  registerLevelStore(GAMETYPE_CURSE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<tStore_Curse>(*screen);
-  });
+std::shared_ptr<tStore> makeCurseStore() {
+  auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<tStore_Curse>(*screen);
 }
 
 std::shared_ptr<app::tLevelScreen> makeCurseLevel() { return std::make_shared<tCurseGame>(); }

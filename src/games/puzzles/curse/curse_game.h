@@ -75,6 +75,4 @@ class tStore_Curse : public tStore {
   tCurseGame& game_;
 };
 
-void registerCurseStore();
-
 }  // namespace games

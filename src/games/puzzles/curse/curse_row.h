@@ -12,8 +12,9 @@
 
 namespace games {
 
-// The kind's controller, solver and help highlights.
+// The kind's controller, solver, retry store and help highlights.
 std::shared_ptr<app::tLevelScreen> makeCurseLevel();
+std::shared_ptr<tStore> makeCurseStore();
 std::unique_ptr<tLevelSolver> makeCurseSolver();
 std::span<const help::NamedHighlight> curseHighlights();
 
@@ -86,7 +87,6 @@ inline constexpr auto kCurseLevelKeys = std::to_array<std::string_view>(
 inline constexpr LevelKind kCurseKind{
     .controller = "tCurseGame",
     .keyword = "CURSE",
-    .gameType = GAMETYPE_CURSE,
     .bank = {audio::AREA_CURSE, "curse", kCurseSounds, kCurseChannels},
     .soundChannels = 8,
     .page = ui::PAGE_CURSE,
@@ -116,6 +116,7 @@ inline constexpr LevelKind kCurseKind{
         }(),
     .solver = &makeCurseSolver,
     .screen = &makeCurseLevel,
+    .store = &makeCurseStore,
     .highlights = &curseHighlights,
     .helpBoxes = kCurseHelpBoxes,
     .levelKeys = kCurseLevelKeys,

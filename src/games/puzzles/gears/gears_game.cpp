@@ -116,10 +116,7 @@ void tWinAnimation::Draw() const {
 
 // ---- The level
 
-tGearsGame::tGearsGame() : tLevelFrame(kGearsKind) {
-  cogs.events = this;
-  registerGearsStore();
-}
+tGearsGame::tGearsGame() : tLevelFrame(kGearsKind) { cogs.events = this; }
 
 tGearsGame::~tGearsGame() { cogs.events = nullptr; }
 
@@ -426,12 +423,10 @@ void tStore_Gears::Reset() {
   }
 }
 
-void registerGearsStore() {
-  registerLevelStore(GAMETYPE_GEARS, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tGearsGame>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<tStore_Gears>(*screen);
-  });
+std::shared_ptr<tStore> makeGearsStore() {
+  auto screen = std::dynamic_pointer_cast<tGearsGame>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<tStore_Gears>(*screen);
 }
 
 std::shared_ptr<app::tLevelScreen> makeGearsLevel() { return std::make_shared<tGearsGame>(); }

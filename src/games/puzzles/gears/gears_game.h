@@ -113,6 +113,4 @@ class tStore_Gears : public tStore {
   tGearsGame& game_;
 };
 
-void registerGearsStore();
-
 }  // namespace games

@@ -16,8 +16,9 @@ std::unique_ptr<games::tLevelSolver> makeGearsSolver();
 
 namespace games {
 
-// The kind's controller and its help highlights.
+// The kind's controller, its retry store and its help highlights.
 std::shared_ptr<app::tLevelScreen> makeGearsLevel();
+std::shared_ptr<tStore> makeGearsStore();
 std::span<const help::NamedHighlight> gearsHighlights();
 
 // The gears level's own stages of a logic step.
@@ -91,7 +92,6 @@ inline constexpr auto kGearsLevelKeys = std::to_array<std::string_view>({"WINANI
 inline constexpr LevelKind kGearsKind{
     .controller = "tGearsGame",
     .keyword = "GEARS",
-    .gameType = GAMETYPE_GEARS,
     .bank = {audio::AREA_GEARS, "gears", kGearsSounds, kGearsChannels},
     .soundChannels = 8,
     .page = ui::PAGE_GEARS,
@@ -129,6 +129,7 @@ inline constexpr LevelKind kGearsKind{
     .drawDeparture = "the scroll lies under the help, whose bubble lies under its boxes",
     .solver = &gears::makeGearsSolver,
     .screen = &makeGearsLevel,
+    .store = &makeGearsStore,
     .highlights = &gearsHighlights,
     .helpBoxes = kGearsHelpBoxes,
     .levelKeys = kGearsLevelKeys,

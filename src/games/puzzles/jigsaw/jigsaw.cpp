@@ -75,7 +75,7 @@ void checkJigsawSection(const std::vector<std::string>& lines, std::string_view 
   level::tLevelSections(lines, std::string(file)).require("CUSTOM", "section", false);
 }
 
-tJigsaw::tJigsaw() : tLevelFrame(kJigsawKind) { registerJigsawStore(); }
+tJigsaw::tJigsaw() : tLevelFrame(kJigsawKind) {}
 
 tJigsaw::~tJigsaw() = default;
 
@@ -230,12 +230,10 @@ void tStore_Jigsaw::Reset() {
   screen->candleBurntOut = false;
 }
 
-void registerJigsawStore() {
-  registerLevelStore(GAMETYPE_JIGSAW, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tJigsaw>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<tStore_Jigsaw>(screen);
-  });
+std::shared_ptr<tStore> makeJigsawStore() {
+  auto screen = std::dynamic_pointer_cast<tJigsaw>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<tStore_Jigsaw>(screen);
 }
 
 std::shared_ptr<app::tLevelScreen> makeJigsawLevel() { return std::make_shared<tJigsaw>(); }

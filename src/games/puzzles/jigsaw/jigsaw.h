@@ -88,6 +88,4 @@ class tStore_Jigsaw : public tStore {
   std::weak_ptr<tJigsaw> screen_;
 };
 
-void registerJigsawStore();
-
 }  // namespace games

@@ -16,8 +16,9 @@ std::unique_ptr<games::tLevelSolver> makeJigsawSolver();
 
 namespace games {
 
-// The kind's controller and its help highlights.
+// The kind's controller, its retry store and its help highlights.
 std::shared_ptr<app::tLevelScreen> makeJigsawLevel();
+std::shared_ptr<tStore> makeJigsawStore();
 std::span<const help::NamedHighlight> jigsawHighlights();
 
 // The picture puzzle's own stages of a logic step.
@@ -81,7 +82,6 @@ inline constexpr auto kJigsawLevelKeys = std::to_array<std::string_view>({"FILE"
 inline constexpr LevelKind kJigsawKind{
     .controller = "tJigsaw",
     .keyword = "JIGSAW",
-    .gameType = GAMETYPE_JIGSAW,
     .bank = {audio::AREA_JIGSAW, "jigsaw", kJigsawSounds, {}},
     .soundChannels = 4,
     .page = ui::PAGE_JIGSAW,
@@ -111,6 +111,7 @@ inline constexpr LevelKind kJigsawKind{
         }(),
     .solver = &jigsaw::makeJigsawSolver,
     .screen = &makeJigsawLevel,
+    .store = &makeJigsawStore,
     .highlights = &jigsawHighlights,
     .helpBoxes = kJigsawHelpBoxes,
     .levelKeys = kJigsawLevelKeys,

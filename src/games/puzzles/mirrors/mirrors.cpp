@@ -60,7 +60,7 @@ std::string fitFriendsCache(const std::vector<std::uint8_t>* cache, std::span<tM
   return std::string(kFriendsCache) + ": " + problem + "; the beam's links are worked out from the rooms.";
 }
 
-tMirrors::tMirrors() : tLevelFrame(kMirrorsKind) { registerMirrorStore(); }
+tMirrors::tMirrors() : tLevelFrame(kMirrorsKind) {}
 
 tMirrors::~tMirrors() = default;
 
@@ -661,12 +661,10 @@ void tStore_Mirror::backup() {
   }
 }
 
-void registerMirrorStore() {
-  registerLevelStore(GAMETYPE_MIRROR, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<tStore_Mirror>(*screen);
-  });
+std::shared_ptr<tStore> makeMirrorStore() {
+  auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<tStore_Mirror>(*screen);
 }
 
 std::shared_ptr<app::tLevelScreen> makeMirrorsLevel() { return std::make_shared<tMirrors>(); }

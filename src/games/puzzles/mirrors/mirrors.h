@@ -153,8 +153,6 @@ class tStore_Mirror : public tStore {
   tMirrors& game_;
 };
 
-void registerMirrorStore();
-
 // Reads the friend-link cache into the rooms. A cache that is missing (null) or does not fit them
 // is refused whole and the links are worked out from the rooms instead, so they stay playable;
 // returns the message saying so, or "" when the cache was used.

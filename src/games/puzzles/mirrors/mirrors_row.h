@@ -12,8 +12,9 @@
 
 namespace games {
 
-// The kind's controller, solver and help highlights.
+// The kind's controller, solver, retry store and help highlights.
 std::shared_ptr<app::tLevelScreen> makeMirrorsLevel();
+std::shared_ptr<tStore> makeMirrorStore();
 std::unique_ptr<tLevelSolver> makeMirrorSolver();
 std::span<const help::NamedHighlight> mirrorsHighlights();
 
@@ -84,7 +85,6 @@ inline constexpr auto kMirrorsHelpBoxes = std::to_array<HelpBoxes>({
 inline constexpr LevelKind kMirrorsKind{
     .controller = "tMirrors",
     .keyword = "MIRROR",
-    .gameType = GAMETYPE_MIRROR,
     .bank = {audio::AREA_MIRRORS, "mirrors", kMirrorsSounds, kMirrorsChannels},
     .soundChannels = 6,
     .page = ui::PAGE_MIRRORS,
@@ -118,6 +118,7 @@ inline constexpr LevelKind kMirrorsKind{
     .drawDeparture = "the level-end scroll lies under the border",
     .solver = &makeMirrorSolver,
     .screen = &makeMirrorsLevel,
+    .store = &makeMirrorStore,
     .highlights = &mirrorsHighlights,
     .helpBoxes = kMirrorsHelpBoxes,
 };

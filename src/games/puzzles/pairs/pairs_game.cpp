@@ -23,7 +23,7 @@
 
 namespace games {
 
-tPairsGame::tPairsGame() : tLevelFrame(kPairsKind) { registerPairsStore(); }
+tPairsGame::tPairsGame() : tLevelFrame(kPairsKind) {}
 
 std::string checkPairsParameters(const level::tLevelParameters& parameters) {
   const level::tPairsParameters& p = parameters.pairs;
@@ -129,12 +129,10 @@ void tStore_Pairs::Reset() {
   if (game_.progress) game_.progress->setProgress(0, 1);
 }
 
-void registerPairsStore() {
-  registerLevelStore(GAMETYPE_PAIRS, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<tStore_Pairs>(*screen);
-  });
+std::shared_ptr<tStore> makePairsStore() {
+  auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<tStore_Pairs>(*screen);
 }
 
 std::shared_ptr<app::tLevelScreen> makePairsLevel() { return std::make_shared<tPairsGame>(); }

@@ -65,7 +65,4 @@ class tStore_Pairs : public tStore {
 // The checks of a level's pairs values: PAIRSMODE 1 to 3, RUNECOUNT of 1 or more, RUNESIZE above 0.
 std::string checkPairsParameters(const level::tLevelParameters& parameters);
 
-// Makes the store of the running pairs level for the retry-store table.
-void registerPairsStore();
-
 }  // namespace games

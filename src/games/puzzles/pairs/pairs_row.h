@@ -12,8 +12,9 @@
 
 namespace games {
 
-// The kind's controller, solver and help highlights.
+// The kind's controller, solver, retry store and help highlights.
 std::shared_ptr<app::tLevelScreen> makePairsLevel();
+std::shared_ptr<tStore> makePairsStore();
 std::unique_ptr<tLevelSolver> makePairsSolver();
 std::span<const help::NamedHighlight> pairsHighlights();
 
@@ -79,7 +80,6 @@ inline constexpr auto kPairsLevelKeys = std::to_array<std::string_view>({"RUNECO
 inline constexpr LevelKind kPairsKind{
     .controller = "tPairsGame",
     .keyword = "PAIRS",
-    .gameType = GAMETYPE_PAIRS,
     .bank = {audio::AREA_PAIRS, "pairs", kPairsSounds, {}},
     .soundChannels = 4,
     .page = ui::PAGE_PAIRS,
@@ -107,6 +107,7 @@ inline constexpr LevelKind kPairsKind{
         }(),
     .solver = &makePairsSolver,
     .screen = &makePairsLevel,
+    .store = &makePairsStore,
     .highlights = &pairsHighlights,
     .helpBoxes = kPairsHelpBoxes,
     .levelKeys = kPairsLevelKeys,

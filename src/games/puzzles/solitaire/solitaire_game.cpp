@@ -36,10 +36,7 @@ constexpr int kGaugeX = 734, kGaugeY = 276;
 
 }  // namespace
 
-tSolitaireGame::tSolitaireGame() : tLevelFrame(kSolitaireKind) {
-  board.setEvents(this);
-  registerSolitaireStore();
-}
+tSolitaireGame::tSolitaireGame() : tLevelFrame(kSolitaireKind) { board.setEvents(this); }
 
 tSolitaireGame::~tSolitaireGame() { board.setEvents(nullptr); }
 
@@ -199,12 +196,10 @@ void tStore_Solitaire::Reset() {
   game_.board.countMovesLeft();
 }
 
-void registerSolitaireStore() {
-  registerLevelStore(GAMETYPE_SOLITAIRE, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tSolitaireGame>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<tStore_Solitaire>(*screen);
-  });
+std::shared_ptr<tStore> makeSolitaireStore() {
+  auto screen = std::dynamic_pointer_cast<tSolitaireGame>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<tStore_Solitaire>(*screen);
 }
 
 std::shared_ptr<app::tLevelScreen> makeSolitaireLevel() { return std::make_shared<tSolitaireGame>(); }

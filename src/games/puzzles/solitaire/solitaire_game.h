@@ -71,7 +71,4 @@ class tStore_Solitaire : public tStore {
   tSolitaireGame& game_;
 };
 
-// Makes the solitaire store of the running solitaire level for the retry-store table.
-void registerSolitaireStore();
-
 }  // namespace games

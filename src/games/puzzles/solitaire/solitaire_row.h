@@ -16,8 +16,9 @@ std::unique_ptr<games::tLevelSolver> makeSolitaireSolver();
 
 namespace games {
 
-// The kind's controller and its help highlights.
+// The kind's controller, its retry store and its help highlights.
 std::shared_ptr<app::tLevelScreen> makeSolitaireLevel();
+std::shared_ptr<tStore> makeSolitaireStore();
 std::span<const help::NamedHighlight> solitaireHighlights();
 
 // Peg solitaire's own stages of a logic step.
@@ -85,7 +86,6 @@ inline constexpr auto kSolitaireLevelKeys = std::to_array<std::string_view>(
 inline constexpr LevelKind kSolitaireKind{
     .controller = "tSolitaireGame",
     .keyword = "SOLITAIRE",
-    .gameType = GAMETYPE_SOLITAIRE,
     .bank = {audio::AREA_SOLITAIRE, "solitaire", kSolitaireSounds, {}},
     .soundChannels = 4,
     .page = ui::PAGE_SOLITAIRE,
@@ -126,6 +126,7 @@ inline constexpr LevelKind kSolitaireKind{
         }(),
     .solver = &solitaire::makeSolitaireSolver,
     .screen = &makeSolitaireLevel,
+    .store = &makeSolitaireStore,
     .highlights = &solitaireHighlights,
     .helpBoxes = kSolitaireHelpBoxes,
     .levelKeys = kSolitaireLevelKeys,

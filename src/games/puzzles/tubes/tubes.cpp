@@ -62,10 +62,7 @@ std::string checkTubeLayout(const tTubeGrid& grid) {
          "could do nothing";
 }
 
-tTubes::tTubes() : tLevelFrame(games::kTubesKind) {
-  failedTextScale = 0.6f;
-  registerTubesStore();
-}
+tTubes::tTubes() : tLevelFrame(games::kTubesKind) { failedTextScale = 0.6f; }
 
 tTubes::~tTubes() = default;
 
@@ -299,12 +296,10 @@ void tStore_Tubes::Reset() {
   }
 }
 
-void registerTubesStore() {
-  registerLevelStore(GAMETYPE_TUBES, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tTubes>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<tStore_Tubes>(*screen);
-  });
+std::shared_ptr<tStore> makeTubesStore() {
+  auto screen = std::dynamic_pointer_cast<tTubes>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<tStore_Tubes>(*screen);
 }
 
 }  // namespace tubes

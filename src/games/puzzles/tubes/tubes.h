@@ -78,8 +78,6 @@ class tStore_Tubes : public tStore {
   tTubes& screen_;
 };
 
-void registerTubesStore();
-
 // Level-value checks of a tubes level; "" when it can be played.
 std::string checkTubeParameters(const level::tTubeParameters& p);
 // Why a loaded tube layout is still no puzzle, or "": no straight or corner between the feed pipe

@@ -11,12 +11,13 @@
 #include "ui/menu_pages.h"
 
 namespace tubes {
+std::shared_ptr<tStore> makeTubesStore();
 std::unique_ptr<games::tLevelSolver> makeTubesSolver();
 }  // namespace tubes
 
 namespace games {
 
-// The kind's controller and its help highlights.
+// The kind's controller, its retry store and its help highlights.
 std::shared_ptr<app::tLevelScreen> makeTubesLevel();
 std::span<const help::NamedHighlight> tubesHighlights();
 // The kind's own widgets of its HUD page as the level starts.
@@ -97,7 +98,6 @@ inline constexpr auto kTubesLevelKeys =
 inline constexpr LevelKind kTubesKind{
     .controller = "tTubes",
     .keyword = "TUBES",
-    .gameType = GAMETYPE_TUBES,
     .bank = {audio::AREA_ALCHEMY, "alchemy", kTubesSounds, kTubesChannels},
     .soundChannels = 8,
     .page = ui::PAGE_TUBES,
@@ -137,6 +137,7 @@ inline constexpr LevelKind kTubesKind{
         }(),
     .solver = &tubes::makeTubesSolver,
     .screen = &makeTubesLevel,
+    .store = &tubes::makeTubesStore,
     .highlights = &tubesHighlights,
     .helpBoxes = kTubesHelpBoxes,
     .levelKeys = kTubesLevelKeys,

@@ -12,8 +12,9 @@
 
 namespace games {
 
-// The kind's controller, solver and help highlights.
+// The kind's controller, solver, retry store and help highlights.
 std::shared_ptr<app::tLevelScreen> makeZodiacLevel();
+std::shared_ptr<tStore> makeZodiacStore();
 std::unique_ptr<tLevelSolver> makeZodiacSolver();
 std::span<const help::NamedHighlight> zodiacHighlights();
 
@@ -84,7 +85,6 @@ inline constexpr auto kZodiacLevelKeys =
 inline constexpr LevelKind kZodiacKind{
     .controller = "tZodiacTiles",
     .keyword = "ZODIAC",
-    .gameType = GAMETYPE_ZODIAC,
     .bank = {audio::AREA_ZODIAC, "zodiac", kZodiacSounds, {}},
     .soundChannels = 4,
     .page = ui::PAGE_ZODIAC,
@@ -119,6 +119,7 @@ inline constexpr LevelKind kZodiacKind{
     .drawDeparture = "the scroll lies under the border, and the help bubble under its boxes",
     .solver = &makeZodiacSolver,
     .screen = &makeZodiacLevel,
+    .store = &makeZodiacStore,
     .highlights = &zodiacHighlights,
     .helpBoxes = kZodiacHelpBoxes,
     .levelKeys = kZodiacLevelKeys,

@@ -43,7 +43,7 @@ void resetDraw(float alpha) {
 
 // The end test runs before the pointer places a tile (the kind's row): a tile that leaves the next
 // fitting nowhere ends the level in the following step.
-tZodiacTiles::tZodiacTiles() : tLevelFrame(kZodiacKind) { registerZodiacStore(); }
+tZodiacTiles::tZodiacTiles() : tLevelFrame(kZodiacKind) {}
 
 std::string tZodiacTiles::checkParameters(const level::tLevelParameters& parameters) const {
   return checkZodiacParameters(parameters);
@@ -391,12 +391,10 @@ void tStore_Zodiac::Reset() {
   game_.countPossibleMoves();
 }
 
-void registerZodiacStore() {
-  registerLevelStore(GAMETYPE_ZODIAC, []() -> std::shared_ptr<tStore> {
-    auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().runningLevel());
-    if (!screen) return nullptr;
-    return std::make_shared<tStore_Zodiac>(*screen);
-  });
+std::shared_ptr<tStore> makeZodiacStore() {
+  auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().runningLevel());
+  if (!screen) return nullptr;
+  return std::make_shared<tStore_Zodiac>(*screen);
 }
 
 std::shared_ptr<app::tLevelScreen> makeZodiacLevel() { return std::make_shared<tZodiacTiles>(); }

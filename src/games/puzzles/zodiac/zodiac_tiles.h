@@ -95,6 +95,4 @@ class tStore_Zodiac : public tStore {
   tZodiacTiles& game_;
 };
 
-void registerZodiacStore();
-
 }  // namespace games
