@@ -71,11 +71,9 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
                       std::to_string(items.minCount) + " to " + std::to_string(items.maxCount));
   for (int item : parameters.items)
     if (std::string problem = level::rangeProblem("ITEMS", item); !problem.empty()) fail("ITEMS", problem);
-  // A bias outside 1..10 (none given) is clamped when the groats are hidden.
-  for (const auto& [key, value] : {std::pair<std::string_view, double>{"FILLATTEMPTS", parameters.fillAttempts},
-                                   {"GROATPERCENT", parameters.groatpercent}}) {
-    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(key, problem);
-  }
+  // The groats' share and bias are clamped when the groats are hidden.
+  if (std::string problem = level::rangeProblem("FILLATTEMPTS", parameters.fillAttempts); !problem.empty())
+    fail("FILLATTEMPTS", problem);
 }
 
 std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel) {
