@@ -113,6 +113,8 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   tBoardCodes board;
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
   board.height = static_cast<int>(rows.size());
+  // The frame budget: a 40 x 40 board played by the solver takes 12.7 % of the frame at the 95th
+  // percentile (8 x 8: 9.2 %; BM_MatchThreeBoard, docs/performance.md).
   if (board.width > 40 || board.height > 40)
     fail(custom.openLine, "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) +
                               "; at most 40 x 40 is allowed");

@@ -34,7 +34,9 @@ inline constexpr int DIR_DOWN = 2;
 inline constexpr int DIR_LEFT = 4;
 inline constexpr int DIR_RIGHT = 8;
 
-// Bounds the reader accepts for a grid.
+// Bounds the reader accepts for a grid, for the frame budget: a 24 x 16 layout of pieces with the
+// blobs flowing takes 10.1 % of the frame at the 95th percentile (12 x 6: 8.8 %; BM_TubesLayout,
+// docs/performance.md).
 inline constexpr int kMaxGridWidth = 24;
 inline constexpr int kMaxGridHeight = 16;
 // The most [BLOBS] lines a level may give and the most blobs its pool may hold: a blob let out of
