@@ -389,7 +389,7 @@ TEST(LevelValues, PegSolitaire) {
                   {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
                   {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
                   {"BOARDTYPE:0", ""},
-                  {"BOARDTYPE:2", "BOARDTYPE is 2"},
+                  {"BOARDTYPE:2", ""},  // the square board, as 1
               } + hostile("BOARDX") +
                   hostile("BOARDSCALE") + hostile("PEGSREQUIRED") +
                   readAsZero("BOARDX", "the holes reach off the screen") +

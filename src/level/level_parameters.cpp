@@ -240,7 +240,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"PEGSREQUIRED", F::Integer, 0, 399}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>},
     {{"BOARDWIDTH", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
     {{"BOARDHEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
-    {{"BOARDTYPE", F::Integer, 0, 1}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>},
+    // A BOARDTYPE of 0 draws the round board, any other the square one.
+    {{"BOARDTYPE", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>, {}, kAnyValue},
     // Pairs: 26 symbols.
     {{"RUNECOUNT", F::Integer, 1, 26, true}, byKind, put<&P::pairs, &tPairsParameters::numRunes>},
     {{"RUNESIZE", F::Real, 0.1, 2, true}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
