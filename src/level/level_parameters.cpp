@@ -242,7 +242,7 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"BOARDHEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
     {{"BOARDTYPE", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>, {}, kAnyValue},
-    // Pairs: 26 symbols.
+    // Pairs: 26 symbols; a tile back for each PAIRSMODE, 1, 2 or 3.
     {{"RUNECOUNT", F::Integer, 1, 26, true}, byKind, put<&P::pairs, &tPairsParameters::numRunes>},
     {{"RUNESIZE", F::Real, 0.1, 2, true}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
@@ -262,7 +262,9 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // A blob burns DEATHTIME seconds past the tick it caught fire (0 or below: it dies at once).
     {{"DEATHTIME", F::Integer, -kMostSeconds, kMostSeconds}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
     {{"BLOBSIZE", F::Real, 0.1, 1, true}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
-    // Zodiac tiles.
+    // Zodiac tiles: a board needs its start cell, which is written into the board's cells (a board
+    // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
+    // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.
     {{"WIDTH", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
     {{"HEIGHT", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
     {{"STARTX", F::Integer, 0, 15}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},
