@@ -1,5 +1,5 @@
 // The counts a level file gives that are bounded for the frame rate: gear spindles, rune-pair
-// tiles, the tubes' [BLOBS] lines and their [LOCKS]. Each kind's level screen starts through the real level start
+// tiles, the tubes' [BLOBS] lines and their [LOCKS], the tube layout and the match-three board. Each kind's level screen starts through the real level start
 // (headless, the software renderer) and its board is then made with the count asked for, at its
 // costliest: on the gears board every spindle but one carries the largest cog; the pairs tiles are
 // at the largest RUNESIZE; every [BLOBS] line gives 500 blobs. The pointer sweeps the board every
@@ -11,23 +11,33 @@
 // BM_TubesLocks/<count> measure; BM_GearsAtTheBound, BM_PairsAtTheBound, BM_TubesAtTheBound and
 // BM_TubeLocksAtTheBound run the bound the loaders allow (gears::kMostSpindles,
 // games::kMostPairsTiles, tubes::kMostBlobLines, tubes::kMostLocks) and fail (SkipWithError)
-// when the 95th percentile is above the 15 % target. Run pinned to one core, on a quiet machine:
+// when the 95th percentile is above the 15 % target. BM_TubesLayout/<width>/<height> lays a tube
+// grid of that size (a row of vertical straights, then crossings: every cell a piece) with the
+// burner lit; BM_MatchThreeBoard/<width>/<height> a match-three board of plain cells that the
+// solver plays; the largest size of each is the bound its loader allows. Run pinned to one core,
+// on a quiet machine:
 //
-//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|TubesLocks|AtTheBound'
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|TubesLocks|AtTheBound|Layout|MatchThreeBoard/'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level_run.h"
+#include "games/matchthree/match_three.h"
+#include "games/matchthree/solver_driver.h"
 #include "games/puzzles/gears/gears_game.h"
 #include "games/puzzles/gears/spindles.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/pairs/runes.h"
 #include "games/puzzles/tubes/tube_solver.h"
+#include "games/puzzles/tubes/tube_grid.h"
 #include "games/puzzles/tubes/tubes.h"
 #include "level/level_parameters.h"
 #include "platform/input.h"
@@ -141,34 +151,127 @@ class LockedTubes : public FlowingTubes {
   }
 };
 
+// Level `number`'s file with the body of each section named in `bodies` replaced, written where
+// level files are read from until `restore` is called; read from the pack once the game has started.
+class LevelFileOverride {
+ public:
+  LevelFileOverride(int number, const std::vector<std::pair<std::string, std::vector<std::string>>>& bodies) {
+    level::setLevelFileFolder("");
+    std::vector<std::string> lines = level::readLevelFile(number).value_or(std::vector<std::string>{});
+    for (const auto& [name, body] : bodies) {
+      const auto open = std::find(lines.begin(), lines.end(), "[" + name + "]");
+      const auto close = std::find(open, lines.end(), "[/" + name + "]");
+      if (close != lines.end()) lines.insert(lines.erase(open + 1, close), body.begin(), body.end());
+    }
+    std::filesystem::create_directories(folder_);
+    std::ofstream out(folder_ + "/level" + std::to_string(number) + ".bin", std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+    out.close();
+    level::setLevelFileFolder(folder_);
+  }
+  ~LevelFileOverride() {
+    level::setLevelFileFolder("");
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::string folder_ = (std::filesystem::temp_directory_path() / "qh-bounds-bench-levels").string();
+};
+
+// Level 25 with a tube grid of width x height: one red vat and pool, a row of vertical straights
+// below the feed pipe, crossings down to a row of red flasks. The burner is lit from the start.
+class LargeTubes : public Timed<tubes::tTubes> {
+ public:
+  LargeTubes(int width, int height) : Timed(width * height), width_(width), height_(height) {}
+  void initialise() override {
+    std::vector<std::string> layout{"v" + std::string(static_cast<std::size_t>(width_ - 1), '5'),
+                                    std::string(static_cast<std::size_t>(width_), '6')};
+    for (int row = 2; row < height_ - 1; ++row) layout.emplace_back(static_cast<std::size_t>(width_), '7');
+    layout.emplace_back(static_cast<std::size_t>(width_), 'f');
+    const LevelFileOverride file(25, {{"BLOBS", {"220,40,40,5,500"}},
+                                      {"FLASKCOLORS", std::vector<std::string>(width_, "220,40,40,1")},
+                                      {"VATCOLORS", {"220,40,40"}},
+                                      {"CUSTOM", layout},
+                                      {"LOCKS", {}}});
+    tubes::tTubes::initialise();
+  }
+  void drive() override {
+    Timed::drive();
+    if (levelStatus == app::LEVEL_PLAYING) world.tubeFlame.isLit = 1;
+  }
+  bool measuring() const override { return !world.blobs.list.empty(); }
+  std::pair<int, int> size() const { return {world.grid.gridWidth, world.grid.gridHeight}; }
+  bool loopDone() const override {
+    return static_cast<int>(frameMs.size()) >= kMeasuredFrames || frames() > 6000 || tubes::tTubes::loopDone();
+  }
+
+ private:
+  int width_, height_;
+};
+
+// Level 1 with a board of width x height plain cells, played by the solver.
+class LargeMatchThree : public Timed<games::tMatchThree> {
+ public:
+  LargeMatchThree(int width, int height) : Timed(width * height), width_(width), height_(height) {}
+  void initialise() override {
+    std::string row = "1";
+    for (int x = 1; x < width_; ++x) row += " 1";
+    const LevelFileOverride file(1, {{"CUSTOM", std::vector<std::string>(height_, row)}});
+    games::tMatchThree::initialise();
+  }
+  void drive() override { matchthree::injectPointerActions(driver_.next(board)); }
+  std::pair<int, int> size() const { return {board.Width, board.Height}; }
+  bool loopDone() const override {
+    return frames() >= kWarmUpFrames + kMeasuredFrames || games::tMatchThree::loopDone();
+  }
+
+ private:
+  int width_, height_;
+  matchthree::tSolverDriver driver_;
+};
+
+// The figures of a measured run; with `check`, an error when the 95th percentile passes the target.
+template <typename Screen>
+void reportRun(benchmark::State& state, const Screen& s, int count, bool check) {
+  bench::reportFrameShares(state, s.logicMs, s.drawMs, s.frameMs);
+  state.counters["count"] = count;
+  state.counters["share_max_pct"] = bench::percentile(s.frameMs, 1) / bench::kFrameMs * 100;
+  const double p95 = bench::percentile(s.frameMs, 0.95) / bench::kFrameMs * 100;
+  if (check && p95 > kTargetPct) {
+    state.SkipWithError(("the 95th percentile frame is " + std::to_string(p95) + " % of the frame at the bound of " +
+                         std::to_string(count) + ", above the " + std::to_string(kTargetPct) + " % target")
+                            .c_str());
+  }
+}
+
+// A board of state.range(0) x state.range(1) cells on level `levelNumber`.
+template <typename Screen>
+void runLarge(benchmark::State& state, int levelNumber, bool atTheBound) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    bench::LevelFactory<Screen> factory(std::make_shared<Screen>(width, height));
+    bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
+    if (factory.level->size() != std::pair{width, height}) {
+      state.SkipWithError("the level did not load the board asked for");
+      return;
+    }
+    reportRun(state, *factory.level, width * height, atTheBound);
+  }
+}
+
 template <typename Screen>
 void runCrowded(benchmark::State& state, int levelNumber, int count, bool check) {
   for (auto _ : state) {
     bench::LevelFactory<Screen> factory(std::make_shared<Screen>(count));
     bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
-    const Screen& s = *factory.level;
-    bench::reportFrameShares(state, s.logicMs, s.drawMs, s.frameMs);
-    state.counters["count"] = count;
-    state.counters["share_max_pct"] = bench::percentile(s.frameMs, 1) / bench::kFrameMs * 100;
-    const double p95 = bench::percentile(s.frameMs, 0.95) / bench::kFrameMs * 100;
-    if (check && p95 > kTargetPct) {
-      state.SkipWithError(("the 95th percentile frame is " + std::to_string(p95) + " % of the frame at the bound of " +
-                           std::to_string(count) + ", above the " + std::to_string(kTargetPct) + " % target")
-                              .c_str());
-    }
+    reportRun(state, *factory.level, count, check);
   }
 }
 
 void BM_GearsSpindles(benchmark::State& state) {
   runCrowded<CrowdedGears>(state, 3, static_cast<int>(state.range(0)), false);
 }
-BENCHMARK(BM_GearsSpindles)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Arg(3002)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GearsSpindles)->Arg(25)->Arg(100)->Arg(400)->Arg(3002)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GearsAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedGears>(state, 3, static_cast<int>(gears::kMostSpindles), true);
@@ -178,13 +281,7 @@ BENCHMARK(BM_GearsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_PairsTiles(benchmark::State& state) {
   runCrowded<CrowdedPairs>(state, 71, static_cast<int>(state.range(0)), false);
 }
-BENCHMARK(BM_PairsTiles)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(400)
-    ->Arg(800)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairsTiles)->Arg(30)->Arg(100)->Arg(400)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PairsAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedPairs>(state, 71, static_cast<int>(games::kMostPairsTiles), true);
@@ -227,5 +324,27 @@ void BM_TubeLocksAtTheBound(benchmark::State& state) {
   runCrowded<LockedTubes>(state, 25, static_cast<int>(tubes::kMostLocks), true);
 }
 BENCHMARK(BM_TubeLocksAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TubesLayout(benchmark::State& state) {
+  runLarge<LargeTubes>(state, 25, state.range(0) == tubes::kMaxGridWidth && state.range(1) == tubes::kMaxGridHeight);
+}
+BENCHMARK(BM_TubesLayout)
+    ->Args({12, 6})
+    ->Args({16, 10})
+    ->Args({20, 14})
+    ->Args({tubes::kMaxGridWidth, tubes::kMaxGridHeight})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MatchThreeBoard(benchmark::State& state) {
+  runLarge<LargeMatchThree>(state, 1, state.range(0) == 40 && state.range(1) == 40);
+}
+BENCHMARK(BM_MatchThreeBoard)
+    ->Args({8, 8})
+    ->Args({20, 20})
+    ->Args({30, 30})
+    ->Args({40, 40})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -60,7 +60,8 @@ std::shared_ptr<level::tLevelParameters> checkedParameters(const Opened<Screen>&
   level::levelParameters = level::tLevelParameters::createFrom(lines, &info);
   const level::tLevelParameters& p = *level::levelParameters;
   try {
-    if (!games::checkCommonParameters(p, screen.kind).empty() || !screen.checkParameters(p).empty()) return nullptr;
+    if (!games::checkCommonParameters(p, screen.kind).empty()) return nullptr;
+    screen.checkParameters(p);
   } catch (const level::tLevelFileError&) {
     return nullptr;
   }

@@ -158,7 +158,7 @@ tLevelFrame::~tLevelFrame() = default;
 
 int tLevelFrame::helpButtonEvent() const { return kind.helpEvent; }
 
-std::string tLevelFrame::checkParameters(const level::tLevelParameters&) const { return {}; }
+void tLevelFrame::checkParameters(const level::tLevelParameters&) const {}
 
 void tLevelFrame::Load(int) {}
 
@@ -191,7 +191,7 @@ void tLevelFrame::setUpCommon() {
   level::levelParameters = values_;
   const level::tLevelParameters& p = *values_;
   if (std::string problem = checkCommonParameters(p, kind); !problem.empty()) throw levelError(problem);
-  if (std::string problem = checkParameters(p); !problem.empty()) throw levelError(problem);
+  checkParameters(p);
   if (earlyLoad) std::rethrow_exception(earlyLoad);
   if (!kind.loadsBeforeParameters) Load(levelNumber);
   // The archives are read as the level is built; one that cannot be read sends the player back now.

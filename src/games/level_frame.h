@@ -129,8 +129,8 @@ class tLevelFrame : public app::tLevelScreen {
   // level::tLevelFileError (levelError makes one about the level file's values); set-up then stops,
   // and Play returns LEVEL_NOT_LOADED.
   // After the level parameters are read: the kind's checks of its values (frame checks come
-  // first); returns the problem, opening with the key at fault, or "" when the level can be played.
-  virtual std::string checkParameters(const level::tLevelParameters& parameters) const;
+  // first); throws the error about the key at fault (levelError) when the level cannot be played.
+  virtual void checkParameters(const level::tLevelParameters& parameters) const;
   // Reads the kind's section of the level file.
   virtual void Load(int levelNumber);
   // The kind's set-up after the common objects exist (board, pictures, effects).

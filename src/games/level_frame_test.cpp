@@ -141,7 +141,9 @@ class TestLevel : public tLevelFrame {
     pointer_.release();
     if (onStep) onStep(*this);
   }
-  std::string checkParameters(const level::tLevelParameters&) const override { return problem; }
+  void checkParameters(const level::tLevelParameters&) const override {
+    if (!problem.empty()) throw levelError(problem);
+  }
   void Load(int) override {
     if (loadFault) throw *loadFault;
   }
@@ -409,10 +411,10 @@ TEST(LevelFrameChecks, CommonParametersTable) {
   };
   const std::vector<Case> cases{
       {good, &gears, ""},
-      {{"CANDLETYPE:1", "FRAMEWIDTH:620", "WINANIMSPEED:0.02"}, &gears, "CANDLETIME is missing"},
-      {{"FRAMEWIDTH:620", "WINANIMSPEED:0.02"}, &tubes, ""},  // no candle, no candle keys needed
-      {{"CANDLETYPE:1", "CANDLETIME:100", "FRAMEWIDTH:620"}, &gears, "WINANIMSPEED is missing"},
-      {with({"FRAMEX:200"}), &gears, ""},  // a play area past the screen's edge
+      {{"CANDLETYPE:1", "FRAMEWIDTH:620", "WINANIMSPEED:0.02"}, &gears, ""},  // a candle time of 0
+      {{"FRAMEWIDTH:620", "WINANIMSPEED:0.02"}, &tubes, ""},                  // no candle, no candle keys needed
+      {{"CANDLETYPE:1", "CANDLETIME:100", "FRAMEWIDTH:620"}, &gears, ""},     // a win animation that stands still
+      {with({"FRAMEX:200"}), &gears, ""},                                     // a play area past the screen's edge
       {with({"FRAMEHEIGHT:0"}), &gears, "line 6: FRAMEHEIGHT is 0; it must be 240 to 600"},
       {with({"WEATHERTYPE:99"}), &gears, "line 6: WEATHERTYPE is 99; it must be 0 to 15"},
       // One bad line refuses the level even when a later line would give a good value.

@@ -186,6 +186,15 @@ TEST_F(LevelOutcomes, Curse) {
        1},
       {"one blob of 20 to clear plays", 19, edited(base, {}, {"NUMBLOBS:20", "PERCENTREQUIRED:0.05"}),
        app::LEVEL_ABORTED, 0, 0},
+      {"NUMBLOBS 0: won on the first step", 19, edited(base, {}, {"NUMBLOBS:0"}), app::LEVEL_COMPLETE, 0, 1},
+      // A missing key is 0, as written.
+      {"no SPELLCASTS line: failed with reason 6 on the first step", 19, edited(base, {"SPELLCASTS"}, {}),
+       app::LEVEL_ABORTED, FAIL_CURSE, 1},
+      {"no PERCENTREQUIRED line: won on the first step", 19, edited(base, {"PERCENTREQUIRED"}, {}), app::LEVEL_COMPLETE,
+       0, 1},
+      {"no NUMBLOBS line: won on the first step", 19, edited(base, {"NUMBLOBS"}, {}), app::LEVEL_COMPLETE, 0, 1},
+      {"CANDLETIME 0: failed with reason 2 on the first step", 19, edited(base, {"CANDLETIME"}, {"CANDLETIME:0"}),
+       app::LEVEL_ABORTED, FAIL_OUT_OF_TIME, 1},
   };
   for (const OutcomeCase& c : cases) playCase<tCurseGame>(c);
 }
@@ -198,6 +207,8 @@ TEST_F(LevelOutcomes, Zodiac) {
       {"PERCENTREQUIRED 0.04 of 24 cells, no whole tile: won on the first step", 21,
        edited(base, {}, {"PERCENTREQUIRED:0.04"}), app::LEVEL_COMPLETE, 0, 1},
       {"one tile to place plays", 21, edited(base, {}, {"PERCENTREQUIRED:0.05"}), app::LEVEL_ABORTED, 0, 0},
+      // The zodiac's time runs out only on a lit candle, and one of no time cannot be lit.
+      {"CANDLETIME 0 plays", 21, edited(base, {"CANDLETIME"}, {"CANDLETIME:0"}), app::LEVEL_ABORTED, 0, 0},
       {"a board of the start cell alone: failed with reason 3 on the first step", 21,
        edited(base, {"WIDTH", "HEIGHT", "STARTX", "STARTY"},
               {"WIDTH:1", "HEIGHT:1", "STARTX:0", "STARTY:0", "PERCENTREQUIRED:1"}),
@@ -216,6 +227,12 @@ TEST_F(LevelOutcomes, PegSolitaire) {
        app::LEVEL_ABORTED, 0, 0},
       {"PEGSREQUIRED of every peg: won on the first step", 14, edited(base, {"PEGSREQUIRED"}, {"PEGSREQUIRED:24"}),
        app::LEVEL_COMPLETE, 0, 1},
+      {"no PEGSREQUIRED line plays as 0 does", 14, edited(base, {"PEGSREQUIRED"}, {}), app::LEVEL_ABORTED, 0, 0},
+      // A candle of no time: out of time at once in timed play.
+      {"CANDLETIME 0: failed with reason 2 on the first step", 14, edited(base, {"CANDLETIME"}, {"CANDLETIME:0"}),
+       app::LEVEL_ABORTED, FAIL_OUT_OF_TIME, 1},
+      {"no CANDLETIME line: failed with reason 2 on the first step", 14, edited(base, {"CANDLETIME"}, {}),
+       app::LEVEL_ABORTED, FAIL_OUT_OF_TIME, 1},
   };
   for (const OutcomeCase& c : cases) playCase<tSolitaireGame>(c);
 }
@@ -250,6 +267,31 @@ TEST_F(LevelOutcomes, TubesThatCannotBeWon) {
   EXPECT_GT(factory.level->endStep, 1);
   EXPECT_EQ(factory.level->reason, FAIL_NOT_ENOUGH_LIQUID);
   EXPECT_EQ(blobsIn, 18);
+}
+
+// Flasks that need no blob: the burner is lit only by the player (a turn of a tube in timed play),
+// so the level plays until then and is won once the vat has run dry; with an empty vat it is won at
+// once.
+TEST_F(LevelOutcomes, TubesWhereNoFlaskNeedsABlob) {
+  const Lines base = withSection(shippedLevel(6), "FLASKCOLORS", {"220,40,40,0", "60,190,80,0", "60,110,230,0"});
+  const std::vector<OutcomeCase> cases{
+      {"blobs in the vat and no act: plays", 6, base, app::LEVEL_ABORTED, 0, 0},
+      {"an empty vat: won on the first step", 6, withSection(base, "BLOBS", {}), app::LEVEL_COMPLETE, 0, 1},
+  };
+  for (const OutcomeCase& c : cases) playCase<tubes::tTubes>(c);
+
+  useLevel(6, base);
+  const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("TUBES");
+  onFrame = [&](int) { solver->onFrame(); };
+  int litAt = 0;
+  testing_support::OneLevelFactory<Outcome<tubes::tTubes>> factory;
+  factory.level->onStep = [&](Outcome<tubes::tTubes>& s) {
+    if (litAt == 0 && s.world.tubeFlame.isLit == 1) litAt = s.steps;
+  };
+  EXPECT_EQ(play(factory, 6, 20000), app::LEVEL_COMPLETE);
+  EXPECT_EQ(factory.level->loadError, "");
+  EXPECT_GT(litAt, 1);
+  EXPECT_GT(factory.level->endStep, litAt);
 }
 
 TEST_F(LevelOutcomes, Gears) {

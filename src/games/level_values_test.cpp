@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -59,7 +61,8 @@ std::string checked(const Opened<Screen>& screen, const Lines& lines) {
   const level::tLevelParameters& p = *level::levelParameters;
   if (std::string problem = checkCommonParameters(p, screen.kind); !problem.empty()) return problem;
   try {
-    return p.located(screen.checkParameters(p));
+    screen.checkParameters(p);
+    return {};
   } catch (const level::tLevelFileError& e) {
     return p.located(e).located();
   }
@@ -249,16 +252,19 @@ TEST(LevelValues, CommonKeys) {
                   {"CANDLEY:600", ""},
                   {"CANDLEY:601", "CANDLEY is 601"},
                   {"CANDLETIME:30", ""},
-                  {"CANDLETIME:3600", ""},
+                  {"CANDLETIME:3601", ""},
+                  {"CANDLETIME:0", ""},   // out of time at once
+                  {"CANDLETIME:-1", ""},  // the same
+                  {"CANDLETIME:100000000", ""},
                   {"CANDLETIME: 120 ", ""},
                   {"candletime:+120", ""},
-                  {"CANDLETIME:29", "CANDLETIME is 29; it must be 30 to 3600"},
-                  {"CANDLETIME:3601", "CANDLETIME is 3601"},
+                  {"CANDLETIME:100000001", "CANDLETIME is 100000001; it must be -100000000 to 100000000"},
+                  {"CANDLETIME:-100000001", "CANDLETIME is -100000001"},
                   {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
                   {"CANDLETIME:90s", ""},
-                  {"CANDLETIME:1e3", "CANDLETIME is \"1e3\", read as 1; it must be 30 to 3600"},
+                  {"CANDLETIME:1e3", ""},  // read as 1
                   {"CANDLETIME:$FF", ""},  // 255
-                  {"CANDLETIME:$FG", "read as 15"},
+                  {"CANDLETIME:$FG", ""},  // read as 15
                   {"WEATHERTYPE:15", ""},
                   {"WEATHERTYPE:16", "WEATHERTYPE is 16"},
                   {"WEATHERTYPE:-1", "WEATHERTYPE is -1"},
@@ -276,7 +282,7 @@ TEST(LevelValues, CommonKeys) {
                   {"FRAMEHEIGHT:0", "FRAMEHEIGHT is 0"},
                   {"MUSICFILE:12abc", ""},
               } + hostile("CANDLETIME") +
-                  hostile("FRAMEWIDTH") + readAsZero("CANDLETIME", "read as 0; it must be 30 to 3600") +
+                  hostile("FRAMEWIDTH") + readAsZero("CANDLETIME", "") +
                   readAsZero("FRAMEWIDTH", "read as 0; it must be 240 to 800"));
 }
 
@@ -301,13 +307,12 @@ TEST(LevelValues, MatchThree) {
                   {"TIPDELAY:601", ""},
                   {"TIPDELAY:2000000000", ""},
                   {"TIPDELAY:abc", ""},
+                  // The groats' share and bias are held to 0..1 and 1..10 when they are hidden.
                   {"GROATPERCENT:0", ""},
-                  {"GROATPERCENT:1", ""},
-                  {"GROATPERCENT:1.5", "GROATPERCENT is 1.5"},
-                  {"GROATBIAS:1", ""},
-                  {"GROATBIAS:10", ""},
-                  {"GROATBIAS:0", "GROATBIAS is 0"},
-                  {"GROATBIAS:11", "GROATBIAS is 11"},
+                  {"GROATPERCENT:1.5", ""},
+                  {"GROATPERCENT:-1", ""},
+                  {"GROATBIAS:0", ""},
+                  {"GROATBIAS:11", ""},
                   // The side panel starts at 660; the board is centred in the play area, and only a
                   // board cell under the panel is refused, not a play area reaching there.
                   {"FRAMEWIDTH:600", ""},
@@ -321,50 +326,45 @@ TEST(LevelValues, MatchThree) {
                   {"FRAMEWIDTH:240", ""},
                   {"FRAMEHEIGHT:400", ""},
               } + hostile("FILLATTEMPTS") +
-                  hostile("GROATPERCENT") + readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
+                  readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
 }
 
 TEST(LevelValues, Gears) {
-  expectCases(3,
-              std::vector<ValueCase>{
-                  {"WINANIMSPEED:0.001", ""},
-                  {"WINANIMSPEED:1", ""},
-                  {"WINANIMSPEED:0", "WINANIMSPEED is 0; it must be 0.001 to 1"},
-                  {"WINANIMSPEED:1.5", "WINANIMSPEED is 1.5"},
-                  {"WINANIMPLAYONCE:1", ""},
-                  {"WINANIMPLAYONCE:257", ""},  // its low byte, 1
-                  {"WINANIMPLAYONCE:2", "WINANIMPLAYONCE is 2; it must be 0 to 1"},
-                  {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
-              } + hostile("WINANIMSPEED") +
-                  readAsZero("WINANIMSPEED", "read as 0; it must be 0.001 to 1"));
+  expectCases(3, std::vector<ValueCase>{
+                     // The win animation holds its first picture at a speed of 0 or below.
+                     {"WINANIMSPEED:0.001", ""},
+                     {"WINANIMSPEED:0", ""},
+                     {"WINANIMSPEED:-1", ""},
+                     {"WINANIMSPEED:1.5", ""},
+                     {"WINANIMPLAYONCE:1", ""},
+                     {"WINANIMPLAYONCE:257", ""},  // its low byte, 1
+                     {"WINANIMPLAYONCE:2", ""},    // loops, as 0 does
+                     {"CANDLETIME:300000000", "CANDLETIME is 300000000"},
+                 } + readAsZero("WINANIMSPEED", ""));
 }
 
 TEST(LevelValues, Tubes) {
   expectCases(6,
               std::vector<ValueCase>{
                   {"TEMPSTART:0", ""},
-                  {"TEMPSTART:100", ""},
-                  {"TEMPSTART:101", "TEMPSTART is 101"},
-                  {"TEMPEND:0", ""},
-                  {"TEMPEND:-1", "TEMPEND is -1"},
-                  {"TEMPSPEED:10", ""},
-                  {"TEMPSPEED:0", ""},  // the temperature stays where it starts
-                  {"TEMPSPEED:10.5", "TEMPSPEED is 10.5"},
+                  {"TEMPSTART:101", ""},  // above its end: blobs leave as the burner is lit
+                  {"TEMPEND:-1", ""},
+                  {"TEMPSPEED:0", ""},   // the temperature stays where it starts
+                  {"TEMPSPEED:-1", ""},  // and moves away from its end
+                  {"TEMPSPEED:10.5", ""},
                   {"BLOBSPEED:0.1", ""},
                   {"BLOBSPEED:10", ""},
                   {"BLOBSPEED:0", "BLOBSPEED is 0"},
                   {"BLOBSPEED:11", "BLOBSPEED is 11"},
-                  {"EMITTERSPEED:0", ""},
-                  {"EMITTERSPEED:1000", ""},
-                  {"EMITTERSPEED:1001", "EMITTERSPEED is 1001"},
+                  {"EMITTERSPEED:0", ""},  // a blob every step or two
+                  {"EMITTERSPEED:-2000000000", ""},
                   {"THERMOMETERX:800", ""},
                   {"THERMOMETERY:601", "THERMOMETERY is 601"},
                   {"THERMOMETERANGLE:-360", ""},
                   {"THERMOMETERANGLE:361", "THERMOMETERANGLE is 361"},
                   {"CANDLETIME:300000000", "CANDLETIME is 300000000"},  // read by no tube, refused alike
               } + hostile("BLOBSPEED") +
-                  hostile("EMITTERSPEED") + readAsZero("BLOBSPEED", "read as 0; it must be 0.1 to 10") +
-                  readAsZero("EMITTERSPEED", ""));
+                  readAsZero("BLOBSPEED", "read as 0; it must be 0.1 to 10") + readAsZero("EMITTERSPEED", ""));
 }
 
 TEST(LevelValues, PegSolitaire) {
@@ -392,7 +392,7 @@ TEST(LevelValues, PegSolitaire) {
                   {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
                   {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
                   {"BOARDTYPE:0", ""},
-                  {"BOARDTYPE:2", "BOARDTYPE is 2"},
+                  {"BOARDTYPE:2", ""},  // the square board, as 1
               } + hostile("BOARDX") +
                   hostile("BOARDSCALE") + hostile("PEGSREQUIRED") +
                   readAsZero("BOARDX", "the holes reach off the screen") +
@@ -435,14 +435,15 @@ TEST(LevelValues, Curse) {
                   {"NUMBLOBS:2", ""},  // one blob to clear at the level's 0.5
                   {"NUMBLOBS:1", ""},  // none to clear: won on the first step
                   {"NUMBLOBS:200", ""},
-                  {"NUMBLOBS:0", "NUMBLOBS is 0"},
+                  {"NUMBLOBS:0", ""},  // none to clear: won on the first step
+                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 200"},
                   {"NUMBLOBS:201", "NUMBLOBS is 201"},
                   {"PERCENTREQUIRED:0.05", ""},
                   {"PERCENTREQUIRED:1", ""},
-                  {"PERCENTREQUIRED:0", ""},  // none to clear: won on the first step
-                  {"PERCENTREQUIRED:-0.01", "PERCENTREQUIRED is -0.01"},
-                  {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0 to 1"},
-                  {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
+                  {"PERCENTREQUIRED:0", ""},      // none to clear: won on the first step
+                  {"PERCENTREQUIRED:-0.01", ""},  // none to clear
+                  {"PERCENTREQUIRED:1.01", ""},   // fails once the charges are spent
+                  {"PERCENTREQUIRED:1000001", "PERCENTREQUIRED is 1000001; it must be -1000000 to 1000000"},
                   {"SPELLCASTS:1", ""},
                   {"SPELLCASTS:50", ""},
                   {"SPELLCASTS:0", ""},  // fails on the first step
@@ -450,22 +451,20 @@ TEST(LevelValues, Curse) {
                   {"SPELLCASTS:51", "SPELLCASTS is 51"},
                   {"MINSPEED:0", ""},
                   {"MINSPEED:1.0", ""},  // the level's MAXSPEED
-                  {"MINSPEED:1.5", "MAXSPEED is below MINSPEED", true},
+                  {"MINSPEED:1.5", ""},  // speeds are drawn between the two, in either order
                   {"MAXSPEED:20", ""},
                   {"MAXSPEED:20.5", "MAXSPEED is 20.5"},
                   {"DEATHTIME:1", ""},
-                  {"DEATHTIME:60", ""},
-                  {"DEATHTIME:0", "DEATHTIME is 0"},
-                  {"DEATHTIME:300000000", "DEATHTIME is 300000000"},
+                  {"DEATHTIME:61", ""},
+                  {"DEATHTIME:0", ""},  // a blob that catches fire dies at once
+                  {"DEATHTIME:300000000", "DEATHTIME is 300000000; it must be -100000000 to 100000000"},
                   {"BLOBSIZE:0.1", ""},
                   {"BLOBSIZE:1", ""},
                   {"BLOBSIZE:20", "BLOBSIZE is 20; it must be 0.1 to 1"},
                   {"BLOBSIZE:0", "BLOBSIZE is 0"},
               } + hostile("NUMBLOBS") +
-                  hostile("BLOBSIZE") + hostile("DEATHTIME") +
-                  readAsZero("NUMBLOBS", "read as 0; it must be 1 to 200") +
-                  readAsZero("BLOBSIZE", "read as 0; it must be 0.1 to 1") +
-                  readAsZero("DEATHTIME", "read as 0; it must be 1 to 60"));
+                  hostile("BLOBSIZE") + hostile("DEATHTIME") + readAsZero("NUMBLOBS", "") +
+                  readAsZero("BLOBSIZE", "read as 0; it must be 0.1 to 1") + readAsZero("DEATHTIME", ""));
   // The blobs' cover, NUMBLOBS x BLOBSIZE x BLOBSIZE, bounds what a frame draws.
   for (const auto& [size, refusal] : std::vector<std::pair<std::string, std::string>>{
            {"0.5", ""},
@@ -507,8 +506,9 @@ TEST(LevelValues, Zodiac) {
                   {"PERCENTREQUIRED:0.05", ""},  // one tile of the 24
                   {"PERCENTREQUIRED:0.99", ""},  // 23: every cell but the start
                   {"PERCENTREQUIRED:1", ""},     // the full board then fails the level
-                  {"PERCENTREQUIRED:-1", "PERCENTREQUIRED is -1; it must be 0 to 1"},
-                  {"PERCENTREQUIRED:1.01", "PERCENTREQUIRED is 1.01"},
+                  {"PERCENTREQUIRED:-1", ""},    // won on the first step
+                  {"PERCENTREQUIRED:1.01", ""},  // fails once the board is full
+                  {"PERCENTREQUIRED:-1000001", "PERCENTREQUIRED is -1000001"},
                   {"TIPDELAY:0", ""},
                   {"TIPDELAY:-2000000000", ""},
               } + hostile("WIDTH") +
@@ -522,8 +522,9 @@ TEST(LevelValues, SameKeySameRangeInEveryKind) {
     std::vector<int> levels;
   };
   const Shared shared[] = {
-      {"PERCENTREQUIRED:-1", {19, 21}},     {"PERCENTREQUIRED:1.5", {19, 21}},
-      {"PERCENTREQUIRED:-0.01", {19, 21}},  {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
+      {"PERCENTREQUIRED:-1000001", {19, 21}},
+      {"PERCENTREQUIRED:1000000.5", {19, 21}},
+      {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
       {"WEATHERTYPE:16", {1, 3, 6, 8, 73}},
   };
   for (const Shared& s : shared) {
@@ -540,13 +541,109 @@ TEST(LevelValues, SameKeySameRangeInEveryKind) {
   }
 }
 
+// A number as a level file would give it: whole, or the shortest decimal that reads back the same.
+std::string written(double v) {
+  if (v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+// What a file's value of `range` is kept as: a byte keeps its low 8 bits.
+double stored(const level::tKeyRange& range, double v) {
+  return range.form == level::tValueForm::Byte ? static_cast<double>(static_cast<long long>(v) & 0xFF) : v;
+}
+
+// Every row of the key table, walked from the table itself, on a shipped level of every kind that
+// reads the key (the key's own lines dropped): each end of its range and one past each end, written
+// as the key's last line, and the line missing. A value outside the range is refused with its line,
+// its key and the range; one within it loads, unless the kind refuses it for a clash with another
+// value of the level, naming the key; a missing line is refused only for a required key. (What a
+// loaded value does in play is held by the level outcome tests.)
+TEST(LevelValues, EveryRowOfTheKeyTableAtItsEnds) {
+  level::tLevelTypes table;
+  table.addLines(platform::readTextLines(kLevelFolder + "types.bin").value_or(Lines{}));
+  std::map<std::string, int> levelOfKind;  // the lowest level of each kind
+  for (const auto& [name, info] : table.List) {
+    auto [at, added] = levelOfKind.emplace(info.levelType, info.id);
+    if (!added) at->second = std::min(at->second, info.id);
+  }
+  for (const level::tLevelKeyRow& row : level::levelKeyRows()) {
+    const level::tKeyRange& range = *row.range;
+    const std::string key(range.key);
+    int kinds = 0;
+    for (const auto& [kind, number] : levelOfKind) {
+      const std::vector<std::string_view> keys = level::keysOfKind(kind);
+      if (std::find(keys.begin(), keys.end(), range.key) == keys.end()) continue;
+      ++kinds;
+      Lines base = shippedLevel(number);
+      std::erase_if(base, [&](const std::string& l) { return l.rfind(key + ":", 0) == 0; });
+      const auto read = kReaders.find(kind)->second;
+      const std::string at = "line " + std::to_string(base.size() + 1) + ": " + key;
+      SCOPED_TRACE(key + " on level " + std::to_string(number) + " (" + kind + ")");
+      // The line missing: the key's default.
+      EXPECT_EQ(read(base), range.required ? key + " is missing" : "");
+      if (!row.ranged || range.form == level::tValueForm::Text) {
+        // Text is refused only when a required key is empty; a number of any value is kept.
+        const bool text = range.form == level::tValueForm::Text;
+        for (const std::string& value : text ? Lines{""} : Lines{"", "2000000000", "-2000000000", "-0.5"}) {
+          Lines lines = base;
+          lines.push_back(key + ":" + value);
+          const std::string problem = read(lines);
+          if (range.required) {
+            EXPECT_EQ(problem.rfind(at + " is empty", 0), 0u) << problem;
+          } else {
+            EXPECT_EQ(problem, "") << value;
+          }
+        }
+        continue;
+      }
+      const bool list = range.form == level::tValueForm::IntegerList;
+      const double step = range.form == level::tValueForm::Real ? (range.hi - range.lo) / 1000 : 1;
+      struct Value {
+        double v;
+        int count;  // entries of a list
+      };
+      std::vector<Value> values{{range.lo, range.minCount},
+                                {range.hi, range.maxCount},
+                                {range.lo - step, range.minCount},
+                                {range.hi + step, range.maxCount}};
+      if (list) {
+        values.push_back({range.lo, range.minCount - 1});
+        values.push_back({range.hi, range.maxCount + 1});
+      }
+      for (const Value& value : values) {
+        std::string text = written(value.v);
+        for (int i = 1; i < value.count; ++i) text += "," + written(value.v);
+        Lines lines = base;
+        lines.push_back(key + ":" + text);
+        const std::string problem = read(lines);
+        const double kept = stored(range, value.v);
+        const bool outside = kept < range.lo || kept > range.hi ||
+                             (list && (value.count < range.minCount || value.count > range.maxCount));
+        SCOPED_TRACE(lines.back());
+        if (outside) {
+          EXPECT_EQ(problem.rfind(at + " ", 0), 0u) << problem;
+          EXPECT_NE(problem.find("it must "), std::string::npos) << problem;
+        } else if (!problem.empty()) {
+          // A clash with another value of the level (the start cell off a narrower board), named
+          // with the line and key of either; never the key's own range.
+          EXPECT_NE(problem.find("line "), std::string::npos) << problem;
+          EXPECT_EQ(problem.find(key + " is " + text + ";"), std::string::npos) << problem;
+        }
+      }
+    }
+    EXPECT_GT(kinds, 0) << key << " is read by no kind";
+  }
+}
+
 TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
   struct Dropped {
     int level;
     std::string key;
   };
   for (const Dropped& d : {Dropped{8, "RUNECOUNT"}, Dropped{19, "BLOBSIZE"}, Dropped{14, "BOARDX"},
-                           Dropped{21, "CANDLETIME"}, Dropped{1, "ITEMS"}, Dropped{3, "WINANIMSPEED"}}) {
+                           Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"}, Dropped{8, "PAIRSMODE"}}) {
     Lines lines = shippedLevel(d.level);
     std::erase_if(lines, [&](const std::string& l) { return l.rfind(d.key + ":", 0) == 0; });
     EXPECT_EQ(kReaders.find(kindOf(d.level))->second(lines), d.key + " is missing") << d.level;

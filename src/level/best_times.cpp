@@ -122,9 +122,6 @@ void tCasualLevelCache::readLines(const std::vector<std::string>& lines, std::st
     entry.level = level;
     entry.filename = fields[1];
     entry.time = ui::lenientInt(fields[2]);
-    // The rival times are drawn from 55 s below the par time, so a shorter par would give times of 0
-    // or less. The upper bound is no limit of the arithmetic: ten hours is far past any level's
-    // length, so a larger par is taken for a slip in the table.
     if (entry.time < CASUAL_PAR_MIN || entry.time > CASUAL_PAR_MAX) {
       const std::string why = std::string(source) + ": level " + std::to_string(level) + " has the par time " +
                               fields[2] + "; it must be " + std::to_string(CASUAL_PAR_MIN) + " to " +

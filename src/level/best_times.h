@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,9 +36,11 @@ struct tHighScore {
 extern std::array<std::string, 50> highScoreNames;
 
 // One time-trial level: its adventure level file, par time and card in the trophy room.
-// A time-trial level's par time, in seconds.
+// A time-trial level's par time, in seconds. The rival times are drawn from 55 s below it, so a
+// shorter par would give times of 0 or less; they and a table refilled row by row add at most
+// 85 + 5 x 75 s to it, so a longer par than the maximum would overflow.
 inline constexpr int CASUAL_PAR_MIN = 60;
-inline constexpr int CASUAL_PAR_MAX = 36'000;
+inline constexpr int CASUAL_PAR_MAX = std::numeric_limits<int>::max() - 1000;
 
 struct tCasualLevel {
   int level = 0;

@@ -210,13 +210,13 @@ TEST_F(BestTimesTest, ParTimesOutsideTheirRangeAreLeftOut) {
   app::clearNotices();
   testing::internal::CaptureStderr();
   const tCasualLevelCache cache({"1|level1.bin|2147483647", "2|level2.bin|-2147483648", "3|level4.bin|59",
-                                 "4|level5.bin|60", "5|level6.bin|36000", "6|level7.bin|36001"},
+                                 "4|level5.bin|60", "5|level6.bin|2147482647", "6|level7.bin|2147482648"},
                                 "miscdata/casual.bin");
   const std::string said = testing::internal::GetCapturedStderr();
   std::vector<std::string> kept;
   for (const auto& [key, entry] : cache.map) kept.push_back(key);
   EXPECT_EQ(kept, (std::vector<std::string>{"4", "5"}));
-  EXPECT_NE(said.find("miscdata/casual.bin: level 1 has the par time 2147483647; it must be 60 to 36000 seconds"),
+  EXPECT_NE(said.find("miscdata/casual.bin: level 1 has the par time 2147483647; it must be 60 to 2147482647 seconds"),
             std::string::npos)
       << said;
   int told = 0;

@@ -42,9 +42,10 @@ std::shared_ptr<tCandleTimer> tCandleTimer::Create(int type, std::shared_ptr<ui:
     candle->x = static_cast<float>(levelParameters->candleTimer.candleX);
     candle->y = static_cast<float>(levelParameters->candleTimer.candleY);
   }
-  // Every level type but 2 stands 150 high: the types drawn as type 1 burn down as it does, so the
-  // time left shows (at a height of 0 the flame would sit on the base from the start).
-  if (type != CANDLE_TITLE) candle->maxHeight = type == 2 ? 100 : 150;
+  // Types 1 and 3 stand 150 high, type 2 100; any other type has no body to burn down (the HUD
+  // clock still shows the time left).
+  if (type == 1 || type == 3) candle->maxHeight = 150;
+  if (type == 2) candle->maxHeight = 100;
   candle->loadGraphics(type);
   candle->_SMOKE_AT = 300;
   if (fader) candle->fader = std::move(fader);

@@ -272,7 +272,8 @@ TEST_F(CandleTest, NoWaxDropOnAnUnlitOrLowCandle) {
   EXPECT_FLOAT_EQ(c->waxDrip.targetScale, 0.1f);
 }
 
-// Every type draws only what it loaded; types other than 1 to 3 are the type-1 candle, as tall.
+// Every type draws only what it loaded; types other than 1 to 3 are the type-1 candle with no body
+// to burn down.
 TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
   if (!drawFromPack()) GTEST_SKIP() << "no content pack";
   struct Case {
@@ -281,7 +282,7 @@ TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
     float height;
   };
   for (const Case& k :
-       {Case{1, 3, 0, 150}, Case{2, 2, 4, 100}, Case{3, 3, 4, 150}, Case{0, 3, 0, 150}, Case{7, 3, 0, 150}}) {
+       {Case{1, 3, 0, 150}, Case{2, 2, 4, 100}, Case{3, 3, 4, 150}, Case{0, 3, 0, 0}, Case{7, 3, 0, 0}}) {
     auto c = candle(k.type, 90);
     EXPECT_EQ(c->maxHeight, k.height) << k.type;
     EXPECT_EQ(platform::imageFrameCount(c->imgCandle), k.candleFrames) << k.type;

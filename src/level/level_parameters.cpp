@@ -164,26 +164,37 @@ constexpr bool kAnyValue = false;
 enum class KeyReaders : std::uint8_t { EveryLevel, ByKind };
 constexpr KeyReaders everyLevel = KeyReaders::EveryLevel, byKind = KeyReaders::ByKind;
 
+// A key two kinds read: the kind (its level table keyword) whose record keeps it, and where.
+struct KindStore {
+  std::string_view kind;
+  KeyStore store;
+};
+
 // One row per key of a level file: its range, who reads it and where its value is kept.
 struct LevelKey {
   tKeyRange range;  // the key, how its value is written and which values keep a level playable
   KeyReaders readers;
-  KeyStore store;
-  KeyStore other = {};  // a key two kinds read: where the second kind's record keeps it
-  bool ranged = true;   // kAnyValue: any value is kept
+  KeyStore store;  // none for a key two kinds read: `kept` says where each kind keeps it
+  std::array<KindStore, 2> kept = {};
+  bool ranged = true;  // kAnyValue: any value is kept
 };
 
-// Seconds are kept in tenths (times ten) or milliseconds (times a thousand) by the screens, so a
-// time stays far below the int limit. Screen positions lie on the 800 x 600 screen. The keys every
-// level reads come first; a kind's keys are compared in the table's order.
-// TIPDELAY has no range: nothing reads it, and its tenths are held below the int limit.
+// Every value a Part gives an outcome loads and does that; a key that is missing keeps its default.
+// A bound or a required key that is not the Part's own carries its reason beside it. Seconds are
+// kept in tenths (times ten) or milliseconds (times a thousand) by the screens, so a time stays far
+// below the int limit. The keys every level reads come first; a kind's keys are compared in the
+// table's order. TIPDELAY has no range: nothing reads it, and its tenths are held below the int
+// limit.
+constexpr double kMostSeconds = 100'000'000;  // kept in tenths, with room for the bonuses added
+constexpr double kMostShare = 1'000'000;
 // clang-format off
-constexpr std::array<LevelKey, 57> kLevelKeys{{
+constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
+    // A time of 0 or below is out at once.
     {{"CANDLETYPE", F::Byte, 0, 255}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleType>},
     {{"CANDLEX", F::Integer, 0, 800}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleX>},
     {{"CANDLEY", F::Integer, 0, 600}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleY>},
-    {{"CANDLETIME", F::Integer, 30, 3600, true}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleTime>},
+    {{"CANDLETIME", F::Integer, -kMostSeconds, kMostSeconds}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleTime>},
     {{"BACKGROUNDFILE", F::Text}, everyLevel, put<&P::general, &tGeneralParameters::backgroundfile>},
     {{"WEATHERTYPE", F::Integer, 0, 15}, everyLevel, put<&P::general, &tGeneralParameters::weatherType>},
     {{"MUSICFILE", F::Text}, everyLevel, put<&P::general, &tGeneralParameters::musicFile>},
@@ -199,20 +210,26 @@ constexpr std::array<LevelKey, 57> kLevelKeys{{
     // board cannot be filled without ready-made matches, so it would win without play or never fill.
     {{"ITEMS", F::IntegerList, 1, 10, true, 5, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::items>},
     {{"FILLATTEMPTS", F::Integer, 0, 1000}, byKind, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>},
-    {{"GROATPERCENT", F::Real, 0, 1}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatpercent>},
-    {{"GROATBIAS", F::Integer, 1, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatbias>},
-    {{"TIPDELAY", F::Integer}, byKind, putTenths<&P::matchThree, &tMatchThreeParameters::tipDelay>,
-     putTenths<&P::zodiac, &tZodiacTilesParameters::tipDelay>, kAnyValue},
-    // Gears.
+    // The groats' share and bias are held to 0..1 and 1..10 when they are hidden.
+    {{"GROATPERCENT", F::Real}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatpercent>, {}, kAnyValue},
+    {{"GROATBIAS", F::Integer}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatbias>, {}, kAnyValue},
+    {{"TIPDELAY", F::Integer}, byKind, {},
+     {{{"MATCHTHREE", putTenths<&P::matchThree, &tMatchThreeParameters::tipDelay>},
+       {"ZODIAC", putTenths<&P::zodiac, &tZodiacTilesParameters::tipDelay>}}},
+     kAnyValue},
+    // Gears: the win animation stops on its last picture when WINANIMPLAYONCE is 1 and loops
+    // otherwise; at a speed of 0 or below it holds its first picture.
     {{"WINANIM", F::Text}, byKind, put<&P::gears, &tGearsParameters::winAnimFile>},
-    {{"WINANIMPLAYONCE", F::Byte, 0, 1}, byKind, put<&P::gears, &tGearsParameters::winAnimPlayOnce>},
-    {{"WINANIMSPEED", F::Real, 0.001, 1, true}, byKind, put<&P::gears, &tGearsParameters::winAnimSpeed>},
-    // Tubes: temperatures on the thermometer's 0..100 scale.
-    {{"TEMPSTART", F::Integer, 0, 100}, byKind, put<&P::tubes, &tTubeParameters::tempStart>},
-    {{"TEMPEND", F::Integer, 0, 100}, byKind, put<&P::tubes, &tTubeParameters::tempEnd>},
-    {{"TEMPSPEED", F::Real, 0, 10}, byKind, put<&P::tubes, &tTubeParameters::tempSpeed>},
+    {{"WINANIMPLAYONCE", F::Byte, 0, 255}, byKind, put<&P::gears, &tGearsParameters::winAnimPlayOnce>},
+    {{"WINANIMSPEED", F::Real}, byKind, put<&P::gears, &tGearsParameters::winAnimSpeed>, {}, kAnyValue},
+    // Tubes: the thermometer moves from TEMPSTART toward TEMPEND by TEMPSPEED a step, and lets a
+    // blob out at a chance of 1 in EMITTERSPEED (either order of 1 and it) once near TEMPEND; any
+    // values play (a temperature that never reaches its end lets none out).
+    {{"TEMPSTART", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::tempStart>, {}, kAnyValue},
+    {{"TEMPEND", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::tempEnd>, {}, kAnyValue},
+    {{"TEMPSPEED", F::Real}, byKind, put<&P::tubes, &tTubeParameters::tempSpeed>, {}, kAnyValue},
     {{"BLOBSPEED", F::Real, 0.1, 10, true}, byKind, put<&P::tubes, &tTubeParameters::blobSpeed>},
-    {{"EMITTERSPEED", F::Integer, 0, 1000}, byKind, put<&P::tubes, &tTubeParameters::emitterSpeed>},
+    {{"EMITTERSPEED", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::emitterSpeed>, {}, kAnyValue},
     {{"THERMOMETERX", F::Integer, 0, 800}, byKind, put<&P::tubes, &tTubeParameters::thermometerX>},
     {{"THERMOMETERY", F::Integer, 0, 600}, byKind, put<&P::tubes, &tTubeParameters::thermometerY>},
     {{"THERMOMETERANGLE", F::Integer, -360, 360}, byKind, put<&P::tubes, &tTubeParameters::thermometerAngle>},
@@ -220,27 +237,34 @@ constexpr std::array<LevelKey, 57> kLevelKeys{{
     {{"BOARDX", F::Integer, 0, 800, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardX>},
     {{"BOARDY", F::Integer, 0, 600, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardY>},
     {{"BOARDSCALE", F::Real, 0.25, 2, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
-    {{"PEGSREQUIRED", F::Integer, 0, 399, true}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>},
+    {{"PEGSREQUIRED", F::Integer, 0, 399}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>},
     {{"BOARDWIDTH", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
     {{"BOARDHEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
-    {{"BOARDTYPE", F::Integer, 0, 1}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>},
-    // Pairs: 26 symbols.
+    // A BOARDTYPE of 0 draws the round board, any other the square one.
+    {{"BOARDTYPE", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>, {}, kAnyValue},
+    // Pairs: 26 symbols; a tile back for each PAIRSMODE, 1, 2 or 3.
     {{"RUNECOUNT", F::Integer, 1, 26, true}, byKind, put<&P::pairs, &tPairsParameters::numRunes>},
     {{"RUNESIZE", F::Real, 0.1, 2, true}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
     // Jigsaw.
     {{"FILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
     {{"PREVIEWFILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
-    // Curse; PERCENTREQUIRED is also the zodiac's share of the board.
-    {{"NUMBLOBS", F::Integer, 1, 200, true}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
-    {{"PERCENTREQUIRED", F::Real, 0, 1, true}, byKind, put<&P::curse, &tCurseParameters::percentRequired>,
-     put<&P::zodiac, &tZodiacTilesParameters::percentRequired>},
-    {{"SPELLCASTS", F::Integer, 0, 50, true}, byKind, put<&P::curse, &tCurseParameters::spellCastsRemaining>},
+    // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
+    // once, one above 1 cannot be met (the level fails as its Part says); the count it gives, of at
+    // most 200 blobs or 256 cells, is kept as an int.
+    {{"NUMBLOBS", F::Integer, 0, 200}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
+    {{"PERCENTREQUIRED", F::Real, -kMostShare, kMostShare}, byKind, {},
+     {{{"CURSE", put<&P::curse, &tCurseParameters::percentRequired>},
+       {"ZODIAC", put<&P::zodiac, &tZodiacTilesParameters::percentRequired>}}}},
+    {{"SPELLCASTS", F::Integer, 0, 50}, byKind, put<&P::curse, &tCurseParameters::spellCastsRemaining>},
     {{"MINSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::minSpeed>},
     {{"MAXSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::maxSpeed>},
-    {{"DEATHTIME", F::Integer, 1, 60, true}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
+    // A blob burns DEATHTIME seconds past the tick it caught fire (0 or below: it dies at once).
+    {{"DEATHTIME", F::Integer, -kMostSeconds, kMostSeconds}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
     {{"BLOBSIZE", F::Real, 0.1, 1, true}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
-    // Zodiac tiles.
+    // Zodiac tiles: a board needs its start cell, which is written into the board's cells (a board
+    // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
+    // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.
     {{"WIDTH", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
     {{"HEIGHT", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
     {{"STARTX", F::Integer, 0, 15}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},
@@ -249,9 +273,8 @@ constexpr std::array<LevelKey, 57> kLevelKeys{{
     {{"MATRED", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::r>},
     {{"MATGREEN", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::g>},
     {{"MATBLUE", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::b>},
-}};
+});
 // clang-format on
-static_assert(!kLevelKeys.back().range.key.empty(), "every row of kLevelKeys is written");
 
 const LevelKey* levelKey(std::string_view key) {
   for (const LevelKey& row : kLevelKeys) {
@@ -308,13 +331,13 @@ void registerLevelKeys(std::string_view keyword, std::span<const std::string_vie
   const std::string kind = platform::upperText(keyword);
   auto fail = [&kind](const std::string& why) { failKindKeys(kind, why); };
   if (kind.empty() && !keys.empty()) fail("a kind without a keyword reads no level keys");
-  // The record that keeps the kind's values: the one its keys read by no other kind are kept in.
+  // The kind's values are kept in one record; a key two kinds read names the record of each.
   const void* record = nullptr;
   for (std::string_view key : keys) {
     const LevelKey* row = levelKey(key);
     if (!row) fail("no level key row has " + std::string(key));
     if (row->readers == everyLevel) fail(std::string(key) + " is read by every level");
-    if (row->other.store) continue;
+    if (!row->store.store) continue;
     if (record && record != row->store.record)
       fail(std::string(key) + " is kept in another record than its other keys");
     record = row->store.record;
@@ -323,9 +346,12 @@ void registerLevelKeys(std::string_view keyword, std::span<const std::string_vie
   for (const LevelKey& row : kLevelKeys) {
     if (std::find(keys.begin(), keys.end(), row.range.key) == keys.end()) continue;
     KeyStore store = row.store;
-    if (row.other.store && row.other.record == record) store = row.other;
-    else if (row.other.store && row.store.record != record)
-      fail(std::string(row.range.key) + " is kept in no record of the kind's other keys");
+    if (!store.store) {
+      const auto kept =
+          std::find_if(row.kept.begin(), row.kept.end(), [&](const KindStore& k) { return k.kind == kind; });
+      if (kept == row.kept.end()) fail(std::string(row.range.key) + " names no record of this kind");
+      store = kept->store;
+    }
     kindKeys.keys.push_back({&row, store});
   }
   std::vector<KindKeys>& kinds = registeredKinds();
@@ -337,6 +363,12 @@ void registerLevelKeys(std::string_view keyword, std::span<const std::string_vie
 const tKeyRange* keyRange(std::string_view key) {
   const LevelKey* row = levelKey(key);
   return row && row->ranged ? &row->range : nullptr;
+}
+
+std::vector<tLevelKeyRow> levelKeyRows() {
+  std::vector<tLevelKeyRow> rows;
+  for (const LevelKey& row : kLevelKeys) rows.push_back({&row.range, row.readers == everyLevel, row.ranged});
+  return rows;
 }
 
 std::vector<std::string_view> keysOfKind(std::string_view kind) {

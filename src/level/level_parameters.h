@@ -125,13 +125,23 @@ struct tKeyRange {
 
 // The row of `key` (upper case), or nullptr for a key without a range.
 const tKeyRange* keyRange(std::string_view key);
+// One row of the level key table: the key's range (its form alone when any value is kept) and
+// whether every level reads it (else the kinds that name it do).
+struct tLevelKeyRow {
+  const tKeyRange* range;
+  bool everyLevel;
+  bool ranged;
+};
+// Every row of the level key table, in its order.
+std::vector<tLevelKeyRow> levelKeyRows();
 // The keys a level of `kind` (upper case) reads: the common keys, then those registered for the
 // kind, in the table's order. A kind nothing registered reads the common keys only.
 std::vector<std::string_view> keysOfKind(std::string_view kind);
 // Makes a level of the level table's keyword `keyword` read `keys` beyond the common keys (the games
-// layer registers each kind's row). A key two kinds read is kept in the record of the kind's other
-// keys. Throws std::invalid_argument for a key that has no row, a common key, keys kept in two
-// records, or keys for an empty keyword; registering a keyword again replaces its keys.
+// layer registers each kind's row). A key two kinds read is kept in the record its row names for the
+// kind. Throws std::invalid_argument for a key that has no row, a common key, keys kept in two
+// records, a key two kinds read whose row names no record of the kind, or keys for an empty
+// keyword; registering a keyword again replaces its keys.
 void registerLevelKeys(std::string_view keyword, std::span<const std::string_view> keys);
 // Why `value` does not fit `range` ("is 20; it must be 0.1 to 1"), or "".
 std::string checkValue(const tKeyRange& range, std::string_view value);

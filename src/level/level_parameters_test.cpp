@@ -177,19 +177,23 @@ TEST(LevelParameters, EveryKindKeyFillsItsField) {
 }
 
 TEST(LevelParameters, AKindReadsTheKeysRegisteredForIt) {
-  // A key two kinds read (TIPDELAY) goes to the record of the kind's other keys.
-  constexpr std::array<std::string_view, 2> keys{"STARTX", "TIPDELAY"};
+  constexpr std::array<std::string_view, 2> keys{"STARTY", "STARTX"};
   registerLevelKeys("lantern", keys);
   auto p = read({"STARTX:4", "TIPDELAY:3", "RUNECOUNT:12", "CANDLETIME:60"}, "LANTERN");
   EXPECT_EQ(p->zodiac.startX, 4);
-  EXPECT_EQ(p->zodiac.tipDelay, 30);
-  EXPECT_EQ(p->matchThree.tipDelay, 0);
-  EXPECT_EQ(p->pairs.numRunes, 0);  // not registered for the kind
+  EXPECT_EQ(p->zodiac.tipDelay, 0);  // not registered for the kind
+  EXPECT_EQ(p->pairs.numRunes, 0);
   EXPECT_EQ(p->candleTimer.candleTime, 60);
   EXPECT_EQ(p->missingKey(true), "");                             // the required keys of other kinds are not asked for
   std::vector<std::string_view> expected = keysOfKind("MIRROR");  // the common keys
-  expected.insert(expected.end(), {"TIPDELAY", "STARTX"});        // then the kind's, in the table's order
+  expected.insert(expected.end(), {"STARTX", "STARTY"});          // then the kind's, in the table's order
   EXPECT_EQ(keysOfKind("LANTERN"), expected);
+  // A key two kinds read goes to the record its row names for each.
+  for (const char* kind : {"ZODIAC", "MATCHTHREE"}) {
+    auto tips = read({"TIPDELAY:3"}, kind);
+    EXPECT_EQ(tips->zodiac.tipDelay, kind[0] == 'Z' ? 30 : 0) << kind;
+    EXPECT_EQ(tips->matchThree.tipDelay, kind[0] == 'Z' ? 0 : 30) << kind;
+  }
 }
 
 TEST(LevelParameters, ARowNamingKeysTheReaderCannotKeepFailsToRegister) {
@@ -202,7 +206,7 @@ TEST(LevelParameters, ARowNamingKeysTheReaderCannotKeepFailsToRegister) {
       {"SNOWGLOBE", {"BOARDX", "NOSUCHKEY"}, "NOSUCHKEY"},
       {"SNOWGLOBE", {"CANDLETIME"}, "CANDLETIME"},          // read by every level already
       {"SNOWGLOBE", {"BOARDX", "RUNECOUNT"}, "RUNECOUNT"},  // two kinds' records
-      {"SNOWGLOBE", {"BOARDX", "TIPDELAY"}, "TIPDELAY"},    // kept by neither record of the kind
+      {"SNOWGLOBE", {"BOARDX", "TIPDELAY"}, "TIPDELAY"},    // its row names no record of the kind
       {"SNOWGLOBE", {"PERCENTREQUIRED"}, "PERCENTREQUIRED"},
       {"", {"BOARDX"}, "keyword"},
   };
@@ -286,7 +290,7 @@ TEST(LevelParameters, KeysAfterAByteOrderMarkAreReadKeysAfterBlanksAreNot) {
   EXPECT_EQ(p->candleTimer.candleY, 20);
   EXPECT_EQ(p->problem, "");
   EXPECT_EQ(p->lineOf("CANDLEX"), 0);
-  EXPECT_EQ(read({"CANDLETYPE:1", "  CANDLETIME:45"}, "PAIRS")->missingKey(true), "CANDLETIME is missing");
+  EXPECT_EQ(read({"CANDLETYPE:1", "  RUNECOUNT:12"}, "PAIRS")->missingKey(true), "RUNECOUNT is missing");
 }
 
 TEST(LevelParameters, MissingFileOrTableEntryGivesDefaults) {

@@ -71,11 +71,9 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
                       std::to_string(items.minCount) + " to " + std::to_string(items.maxCount));
   for (int item : parameters.items)
     if (std::string problem = level::rangeProblem("ITEMS", item); !problem.empty()) fail("ITEMS", problem);
-  // A bias outside 1..10 (none given) is clamped when the groats are hidden.
-  for (const auto& [key, value] : {std::pair<std::string_view, double>{"FILLATTEMPTS", parameters.fillAttempts},
-                                   {"GROATPERCENT", parameters.groatpercent}}) {
-    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(key, problem);
-  }
+  // The groats' share and bias are clamped when the groats are hidden.
+  if (std::string problem = level::rangeProblem("FILLATTEMPTS", parameters.fillAttempts); !problem.empty())
+    fail("FILLATTEMPTS", problem);
 }
 
 std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel) {
@@ -115,6 +113,8 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   tBoardCodes board;
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
   board.height = static_cast<int>(rows.size());
+  // The frame budget: a 40 x 40 board played by the solver takes 12.7 % of the frame at the 95th
+  // percentile (8 x 8: 9.2 %; BM_MatchThreeBoard, docs/performance.md).
   if (board.width > 40 || board.height > 40)
     fail(custom.openLine, "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) +
                               "; at most 40 x 40 is allowed");

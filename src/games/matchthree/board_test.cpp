@@ -174,9 +174,14 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
     return p;
   };
   EXPECT_NO_THROW(checkMatchThreeParameters(good(), "l.bin"));
-  auto clamped = good();  // a level without GROATBIAS: clamped when the groats are hidden
-  clamped.groatbias = 0;
-  EXPECT_NO_THROW(checkMatchThreeParameters(clamped, "l.bin"));
+  // A level without GROATBIAS, and shares and biases beyond their ends: clamped when the groats
+  // are hidden.
+  for (const auto& [bias, percent] : {std::pair{0, 0.25f}, std::pair{11, -0.5f}, std::pair{5, 4.0f}}) {
+    auto clamped = good();
+    clamped.groatbias = bias;
+    clamped.groatpercent = percent;
+    EXPECT_NO_THROW(checkMatchThreeParameters(clamped, "l.bin")) << bias << " " << percent;
+  }
 
   std::vector<std::pair<level::tMatchThreeParameters, std::string>> bad;
   auto p = good();
@@ -188,12 +193,6 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
   p = good();
   p.items[2] = -3;
   bad.push_back({p, "ITEMS"});
-  p = good();
-  p.groatpercent = -0.5f;
-  bad.push_back({p, "GROATPERCENT"});
-  p = good();
-  p.groatpercent = 4;
-  bad.push_back({p, "GROATPERCENT"});
   p = good();
   p.items[0] = 11;  // no such tile picture
   bad.push_back({p, "ITEMS"});

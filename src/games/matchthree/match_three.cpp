@@ -217,9 +217,8 @@ help::tMatchThreeHelpState tMatchThree::helpState() const {
   return s;
 }
 
-std::string tMatchThree::checkParameters(const level::tLevelParameters& parameters) const {
+void tMatchThree::checkParameters(const level::tLevelParameters& parameters) const {
   matchthree::checkMatchThreeParameters(parameters.matchThree, level::levelFileName(app::gameStats.levelNumber));
-  return {};
 }
 
 void tMatchThree::Load(int levelNumber) {

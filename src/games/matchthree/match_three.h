@@ -138,7 +138,7 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   void afterBuild() override;
 
  protected:
-  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;

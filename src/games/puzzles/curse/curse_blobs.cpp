@@ -256,7 +256,6 @@ std::string checkCurseValues(const level::tCurseParameters& p) {
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  if (p.maxSpeed < p.minSpeed) return "MAXSPEED is below MINSPEED";
   // Every blob is drawn at BLOBSIZE over the board, so the cover is what a frame costs: beyond this
   // a frame takes more than half of its 16.7 ms on one core.
   constexpr double kMostBlobCover = 100;

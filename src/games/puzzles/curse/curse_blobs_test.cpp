@@ -234,11 +234,12 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
     return checkCurseValues(p);
   };
   using P = level::tCurseParameters;
-  EXPECT_NE(with([](P& p) { p.numCurseBlobs = 0; }), "");
-  EXPECT_NE(with([](P& p) { p.percentRequired = 1.5f; }), "");  // never winnable
-  EXPECT_NE(with([](P& p) { p.percentRequired = -0.1f; }), "");
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 0; }), "");        // none to clear: won on the first step
+  EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");   // fails once the charges are spent
+  EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");  // none to clear
+  EXPECT_NE(with([](P& p) { p.percentRequired = 2e6f; }), "");
   EXPECT_NE(with([](P& p) { p.spellCastsRemaining = -1; }), "");
-  EXPECT_NE(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");
+  EXPECT_EQ(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");  // drawn between them either way
   EXPECT_NE(with([](P& p) { p.blobsize = 0; }), "");
   EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");  // fails on the first step
   EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");        // none to clear: won on the first step

@@ -36,8 +36,8 @@ constexpr int kCandleStartDistance = 100;
 
 tCurseGame::tCurseGame() : tLevelFrame(kCurseKind) { failedTextScale = 0.6f; }
 
-std::string tCurseGame::checkParameters(const level::tLevelParameters& parameters) const {
-  return checkCurseValues(parameters.curse);
+void tCurseGame::checkParameters(const level::tLevelParameters& parameters) const {
+  if (std::string problem = checkCurseValues(parameters.curse); !problem.empty()) throw levelError(problem);
 }
 
 void tCurseGame::Load(int levelNumber) {
@@ -109,7 +109,7 @@ void tCurseGame::isLevelDone() {
   if (blobs->numBlobsKilled >= blobs->blobsRequired) {
     blobs->killAllBlobs();
     levelComplete();
-  } else if (candle.burning && candle.timeRemaining <= 0) {
+  } else if (candle.timeRemaining <= 0) {  // lit or not: a candle of no time cannot be lit
     levelFailed(FAIL_OUT_OF_TIME);
   } else if (spellsRemaining->numWands <= 0 && !blobs->List.empty() && !blobs->reactionRunning()) {
     levelFailed(FAIL_CURSE);

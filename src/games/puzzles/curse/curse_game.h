@@ -52,7 +52,7 @@ class tCurseGame : public tLevelFrame, public help::tCurseHelpView {
   void restart();
 
  protected:
-  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;

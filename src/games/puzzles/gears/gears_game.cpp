@@ -120,10 +120,6 @@ tGearsGame::tGearsGame() : tLevelFrame(kGearsKind) { cogs.events = this; }
 
 tGearsGame::~tGearsGame() { cogs.events = nullptr; }
 
-std::string tGearsGame::checkParameters(const level::tLevelParameters& parameters) const {
-  return level::rangeProblem("WINANIMSPEED", parameters.gears.winAnimSpeed);
-}
-
 void tGearsGame::Load(int levelNumber) {
   section_ = gears::readGearsSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
   if (std::string problem = gears::checkGearsLayout(section_); !problem.empty()) throw levelError(problem);

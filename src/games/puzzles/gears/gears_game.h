@@ -89,7 +89,6 @@ class tGearsGame : public tLevelFrame, public gears::tGearsEvents, public help::
   void cogStuck() override;
 
  protected:
-  std::string checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void onLevelEnded() override;

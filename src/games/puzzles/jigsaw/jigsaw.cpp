@@ -87,8 +87,8 @@ std::string checkJigsawParameters(const level::tPuzzleParameters& parameters) {
   return {};
 }
 
-std::string tJigsaw::checkParameters(const level::tLevelParameters& parameters) const {
-  return checkJigsawParameters(parameters.jigsaw);
+void tJigsaw::checkParameters(const level::tLevelParameters& parameters) const {
+  if (std::string problem = checkJigsawParameters(parameters.jigsaw); !problem.empty()) throw levelError(problem);
 }
 
 void tJigsaw::Load(int levelNumber) {
@@ -182,16 +182,16 @@ void tJigsaw::updateBoard() {
     candle->timeRemaining = 0;
     grid.lockBoard();
     candle->extinguish();
-    candleBurntOut = true;
   }
 }
 
-// Failing needs a candle that was lit and burnt out: an unlit candle never fails the level.
+// A candle with no time left fails the level, lit or not (one of no time cannot be lit).
 void tJigsaw::isLevelDone() {
   if (!playing()) return;
+  const level::tCandleTimer* candle = level::candleTimer.get();
   if (grid.numberCorrect() == jigsaw::PIECE_COUNT) {
     levelComplete();
-  } else if (candleBurntOut) {
+  } else if (candle && candle->timeRemaining <= 0) {
     levelFailed(FAIL_OUT_OF_TIME);
   }
 }
@@ -227,7 +227,6 @@ void tStore_Jigsaw::Reset() {
   const auto screen = screen_.lock();
   if (!screen) return;
   screen->grid.shuffle();
-  screen->candleBurntOut = false;
 }
 
 std::shared_ptr<tStore> makeJigsawStore() {

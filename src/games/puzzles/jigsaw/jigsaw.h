@@ -44,8 +44,7 @@ class tJigsaw : public tLevelFrame {
 
   jigsaw::tJigsawGrid grid;
   std::shared_ptr<tJigsawPreview> preview;
-  int mouseOver = -1;           // the piece under the pointer (index into grid.list), or -1
-  bool candleBurntOut = false;  // the lit candle reached 0 in this attempt
+  int mouseOver = -1;  // the piece under the pointer (index into grid.list), or -1
 
   void isLevelDone() override;
 
@@ -57,7 +56,7 @@ class tJigsaw : public tLevelFrame {
   bool playing() const;
 
  protected:
-  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;

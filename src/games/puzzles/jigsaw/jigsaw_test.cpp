@@ -226,18 +226,19 @@ TEST_F(JigsawLevel, CandleBurningOutLocksAndFailsAndTryAgainDealsAnew) {
   EXPECT_TRUE(pickableAfterRetry);
 }
 
-// A candle that was never lit does not fail the level, even with no time on it.
-TEST_F(JigsawLevel, AnUnlitCandleWithNoTimeLeftNeverFailsTheLevel) {
-  int status = -1;
+// A candle with no time left fails the level whether or not it was lit.
+TEST_F(JigsawLevel, AnUnlitCandleWithNoTimeLeftFailsTheLevel) {
+  int failedAt = 0;
   factory.level->onStep = [&](WatchedJigsaw& m) {
     if (m.steps == 1) level::candleTimer->timeRemaining = 0;
-    if (m.steps == 120) {
-      status = m.levelStatus;
+    if (failedAt == 0 && m.levelStatus == app::LEVEL_FAILED) {
+      failedAt = m.steps;
       m.abortGame();
     }
+    if (m.steps == 120) m.abortGame();
   };
   EXPECT_EQ(play(factory, 10, 600), app::LEVEL_ABORTED);
-  EXPECT_EQ(status, app::LEVEL_PLAYING);
+  EXPECT_EQ(failedAt, 2);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ std::string checkPairsParameters(const level::tLevelParameters& parameters) {
   return {};
 }
 
-std::string tPairsGame::checkParameters(const level::tLevelParameters& parameters) const {
-  return checkPairsParameters(parameters);
+void tPairsGame::checkParameters(const level::tLevelParameters& parameters) const {
+  if (std::string problem = checkPairsParameters(parameters); !problem.empty()) throw levelError(problem);
 }
 
 void tPairsGame::Load(int levelNumber) {

@@ -39,7 +39,7 @@ class tPairsGame : public tLevelFrame, public help::tPairsHelpView {
   bool playing() const { return levelStatus == app::LEVEL_PLAYING; }
 
  protected:
-  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;

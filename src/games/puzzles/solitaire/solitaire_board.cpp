@@ -81,8 +81,7 @@ void checkSolitaireParameters(const level::tSolitaireParameters& p, std::string_
   };
   const std::pair<std::string_view, double> values[] = {{"BOARDWIDTH", p.boardWidth}, {"BOARDHEIGHT", p.boardHeight},
                                                         {"BOARDSCALE", p.boardScale}, {"PEGSREQUIRED", p.pegsRequired},
-                                                        {"BOARDX", p.boardX},         {"BOARDY", p.boardY},
-                                                        {"BOARDTYPE", p.boardType}};
+                                                        {"BOARDX", p.boardX},         {"BOARDY", p.boardY}};
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(key, problem);
   }

@@ -40,9 +40,8 @@ tSolitaireGame::tSolitaireGame() : tLevelFrame(kSolitaireKind) { board.setEvents
 
 tSolitaireGame::~tSolitaireGame() { board.setEvents(nullptr); }
 
-std::string tSolitaireGame::checkParameters(const level::tLevelParameters& parameters) const {
+void tSolitaireGame::checkParameters(const level::tLevelParameters& parameters) const {
   solitaire::checkSolitaireParameters(parameters.solitaire, level::levelFileName(app::gameStats.levelNumber));
-  return {};
 }
 
 void tSolitaireGame::Load(int levelNumber) {
@@ -119,8 +118,8 @@ void tSolitaireGame::isLevelDone() {
     levelComplete();
   } else if (board.validMoveList.empty()) {
     levelFailed(FAIL_NO_MOVES);
-  } else if (candle.burning && candle.timeRemaining <= 0) {
-    // Only a lit candle runs out: an unlit one waits for the first jump.
+  } else if (candle.timeRemaining <= 0) {
+    // Lit or not: a candle of no time cannot be lit.
     levelFailed(FAIL_OUT_OF_TIME);
   }
 }

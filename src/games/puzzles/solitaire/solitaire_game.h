@@ -50,7 +50,7 @@ class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents, p
   void fireHelp(int id) override;
 
  protected:
-  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;

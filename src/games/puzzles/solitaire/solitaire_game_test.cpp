@@ -98,10 +98,10 @@ TEST_F(SolitaireLevel, SolverWinsByPointerTheJumperStaysAndTheOtherPegsFade) {
   EXPECT_EQ(fadingAtEnd, 3 + 1);  // the three others and the peg it jumped
 }
 
-TEST_F(SolitaireLevel, OnlyALitCandleRunsOutAndTryAgainRestoresTheStartWithTheHeldPegBack) {
+TEST_F(SolitaireLevel, TheCandleRunsOutAndTryAgainRestoresTheStartWithTheHeldPegBack) {
   std::vector<int> start, afterRetry;
   std::string failText, counterAfterRetry;
-  int phase = 0, waitedUnlit = 0, fadingBeforeRetry = 0;
+  int phase = 0, fadingBeforeRetry = 0;
   int failedAtStep = -1, pegsAfterFail = -1, statusAfterClickOnFailedBoard = -1;
   float gaugeAfterRetry = -1;
   std::size_t movesAfterRetry = 0;
@@ -111,14 +111,9 @@ TEST_F(SolitaireLevel, OnlyALitCandleRunsOutAndTryAgainRestoresTheStartWithTheHe
     if (m.steps % 2) return;  // a step with the button up between clicks
     switch (phase) {
       case 0:
-        // An unlit candle with no time left fails nothing: it waits for the first jump.
-        level::candleTimer->timeRemaining = 0;
-        if (++waitedUnlit == 15) {
-          EXPECT_EQ(m.levelStatus, app::LEVEL_PLAYING);
-          level::candleTimer->timeRemaining = 5;  // half a second once lit
-          m.clickHole(3, 1);
-          phase = 1;
-        }
+        level::candleTimer->timeRemaining = 5;  // half a second once lit
+        m.clickHole(3, 1);
+        phase = 1;
         break;
       case 1:
         m.clickHole(1, 1);  // the jump over (2, 1): the candle lights

@@ -173,6 +173,16 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
          "the [BLOBS] section gives " + std::to_string(blobLines.size()) + " lines; at most " +
              std::to_string(kMostBlobLines) + " can be played at full frame rate");
   }
+  // The pool holds one entry a blob (a count below 1 adds none).
+  long long poolBlobs = 0;
+  for (std::size_t i = 0; i < blobLines.size(); ++i) {
+    poolBlobs += std::max(blobLines[i][4], 0);
+    if (poolBlobs > kMostPoolBlobs) {
+      fail(dataLineNumbers(blobs)[i], "[BLOBS]",
+           "the [BLOBS] lines up to this one ask for " + std::to_string(poolBlobs) + " blobs; at most " +
+               std::to_string(kMostPoolBlobs) + " can be played at full frame rate");
+    }
+  }
   maxBlobList.clear();
   blobList.clear();
   addBlobLines(blobLines, gauges);
@@ -233,14 +243,6 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
     }
     lockList.push_back({f[0], f[1]});
     at(f[0], f[1]).isLocked = 1;
-  }
-  // With no flask to fill there is no puzzle: the level is won when the vat runs dry once the burner
-  // is lit, without a tube turned (on its first step when the vat is empty), so it is refused as won
-  // before the player acts.
-  if (std::none_of(flaskList.begin(), flaskList.end(), [](const auto& f) { return f->blobsRequired > 0; })) {
-    fail(0, "[FLASKCOLORS]",
-         "no flask requires a blob: once the burner is lit the level is won when the vat runs dry, without a tube "
-         "turned");
   }
 }
 

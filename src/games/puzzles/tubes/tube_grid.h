@@ -34,14 +34,17 @@ inline constexpr int DIR_DOWN = 2;
 inline constexpr int DIR_LEFT = 4;
 inline constexpr int DIR_RIGHT = 8;
 
-// Bounds the reader accepts for a grid.
+// Bounds the reader accepts for a grid, for the frame budget: a 24 x 16 layout of pieces with the
+// blobs flowing takes 10.1 % of the frame at the 95th percentile (12 x 6: 8.8 %; BM_TubesLayout,
+// docs/performance.md).
 inline constexpr int kMaxGridWidth = 24;
 inline constexpr int kMaxGridHeight = 16;
-// The most [BLOBS] lines a level may give: each adds a vat gauge and up to 500 blobs to the pool,
-// and more cannot be played at full frame rate (see docs/performance.md, "Counts bounded for the
-// frame rate").
+// The most [BLOBS] lines a level may give and the most blobs its pool may hold: a blob let out of
+// the vat copies the pool, and each line adds a vat gauge; 1,024 lines of 500 blobs (a pool of
+// 512,000) keep the worst frame at 9.9 % of the frame budget, 2,048 lines pass it
+// (docs/performance.md, "Counts bounded for the frame rate").
 inline constexpr std::size_t kMostBlobLines = 1024;
-inline constexpr int kMostBlobsALine = 500;
+inline constexpr long long kMostPoolBlobs = 512'000;
 // The most [LOCKS] lines a level may give: each draws its lock every frame, a cell given twice
 // included (docs/performance.md, "Counts bounded for the frame rate").
 inline constexpr std::size_t kMostLocks = 512;

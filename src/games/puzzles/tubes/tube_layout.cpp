@@ -47,11 +47,6 @@ std::vector<std::vector<int>> tubeDataFields(const level::tLevelSections& file, 
     }
     std::vector<int>& f = out.emplace_back();
     for (std::size_t i = 0; i < count; ++i) f.push_back(platform::stringToInt(parts[i]));
-    if (tag == "[BLOBS]" && f[4] > kMostBlobsALine) {
-      file.fail(line.number, tag,
-                "a [BLOBS] line asks for " + std::to_string(f[4]) + " blobs; at most " +
-                    std::to_string(kMostBlobsALine) + " a line can be played at full frame rate");
-    }
   }
   return out;
 }
@@ -95,8 +90,8 @@ tTubeLayout readTubeLayout(const level::tLevelSections& file, const level::tLeve
   }
   const int height = static_cast<int>(layout.rows.size());
   // Under 2 x 3 no tube lies between the feed pipe and the flasks: nothing to turn, so the level
-  // would be decided without a move (as checkTubeLayout says). The largest layout is what the
-  // adventure's own grids were sized against; it has not been measured.
+  // would be decided without a move (as checkTubeLayout says). The largest is held for the frame
+  // budget (kMaxGridWidth).
   if (layout.width < 2 || height < 3 || layout.width > kMaxGridWidth || height > kMaxGridHeight) {
     file.fail(custom.openLine, "[CUSTOM]",
               "the tube layout is " + std::to_string(layout.width) + " x " + std::to_string(height) +

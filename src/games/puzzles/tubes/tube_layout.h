@@ -37,8 +37,7 @@ std::vector<int> dataLineNumbers(const level::tLevelSection* section);
 
 // The integer fields of each data line (neither blank nor a comment) of `section`, read leniently
 // (text without digits is 0). A line with fewer than `count` fields is refused: its missing fields
-// would be read from nothing. A colour outside 0..255 is drawn clamped. A [BLOBS] line's count is
-// held to 500 blobs, the figure kMostBlobLines was measured with: the pool holds one entry a blob.
+// would be read from nothing. A colour outside 0..255 is drawn clamped.
 std::vector<std::vector<int>> tubeDataFields(const level::tLevelSections& file, const level::tLevelSection* section,
                                              std::size_t count);
 

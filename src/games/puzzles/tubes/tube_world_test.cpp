@@ -166,16 +166,13 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
       {{"[BLOBS]", "1,2,3,4,5"}, "has no [/BLOBS] line"},
       {{"[BLOBS]", "1,2,3", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
        "line 2: the [BLOBS] line \"1,2,3\" needs 5 numbers"},
-      {{"[BLOBS]", "1,2,3,1,501", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
-       "line 2: a [BLOBS] line asks for 501 blobs; at most 500 a line can be played at full frame rate"},
+      {{"[BLOBS]", "1,2,3,1,500000", "1,2,3,1,12001", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
+       "line 3: the [BLOBS] lines up to this one ask for 512001 blobs; at most 512000 can be played at full frame "
+       "rate"},
       {section({"v|", "6 "}), "must be 2 to"},
       {section({"vv", "6 ", "f "}), "more small vats"},
       {section({"v|", "6 ", "ff"}), "more flasks"},
       {section({"v|", "6 ", "f "}, {"255,0,0,1"}, {"255,0,0"}, "2,0"), "line 17: the lock at 2, 0 lies outside"},
-      {section({"v|", "6 ", "f "}, {"255,0,0,0"}),
-       "no flask requires a blob: once the burner is lit the level is won when the vat runs dry, without a tube "
-       "turned"},
-      {section({"v|", "6 ", ". "}, {}), "no flask requires a blob"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -226,6 +223,20 @@ TEST(TubeSection, OddLayoutsLoadAsLaid) {
     EXPECT_EQ(w.grid.flaskList[0]->r, 300);
     EXPECT_EQ(w.grid.flaskList[0]->blobsRequired, 2);
     EXPECT_EQ(w.grid.blobList.size(), 7u);  // 3, none for -2, then the section's 2 and 2
+  }
+  {
+    // No flask needs a blob, or there is none: the level is won once the vat runs dry. A single line
+    // may fill the whole pool.
+    for (const auto& layout :
+         {std::vector<std::string>{"v|", "6 ", "f "}, std::vector<std::string>{"v|", "6 ", ". "}}) {
+      RecordingEvents ev;
+      tTubeWorld w{ev};
+      std::vector<std::string> lines = section(layout, {"255,0,0,0"}, {"255,0,0"});
+      lines.insert(lines.begin() + 1, "255,0,0,1,511996");
+      w.grid.loadSection(lines, "t", w.gauges);
+      EXPECT_TRUE(w.flasksFullEnough());
+      EXPECT_EQ(w.grid.blobList.size(), 512'000u);  // the whole pool
+    }
   }
 }
 

@@ -40,15 +40,7 @@ float fadeOf(const games::tLevelFrame& f) { return f.background ? f.background->
 }  // namespace
 
 std::string checkTubeParameters(const level::tTubeParameters& p) {
-  const std::pair<std::string_view, double> values[] = {{"BLOBSPEED", p.blobSpeed},
-                                                        {"EMITTERSPEED", p.emitterSpeed},
-                                                        {"TEMPSPEED", p.tempSpeed},
-                                                        {"TEMPSTART", p.tempStart},
-                                                        {"TEMPEND", p.tempEnd}};
-  for (const auto& [key, value] : values) {
-    if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
-  }
-  return {};
+  return level::rangeProblem("BLOBSPEED", p.blobSpeed);
 }
 
 std::string checkTubeLayout(const tTubeGrid& grid) {
@@ -68,8 +60,8 @@ tTubes::~tTubes() = default;
 
 // ---- Set-up
 
-std::string tTubes::checkParameters(const level::tLevelParameters& parameters) const {
-  return checkTubeParameters(parameters.tubes);
+void tTubes::checkParameters(const level::tLevelParameters& parameters) const {
+  if (std::string problem = checkTubeParameters(parameters.tubes); !problem.empty()) throw levelError(problem);
 }
 
 void tTubes::Load(int levelNumber) {

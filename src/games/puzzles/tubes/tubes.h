@@ -45,7 +45,7 @@ class tTubes : public games::tLevelFrame, public help::tTubesHelpView, private t
   help::tTubesHelpState helpState() const override;
 
  protected:
-  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;

@@ -45,8 +45,8 @@ void resetDraw(float alpha) {
 // fitting nowhere ends the level in the following step.
 tZodiacTiles::tZodiacTiles() : tLevelFrame(kZodiacKind) {}
 
-std::string tZodiacTiles::checkParameters(const level::tLevelParameters& parameters) const {
-  return checkZodiacParameters(parameters);
+void tZodiacTiles::checkParameters(const level::tLevelParameters& parameters) const {
+  if (std::string problem = checkZodiacParameters(parameters); !problem.empty()) throw levelError(problem);
 }
 
 void tZodiacTiles::Load(int levelNumber) {

@@ -59,7 +59,7 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
   void countPossibleMoves();
 
  protected:
-  std::string checkParameters(const level::tLevelParameters& parameters) const override;
+  void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void startPlay() override;
