@@ -1,5 +1,5 @@
 // The faerie on every match-three board of the adventure and of the time trial: she stands whole on
-// the screen, her hints are drawn at the parchment's readable size, and neither she nor the tallest
+// the screen, her hints are drawn at their own size, and neither she nor the tallest
 // bubble any message can need covers a cell, a shelf bottle, a shown button or the time trial's
 // Restart button (it shows during play).
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@
 #include "platform/hit_test.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
-#include "ui/parchment_text.h"
 
 namespace games {
 namespace {
@@ -38,7 +37,7 @@ class FaerieOnEveryBoard : public testing_support::LevelRunTest {
       if (looked) return;
       looked = true;
       const help::tHelpStance& s = help::helpSystem().stance();
-      if (s.textScale != ui::kParchmentTextScale) covered.push_back("the hints are drawn small");
+      if (s.textScale != help::HELP_SCALE) covered.push_back("the hints are drawn small");
       const help::tHelpRect her = help::faerieBox(s);
       // Beside the board she may stand on the bottom edge with her legs below it, her head and
       // shoulders (the top three fifths of her) in sight; no other edge may cut her.

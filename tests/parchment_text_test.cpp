@@ -131,9 +131,15 @@ class ParchmentText : public LevelPackTest {
   std::unique_ptr<platform::Harness> harness_;
 };
 
-TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtBodyTextSize) {
-  const std::vector<std::pair<const char*, std::function<void()>>> drawers = {
-      {"a scene's dialogue",
+TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtItsTextSize) {
+  // Prose has capitals of about 12 pixels, those of 15-pixel body text in a common face; the
+  // faerie's short hints about 8. Their anti-aliased edges add a row.
+  const struct Drawer {
+    const char* what;
+    int capitals;
+    std::function<void()> draw;
+  } drawers[] = {
+      {"a scene's dialogue", 12,
        [] {
          auto scene = adventure::tcutScene::fromLines(
              platform::stringSplit(
@@ -145,13 +151,13 @@ TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtBodyTextSize) {
          adventure::tDialog::Draw(*scene);
          adventure::tDialog::Init();
        }},
-      {"the map's speech",
+      {"the map's speech", 12,
        [] {
          adventure::tMapSpeech speech;
          speech.set(kCapitals);
          speech.Draw(1);
        }},
-      {"the faerie's hint",
+      {"the faerie's hint", 8,
        [] {
          app::RunObjectOwner<help::tHelpSystem> owner(help::helpSystem, help::createHelpSystem());
          auto fader = std::make_shared<ui::tScreenFader>();
@@ -165,7 +171,7 @@ TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtBodyTextSize) {
          help::disconnectHelpSystem();
        }},
   };
-  for (const auto& [what, draw] : drawers) {
+  for (const auto& [what, capitals, draw] : drawers) {
     SCOPED_TRACE(what);
     const platform::Pixmap frame = shot(draw);
     if (const char* out = std::getenv("QH_PARCHMENT_SHOTS")) {
@@ -176,10 +182,8 @@ TEST_F(ParchmentText, InkStandsOutFromTheParchmentAtBodyTextSize) {
     const Measured m = measure(frame);
     ASSERT_GT(m.inkPixels, 200) << "no text on parchment";
     EXPECT_GE(contrast(m.ink, m.parchment), 4.5) << "parchment " << m.parchment << ", ink " << m.ink;
-    // Capitals of about 12 pixels (their anti-aliased edges add a row): those of 15-pixel body
-    // text in a common face.
-    EXPECT_GE(m.capitalRows, 12);
-    EXPECT_LE(m.capitalRows, 16) << "not one line of capitals";
+    EXPECT_GE(m.capitalRows, capitals);
+    EXPECT_LE(m.capitalRows, capitals + 4) << "not one line of capitals";
   }
 }
 

@@ -145,7 +145,7 @@ void tTrophyRoom::placeFaerie() const {
   // Without an award the side panel is free between "Play Level" and "Back": she stands at its
   // left edge beside the cards, her bubble in the panel above "Back". An award fills the panel:
   // she keeps her corner at the bottom left, in front of the lowest row of cards.
-  constexpr help::tHelpStance kInThePanel{600, 538, 632, 532, 150};
+  constexpr help::tHelpStance kInThePanel{600, 538, 632, 528, 150};
   constexpr float kBelowPlayLevel = 302;
   help::tHelpSystem& helper = help::helpSystem();
   help::tHelpStance stance;

@@ -72,9 +72,9 @@ constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};
 
 // Over a board that fills the frame from its header down to the bottom strip: she hovers in the
 // left margin under the "?" button, left of a board that starts at x 100, and her messages, in two
-// lines, lie across the header band above the frame of a board whose cells start at y 100, over the
-// level's title while they show.
-constexpr tHelpStance kInTheHeader{52, 178, 100, 80, 500, HELP_SCALE, 1};
+// lines, lie across the header band, the bubble's foot above the frame (y 84) of a board whose cells
+// start at y 100, over the level's title while they show.
+constexpr tHelpStance kInTheHeader{52, 178, 100, 75, 500, HELP_SCALE, 1};
 
 }  // namespace
 
@@ -100,11 +100,10 @@ tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCo
     for (const tHelpRect& box : boxes)
       if (overlap(r, box)) lowest = std::max(lowest, r.y + r.h);
   // At least her head stays in sight. Her messages take the bottom strip, down over the screen's
-  // lower edge, wrapped so that two lines are the most any needs: in the strip's smaller text.
+  // lower edge, wrapped so that two lines are the most any needs.
   stance.avatarY = lowest > 0 ? std::min(lowest + 102, 660.0f) : 660.0f;
   stance.bubbleBase = 588;
   stance.wrapWidth = 560;
-  stance.textScale = 0.25f;
   return stance;
 }
 

@@ -52,12 +52,12 @@ class tHelpText {
 };
 
 // The bubble's layout: the text's left edge, the base line of the last line, the line pitch before
-// scaling and the text scale: the parchment prose of ui/parchment_text.h.
+// scaling and the text scale. The hints are short notes, smaller than the parchment prose of
+// ui/parchment_text.h in the same ink: capitals 8 pixels tall on a 15 pixel pitch.
 inline constexpr float HELP_X = 85;
 inline constexpr float HELP_Y = 580;
-inline constexpr float HELP_SCALE = ui::kParchmentTextScale;
+inline constexpr float HELP_SCALE = 0.25f;
 inline constexpr float HELP_LINE_SPACING = 60;
-static_assert(HELP_LINE_SPACING * HELP_SCALE == ui::kParchmentLinePitch, "the parchment prose's line pitch");
 
 // The nine-slice bubble around (x, y, w, h) with its tail: each piece a frame of the bubble picture
 // stretched over a rectangle. The left edge is left out when h is below the border size.
@@ -74,7 +74,7 @@ struct tHelpStance {
   float avatarX = 55, avatarY = 600;
   float bubbleX = HELP_X, bubbleBase = HELP_Y;
   int wrapWidth = 500;
-  float textScale = HELP_SCALE;  // smaller only where no readable stance fits
+  float textScale = HELP_SCALE;
   // The bubble's opacity: the scenery shows through it, but a bubble over text (the header's title)
   // is a plate that hides it.
   float bubbleAlpha = 0.8f;
@@ -92,7 +92,7 @@ using tLineCount = std::function<std::size_t(const tHelpStance&)>;
 // the side panel above her, or, where the board's lower rows reach further right, only her head
 // peeking over that edge there; over a board that fills the whole frame, in
 // the left margin with her bubble across the header. Only when none fits does she stand lower,
-// below the lowest of them, with her messages in the strip's smaller text.
+// below the lowest of them, with her messages in the bottom strip.
 tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines = {});
 
 // The faerie's hints: one message per help event id from "help/helpevents.bin", shown once per

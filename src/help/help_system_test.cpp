@@ -48,7 +48,7 @@ TEST_F(HelpSystemTest, ReadsFiveFieldLinesAndSkipsEmptyAndShortOnes) {
   EXPECT_EQ(two.text.size(), 3u);  // "%" breaks the line and adds an empty one
   EXPECT_EQ(two.expiryTime, 100);
   EXPECT_EQ(two.faerie_mood, 3);
-  EXPECT_EQ(h_.findHeight(h_.help.at("501")->text, HELP_SCALE), ui::kParchmentLinePitch);
+  EXPECT_EQ(h_.findHeight(h_.help.at("501")->text, HELP_SCALE), 15);
   EXPECT_TRUE(h_.isCasualOnly("18"));
   EXPECT_FALSE(h_.isCasualOnly("501"));
   EXPECT_FALSE(h_.isCasualOnly("12345"));
@@ -225,58 +225,45 @@ namespace help {
 namespace {
 
 TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHeaderElsePeeksBelowIt) {
-  const float readable = ui::kParchmentTextScale;
   const struct Case {
     const char* what;
     std::vector<tHelpRect> keepClear;
     float avatarX, avatarY, bubbleX, bubbleBase;
     int wrapWidth;
-    float textScale;
   } cases[] = {
-      {"nothing to keep clear", {}, 55, 600, HELP_X, HELP_Y, 500, readable},
-      {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 55, 600, HELP_X, HELP_Y, 500, readable},
-      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 624, 632, 634, 526, 150, readable},
-      {"a cell at the very bottom left", {{0, 550, 60, 50}}, 624, 632, 634, 526, 150, readable},
+      {"nothing to keep clear", {}, 55, 600, HELP_X, HELP_Y, 500},
+      {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 55, 600, HELP_X, HELP_Y, 500},
+      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 624, 632, 634, 526, 150},
+      {"a cell at the very bottom left", {{0, 550, 60, 50}}, 624, 632, 634, 526, 150},
       {"a board whose lower rows reach the side panel",
        {{300, 520, 50, 50}, {586, 505, 20, 50}},
        628,
        660,
        626,
        536,
-       150,
-       readable},
-      {"a board out to the side panel's edge",
-       {{300, 520, 50, 50}, {610, 480, 50, 50}},
-       52,
-       178,
-       100,
-       80,
-       500,
-       readable},
+       150},
+      {"a board out to the side panel's edge", {{300, 520, 50, 50}, {610, 480, 50, 50}}, 52, 178, 100, 75, 500},
       {"a board from x 100 into her corner, its frame up to y 84, and a full side panel",
        {{100, 84, 480, 448}, {616, 0, 184, 600}},
        52,
        178,
        100,
-       80,
-       500,
-       readable},
+       75,
+       500},
       {"a board out to the side panel's edge and up to the header",
        {{300, 520, 50, 50}, {610, 480, 50, 50}, {300, 60, 50, 50}},
        55,
        660,
        HELP_X,
        588,
-       560,
-       0.25f},
+       560},
       {"a board out to the side panel's edge and up to the header, a cell behind her",
        {{50, 485, 55, 55}, {50, 430, 55, 55}, {610, 480, 50, 50}, {300, 60, 50, 50}},
        55,
        642,
        HELP_X,
        588,
-       560,
-       0.25f},
+       560},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,10 +273,10 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHe
     EXPECT_EQ(s.wrapWidth, c.wrapWidth);
     EXPECT_EQ(s.bubbleX, c.bubbleX);
     EXPECT_EQ(s.bubbleBase, c.bubbleBase);
-    EXPECT_EQ(s.textScale, c.textScale);
+    EXPECT_EQ(s.textScale, HELP_SCALE);
     const tHelpRect her = faerieBox(s);
     EXPECT_LT(her.y, 600);  // something of her shows
-    if (s.textScale == readable && s.avatarY <= 600) {
+    if (s.avatarY <= 600) {
       // Where she stands on the screen she stands whole on it.
       EXPECT_GE(her.x, 0);
       EXPECT_LE(her.x + her.w, 800);
@@ -302,12 +289,12 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHe
   // Beside the board, the tallest message decides: a bubble too tall for the screen is refused.
   const std::vector<tHelpRect> bottomRow{{300, 520, 50, 50}};
   EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{8}; }).wrapWidth, 150);
-  EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{30}; }).textScale, 0.25f);
+  EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{40}; }).wrapWidth, 560);
   // The bubble's box: border and tail around the text, the last line's base at bubbleBase.
   const tHelpRect bubble = bubbleBox(tHelpStance{}, 2, 300);
   EXPECT_FLOAT_EQ(bubble.x, HELP_X - 16);
   EXPECT_FLOAT_EQ(bubble.w, 332);
-  const float pitch = ui::kParchmentLinePitch;
+  const float pitch = HELP_LINE_SPACING * HELP_SCALE;
   EXPECT_FLOAT_EQ(bubble.y, HELP_Y - 2 * pitch - pitch / 2 - 16);
   EXPECT_FLOAT_EQ(bubble.h, 2 * pitch + 32);
 }

@@ -1,5 +1,6 @@
 #include "level/candle_timer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "services/globals.h"
@@ -75,6 +76,20 @@ void tCandleTimer::loadGraphics(int type) {
   imgCandleGlow = platform::loadImage(asset("graphics/candleglow.png"));
   platform::setImageHandle(imgCandleGlow, 64, 72);
   imgCandleSmoke = platform::loadImage(asset("graphics/candlesmoke.png"));
+}
+
+ui::tBox tCandleTimer::area() const {
+  if (timeTrial() || candleType == CANDLE_TITLE) return {};
+  // At half scale: the wax's base hangs 32 below y; the flame, at most 0.75 of its 64 x 64 picture,
+  // stands 7 above the wax with its tip 56 above its handle.
+  constexpr float kFlame = 0.75f;
+  ui::tBox box{x - 32 * kFlame, y - maxHeight - 7 - 56 * kFlame, x + 32 * kFlame, y + 32};
+  if (imgCandleHolder) {
+    // The holder's 256 x 256 frames, handle (128, 175); type 2 stacks a second one 128 above.
+    const float top = y - (candleType == 2 ? 128 : 0) - 175 * 0.5f;
+    box = {std::min(box.x0, x - 64), std::min(box.y0, top), std::max(box.x1, x + 64), std::max(box.y1, y + 40.5f)};
+  }
+  return box;
 }
 
 void tCandleTimer::reset(int seconds) {

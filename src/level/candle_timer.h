@@ -6,6 +6,7 @@
 #include "level/candle_visuals.h"
 #include "platform/clock.h"
 #include "platform/image.h"
+#include "ui/widget_shapes.h"
 
 namespace audio {
 class tAudio;
@@ -78,6 +79,9 @@ class tCandleTimer {
   // The top of the wax.
   float topX() const { return x; }
   float topY() const { return y - maxHeight * percent; }
+  // What its pictures cover at full height, the holder and the flame at its largest included; empty
+  // where it draws nothing.
+  ui::tBox area() const;
   // Alpha of the owner's fader (1 without one).
   float faderAlpha() const;
 };

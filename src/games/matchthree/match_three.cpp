@@ -36,6 +36,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "ui/number_format.h"
+#include "ui/widget_shapes.h"
 #include "level/pauser.h"
 #include "level/candle_visuals.h"
 
@@ -170,6 +171,26 @@ std::vector<help::tHelpRect> tMatchThree::helpKeepClear() const {
   const float w = static_cast<float>(64 * board.xScale), h = static_cast<float>(64 * board.yScale);
   for (const tTile* t : board.tileList)
     if (t && t->available == 1) cells.push_back({t->targetX - w / 2, t->targetY - h / 2, w, h});
+  // The board's frame round its edge: as much of each piece's picture as shows, less
+  // the pixel at its rim that the scaled picture blends with what lies beside it (a frame as wide as
+  // the play area ends a fraction of a pixel into the side panel).
+  if (imgBorder) {
+    const float s = static_cast<float>(board.xScale);
+    const auto framePieces = [&](float px, float py, const std::vector<int>& frames) {
+      for (int frame : frames) {
+        const ui::tBox o = ui::opaqueBox(imgBorder, frame);
+        if (!o.empty())
+          cells.push_back({px + (o.x0 - imgBorder->handleX()) * s + 1, py + (o.y0 - imgBorder->handleY()) * s + 1,
+                           (o.x1 - o.x0) * s - 2, (o.y1 - o.y0) * s - 2});
+      }
+    };
+    for (const matchthree::borderTile& piece : board.borderList)
+      framePieces(piece.x, piece.y, borderFrames(piece.border, false));
+  }
+  if (level::candleTimer) {
+    const ui::tBox c = level::candleTimer->area();
+    if (!c.empty()) cells.push_back({c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
+  }
   // The potion shelf's bottles are clicked too.
   if (shelf && shelf->img) {
     const float s = shelf->scale;
