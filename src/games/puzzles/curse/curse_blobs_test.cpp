@@ -238,12 +238,12 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
   EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");   // fails once the charges are spent
   EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");  // none to clear
   EXPECT_NE(with([](P& p) { p.percentRequired = 2e6f; }), "");
-  EXPECT_NE(with([](P& p) { p.spellCastsRemaining = -1; }), "");
+  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = -1; }), "");      // no spell: fails on the first step
   EXPECT_EQ(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");  // drawn between them either way
-  EXPECT_NE(with([](P& p) { p.blobsize = 0; }), "");
-  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");  // fails on the first step
-  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");        // none to clear: won on the first step
-  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");            // seconds a frame
+  EXPECT_EQ(with([](P& p) { p.blobsize = 0; }), "");                  // blobs not seen
+  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");       // fails on the first step
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");             // none to clear: won on the first step
+  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                 // seconds a frame
   EXPECT_EQ(with([](P& p) { p.minSpeed = 0.5f, p.maxSpeed = 1.8f; }), "");
 }
 
