@@ -302,7 +302,8 @@ TEST(LevelValues, MatchThree) {
                   {"ITEMS:1,2,3,4,2000000000", "is 2000000000"},
                   {"FILLATTEMPTS:0", ""},
                   {"FILLATTEMPTS:1000", ""},
-                  {"FILLATTEMPTS:1001", "FILLATTEMPTS is 1001"},
+                  {"FILLATTEMPTS:-1", ""},  // no pattern placed
+                  {"FILLATTEMPTS:2000000000", ""},
                   // Nothing reads the tip delay: any value loads, its tenths held within the int range.
                   {"TIPDELAY:0", ""},
                   {"TIPDELAY:601", ""},
@@ -326,8 +327,8 @@ TEST(LevelValues, MatchThree) {
                   {"FRAMEWIDTH:400", ""},
                   {"FRAMEWIDTH:240", ""},
                   {"FRAMEHEIGHT:400", ""},
-              } + hostile("FILLATTEMPTS") +
-                  readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
+              } + readAsZero("FILLATTEMPTS", "") +
+                  readAsZero("GROATPERCENT", ""));
 }
 
 TEST(LevelValues, Gears) {
@@ -428,9 +429,7 @@ TEST(LevelValues, Pairs) {
 
 TEST(LevelValues, Jigsaw) {
   expectCases(10, std::vector<ValueCase>{
-                      {"FILE:winterloom.png", ""},
-                      {"FILE:  ", "FILE is empty"},
-                      {"PREVIEWFILE:", "PREVIEWFILE is empty"},
+                      {"FILE:winterloom.png", ""}, {"FILE:  ", "FILE is empty"}, {"PREVIEWFILE:", ""},  // the pin alone
                   });
 }
 

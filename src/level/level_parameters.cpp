@@ -187,7 +187,8 @@ struct LevelKey {
 // limit.
 constexpr double kMostSeconds = 100'000'000;  // kept in tenths, with room for the bonuses added
 constexpr double kMostShare = 1'000'000;
-constexpr double kMostPlace = 1'000'000;  // a place on the screen or a size, with room for offsets added as ints
+constexpr double kMostPlace = 1'000'000;
+constexpr double kMostPairsSize = 2;  // a place on the screen or a size, with room for offsets added as ints
 // clang-format off
 constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
@@ -216,7 +217,9 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // 0 names no picture (the board would draw outside the tile pictures), and with fewer kinds the
     // board cannot be filled without ready-made matches, so it would win without play or never fill.
     {{"ITEMS", F::IntegerList, 1, 10, true, 5, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::items>},
-    {{"FILLATTEMPTS", F::Integer, 0, 1000}, byKind, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>},
+    // FILLATTEMPTS patterns are placed as the board is built, each on empty cells, so a full board
+    // ends the placing after its tries run out: any count (0 or below: none).
+    {{"FILLATTEMPTS", F::Integer}, byKind, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>, {}, kAnyValue},
     // The groats' share and bias are held to 0..1 and 1..10 when they are hidden.
     {{"GROATPERCENT", F::Real}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatpercent>, {}, kAnyValue},
     {{"GROATBIAS", F::Integer}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatbias>, {}, kAnyValue},
@@ -251,6 +254,7 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"BOARDSCALE", F::Real, -2, 2}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
     // A board that starts with at most PEGSREQUIRED pegs is won at once; one below 0 cannot be won.
     {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
+    // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, at most 20 x 20.
     {{"BOARDWIDTH", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
     {{"BOARDHEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
@@ -258,12 +262,14 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Pairs: a tile back for each PAIRSMODE, 1, 2 or 3. RUNECOUNT symbols are dealt in pairs: below 1
     // the tiles share one, above the 26 symbols they repeat.
     {{"RUNECOUNT", F::Integer}, byKind, put<&P::pairs, &tPairsParameters::numRunes>, {}, kAnyValue},
-    // A rune of size 0 is not seen, a negative one is drawn mirrored.
-    {{"RUNESIZE", F::Real, -2, 2}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
+    // A rune of size 0 is not seen, a negative one is drawn mirrored. The most tiles a level may
+    // place were measured at size 2 within the frame budget (docs/performance.md): no larger.
+    {{"RUNESIZE", F::Real, -kMostPairsSize, kMostPairsSize}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
-    // Jigsaw.
+    // Jigsaw: the pieces are cut from FILE's picture, so a level without one has no puzzle to build
+    // (its loader would have no picture to cut); without PREVIEWFILE only the pin is drawn.
     {{"FILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
-    {{"PREVIEWFILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
+    {{"PREVIEWFILE", F::Text}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
     // once, one above 1 cannot be met (the level fails as its Part says); the count it gives, of at
     // most 200 blobs or 256 cells, is kept as an int.
