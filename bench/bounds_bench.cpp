@@ -32,6 +32,7 @@
 #include "level_run.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/solver_driver.h"
+#include "games/puzzles/curse/curse_game.h"
 #include "games/puzzles/gears/gears_game.h"
 #include "games/puzzles/gears/spindles.h"
 #include "games/puzzles/pairs/pairs_game.h"
@@ -103,6 +104,21 @@ class CrowdedPairs : public Timed<games::tPairsGame> {
     runes->populate(level::levelParameters->pairs.numRunes);
     runes->refreshCollisionLayer(true);
   }
+};
+
+// Level 19 with `count` blobs of size `size`, all drifting and drawn every frame.
+class CrowdedCurse : public Timed<games::tCurseGame> {
+ public:
+  CrowdedCurse(int count, float size) : Timed(count), size_(size) {}
+  void buildLevel() override {
+    level::tCurseParameters& p = level::levelParameters->curse;
+    p.numCurseBlobs = count_;
+    p.blobsize = size_;
+    games::tCurseGame::buildLevel();
+  }
+
+ private:
+  float size_;
 };
 
 // A tubes level whose solver turns the tubes and lights the burner; the frames are measured once
@@ -277,6 +293,32 @@ void BM_GearsAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedGears>(state, 3, static_cast<int>(gears::kMostSpindles), true);
 }
 BENCHMARK(BM_GearsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// state.range(0) blobs of size state.range(1) / 100.
+void BM_CurseBlobs(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    bench::LevelFactory<CrowdedCurse> factory(
+        std::make_shared<CrowdedCurse>(count, static_cast<float>(state.range(1)) / 100));
+    bench::runLevelHeadless(factory, 19, "qh-bounds-bench");
+    reportRun(state, *factory.level, count, false);
+  }
+}
+// At the blobs' cover of 100 (NUMBLOBS x BLOBSIZE x BLOBSIZE), mirrored, and above size 0.9.
+BENCHMARK(BM_CurseBlobs)
+    ->Args({200, 71})
+    ->Args({200, -71})
+    ->Args({123, 90})
+    ->Args({100, 100})
+    ->Args({800, 35})
+    ->Args({1600, 25})
+    ->Args({30, 100})
+    ->Args({20, 100})
+    ->Args({1, 1000})
+    ->Args({1, 500})
+    ->Args({4, 250})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PairsTiles(benchmark::State& state) {
   runCrowded<CrowdedPairs>(state, 71, static_cast<int>(state.range(0)), false);

@@ -463,12 +463,10 @@ TEST(LevelValues, Curse) {
                   {"DEATHTIME:0", ""},  // a blob that catches fire dies at once
                   {"DEATHTIME:300000000", "DEATHTIME is 300000000; it must be -100000000 to 100000000"},
                   {"BLOBSIZE:0.1", ""},
-                  {"BLOBSIZE:1", ""},
-                  {"BLOBSIZE:1.5", ""},  // a burning blob drops to 1
-                  {"BLOBSIZE:0", ""},    // not seen
-                  {"BLOBSIZE:-1", ""},   // mirrored
-                  {"BLOBSIZE:20", "BLOBSIZE is 20; it must be -10 to 10"},
-                  {"BLOBSIZE:3", "NUMBLOBS x BLOBSIZE x BLOBSIZE is 270"},  // the level's 30 blobs
+                  {"BLOBSIZE:0.9", ""},
+                  {"BLOBSIZE:0", ""},  // not seen
+                  {"BLOBSIZE:1", "BLOBSIZE is 1; it must be 0 to 0.9"},
+                  {"BLOBSIZE:-0.5", "BLOBSIZE is -0.5"},
               } + hostile("NUMBLOBS") +
                   hostile("BLOBSIZE") + hostile("DEATHTIME") + readAsZero("NUMBLOBS", "") + readAsZero("BLOBSIZE", "") +
                   readAsZero("DEATHTIME", ""));

@@ -273,6 +273,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
     // once, one above 1 cannot be met (the level fails as its Part says); the count it gives, of at
     // most 200 blobs or 256 cells, is kept as an int.
+    // 200 blobs at the cover of 100 take 11.9 % of the frame at the 95th percentile, 800 15.2 %
+    // (bench/bounds_bench.cpp).
     {{"NUMBLOBS", F::Integer, 0, 200}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
     {{"PERCENTREQUIRED", F::Real, -kMostShare, kMostShare}, byKind, {},
      {{{"CURSE", put<&P::curse, &tCurseParameters::percentRequired>},
@@ -283,10 +285,12 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"MAXSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::maxSpeed>},
     // A blob burns DEATHTIME seconds past the tick it caught fire (0 or below: it dies at once).
     {{"DEATHTIME", F::Integer, -kMostSeconds, kMostSeconds}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
-    // A blob of size 0 is not seen, a negative one is drawn mirrored; a burning blob above size 1
-    // drops to 1. One blob may be of size 10 at most: the cover of the level's blobs
-    // (curse::checkCurseValues) keeps the frame's drawing within its budget.
-    {{"BLOBSIZE", F::Real, -10, 10}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
+    // A blob of size 0 is not seen. Drifting blobs are drawn from turned copies made ahead: a
+    // negative size (mirrored) has none, and above 0.9 they outgrow the copies' budget, so each
+    // blob is turned as it is drawn. Measured at the cover of 100 (checkCurseValues) with
+    // bench/bounds_bench.cpp: 123 blobs of 0.9 take 14.5 % of the frame at the 95th percentile,
+    // 100 of size 1 22 %, 200 of -0.71 25 %, 4 of 2.5 31 %.
+    {{"BLOBSIZE", F::Real, 0, 0.9}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
     // Zodiac tiles: a board needs its start cell, which is written into the board's cells (a board
     // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
     // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.
