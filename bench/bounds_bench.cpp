@@ -14,10 +14,11 @@
 // when the 95th percentile is above the 15 % target. BM_TubesLayout/<width>/<height> lays a tube
 // grid of that size (a row of vertical straights, then crossings: every cell a piece) with the
 // burner lit; BM_MatchThreeBoard/<width>/<height> a match-three board of plain cells that the
-// solver plays; the largest size of each is the bound its loader allows. Run pinned to one core,
-// on a quiet machine:
+// solver plays; the largest size of each is the bound its loader allows. BM_CurseBlobs/<count>/<size
+// x 100> fills the curse level 19 with that many drifting blobs of that size. Run pinned to one
+// core, on a quiet machine:
 //
-//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|TubesLocks|AtTheBound|Layout|MatchThreeBoard/'
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|TubesLocks|AtTheBound|Layout|MatchThreeBoard/|CurseBlobs'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
