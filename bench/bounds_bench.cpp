@@ -38,6 +38,7 @@
 #include "games/puzzles/gears/spindles.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/pairs/runes.h"
+#include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tube_solver.h"
 #include "games/puzzles/tubes/tube_grid.h"
 #include "games/puzzles/tubes/tubes.h"
@@ -247,6 +248,29 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
   matchthree::tSolverDriver driver_;
 };
 
+// Level 14 with a board of `side` x `side` holes, every one a peg but one, at BOARDSCALE `scale`.
+class LargeSolitaire : public Timed<games::tSolitaireGame> {
+ public:
+  LargeSolitaire(int side, float scale) : Timed(side * side), scale_(scale) {}
+  void Load(int levelNumber) override {
+    std::vector<std::string> rows;
+    for (int y = 0; y < count_side(); ++y) {
+      std::string row = y == 1 ? "1 2" : "1 1";
+      for (int x = 2; x < count_side(); ++x) row += " 1";
+      rows.push_back(row);
+    }
+    const LevelFileOverride file(14, {{"CUSTOM", rows}});
+    level::tSolitaireParameters& p = level::levelParameters->solitaire;
+    p.boardWidth = p.boardHeight = count_side();
+    p.boardScale = scale_;
+    games::tSolitaireGame::Load(levelNumber);
+  }
+
+ private:
+  int count_side() const { return static_cast<int>(std::lround(std::sqrt(count_))); }
+  float scale_;
+};
+
 // The figures of a measured run; with `check`, an error when the 95th percentile passes the target.
 template <typename Screen>
 void reportRun(benchmark::State& state, const Screen& s, int count, bool check) {
@@ -318,6 +342,24 @@ BENCHMARK(BM_CurseBlobs)
     ->Args({1, 1000})
     ->Args({1, 500})
     ->Args({4, 250})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A peg board of state.range(0) x state.range(0) holes at BOARDSCALE state.range(1) / 100.
+void BM_SolitaireBoard(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    bench::LevelFactory<LargeSolitaire> factory(
+        std::make_shared<LargeSolitaire>(side, static_cast<float>(state.range(1)) / 100));
+    bench::runLevelHeadless(factory, 14, "qh-bounds-bench");
+    reportRun(state, *factory.level, side * side, false);
+  }
+}
+BENCHMARK(BM_SolitaireBoard)
+    ->Args({5, 100})
+    ->Args({20, 200})
+    ->Args({20, -200})
+    ->Args({5, 200})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -385,10 +385,10 @@ TEST(LevelValues, PegSolitaire) {
                   {"BOARDY:-1000001", "BOARDY is -1000001"},
                   {"BOARDSCALE:0.25", ""},
                   {"BOARDSCALE:2", ""},
-                  {"BOARDSCALE:0", ""},   // every hole on the centre
-                  {"BOARDSCALE:-1", ""},  // mirrored
+                  {"BOARDSCALE:0", ""},  // every hole on the centre
+                  {"BOARDSCALE:-1", "BOARDSCALE is -1; it must be 0 to 2"},
                   {"BOARDSCALE:2.5", "BOARDSCALE is 2.5"},
-                  {"BOARDSCALE:-2.5", "BOARDSCALE is -2.5"},
+
                   {"PEGSREQUIRED:1", ""},
                   {"PEGSREQUIRED:0", ""},    // no jump is left before the goal: failed
                   {"PEGSREQUIRED:399", ""},  // no more pegs than that at the start: won on the first step
@@ -416,8 +416,8 @@ TEST(LevelValues, Pairs) {
                   {"RUNECOUNT:12abc", ""},
                   {"RUNESIZE:0.1", ""},
                   {"RUNESIZE:2", ""},
-                  {"RUNESIZE:0", ""},   // not seen
-                  {"RUNESIZE:-2", ""},  // mirrored
+                  {"RUNESIZE:0", ""},  // not seen
+                  {"RUNESIZE:-2", "RUNESIZE is -2; it must be 0 to 2"},
                   {"RUNESIZE:2.01", "RUNESIZE is 2.01"},
                   {"PAIRSMODE:1", ""},
                   {"PAIRSMODE:3", ""},

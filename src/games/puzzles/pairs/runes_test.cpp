@@ -140,8 +140,8 @@ TEST(RunePairsLayout, LevelValuesThatCannotBePlayedAreRefused) {
       {4, 6, 0.8f, "PAIRSMODE is 4"},
       {2, 0, 0.8f, ""},  // one symbol dealt
       {2, 2000000000, 0.8f, ""},
-      {2, 6, 0.0f, ""},   // not seen
-      {2, 6, -1.0f, ""},  // mirrored
+      {2, 6, 0.0f, ""},  // not seen
+      {2, 6, -1.0f, "RUNESIZE is -1"},
       {2, 6, 2.5f, "RUNESIZE is 2.5"},
   };
   for (const auto& c : cases) {
