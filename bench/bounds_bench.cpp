@@ -251,23 +251,22 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
 // Level 14 with a board of `side` x `side` holes, every one a peg but one, at BOARDSCALE `scale`.
 class LargeSolitaire : public Timed<games::tSolitaireGame> {
  public:
-  LargeSolitaire(int side, float scale) : Timed(side * side), scale_(scale) {}
+  LargeSolitaire(int side, float scale) : Timed(side), scale_(scale) {}
   void Load(int levelNumber) override {
     std::vector<std::string> rows;
-    for (int y = 0; y < count_side(); ++y) {
+    for (int y = 0; y < count_; ++y) {
       std::string row = y == 1 ? "1 2" : "1 1";
-      for (int x = 2; x < count_side(); ++x) row += " 1";
+      for (int x = 2; x < count_; ++x) row += " 1";
       rows.push_back(row);
     }
     const LevelFileOverride file(14, {{"CUSTOM", rows}});
     level::tSolitaireParameters& p = level::levelParameters->solitaire;
-    p.boardWidth = p.boardHeight = count_side();
+    p.boardWidth = p.boardHeight = count_;
     p.boardScale = scale_;
     games::tSolitaireGame::Load(levelNumber);
   }
 
  private:
-  int count_side() const { return static_cast<int>(std::lround(std::sqrt(count_))); }
   float scale_;
 };
 
@@ -319,16 +318,18 @@ void BM_GearsAtTheBound(benchmark::State& state) {
 }
 BENCHMARK(BM_GearsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// state.range(0) blobs of size state.range(1) / 100.
-void BM_CurseBlobs(benchmark::State& state) {
+// A screen made with state.range(0) pieces (or a side of that many) of size state.range(1) / 100.
+template <typename Screen>
+void runSized(benchmark::State& state, int levelNumber) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    bench::LevelFactory<CrowdedCurse> factory(
-        std::make_shared<CrowdedCurse>(count, static_cast<float>(state.range(1)) / 100));
-    bench::runLevelHeadless(factory, 19, "qh-bounds-bench");
+    bench::LevelFactory<Screen> factory(std::make_shared<Screen>(count, static_cast<float>(state.range(1)) / 100));
+    bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
     reportRun(state, *factory.level, count, false);
   }
 }
+
+void BM_CurseBlobs(benchmark::State& state) { runSized<CrowdedCurse>(state, 19); }
 // At the blobs' cover of 100 (NUMBLOBS x BLOBSIZE x BLOBSIZE), mirrored, and above size 0.9.
 BENCHMARK(BM_CurseBlobs)
     ->Args({200, 71})
@@ -346,15 +347,7 @@ BENCHMARK(BM_CurseBlobs)
     ->Unit(benchmark::kMillisecond);
 
 // A peg board of state.range(0) x state.range(0) holes at BOARDSCALE state.range(1) / 100.
-void BM_SolitaireBoard(benchmark::State& state) {
-  const int side = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    bench::LevelFactory<LargeSolitaire> factory(
-        std::make_shared<LargeSolitaire>(side, static_cast<float>(state.range(1)) / 100));
-    bench::runLevelHeadless(factory, 14, "qh-bounds-bench");
-    reportRun(state, *factory.level, side * side, false);
-  }
-}
+void BM_SolitaireBoard(benchmark::State& state) { runSized<LargeSolitaire>(state, 14); }
 BENCHMARK(BM_SolitaireBoard)
     ->Args({5, 100})
     ->Args({20, 200})
