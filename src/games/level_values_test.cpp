@@ -564,7 +564,7 @@ double stored(const level::tKeyRange& range, double v) {
 // as the key's last line, and the line missing. A value outside the range is refused with its line,
 // its key and the range; one within it loads, unless the kind refuses it for a clash with another
 // value of the level, naming the key; a missing line is refused only for a required key. (What a
-// loaded value does in play is held by the level outcome tests.)
+// loaded value does in play is walked by LevelOutcomes.EveryRowOfTheKeyTableComesToOneOutcome.)
 TEST(LevelValues, EveryRowOfTheKeyTableAtItsEnds) {
   level::tLevelTypes table;
   table.addLines(platform::readTextLines(kLevelFolder + "types.bin").value_or(Lines{}));

@@ -187,8 +187,8 @@ struct LevelKey {
 // limit.
 constexpr double kMostSeconds = 100'000'000;  // kept in tenths, with room for the bonuses added
 constexpr double kMostShare = 1'000'000;
-constexpr double kMostPlace = 1'000'000;
-constexpr double kMostPairsSize = 2;  // a place on the screen or a size, with room for offsets added as ints
+constexpr double kMostPlace = 1'000'000;  // a place on the screen or a size, with room for offsets added as ints
+constexpr double kMostPairsSize = 2;      // the rune size the most tiles were measured at
 // clang-format off
 constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
@@ -255,7 +255,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"BOARDSCALE", F::Real, 0, 2}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
     // A board that starts with at most PEGSREQUIRED pegs is won at once; one below 0 cannot be won.
     {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
-    // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, at most 20 x 20.
+    // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says;
+    // at most 20 x 20 (8.1 % of the frame at scale 2, as above).
     {{"BOARDWIDTH", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
     {{"BOARDHEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
