@@ -14,10 +14,11 @@
 // when the 95th percentile is above the 15 % target. BM_TubesLayout/<width>/<height> lays a tube
 // grid of that size (a row of vertical straights, then crossings: every cell a piece) with the
 // burner lit; BM_MatchThreeBoard/<width>/<height> a match-three board of plain cells that the
-// solver plays; the largest size of each is the bound its loader allows. Run pinned to one core,
-// on a quiet machine:
+// solver plays; the largest size of each is the bound its loader allows. BM_CurseBlobs/<count>/<size
+// x 100> fills the curse level 19 with that many drifting blobs of that size. Run pinned to one
+// core, on a quiet machine:
 //
-//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|TubesLocks|AtTheBound|Layout|MatchThreeBoard/'
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|TubesLocks|AtTheBound|Layout|MatchThreeBoard/|CurseBlobs'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -32,10 +33,12 @@
 #include "level_run.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/solver_driver.h"
+#include "games/puzzles/curse/curse_game.h"
 #include "games/puzzles/gears/gears_game.h"
 #include "games/puzzles/gears/spindles.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/pairs/runes.h"
+#include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tube_solver.h"
 #include "games/puzzles/tubes/tube_grid.h"
 #include "games/puzzles/tubes/tubes.h"
@@ -103,6 +106,21 @@ class CrowdedPairs : public Timed<games::tPairsGame> {
     runes->populate(level::levelParameters->pairs.numRunes);
     runes->refreshCollisionLayer(true);
   }
+};
+
+// Level 19 with `count` blobs of size `size`, all drifting and drawn every frame.
+class CrowdedCurse : public Timed<games::tCurseGame> {
+ public:
+  CrowdedCurse(int count, float size) : Timed(count), size_(size) {}
+  void buildLevel() override {
+    level::tCurseParameters& p = level::levelParameters->curse;
+    p.numCurseBlobs = count_;
+    p.blobsize = size_;
+    games::tCurseGame::buildLevel();
+  }
+
+ private:
+  float size_;
 };
 
 // A tubes level whose solver turns the tubes and lights the burner; the frames are measured once
@@ -230,6 +248,28 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
   matchthree::tSolverDriver driver_;
 };
 
+// Level 14 with a board of `side` x `side` holes, every one a peg but one, at BOARDSCALE `scale`.
+class LargeSolitaire : public Timed<games::tSolitaireGame> {
+ public:
+  LargeSolitaire(int side, float scale) : Timed(side), scale_(scale) {}
+  void Load(int levelNumber) override {
+    std::vector<std::string> rows;
+    for (int y = 0; y < count_; ++y) {
+      std::string row = y == 1 ? "1 2" : "1 1";
+      for (int x = 2; x < count_; ++x) row += " 1";
+      rows.push_back(row);
+    }
+    const LevelFileOverride file(14, {{"CUSTOM", rows}});
+    level::tSolitaireParameters& p = level::levelParameters->solitaire;
+    p.boardWidth = p.boardHeight = count_;
+    p.boardScale = scale_;
+    games::tSolitaireGame::Load(levelNumber);
+  }
+
+ private:
+  float scale_;
+};
+
 // The figures of a measured run; with `check`, an error when the 95th percentile passes the target.
 template <typename Screen>
 void reportRun(benchmark::State& state, const Screen& s, int count, bool check) {
@@ -277,6 +317,44 @@ void BM_GearsAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedGears>(state, 3, static_cast<int>(gears::kMostSpindles), true);
 }
 BENCHMARK(BM_GearsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A screen made with state.range(0) pieces (or a side of that many) of size state.range(1) / 100.
+template <typename Screen>
+void runSized(benchmark::State& state, int levelNumber) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    bench::LevelFactory<Screen> factory(std::make_shared<Screen>(count, static_cast<float>(state.range(1)) / 100));
+    bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
+    reportRun(state, *factory.level, count, false);
+  }
+}
+
+void BM_CurseBlobs(benchmark::State& state) { runSized<CrowdedCurse>(state, 19); }
+// At the blobs' cover of 100 (NUMBLOBS x BLOBSIZE x BLOBSIZE), mirrored, and above size 0.9.
+BENCHMARK(BM_CurseBlobs)
+    ->Args({200, 71})
+    ->Args({200, -71})
+    ->Args({123, 90})
+    ->Args({100, 100})
+    ->Args({800, 35})
+    ->Args({1600, 25})
+    ->Args({30, 100})
+    ->Args({20, 100})
+    ->Args({1, 1000})
+    ->Args({1, 500})
+    ->Args({4, 250})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A peg board of state.range(0) x state.range(0) holes at BOARDSCALE state.range(1) / 100.
+void BM_SolitaireBoard(benchmark::State& state) { runSized<LargeSolitaire>(state, 14); }
+BENCHMARK(BM_SolitaireBoard)
+    ->Args({5, 100})
+    ->Args({20, 200})
+    ->Args({20, -200})
+    ->Args({5, 200})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PairsTiles(benchmark::State& state) {
   runCrowded<CrowdedPairs>(state, 71, static_cast<int>(state.range(0)), false);

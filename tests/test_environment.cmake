@@ -32,6 +32,7 @@ if(qh-tests_TESTS)
     "^StoryGame\\.TheEndingPlaysAfterTheLastLevelIsWon$"
     "^TimeTrialRun\\.ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnlocked$"
     "^CrashSafeSaves\\."
+    "^LevelOutcomes\\.EveryRowOfTheKeyTableComesToOneOutcome$"
     "^PackAudio\\.LoopingFilesJoinEndToStartWithoutAJump$"
     "^PackAudio\\.MusicSitsAtOneLoudnessWithItsWidthAndDynamics$"
     "^BestTimesTest\\.ASaveInterruptedAtEveryByteKeepsTheOldFile$"

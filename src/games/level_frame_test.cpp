@@ -415,8 +415,9 @@ TEST(LevelFrameChecks, CommonParametersTable) {
       {{"FRAMEWIDTH:620", "WINANIMSPEED:0.02"}, &tubes, ""},                  // no candle, no candle keys needed
       {{"CANDLETYPE:1", "CANDLETIME:100", "FRAMEWIDTH:620"}, &gears, ""},     // a win animation that stands still
       {with({"FRAMEX:200"}), &gears, ""},                                     // a play area past the screen's edge
-      {with({"FRAMEHEIGHT:0"}), &gears, "line 6: FRAMEHEIGHT is 0; it must be 240 to 600"},
-      {with({"WEATHERTYPE:99"}), &gears, "line 6: WEATHERTYPE is 99; it must be 0 to 15"},
+      {with({"FRAMEHEIGHT:0"}), &gears, ""},
+      {with({"FRAMEHEIGHT:1000001"}), &gears, "line 6: FRAMEHEIGHT is 1000001; it must be -1000000 to 1000000"},
+      {with({"WEATHERTYPE:99"}), &gears, ""},  // bits of no weather do nothing
       // One bad line refuses the level even when a later line would give a good value.
       {with({"CANDLETIME:300000000", "CANDLETIME:100"}), &gears, "line 6: CANDLETIME is 300000000"},
   };

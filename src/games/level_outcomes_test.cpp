@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,14 +21,20 @@
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/curse/curse_game.h"
 #include "games/puzzles/gears/gears_game.h"
+#include "games/puzzles/jigsaw/jigsaw.h"
 #include "games/puzzles/mirrors/mirrors.h"
+#include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
 #include "games/puzzles/zodiac/zodiac_tiles.h"
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
+#include "level/level_types.h"
 #include "level/pauser.h"
 #include "platform/input.h"
+#include "services/game_stats.h"
+#include "services/player.h"
+#include "services/player_profiles.h"
 #include "platform/stream.h"
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
@@ -67,7 +77,9 @@ class Outcome : public testing_support::WatchedLevel<Screen, Outcome<Screen>> {
  public:
   int endStep = 0;  // 0 while the level plays
   int reason = 0;
+  bool won = false;
   void levelComplete() override {
+    won = won || endStep == 0;
     ended(0);
     Screen::levelComplete();
   }
@@ -370,6 +382,154 @@ TEST_F(LevelOutcomes, MirrorRoomWithoutAMachine) {
   EXPECT_GT(openedAt, 0);
   EXPECT_LE(clearedAt - openedAt, 1);
   EXPECT_GT(secondRoomAt, clearedAt);
+}
+
+}  // namespace
+}  // namespace games::level_outcomes
+
+namespace games::level_outcomes {
+namespace {
+
+// What a level came to in its first steps through the level screen's set-up and loop.
+struct Reached {
+  std::string loadError;  // "file: line N: ..." when the level was refused
+  int endStep = 0;        // the step it was won or failed in; 0 while it plays
+  bool won = false;
+  int reason = 0;  // a failure's reason
+};
+
+constexpr int kWalkSteps = 3;
+
+template <class Screen>
+Reached reach(app::SequenceServices& services, int number, std::shared_ptr<tLevelFrame>& shown) {
+  testing_support::OneLevelFactory<Outcome<Screen>> factory;
+  shown = factory.level;
+  factory.level->onStep = [](Outcome<Screen>& s) {
+    if (s.levelStatus != app::LEVEL_PLAYING || s.steps >= kWalkSteps) s.abortGame();
+  };
+  app::playLevel(factory, services, number);
+  const Outcome<Screen>& s = *factory.level;
+  return {s.loadError, s.endStep, s.won, s.reason};
+}
+
+using Reach = Reached (*)(app::SequenceServices&, int, std::shared_ptr<tLevelFrame>&);
+const std::map<std::string, Reach, std::less<>> kReach{
+    {"MATCHTHREE", &reach<tMatchThree>},   {"GEARS", &reach<tGearsGame>},    {"TUBES", &reach<tubes::tTubes>},
+    {"SOLITAIRE", &reach<tSolitaireGame>}, {"PAIRS", &reach<tPairsGame>},    {"JIGSAW", &reach<tJigsaw>},
+    {"CURSE", &reach<tCurseGame>},         {"ZODIAC", &reach<tZodiacTiles>}, {"MIRROR", &reach<tMirrors>},
+};
+
+std::string written(double v) {
+  if (v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+// The values a row is walked with, each with whether its range refuses it: the ends and one past
+// each end of a range (a list of the fewest and most entries, and one fewer and one more), any
+// number of a key without a range, an empty and a named text.
+std::vector<std::pair<std::string, bool>> walkedValues(const level::tLevelKeyRow& row) {
+  const level::tKeyRange& r = *row.range;
+  using F = level::tValueForm;
+  if (r.form == F::Text) return {{"", r.required}, {"walked.png", false}};
+  if (!row.ranged) return {{"0", false}, {"2000000000", false}, {"-2000000000", false}, {"-0.5", false}};
+  const double step = r.form == F::Real ? (r.hi - r.lo) / 1000 : 1;
+  auto listed = [&](double v, int count) {
+    std::string text = written(v);
+    for (int i = 1; i < count; ++i) text += "," + written(v);
+    return text;
+  };
+  if (r.form == F::IntegerList) {
+    return {{listed(r.lo, r.minCount), false},    {listed(r.hi, r.maxCount), false},
+            {listed(r.lo - 1, r.minCount), true}, {listed(r.hi + 1, r.maxCount), true},
+            {listed(r.lo, r.minCount - 1), true}, {listed(r.hi, r.maxCount + 1), true}};
+  }
+  // A byte keeps its low 8 bits: one past its ends is within them again.
+  const bool byte = r.form == F::Byte && r.lo == 0 && r.hi == 255;
+  return {{written(r.lo), false}, {written(r.hi), false}, {written(r.lo - step), !byte}, {written(r.hi + step), !byte}};
+}
+
+// Every row of the key table, walked from the table itself on the first shipped level of a kind
+// that reads it (the key's own lines dropped): the values above as the key's last line, and the
+// line missing. Each case comes to one outcome through the level screen's set-up and its first
+// steps: refused with the file, the line and the key (a value outside the range, a required key
+// missing, or a clash with another value of the level, which names its own line), won at once,
+// failed at once, or playing.
+TEST_F(LevelOutcomes, EveryRowOfTheKeyTableComesToOneOutcome) {
+  level::tLevelTypes table;
+  table.addLines(
+      platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin").value_or(Lines{}));
+  std::map<int, std::string> kindOf;  // the levels in order
+  for (const auto& [name, info] : table.List) kindOf[info.id] = info.levelType;
+
+  std::shared_ptr<tLevelFrame> shown;
+  int frames = 0;
+  platform::HarnessOptions options;
+  options.maxFrames = 10'000'000;
+  // A refused level's message waits for a click.
+  options.onFrame = [&](int) {
+    ++frames;
+    if (shown && !shown->loadError.empty()) {
+      platform::injectMouseMove(400, 300);
+      platform::injectMouseButton(platform::MouseButton::Left, frames % 2 == 0);
+    }
+  };
+  platform::Harness harness(options);
+  testing_support::StartedGame game(headlessRun());
+  ASSERT_TRUE(app::playerProfiles().addPlayer("Walker"));
+  std::map<std::string, int> outcomes;
+  for (const level::tLevelKeyRow& row : level::levelKeyRows()) {
+    const std::string key(row.range->key);
+    const auto kind = std::find_if(kindOf.begin(), kindOf.end(), [&](const auto& k) {
+      const std::vector<std::string_view> keys = level::keysOfKind(k.second);
+      return std::find(keys.begin(), keys.end(), row.range->key) != keys.end();
+    });
+    ASSERT_NE(kind, kindOf.end()) << key << " is read by no kind";
+    const int number = kind->first;
+    Lines base = shippedLevel(number);
+    std::erase_if(base, [&](const std::string& l) { return l.rfind(key + ":", 0) == 0; });
+    std::vector<std::pair<std::optional<std::string>, bool>> cases{{std::nullopt, row.range->required}};
+    for (const auto& [value, refused] : walkedValues(row)) cases.emplace_back(value, refused);
+    for (const auto& [value, refused] : cases) {
+      Lines lines = base;
+      if (value) lines.push_back(key + ":" + *value);
+      const std::string what = key + (value ? ":" + *value : " missing") + " on level " + std::to_string(number);
+      SCOPED_TRACE(what);
+      useLevel(number, lines);
+      app::currentPlayer->level = number;
+      app::currentPlayer->isTimed = 1;
+      app::gameStats.levelNumber = number;
+      const Reached r = kReach.find(kind->second)->second(game.services, number, shown);
+      shown.reset();
+      std::string outcome = "plays";
+      if (!r.loadError.empty()) {
+        outcome = "refused";
+        EXPECT_EQ(r.loadError.rfind(level::levelFileName(number) + ": ", 0), 0u) << r.loadError;
+        if (value && refused) {
+          EXPECT_NE(r.loadError.find("line " + std::to_string(lines.size()) + ": " + key + " "), std::string::npos)
+              << r.loadError;
+        } else if (!value && refused) {
+          EXPECT_NE(r.loadError.find(key + " is missing"), std::string::npos) << r.loadError;
+        } else {
+          // A clash with another value of the level, named with a line.
+          EXPECT_NE(r.loadError.find("line "), std::string::npos) << r.loadError;
+          EXPECT_EQ(r.loadError.find(key + " is " + value.value_or("") + ";"), std::string::npos) << r.loadError;
+        }
+      } else {
+        EXPECT_FALSE(refused) << "loaded";
+        if (r.endStep > 0) {
+          outcome = r.won ? "won at once" : "failed at once";
+          EXPECT_LE(r.endStep, kWalkSteps);
+          EXPECT_TRUE(r.won || r.reason > 0) << r.reason;
+        }
+      }
+      ++outcomes[outcome];
+    }
+  }
+  for (const auto& [outcome, count] : outcomes) std::printf("%s: %d\n", outcome.c_str(), count);
+  EXPECT_GT(outcomes["plays"], 0);
+  EXPECT_GT(outcomes["refused"], 0);
 }
 
 }  // namespace

@@ -248,9 +248,9 @@ TEST(LevelValues, CommonKeys) {
                   {"CANDLETYPE:256", ""},  // 0
                   {"CANDLEX:0", ""},
                   {"CANDLEX:800", ""},
-                  {"CANDLEX:-1", "CANDLEX is -1"},
+                  {"CANDLEX:-1", ""},  // off the screen: only not seen
                   {"CANDLEY:600", ""},
-                  {"CANDLEY:601", "CANDLEY is 601"},
+                  {"CANDLEY:2000000000", ""},
                   {"CANDLETIME:30", ""},
                   {"CANDLETIME:3601", ""},
                   {"CANDLETIME:0", ""},   // out of time at once
@@ -266,24 +266,25 @@ TEST(LevelValues, CommonKeys) {
                   {"CANDLETIME:$FF", ""},  // 255
                   {"CANDLETIME:$FG", ""},  // read as 15
                   {"WEATHERTYPE:15", ""},
-                  {"WEATHERTYPE:16", "WEATHERTYPE is 16"},
-                  {"WEATHERTYPE:-1", "WEATHERTYPE is -1"},
+                  {"WEATHERTYPE:16", ""},  // a bit of no weather
+                  {"WEATHERTYPE:-1", ""},  // every bit
                   {"ELECTRICRED:0", ""},
                   {"ELECTRICGREEN:255", ""},
-                  {"ELECTRICBLUE:256", "ELECTRICBLUE is 256"},
-                  {"FRAMEX:141", ""},  // the play area may reach past the screen
-                  {"FRAMEX:561", "FRAMEX is 561"},
-                  {"FRAMEY:1", ""},
-                  {"FRAMEY:-1", "FRAMEY is -1"},
+                  {"ELECTRICBLUE:256", ""},  // drawn as 255
+                  {"ELECTRICBLUE:-9", ""},   // drawn as 0
+                  {"FRAMEX:141", ""},        // the play area may reach past the screen
+                  {"FRAMEX:561", ""},
+                  {"FRAMEX:1000001", "FRAMEX is 1000001; it must be -1000000 to 1000000"},
+                  {"FRAMEY:-1", ""},
+                  {"FRAMEY:-1000001", "FRAMEY is -1000001"},
                   {"FRAMEWIDTH:800", ""},
-                  {"FRAMEWIDTH:240", ""},
-                  {"FRAMEWIDTH:239", "FRAMEWIDTH is 239"},
-                  {"FRAMEHEIGHT:240", ""},
-                  {"FRAMEHEIGHT:0", "FRAMEHEIGHT is 0"},
+                  {"FRAMEWIDTH:239", ""},
+                  {"FRAMEWIDTH:-5", ""},
+                  {"FRAMEHEIGHT:0", ""},
+                  {"FRAMEHEIGHT:1000001", "FRAMEHEIGHT is 1000001"},
                   {"MUSICFILE:12abc", ""},
               } + hostile("CANDLETIME") +
-                  hostile("FRAMEWIDTH") + readAsZero("CANDLETIME", "") +
-                  readAsZero("FRAMEWIDTH", "read as 0; it must be 240 to 800"));
+                  hostile("FRAMEWIDTH") + readAsZero("CANDLETIME", "") + readAsZero("FRAMEWIDTH", ""));
 }
 
 TEST(LevelValues, MatchThree) {
@@ -301,7 +302,8 @@ TEST(LevelValues, MatchThree) {
                   {"ITEMS:1,2,3,4,2000000000", "is 2000000000"},
                   {"FILLATTEMPTS:0", ""},
                   {"FILLATTEMPTS:1000", ""},
-                  {"FILLATTEMPTS:1001", "FILLATTEMPTS is 1001"},
+                  {"FILLATTEMPTS:-1", ""},  // no pattern placed
+                  {"FILLATTEMPTS:2000000000", ""},
                   // Nothing reads the tip delay: any value loads, its tenths held within the int range.
                   {"TIPDELAY:0", ""},
                   {"TIPDELAY:601", ""},
@@ -325,8 +327,8 @@ TEST(LevelValues, MatchThree) {
                   {"FRAMEWIDTH:400", ""},
                   {"FRAMEWIDTH:240", ""},
                   {"FRAMEHEIGHT:400", ""},
-              } + hostile("FILLATTEMPTS") +
-                  readAsZero("FILLATTEMPTS", "") + readAsZero("GROATPERCENT", ""));
+              } + readAsZero("FILLATTEMPTS", "") +
+                  readAsZero("GROATPERCENT", ""));
 }
 
 TEST(LevelValues, Gears) {
@@ -354,17 +356,19 @@ TEST(LevelValues, Tubes) {
                   {"TEMPSPEED:10.5", ""},
                   {"BLOBSPEED:0.1", ""},
                   {"BLOBSPEED:10", ""},
-                  {"BLOBSPEED:0", "BLOBSPEED is 0"},
-                  {"BLOBSPEED:11", "BLOBSPEED is 11"},
+                  {"BLOBSPEED:0", ""},   // the blobs stay in the vat
+                  {"BLOBSPEED:-3", ""},  // and go back
+                  {"BLOBSPEED:1000000", ""},
+                  {"BLOBSPEED:1000001", "BLOBSPEED is 1000001; it must be -1000000 to 1000000"},
                   {"EMITTERSPEED:0", ""},  // a blob every step or two
                   {"EMITTERSPEED:-2000000000", ""},
                   {"THERMOMETERX:800", ""},
-                  {"THERMOMETERY:601", "THERMOMETERY is 601"},
+                  {"THERMOMETERY:601", ""},  // off the screen
                   {"THERMOMETERANGLE:-360", ""},
-                  {"THERMOMETERANGLE:361", "THERMOMETERANGLE is 361"},
+                  {"THERMOMETERANGLE:721", ""},
                   {"CANDLETIME:300000000", "CANDLETIME is 300000000"},  // read by no tube, refused alike
               } + hostile("BLOBSPEED") +
-                  readAsZero("BLOBSPEED", "read as 0; it must be 0.1 to 10") + readAsZero("EMITTERSPEED", ""));
+                  readAsZero("BLOBSPEED", "") + readAsZero("EMITTERSPEED", ""));
 }
 
 TEST(LevelValues, PegSolitaire) {
@@ -373,30 +377,31 @@ TEST(LevelValues, PegSolitaire) {
               std::vector<ValueCase>{
                   {"BOARDX:200", ""},
                   {"BOARDX:600", ""},
-                  {"BOARDX:-2000", "BOARDX is -2000; it must be 0 to 800"},
-                  {"BOARDX:100", "the holes reach off the screen"},
-                  {"BOARDX:700", "the holes reach off the screen"},
+                  {"BOARDX:-2000", ""},  // pegs off the screen cannot be moved: the pause page leads out
+                  {"BOARDX:100", ""},
+                  {"BOARDX:1000001", "BOARDX is 1000001; it must be -1000000 to 1000000"},
                   {"BOARDY:200", ""},
-                  {"BOARDY:601", "BOARDY is 601"},
-                  {"BOARDY:100", "the holes reach off the screen"},
+                  {"BOARDY:601", ""},
+                  {"BOARDY:-1000001", "BOARDY is -1000001"},
                   {"BOARDSCALE:0.25", ""},
-                  {"BOARDSCALE:1.5", ""},
-                  {"BOARDSCALE:2", "the holes reach off the screen", true},  // 600 high around 305
-                  {"BOARDSCALE:0.2", "BOARDSCALE is 0.2"},
+                  {"BOARDSCALE:2", ""},
+                  {"BOARDSCALE:0", ""},  // every hole on the centre
+                  {"BOARDSCALE:-1", "BOARDSCALE is -1; it must be 0 to 2"},
                   {"BOARDSCALE:2.5", "BOARDSCALE is 2.5"},
+
                   {"PEGSREQUIRED:1", ""},
                   {"PEGSREQUIRED:0", ""},    // no jump is left before the goal: failed
                   {"PEGSREQUIRED:399", ""},  // no more pegs than that at the start: won on the first step
-                  {"PEGSREQUIRED:400", "PEGSREQUIRED is 400"},
+                  {"PEGSREQUIRED:2000000000", ""},
+                  {"PEGSREQUIRED:-2000000000", ""},  // cannot be won
                   {"BOARDWIDTH:0", "BOARDWIDTH is 0"},
                   {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
                   {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
                   {"BOARDTYPE:0", ""},
                   {"BOARDTYPE:2", ""},  // the square board, as 1
               } + hostile("BOARDX") +
-                  hostile("BOARDSCALE") + hostile("PEGSREQUIRED") +
-                  readAsZero("BOARDX", "the holes reach off the screen") +
-                  readAsZero("BOARDSCALE", "read as 0; it must be 0.25 to 2") + readAsZero("PEGSREQUIRED", ""));
+                  hostile("BOARDSCALE") + readAsZero("BOARDX", "") + readAsZero("BOARDSCALE", "") +
+                  readAsZero("PEGSREQUIRED", ""));
 }
 
 TEST(LevelValues, Pairs) {
@@ -404,28 +409,27 @@ TEST(LevelValues, Pairs) {
               std::vector<ValueCase>{
                   {"RUNECOUNT:1", ""},
                   {"RUNECOUNT:26", ""},
-                  {"RUNECOUNT:0", "RUNECOUNT is 0; it must be 1 to 26"},
-                  {"RUNECOUNT:27", "RUNECOUNT is 27"},
+                  {"RUNECOUNT:0", ""},   // one symbol
+                  {"RUNECOUNT:27", ""},  // the symbols again
+                  {"RUNECOUNT:2000000000", ""},
                   {"RUNECOUNT:6.5", ""},  // read as 6
                   {"RUNECOUNT:12abc", ""},
                   {"RUNESIZE:0.1", ""},
                   {"RUNESIZE:2", ""},
-                  {"RUNESIZE:0.09", "RUNESIZE is 0.09"},
+                  {"RUNESIZE:0", ""},  // not seen
+                  {"RUNESIZE:-2", "RUNESIZE is -2; it must be 0 to 2"},
                   {"RUNESIZE:2.01", "RUNESIZE is 2.01"},
                   {"PAIRSMODE:1", ""},
                   {"PAIRSMODE:3", ""},
                   {"PAIRSMODE:0", "PAIRSMODE is 0"},
                   {"PAIRSMODE:4", "PAIRSMODE is 4"},
-              } + hostile("RUNECOUNT") +
-                  hostile("RUNESIZE") + readAsZero("RUNECOUNT", "read as 0; it must be 1 to 26") +
-                  readAsZero("RUNESIZE", "read as 0; it must be 0.1 to 2"));
+              } + hostile("RUNESIZE") +
+                  readAsZero("RUNECOUNT", "") + readAsZero("RUNESIZE", ""));
 }
 
 TEST(LevelValues, Jigsaw) {
   expectCases(10, std::vector<ValueCase>{
-                      {"FILE:winterloom.png", ""},
-                      {"FILE:  ", "FILE is empty"},
-                      {"PREVIEWFILE:", "PREVIEWFILE is empty"},
+                      {"FILE:winterloom.png", ""}, {"FILE:  ", "FILE is empty"}, {"PREVIEWFILE:", ""},  // the pin alone
                   });
 }
 
@@ -446,9 +450,9 @@ TEST(LevelValues, Curse) {
                   {"PERCENTREQUIRED:1000001", "PERCENTREQUIRED is 1000001; it must be -1000000 to 1000000"},
                   {"SPELLCASTS:1", ""},
                   {"SPELLCASTS:50", ""},
-                  {"SPELLCASTS:0", ""},  // fails on the first step
-                  {"SPELLCASTS:-1", "SPELLCASTS is -1; it must be 0 to 50"},
-                  {"SPELLCASTS:51", "SPELLCASTS is 51"},
+                  {"SPELLCASTS:0", ""},   // fails on the first step
+                  {"SPELLCASTS:-1", ""},  // the same
+                  {"SPELLCASTS:2000000000", ""},
                   {"MINSPEED:0", ""},
                   {"MINSPEED:1.0", ""},  // the level's MAXSPEED
                   {"MINSPEED:1.5", ""},  // speeds are drawn between the two, in either order
@@ -459,12 +463,13 @@ TEST(LevelValues, Curse) {
                   {"DEATHTIME:0", ""},  // a blob that catches fire dies at once
                   {"DEATHTIME:300000000", "DEATHTIME is 300000000; it must be -100000000 to 100000000"},
                   {"BLOBSIZE:0.1", ""},
-                  {"BLOBSIZE:1", ""},
-                  {"BLOBSIZE:20", "BLOBSIZE is 20; it must be 0.1 to 1"},
-                  {"BLOBSIZE:0", "BLOBSIZE is 0"},
+                  {"BLOBSIZE:0.9", ""},
+                  {"BLOBSIZE:0", ""},  // not seen
+                  {"BLOBSIZE:1", "BLOBSIZE is 1; it must be 0 to 0.9"},
+                  {"BLOBSIZE:-0.5", "BLOBSIZE is -0.5"},
               } + hostile("NUMBLOBS") +
-                  hostile("BLOBSIZE") + hostile("DEATHTIME") + readAsZero("NUMBLOBS", "") +
-                  readAsZero("BLOBSIZE", "read as 0; it must be 0.1 to 1") + readAsZero("DEATHTIME", ""));
+                  hostile("BLOBSIZE") + hostile("DEATHTIME") + readAsZero("NUMBLOBS", "") + readAsZero("BLOBSIZE", "") +
+                  readAsZero("DEATHTIME", ""));
   // The blobs' cover, NUMBLOBS x BLOBSIZE x BLOBSIZE, bounds what a frame draws.
   for (const auto& [size, refusal] : std::vector<std::pair<std::string, std::string>>{
            {"0.5", ""},
@@ -525,7 +530,7 @@ TEST(LevelValues, SameKeySameRangeInEveryKind) {
       {"PERCENTREQUIRED:-1000001", {19, 21}},
       {"PERCENTREQUIRED:1000000.5", {19, 21}},
       {"CANDLETIME:300000000", {1, 3, 8, 10, 14, 19, 21, 27, 73}},
-      {"WEATHERTYPE:16", {1, 3, 6, 8, 73}},
+      {"FRAMEX:1000001", {1, 3, 6, 8, 73}},
   };
   for (const Shared& s : shared) {
     std::string first;
@@ -559,7 +564,7 @@ double stored(const level::tKeyRange& range, double v) {
 // as the key's last line, and the line missing. A value outside the range is refused with its line,
 // its key and the range; one within it loads, unless the kind refuses it for a clash with another
 // value of the level, naming the key; a missing line is refused only for a required key. (What a
-// loaded value does in play is held by the level outcome tests.)
+// loaded value does in play is walked by LevelOutcomes.EveryRowOfTheKeyTableComesToOneOutcome.)
 TEST(LevelValues, EveryRowOfTheKeyTableAtItsEnds) {
   level::tLevelTypes table;
   table.addLines(platform::readTextLines(kLevelFolder + "types.bin").value_or(Lines{}));
@@ -642,8 +647,8 @@ TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
     int level;
     std::string key;
   };
-  for (const Dropped& d : {Dropped{8, "RUNECOUNT"}, Dropped{19, "BLOBSIZE"}, Dropped{14, "BOARDX"},
-                           Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"}, Dropped{8, "PAIRSMODE"}}) {
+  for (const Dropped& d : {Dropped{14, "BOARDWIDTH"}, Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"},
+                           Dropped{8, "PAIRSMODE"}, Dropped{10, "FILE"}}) {
     Lines lines = shippedLevel(d.level);
     std::erase_if(lines, [&](const std::string& l) { return l.rfind(d.key + ":", 0) == 0; });
     EXPECT_EQ(kReaders.find(kindOf(d.level))->second(lines), d.key + " is missing") << d.level;

@@ -187,29 +187,39 @@ struct LevelKey {
 // limit.
 constexpr double kMostSeconds = 100'000'000;  // kept in tenths, with room for the bonuses added
 constexpr double kMostShare = 1'000'000;
+constexpr double kMostPlace = 1'000'000;  // a place on the screen or a size, with room for offsets added as ints
+constexpr double kMostPairsSize = 2;      // the rune size the most tiles were measured at
 // clang-format off
 constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
-    // A time of 0 or below is out at once.
+    // A time of 0 or below is out at once. The candle is only drawn where it stands: any place, on
+    // the screen or off it.
     {{"CANDLETYPE", F::Byte, 0, 255}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleType>},
-    {{"CANDLEX", F::Integer, 0, 800}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleX>},
-    {{"CANDLEY", F::Integer, 0, 600}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleY>},
+    {{"CANDLEX", F::Integer}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleX>, {}, kAnyValue},
+    {{"CANDLEY", F::Integer}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleY>, {}, kAnyValue},
     {{"CANDLETIME", F::Integer, -kMostSeconds, kMostSeconds}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleTime>},
     {{"BACKGROUNDFILE", F::Text}, everyLevel, put<&P::general, &tGeneralParameters::backgroundfile>},
-    {{"WEATHERTYPE", F::Integer, 0, 15}, everyLevel, put<&P::general, &tGeneralParameters::weatherType>},
+    // Weather bits: rain, fog, thunder and snow are read from the value; its other bits do nothing.
+    {{"WEATHERTYPE", F::Integer}, everyLevel, put<&P::general, &tGeneralParameters::weatherType>, {}, kAnyValue},
     {{"MUSICFILE", F::Text}, everyLevel, put<&P::general, &tGeneralParameters::musicFile>},
-    {{"ELECTRICRED", F::Integer, 0, 255}, everyLevel, put<&P::electric, &tElectricParameters::RED>},
-    {{"ELECTRICGREEN", F::Integer, 0, 255}, everyLevel, put<&P::electric, &tElectricParameters::Green>},
-    {{"ELECTRICBLUE", F::Integer, 0, 255}, everyLevel, put<&P::electric, &tElectricParameters::Blue>},
-    {{"FRAMEX", F::Integer, 0, 560}, everyLevel, put<&P::gameFrame, &tFrameParameters::xOrigin>},
-    {{"FRAMEY", F::Integer, 0, 360}, everyLevel, put<&P::gameFrame, &tFrameParameters::yOrigin>},
-    {{"FRAMEWIDTH", F::Integer, 240, 800}, everyLevel, put<&P::gameFrame, &tFrameParameters::Width>},
-    {{"FRAMEHEIGHT", F::Integer, 240, 600}, everyLevel, put<&P::gameFrame, &tFrameParameters::Height>},
+    // The glow's colour: drawing holds each part to 0..255.
+    {{"ELECTRICRED", F::Integer}, everyLevel, put<&P::electric, &tElectricParameters::RED>, {}, kAnyValue},
+    {{"ELECTRICGREEN", F::Integer}, everyLevel, put<&P::electric, &tElectricParameters::Green>, {}, kAnyValue},
+    {{"ELECTRICBLUE", F::Integer}, everyLevel, put<&P::electric, &tElectricParameters::Blue>, {}, kAnyValue},
+    // The play area may lie anywhere, of any size (each kind refuses pieces of its own it would put
+    // out of reach); its edges and centre are summed and kept as ints, so a side stays far below the
+    // int limit.
+    {{"FRAMEX", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::xOrigin>},
+    {{"FRAMEY", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::yOrigin>},
+    {{"FRAMEWIDTH", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::Width>},
+    {{"FRAMEHEIGHT", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::Height>},
     // Match three: ITEMS lists the tile pictures 1..10 of the level, at least five kinds. An entry
     // 0 names no picture (the board would draw outside the tile pictures), and with fewer kinds the
     // board cannot be filled without ready-made matches, so it would win without play or never fill.
     {{"ITEMS", F::IntegerList, 1, 10, true, 5, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::items>},
-    {{"FILLATTEMPTS", F::Integer, 0, 1000}, byKind, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>},
+    // FILLATTEMPTS patterns are placed as the board is built, each on empty cells, so a full board
+    // ends the placing after its tries run out: any count (0 or below: none).
+    {{"FILLATTEMPTS", F::Integer}, byKind, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>, {}, kAnyValue},
     // The groats' share and bias are held to 0..1 and 1..10 when they are hidden.
     {{"GROATPERCENT", F::Real}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatpercent>, {}, kAnyValue},
     {{"GROATBIAS", F::Integer}, byKind, put<&P::matchThree, &tMatchThreeParameters::groatbias>, {}, kAnyValue},
@@ -228,40 +238,62 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"TEMPSTART", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::tempStart>, {}, kAnyValue},
     {{"TEMPEND", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::tempEnd>, {}, kAnyValue},
     {{"TEMPSPEED", F::Real}, byKind, put<&P::tubes, &tTubeParameters::tempSpeed>, {}, kAnyValue},
-    {{"BLOBSPEED", F::Real, 0.1, 10, true}, byKind, put<&P::tubes, &tTubeParameters::blobSpeed>},
+    // A blob moves BLOBSPEED pixels a step (0: it stays; below 0: it goes back and may turn in a bend
+    // for good); one that leaves the tubes falls, and its place is kept as an int.
+    {{"BLOBSPEED", F::Real, -kMostPlace, kMostPlace}, byKind, put<&P::tubes, &tTubeParameters::blobSpeed>},
     {{"EMITTERSPEED", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::emitterSpeed>, {}, kAnyValue},
-    {{"THERMOMETERX", F::Integer, 0, 800}, byKind, put<&P::tubes, &tTubeParameters::thermometerX>},
-    {{"THERMOMETERY", F::Integer, 0, 600}, byKind, put<&P::tubes, &tTubeParameters::thermometerY>},
-    {{"THERMOMETERANGLE", F::Integer, -360, 360}, byKind, put<&P::tubes, &tTubeParameters::thermometerAngle>},
-    // Peg solitaire.
-    {{"BOARDX", F::Integer, 0, 800, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardX>},
-    {{"BOARDY", F::Integer, 0, 600, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardY>},
-    {{"BOARDSCALE", F::Real, 0.25, 2, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
-    {{"PEGSREQUIRED", F::Integer, 0, 399}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>},
+    // The thermometer is only drawn where it stands, turned by its angle: any place, any angle.
+    {{"THERMOMETERX", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::thermometerX>, {}, kAnyValue},
+    {{"THERMOMETERY", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::thermometerY>, {}, kAnyValue},
+    {{"THERMOMETERANGLE", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::thermometerAngle>, {}, kAnyValue},
+    // Peg solitaire: the board's centre may lie anywhere (pegs off the screen cannot be moved, and the
+    // pause page leads out); the holes' places are kept as ints. A scale of 0 puts every hole on the
+    // centre. A 20 x 20 board at scale 2 takes 8.1 % of the frame at the 95th percentile; mirrored
+    // (a negative scale) 39.6 % (bench/bounds_bench.cpp, BM_SolitaireBoard).
+    {{"BOARDX", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardX>},
+    {{"BOARDY", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardY>},
+    {{"BOARDSCALE", F::Real, 0, 2}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
+    // A board that starts with at most PEGSREQUIRED pegs is won at once; one below 0 cannot be won.
+    {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
+    // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says;
+    // at most 20 x 20 (8.1 % of the frame at scale 2, as above).
     {{"BOARDWIDTH", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
     {{"BOARDHEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
     {{"BOARDTYPE", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>, {}, kAnyValue},
-    // Pairs: 26 symbols; a tile back for each PAIRSMODE, 1, 2 or 3.
-    {{"RUNECOUNT", F::Integer, 1, 26, true}, byKind, put<&P::pairs, &tPairsParameters::numRunes>},
-    {{"RUNESIZE", F::Real, 0.1, 2, true}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
+    // Pairs: a tile back for each PAIRSMODE, 1, 2 or 3. RUNECOUNT symbols are dealt in pairs: below 1
+    // the tiles share one, above the 26 symbols they repeat.
+    {{"RUNECOUNT", F::Integer}, byKind, put<&P::pairs, &tPairsParameters::numRunes>, {}, kAnyValue},
+    // A rune of size 0 is not seen. The most tiles a level may place were measured at size 2 within
+    // the frame budget (docs/performance.md): no larger, and not mirrored (a negative size), which
+    // costs the peg board five times its frame.
+    {{"RUNESIZE", F::Real, 0, kMostPairsSize}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
-    // Jigsaw.
+    // Jigsaw: the pieces are cut from FILE's picture, so a level without one has no puzzle to build
+    // (its loader would have no picture to cut); without PREVIEWFILE only the pin is drawn.
     {{"FILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
-    {{"PREVIEWFILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
+    {{"PREVIEWFILE", F::Text}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
     // once, one above 1 cannot be met (the level fails as its Part says); the count it gives, of at
     // most 200 blobs or 256 cells, is kept as an int.
+    // 200 blobs at the cover of 100 take 11.9 % of the frame at the 95th percentile, 800 15.2 %
+    // (bench/bounds_bench.cpp).
     {{"NUMBLOBS", F::Integer, 0, 200}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
     {{"PERCENTREQUIRED", F::Real, -kMostShare, kMostShare}, byKind, {},
      {{{"CURSE", put<&P::curse, &tCurseParameters::percentRequired>},
        {"ZODIAC", put<&P::zodiac, &tZodiacTilesParameters::percentRequired>}}}},
-    {{"SPELLCASTS", F::Integer, 0, 50}, byKind, put<&P::curse, &tCurseParameters::spellCastsRemaining>},
+    // The spells the player may cast (0 or fewer: none, so blobs that are left fail the level).
+    {{"SPELLCASTS", F::Integer}, byKind, put<&P::curse, &tCurseParameters::spellCastsRemaining>, {}, kAnyValue},
     {{"MINSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::minSpeed>},
     {{"MAXSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::maxSpeed>},
     // A blob burns DEATHTIME seconds past the tick it caught fire (0 or below: it dies at once).
     {{"DEATHTIME", F::Integer, -kMostSeconds, kMostSeconds}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
-    {{"BLOBSIZE", F::Real, 0.1, 1, true}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
+    // A blob of size 0 is not seen. Drifting blobs are drawn from turned copies made ahead: a
+    // negative size (mirrored) has none, and above 0.9 they outgrow the copies' budget, so each
+    // blob is turned as it is drawn. Measured at the cover of 100 (checkCurseValues) with
+    // bench/bounds_bench.cpp: 123 blobs of 0.9 take 14.5 % of the frame at the 95th percentile,
+    // 100 of size 1 22 %, 200 of -0.71 25 %, 4 of 2.5 31 %.
+    {{"BLOBSIZE", F::Real, 0, 0.9}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
     // Zodiac tiles: a board needs its start cell, which is written into the board's cells (a board
     // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
     // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.

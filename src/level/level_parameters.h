@@ -143,9 +143,9 @@ std::vector<std::string_view> keysOfKind(std::string_view kind);
 // records, a key two kinds read whose row names no record of the kind, or keys for an empty
 // keyword; registering a keyword again replaces its keys.
 void registerLevelKeys(std::string_view keyword, std::span<const std::string_view> keys);
-// Why `value` does not fit `range` ("is 20; it must be 0.1 to 1"), or "".
+// Why `value` does not fit `range` ("is 20; it must be 0 to 0.9"), or "".
 std::string checkValue(const tKeyRange& range, std::string_view value);
-// Why a value already read lies outside `key`'s range ("RUNECOUNT is 0; it must be 1 to 26"), or "".
+// Why a value already read lies outside `key`'s range ("PAIRSMODE is 0; it must be 1 to 3"), or "".
 std::string rangeProblem(std::string_view key, double value);
 // The same for a number read from a section: a whole number when `whole`. "" when it fits.
 std::string checkNumber(std::string_view value, double lo, double hi, bool whole);
@@ -183,7 +183,7 @@ class tLevelParameters {
   bool fileFound = false;
   std::vector<std::string> sections;
   // The first value of the file whose stored value lies outside its key's range
-  // ("line 12: RUNECOUNT is 0; it must be 1 to 26"), or "".
+  // ("line 12: PAIRSMODE is 0; it must be 1 to 3"), or "".
   std::string problem;
 
   bool hasSection(std::string_view name) const;

@@ -33,7 +33,7 @@ const std::vector<std::string> kFile = {
     "CANDLEX:$1F",
     "WEATHERTYPE:%110",
     "FRAMEX:  12abc",
-    "FRAMEY:-5",
+    "FRAMEY:-5000000",
     "FRAMEWIDTH:",
     "ELECTRICRED:255",
     "TIPDELAY:5",
@@ -97,7 +97,7 @@ TEST(LevelParameters, KeysAndConversionsOfEachKind) {
     EXPECT_EQ(p->general.backgroundfile, " bk/Forest.jpg ");
     EXPECT_EQ(p->general.levelName, "Mossy Steps");
     EXPECT_EQ(p->gameFrame.xOrigin, 12);
-    EXPECT_EQ(p->gameFrame.yOrigin, -5);
+    EXPECT_EQ(p->gameFrame.yOrigin, -5000000);
     EXPECT_EQ(p->gameFrame.Width, 0);
     EXPECT_EQ(p->gameFrame.Height, 600);
     EXPECT_EQ(p->electric.RED, 255);
@@ -225,21 +225,22 @@ TEST(LevelParameters, ARowNamingKeysTheReaderCannotKeepFailsToRegister) {
 
 TEST(LevelParameters, FirstValueOutsideItsRangeIsKeptWithItsLineAndKey) {
   // The quirks file: CANDLETYPE:258 stores its low byte 2, within range; FRAMEX "  12abc" reads as
-  // 12; FRAMEY:-5 on line 11 is the first value outside its range.
+  // 12; FRAMEY:-5000000 on line 11 is the first value outside its range.
   auto quirks = read(kFile, "GEARS");
-  EXPECT_EQ(quirks->problem, "line 11: FRAMEY is -5; it must be 0 to 360");
+  EXPECT_EQ(quirks->problem, "line 11: FRAMEY is -5000000; it must be -1000000 to 1000000");
   EXPECT_EQ(quirks->candleTimer.candleType, 2);
   EXPECT_EQ(quirks->where("CANDLETIME"), "line 3: CANDLETIME");
   EXPECT_EQ(quirks->where("CANDLEY"), "CANDLEY");  // "CANDLEY :40" is no key
   EXPECT_EQ(quirks->located("leveldata/level7.bin: FRAMEY is -5"), "line 11: FRAMEY is -5");
   EXPECT_EQ(quirks->located("the board is too small"), "the board is too small");
 
-  EXPECT_EQ(read({"' RUNECOUNT:0", "RUNECOUNT:0", "RUNESIZE:big"}, "PAIRS")->problem,
-            "line 2: RUNECOUNT is 0; it must be 1 to 26");
-  EXPECT_EQ(read({"RUNECOUNT:0"}, "GEARS")->problem, "");  // not a key of gears levels
-  EXPECT_EQ(read({"RUNESIZE:big"}, "PAIRS")->problem, "line 1: RUNESIZE is \"big\", read as 0; it must be 0.1 to 2");
+  EXPECT_EQ(read({"' PAIRSMODE:0", "PAIRSMODE:0", "RUNESIZE:big"}, "PAIRS")->problem,
+            "line 2: PAIRSMODE is 0; it must be 1 to 3");
+  EXPECT_EQ(read({"PAIRSMODE:0"}, "GEARS")->problem, "");   // not a key of gears levels
+  EXPECT_EQ(read({"RUNESIZE:big"}, "PAIRS")->problem, "");  // read as 0, a size of its own
+  EXPECT_EQ(read({"RUNESIZE:3"}, "PAIRS")->problem, "line 1: RUNESIZE is 3; it must be 0 to 2");
   EXPECT_EQ(read({"CANDLETYPE:256"}, "PAIRS")->problem, "");  // stored as 0, a type of its own candle
-  EXPECT_EQ(read({"CANDLETIME:120", "RUNECOUNT:6"}, "PAIRS")->missingKey(true), "RUNESIZE is missing");
+  EXPECT_EQ(read({"CANDLETIME:120", "RUNECOUNT:6"}, "PAIRS")->missingKey(true), "PAIRSMODE is missing");
   EXPECT_EQ(read({"RUNECOUNT:6", "RUNESIZE:1", "PAIRSMODE:1"}, "PAIRS")->missingKey(false), "");
 }
 
@@ -290,7 +291,7 @@ TEST(LevelParameters, KeysAfterAByteOrderMarkAreReadKeysAfterBlanksAreNot) {
   EXPECT_EQ(p->candleTimer.candleY, 20);
   EXPECT_EQ(p->problem, "");
   EXPECT_EQ(p->lineOf("CANDLEX"), 0);
-  EXPECT_EQ(read({"CANDLETYPE:1", "  RUNECOUNT:12"}, "PAIRS")->missingKey(true), "RUNECOUNT is missing");
+  EXPECT_EQ(read({"CANDLETYPE:1", "  PAIRSMODE:2"}, "PAIRS")->missingKey(true), "PAIRSMODE is missing");
 }
 
 TEST(LevelParameters, MissingFileOrTableEntryGivesDefaults) {

@@ -72,8 +72,6 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
   for (int item : parameters.items)
     if (std::string problem = level::rangeProblem("ITEMS", item); !problem.empty()) fail("ITEMS", problem);
   // The groats' share and bias are clamped when the groats are hidden.
-  if (std::string problem = level::rangeProblem("FILLATTEMPTS", parameters.fillAttempts); !problem.empty())
-    fail("FILLATTEMPTS", problem);
 }
 
 std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel) {

@@ -300,8 +300,8 @@ class tMatchThreeBoard {
   tBoardEvents* events_;
 };
 
-// Checks the match-three values of a level: at least five kinds with image numbers of 0 or more,
-// fill attempts of 0 to 1000, a groat share of 0 or more. Raises level::tLevelFileError naming `source`.
+// Checks the match-three values of a level: five to ten kinds with image numbers of 1 to 10. Raises
+// level::tLevelFileError naming `source`.
 void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, std::string_view source);
 
 // The adventure's side panel (potion shelf, chest, groats) covers the screen right of this.

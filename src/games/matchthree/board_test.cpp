@@ -196,9 +196,6 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
   p = good();
   p.items[0] = 11;  // no such tile picture
   bad.push_back({p, "ITEMS"});
-  p = good();
-  p.fillAttempts = -1;
-  bad.push_back({p, "FILLATTEMPTS"});
   for (const auto& [params, key] : bad) {
     try {
       checkMatchThreeParameters(params, "l.bin");
@@ -312,6 +309,12 @@ TEST(MatchThreeBoard, RandomLoopsEndOnAnyData) {
   few._m3numberoftiles = 1;
   few.Build(50, 1000, 1, 0);
   for (const tTile* t : few.tileList) EXPECT_GE(t->img, 0);
+  // Any count of patterns: each takes empty cells, so a full board ends the placing.
+  tMatchThreeBoard many;
+  loadRows(many, {"1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1"});
+  many._m3numberoftiles = 4;
+  many.Build(2000000000, 1000, 1, 0);
+  for (const tTile* t : many.tileList) EXPECT_GE(t->img, 0);
   // No ITEMS at all: kind 0 everywhere rather than kind -1.
   tMatchThreeBoard none;
   loadRows(none, {"1 1 1"});

@@ -227,23 +227,26 @@ TEST(CurseLevelFile, CustomSectionMustBeThereAndClosed) {
 }
 
 TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
-  EXPECT_EQ(checkCurseValues(params(20, 0.75f)), "");
   auto with = [](auto change) {
     auto p = params(20, 0.75f);
+    p.blobsize = 0.5f;
     change(p);
     return checkCurseValues(p);
   };
   using P = level::tCurseParameters;
+  EXPECT_EQ(with([](P&) {}), "");
+  EXPECT_NE(with([](P& p) { p.blobsize = 1; }), "");  // beyond its turned copies
+  EXPECT_NE(with([](P& p) { p.blobsize = -0.5f; }), "");
   EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 0; }), "");        // none to clear: won on the first step
   EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");   // fails once the charges are spent
   EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");  // none to clear
   EXPECT_NE(with([](P& p) { p.percentRequired = 2e6f; }), "");
-  EXPECT_NE(with([](P& p) { p.spellCastsRemaining = -1; }), "");
+  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = -1; }), "");      // no spell: fails on the first step
   EXPECT_EQ(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");  // drawn between them either way
-  EXPECT_NE(with([](P& p) { p.blobsize = 0; }), "");
-  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");  // fails on the first step
-  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");        // none to clear: won on the first step
-  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");            // seconds a frame
+  EXPECT_EQ(with([](P& p) { p.blobsize = 0; }), "");                  // blobs not seen
+  EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");       // fails on the first step
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");             // none to clear: won on the first step
+  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                 // seconds a frame
   EXPECT_EQ(with([](P& p) { p.minSpeed = 0.5f, p.maxSpeed = 1.8f; }), "");
 }
 

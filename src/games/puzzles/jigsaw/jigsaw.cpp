@@ -83,7 +83,6 @@ bool tJigsaw::playing() const { return levelStatus == app::LEVEL_PLAYING; }
 
 std::string checkJigsawParameters(const level::tPuzzleParameters& parameters) {
   if (platform::trimText(parameters.jigsawFile).empty()) return "FILE (the puzzle picture) is missing";
-  if (platform::trimText(parameters.previewFile).empty()) return "PREVIEWFILE (the pinned preview) is missing";
   return {};
 }
 

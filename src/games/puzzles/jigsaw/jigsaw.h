@@ -69,7 +69,7 @@ class tJigsaw : public tLevelFrame {
   void play(const char* field, float volume, float rate);
 };
 
-// The picture files a picture puzzle level names: "" when both are given, else the problem.
+// The puzzle picture a picture puzzle level names: "" when it is given, else the problem.
 std::string checkJigsawParameters(const level::tPuzzleParameters& parameters);
 
 // The level section of a picture puzzle level file: only its presence is required (its contents are

@@ -174,12 +174,10 @@ TEST(JigsawLevelChecks, LevelFileTable) {
 
   level::tPuzzleParameters p;
   EXPECT_NE(games::checkJigsawParameters(p), "");
+  p.jigsawFile = " ";
+  EXPECT_NE(games::checkJigsawParameters(p), "");
   p.jigsawFile = "tapestry.png";
-  EXPECT_NE(games::checkJigsawParameters(p), "");
-  p.previewFile = " ";
-  EXPECT_NE(games::checkJigsawParameters(p), "");
-  p.previewFile = "tapestry_preview.png";
-  EXPECT_EQ(games::checkJigsawParameters(p), "");
+  EXPECT_EQ(games::checkJigsawParameters(p), "");  // without a preview: the pin alone
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class tStore_Pairs : public tStore {
   tPairsGame& game_;
 };
 
-// The checks of a level's pairs values: PAIRSMODE 1 to 3, RUNECOUNT of 1 or more, RUNESIZE above 0.
+// The checks of a level's pairs values against their ranges.
 std::string checkPairsParameters(const level::tLevelParameters& parameters);
 
 }  // namespace games

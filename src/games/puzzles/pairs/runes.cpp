@@ -79,7 +79,9 @@ std::vector<int> dealRunes(int tiles, int numRunes) {
   const int start = platform::randomIntBetween(0, tRunes::kSymbols - 1);
   const int step = kSteps[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(kSteps.size()) - 1))];
   std::vector<int> symbols{start};
-  for (int i = 1; i < numRunes; ++i) symbols.push_back((symbols.back() + step) % tRunes::kSymbols);
+  // The pool takes a symbol for each pair of tiles: more are never dealt.
+  const int kinds = std::min(numRunes, (tiles + 1) / 2);
+  for (int i = 1; i < kinds; ++i) symbols.push_back((symbols.back() + step) % tRunes::kSymbols);
   std::vector<int> pool;
   for (std::size_t i = 0; static_cast<int>(pool.size()) < tiles; ++i) {
     pool.push_back(symbols[(i / 2) % symbols.size()]);

@@ -56,7 +56,7 @@ tPairsLayout readPairsLayout(const std::vector<std::string>& lines, std::string_
 // The symbols dealt to `tiles` tiles from `numRunes` different ones: a start symbol and a step
 // coprime to 26 pick the symbols, each entered twice into a pool walked round until the pool holds
 // one entry per tile, and each tile in order draws an entry at random. Uses the game's generator.
-// `numRunes` must be at least 1.
+// A `numRunes` below 1 deals one symbol; symbols beyond the tiles' pairs are never picked.
 std::vector<int> dealRunes(int tiles, int numRunes);
 
 // The rune tiles of the level: dealing, turning, matching, the end of the level and drawing.

@@ -35,7 +35,12 @@ TEST(RunePairsDeal, SymbolsAreDealtInPairsWalkingTheListAgainWhenTilesRemain) {
       {7, 4, {2, 2, 2, 1}},   // three pairs and a single tile
       {12, 4, {4, 4, 2, 2}},  // the list walked again from its start: the first two twice over
       {16, 4, {4, 4, 4, 4}},  // walked twice: four of each, any two of a symbol match
-      {2, 1, {2}},           {52, 26, std::vector<int>(26, 2)},  // every symbol, each once as a pair
+      {2, 1, {2}},
+      {52, 26, std::vector<int>(26, 2)},  // every symbol, each once as a pair
+      {4, 0, {4}},
+      {4, -5, {4}},                // below 1: one symbol
+      {6, 2000000000, {2, 2, 2}},  // no more symbols than pairs
+      {60, 30, {4, 4, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},  // past 26: again
   };
   for (int seed = 1; seed <= 20; ++seed) {
     platform::seedRandom(seed);
@@ -133,10 +138,11 @@ TEST(RunePairsLayout, LevelValuesThatCannotBePlayedAreRefused) {
       {3, 26, 0.5f, ""},
       {0, 6, 0.8f, "PAIRSMODE is 0"},
       {4, 6, 0.8f, "PAIRSMODE is 4"},
-      {2, 0, 0.8f, "RUNECOUNT is 0"},
-      {2, -3, 0.8f, "RUNECOUNT is -3"},
-      {2, 6, 0.0f, "RUNESIZE"},
-      {2, 6, -1.0f, "RUNESIZE"},
+      {2, 0, 0.8f, ""},  // one symbol dealt
+      {2, 2000000000, 0.8f, ""},
+      {2, 6, 0.0f, ""},  // not seen
+      {2, 6, -1.0f, "RUNESIZE is -1"},
+      {2, 6, 2.5f, "RUNESIZE is 2.5"},
   };
   for (const auto& c : cases) {
     level::tLevelParameters p;

@@ -85,18 +85,6 @@ void checkSolitaireParameters(const level::tSolitaireParameters& p, std::string_
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) fail(key, problem);
   }
-  // The holes span at most 300 x BOARDSCALE around the board's centre: all of them on the screen.
-  const double half = 150.0 * p.boardScale;
-  if (p.boardX - half < 0 || p.boardX + half > 800)
-    fail("BOARDX", "BOARDX is " + std::to_string(p.boardX) + ": the holes reach off the screen; with BOARDSCALE " +
-                       std::to_string(p.boardScale) + " it must be " +
-                       std::to_string(static_cast<int>(std::ceil(half))) + " to " +
-                       std::to_string(static_cast<int>(800 - half)));
-  if (p.boardY - half < 0 || p.boardY + half > 600)
-    fail("BOARDY", "BOARDY is " + std::to_string(p.boardY) + ": the holes reach off the screen; with BOARDSCALE " +
-                       std::to_string(p.boardScale) + " it must be " +
-                       std::to_string(static_cast<int>(std::ceil(half))) + " to " +
-                       std::to_string(static_cast<int>(600 - half)));
 }
 
 tSolitaireBoard::tSolitaireBoard(tSolitaireEvents* events) : events_(events ? events : &neutralEvents()) {}
@@ -258,7 +246,7 @@ void tSolitaireBoard::removeAllPegs() {
 
 int tSolitaireBoard::progressPercent() const {
   return games::goalPercent(static_cast<float>(startingPegs - pegsRemaining),
-                            static_cast<float>(startingPegs - events_->pegsRequired()));
+                            static_cast<float>(static_cast<double>(startingPegs) - events_->pegsRequired()));
 }
 
 std::vector<int> tSolitaireBoard::statuses() const {

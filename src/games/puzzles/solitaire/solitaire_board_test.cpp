@@ -172,9 +172,13 @@ TEST(SolitaireLayout, ParametersOutOfRangeAreRefused) {
   EXPECT_FALSE(refused(parametersFor(1, 5)));
   EXPECT_TRUE(refused(parametersFor(0, 5)));
   EXPECT_TRUE(refused(parametersFor(7, kMaxBoardSide + 1)));
-  EXPECT_TRUE(refused(parametersFor(7, 7, 0)));
+  EXPECT_FALSE(refused(parametersFor(7, 7, 0)));  // every hole on the centre
+  EXPECT_TRUE(refused(parametersFor(7, 7, 2.5f)));
   auto p = parametersFor(7, 7);
-  p.pegsRequired = -1;
+  p.pegsRequired = -1;  // cannot be won
+  p.boardX = -900;      // off the screen
+  EXPECT_FALSE(refused(p));
+  p.boardY = 2000000000;
   EXPECT_TRUE(refused(p));
 }
 

@@ -65,7 +65,7 @@ void tSolitaireGame::buildLevel() {
 int tSolitaireGame::pegsRequired() const { return values().solitaire.pegsRequired; }
 
 std::string tSolitaireGame::pegCounterText() const {
-  return std::to_string(board.pegsRemaining - pegsRequired()) + " to go";
+  return std::to_string(static_cast<long long>(board.pegsRemaining) - pegsRequired()) + " to go";
 }
 
 void tSolitaireGame::updatePegCounter() {
