@@ -240,6 +240,8 @@ TEST_F(LevelOutcomes, PegSolitaire) {
       {"PEGSREQUIRED of every peg: won on the first step", 14, edited(base, {"PEGSREQUIRED"}, {"PEGSREQUIRED:24"}),
        app::LEVEL_COMPLETE, 0, 1},
       {"no PEGSREQUIRED line plays as 0 does", 14, edited(base, {"PEGSREQUIRED"}, {}), app::LEVEL_ABORTED, 0, 0},
+      {"a board of no holes, BOARDWIDTH and BOARDHEIGHT 0 or not given: won on the first step", 14,
+       edited(withSection(base, "CUSTOM", {}), {"BOARDWIDTH", "BOARDHEIGHT"}, {}), app::LEVEL_COMPLETE, 0, 1},
       // A candle of no time: out of time at once in timed play.
       {"CANDLETIME 0: failed with reason 2 on the first step", 14, edited(base, {"CANDLETIME"}, {"CANDLETIME:0"}),
        app::LEVEL_ABORTED, FAIL_OUT_OF_TIME, 1},

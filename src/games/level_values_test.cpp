@@ -393,8 +393,9 @@ TEST(LevelValues, PegSolitaire) {
                   {"PEGSREQUIRED:0", ""},    // no jump is left before the goal: failed
                   {"PEGSREQUIRED:399", ""},  // no more pegs than that at the start: won on the first step
                   {"PEGSREQUIRED:2000000000", ""},
-                  {"PEGSREQUIRED:-2000000000", ""},  // cannot be won
-                  {"BOARDWIDTH:0", "BOARDWIDTH is 0"},
+                  {"PEGSREQUIRED:-2000000000", ""},           // cannot be won
+                  {"BOARDWIDTH:0", "BOARDWIDTH is 0", true},  // the rows hold 5 holes
+                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 20"},
                   {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
                   {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
                   {"BOARDTYPE:0", ""},
@@ -586,8 +587,14 @@ TEST(LevelValues, EveryRowOfTheKeyTableAtItsEnds) {
       const auto read = kReaders.find(kind)->second;
       const std::string at = "line " + std::to_string(base.size() + 1) + ": " + key;
       SCOPED_TRACE(key + " on level " + std::to_string(number) + " (" + kind + ")");
-      // The line missing: the key's default.
-      EXPECT_EQ(read(base), range.required ? key + " is missing" : "");
+      // The line missing: the key's default, refused only when the key is required or when the default
+      // clashes with another value of the level (a board of no holes beside rows of holes).
+      if (const std::string problem = read(base); range.required) {
+        EXPECT_EQ(problem, key + " is missing");
+      } else if (!problem.empty()) {
+        EXPECT_NE(problem.find("line "), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("it must "), std::string::npos) << problem;
+      }
       if (!row.ranged || range.form == level::tValueForm::Text) {
         // Text is refused only when a required key is empty; a number of any value is kept.
         const bool text = range.form == level::tValueForm::Text;
@@ -647,8 +654,7 @@ TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
     int level;
     std::string key;
   };
-  for (const Dropped& d : {Dropped{14, "BOARDWIDTH"}, Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"},
-                           Dropped{8, "PAIRSMODE"}, Dropped{10, "FILE"}}) {
+  for (const Dropped& d : {Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"}, Dropped{8, "PAIRSMODE"}, Dropped{10, "FILE"}}) {
     Lines lines = shippedLevel(d.level);
     std::erase_if(lines, [&](const std::string& l) { return l.rfind(d.key + ":", 0) == 0; });
     EXPECT_EQ(kReaders.find(kindOf(d.level))->second(lines), d.key + " is missing") << d.level;

@@ -255,10 +255,11 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"BOARDSCALE", F::Real, 0, 2}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
     // A board that starts with at most PEGSREQUIRED pegs is won at once; one below 0 cannot be won.
     {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
-    // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says;
-    // at most 20 x 20 (8.1 % of the frame at scale 2, as above).
-    {{"BOARDWIDTH", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
-    {{"BOARDHEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
+    // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says
+    // (a board of none has no peg left to take: won at once); at most 20 x 20 (8.1 % of the frame at
+    // scale 2, as above).
+    {{"BOARDWIDTH", F::Integer, 0, 20}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
+    {{"BOARDHEIGHT", F::Integer, 0, 20}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
     {{"BOARDTYPE", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>, {}, kAnyValue},
     // Pairs: a tile back for each PAIRSMODE, 1, 2 or 3. RUNECOUNT symbols are dealt in pairs: below 1

@@ -138,7 +138,8 @@ TEST(SolitaireLayout, DamagedSectionsAreRefusedWithTheFileAndTheFault) {
       {{"[CUSTOM]", "1 1 2 1", "[/CUSTOM]"}, 3, 1, "row 1 holds 4 holes"},
       {{"[CUSTOM]", "1 3 2", "[/CUSTOM]"}, 3, 1, "column 2 holds '3'"},
       {{"[CUSTOM]", "1 x 2", "[/CUSTOM]"}, 3, 1, "column 2 holds 'x'"},
-      {{"[CUSTOM]", "1 1 2"}, 0, 1, "board size 0 x 1"},
+      {{"[CUSTOM]", "1 1 2"}, 0, 1, "row 1 holds 3 holes; BOARDWIDTH is 0"},
+      {{"[CUSTOM]", "1 1 2"}, -1, 1, "board size -1 x 1"},
   };
   for (const Case& c : cases) {
     tSolitaireBoard board;
@@ -170,7 +171,8 @@ TEST(SolitaireLayout, ParametersOutOfRangeAreRefused) {
   };
   EXPECT_FALSE(refused(parametersFor(7, 7)));
   EXPECT_FALSE(refused(parametersFor(1, 5)));
-  EXPECT_TRUE(refused(parametersFor(0, 5)));
+  EXPECT_FALSE(refused(parametersFor(0, 0)));  // no holes: won at once
+  EXPECT_TRUE(refused(parametersFor(-1, 5)));
   EXPECT_TRUE(refused(parametersFor(7, kMaxBoardSide + 1)));
   EXPECT_FALSE(refused(parametersFor(7, 7, 0)));  // every hole on the centre
   EXPECT_TRUE(refused(parametersFor(7, 7, 2.5f)));
