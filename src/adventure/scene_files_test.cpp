@@ -124,7 +124,6 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
       {tail + "[WINACTION]\nACTION:1\n:2\n", "[/WINACTION]"},
       {tail + "[HOTSPOTS]\n201\n", "[/HOTSPOTS]"},
       {tail + "[BACKGROUNDCACHE]\na.png\n", "[/BACKGROUNDCACHE]"},
-      {"WEATHERTYPE:16\n" + tail, "line 1: WEATHERTYPE is 16; it must be 0 to 15"},
       {"SCENETITLE:x\nXPOS1:-2000\n" + tail, "line 2: XPOS1 is -2000; it must be 0 to 800"},
       {"XPOS2:801\n" + tail, "XPOS2 is 801"},
       {"HELPID:help\n" + tail, "line 1: HELPID is \"help\", not a whole number"},
@@ -162,10 +161,12 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
     EXPECT_FALSE(parseSceneFile(textLines(text), &error)) << text;
     EXPECT_NE(error.find(reason), std::string::npos) << text << " -> " << error;
   }
-  // Won by AUTOSTART in the dialogue, or by a sentence whatever else the section holds.
+  // Won by AUTOSTART in the dialogue, or by a sentence whatever else the section holds; a weather
+  // of bits no weather has is kept, as a level's is.
   for (const std::string& text : {std::string("[DIALOG]\nautostart:\n[/DIALOG]\n[POSTDIALOG]\n[/"
                                               "POSTDIALOG]\n[WINACTION]\nACTION:0\n:0\n:0\n[/WINACTION]\n"),
-                                  tail + "[WINACTION]\nACTION:0\n:0\n:0\nACTION:2\n:4\n:0\n[/WINACTION]\n"}) {
+                                  tail + "[WINACTION]\nACTION:0\n:0\n:0\nACTION:2\n:4\n:0\n[/WINACTION]\n",
+                                  "WEATHERTYPE:16\n" + tail + "[WINACTION]\nACTION:2\n:4\n:0\n[/WINACTION]\n"}) {
     std::string error;
     EXPECT_TRUE(parseSceneFile(textLines(text), &error)) << text << " -> " << error;
   }
