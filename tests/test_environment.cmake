@@ -54,6 +54,7 @@ if(qh-tests_TESTS)
     "^ReferenceScreens\\.TheIntroAndTheEnding$"                                 # StoryGame.Skip
     "^TitleScreenGame\\.(ThePlayersPageTheTitle|FromAFirstLaunch|OptionsSurviveARestart|APlayerWithProgress|DeletingAPlayer|YesLeavesWithTheWindowClosed)"  # EveryTitlePage
     "^StaleInput\\.EscDuringTheSplashScreens"                                 # InputQueued
+    "^LevelOutcomes\\.(Curse|MatchThree)$"                                    # PegSolitaire, Zodiac
     # Sweeps over the whole pack and the tree, and a whole track's sound measured, where the sanitizers
     # add nothing the fuzz targets, PackManifest and the measures' own tests do not check.
     "^PackAudio\\.EveryListedFileDecodesWithItsShape$"
