@@ -179,8 +179,8 @@ struct LevelKey {
   bool ranged = true;  // kAnyValue: any value is kept
 };
 
-// Every value a Part gives an outcome loads and does that; a key that is missing keeps its default.
-// A bound or a required key that is not the Part's own carries its reason beside it. Seconds are
+// A value whose outcome the game defines loads and does that; a key that is missing keeps its
+// default. A bound or a required key carries beside it the reason it refuses a value. Seconds are
 // kept in tenths (times ten) or milliseconds (times a thousand) by the screens, so a time stays far
 // below the int limit. The keys every level reads come first; a kind's keys are compared in the
 // table's order. TIPDELAY has no range: nothing reads it, and its tenths are held below the int
@@ -275,8 +275,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"FILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
     {{"PREVIEWFILE", F::Text}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
-    // once, one above 1 cannot be met (the level fails as its Part says); the count it gives, of at
-    // most 200 blobs or 256 cells, is kept as an int.
+    // once, one above 1 cannot be met (the level fails when its time or casts run out); the count it
+    // gives, of at most 200 blobs or 256 cells, is kept as an int.
     // 200 blobs at the cover of 100 take 11.9 % of the frame at the 95th percentile, 800 15.2 %
     // (bench/bounds_bench.cpp).
     {{"NUMBLOBS", F::Integer, 0, 200}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
