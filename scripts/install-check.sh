@@ -6,7 +6,8 @@
 #     man page and each package's copyright and changelog, with folders and the executable 0755 and
 #     files 0644, the prefix and the folders the install made above it included (a folder that was
 #     there keeps its mode), as does an install staged under DESTDIR at the build's own prefix, the
-#     folders above the prefix included;
+#     folders above the prefix included, and one at a relative prefix, whose desktop entry and man
+#     page name the full paths;
 #   - desktop-file-validate and appstreamcli (offline) accept the desktop entry and the metainfo;
 #   - the installed executable starts headless from another working directory, finds its data and
 #     makes the player's data folder, and runs until a timeout ends it; without its data it ends at
@@ -129,6 +130,21 @@ default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.
 DESTDIR="$stage/destdir" cmake --install "$build" >/dev/null
 check_modes "$stage/destdir" "${default_prefix#/}/games/quillhaven" "staged under DESTDIR"
 rm -rf "$stage/destdir"
+# A relative prefix is taken from the folder the install runs in: the desktop entry and the man page
+# name full paths, and the folders are opened as above.
+mkdir -m 0700 "$stage/here"
+(cd "$stage/here" && cmake --install "$build" --prefix relative/prefix >/dev/null)
+relative="$stage/here/relative/prefix"
+check_modes "$relative" games/quillhaven "installed at a relative prefix"
+for folder in "$relative" "$stage/here/relative"; do
+  [ "$(stat -c %a "$folder")" = 755 ] ||
+    fail "installed at a relative prefix under umask 077, $folder has mode $(stat -c %a "$folder"), not 0755"
+done
+grep -qx "Exec=$relative/games/quillhaven" "$relative/share/applications/$id.desktop" ||
+  fail "installed at a relative prefix, the desktop entry does not start $relative/games/quillhaven"
+grep -q "^\.I $relative/share/games/quillhaven/$" <<<"$(gzip -dc "$relative/share/man/man6/quillhaven.6.gz")" ||
+  fail "installed at a relative prefix, the man page does not name $relative/share/games/quillhaven/"
+rm -rf "$stage/here"
 for size in "${sizes[@]}"; do
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
   read -r w h < <(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/${size}x${size}/apps/quillhaven.png" |
@@ -188,6 +204,10 @@ fi
 for arg in --help --version; do
   out=$("$prefix/games/quillhaven" "$arg") || fail "quillhaven $arg ended with status $?"
   [ -n "$out" ] || fail "quillhaven $arg printed nothing"
+done
+# The help and the man page say alike how the game opens.
+for text in "$("$prefix/games/quillhaven" --help)" "$(gzip -dc "$prefix/share/man/man6/quillhaven.6.gz")"; do
+  grep -q "full screen on its first start" <<<"$text" || fail "the help or the man page does not say the game opens full screen"
 done
 # The version is written once (CMakeLists.txt): the executable, the changelog's first entry (above)
 # and the man page give that one.
