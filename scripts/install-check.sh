@@ -65,31 +65,14 @@ check_maintainer "Ann Lee <ann@host.org>" "DEBEMAIL=ann@host.org" "DEBFULLNAME=A
 check_maintainer "Bo Ng <ann@host.org>" "DEBEMAIL=Ann Lee <ann@host.org>" "DEBFULLNAME=Bo Ng"
 check_maintainer "Ann Lee <ann@host.org>" "EMAIL=ann@host.org" "NAME=Ann Lee"
 version=$(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
-# The changelog opens on this version; its date is the release's. At another version the packaging
-# stops, naming the changelog, until the new version has its own entry and date above the old.
+# The changelog opens on this version; its date is the release's. The reader's refusals (a new
+# version without its entry, versions or dates out of order, impossible dates, wrong weekdays) are
+# held by the suite's changelog_check (tests/changelog_check.cmake).
 printf 'include("%s/packaging/release.cmake")\nqh_read_releases("${CHANGELOG}" "${VERSION}")\nmessage("${QH_RELEASE_DATE}")\n' \
   "$PWD" >"$stage/release.cmake"
-read_release() {  # CHANGELOG VERSION: the date, or the error in one line
-  cmake -DCHANGELOG="$1" -DVERSION="$2" -P "$stage/release.cmake" 2>&1 | tr -s ' \n' ' ' | sed 's/ $//'
-}
-release_date=$(read_release packaging/changelog.in "$version") || fail "the changelog is refused: $release_date"
+release_date=$(cmake -DCHANGELOG=packaging/changelog.in -DVERSION="$version" -P "$stage/release.cmake" 2>&1 |
+  tr -s ' \n' ' ' | sed 's/ $//') || fail "the changelog is refused: $release_date"
 grep -Eqx "[0-9]{4}-[0-9]{2}-[0-9]{2}" <<<"$release_date" || fail "the changelog gives the date \"$release_date\""
-bumped="$version.1"
-if out=$(read_release packaging/changelog.in "$bumped") ||
-  ! grep -q "opens on version $version, but the project's version is $bumped: a new version needs its own entry" <<<"$out"; then
-  fail "at version $bumped the changelog's entry of $version was taken (or refused otherwise): $out"
-fi
-new_entry() {  # VERSION DATE: a new entry above the changelog's
-  printf 'quillhaven (%s) unstable; urgency=medium\n\n  * Changes.\n\n -- @QH_PACKAGE_MAINTAINER@  %s 12:00:00 +0000\n\n' "$1" "$2"
-  cat packaging/changelog.in
-}
-new_entry "$bumped" "Fri, 1 Jan 2100" >"$stage/changelog.next"
-out=$(read_release "$stage/changelog.next" "$bumped") && [ "$out" = 2100-01-01 ] ||
-  fail "a new entry for $bumped dated 1 Jan 2100 gave \"$out\""
-new_entry "$bumped" "Mon, 1 Jan 1900" >"$stage/changelog.older"
-out=$(read_release "$stage/changelog.older" "$bumped") && fail "a new entry dated before the old one was taken"
-new_entry "$version" "Fri, 1 Jan 2100" >"$stage/changelog.twice"
-out=$(read_release "$stage/changelog.twice" "$version") && fail "a second entry of $version was taken"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
 # 1. The layout, installed into a prefix two folders below a folder of the caller's own, closed to others.
