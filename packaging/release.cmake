@@ -6,8 +6,10 @@
 #     QH_RELEASE_DATE      the newest entry's date, YYYY-MM-DD
 #     QH_RELEASE_VERSIONS  every entry's version, newest first
 #     QH_RELEASE_DATES     their dates, in the same order
-# and stops with an error naming the file when the changelog does not open on VERSION, or when an
-# entry has no date, a version twice, or a date later than the entry above it.
+# and stops with an error naming the file and line when the changelog does not open on VERSION, or
+# when an entry's version is not numbers between dots (as a project's version is) or not lower than
+# the entry's above it, or its date is missing, impossible (31 Apr, 29 Feb 2027, 24:00:00), given the
+# wrong weekday, or later than the entry's above it.
 # Read by the build and, in script mode, by scripts/install-check.sh: the function keeps the
 # policies of its definition.
 cmake_policy(PUSH)
@@ -15,6 +17,10 @@ cmake_policy(VERSION 3.25)
 function(qh_read_releases changelog version)
   file(STRINGS "${changelog}" lines)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  set(month_days 31 28 31 30 31 30 31 31 30 31 30 31)
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(weekday_names Sunday Monday Tuesday Wednesday Thursday Friday Saturday)
+  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)  # for the weekday of a date, below
   set(versions "")
   set(dates "")
   set(open "")  # the version whose entry awaits its closing line
@@ -27,22 +33,65 @@ function(qh_read_releases changelog version)
                             "its closing line with the date")
       endif()
       set(open "${CMAKE_MATCH_1}")
+      if(NOT open MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
+        message(FATAL_ERROR "${changelog}:${line_number}: the entry's version ${open} is not one to four numbers "
+                            "between dots, as the project's version is")
+      endif()
       if(open IN_LIST versions)
         message(FATAL_ERROR "${changelog}:${line_number}: version ${open} has a second entry")
+      endif()
+      list(LENGTH versions count)
+      if(count GREATER 0)
+        math(EXPR last "${count} - 1")
+        list(GET versions ${last} newer)
+        if(NOT open VERSION_LESS newer)
+          message(FATAL_ERROR "${changelog}:${line_number}: version ${open} is not lower than ${newer}, the entry "
+                              "above it: the newest entry comes first")
+        endif()
       endif()
     elseif(line MATCHES "^ -- ")
       if(open STREQUAL "")
         message(FATAL_ERROR "${changelog}:${line_number}: a closing line with no entry above it")
       endif()
-      if(NOT line MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [-+][0-9][0-9][0-9][0-9]$")
+      if(NOT line MATCHES "  ([A-Z][a-z][a-z]), ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) [-+][0-9][0-9][0-5][0-9]$")
         message(FATAL_ERROR "${changelog}:${line_number}: the entry of ${open} has no date of the form "
                             "\"Tue, 15 Dec 2026 12:00:00 +0000\" after two spaces")
       endif()
-      set(day "${CMAKE_MATCH_1}")
-      set(year "${CMAKE_MATCH_3}")
-      list(FIND months "${CMAKE_MATCH_2}" month)
-      if(month EQUAL -1 OR day LESS 1 OR day GREATER 31)
-        message(FATAL_ERROR "${changelog}:${line_number}: the entry of ${open} has no such date")
+      set(weekday "${CMAKE_MATCH_1}")
+      set(day "${CMAKE_MATCH_2}")
+      set(month_name "${CMAKE_MATCH_3}")
+      set(year "${CMAKE_MATCH_4}")
+      set(hour "${CMAKE_MATCH_5}")
+      set(minute "${CMAKE_MATCH_6}")
+      set(second "${CMAKE_MATCH_7}")
+      list(FIND months "${month_name}" month)
+      if(month EQUAL -1)
+        message(FATAL_ERROR "${changelog}:${line_number}: the entry of ${open} is dated in \"${month_name}\", "
+                            "which is no month's short name (Jan ... Dec)")
+      endif()
+      list(GET month_days ${month} last_day)
+      math(EXPR by4 "${year} % 4")
+      math(EXPR by100 "${year} % 100")
+      math(EXPR by400 "${year} % 400")
+      if(month EQUAL 1 AND by4 EQUAL 0 AND (NOT by100 EQUAL 0 OR by400 EQUAL 0))
+        set(last_day 29)  # a leap year
+      endif()
+      if(day LESS 1 OR day GREATER last_day OR year LESS 1 OR hour GREATER 23 OR minute GREATER 59 OR second GREATER 59)
+        message(FATAL_ERROR "${changelog}:${line_number}: the entry of ${open} is dated ${day} ${month_name} "
+                            "${year} ${hour}:${minute}:${second}, which is no such day or time")
+      endif()
+      # The weekday of the date (0 Sunday) in the Gregorian calendar, the year counted from March.
+      list(GET month_offsets ${month} offset)
+      set(y "${year}")
+      if(month LESS 2)
+        math(EXPR y "${y} - 1")
+      endif()
+      math(EXPR dow "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+      list(GET weekdays ${dow} right_weekday)
+      if(NOT weekday STREQUAL right_weekday)
+        list(GET weekday_names ${dow} right_name)
+        message(FATAL_ERROR "${changelog}:${line_number}: the entry of ${open} is dated ${weekday}, ${day} "
+                            "${month_name} ${year}, but that day is a ${right_name} (${right_weekday})")
       endif()
       math(EXPR month "${month} + 1")
       string(LENGTH "${day}" length)

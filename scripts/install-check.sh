@@ -6,7 +6,8 @@
 #     man page and each package's copyright and changelog, with folders and the executable 0755 and
 #     files 0644, the prefix and the folders the install made above it included (a folder that was
 #     there keeps its mode), as does an install staged under DESTDIR at the build's own prefix, the
-#     folders above the prefix included;
+#     folders above the prefix included, and one at a relative prefix, whose desktop entry and man
+#     page name the full paths;
 #   - desktop-file-validate and appstreamcli (offline) accept the desktop entry and the metainfo;
 #   - the installed executable starts headless from another working directory, finds its data and
 #     makes the player's data folder, and runs until a timeout ends it; without its data it ends at
@@ -64,31 +65,14 @@ check_maintainer "Ann Lee <ann@host.org>" "DEBEMAIL=ann@host.org" "DEBFULLNAME=A
 check_maintainer "Bo Ng <ann@host.org>" "DEBEMAIL=Ann Lee <ann@host.org>" "DEBFULLNAME=Bo Ng"
 check_maintainer "Ann Lee <ann@host.org>" "EMAIL=ann@host.org" "NAME=Ann Lee"
 version=$(sed -n 's/^project(quillhaven VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
-# The changelog opens on this version; its date is the release's. At another version the packaging
-# stops, naming the changelog, until the new version has its own entry and date above the old.
+# The changelog opens on this version; its date is the release's. The reader's refusals (a new
+# version without its entry, versions or dates out of order, impossible dates, wrong weekdays) are
+# held by the suite's changelog_check (tests/changelog_check.cmake).
 printf 'include("%s/packaging/release.cmake")\nqh_read_releases("${CHANGELOG}" "${VERSION}")\nmessage("${QH_RELEASE_DATE}")\n' \
   "$PWD" >"$stage/release.cmake"
-read_release() {  # CHANGELOG VERSION: the date, or the error in one line
-  cmake -DCHANGELOG="$1" -DVERSION="$2" -P "$stage/release.cmake" 2>&1 | tr -s ' \n' ' ' | sed 's/ $//'
-}
-release_date=$(read_release packaging/changelog.in "$version") || fail "the changelog is refused: $release_date"
+release_date=$(cmake -DCHANGELOG=packaging/changelog.in -DVERSION="$version" -P "$stage/release.cmake" 2>&1 |
+  tr -s ' \n' ' ' | sed 's/ $//') || fail "the changelog is refused: $release_date"
 grep -Eqx "[0-9]{4}-[0-9]{2}-[0-9]{2}" <<<"$release_date" || fail "the changelog gives the date \"$release_date\""
-bumped="$version.1"
-if out=$(read_release packaging/changelog.in "$bumped") ||
-  ! grep -q "opens on version $version, but the project's version is $bumped: a new version needs its own entry" <<<"$out"; then
-  fail "at version $bumped the changelog's entry of $version was taken (or refused otherwise): $out"
-fi
-new_entry() {  # VERSION DATE: a new entry above the changelog's
-  printf 'quillhaven (%s) unstable; urgency=medium\n\n  * Changes.\n\n -- @QH_PACKAGE_MAINTAINER@  %s 12:00:00 +0000\n\n' "$1" "$2"
-  cat packaging/changelog.in
-}
-new_entry "$bumped" "Fri, 1 Jan 2100" >"$stage/changelog.next"
-out=$(read_release "$stage/changelog.next" "$bumped") && [ "$out" = 2100-01-01 ] ||
-  fail "a new entry for $bumped dated 1 Jan 2100 gave \"$out\""
-new_entry "$bumped" "Mon, 1 Jan 1900" >"$stage/changelog.older"
-out=$(read_release "$stage/changelog.older" "$bumped") && fail "a new entry dated before the old one was taken"
-new_entry "$version" "Fri, 1 Jan 2100" >"$stage/changelog.twice"
-out=$(read_release "$stage/changelog.twice" "$version") && fail "a second entry of $version was taken"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
 # 1. The layout, installed into a prefix two folders below a folder of the caller's own, closed to others.
@@ -129,6 +113,21 @@ default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.
 DESTDIR="$stage/destdir" cmake --install "$build" >/dev/null
 check_modes "$stage/destdir" "${default_prefix#/}/games/quillhaven" "staged under DESTDIR"
 rm -rf "$stage/destdir"
+# A relative prefix is taken from the folder the install runs in: the desktop entry and the man page
+# name full paths, and the folders are opened as above.
+mkdir -m 0700 "$stage/here"
+(cd "$stage/here" && cmake --install "$build" --prefix relative/prefix >/dev/null)
+relative="$stage/here/relative/prefix"
+check_modes "$relative" games/quillhaven "installed at a relative prefix"
+for folder in "$relative" "$stage/here/relative"; do
+  [ "$(stat -c %a "$folder")" = 755 ] ||
+    fail "installed at a relative prefix under umask 077, $folder has mode $(stat -c %a "$folder"), not 0755"
+done
+grep -qx "Exec=$relative/games/quillhaven" "$relative/share/applications/$id.desktop" ||
+  fail "installed at a relative prefix, the desktop entry does not start $relative/games/quillhaven"
+grep -q "^\.I $relative/share/games/quillhaven/$" <<<"$(gzip -dc "$relative/share/man/man6/quillhaven.6.gz")" ||
+  fail "installed at a relative prefix, the man page does not name $relative/share/games/quillhaven/"
+rm -rf "$stage/here"
 for size in "${sizes[@]}"; do
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
   read -r w h < <(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/${size}x${size}/apps/quillhaven.png" |
@@ -188,6 +187,10 @@ fi
 for arg in --help --version; do
   out=$("$prefix/games/quillhaven" "$arg") || fail "quillhaven $arg ended with status $?"
   [ -n "$out" ] || fail "quillhaven $arg printed nothing"
+done
+# The help and the man page say alike how the game opens.
+for text in "$("$prefix/games/quillhaven" --help)" "$(gzip -dc "$prefix/share/man/man6/quillhaven.6.gz")"; do
+  grep -q "full screen on its first start" <<<"$text" || fail "the help or the man page does not say the game opens full screen"
 done
 # The version is written once (CMakeLists.txt): the executable, the changelog's first entry (above)
 # and the man page give that one.

@@ -13,6 +13,7 @@
 #include "services/player.h"
 #include "services/player_profiles.h"
 #include "services/screens.h"
+#include "services/user_files_test_support.h"
 #include "app/screen_factory.h"
 #include "app/sequence_services.h"
 #include "app/startup.h"
@@ -60,9 +61,8 @@ InputSeen runScene(platform::Harness& harness) {
 }  // namespace
 
 TEST(Harness, RunsAScriptOnTheVirtualClockAndWritesShots) {
-  auto dir = std::filesystem::temp_directory_path() / "qh-harness-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const app::testing_support::TempFolder folder;
+  const std::filesystem::path dir = folder.str();
   std::string error;
   auto script = platform::parseHarnessScript(
       "2 click 120 80\n"
@@ -95,7 +95,6 @@ TEST(Harness, RunsAScriptOnTheVirtualClockAndWritesShots) {
   // Frame 4 was drawn after the click of frame 2 moved the pointer.
   EXPECT_EQ(picture->pixels.pixel(120, 80) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(picture->pixels.pixel(300, 300) & 0xFFFFFF, 0x000028u);
-  std::filesystem::remove_all(dir);
 }
 
 // Shots go to the caller's folder even when the game moves to another one, and a shot that cannot

@@ -297,16 +297,18 @@ TEST_F(TitleScreenGame, APlayerWithProgressReachesTheExtrasAndTheRestartPage) {
 
 // Esc and the window's close request on each title page, the page reached through the game: Esc
 // answers as the page's rule says (the quit page opened, the error sound, or nothing) and the game
-// goes on; the window's close request ends the game where Esc would not ask.
+// goes on; the window's close request ends the game where Esc would not ask. The game runs in full
+// screen, where a click on the drawn "X" in the top-right corner is the window's close request.
 TEST_F(TitleScreenGame, EscAndTheWindowsCloseOnEachTitlePage) {
   using ui::GuiSound;
   expectLeftTheGame(play("first_start.txt", 1400));
   changeAnn([](app::tPlayer& ann) { ann.canGetExtras = 1; });
   enum class Outcome { QuitPageOpens, Error, Nothing, GameEnds };
+  constexpr const char* kCross = "click 792 8";  // the "X" drawn in full screen
   struct Row {
     const char* way;  // the clicks from the title page (shown at frame 200), 100 frames apart
     int page;
-    const char* request;  // "key Escape" or "close"
+    const char* request;  // "key Escape", "close" or a click on the "X"
     Outcome outcome;
   };
   const Row rows[] = {
@@ -321,6 +323,13 @@ TEST_F(TitleScreenGame, EscAndTheWindowsCloseOnEachTitlePage) {
       {"click 340 225;click 340 470", ui::PAGE_NEWPLAYER, "close", Outcome::GameEnds},
       {"click 340 300;click 340 200;click 340 300", ui::PAGE_ADVENTUREMODE, "close", Outcome::GameEnds},
       {"click 340 460;click 145 260", ui::PAGE_WALLPAPERSET, "close", Outcome::GameEnds},
+      {"", ui::PAGE_TITLE, kCross, Outcome::QuitPageOpens},
+      {"click 340 530", ui::PAGE_QUIT, kCross, Outcome::GameEnds},
+      {"click 340 225", ui::PAGE_CHOOSEPLAYER, kCross, Outcome::GameEnds},
+      {"click 340 225;click 445 170", ui::PAGE_DELETEPLAYER, kCross, Outcome::GameEnds},
+      {"click 340 225;click 340 470", ui::PAGE_NEWPLAYER, kCross, Outcome::GameEnds},
+      {"click 340 300;click 340 200;click 340 300", ui::PAGE_ADVENTUREMODE, kCross, Outcome::GameEnds},
+      {"click 340 460;click 145 260", ui::PAGE_WALLPAPERSET, kCross, Outcome::GameEnds},
   };
   const NoDesktop noDesktop;
   // Every row starts from the same data folder: Ann signed in, the title page first.
@@ -345,12 +354,13 @@ TEST_F(TitleScreenGame, EscAndTheWindowsCloseOnEachTitlePage) {
     platform::HarnessOptions options;
     options.script = *actions;
     options.maxFrames = at + (row.outcome == Outcome::GameEnds ? 400 : 100);  // leaving fades the title out
-    int pageBefore = -1, pageAfter = -1;
+    int pageBefore = -1, pageAfter = -1, depth = -1;
     ui::testing_support::RecordingSound* sound = nullptr;
     std::vector<GuiSound> played;
     options.onFrame = [&](int frame) {
       if (frame == at) {
         pageBefore = ui::gui().CURRENTPAGE;
+        depth = platform::displayDepth();
         auto recorder = std::make_unique<ui::testing_support::RecordingSound>();
         sound = recorder.get();
         ui::gui().sound = std::move(recorder);
@@ -363,6 +373,7 @@ TEST_F(TitleScreenGame, EscAndTheWindowsCloseOnEachTitlePage) {
     };
     const GameRun run = runOnHarness(std::move(options));
     EXPECT_EQ(pageBefore, row.page) << "the way did not reach the page";
+    EXPECT_GT(depth, 0) << "not in full screen";
     switch (row.outcome) {
       case Outcome::GameEnds:
         expectLeftTheGame(run);

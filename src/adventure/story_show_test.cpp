@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <string>
 
 #include "platform/pixmap.h"
+#include "services/user_files_test_support.h"
 #include "ui/background_image.h"
 
 namespace adventure {
@@ -96,11 +96,13 @@ TEST(StoryPictures, ACaptionAfterOneThatTrailsOffContinuesItsSentence) {
   }
 }
 
-// A 128 x 128 picture of one colour, with `odd` at its centre, saved in the temporary folder.
+// A 128 x 128 picture of one colour, with `odd` at its centre, saved in a folder of the temporary
+// folder that is removed when the tests end.
 std::string savedPicture(const std::string& name, std::uint32_t fill, std::uint32_t odd) {
+  static const app::testing_support::TempFolder folder;
   platform::Pixmap p(128, 128, fill);
   p.setPixel(64, 64, odd);
-  const std::string path = (std::filesystem::temp_directory_path() / ("qh_story_" + name + ".png")).string();
+  const std::string path = folder.str() + "qh_story_" + name + ".png";
   EXPECT_TRUE(platform::savePixmapPng(p, path));
   return path;
 }

@@ -13,7 +13,8 @@ class ProgramEndRequested : public std::runtime_error {
   ProgramEndRequested() : std::runtime_error("the program was closed") {}
 };
 
-// How a terminate request (the window's close request, Esc, the full-screen "X") is answered.
+// How a terminate request (the window's close request, from its button or the full-screen "X"; Esc)
+// is answered.
 enum class TerminateAnswer {
   Nothing,     // dropped
   EndProgram,  // the launch intro: the program ends at once, nothing saved
@@ -32,8 +33,8 @@ TerminateAnswer terminateAnswer(int page);
 
 // The quit handling: called last in every GUI update with the input page. Does nothing unless the
 // current event is the terminate request; then acts on terminateAnswer, except for the window's
-// own close request on the pages that would refuse or drop it while the title screen runs
-// (gui.onWindowClose set): that leaves the game (gui.onWindowClose).
+// own close request (its button, or the "X" in full screen) on the pages that would refuse or drop
+// it while the title screen runs (gui.onWindowClose set): that leaves the game (gui.onWindowClose).
 //
 // A close request from the window that arrives while no screen can act on it (a screen change,
 // loading, the level-end scroll, a map or trophy room leaving for a level) is kept

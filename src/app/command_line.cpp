@@ -15,7 +15,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.size() == 1 && first == "--help") {
     return {CommandLine::Action::Help,
             kUsage + "Plays " + std::string(gameTitle) +
-                " in a window of its own.\n"
+                ", full screen on its first start and afterwards as it was\n"
+                "left, full screen or in a window.\n"
                 "  --help     print this help and end\n"
                 "  --version  print the game's version and end\n"
                 "The player's data is kept in $XDG_DATA_HOME/Orvellan/Quillhaven/ (by default\n"

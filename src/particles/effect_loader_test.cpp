@@ -1,22 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "particles/effect_archive_writer.h"
 #include "particles/effect_loader.h"
+#include "services/user_files_test_support.h"
 #include "platform/image_codec.h"
 #include "platform/zip_writer.h"
 
 namespace particles {
 namespace {
 
-namespace fs = std::filesystem;
-
+// A path in a folder of the temporary folder that is removed when the tests end.
 std::string tempArchive(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("qh-fx-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return (dir / name).string();
+  static const app::testing_support::TempFolder folder;
+  return folder.str() + name;
 }
 
 platform::Pixmap dot(int w, int h) {

@@ -33,7 +33,7 @@ EventId pollEvent();
 EventId currentEvent();
 
 // Queues an event behind those already waiting. `fromWindow` marks a terminate request that the
-// window itself made (its close button), as against Esc or the game's own close control.
+// window itself made (its close button, or the "X" drawn in its place in full screen), as against Esc.
 void postEvent(EventId id, bool fromWindow = false);
 
 // True when the current event is a terminate request from the window itself.

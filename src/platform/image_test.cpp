@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include "platform/image.h"
+#include "services/user_files_test_support.h"
 #include "platform/image_codec.h"
 #include "platform/pixmap.h"
 
@@ -22,8 +23,10 @@ Pixmap cellSheet() {
   return sheet;
 }
 
+// A path in a folder of the temporary folder, of this process alone, removed when the tests end.
 std::string tempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string("qh-a-") + name)).string();
+  static const app::testing_support::TempFolder folder;
+  return folder.str() + name;
 }
 
 TEST(PixmapCodec, PngRoundTripKeepsEveryPixelAndAlpha) {

@@ -15,6 +15,7 @@
 #include "platform/music.h"
 #include "platform/secrets.h"
 #include "platform/zip_archive.h"
+#include "services/user_files_test_support.h"
 
 namespace platform {
 namespace {
@@ -68,11 +69,11 @@ TEST_F(SoundTest, MissingOrBadFilesGiveNoSound) {
   std::vector<std::uint8_t> junk(300, 0x42);
   EXPECT_FALSE(loadSoundFromMemory(junk));
 
-  auto path = std::filesystem::temp_directory_path() / "qh_sound_test.ogg";
+  const app::testing_support::TempFolder folder;
+  const std::string path = folder.str() + "tone.ogg";
   auto ogg = toneOgg(100);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()), ogg.size());
-  auto sound = loadSound(path.string());
-  std::filesystem::remove(path);
+  auto sound = loadSound(path);
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->lengthMs(), 100);
   EXPECT_FALSE(sound->looping());

@@ -51,7 +51,8 @@ void tGUI_Maximize::update(tGUI& gui) {
     gui.takeLeftClick();
   } else if (hits.front() == TAG_CLOSE) {
     closeAlpha = 1;
-    if (clicked) platform::postEvent(platform::EventId::AppTerminate);
+    // The window has no frame in full screen: "X" is its close button, and its request is the window's.
+    if (clicked) platform::postEvent(platform::EventId::AppTerminate, true);
   }
 }
 

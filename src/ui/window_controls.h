@@ -8,8 +8,9 @@
 namespace ui {
 
 // The two controls drawn in the top-right corner in full screen, where the window has no frame:
-// "_" goes back to a window, "X" asks to close the program (the terminate request, answered by the
-// quit handling like the window's close request). Their hit shapes live in layer bit 31, which
+// "_" goes back to a window, "X" stands in for the window's close button: it queues the window's close
+// request, which the quit handling answers as it answers the button's (on every page, and kept
+// through a change of screen). Their hit shapes live in layer bit 31, which
 // nothing else uses: "X" covers x 784..800 and "_" x 768..784, both y 0..16.
 class tGUI_Maximize : public tGUIWindowControls {
  public:
@@ -29,7 +30,7 @@ class tGUI_Maximize : public tGUIWindowControls {
   // Hover: the control under the pointer at alpha 1, the other (or both) at 0.6. A click on "_"
   // switches to a window (settings, the options page's "Fullscreen" box, the title screen's
   // isFullScreen) and takes the click, so no widget under it sees it; a click on "X" queues the
-  // terminate request.
+  // window's close request.
   void update(tGUI& gui) override;
   // Only in full screen; every drawing state it changes is put back.
   void draw() override;

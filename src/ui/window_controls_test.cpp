@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/screens.h"
+#include "platform/events.h"
 #include "ui/display_modes.h"
 #include "ui/gui_test_support.h"
 #include "ui/menu_pages.h"
@@ -112,14 +113,20 @@ TEST_F(WindowControls, UnderscoreGoesToAWindowAndTakesTheClick) {
   EXPECT_EQ(platform::pendingEventCount(), 0);
 }
 
-TEST_F(WindowControls, CrossQueuesTheTerminateRequest) {
+// "X" stands in for the window's close button: its request is the window's, kept until acted on.
+TEST_F(WindowControls, CrossQueuesTheWindowsCloseRequest) {
   platform::flushEvents();
+  platform::setWindowCloseWaiting(false);
   stepAt(792, 8);
   EXPECT_EQ(platform::pendingEventCount(), 0);
   stepAt(792, 8, true);
   EXPECT_EQ(platform::pendingEventCount(), 1);
+  EXPECT_TRUE(platform::windowCloseWaiting());
   EXPECT_EQ(platform::pollEvent(), platform::EventId::AppTerminate);
+  EXPECT_TRUE(platform::currentEventFromWindow());
   EXPECT_GT(platform::displayDepth(), 0);
+  platform::flushEvents();
+  platform::setWindowCloseWaiting(false);
 }
 
 }  // namespace
