@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -72,36 +73,37 @@ void turnSavingOff(const std::string& why) {
   setSavingOff(why);
 }
 
-// What a user file holds, in the player's words: "the progress of 'Ann'" for a player's save.
-std::string whatFileHolds(const std::string& path) {
-  if (path == gameStats.prefsPath()) return "the settings";
-  if (level::highScoreHandler.installed() && path == level::highScoreHandler().filePath) return "the best times";
+// What a user file holds, in the player's words ("the progress of 'Ann'" for a player's save).
+struct FileContent {
+  std::string what;
+  bool progress = false;  // a player's save
+};
+FileContent whatFileHolds(const std::string& path) {
+  if (path == gameStats.prefsPath()) return {"the settings"};
+  if (level::highScoreHandler.installed() && path == level::highScoreHandler().filePath) return {"the best times"};
   if (playerProfiles.installed()) {
     const std::string players = playerProfiles().playersFolder();
-    if (path == players + "index") return "the list of players";
+    if (path == players + "index") return {"the list of players"};
     if (path.starts_with(players)) {
       const std::string filename = path.substr(players.size());
       for (const tCachedPlayer& entry : playerProfiles().list) {
-        if (entry.filename == filename) return "the progress of '" + entry.name + "'";
+        if (entry.filename == filename) return {"the progress of '" + entry.name + "'", true};
       }
-      return "the saved game " + path;
+      return {"the saved game " + path, true};
     }
   }
-  return path;
+  return {path};
 }
 
 // The files another copy of the game saved, players' progress first: "the progress of 'Ann' and
 // the settings".
 std::string whatOthersSaved(const std::vector<std::string>& paths) {
-  std::vector<std::string> progress, others;
-  for (const std::string& path : paths) {
-    std::string what = whatFileHolds(path);
-    (what.starts_with("the progress of") ? progress : others).push_back(std::move(what));
-  }
-  progress.insert(progress.end(), others.begin(), others.end());
+  std::vector<FileContent> contents;
+  for (const std::string& path : paths) contents.push_back(whatFileHolds(path));
+  std::stable_partition(contents.begin(), contents.end(), [](const FileContent& c) { return c.progress; });
   std::string text;
-  for (std::size_t i = 0; i < progress.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == progress.size() ? " and " : ", ") + progress[i];
+  for (std::size_t i = 0; i < contents.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == contents.size() ? " and " : ", ") + contents[i].what;
   return text;
 }
 
