@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "adventure/inventory.h"
 #include "adventure/scene_map.h"
@@ -23,6 +26,7 @@
 #include "services/run_object.h"
 #include "services/screens.h"
 #include "services/string_encryptor.h"
+#include "services/user_files.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
 #include "help/help_system.h"
@@ -69,6 +73,40 @@ void turnSavingOff(const std::string& why) {
   setSavingOff(why);
 }
 
+// What a user file holds, in the player's words ("the progress of 'Ann'" for a player's save).
+struct FileContent {
+  std::string what;
+  bool progress = false;  // a player's save
+};
+FileContent whatFileHolds(const std::string& path) {
+  if (path == gameStats.prefsPath()) return {"the settings"};
+  if (level::highScoreHandler.installed() && path == level::highScoreHandler().filePath) return {"the best times"};
+  if (playerProfiles.installed()) {
+    const std::string players = playerProfiles().playersFolder();
+    if (path == players + "index") return {"the list of players"};
+    if (path.starts_with(players)) {
+      const std::string filename = path.substr(players.size());
+      for (const tCachedPlayer& entry : playerProfiles().list) {
+        if (entry.filename == filename) return {"the progress of '" + entry.name + "'", true};
+      }
+      return {"the saved game " + path, true};
+    }
+  }
+  return {path};
+}
+
+// The files another copy of the game saved, players' progress first: "the progress of 'Ann' and
+// the settings".
+std::string whatOthersSaved(const std::vector<std::string>& paths) {
+  std::vector<FileContent> contents;
+  for (const std::string& path : paths) contents.push_back(whatFileHolds(path));
+  std::stable_partition(contents.begin(), contents.end(), [](const FileContent& c) { return c.progress; });
+  std::string text;
+  for (std::size_t i = 0; i < contents.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == contents.size() ? " and " : ", ") + contents[i].what;
+  return text;
+}
+
 // The layers below learn each level kind's HUD page, sound bank, help boxes and level keys from its
 // row; a row that takes another's id cannot be played, and the game stops here naming it.
 void installLevelKinds() {
@@ -84,6 +122,8 @@ void installLevelKinds() {
 // The run's state in the order start-up makes it; released newest first. Made with the session, it
 // empties each piece (leaving a previous session's state out of this run) and gives it back after.
 struct GameSession::RunState {
+  // Saving on, nothing remembered and no check before writes, until the data folder is locked.
+  RunStateOwner<UserFiles> userFiles{app::userFiles};
   RunStateOwner<GameGlobals> globals{app::globals()};
   RunCleanup notices{clearNotices};
   RunStateOwner<tGameStats> gameStats{app::gameStats};
@@ -138,7 +178,6 @@ GameSession::GameSession(const RunOptions& options)
     }
   }
   if (options_.virtualClock) platform::useVirtualClock(true);
-  forgetUserFiles();
   platform::setWindowCloseWaiting(false);
   platform::setHeadless(options_.headless);
   if (!options_.userDataRoot.empty()) platform::setUserDataRootOverride(options_.userDataRoot);
@@ -166,7 +205,7 @@ bool GameSession::lockDataFolder(const std::string& userDataFolder) {
     case platform::FolderLock::State::Held:
       break;
   }
-  setBeforeUserFileWrite([this] { checkDataFolderLock(); });
+  userFiles.setBeforeWrite([this](std::string_view file) { checkBeforeSave(file); });
   for (const std::string& folder : {userDataFolder, userDataFolder + "players"}) {
     std::string why;
     if (!platform::folderWritable(folder, why)) {
@@ -187,9 +226,9 @@ void GameSession::checkDataFolderLock() {
       // Another copy may have run on the folder while it was unlocked and saved newer progress: this
       // run's older state must not go over it. Kept only while every file this run read or wrote is
       // as it left it.
-      if (const std::string changed = userFileChangedByOthers(); !changed.empty()) {
+      if (const std::vector<std::string> changed = userFiles.changedByOthers(); !changed.empty()) {
         folderLock_.release();
-        turnSavingOff(lost + ", and another copy of the game has since saved " + changed);
+        turnSavingOff(lost + ", and another copy of the game has since saved " + whatOthersSaved(changed));
       }
       return;
     case platform::FolderLock::State::Busy:
@@ -200,6 +239,15 @@ void GameSession::checkDataFolderLock() {
                     "), so another copy of the game could be using the folder");
       return;
   }
+}
+
+void GameSession::checkBeforeSave(std::string_view file) {
+  checkDataFolderLock();
+  // A lock file renamed away and back around another copy's run leaves this run's lock in place:
+  // only the file's stamp tells that the other copy saved it.
+  if (savingOff() || !userFiles.changedByOthers(file)) return;
+  turnSavingOff("Another copy of the game has saved " + whatOthersSaved(userFiles.changedByOthers()) + " in " +
+                platform::folderOf(lockPath_) + "/ while this one ran");
 }
 
 GameSession::~GameSession() {
@@ -216,10 +264,7 @@ GameSession::~GameSession() {
     std::error_code error;
     std::filesystem::current_path(previousFolder_, error);
   }
-  setBeforeUserFileWrite(nullptr);
-  forgetUserFiles();
   folderLock_.release();
-  setSavingOff("");
   platform::setWindowCloseWaiting(false);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
 #include "app/main_sequence.h"
@@ -47,10 +48,15 @@ class GameSession {
   bool lockDataFolder(const std::string& userDataFolder);
   // Run before each save while the lock is held: when the lock file was removed or replaced since
   // it was taken, takes the lock again on the file now there, and keeps it only while every user
-  // file the run read or wrote is as the run left it (app::userFileChangedByOthers). When another
+  // file the run read or wrote is as the run left it (UserFiles::changedByOthers). When another
   // copy holds the new lock, may have saved meanwhile, or no lock can be taken, saving goes off for
   // the rest of the run and the player is told why, as at start-up.
   void checkDataFolderLock();
+  // Run before each write or removal of a user file: checkDataFolderLock, then, whatever became of
+  // the lock file, the file about to be replaced is looked at (one stat). When another copy has
+  // saved it since this run read or wrote it, saving goes off as above, the player told what the
+  // other copy saved ("the progress of 'Ann'"), and this run's older state is written nowhere.
+  void checkBeforeSave(std::string_view file);
 
  private:
   friend void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& services, bool opening);

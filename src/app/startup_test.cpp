@@ -20,7 +20,7 @@
 #include "services/game_stats.h"
 #include "services/player.h"
 #include "services/player_profiles.h"
-#include "services/string_encryptor.h"
+#include "services/user_files.h"
 #include "level/best_times.h"
 #include "level/level_types.h"
 #include "services/os_services.h"
@@ -342,7 +342,9 @@ TEST(StartUpDeathTest, AReadOnlyDataFolderIsNamedAsTheFolderThatCannotBeWritten)
 // The lock file removed while the game runs: at the next save the game takes the lock again on a
 // new file, unless another copy started meanwhile and holds it, or saved while it ran and quit;
 // then saving goes off and the player is told, nothing another copy wrote is written over, and the
-// player named after that is made for the run only.
+// player named after that is made for the run only. A lock file renamed away and back around
+// another copy's run leaves this run's lock in place: the stamp of the file a save would replace
+// still keeps the other copy's save.
 TEST(StartUp, ALockFileRemovedWhileTheGameRunsIsTakenAgainOrSavingGoesOff) {
   const std::string program = QH_BUILD_DIR;
   if (!fs::exists(program + "/data.bnk")) GTEST_SKIP() << "no content pack in " << program;
@@ -354,11 +356,27 @@ TEST(StartUp, ALockFileRemovedWhileTheGameRunsIsTakenAgainOrSavingGoesOff) {
     std::string annFile;  // Ann's save, once named
   };
   const auto removeLock = [](World& w) { ASSERT_TRUE(fs::remove(w.folder + dataFolderLockName)); };
+  // The other copy signs Ann in, saves her further on (and, with `settingsToo`, the settings) and quits.
+  const auto otherCopySavesAnn = [](World& w, bool settingsToo) {
+    ASSERT_TRUE(currentPlayer);
+    w.annFile = w.folder + "players/" + currentPlayer->filename;
+    ASSERT_EQ(w.other.tryLock(w.folder + dataFolderLockName), platform::FolderLock::State::Held);
+    std::string why;
+    std::optional<tPlayer> newer = tPlayerProfiles::decodePlayer(testing_support::readBytes(w.annFile), why);
+    ASSERT_TRUE(newer) << why;
+    newer->level = 5;
+    ASSERT_TRUE(platform::writeFileAtomically(w.annFile, tPlayerProfiles::encodePlayer(*newer)));
+    if (settingsToo) {
+      const std::string settings = w.folder + "display.bin";
+      ASSERT_TRUE(platform::writeFileAtomically(settings, testing_support::readBytes(settings)));
+    }
+    w.other.release();
+  };
   struct Row {
     const char* what;
     std::function<void(World&, int frame)> during;
     bool saved;        // Ann, named at frame 240, is saved by this run
-    const char* said;  // the reason saving went off, "" while it stays on
+    const char* said;  // the reason saving went off ($F: the data folder), "" while it stays on
   };
   const Row rows[] = {
       {"no other copy",
@@ -376,26 +394,34 @@ TEST(StartUp, ALockFileRemovedWhileTheGameRunsIsTakenAgainOrSavingGoesOff) {
          removeLock(w);
          ASSERT_EQ(w.other.tryLock(w.folder + dataFolderLockName), platform::FolderLock::State::Held);
        },
-       false, "was removed or replaced while the game ran, and another copy of the game is now using the folder"},
-      // The other copy signs Ann in, saves her further on and quits; this run's next save of Ann finds
-      // the lock free but must not put her older state over the newer one.
+       false,
+       "$Frunning.lock was removed or replaced while the game ran, and another copy of the game is now using the "
+       "folder"},
+      // This run's next save of Ann finds the lock free but must not put her older state over the
+      // newer one.
       {"another copy saved the same player and quit",
        [&](World& w, int frame) {
          if (frame == kAfterNaming) {
-           ASSERT_TRUE(currentPlayer);
-           w.annFile = w.folder + "players/" + currentPlayer->filename;
            removeLock(w);
-           ASSERT_EQ(w.other.tryLock(w.folder + dataFolderLockName), platform::FolderLock::State::Held);
-           std::string why;
-           std::optional<tPlayer> newer = tPlayerProfiles::decodePlayer(testing_support::readBytes(w.annFile), why);
-           ASSERT_TRUE(newer) << why;
-           newer->level = 5;
-           ASSERT_TRUE(platform::writeFileAtomically(w.annFile, tPlayerProfiles::encodePlayer(*newer)));
-           w.other.release();
+           otherCopySavesAnn(w, false);
          }
          if (frame == kNextSave) playerProfiles().savePlayer(*currentPlayer);
        },
-       true, "was removed or replaced while the game ran, and another copy of the game has since saved"},
+       true,
+       "$Frunning.lock was removed or replaced while the game ran, and another copy of the game has since saved "
+       "the progress of 'Ann'"},
+      // This run finds its own lock file again; the file its save would replace is not as it left it.
+      {"the lock file renamed away and back around another copy's save",
+       [&](World& w, int frame) {
+         const std::string lock = w.folder + dataFolderLockName;
+         if (frame == kAfterNaming) {
+           fs::rename(lock, lock + ".away");
+           otherCopySavesAnn(w, true);
+           fs::rename(lock + ".away", lock);
+         }
+         if (frame == kNextSave) playerProfiles().savePlayer(*currentPlayer);
+       },
+       true, "Another copy of the game has saved the progress of 'Ann' and the settings in $F while this one ran"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -410,7 +436,9 @@ TEST(StartUp, ALockFileRemovedWhileTheGameRunsIsTakenAgainOrSavingGoesOff) {
       EXPECT_EQ(run.errors.find("Nothing will be saved"), std::string::npos) << run.errors;
       continue;
     }
-    EXPECT_NE(run.errors.find(world.folder + dataFolderLockName + " " + row.said), std::string::npos) << run.errors;
+    std::string said = row.said;
+    said.replace(said.find("$F"), 2, world.folder);
+    EXPECT_NE(run.errors.find(said), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("Nothing will be saved"), std::string::npos) << run.errors;
     if (world.annFile.empty()) continue;
     std::string why;

@@ -265,7 +265,8 @@ bool tWallpaper::Set(int n, const WallpaperDesktop& desktop) {
     const std::string source = std::string(assetPrefix) + "graphics/wallpapers/paper" + platform::stringFromInt(n) +
                                wallpaperVariant(width, height) + ".bmp";
     const std::string destination = destinationPath();
-    ok = platform::copyFile(source, destination);
+    // A file of the player's own, as the saves are, whatever stood at its path.
+    ok = platform::copyFile(source, destination, platform::FileAccess::OwnerOnly);
     if (ok) {
       // The desktop's tools need the full path.
       std::error_code error;

@@ -171,11 +171,16 @@ TEST_F(WallpaperSet, CopiesTheVariantMakesTheFolderSetsItAndSaysSo) {
   EXPECT_EQ(message(), wallpaperSetText);
   EXPECT_EQ(sound->count(ui::GuiSound::ChangePage), 1);
 
-  // Another picture replaces the same file.
+  // Another picture replaces the same file, even where a link to a device stood, with a file of the
+  // player's own.
+  std::filesystem::remove(destination);
+  std::filesystem::create_symlink("/dev/null", destination);
   fake_.monitor = {1920, 1080};
   ASSERT_TRUE(tWallpaper::Set(2, fake_.make("GNOME")));
   EXPECT_EQ(testing_support::readBytes(destination), archived("paper2w.bmp"));
   EXPECT_NE(archived("paper2w.bmp"), archived("paper1s.bmp"));
+  EXPECT_EQ(std::filesystem::symlink_status(destination).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(WallpaperSet, FailuresShowTheErrorMessage) {

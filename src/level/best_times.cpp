@@ -9,6 +9,7 @@
 #include "services/globals.h"
 #include "services/player.h"
 #include "services/string_encryptor.h"
+#include "services/user_files.h"
 #include "level/casual_timer.h"
 #include "platform/display.h"
 #include "platform/file_system.h"

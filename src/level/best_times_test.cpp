@@ -126,6 +126,19 @@ TEST_F(BestTimesTest, FirstStartMakesAndSavesTheDefaultTables) {
   }
 }
 
+// A best-time file that is a link to a device: the tables start afresh and are saved in a file of
+// the player's own, the device untouched.
+TEST_F(BestTimesTest, AFileLinkedToADeviceIsReplacedByAnOwnerOnlyFile) {
+  std::filesystem::create_symlink("/dev/null", path());
+  auto h = tHighScoreHandler::Init(cacheWithPar(120), path());
+  EXPECT_EQ(h->hiscores["1"].size(), 5u);
+  EXPECT_EQ(std::filesystem::symlink_status(path()).type(), std::filesystem::file_type::regular);
+  EXPECT_EQ(std::filesystem::status(path()).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(fileLines(path()).size(), 200u);
+  EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
+}
+
 TEST_F(BestTimesTest, RankingScenario) {
   auto h = standardTable();
   EXPECT_EQ(h->checkTime(100, 1), 3);

@@ -41,14 +41,14 @@ bool allDigits(std::string_view text) {
 
 // Opens a new, uniquely named temporary file beside `path` (temporaryFileTarget reads the name).
 // The mode 0666 is reduced by the umask.
-std::optional<std::pair<int, std::string>> openTemporaryBeside(const std::string& path) {
+std::optional<std::pair<int, std::string>> openTemporaryBeside(const std::string& path, mode_t mode) {
   static std::atomic<unsigned> counter{0};
   std::string folder = folderOf(path);
   std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string temp = folder + "/." + base + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
                        std::to_string(counter.fetch_add(1));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return std::make_pair(fd, temp);
     if (errno != EEXIST) return std::nullopt;
   }
@@ -170,16 +170,17 @@ bool renameFile(std::string_view from, std::string_view to) {
   return ::rename(std::string(from).c_str(), std::string(to).c_str()) == 0;
 }
 
-bool copyFile(std::string_view sourceUrl, std::string_view destination) {
+bool copyFile(std::string_view sourceUrl, std::string_view destination, FileAccess access) {
   auto bytes = loadFileIntoMemory(sourceUrl);
-  return bytes && writeFileAtomically(destination, *bytes);
+  return bytes && writeFileAtomically(destination, *bytes, access);
 }
 
-bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t> bytes) {
+bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t> bytes, FileAccess access) {
   const std::string path(pathView);
   if (path.empty() || fileKind(path) == FileKind::Folder) return writeFailed(EISDIR);
   if (writeCrash().crashed) return writeFailed(EIO);
-  auto temp = openTemporaryBeside(path);
+  const bool ownerOnly = access == FileAccess::OwnerOnly;
+  auto temp = openTemporaryBeside(path, ownerOnly ? 0600 : 0666);
   if (!temp) return writeFailed(errno);
   auto [fd, tempPath] = *temp;
   // Stopped part way, as by a crash or a full disk: the temporary file stays and the target is not
@@ -194,7 +195,11 @@ bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t
   }
   bool ok = writeAll(fd, bytes.data(), bytes.size());
   struct stat old {};
-  if (ok && ::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok && ownerOnly) {
+    ok = ::fchmod(fd, 0600) == 0;
+  } else if (ok && ::stat(path.c_str(), &old) == 0) {
+    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
   if (ok) ok = ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {

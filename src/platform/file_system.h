@@ -45,9 +45,13 @@ bool deleteFile(std::string_view path);
 // Moves a file, replacing what the destination named. True on success.
 bool renameFile(std::string_view from, std::string_view to);
 
-// Copies a file path or a "zip::archive//entry" URL to a file, replacing it atomically. False when
-// the source cannot be read or the destination cannot be written (it then keeps its old content).
-bool copyFile(std::string_view sourceUrl, std::string_view destination);
+// Who may use a file that writeFileAtomically or copyFile makes.
+enum class FileAccess { KeepReplaced, OwnerOnly };
+
+// Copies a file path or a "zip::archive//entry" URL to a file, replacing it atomically with
+// `access` as writeFileAtomically's. False when the source cannot be read or the destination cannot
+// be written (it then keeps its old content).
+bool copyFile(std::string_view sourceUrl, std::string_view destination, FileAccess access = FileAccess::KeepReplaced);
 
 // The folder of a path: "." when it names no folder, "/" for a file at the top.
 std::string folderOf(const std::string& path);
@@ -55,9 +59,11 @@ std::string folderOf(const std::string& path);
 // Writes `bytes` as the whole content of `path` so that a crash or a failed write never leaves a
 // half-written file: the bytes go to a temporary file in the same folder, are flushed to the disk,
 // and the temporary file is renamed over `path`. On failure the old file is kept unchanged and no
-// temporary file is left. A file that is replaced keeps its permissions; a new one gets 0644 less
-// the umask (the data folder itself is owner-only).
-bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
+// temporary file is left. With KeepReplaced, a file that is replaced keeps its permissions and a
+// new one gets 0644 less the umask; with OwnerOnly the file is 0600 whatever stood at the path (a
+// link is replaced, never followed for its permissions).
+bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes,
+                         FileAccess access = FileAccess::KeepReplaced);
 bool writeFileAtomically(std::string_view path, std::string_view bytes);
 
 // The file that a temporary file of writeFileAtomically was to replace: "name" for

@@ -5,6 +5,7 @@
 #include "services/notices.h"
 #include "services/player_profiles.h"
 #include "services/string_encryptor.h"
+#include "services/user_files.h"
 #include "platform/file_system.h"
 #include "platform/stream.h"
 

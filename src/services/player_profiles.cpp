@@ -7,6 +7,7 @@
 #include "services/game_stats.h"
 #include "services/notices.h"
 #include "services/string_encryptor.h"
+#include "services/user_files.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/file_system.h"
@@ -522,7 +523,7 @@ void tPlayerProfiles::deletePlayer(const std::string& name, const std::string& f
   }
   saveIndexFile();
   // While saving is off the folder is left as it is: the file may be another copy's to use.
-  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename) && !savingOff()) deleteSaveFile(filename);
+  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename)) removeUserFile(playersFolder() + filename);
   if (services.removePlayerFromHighScores) services.removePlayerFromHighScores(name);
 }
 

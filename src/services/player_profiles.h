@@ -165,7 +165,8 @@ class tPlayerProfiles {
   // Writes a file of "players/" (made when missing); false, with a message on the standard error
   // stream, when it cannot be written.
   bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
-  // Removes a save file of "players/", noting it gone (noteUserFile).
+  // Removes a save file of "players/" that this run has just made, noting it gone (noteUserFile),
+  // even once saving is off: it is this run's own.
   void deleteSaveFile(const std::string& filename) const;
   // mergeIndexFromDisk, then the index written; false when it cannot be.
   bool writeIndex();

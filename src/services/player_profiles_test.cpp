@@ -11,6 +11,7 @@
 #include "services/game_stats.h"
 #include "services/notices.h"
 #include "services/string_encryptor.h"
+#include "services/user_files.h"
 #include "services/user_files_test_support.h"
 #include "platform/random.h"
 #include "platform/secrets.h"

@@ -1,11 +1,5 @@
 #include "services/string_encryptor.h"
 
-#include <functional>
-#include <map>
-#include <utility>
-
-#include "platform/file_system.h"
-#include "platform/files.h"
 #include "platform/secrets.h"
 
 namespace app {
@@ -70,71 +64,5 @@ std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int
   std::vector<std::uint8_t> bytes = in.readBytes(static_cast<std::size_t>(count));
   return stringEncryptor::unscramble(bytes);
 }
-
-namespace {
-
-// Each user file as this run last read, wrote or removed it; nothing for a file that was absent.
-std::map<std::string, std::optional<platform::FileStamp>, std::less<>>& userFilesSeen() {
-  static std::map<std::string, std::optional<platform::FileStamp>, std::less<>> seen;
-  return seen;
-}
-
-}  // namespace
-
-void noteUserFile(std::string_view path) { userFilesSeen()[std::string(path)] = platform::fileStamp(path); }
-
-std::string userFileChangedByOthers() {
-  for (const auto& [path, stamp] : userFilesSeen()) {
-    if (platform::fileStamp(path) != stamp) return path;
-  }
-  return {};
-}
-
-void forgetUserFiles() { userFilesSeen().clear(); }
-
-std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes, std::string& why,
-                                                      bool& missing) {
-  noteUserFile(path);
-  missing = false;
-  if (!platform::pathExists(path)) {
-    missing = true;
-    why = "it is missing";
-    return std::nullopt;
-  }
-  bool tooLarge = false;
-  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(path, maxBytes, tooLarge);
-  if (!bytes) why = tooLarge ? "it is larger than such a file can be" : "it is not a readable file";
-  return bytes;
-}
-
-namespace {
-
-std::string& savingOffReason() {
-  static std::string why;
-  return why;
-}
-
-std::function<void()>& beforeUserFileWrite() {
-  static std::function<void()> check;
-  return check;
-}
-
-}  // namespace
-
-bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes) {
-  if (beforeUserFileWrite()) beforeUserFileWrite()();
-  if (savingOff()) return false;
-  if (!platform::writeFileAtomically(path, bytes)) return false;
-  noteUserFile(path);
-  return true;
-}
-
-void setBeforeUserFileWrite(std::function<void()> check) { beforeUserFileWrite() = std::move(check); }
-
-void setSavingOff(std::string why) { savingOffReason() = std::move(why); }
-
-bool savingOff() { return !savingOffReason().empty(); }
-
-const std::string& whySavingOff() { return savingOffReason(); }
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,38 +55,5 @@ class RecordWriter {
 std::optional<std::string> readScrambledString(platform::ReadStream& in);
 // `count` scrambled characters; nothing unless 0 <= count <= the bytes that remain.
 std::optional<std::string> readScrambledChars(platform::ReadStream& in, std::int64_t count);
-
-// Every settings, index, save and best-time file is written through this: the whole content at
-// once, atomically (platform::writeFileAtomically), so an interrupted save keeps the old file.
-// While saving is off it writes nothing and returns false.
-bool writeUserFile(std::string_view path, std::span<const std::uint8_t> bytes);
-// Runs at the start of each writeUserFile, before saving being off is looked at, so it may turn
-// saving off for that write and the rest of the run (start-up checks the data folder's lock here).
-// An empty function runs nothing.
-void setBeforeUserFileWrite(std::function<void()> check);
-
-// Saving off for the rest of the run: the data folder cannot be locked (another copy could be
-// using it) or cannot be written to. The player was told once, with `why`, at start-up; the
-// savers then stay quiet about each write that does not happen. "" turns saving back on.
-void setSavingOff(std::string why);
-bool savingOff();
-const std::string& whySavingOff();
-
-// Every user file this run has read, written or removed is remembered as it left it (its stamp,
-// or its absence), so that a run which lost the data folder's lock can tell whether another copy
-// of the game may have saved there since: userFileChangedByOthers names the first such file that
-// is no longer as this run left it, "" when none is. readUserFile and writeUserFile note their
-// files themselves (a read is noted before its bytes are taken, so a change made during the read
-// counts as a change); a caller that removes or renames a user file notes it with noteUserFile.
-// forgetUserFiles starts a run with nothing remembered.
-void noteUserFile(std::string_view path);
-std::string userFileChangedByOthers();
-void forgetUserFiles();
-
-// Reads such a file whole when it is a regular file of at most `maxBytes` (the largest its format
-// can be); a larger one is refused before anything is read. Nothing, with `why` set, otherwise;
-// `missing` tells a file that is not there from one that is refused.
-std::optional<std::vector<std::uint8_t>> readUserFile(std::string_view path, std::uint64_t maxBytes, std::string& why,
-                                                      bool& missing);
 
 }  // namespace app
