@@ -14,6 +14,7 @@
 #include "app/main_sequence.h"
 #include "fuzz_support.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "games/matchthree/board.h"
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/curse/curse_blobs.h"
