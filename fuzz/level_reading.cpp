@@ -3,6 +3,7 @@
 // to the working directory, which libFuzzer's own relative paths share); here the same steps run on
 // the input's lines.
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -193,6 +194,8 @@ void readLevelFile(std::string_view kind, const std::uint8_t* data, std::size_t 
   for (const KindReader& reader : kReaders) {
     if (reader.kind == kind) return reader.read(linesOf(data, size));
   }
+  std::fprintf(stderr, "the level kind %.*s: kReaders of fuzz/level_reading.cpp has no reader of it\n",
+               static_cast<int>(kind.size()), kind.data());
   std::abort();
 }
 
