@@ -175,7 +175,7 @@ struct KindReader {
   void (*read)(const Lines&);
 };
 
-constexpr std::array<KindReader, 9> kReaders{{
+constexpr auto kReaders = std::to_array<KindReader>({
     {"MATCHTHREE", readMatchThree},
     {"GEARS", readGears},
     {"TUBES", readTubes},
@@ -185,7 +185,7 @@ constexpr std::array<KindReader, 9> kReaders{{
     {"CURSE", readCurse},
     {"ZODIAC", readZodiac},
     {"MIRROR", readMirror},
-}};
+});
 
 }  // namespace
 
