@@ -36,10 +36,10 @@ struct LevelMakers {
 };
 
 // A kind's controller `Level` and its retry store `Store` (void for none), which is made from the
-// running controller: its constructor takes `Level&`. A row names `LevelOf<...>::makers`; the members
-// are defined in games/level_makers.h, and the kind's source instantiates them once
-// (`template struct LevelOf<tGearsGame, tStore_Gears>;`), where a store that does not fit its level
-// fails the build.
+// running controller: its constructor takes `Level&`. A row names `LevelOf<...>::makers` beside
+// `extern template struct LevelOf<...>;`; the members are defined in games/level_makers.h, and the
+// kind's source instantiates them once (`template struct LevelOf<tGearsGame, tStore_Gears>;`), where
+// a store that does not fit its level fails the build.
 template <class Level, class Store = void>
 struct LevelOf {
   static std::shared_ptr<app::tLevelScreen> screen();

@@ -24,7 +24,7 @@ std::shared_ptr<tStore> LevelOf<Level, Store>::store(tLevelFrame& level) {
     static_assert(std::derived_from<Store, tStore> && std::constructible_from<Store, Level&>,
                   "a level kind's store is made from its own level: its constructor takes the kind's controller");
     auto* own = dynamic_cast<Level*>(&level);
-    // Only a controller built on another kind's row gets here.
+    // A controller that gave the frame another kind's row is not that kind's `Level`.
     if (!own)
       throw std::logic_error("the level kind " + std::string(level.kind.controller) +
                              ": its store keeps another kind's level");
