@@ -3,6 +3,7 @@
 // to the working directory, which libFuzzer's own relative paths share); here the same steps run on
 // the input's lines.
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/main_sequence.h"
 #include "fuzz_support.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "games/matchthree/board.h"
 #include "games/matchthree/match_three.h"
 #include "games/puzzles/curse/curse_blobs.h"
@@ -173,7 +175,7 @@ struct KindReader {
   void (*read)(const Lines&);
 };
 
-constexpr std::array<KindReader, 9> kReaders{{
+constexpr auto kReaders = std::to_array<KindReader>({
     {"MATCHTHREE", readMatchThree},
     {"GEARS", readGears},
     {"TUBES", readTubes},
@@ -183,7 +185,7 @@ constexpr std::array<KindReader, 9> kReaders{{
     {"CURSE", readCurse},
     {"ZODIAC", readZodiac},
     {"MIRROR", readMirror},
-}};
+});
 
 }  // namespace
 
@@ -192,6 +194,8 @@ void readLevelFile(std::string_view kind, const std::uint8_t* data, std::size_t 
   for (const KindReader& reader : kReaders) {
     if (reader.kind == kind) return reader.read(linesOf(data, size));
   }
+  std::fprintf(stderr, "the level kind %.*s: kReaders of fuzz/level_reading.cpp has no reader of it\n",
+               static_cast<int>(kind.size()), kind.data());
   std::abort();
 }
 

@@ -4,6 +4,7 @@
 // heard, at a volume above silence, from the sound the game gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,7 @@
 
 #include "app/game.h"
 #include "audio/audio_test_support.h"
+#include "games/level_kinds.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
 #include "games/matchthree/match_three_test_support.h"
@@ -298,6 +300,20 @@ TEST_F(BoardSounds, TheMatchThreeScreensEventsAreHeard) {
   heard.look();
   for (const EventSound& e : events)
     EXPECT_TRUE(heard.any(e.sounds)) << "no sound for " << e.event << " (" << anyOf(e.sounds) << ")";
+}
+
+// Every level kind's sounds are listened for by a row of kinds().
+TEST(BoardSoundsTable, HoldsEveryLevelKind) {
+  for (const games::LevelKind* kind : games::kLevelKinds) {
+    bool heard = kind->bank.sounds.empty();
+    for (const KindSounds& row : kinds()) {
+      for (const EventSound& e : row.events) {
+        for (const audio::BankSound& s : kind->bank.sounds)
+          heard = heard || std::find(e.sounds.begin(), e.sounds.end(), s.path) != e.sounds.end();
+      }
+    }
+    EXPECT_TRUE(heard) << kind->controller << ": no row of kinds() in board_sounds_test.cpp listens for its sounds";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BoardSounds, ::testing::ValuesIn(kinds()),

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "adventure/dialog.h"
 #include "adventure/overview_map.h"
@@ -26,14 +27,17 @@
 #include "app/sequence_services.h"
 #include "app/startup.h"
 #include "audio/audio_backend.h"
+#include "games/level_kinds.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
 #include "games/puzzles/mirrors/mirrors.h"
 #include "level/best_times.h"
 #include "level/info_scrolls.h"
+#include "level/level_types.h"
 #include "level/pauser.h"
 #include "platform/harness.h"
 #include "platform/harness_script.h"
+#include "platform/stream.h"
 #include "harness_scripts.h"
 #include "screen_layout.h"
 #include "ui/fader.h"
@@ -169,6 +173,24 @@ TEST_P(LevelInPlay, MatchesItsPictureAndLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LevelInPlay, ::testing::ValuesIn(kLevelScreens), rowName<LevelScreen>);
+
+// Every level kind that has levels of its own plays one of them in kLevelScreens.
+TEST(LevelScreensTable, HoldsEveryLevelKind) {
+  level::tLevelTypes table;
+  table.addLines(platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin")
+                     .value_or(std::vector<std::string>{}));
+  ASSERT_FALSE(table.List.empty());
+  for (const games::LevelKind* kind : games::kLevelKinds) {
+    if (kind->keyword.empty()) continue;  // a stage of another kind's level, drawn in that level's row
+    bool found = false;
+    for (const LevelScreen& s : kLevelScreens) {
+      const level::tLevelInfo* info = table.ValueForKey(s.level);
+      found = found || (info && info->levelType == kind->keyword);
+    }
+    EXPECT_TRUE(found) << kind->controller << " (" << kind->keyword
+                       << "): no row of kLevelScreens in reference_screens_test.cpp plays a level of it";
+  }
+}
 
 // A frame follows from its run alone, not from what the process drew before: the curse level
 // (its lens flare and arcs flicker) played again, for a new player, shows the same frame.

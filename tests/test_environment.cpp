@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "services/notices.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"

@@ -4,6 +4,7 @@
 
 #include "fuzz_support.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "games/matchthree/board.h"
 #include "level/level_parameters.h"
 #include "level/level_types.h"

@@ -4,6 +4,7 @@
 
 #include "fuzz_support.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "games/puzzles/pairs/pairs_game.h"
 #include "games/puzzles/pairs/runes.h"
 #include "level/level_parameters.h"

@@ -39,8 +39,6 @@ namespace {
 
 constexpr help::tHelpStance kFaerieBelowTheHeader{55, 178, 100, 124, 500};
 
-constexpr int kHelpSceneIntro = 1001;
-constexpr int kHelpSceneHint = 2017;
 constexpr std::uint32_t kSceneLayers = games::LAYER_INVENTORY | games::LAYER_CHARACTERS | games::LAYER_HOTSPOTS;
 
 using app::asset;
@@ -412,9 +410,9 @@ void tcutScene::updateCharacterAlpha() {
 }
 
 void tcutScene::showHelp() {
-  const bool seen = app::currentPlayer && app::currentPlayer->hasHelpEventFired(kHelpSceneIntro);
+  const bool seen = app::currentPlayer && app::currentPlayer->hasHelpEventFired(help::HELP_SCENE_INTRO);
   if (!isProlog && !seen) {
-    help::helpSystem().fireEvent(kHelpSceneIntro, 0);
+    help::helpSystem().fireEvent(help::HELP_SCENE_INTRO, 0);
     return;
   }
   canProcessDialog = 1;
@@ -422,7 +420,7 @@ void tcutScene::showHelp() {
 
 void tcutScene::showHint() {
   if (highlightHelpButtonAt != -1 && app::frameTimer().ticks() >= highlightHelpButtonAt) {
-    help::helpSystem().fireEvent(kHelpSceneHint, 1);
+    help::helpSystem().fireEvent(help::HELP_SCENE_HINT, 1);
     highlightHelpButtonAt = -1;
   }
 }
@@ -430,7 +428,7 @@ void tcutScene::showHint() {
 void tcutScene::checkMouse() {
   if (!canProcessDialog) {
     const bool messageGone = help::helpSystem().currentHelp.empty();
-    const bool seen = !app::currentPlayer || app::currentPlayer->hasHelpEventFired(kHelpSceneIntro);
+    const bool seen = !app::currentPlayer || app::currentPlayer->hasHelpEventFired(help::HELP_SCENE_INTRO);
     if ((clickThisStep() || messageGone) && seen) {
       canProcessDialog = 1;
       playSound("sndSpeech");

@@ -15,6 +15,7 @@
 #include "audio/music_handler.h"
 #include "audio/sound_banks.h"
 #include "games/level_frame.h"
+#include "help/help_events.h"
 #include "help/help_highlight.h"
 #include "help/help_system.h"
 #include "level/level_parameters.h"
@@ -202,7 +203,10 @@ void tOverviewMap::setMode(int mode) {
   // she take turns in that corner.
   const help::tHelpStance shopStance{360, 600, 395, 580, 260};
   help::helpSystem().setStance(mode == MAPMODE_SHOP ? shopStance : help::tHelpStance{});
-  help::helpSystem().fireEvent(mode == MAPMODE_MAP ? 101 : mode == MAPMODE_SHOP ? 301 : 201, 0);
+  help::helpSystem().fireEvent(mode == MAPMODE_MAP    ? help::HELP_MAP_WELCOME
+                               : mode == MAPMODE_SHOP ? help::HELP_SHOP
+                                                      : help::HELP_SATCHEL,
+                               0);
   if (mode != MAPMODE_INVENTORY) killItemParticles();
 }
 

@@ -10,6 +10,7 @@
 #include "audio/music_handler.h"
 #include "audio/sound_banks.h"
 #include "games/level_frame.h"
+#include "help/help_events.h"
 #include "help/help_highlight.h"
 #include "help/help_system.h"
 #include "level/best_times.h"
@@ -42,7 +43,6 @@ constexpr int GADGET_AWARD_TEXT = 731;
 constexpr int GADGET_RANK_TEXT = 732;
 constexpr int GADGET_PLAY_LEVEL = 733;
 constexpr int GADGET_TROPHY_BACK = 734;
-constexpr int HELP_TROPHY_ROOM = 2016;
 
 using app::asset;
 
@@ -247,7 +247,7 @@ int tTrophyRoom::Play() {
   audio::musicHandler->start(0.01f, 1);
   doNewLevelParticles();
   ui::gui().mouseFlush();
-  help::helpSystem().fireEvent(HELP_TROPHY_ROOM, 0);
+  help::helpSystem().fireEvent(help::HELP_TROPHY_ROOM, 0);
   app::runScreenLoop(*this);
   cleanUp();
   if (nodeClicked > 0) {

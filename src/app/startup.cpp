@@ -17,6 +17,7 @@
 #include "adventure/shop_names.h"
 #include "app/data_pack.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "services/notices.h"

@@ -14,7 +14,6 @@
 #include "services/player_profiles.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
-#include "games/level_kinds.h"
 #include "help/help_highlight.h"
 #include "help/highlight_generators.h"
 #include "help/help_system.h"
@@ -102,26 +101,6 @@ std::string checkCommonParameters(const level::tLevelParameters& p, const LevelK
   // A play area may reach past the screen (FRAMEWIDTH defaults to 800 whatever FRAMEX is); each kind
   // refuses the pieces of its own that would lie where they cannot be reached.
   return {};
-}
-
-void registerLevelKind(const LevelKind& kind) {
-  try {
-    ui::registerPageWidgets(kind.hud);
-    if (!kind.bank.name.empty()) audio::registerBankLayout(kind.bank);
-    if (kind.highlights) help::registerHighlightGenerators(kind.highlights());
-    for (const HelpBoxes& boxes : kind.helpBoxes) help::registerHighlightEvent(boxes.event, boxes.generator);
-    level::registerLevelKeys(kind.keyword, kind.levelKeys);
-  } catch (const std::invalid_argument& e) {
-    throw std::invalid_argument("the level kind " + std::string(kind.controller) + ": " + e.what());
-  }
-}
-
-void registerLevelKinds() {
-  // Once: a row that fails is tried again on the next call, and the rows registered before it add nothing.
-  static bool registered = false;
-  if (registered) return;
-  for (const LevelKind* kind : kLevelKinds) registerLevelKind(*kind);
-  registered = true;
 }
 
 void showAtOnce(ui::tGUIButton& button) {
@@ -267,7 +246,7 @@ int tLevelFrame::Play() {
     tLevelErrorScreen(loadError).Play();
     return LEVEL_NOT_LOADED;
   }
-  if (kind.store) dataStore = kind.store();
+  if (kind.level.store) dataStore = kind.level.store(*this);
   ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   if (kind.pageInPlay) showHudPage();
   app::frameTimer().setTicks(0);

@@ -182,15 +182,6 @@ class tLevelFrame : public app::tLevelScreen {
   void endLevel(std::uint8_t outcome, int reason);
 };
 
-// Gives the layers below what they keep of a kind: its HUD widgets to the page table, its sound bank
-// to the banks, its help events' boxes to the help system and its level keys to the level file's
-// reader. Registering a row again changes nothing; a row whose page, sound area or help event another
-// row has, or whose keys the reader cannot keep, throws std::invalid_argument naming the kind.
-void registerLevelKind(const LevelKind& kind);
-// Registers every row of kLevelKinds, once: start-up does, before the pages and banks are made, and
-// so do the programs that read level files without it (the fuzz targets, the test suite).
-void registerLevelKinds();
-
 // The states a kind's HUD page starts with each time the level shows it: Back to Map and Try Again
 // hidden, meeting at the centre of the running level's border; the "?" enabled; then the kind's own
 // (its row's pageStates).

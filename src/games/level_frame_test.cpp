@@ -17,6 +17,7 @@
 #include "services/player_profiles.h"
 #include "audio/music_handler.h"
 #include "games/level_kinds.h"
+#include "games/level_makers.h"
 #include "games/level_run_test_support.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -74,14 +75,12 @@ struct StoreCounts {
 };
 StoreCounts storeCounts;
 
+class TestLevel;
 class CountingStore : public tStore {
  public:
-  CountingStore() { backup(); }
-  void backup() override { ++storeCounts.snapshots; }
+  explicit CountingStore(TestLevel& /*level*/) { ++storeCounts.snapshots; }
   void Reset() override { ++storeCounts.resets; }
 };
-
-std::shared_ptr<tStore> makeCountingStore() { return std::make_shared<CountingStore>(); }
 
 // The gears row's values, with the HUD page shown by Play so that a border made by buildLevel
 // places it, every stage of a step and a frame, and a store of its own.
@@ -89,7 +88,7 @@ constexpr LevelKind kTestKind = [] {
   LevelKind k = kGearsKind;
   k.controller = "tTestLevel";
   k.pageInPlay = true;
-  k.store = &makeCountingStore;
+  k.level = LevelOf<TestLevel, CountingStore>::makers;
   k.loadsBeforeParameters = false;
   k.step = [] {
     using enum StepStage;
@@ -446,4 +445,7 @@ TEST(LevelFrameChecks, SectionsAreListedOnlyWhenClosed) {
 }
 
 }  // namespace
+
+template struct LevelOf<TestLevel, CountingStore>;
+
 }  // namespace games

@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "audio/audio.h"
+#include "help/help_events.h"
 #include "help/highlight_generators.h"
 #include "games/level_frame.h"
 #include "games/level_kinds.h"
+#include "level/candle_timer.h"
 #include "services/game_modes.h"
 #include "services/globals.h"
 #include "ui/gui_test_support.h"
@@ -97,11 +99,15 @@ TEST_F(LevelHud, AKindsRowGivesItsPageItsHelpButtonItsStatesAndItsSounds) {
   sound->kill();
 }
 
-TEST_F(LevelHud, ARowOnAnotherKindsPageAreaOrHelpEventFailsNamingItsKindAndTheId) {
-  // The test kind's row with one id of the gears; what comes before that id is the test kind's own,
-  // already registered, so nothing is half registered.
+// Registration refuses what the rows' static checks cannot see: a row made at run time, and ids of
+// screens that are no level kind.
+TEST_F(LevelHud, ARowOnAnotherKindsOrScreensIdsFailsNamingItsKindAndTheId) {
+  // The test kind's row with one id of the gears or of another screen; what comes before that id is
+  // the test kind's own, already registered, so nothing is half registered.
   constexpr std::array<ui::WidgetRow, 1> kOnGearsPage{{ui::page_rows::help(ui::PAGE_GEARS, kHudTestHelp)}};
+  constexpr std::array<ui::WidgetRow, 1> kPastTheLastPage{{ui::page_rows::help(ui::kPageCount, kHudTestHelp)}};
   constexpr std::array<HelpBoxes, 1> kGearsEvent{{{401, "candle"}}};
+  constexpr std::array<HelpBoxes, 1> kSatchelEvent{{{help::HELP_SATCHEL, "candle"}}};
   struct Case {
     LevelKind kind;
     std::string_view says;
@@ -119,7 +125,20 @@ TEST_F(LevelHud, ARowOnAnotherKindsPageAreaOrHelpEventFailsNamingItsKindAndTheId
        }),
        "page 3 already has its widgets"},
       {with([](LevelKind& k) { k.bank.area = kGearsKind.bank.area; }), "sound area 4 already holds the bank \"gears\""},
-      {with([&](LevelKind& k) { k.helpBoxes = kGearsEvent; }), "help event 401 already frames \"gears_firstlast\""},
+      {with([&](LevelKind& k) {
+         k.page = ui::kPageCount;
+         k.hud = kPastTheLastPage;
+       }),
+       "page 150 is past the pages there are"},
+      {with([&](LevelKind& k) { k.helpBoxes = kGearsEvent; }), "help event 401 is fired by tGearsGame"},
+      {with([](LevelKind& k) { k.startEvent = kGearsKind.startEvent; }), "help event 401 is fired by tGearsGame"},
+      {with([](LevelKind& k) { k.helpEvent = kTubesKind.helpEvent; }), "help event 2003 is fired by tTubes"},
+      {with([](LevelKind& k) { k.startEvent = help::HELP_MAP_WELCOME; }), "help event 101 is the world map's welcome"},
+      {with([](LevelKind& k) { k.helpEvent = help::HELP_TROPHY_ROOM; }),
+       "help event 2016 is the trophy room's welcome"},
+      {with([&](LevelKind& k) { k.helpBoxes = kSatchelEvent; }), "help event 201 is the satchel's welcome"},
+      {with([](LevelKind& k) { k.startEvent = level::HELP_CANDLE_FIRST + 2; }),
+       "help event 922 is one of the candle's low-time warnings"},
   };
   for (const Case& c : cases) {
     try {

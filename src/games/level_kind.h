@@ -26,7 +26,26 @@ class tStore;
 
 namespace games {
 
+class tLevelFrame;
 class tLevelSolver;
+
+// The makers of a kind's controller and of its retry store, both of one level class (LevelOf).
+struct LevelMakers {
+  std::shared_ptr<app::tLevelScreen> (*screen)() = nullptr;
+  std::shared_ptr<tStore> (*store)(tLevelFrame& level) = nullptr;  // none for a kind without a store
+};
+
+// A kind's controller `Level` and its retry store `Store` (void for none), which is made from the
+// running controller: its constructor takes `Level&`. A row names `LevelOf<...>::makers` beside
+// `extern template struct LevelOf<...>;`; the members are defined in games/level_makers.h, and the
+// kind's source instantiates them once (`template struct LevelOf<tGearsGame, tStore_Gears>;`), where
+// a store that does not fit its level fails the build.
+template <class Level, class Store = void>
+struct LevelOf {
+  static std::shared_ptr<app::tLevelScreen> screen();
+  static std::shared_ptr<tStore> store(tLevelFrame& level);
+  static constexpr LevelMakers makers{&screen, std::is_void_v<Store> ? nullptr : &store};
+};
 
 // The stages of one logic step, run in the order of the kind's row. The frame runs each; `Kind`
 // is one of the kind's own stages, named in the row by the kind's enum.
@@ -256,11 +275,10 @@ struct LevelKind {
   std::string_view stepDeparture = {};  // why the shared stages leave the common order ("" when they keep it)
   DrawRow draw{};                       // one frame, back to front
   std::string_view drawDeparture = {};  // why the shared layers leave the common order ("" when they keep it)
-  std::unique_ptr<tLevelSolver> (*solver)() = nullptr;       // its solver's maker; none for a kind without one
-  std::shared_ptr<app::tLevelScreen> (*screen)() = nullptr;  // makes its controller; none for a stage of another level
-  // Makes its retry store from the running level when play starts (the store takes the snapshot
-  // then); none for a kind without one.
-  std::shared_ptr<tStore> (*store)() = nullptr;
+  std::unique_ptr<tLevelSolver> (*solver)() = nullptr;  // its solver's maker; none for a kind without one
+  // Makes its controller, and its retry store from that controller when play starts (the store takes
+  // the snapshot then); none for a stage of another level.
+  LevelMakers level = {};
   bool timeTrial = false;  // the kind that plays the trophy room's time-trial levels
   // Its help highlight generators, by the names the help events use; none for a kind without boxes.
   std::span<const help::NamedHighlight> (*highlights)() = nullptr;
@@ -289,6 +307,7 @@ enum class RowFault : std::uint8_t {
   KindStageUnnamed,        // a Kind place that names none of the kind's stages
   DepartureWithoutReason,  // the shared stages leave the common order and the row does not say why
   ReasonWithoutDeparture,  // the row gives a reason, but keeps the common order
+  PagePastTheLast,         // the HUD page is not one of the GUI's pages (0 to ui::kPageCount - 1)
   HudOffPage,              // a HUD widget on another page than the row's
   HelpButtonMissing,       // the HUD has no button of the row's help gadget
   HelpBoxesTwice,          // two help-box rows of one event
@@ -386,6 +405,7 @@ constexpr bool stepKeepsOrder(const StepRow& row) {
 // The first fault of a kind's row, or RowFault::None.
 constexpr RowCheck checkRow(const LevelKind& k) {
   using row_checks::placeOf;
+  if (k.page < 0 || k.page >= ui::kPageCount) return rowFault(RowFault::PagePastTheLast, k.controller, "page");
   bool helpButton = false;
   for (const ui::WidgetRow& w : k.hud) {
     if (w.page != k.page) return rowFault(RowFault::HudOffPage, k.controller, "hud", w.text);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "games/level_kinds.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
 #include "games/matchthree/match_three.h"
@@ -421,6 +422,15 @@ const std::map<std::string, Reach, std::less<>> kReach{
     {"CURSE", &reach<tCurseGame>},         {"ZODIAC", &reach<tZodiacTiles>}, {"MIRROR", &reach<tMirrors>},
 };
 
+// The walk of a level kind's screen, or none (a failure naming the kind) when kReach lacks it.
+Reach reachOf(const std::string& keyword) {
+  if (const auto found = kReach.find(keyword); found != kReach.end()) return found->second;
+  const LevelKind* kind = levelKindOf(keyword);
+  ADD_FAILURE() << (kind ? kind->controller : std::string_view("no kind")) << " (" << keyword
+                << "): kReach of level_outcomes_test.cpp has no line of it";
+  return nullptr;
+}
+
 std::string written(double v) {
   if (v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
   char text[32];
@@ -502,7 +512,9 @@ TEST_F(LevelOutcomes, EveryRowOfTheKeyTableComesToOneOutcome) {
       app::currentPlayer->level = number;
       app::currentPlayer->isTimed = 1;
       app::gameStats.levelNumber = number;
-      const Reached r = kReach.find(kind->second)->second(game.services, number, shown);
+      const Reach walk = reachOf(kind->second);
+      if (!walk) break;
+      const Reached r = walk(game.services, number, shown);
       shown.reset();
       std::string outcome = "plays";
       if (!r.loadError.empty()) {

@@ -480,6 +480,10 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
   reasoned.drawDeparture = "no departure";
   LevelKind otherPage = kWhole;
   otherPage.page = 14;  // its widgets stay on 13
+  constexpr std::array<ui::WidgetRow, 1> kPastTheLast{{ui::page_rows::help(ui::kPageCount, 131)}};
+  LevelKind pastTheLast = kWhole;
+  pastTheLast.page = ui::kPageCount;  // the GUI has no such page
+  pastTheLast.hud = kPastTheLast;
   LevelKind otherHelp = kWhole;
   otherHelp.helpGadget = 132;
   constexpr std::array<ui::WidgetRow, 1> kHelpAsText{{ui::page_rows::textBox(13, 131, "?", 30, 60, 10, 0.5f, 0)}};
@@ -520,6 +524,7 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
                  D::PauseBackdrop, D::Page, D::WindowBox, D::ScreenFader, D::Pointer}),
        KindStageUnnamed, "frame", "Kind"},
       {reasoned, ReasonWithoutDeparture, "frame", ""},
+      {pastTheLast, PagePastTheLast, "page", ""},
       {otherPage, HudOffPage, "hud", "?"},
       {otherHelp, HelpButtonMissing, "hud", "?"},
       {helpAsText, HelpButtonMissing, "hud", "?"},

@@ -1,6 +1,5 @@
 #include "games/level_solver.h"
 
-#include "games/level_kinds.h"
 #include "platform/input.h"
 
 namespace games {
@@ -11,11 +10,6 @@ void injectPointerActions(const std::vector<tPointerAction>& actions) {
     if (a.kind == tPointerAction::Kind::Down) platform::injectMouseButton(platform::MouseButton::Left, true);
     if (a.kind == tPointerAction::Kind::Up) platform::injectMouseButton(platform::MouseButton::Left, false);
   }
-}
-
-std::unique_ptr<tLevelSolver> makeLevelSolver(std::string_view keyword) {
-  const LevelKind* kind = levelKindOf(keyword);
-  return kind && kind->solver ? kind->solver() : nullptr;
 }
 
 }  // namespace games

@@ -28,8 +28,8 @@ class tLevelSolver {
   virtual int movesPlayed() const = 0;
 };
 
-// The solver of a level kind by the level table's keyword ("MATCHTHREE", ...); empty when the kind
-// has none.
+// The solver of a level kind by the level table's keyword ("MATCHTHREE", ...), made by its row's
+// `solver`; empty when the kind has none.
 std::unique_ptr<tLevelSolver> makeLevelSolver(std::string_view keyword);
 
 }  // namespace games

@@ -15,6 +15,7 @@
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "app/main_sequence.h"
+#include "games/level_kinds.h"
 #include "games/level_frame.h"
 #include "games/matchthree/board.h"
 #include "games/matchthree/match_three.h"
@@ -151,11 +152,21 @@ std::string readMirror(const Lines& lines) {
   return thrown([&] { loadMirrorRooms(lines, rooms, kFileName); });
 }
 
-const std::map<std::string, std::function<std::string(const Lines&)>, std::less<>> kReaders{
+using Reader = std::function<std::string(const Lines&)>;
+const std::map<std::string, Reader, std::less<>> kReaders{
     {"MATCHTHREE", readMatchThree}, {"GEARS", readGears},   {"TUBES", readTubes},
     {"SOLITAIRE", readSolitaire},   {"PAIRS", readPairs},   {"JIGSAW", readJigsaw},
     {"CURSE", readCurse},           {"ZODIAC", readZodiac}, {"MIRROR", readMirror},
 };
+
+// The reader of a level kind's file, or none (a failure naming the kind) when kReaders lacks it.
+const Reader* readerOf(const std::string& keyword) {
+  if (const auto found = kReaders.find(keyword); found != kReaders.end()) return &found->second;
+  const LevelKind* kind = levelKindOf(keyword);
+  ADD_FAILURE() << (kind ? kind->controller : std::string_view("no kind")) << " (" << keyword
+                << "): kReaders of level_values_test.cpp has no reader of it";
+  return nullptr;
+}
 
 const std::string kLevelFolder = std::string(QH_SOURCE_DIR) + "/content/data/leveldata/";
 
@@ -183,15 +194,16 @@ struct ValueCase {
 
 void expectCases(int levelNumber, const std::vector<ValueCase>& cases) {
   const Lines base = shippedLevel(levelNumber);
-  const auto reader = kReaders.find(kindOf(levelNumber));
-  ASSERT_NE(reader, kReaders.end()) << levelNumber;
-  ASSERT_EQ(reader->second(base), "") << "the fixture itself";
+  const std::string kind = kindOf(levelNumber);
+  const Reader* reader = readerOf(kind);
+  ASSERT_TRUE(reader) << levelNumber;
+  ASSERT_EQ((*reader)(base), "") << "the fixture itself";
   const std::string at = "line " + std::to_string(base.size() + 1) + ": ";
   for (const ValueCase& c : cases) {
     Lines lines = base;
     lines.push_back(c.line);
-    const std::string problem = reader->second(lines);
-    SCOPED_TRACE(reader->first + " " + c.line);
+    const std::string problem = (*reader)(lines);
+    SCOPED_TRACE(kind + " " + c.line);
     if (c.refusal.empty()) {
       EXPECT_EQ(problem, "");
       continue;
@@ -228,12 +240,10 @@ TEST(LevelValues, EveryShippedLevelLoads) {
   table.addLines(platform::readTextLines(kLevelFolder + "types.bin").value_or(Lines{}));
   ASSERT_FALSE(table.List.empty());
   for (const auto& [key, info] : table.List) {
-    const auto reader = kReaders.find(info.levelType);
-    if (reader == kReaders.end()) {
-      ADD_FAILURE() << "level " << info.id << ": its kind " << info.levelType << " has no reader in kReaders";
-      continue;
-    }
-    EXPECT_EQ(reader->second(shippedLevel(info.id)), "") << "level " << info.id;
+    SCOPED_TRACE("level " + std::to_string(info.id));
+    const Reader* reader = readerOf(info.levelType);
+    if (!reader) continue;
+    EXPECT_EQ((*reader)(shippedLevel(info.id)), "") << "level " << info.id;
   }
 }
 
@@ -538,7 +548,9 @@ TEST(LevelValues, SameKeySameRangeInEveryKind) {
     for (int number : s.levels) {
       Lines lines = shippedLevel(number);
       lines.push_back(s.line);
-      std::string problem = kReaders.find(kindOf(number))->second(lines);
+      const Reader* reader = readerOf(kindOf(number));
+      if (!reader) continue;
+      std::string problem = (*reader)(lines);
       ASSERT_NE(problem, "") << s.line << " on level " << number;
       problem = problem.substr(problem.find(": ") + 2);  // without the line's number
       if (first.empty()) first = problem;
@@ -584,7 +596,9 @@ TEST(LevelValues, EveryRowOfTheKeyTableAtItsEnds) {
       ++kinds;
       Lines base = shippedLevel(number);
       std::erase_if(base, [&](const std::string& l) { return l.rfind(key + ":", 0) == 0; });
-      const auto read = kReaders.find(kind)->second;
+      const Reader* reader = readerOf(kind);
+      if (!reader) continue;
+      const Reader& read = *reader;
       const std::string at = "line " + std::to_string(base.size() + 1) + ": " + key;
       SCOPED_TRACE(key + " on level " + std::to_string(number) + " (" + kind + ")");
       // The line missing: the key's default, refused only when the key is required or when the default
@@ -657,7 +671,9 @@ TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
   for (const Dropped& d : {Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"}, Dropped{8, "PAIRSMODE"}, Dropped{10, "FILE"}}) {
     Lines lines = shippedLevel(d.level);
     std::erase_if(lines, [&](const std::string& l) { return l.rfind(d.key + ":", 0) == 0; });
-    EXPECT_EQ(kReaders.find(kindOf(d.level))->second(lines), d.key + " is missing") << d.level;
+    const Reader* reader = readerOf(kindOf(d.level));
+    if (!reader) continue;
+    EXPECT_EQ((*reader)(lines), d.key + " is missing") << d.level;
   }
   // Tubes burn no candle.
   Lines tubes = shippedLevel(6);
@@ -830,7 +846,9 @@ TEST(LevelValues, LayoutsWonWithoutPlayOrNeverPlayableAreRefused) {
       {6, "FLASKCOLORS", {"220,40,40,7", "60,190,80,5", "60,110,230,5"}, ""},
   };
   for (const Case& c : cases) {
-    const std::string problem = kReaders.find(kindOf(c.level))->second(withSection(c.level, c.section, c.body));
+    const Reader* reader = readerOf(kindOf(c.level));
+    if (!reader) continue;
+    const std::string problem = (*reader)(withSection(c.level, c.section, c.body));
     SCOPED_TRACE(std::to_string(c.level) + " " + c.body.back());
     if (c.refusal.empty()) {
       EXPECT_EQ(problem, "");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "games/level_kinds.h"
 #include "help/highlight_generators_test_support.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -37,16 +38,21 @@ TEST_F(GeneratorTest, FixedBoxesAndAbsentScreens) {
   EXPECT_TRUE(rects(run("m3_restart")).empty());
 }
 
-// Every generator the table names is found, the level kinds' among them (registered from their rows).
+// Every generator the table names is found, and every level kind's help-box event names the
+// generator its row gives (registered from the rows).
 TEST(HighlightTable, EveryNamedGeneratorIsFound) {
-  int named = 0;
   for (int id = 1; id < 100000; ++id) {
     const std::string_view name = highlightGeneratorName(id);
-    if (name.empty()) continue;
-    ++named;
-    EXPECT_TRUE(highlightGeneratorNamed(name)) << id << " " << name;
+    if (!name.empty()) {
+      EXPECT_TRUE(highlightGeneratorNamed(name)) << id << " " << name;
+    }
   }
-  EXPECT_EQ(named, 41);
+  for (const games::LevelKind* kind : games::kLevelKinds) {
+    for (const games::HelpBoxes& boxes : kind->helpBoxes) {
+      EXPECT_EQ(highlightGeneratorName(boxes.event), boxes.generator)
+          << kind->controller << "'s help event " << boxes.event << " is not registered with its generator";
+    }
+  }
 }
 
 TEST(HighlightTable, EveryIdWithBoxesHasItsGenerator) {

@@ -355,7 +355,7 @@ KeyStore storeFor(const LevelKey& row, std::string_view kind) {
 }
 
 [[noreturn]] void failKindKeys(const std::string& kind, const std::string& why) {
-  throw std::invalid_argument("level kind \"" + kind + "\": " + why);
+  throw std::invalid_argument("keyword \"" + kind + "\": " + why);
 }
 
 }  // namespace

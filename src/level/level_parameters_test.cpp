@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "level/level_types.h"
 
 namespace level {

@@ -10,6 +10,7 @@
 #include "ui/gui_sound.h"
 #include "ui/gui_widgets.h"
 #include "ui/menu_page.h"
+#include "ui/menu_pages.h"
 #include "ui/name_entry.h"
 
 namespace ui {
@@ -45,7 +46,7 @@ class tGUI {
   tGUI(const tGUI&) = delete;
   tGUI& operator=(const tGUI&) = delete;
 
-  static constexpr int maxPages = 150;
+  static constexpr int maxPages = kPageCount;
 
   std::vector<tMenuPage*> visiblePages;  // shown or fading out, in the order shown; each once
   std::uint8_t sliderHeld = 0;

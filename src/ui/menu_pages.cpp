@@ -250,6 +250,12 @@ void registerPageWidgets(std::span<const WidgetRow> rows) {
   for (const WidgetRow& r : rows)
     if (std::find(pages.begin(), pages.end(), r.page) == pages.end()) pages.push_back(r.page);
   for (const int page : pages) {
+    if (page < 0 || page >= kPageCount) {
+      throw std::invalid_argument("page " + std::to_string(page) + " is past the pages there are (0 to " +
+                                  std::to_string(kPageCount - 1) + ")");
+    }
+  }
+  for (const int page : pages) {
     const auto onPage = [page](const WidgetRow& r) { return r.page == page; };
     std::vector<WidgetRow> given, known;
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(given), onPage);

@@ -5,6 +5,9 @@
 
 namespace ui {
 
+// The pages there are: ids 0 to kPageCount - 1.
+inline constexpr int kPageCount = 150;
+
 // Page ids.
 inline constexpr int PAGE_MAP = 1;
 inline constexpr int PAGE_MATCHTHREE = 2;
@@ -143,7 +146,8 @@ std::span<const WidgetRow> menuPageTable();
 
 // Adds widgets to the table before the pages are built: each level kind's HUD page, which its row
 // lists (registered at start-up). Each page of `rows` must be new to the table; the same rows again
-// add nothing, and any other rows on a page the table has throw std::invalid_argument naming it.
+// add nothing, and any other rows on a page the table has, or rows past the last page, throw
+// std::invalid_argument naming the page.
 void registerPageWidgets(std::span<const WidgetRow> rows);
 
 // Rows of the table.

@@ -26,10 +26,10 @@ class tStore_MatchThree : public tStore {
   tStore_MatchThree(tMatchThreeBoard& board, tMatchThreeRetryHooks* hooks);
   std::vector<int> grid;  // statuses, row by row
 
-  void backup() override;
   void Reset() override;
 
  private:
+  void backup();  // the snapshot, taken by the constructor
   tMatchThreeBoard& board_;
   tMatchThreeRetryHooks* hooks_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "games/level_makers.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "services/game_modes.h"
@@ -544,13 +545,7 @@ void tMatchThree::afterBuild() {
   help::helpSystem().clearEvents();
 }
 
-std::shared_ptr<tStore> makeMatchThreeStore() {
-  auto screen = std::dynamic_pointer_cast<tMatchThree>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<matchthree::tStore_MatchThree>(screen->board, screen.get());
-}
-
-std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel() { return std::make_shared<tMatchThree>(); }
+template struct LevelOf<tMatchThree, tMatchThreeStore>;
 
 void matchThreePageStates(ui::tMenuPage& page) {
   // The time trial shows its best times in place of the groats; Restart starts hidden.

@@ -156,6 +156,12 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   matchthree::tPointerInput pointerInput() const;
 };
 
+// The retry store of a match-three level: its board's statuses, rebuilt with the level's hooks.
+class tMatchThreeStore : public matchthree::tStore_MatchThree {
+ public:
+  explicit tMatchThreeStore(tMatchThree& level) : tStore_MatchThree(level.board, &level) {}
+};
+
 // The frames of the border picture for a cell's border bits: with side bits only the side frame
 // (pieces outside the grid) or the side frame and then the corner frames 16-19 (holes).
 std::vector<int> borderFrames(int border, bool sidesAndCorners);

@@ -16,9 +16,11 @@ std::unique_ptr<games::tLevelSolver> makeMatchThreeSolver();
 
 namespace games {
 
-// The kind's controller, its retry store and its help highlights.
-std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel();
-std::shared_ptr<tStore> makeMatchThreeStore();
+// The kind's controller and its retry store.
+class tMatchThree;
+class tMatchThreeStore;
+extern template struct LevelOf<tMatchThree, tMatchThreeStore>;  // made in the kind's source
+// Its help highlights.
 std::span<const help::NamedHighlight> matchThreeHighlights();
 // The kind's own widgets of its HUD page as the level starts.
 void matchThreePageStates(ui::tMenuPage& page);
@@ -185,8 +187,7 @@ inline constexpr LevelKind kMatchThreeKind{
         }(),
     .drawDeparture = "the level-end scroll lies under the border, the shelf, the chest and the HUD",
     .solver = &matchthree::makeMatchThreeSolver,
-    .screen = &makeMatchThreeLevel,
-    .store = &makeMatchThreeStore,
+    .level = LevelOf<tMatchThree, tMatchThreeStore>::makers,
     .timeTrial = true,
     .highlights = &matchThreeHighlights,
     .helpBoxes = kMatchThreeHelpBoxes,

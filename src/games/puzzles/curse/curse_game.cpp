@@ -5,6 +5,7 @@
 #include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
+#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -202,12 +203,6 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
   help::helpSystem().fireEvent(kCastEvent, 0);
 }
 
-std::shared_ptr<tStore> makeCurseStore() {
-  auto screen = std::dynamic_pointer_cast<tCurseGame>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<tStore_Curse>(*screen);
-}
-
-std::shared_ptr<app::tLevelScreen> makeCurseLevel() { return std::make_shared<tCurseGame>(); }
+template struct LevelOf<tCurseGame, tStore_Curse>;
 
 }  // namespace games

@@ -68,7 +68,6 @@ class tCurseGame : public tLevelFrame, public help::tCurseHelpView {
 class tStore_Curse : public tStore {
  public:
   explicit tStore_Curse(tCurseGame& game) : game_(game) {}
-  void backup() override {}
   void Reset() override { game_.restart(); }
 
  private:

@@ -12,9 +12,11 @@
 
 namespace games {
 
-// The kind's controller, solver, retry store and help highlights.
-std::shared_ptr<app::tLevelScreen> makeCurseLevel();
-std::shared_ptr<tStore> makeCurseStore();
+// The kind's controller and its retry store.
+class tCurseGame;
+class tStore_Curse;
+extern template struct LevelOf<tCurseGame, tStore_Curse>;  // made in the kind's source
+// Its solver and help highlights.
 std::unique_ptr<tLevelSolver> makeCurseSolver();
 std::span<const help::NamedHighlight> curseHighlights();
 
@@ -115,8 +117,7 @@ inline constexpr LevelKind kCurseKind{
                          HelpBoxes,  HelpBubble, Scroll,  PauseBackdrop, Page,   WindowBox, ScreenFader,  Pointer};
         }(),
     .solver = &makeCurseSolver,
-    .screen = &makeCurseLevel,
-    .store = &makeCurseStore,
+    .level = LevelOf<tCurseGame, tStore_Curse>::makers,
     .highlights = &curseHighlights,
     .helpBoxes = kCurseHelpBoxes,
     .levelKeys = kCurseLevelKeys,

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "games/level_makers.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "platform/stream.h"
@@ -419,12 +420,6 @@ void tStore_Gears::Reset() {
   }
 }
 
-std::shared_ptr<tStore> makeGearsStore() {
-  auto screen = std::dynamic_pointer_cast<tGearsGame>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<tStore_Gears>(*screen);
-}
-
-std::shared_ptr<app::tLevelScreen> makeGearsLevel() { return std::make_shared<tGearsGame>(); }
+template struct LevelOf<tGearsGame, tStore_Gears>;
 
 }  // namespace games

@@ -105,10 +105,10 @@ class tStore_Gears : public tStore {
  public:
   explicit tStore_Gears(tGearsGame& game);
   std::vector<gears::tSpindles::tCogState> List;
-  void backup() override;
   void Reset() override;
 
  private:
+  void backup();  // the snapshot, taken by the constructor
   tGearsGame& game_;
 };
 

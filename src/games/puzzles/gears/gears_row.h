@@ -16,9 +16,11 @@ std::unique_ptr<games::tLevelSolver> makeGearsSolver();
 
 namespace games {
 
-// The kind's controller, its retry store and its help highlights.
-std::shared_ptr<app::tLevelScreen> makeGearsLevel();
-std::shared_ptr<tStore> makeGearsStore();
+// The kind's controller and its retry store.
+class tGearsGame;
+class tStore_Gears;
+extern template struct LevelOf<tGearsGame, tStore_Gears>;  // made in the kind's source
+// Its help highlights.
 std::span<const help::NamedHighlight> gearsHighlights();
 
 // The gears level's own stages of a logic step.
@@ -128,8 +130,7 @@ inline constexpr LevelKind kGearsKind{
         }(),
     .drawDeparture = "the scroll lies under the help, whose bubble lies under its boxes",
     .solver = &gears::makeGearsSolver,
-    .screen = &makeGearsLevel,
-    .store = &makeGearsStore,
+    .level = LevelOf<tGearsGame, tStore_Gears>::makers,
     .highlights = &gearsHighlights,
     .helpBoxes = kGearsHelpBoxes,
     .levelKeys = kGearsLevelKeys,

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "games/level_makers.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "services/player.h"
@@ -220,20 +221,8 @@ void tJigsaw::drawKind(int layer) {
 
 // ---- Retry
 
-tStore_Jigsaw::tStore_Jigsaw(std::weak_ptr<tJigsaw> screen) : screen_(std::move(screen)) { backup(); }
+void tStore_Jigsaw::Reset() { screen_.grid.shuffle(); }
 
-void tStore_Jigsaw::Reset() {
-  const auto screen = screen_.lock();
-  if (!screen) return;
-  screen->grid.shuffle();
-}
-
-std::shared_ptr<tStore> makeJigsawStore() {
-  auto screen = std::dynamic_pointer_cast<tJigsaw>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<tStore_Jigsaw>(screen);
-}
-
-std::shared_ptr<app::tLevelScreen> makeJigsawLevel() { return std::make_shared<tJigsaw>(); }
+template struct LevelOf<tJigsaw, tStore_Jigsaw>;
 
 }  // namespace games

@@ -79,12 +79,11 @@ void checkJigsawSection(const std::vector<std::string>& lines, std::string_view 
 // The retry store: no snapshot; Reset deals the tiles anew from where they lie.
 class tStore_Jigsaw : public tStore {
  public:
-  explicit tStore_Jigsaw(std::weak_ptr<tJigsaw> screen);
-  void backup() override {}
+  explicit tStore_Jigsaw(tJigsaw& screen) : screen_(screen) {}
   void Reset() override;
 
  private:
-  std::weak_ptr<tJigsaw> screen_;
+  tJigsaw& screen_;
 };
 
 }  // namespace games

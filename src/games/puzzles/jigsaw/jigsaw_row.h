@@ -16,9 +16,11 @@ std::unique_ptr<games::tLevelSolver> makeJigsawSolver();
 
 namespace games {
 
-// The kind's controller, its retry store and its help highlights.
-std::shared_ptr<app::tLevelScreen> makeJigsawLevel();
-std::shared_ptr<tStore> makeJigsawStore();
+// The kind's controller and its retry store.
+class tJigsaw;
+class tStore_Jigsaw;
+extern template struct LevelOf<tJigsaw, tStore_Jigsaw>;  // made in the kind's source
+// Its help highlights.
 std::span<const help::NamedHighlight> jigsawHighlights();
 
 // The picture puzzle's own stages of a logic step.
@@ -110,8 +112,7 @@ inline constexpr LevelKind kJigsawKind{
                          Pointer};
         }(),
     .solver = &jigsaw::makeJigsawSolver,
-    .screen = &makeJigsawLevel,
-    .store = &makeJigsawStore,
+    .level = LevelOf<tJigsaw, tStore_Jigsaw>::makers,
     .highlights = &jigsawHighlights,
     .helpBoxes = kJigsawHelpBoxes,
     .levelKeys = kJigsawLevelKeys,

@@ -8,6 +8,7 @@
 #include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
+#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -661,12 +662,6 @@ void tStore_Mirror::backup() {
   }
 }
 
-std::shared_ptr<tStore> makeMirrorStore() {
-  auto screen = std::dynamic_pointer_cast<tMirrors>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<tStore_Mirror>(*screen);
-}
-
-std::shared_ptr<app::tLevelScreen> makeMirrorsLevel() { return std::make_shared<tMirrors>(); }
+template struct LevelOf<tMirrors, tStore_Mirror>;
 
 }  // namespace games

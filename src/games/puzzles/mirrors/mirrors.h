@@ -144,12 +144,12 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
 class tStore_Mirror : public tStore {
  public:
   explicit tStore_Mirror(tMirrors& game) : game_(game) { backup(); }
-  void backup() override;
   void Reset() override { game_.restoreRooms(tileState); }
 
   std::array<std::map<std::string, tMirrorTile>, kMirrorRooms> tileState;
 
  private:
+  void backup();  // the snapshot, taken by the constructor
   tMirrors& game_;
 };
 

@@ -12,9 +12,11 @@
 
 namespace games {
 
-// The kind's controller, solver, retry store and help highlights.
-std::shared_ptr<app::tLevelScreen> makeMirrorsLevel();
-std::shared_ptr<tStore> makeMirrorStore();
+// The kind's controller and its retry store.
+class tMirrors;
+class tStore_Mirror;
+extern template struct LevelOf<tMirrors, tStore_Mirror>;  // made in the kind's source
+// Its solver and help highlights.
 std::unique_ptr<tLevelSolver> makeMirrorSolver();
 std::span<const help::NamedHighlight> mirrorsHighlights();
 
@@ -117,8 +119,7 @@ inline constexpr LevelKind kMirrorsKind{
         }(),
     .drawDeparture = "the level-end scroll lies under the border",
     .solver = &makeMirrorSolver,
-    .screen = &makeMirrorsLevel,
-    .store = &makeMirrorStore,
+    .level = LevelOf<tMirrors, tStore_Mirror>::makers,
     .highlights = &mirrorsHighlights,
     .helpBoxes = kMirrorsHelpBoxes,
 };

@@ -6,6 +6,7 @@
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "audio/audio.h"
+#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -129,12 +130,6 @@ void tStore_Pairs::Reset() {
   if (game_.progress) game_.progress->setProgress(0, 1);
 }
 
-std::shared_ptr<tStore> makePairsStore() {
-  auto screen = std::dynamic_pointer_cast<tPairsGame>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<tStore_Pairs>(*screen);
-}
-
-std::shared_ptr<app::tLevelScreen> makePairsLevel() { return std::make_shared<tPairsGame>(); }
+template struct LevelOf<tPairsGame, tStore_Pairs>;
 
 }  // namespace games

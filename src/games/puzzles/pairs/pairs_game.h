@@ -55,7 +55,6 @@ class tPairsGame : public tLevelFrame, public help::tPairsHelpView {
 class tStore_Pairs : public tStore {
  public:
   explicit tStore_Pairs(tPairsGame& game) : game_(game) {}
-  void backup() override {}
   void Reset() override;
 
  private:

@@ -12,9 +12,11 @@
 
 namespace games {
 
-// The kind's controller, solver, retry store and help highlights.
-std::shared_ptr<app::tLevelScreen> makePairsLevel();
-std::shared_ptr<tStore> makePairsStore();
+// The kind's controller and its retry store.
+class tPairsGame;
+class tStore_Pairs;
+extern template struct LevelOf<tPairsGame, tStore_Pairs>;  // made in the kind's source
+// Its solver and help highlights.
 std::unique_ptr<tLevelSolver> makePairsSolver();
 std::span<const help::NamedHighlight> pairsHighlights();
 
@@ -106,8 +108,7 @@ inline constexpr LevelKind kPairsKind{
                          HelpBoxes,  HelpBubble, Scroll,  PauseBackdrop, Page,   WindowBox, ScreenFader, Pointer};
         }(),
     .solver = &makePairsSolver,
-    .screen = &makePairsLevel,
-    .store = &makePairsStore,
+    .level = LevelOf<tPairsGame, tStore_Pairs>::makers,
     .highlights = &pairsHighlights,
     .helpBoxes = kPairsHelpBoxes,
     .levelKeys = kPairsLevelKeys,

@@ -8,6 +8,7 @@
 #include "services/player.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
+#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_highlight.h"
 #include "help/help_system.h"
@@ -195,12 +196,6 @@ void tStore_Solitaire::Reset() {
   game_.board.countMovesLeft();
 }
 
-std::shared_ptr<tStore> makeSolitaireStore() {
-  auto screen = std::dynamic_pointer_cast<tSolitaireGame>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<tStore_Solitaire>(*screen);
-}
-
-std::shared_ptr<app::tLevelScreen> makeSolitaireLevel() { return std::make_shared<tSolitaireGame>(); }
+template struct LevelOf<tSolitaireGame, tStore_Solitaire>;
 
 }  // namespace games

@@ -64,10 +64,10 @@ class tStore_Solitaire : public tStore {
  public:
   explicit tStore_Solitaire(tSolitaireGame& game);
   std::vector<int> board;
-  void backup() override;
   void Reset() override;
 
  private:
+  void backup();  // the snapshot, taken by the constructor
   tSolitaireGame& game_;
 };
 

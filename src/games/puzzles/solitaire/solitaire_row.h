@@ -16,9 +16,11 @@ std::unique_ptr<games::tLevelSolver> makeSolitaireSolver();
 
 namespace games {
 
-// The kind's controller, its retry store and its help highlights.
-std::shared_ptr<app::tLevelScreen> makeSolitaireLevel();
-std::shared_ptr<tStore> makeSolitaireStore();
+// The kind's controller and its retry store.
+class tSolitaireGame;
+class tStore_Solitaire;
+extern template struct LevelOf<tSolitaireGame, tStore_Solitaire>;  // made in the kind's source
+// Its help highlights.
 std::span<const help::NamedHighlight> solitaireHighlights();
 
 // Peg solitaire's own stages of a logic step.
@@ -125,8 +127,7 @@ inline constexpr LevelKind kSolitaireKind{
                          Pointer};
         }(),
     .solver = &solitaire::makeSolitaireSolver,
-    .screen = &makeSolitaireLevel,
-    .store = &makeSolitaireStore,
+    .level = LevelOf<tSolitaireGame, tStore_Solitaire>::makers,
     .highlights = &solitaireHighlights,
     .helpBoxes = kSolitaireHelpBoxes,
     .levelKeys = kSolitaireLevelKeys,

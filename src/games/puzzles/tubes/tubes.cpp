@@ -8,6 +8,7 @@
 #include "services/player.h"
 #include "services/screens.h"
 #include "audio/audio.h"
+#include "games/level_makers.h"
 #include "games/puzzles/tubes/tube_draw.h"
 #include "help/help_system.h"
 #include "level/info_scrolls.h"
@@ -288,17 +289,11 @@ void tStore_Tubes::Reset() {
   }
 }
 
-std::shared_ptr<tStore> makeTubesStore() {
-  auto screen = std::dynamic_pointer_cast<tTubes>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<tStore_Tubes>(*screen);
-}
-
 }  // namespace tubes
 
 namespace games {
 
-std::shared_ptr<app::tLevelScreen> makeTubesLevel() { return std::make_shared<tubes::tTubes>(); }
+template struct LevelOf<tubes::tTubes, tubes::tStore_Tubes>;
 
 void tubesPageStates(ui::tMenuPage& page) {
   // Start is offered to a relaxed player only.

@@ -71,10 +71,10 @@ class tStore_Tubes : public tStore {
   std::vector<int> tubeRot;
   std::vector<tBlobPool> blobList;
 
-  void backup() override;
   void Reset() override;
 
  private:
+  void backup();  // the snapshot, taken by the constructor
   tTubes& screen_;
 };
 

@@ -11,14 +11,17 @@
 #include "ui/menu_pages.h"
 
 namespace tubes {
-std::shared_ptr<tStore> makeTubesStore();
+// The kind's controller and its retry store.
+class tTubes;
+class tStore_Tubes;
 std::unique_ptr<games::tLevelSolver> makeTubesSolver();
 }  // namespace tubes
 
 namespace games {
 
-// The kind's controller, its retry store and its help highlights.
-std::shared_ptr<app::tLevelScreen> makeTubesLevel();
+extern template struct LevelOf<tubes::tTubes, tubes::tStore_Tubes>;  // made in the kind's source
+
+// Its help highlights.
 std::span<const help::NamedHighlight> tubesHighlights();
 // The kind's own widgets of its HUD page as the level starts.
 void tubesPageStates(ui::tMenuPage& page);
@@ -136,8 +139,7 @@ inline constexpr LevelKind kTubesKind{
               HelpBubble, Scroll,         PauseBackdrop,         Page,       WindowBox, ScreenFader, Pointer};
         }(),
     .solver = &tubes::makeTubesSolver,
-    .screen = &makeTubesLevel,
-    .store = &tubes::makeTubesStore,
+    .level = LevelOf<tubes::tTubes, tubes::tStore_Tubes>::makers,
     .highlights = &tubesHighlights,
     .helpBoxes = kTubesHelpBoxes,
     .levelKeys = kTubesLevelKeys,

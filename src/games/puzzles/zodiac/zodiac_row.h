@@ -12,9 +12,11 @@
 
 namespace games {
 
-// The kind's controller, solver, retry store and help highlights.
-std::shared_ptr<app::tLevelScreen> makeZodiacLevel();
-std::shared_ptr<tStore> makeZodiacStore();
+// The kind's controller and its retry store.
+class tZodiacTiles;
+class tStore_Zodiac;
+extern template struct LevelOf<tZodiacTiles, tStore_Zodiac>;  // made in the kind's source
+// Its solver and help highlights.
 std::unique_ptr<tLevelSolver> makeZodiacSolver();
 std::span<const help::NamedHighlight> zodiacHighlights();
 
@@ -118,8 +120,7 @@ inline constexpr LevelKind kZodiacKind{
         }(),
     .drawDeparture = "the scroll lies under the border, and the help bubble under its boxes",
     .solver = &makeZodiacSolver,
-    .screen = &makeZodiacLevel,
-    .store = &makeZodiacStore,
+    .level = LevelOf<tZodiacTiles, tStore_Zodiac>::makers,
     .highlights = &zodiacHighlights,
     .helpBoxes = kZodiacHelpBoxes,
     .levelKeys = kZodiacLevelKeys,

@@ -7,6 +7,7 @@
 #include "services/globals.h"
 #include "services/player.h"
 #include "audio/audio.h"
+#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -391,12 +392,6 @@ void tStore_Zodiac::Reset() {
   game_.countPossibleMoves();
 }
 
-std::shared_ptr<tStore> makeZodiacStore() {
-  auto screen = std::dynamic_pointer_cast<tZodiacTiles>(app::runningScreens().runningLevel());
-  if (!screen) return nullptr;
-  return std::make_shared<tStore_Zodiac>(*screen);
-}
-
-std::shared_ptr<app::tLevelScreen> makeZodiacLevel() { return std::make_shared<tZodiacTiles>(); }
+template struct LevelOf<tZodiacTiles, tStore_Zodiac>;
 
 }  // namespace games

@@ -88,7 +88,6 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
 class tStore_Zodiac : public tStore {
  public:
   explicit tStore_Zodiac(tZodiacTiles& game) : game_(game) {}
-  void backup() override {}
   void Reset() override;
 
  private:
