@@ -3,7 +3,8 @@
 // (the board, the candle, the clock, a gauge, a widget, a panel, a text). Each level is played as
 // the player first sees it: timed, so the candle and the clock show, with a potion of every spell
 // on the shelf; checked once it has faded in and while her first message shows. The eight mirror
-// rooms are checked throughout as the solver plays them.
+// rooms are checked throughout as the solver plays them. Where her bubble moves the level's name along
+// the header, the name stays clear of the header's gold scrollwork.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,7 +62,9 @@ class FaultsOnce {
  public:
   explicit FaultsOnce(std::string screen) : screen_(std::move(screen)) {}
   void check() {
-    for (const testing_support::LayoutFault& f : testing_support::faerieFaults())
+    std::vector<testing_support::LayoutFault> found = testing_support::faerieFaults();
+    for (testing_support::LayoutFault& f : testing_support::headerTitleFaults()) found.push_back(std::move(f));
+    for (const testing_support::LayoutFault& f : found)
       if (seen_.insert(f.shape + " " + f.fault).second)
         ADD_FAILURE() << screen_ << ": " << f.shape << " " << f.fault << ": " << f.detail;
   }

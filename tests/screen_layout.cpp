@@ -187,7 +187,57 @@ std::map<int, tBox> shelfBottlePictures(const games::tPotionShelf& shelf) {
 
 // The border's opaque bands: the header row (titled borders) or the top edge, and the other edges.
 // (Its mask outside the rectangle is no cover: the screens draw their side panels over it.)
+// The part of a frame of `image` whose pixels differ from those of frame `plain`, in frame pixels.
+tBox differingBox(const platform::ImagePtr& image, int frame, int plain) {
+  if (!image || std::max(frame, plain) >= image->frameCount()) return {};
+  const platform::Pixmap &a = image->framePixels(frame), &b = image->framePixels(plain);
+  int x0 = a.width(), y0 = a.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+      const std::uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
+      int most = 0;
+      for (int shift : {0, 8, 16, 24})
+        most = std::max(most, std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255)));
+      if (most < 24) continue;  // the wood's grain, not the gold
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return {};
+  return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 + 1), static_cast<float>(y1 + 1)};
+}
+
+// The titled header's scrollwork, where the border draws the pieces beside its corners (frames 1
+// and 3 of the header row; frame 2 is the plain stretch, which may stand in for the right one).
+void addHeaderFlourishes(const tScreenBorder& b, ScreenLayout& layout) {
+  if (b.borderType != 1 || !b.imgBorder_top) return;
+  const float c = static_cast<float>(platform::imageFrameWidth(b.imgBorder_top));
+  const struct {
+    const char* name;
+    int frame;
+    float x;
+  } pieces[] = {{"the header's left flourish", 1, b.xOrigin + c},
+                {"the header's right flourish", b.headerRightPiece(), b.xOrigin + b.Width - 2 * c}};
+  for (const auto& p : pieces) {
+    const tBox box = differingBox(b.imgBorder_top, p.frame, 2);
+    if (!box.empty())
+      layout.flourishes.push_back({p.name, {p.x + box.x0, b.yOrigin + box.y0, p.x + box.x1, b.yOrigin + box.y1}});
+  }
+}
+
+// The header's title clear of its scrollwork.
+void addHeaderTitleFaults(const ScreenLayout& layout, std::vector<LayoutFault>& faults) {
+  for (const PlacedText& t : layout.texts) {
+    if (t.name != "the header's title text") continue;
+    for (const Cover& f : layout.flourishes) {
+      const tBox o = overlapOf(t.line, f.box);
+      if (o.x1 - o.x0 > 1 && o.y1 - o.y0 > 1)
+        faults.push_back(
+            {t.name + " " + inQuotes(t.text), "over " + f.name, describe(t.line) + " over " + describe(f.box)});
+    }
+  }
+}
+
 void addBorder(const tScreenBorder& b, ScreenLayout& layout) {
+  addHeaderFlourishes(b, layout);
   const float x = b.xOrigin, y = b.yOrigin, w = b.Width, h = b.Height;
   const float c = static_cast<float>(platform::imageFrameWidth(b.imgBorder_btm));
   const bool titled = b.borderType == 1 && b.imgBorder_top;
@@ -440,7 +490,24 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout) {
       faults.push_back({shape, fault, describe(later.box) + " over " + describe(earlier.box)});
     }
   }
+  addHeaderTitleFaults(layout, faults);
   addFaerieFaults(layout, faults);
+  return faults;
+}
+
+std::vector<LayoutFault> headerTitleFaults() {
+  ScreenLayout layout;
+  if (const RunningLayers running = runningLayers(); running.border) addHeaderFlourishes(*running.border, layout);
+  const ui::tDrawnFrame& drawn = ui::lastDrawnFrame();
+  for (const ui::tDrawnText& t : drawn.texts) {
+    if (t.alpha < kSeen || t.box.empty() || t.holder < 0 || static_cast<std::size_t>(t.holder) >= drawn.holders.size())
+      continue;
+    const ui::tDrawnHolder& holder = drawn.holders[static_cast<std::size_t>(t.holder)];
+    if (holder.name == "the header's title" && holder.alpha >= kSeen)
+      layout.texts.push_back({holder.name + " text", t.text, t.box, ui::drawnRoom(holder)});
+  }
+  std::vector<LayoutFault> faults;
+  addHeaderTitleFaults(layout, faults);
   return faults;
 }
 

@@ -84,6 +84,8 @@ struct ScreenLayout {
   std::vector<DrawnPanel> drawnPanels;
   std::optional<FaerieSpot> faerie;
   std::vector<DrawnShape> shapes;
+  // The header's gold scrollwork: where its pieces beside the corners differ from its plain stretch.
+  std::vector<Cover> flourishes;
 };
 
 struct LayoutFault {
@@ -112,6 +114,9 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout);
 
 // Checks the current layout: every fault found fails, named with `screen`.
 void expectSoundLayout(const std::string& screen);
+// The faults of the header's title alone, in the last frame drawn: the level's name over the
+// header's gold scrollwork.
+std::vector<LayoutFault> headerTitleFaults();
 // The faults of the faerie's rule alone, in the last frame drawn.
 std::vector<LayoutFault> faerieFaults();
 // Only the faerie's rule of that check: nothing drawn meets her, the bubble her messages need or

@@ -74,3 +74,8 @@ if(qh-tests_TESTS)
     set_tests_properties(${qh_long} PROPERTIES LABELS long)
   endif()
 endif()
+# The pack builder's checks are built only where the build makes its own pack, which in CI is the
+# optimised build: labelled `long`, so they run with its suite.
+if(qh-packbuilder-tests_TESTS)
+  set_tests_properties(${qh-packbuilder-tests_TESTS} PROPERTIES LABELS long)
+endif()

@@ -47,7 +47,7 @@ void tScreenBorder::draw() const {
     platform::drawImage(imgBorder_top, x, y, 0);
     platform::drawImage(imgBorder_top, x + c, y, 1);
     platform::drawImage(imgBorder_top, x + w - c, y, 4);
-    platform::drawImage(imgBorder_top, x + w - 2 * c, y, 3);
+    platform::drawImage(imgBorder_top, x + w - 2 * c, y, headerRightPiece());
     platform::drawImageRect(imgBorder_top, x + 2 * c, y, w - 4 * c, c, 2);
   } else {
     platform::setImageHandle(frame, 0, 0);
@@ -75,20 +75,24 @@ void tScreenBorder::draw() const {
   if (y + h < 600) platform::drawImageRect(frame, x, y + h, w, 600 - y - h, 4);
 
   if (borderType == 1) {
-    platform::setDrawScale(0.4f, 0.4f);
     platform::setDrawAlpha(a);
     platform::setBlendMode(platform::BlendMode::Light);
     const std::string name = level::levelParameters ? level::levelParameters->general.levelName : std::string();
-    if (titleRight > titleLeft) {
-      const float natural = ui::gothFont.StringWidth(name) * 0.4f;
-      const float scale = natural > titleRight - titleLeft ? 0.4f * (titleRight - titleLeft) / natural : 0.4f;
-      platform::setDrawScale(scale, scale);
-      ui::beginHolder("the header's title", {titleLeft, y, titleRight, y + c}, a);
-      ui::gothFont.text(name, (titleLeft + titleRight) / 2, static_cast<float>(headerY), 1);
-    } else {
-      ui::beginHolder("the header's title", {x + c, y, x + w - c, y + c}, a);
-      ui::gothFont.text(name, static_cast<float>(headerX), static_cast<float>(headerY), 1);
-    }
+    const bool placed = titleRight > titleLeft;
+    const float left = placed ? titleLeft : headerPlainLeft(), right = placed ? titleRight : headerPlainRight();
+    const float natural = ui::gothFont.StringWidth(name) * 0.4f;
+    const float scale = natural > right - left ? 0.4f * (right - left) / natural : 0.4f;
+    platform::setDrawScale(scale, scale);
+    ui::beginHolder("the header's title", {left, y, right, y + c}, a);
+    ui::gothFont.text(name, (left + right) / 2, static_cast<float>(headerY), 1);
     ui::endHolder();
   }
+}
+
+float tScreenBorder::headerPlainLeft() const {
+  return xOrigin + 2.0f * static_cast<float>(platform::imageFrameWidth(imgBorder_top));
+}
+
+float tScreenBorder::headerPlainRight() const {
+  return xOrigin + Width - 2.0f * static_cast<float>(platform::imageFrameWidth(imgBorder_top));
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <exception>
 #include <string>
 
 #include "boards/board_pictures.h"
@@ -38,12 +38,6 @@ void usage() {
   std::exit(2);
 }
 
-std::string folded(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,45 +62,44 @@ int main(int argc, char** argv) {
 
   auto t0 = std::chrono::steady_clock::now();
   pack::Registry registry;
-  pack::registerFonts(registry);
-  pack::registerFrontEndPictures(registry);
-  pack::registerLevelServicePictures(registry);
-  pack::registerHelpPictures(registry);
-  pack::registerScreenEffectPictures(registry);
-  pack::registerBoardPictures(registry);
-  pack::registerSidebarPictures(registry);
-  pack::registerLevelBackgrounds(registry);
-  pack::registerJigsawPictures(registry);
-  pack::registerScenePictures(registry);
-  pack::registerSceneCharacters(registry);
-  pack::registerContentFiles(registry, content);
-  pack::registerAudioAssets(registry);
-  pack::registerEffectArchives(registry);
-  pack::registerProgressGaugePicture(registry);
-  pack::registerPairsPictures(registry);
-  pack::registerSolitairePictures(registry);
-  pack::registerTubePictures(registry);
-  pack::registerGearsPictures(registry);
-  pack::registerZodiacPictures(registry);
-  pack::registerMirrorPictures(registry);
-  pack::registerCursePictures(registry);
-  pack::registerMapPictures(registry);
-  pack::registerTrophyPictures(registry);
-  pack::registerShopPictures(registry);
-  pack::registerStoryPictures(registry);
-  pack::registerMirrorFriendsCache(registry, content);
-  pack::registerAmuletPictures(registry);
-  pack::registerJourneyScenePictures(registry);
-  pack::registerHomewardScenePictures(registry);
-
-  // Entry names match regardless of case in the game, so two that differ only in case collide.
-  std::set<std::string> seen;
-  for (const pack::Asset& a : registry.assets()) {
-    std::string key = (a.destination == pack::Destination::DataArchive ? "bnk:" : "out:") + folded(a.path);
-    if (!seen.insert(key).second) {
-      std::fprintf(stderr, "packbuilder: %s is registered twice\n", a.path.c_str());
-      return 1;
-    }
+  try {
+    pack::registerFonts(registry);
+    pack::registerFrontEndPictures(registry);
+    pack::registerLevelServicePictures(registry);
+    pack::registerHelpPictures(registry);
+    pack::registerScreenEffectPictures(registry);
+    pack::registerBoardPictures(registry);
+    pack::registerSidebarPictures(registry);
+    pack::registerLevelBackgrounds(registry);
+    pack::registerJigsawPictures(registry);
+    pack::registerScenePictures(registry);
+    pack::registerSceneCharacters(registry);
+    pack::registerContentFiles(registry, content);
+    pack::registerAudioAssets(registry);
+    pack::registerEffectArchives(registry);
+    pack::registerProgressGaugePicture(registry);
+    pack::registerPairsPictures(registry);
+    pack::registerSolitairePictures(registry);
+    pack::registerTubePictures(registry);
+    pack::registerGearsPictures(registry);
+    pack::registerZodiacPictures(registry);
+    pack::registerMirrorPictures(registry);
+    pack::registerCursePictures(registry);
+    pack::registerMapPictures(registry);
+    pack::registerTrophyPictures(registry);
+    pack::registerShopPictures(registry);
+    pack::registerStoryPictures(registry);
+    pack::registerMirrorFriendsCache(registry, content);
+    pack::registerAmuletPictures(registry);
+    pack::registerJourneyScenePictures(registry);
+    pack::registerHomewardScenePictures(registry);
+  } catch (const std::exception& e) {  // a family whose own table breaks its rules (the map's layout)
+    std::fprintf(stderr, "packbuilder: %s\n", e.what());
+    return 1;
+  }
+  if (const std::string collision = pack::caseCollision(registry); !collision.empty()) {
+    std::fprintf(stderr, "packbuilder: %s\n", collision.c_str());
+    return 1;
   }
 
   std::vector<pack::BuiltAsset> built = pack::buildAssets(registry, options);

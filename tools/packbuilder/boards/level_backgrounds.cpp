@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "art/effects.h"
@@ -22,11 +24,21 @@ namespace {
 using namespace art;
 using namespace place;
 
+// The open sky a background is painted under, down to its horizon. Its clouds are what lets a
+// level's weather fall: rain, snow and thunder come from a sky that holds clouds.
+struct OpenSky {
+  Sky sky;
+  float horizonY = 0;
+};
+
+void paintSky(Canvas& c, const OpenSky& s) { drawSky(c, s.sky, s.horizonY); }
+
+OpenSky gladeSky() { return {skyFor(Light::Day, 11, 0.62f, 0.1f), 470}; }
+
 // Sunlit woodland: beeches round a mossy clearing, light falling through the leaves.
 Canvas gladeBackground() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Day, 11, 0.62f, 0.1f);
-  drawSky(c, sky, 470);
+  paintSky(c, gladeSky());
   drawHills(c, 470, 60, 260, rgb(0x6A9A6A), rgb(0x3A6A42), 12);
   for (int i = 0; i < 7; ++i)
     drawLeafTree(c, 120.0f + i * 140, 520, 260 + 40 * (i % 3), rgb(0x4A8A3A), rgb(0x4A3A2A), 20 + i);
@@ -41,10 +53,11 @@ Canvas gladeBackground() {
 }
 
 // A hollow of brambles under a thundery sky, a dark pool at its heart, rain sweeping across.
+OpenSky brambleSky() { return {skyFor(Light::Storm, 21), 430}; }
+
 Canvas bramble() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Storm, 21);
-  drawSky(c, sky, 430);
+  paintSky(c, brambleSky());
   drawHills(c, 430, 90, 300, rgb(0x3A4438), rgb(0x22281E), 22);
   Mask pool = blank();
   addEllipse(pool, 520, 600, 330, 70);
@@ -69,10 +82,11 @@ Canvas bramble() {
 }
 
 // Rows of apple trees in the golden afternoon, a windmill on the hill, foxgloves in the grass.
+OpenSky orchardSky() { return {skyFor(Light::Golden, 31, 0.2f, 0.34f), 480}; }
+
 Canvas orchard() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Golden, 31, 0.2f, 0.34f);
-  drawSky(c, sky, 480);
+  paintSky(c, orchardSky());
   drawHills(c, 460, 110, 380, rgb(0xB0A060), rgb(0x7A7A3A), 32);
   // The windmill on the far hill.
   Mask mill = blank();
@@ -195,13 +209,18 @@ Point drawMooredBoat(Canvas& c, float x, float water, float len, bool left, Colo
 // Quillhaven's harbour at nightfall: a stone quay, moored boats, lit houses along the shore, the
 // lighthouse lit on its headland. The sky stays deep down to a low rose horizon, so the curse
 // level's orbs (drawn as added light) keep their colour over it.
-Canvas harbourBackground() {
-  Canvas c(kW, kH);
+OpenSky harbourSky() {
   Sky sky = skyFor(Light::Dusk, 41, 0.3f, 0.14f);
   sky.top = rgb(0x10143A);
   sky.middle = rgb(0x3A2E64);
   sky.horizon = rgb(0xA85A58);
-  drawSky(c, sky, 440);
+  return {sky, 440};
+}
+
+Canvas harbourBackground() {
+  Canvas c(kW, kH);
+  const Sky sky = harbourSky().sky;
+  paintSky(c, harbourSky());
   drawSea(c, 440, rgb(0x2A4A78), rgb(0x0E2038), sky, 42);
   drawHeadland(c, true, 470, 300, 120, rgb(0x4A4650), rgb(0x2E4A34), 43);
   Mask tower = blank();
@@ -260,10 +279,12 @@ Canvas harbourBackground() {
 }
 
 // The open sea at dawn: sea stacks out in the swell, fog lying on the water.
+OpenSky tidesSky() { return {skyFor(Light::Dawn, 51, 0.58f, 0.5f), 420}; }
+
 Canvas tides() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Dawn, 51, 0.58f, 0.5f);
-  drawSky(c, sky, 420);
+  const Sky sky = tidesSky().sky;
+  paintSky(c, tidesSky());
   drawSea(c, 420, rgb(0x4A6A8A), rgb(0x14283E), sky, 52);
   Mask stacks = blank();
   addPolygon(stacks, {{140, 560}, {160, 360}, {190, 330}, {230, 350}, {250, 560}});
@@ -287,10 +308,11 @@ Canvas tides() {
 }
 
 // A snowbound pine wood under a white sky, snow falling.
+OpenSky frostSky() { return {skyFor(Light::Overcast, 61), 420}; }
+
 Canvas frost() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Overcast, 61);
-  drawSky(c, sky, 420);
+  paintSky(c, frostSky());
   drawPeaks(c, 430, 220, 300, rgb(0x8A98B0), rgb(0xF4F8FF), 0.7f, 62);
   drawHills(c, 500, 50, 260, rgb(0xE8EEF8), rgb(0xB8C8DC), 63);
   for (int i = 0; i < 14; ++i)
@@ -303,12 +325,16 @@ Canvas frost() {
 }
 
 // The glacier at night: blue ice cliffs round a frozen lake, the northern lights over them.
-Canvas glacier() {
-  Canvas c(kW, kH);
+OpenSky glacierSky() {
   Sky sky = skyFor(Light::Night, 71);
   sky.bodyX = -1;  // the lights fill the sky; no moon tonight
   sky.clouds = 0;
-  drawSky(c, sky, 460);
+  return {sky, 460};
+}
+
+Canvas glacier() {
+  Canvas c(kW, kH);
+  paintSky(c, glacierSky());
   drawAurora(c, 300, 72);
   drawPeaks(c, 470, 300, 260, rgb(0x4A6A90), rgb(0xC8E0F4), 0.55f, 73);
   Mask ice = blank();
@@ -336,11 +362,17 @@ Canvas glacier() {
   return c;
 }
 
-// The scriveners' town at dusk: crooked roofs and lit windows, the bell tower over them.
+// The scriveners' town at a rainy dusk: crooked roofs and lit windows, the bell tower over them.
+OpenSky townSky() {
+  Sky sky = skyFor(Light::Dusk, 81);
+  sky.clouds = 0.8f;  // rain clouds over the roofs: the row's rain falls from them
+  sky.stars = false;
+  return {sky, 620};
+}
+
 Canvas town() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Dusk, 81);
-  drawSky(c, sky, 620);
+  paintSky(c, townSky());
   drawHouses(c, -30, 1060, 430, 0.6f, rgb(0x5A4A60), rgb(0x3A2E44), true, 82);
   Mask lane = blank();
   addRect(lane, 0, 430, kW, 190);
@@ -401,12 +433,16 @@ Canvas cloisterBackground() {
 }
 
 // A fen at dusk: black pools among the reeds, drowned trees, mist and marsh lights.
-Canvas marshBackground() {
-  Canvas c(kW, kH);
+OpenSky marshSky() {
   Sky sky = skyFor(Light::Dusk, 101);
   sky.middle = rgb(0x3A4A44);
   sky.horizon = rgb(0x7A7A52);  // low, so the curse level's orbs keep their colour over it
-  drawSky(c, sky, 470);
+  return {sky, 470};
+}
+
+Canvas marshBackground() {
+  Canvas c(kW, kH);
+  paintSky(c, marshSky());
   drawHills(c, 470, 50, 300, rgb(0x34443A), rgb(0x1E2A22), 102);
   for (int i = 0; i < 6; ++i)
     drawDeadTree(c, 80.0f + i * 170 + 40 * hash01(i, 1, 103), 520, 200 + 80 * hash01(i, 2, 103), rgb(0x1E2420),
@@ -430,10 +466,11 @@ Canvas marshBackground() {
 }
 
 // A bare hilltop in a storm: standing stones in a ring, a lightning-struck tree, ravens.
+OpenSky ravenSky() { return {skyFor(Light::Storm, 111), 500}; }
+
 Canvas raven() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Storm, 111);
-  drawSky(c, sky, 500);
+  paintSky(c, ravenSky());
   Mask bolt = blank();
   addCapsule(bolt, 760, 0, 730, 90, 2.5f);
   addCapsule(bolt, 730, 90, 770, 160, 2.5f);
@@ -469,10 +506,11 @@ Canvas raven() {
 }
 
 // The ember pass: black peaks under a sky of ash, a river of lava glowing in the gorge.
+OpenSky emberSky() { return {skyFor(Light::Ember, 121), 420}; }
+
 Canvas emberBackground() {
   Canvas c(kW, kH);
-  const Sky sky = skyFor(Light::Ember, 121);
-  drawSky(c, sky, 420);
+  paintSky(c, emberSky());
   drawPeaks(c, 450, 300, 220, rgb(0x3A2622), rgb(0xE06A2A), 0.08f, 122);
   drawPeaks(c, 560, 240, 160, rgb(0x1E1412), rgb(0xFF7A2A), 0.0f, 123);
   Mask lava = blank();
@@ -640,28 +678,50 @@ struct Place {
   const char* file;
   std::function<Canvas()> draw;
   const char* version = "4";
+  OpenSky (*sky)() = nullptr;  // none for a room: no weather falls in it
 };
 
-}  // namespace
-
-void registerLevelBackgrounds(Registry& registry) {
-  const Place places[] = {
-      {"glade.jpg", gladeBackground},
-      {"bramble.jpg", bramble},
-      {"orchard.jpg", orchard},
-      {"harbour.jpg", harbourBackground, "5"},
-      {"tides.jpg", tides},
-      {"frost.jpg", frost},
-      {"glacier.jpg", glacier},
-      {"town.jpg", town},
+const std::vector<Place>& places() {
+  static const std::vector<Place> all = {
+      {"glade.jpg", gladeBackground, "4", gladeSky},
+      {"bramble.jpg", bramble, "4", brambleSky},
+      {"orchard.jpg", orchard, "4", orchardSky},
+      {"harbour.jpg", harbourBackground, "5", harbourSky},
+      {"tides.jpg", tides, "4", tidesSky},
+      {"frost.jpg", frost, "4", frostSky},
+      {"glacier.jpg", glacier, "4", glacierSky},
+      {"town.jpg", town, "4", townSky},
       {"cloister.jpg", cloisterBackground},
-      {"marsh.jpg", marshBackground, "5"},
-      {"raven.jpg", raven},
-      {"ember.jpg", emberBackground},
+      {"marsh.jpg", marshBackground, "5", marshSky},
+      {"raven.jpg", raven, "4", ravenSky},
+      {"ember.jpg", emberBackground, "4", emberSky},
       {"castle.jpg", castleHall},
       {"mirrorhall.jpg", mirrorHall},
   };
-  for (const Place& p : places)
+  return all;
+}
+
+}  // namespace
+
+std::optional<float> levelBackgroundCloudShare(const std::string& file) {
+  static std::mutex lock;
+  static std::map<std::string, float> measured;
+  for (const Place& p : places()) {
+    if (file != p.file) continue;
+    if (!p.sky) return 0.0f;
+    std::lock_guard hold(lock);
+    auto it = measured.find(file);
+    if (it == measured.end()) {
+      const OpenSky open = p.sky();
+      it = measured.emplace(file, visibleCloudShare(open.sky, open.horizonY)).first;
+    }
+    return it->second;
+  }
+  return std::nullopt;
+}
+
+void registerLevelBackgrounds(Registry& registry) {
+  for (const Place& p : places())
     addJpegPicture(registry, std::string("graphics/backgrounds/") + p.file, p.version, p.draw);
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "packbuilder_source_key.h"
@@ -144,7 +145,14 @@ std::vector<BuiltAsset> buildAssets(const Registry& registry, const BuildOptions
       std::size_t i = todo[n];
       const Asset& a = assets[i];
       auto t0 = std::chrono::steady_clock::now();
-      std::vector<std::uint8_t> bytes = a.make ? a.make() : std::vector<std::uint8_t>{};
+      std::vector<std::uint8_t> bytes;
+      try {
+        if (a.make) bytes = a.make();
+      } catch (const std::exception& e) {  // a generator that refuses what it was asked to draw
+        std::lock_guard lock(printLock);
+        std::fprintf(stderr, "packbuilder: %s: %s\n", a.path.c_str(), e.what());
+        bytes.clear();
+      }
       double took = secondsSince(t0);
       bool ok = !bytes.empty();
       if (ok && a.cached) writeFileIfChanged(options.cacheDir + "/" + cacheKey(a) + ".bin", bytes);
@@ -175,6 +183,17 @@ std::vector<BuiltAsset> buildAssets(const Registry& registry, const BuildOptions
     if (name.size() == 20 && name.ends_with(".bin") && !live.count(name)) fs::remove(entry.path(), ec);
   }
   return built;
+}
+
+std::string caseCollision(const Registry& registry) {
+  std::set<std::string> seen;
+  for (const Asset& a : registry.assets()) {
+    std::string key = (a.destination == Destination::DataArchive ? "bnk:" : "out:") + a.path;
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!seen.insert(key).second) return a.path + " is registered twice";
+  }
+  return {};
 }
 
 bool writeOutputs(const std::vector<BuiltAsset>& built, const BuildOptions& options) {

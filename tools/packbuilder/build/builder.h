@@ -20,9 +20,13 @@ struct BuiltAsset {
   bool fromCache = false;
 };
 
+// Entry names match regardless of case in the game, so two that differ only in case collide: names
+// the first asset registered again, or empty.
+std::string caseCollision(const Registry& registry);
+
 // Makes every asset, taking unchanged ones from the cache and making the rest in parallel threads.
 // The results keep the registry's order. Prints one progress line per made asset. Stops the program
-// with a message when an asset fails (empty output).
+// with a message when an asset fails (empty output, or its generator throws).
 std::vector<BuiltAsset> buildAssets(const Registry& registry, const BuildOptions& options);
 
 // Writes data.bnk (every entry encrypted with the archive password) and the files beside the

@@ -87,6 +87,24 @@ Sky skyFor(Light light, std::uint32_t seed, float bodyX, float bodyY) {
   return s;
 }
 
+float visibleCloudShare(const Sky& sky, float horizonY) {
+  Sky clear = sky;
+  clear.clouds = 0;
+  Canvas withClouds(kW, kH), without(kW, kH);
+  drawSky(withClouds, sky, horizonY);
+  drawSky(without, clear, horizonY);
+  // A step of 10 levels of 255 in a channel: about where a soft cloud edge shows on a smooth sky.
+  constexpr float kVisible = 10.0f / 255;
+  const int rows = std::clamp(static_cast<int>(horizonY), 0, kH);
+  int changed = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Pixel &a = withClouds.at(x, y), &b = without.at(x, y);
+      if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) >= kVisible) ++changed;
+    }
+  return rows > 0 ? static_cast<float>(changed) / (static_cast<float>(rows) * kW) : 0.0f;
+}
+
 void drawSky(Canvas& c, const Sky& s, float horizonY) {
   const int w = c.width(), h = c.height();
   Mask sky = blank(c);

@@ -28,6 +28,9 @@ struct Sky {
 // A sky in the given light; the moon (with stars) only at Night, the sun at Day, Golden and Dawn.
 Sky skyFor(Light light, std::uint32_t seed, float bodyX = 0.78f, float bodyY = 0.2f);
 void drawSky(art::Canvas& c, const Sky& sky, float horizonY);
+// The share of a place's sky, above horizonY, whose colour its clouds visibly change as drawSky
+// paints it on a whole place (0: a clear sky, 1: clouds over all of it).
+float visibleCloudShare(const Sky& sky, float horizonY);
 
 // Rolling land from the left edge to the right, its top near baseY, textured between two colours.
 void drawHills(art::Canvas& c, float baseY, float amplitude, float period, art::Color top, art::Color bottom,

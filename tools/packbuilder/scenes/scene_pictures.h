@@ -21,6 +21,12 @@ void registerHomewardScenePictures(Registry& registry);
 
 // The story intro's and ending's pictures (story_pictures.cpp).
 void registerStoryPictures(Registry& registry);
+// Draws a character of those pictures with its feet at (x, groundY), full size or halved (`half`), in
+// a picture the show brings in at `cornerOffset` and zooms out from, its Skip button's centre `skipY`
+// down. Throws std::logic_error naming the character when its figure would lie outside the part
+// shown at first or come under the Skip button as the picture zooms out.
+void standInStoryPicture(art::Canvas& c, const std::string& who, bool back, float x, float groundY, bool half,
+                         float cornerOffset, float skipY);
 
 // The journey's scenes from Quillhaven harbour to the Library of Whispers: their
 // characters and backgrounds (scene_pictures_journey.cpp).

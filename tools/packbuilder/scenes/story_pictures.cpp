@@ -67,12 +67,14 @@ std::pair<float, float> offsetsWithin(float p, float screen, float picture, floa
   return {std::max(std::min(c1, c2), 0.0f), std::min(std::max(c1, c2), maxOffset)};
 }
 
+}  // namespace
+
 // A character with its feet at (x, groundY), full size or halved, with a soft shadow at its feet, in a
 // picture the show brings in at `cornerOffset` and zooms out from. The figure (its painted pixels)
 // must lie inside the part shown at first and never come under the Skip button (its centre `skipY`
 // down) as the picture zooms out: a picture that would cut or cover it fails the build.
-void standing(Canvas& c, const std::string& who, bool back, float x, float groundY, bool half, float cornerOffset,
-              float skipY) {
+void standInStoryPicture(Canvas& c, const std::string& who, bool back, float x, float groundY, bool half,
+                         float cornerOffset, float skipY) {
   const Frame frame = shownPart(cornerOffset), skip = skipButton(skipY);
   Canvas figure = sceneCharacter(who, back ? Pose::Back : Pose::Front);
   if (half) figure = halved(figure);
@@ -92,6 +94,8 @@ void standing(Canvas& c, const std::string& who, bool back, float x, float groun
   c.fill(blurred(shadow, 6), solid(rgb(0x000000)), Blend::Over, 0.45f);
   c.draw(figure, left, top);
 }
+
+namespace {
 
 // Warm light washed over a picture from a point (a dawn, a lantern).
 void warmLight(Canvas& c, float x, float y, float radius, std::uint32_t color, float strength) {
@@ -125,7 +129,7 @@ Canvas longAgo() {
   place::drawHeadland(c, true, 700, 520, 90, rgb(0x3A3A48), rgb(0x24382A), 205);
   place::drawHills(c, 712, 20, 300, rgb(0x24342A), rgb(0x0E1610), 206);
   place::drawReeds(c, 0, 360, kH, 60, rgb(0x2A3A24), 207);
-  standing(c, "torvane", true, 720, kH - 78, true, 75, 550);
+  standInStoryPicture(c, "torvane", true, 720, kH - 78, true, 75, 550);
   vignette(c, 0.45f);
   return c;
 }
@@ -297,8 +301,8 @@ Canvas roadInSunshine() {
   edge.push_back({-40, kH + 40});
   addPolygon(shade, edge);
   c.fill(blurred(shade, 18), solid(rgb(0x0E1A0A)), Blend::Over, 0.62f);
-  standing(c, "grimsulk", true, 860, kH - 84, true, 0, 570);
-  standing(c, "wisp", false, 660, 548, true, 0, 570);
+  standInStoryPicture(c, "grimsulk", true, 860, kH - 84, true, 0, 570);
+  standInStoryPicture(c, "wisp", false, 660, 548, true, 0, 570);
   sparkles(c, 14, 700, 300, 280, 220, 6, 16, rgb(0xFFF3D0), 91);
   vignette(c, 0.3f);
   return c;
@@ -319,8 +323,8 @@ Canvas harbourFarewell() {
   c.fill(blurred(shadow, 24), solid(rgb(0x0A1430)), Blend::Over, 0.78f);
   place::drawTallShip(c, {.x = 330, .y = 250, .w = 250, .h = 250, .furled = true, .ostvars = false});
   warmLight(c, 0.86f * kW, 0.3f * kH, 420, 0xFFB070, 0.2f);
-  standing(c, "torvane", false, 645, 690, true, 75, 570);
-  standing(c, "maren", false, 765, 688, true, 75, 570);
+  standInStoryPicture(c, "torvane", false, 645, 690, true, 75, 570);
+  standInStoryPicture(c, "maren", false, 765, 688, true, 75, 570);
   vignette(c, 0.35f);
   return c;
 }
