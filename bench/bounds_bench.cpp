@@ -97,13 +97,14 @@ class LevelFileOverride {
       const auto close = std::find(open, lines.end(), "[/" + name + "]");
       if (close != lines.end()) lines.insert(lines.erase(open + 1, close), body.begin(), body.end());
     }
-    for (const auto& [key, value] : keys) {
-      const auto line =
-          std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(key + ":"); });
-      if (line != lines.end()) *line = key + ":" + value;
-      else
-        lines.insert(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("["); }),
-                     key + ":" + value);
+    for (const auto& keyValue : keys) {
+      const std::string start = keyValue.first + ":", line = start + keyValue.second;
+      const auto given =
+          std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+      const auto firstSection =
+          std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("["); });
+      if (given != lines.end()) *given = line;
+      else lines.insert(firstSection, line);
     }
     std::filesystem::create_directories(folder_);
     std::ofstream out(folder_ + "/level" + std::to_string(number) + ".bin", std::ios::binary);
@@ -616,6 +617,7 @@ void BM_PairsTiles(benchmark::State& state) { runSized<CrowdedPairs>(state, 71);
 BENCHMARK(BM_PairsTiles)
     ->Args({30, 200})
     ->Args({100, 200})
+    ->Args({128, 200})
     ->Args({160, -25})
     ->Args({160, -50})
     ->Args({30, -200})

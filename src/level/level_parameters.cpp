@@ -252,8 +252,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Peg solitaire: the board's centre may lie anywhere (pegs off the screen cannot be moved, and the
     // pause page leads out); the holes' places are kept as ints. A scale of 0 puts every hole on the
     // centre. Measured in play, a jump every 16 frames, every weather bit set (BM_SolitaireBoard,
-    // docs/performance.md): a 20 x 20 board at scale 2 takes 9.4 % of the frame at the 95th
-    // percentile; mirrored (a negative scale) each picture is turned as it is drawn: 8.3 % at
+    // docs/performance.md): a 20 x 20 board at scale 2 takes 9.5 % of the frame at the 95th
+    // percentile; mirrored (a negative scale) each picture is turned as it is drawn: 9.2 % at
     // -0.5, 17.0 % at -1.
     {{"BOARDX", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardX>},
     {{"BOARDY", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardY>},
@@ -261,7 +261,7 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // A board that starts with at most PEGSREQUIRED pegs is won at once; one below 0 cannot be won.
     {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
     // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says
-    // (a board of none has no peg left to take: won at once); at most 20 x 20 (9.4 % of the frame
+    // (a board of none has no peg left to take: won at once); at most 20 x 20 (9.5 % of the frame
     // at scale 2, as above).
     {{"BOARDWIDTH", F::Integer, 0, 20}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
     {{"BOARDHEIGHT", F::Integer, 0, 20}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
@@ -271,9 +271,9 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // the tiles share one, above the 26 symbols they repeat.
     {{"RUNECOUNT", F::Integer}, byKind, put<&P::pairs, &tPairsParameters::numRunes>, {}, kAnyValue},
     // A rune of size 0 is not seen. The most tiles a level may place were measured at size 2, the
-    // solver turning them, every weather bit set (BM_PairsTiles, docs/performance.md): 14.6 % of
+    // solver turning them, every weather bit set (BM_PairsTiles, docs/performance.md): 14.3 % of
     // the frame at the 95th percentile; mirrored (a negative size) each tile is turned as it is drawn:
-    // 10.1 % at -0.25, 16.8 % at -0.5.
+    // 160 tiles take 11.8 % at -0.25, 16.8 % at -0.5.
     {{"RUNESIZE", F::Real, -0.25, kMostPairsSize}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
     // Jigsaw: the pieces are cut from FILE's picture, so a level without one has no puzzle to build
@@ -307,7 +307,7 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
     // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.
     // The board is scaled to fit its area: 16 x 16 filling up, a tile placed every 8 frames, every
-    // weather bit set, takes 9.4 % of the frame at the 95th percentile, as level 64's 8 x 6 does
+    // weather bit set, takes 9.0 % of the frame at the 95th percentile, as level 64's 8 x 6 does
     // (BM_ZodiacBoardSize, docs/performance.md).
     {{"WIDTH", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
     {{"HEIGHT", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},

@@ -112,7 +112,7 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
   board.height = static_cast<int>(rows.size());
   // The frame budget: a 40 x 40 board of blocks and locked cells in play, the solver's swaps making
-  // matches and cascades with every weather bit set, takes 12.5 % of the frame at the 95th
+  // matches and cascades with every weather bit set, takes 12.7 % of the frame at the 95th
   // percentile (8 x 8: 9.8 %; BM_MatchThreeBoard, docs/performance.md).
   if (board.width > kMostBoardSide || board.height > kMostBoardSide)
     fail(custom.openLine, "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) +

@@ -51,7 +51,7 @@ double cogMultiplier(int sizeIndex);
 
 // The most spindles a level may give: more cannot be stepped and drawn at full frame rate. Every
 // spindle but one with the largest cog, the pointer sweeping the board, every weather bit set: 36
-// take 10.9 % of the frame at the 95th percentile, 48 15.2 % (docs/performance.md, "Counts bounded
+// take 11.7 % of the frame at the 95th percentile, 48 15.2 % (docs/performance.md, "Counts bounded
 // for the frame rate").
 inline constexpr std::size_t kMostSpindles = 36;
 
