@@ -677,7 +677,6 @@ BENCHMARK(BM_MatchThreeBoard)
     ->Args({8, 8})
     ->Args({20, 20})
     ->Args({30, 30})
-    ->Args({40, 40})
     ->Args({matchthree::kMostBoardSide, matchthree::kMostBoardSide})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
