@@ -1,49 +1,68 @@
-// The counts a level file gives that are bounded for the frame rate: gear spindles, rune-pair
-// tiles, the tubes' [BLOBS] lines and their [LOCKS], the tube layout and the match-three board. Each kind's level screen starts through the real level start
-// (headless, the software renderer) and its board is then made with the count asked for, at its
-// costliest: on the gears board every spindle but one carries the largest cog; the pairs tiles are
-// at the largest RUNESIZE; every [BLOBS] line gives 500 blobs. The pointer sweeps the board every
-// step (hover glows, hit tests); on the tubes the solver plays and the frames are those of the
-// flow. One logic step plus one drawn frame as a share of the 16.7 ms frame, this thread's CPU
-// time, as in the other level benchmarks.
+// Every count or size bound of a level file, measured in the costliest state a player can drive
+// the level to, with every weather bit set (rain, fog, thunder and snow). Each kind's level screen
+// starts through the real level start (headless, the software renderer) with its file changed to
+// the count or size asked for; one logic step plus one drawn frame as a share of the 16.7 ms
+// frame, this thread's CPU time, as in the other level benchmarks. The states:
 //
-// BM_GearsSpindles/<count>, BM_PairsTiles/<count>, BM_TubesBlobLines/<count> and
-// BM_TubesLocks/<count> measure; BM_GearsAtTheBound, BM_PairsAtTheBound, BM_TubesAtTheBound and
-// BM_TubeLocksAtTheBound run the bound the loaders allow (gears::kMostSpindles,
-// games::kMostPairsTiles, tubes::kMostBlobLines, tubes::kMostLocks) and fail (SkipWithError)
-// when the 95th percentile is above the 15 % target. BM_TubesLayout/<width>/<height> lays a tube
-// grid of that size (a row of vertical straights, then crossings: every cell a piece) with the
-// burner lit; BM_MatchThreeBoard/<width>/<height> a match-three board of plain cells that the
-// solver plays; the largest size of each is the bound its loader allows. BM_CurseBlobs/<count>/<size
-// x 100> fills the curse level 19 with that many drifting blobs of that size. Run pinned to one
-// core, on a quiet machine:
+// - BM_MatchThreeBoard/<width>/<height>: level 1 with a board of blocks, a chained or enchanted
+//   cell here and there, which the solver plays by pointer: swaps, matches, cascades, never cleared
+//   within the frames measured (`blocks_left`).
+// - BM_CurseBlobs/<count>/<size x 100>: curse level 19 with that many drifting blobs (the level's
+//   opening); BM_CurseBurning the same once every blob burns with its arc, as a chain reaction with a
+//   long DEATHTIME leaves them: swollen to size 1 (or dropped to it), the arcs' glows at eight times
+//   BLOBSIZE (`blobs_ms`, `arcs_ms`).
+// - BM_PairsTiles/<count>/<size x 100>: level 71 with that many rune tiles, the pairs solver
+//   turning them face up and back and clearing pairs.
+// - BM_SolitaireBoard/<side>/<scale x 100>: level 14 with a side x side board, every hole a peg but
+//   one, a jump every 16 frames.
+// - BM_ZodiacBoardSize/<side>: level 64 with a side x side board that no share wins, a tile placed
+//   every 8 frames until no place is left.
+// - BM_GearsSpindles/<count>: every spindle but one with the largest cog, the pointer sweeping;
+//   the tubes (BM_TubesBlobLines, BM_TubesLocks, BM_TubesLayout): the solver or a lit burner, the
+//   frames measured while the blobs flow.
+// - BM_Weather/8/8/<bits>: the match-three 8 x 8 board with those weather bits alone.
 //
-//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='Spindles|PairsTiles|BlobLines|TubesLocks|AtTheBound|Layout|MatchThreeBoard/|CurseBlobs'
+// The ...AtTheBound rows (and the bound's row of each size benchmark) run the values the loaders
+// allow, read from the key table and the readers' constants, and fail (SkipWithError) when the
+// 95th percentile is above the 15 % target: take that verdict from a quiet machine. Run pinned to
+// one core:
+//
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='CurseBlobs|CurseBurning|CurseAtThe|SolitaireBoard/|SolitaireAtThe|PairsTiles|PairsAtThe|ZodiacBoardSize|MatchThreeBoard/|Weather|Gears|Tubes'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "level_run.h"
+#include "games/matchthree/board.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/solver_driver.h"
 #include "games/puzzles/curse/curse_game.h"
+#include "games/puzzles/curse/curse_row.h"
+#include "level/lens_flare.h"
 #include "games/puzzles/gears/gears_game.h"
 #include "games/puzzles/gears/spindles.h"
 #include "games/puzzles/pairs/pairs_game.h"
+#include "games/puzzles/pairs/pairs_solver.h"
 #include "games/puzzles/pairs/runes.h"
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tube_solver.h"
 #include "games/puzzles/tubes/tube_grid.h"
 #include "games/puzzles/tubes/tubes.h"
+#include "games/puzzles/zodiac/zodiac_solver.h"
+#include "games/puzzles/zodiac/zodiac_tiles.h"
+#include "level/electric.h"
 #include "level/level_parameters.h"
 #include "platform/input.h"
+#include "services/game_stats.h"
 
 namespace {
 
@@ -63,11 +82,64 @@ std::vector<std::pair<int, int>> gridPlaces(int count) {
   return places;
 }
 
-// The frame timing of a level screen, with the pointer sweeping the screen every step.
+// Level `number`'s file with the body of each section named in `bodies` replaced and each key of
+// `keys` set (its line replaced, or added before the sections), written where level files are read
+// from until the override goes; read from the pack once the game has started.
+class LevelFileOverride {
+ public:
+  using Bodies = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  using Keys = std::vector<std::pair<std::string, std::string>>;
+  LevelFileOverride(int number, const Bodies& bodies, const Keys& keys = {}) {
+    level::setLevelFileFolder("");
+    std::vector<std::string> lines = level::readLevelFile(number).value_or(std::vector<std::string>{});
+    for (const auto& [name, body] : bodies) {
+      const auto open = std::find(lines.begin(), lines.end(), "[" + name + "]");
+      const auto close = std::find(open, lines.end(), "[/" + name + "]");
+      if (close != lines.end()) lines.insert(lines.erase(open + 1, close), body.begin(), body.end());
+    }
+    for (const auto& keyValue : keys) {
+      const std::string start = keyValue.first + ":", line = start + keyValue.second;
+      const auto given =
+          std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+      const auto firstSection =
+          std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("["); });
+      if (given != lines.end()) *given = line;
+      else lines.insert(firstSection, line);
+    }
+    std::filesystem::create_directories(folder_);
+    std::ofstream out(folder_ + "/level" + std::to_string(number) + ".bin", std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+    out.close();
+    level::setLevelFileFolder(folder_);
+  }
+  ~LevelFileOverride() {
+    level::setLevelFileFolder("");
+    std::filesystem::remove_all(folder_);
+  }
+  LevelFileOverride(const LevelFileOverride&) = delete;
+  LevelFileOverride& operator=(const LevelFileOverride&) = delete;
+
+ private:
+  std::string folder_ = (std::filesystem::temp_directory_path() / "qh-bounds-bench-levels").string();
+};
+
+// Every weather bit at once: rain, fog, thunder and snow. BM_Weather sets others for a run.
+constexpr int kEveryWeather = 15;
+int weatherBits = kEveryWeather;
+
+// The frame timing of a level screen, with the pointer sweeping the screen every step. The level's
+// file is read with every weather bit set and the sections and keys the screen's `bodies()` and
+// `keys()` give.
 template <typename Level>
 class Timed : public bench::TimedLevel<Level> {
  public:
   explicit Timed(int count) : bench::TimedLevel<Level>(kWarmUpFrames), count_(count) {}
+  void initialise() override {
+    LevelFileOverride::Keys all = keys();
+    all.emplace_back("WEATHERTYPE", std::to_string(weatherBits));
+    const LevelFileOverride file(app::gameStats.levelNumber, bodies(), all);
+    Level::initialise();
+  }
   void drive() override {
     const int at = steps_++;
     platform::moveMousePointer(40 + (at * 37) % 720, 40 + (at * 23) % 520);
@@ -75,6 +147,8 @@ class Timed : public bench::TimedLevel<Level> {
   bool loopDone() const override { return this->frames() >= kWarmUpFrames + kMeasuredFrames || Level::loopDone(); }
 
  protected:
+  virtual LevelFileOverride::Bodies bodies() const { return {}; }
+  virtual LevelFileOverride::Keys keys() const { return {}; }
   int count_;
 
  private:
@@ -95,17 +169,27 @@ class CrowdedGears : public Timed<games::tGearsGame> {
   }
 };
 
+// Level 71 with `count` tiles of RUNESIZE `size`, which the pairs solver turns by pointer: tiles
+// turning face up and back, pairs fading out.
 class CrowdedPairs : public Timed<games::tPairsGame> {
  public:
-  using Timed::Timed;
+  CrowdedPairs(int count, float size) : Timed(count), size_(size) {}
+  explicit CrowdedPairs(int count) : CrowdedPairs(count, kMostPairsSize) {}
   void buildLevel() override {
     games::tPairsGame::buildLevel();
     runes->list.clear();
-    for (const auto& [x, y] : gridPlaces(count_)) runes->add(x, y, 2.0f);
-    level::levelParameters->pairs.runeSize = 2.0f;
+    for (const auto& [x, y] : gridPlaces(count_)) runes->add(x, y, size_);
+    level::levelParameters->pairs.runeSize = size_;
     runes->populate(level::levelParameters->pairs.numRunes);
     runes->refreshCollisionLayer(true);
   }
+  void drive() override { games::injectPointerActions(driver_.next(*runes, playing())); }
+  bool measuring() const override { return playing(); }
+
+ private:
+  static constexpr float kMostPairsSize = 2;
+  float size_;
+  games::tPairsSolverDriver driver_;
 };
 
 // Level 19 with `count` blobs of size `size`, all drifting and drawn every frame.
@@ -118,9 +202,77 @@ class CrowdedCurse : public Timed<games::tCurseGame> {
     p.blobsize = size_;
     games::tCurseGame::buildLevel();
   }
+  bool measuring() const override { return playing(); }
+  // The blobs' share and the arcs' (with their glows, sparks and the lens flare), timed apart.
+  void drawKind(int layer) override {
+    if (static_cast<games::CurseLayer>(layer) != games::CurseLayer::Blobs) return tCurseGame::drawKind(layer);
+    blobsNow_ = bench::timedDraw([this] { blobs->Draw(electric->glow, values().electric); });
+    arcsNow_ = bench::timedDraw([this] {
+      electric->Draw();
+      lensFlare->Draw();
+    });
+  }
+  void frameCounted() override {
+    blobsMs += blobsNow_;
+    arcsMs += arcsNow_;
+  }
+  double blobsMs = 0, arcsMs = 0;
 
  private:
+  double blobsNow_ = 0, arcsNow_ = 0;
+
+ protected:
+  // A level that is neither won nor lost while it is measured: more blobs required than there are,
+  // a long candle, burning for as long as the level lasts.
+  LevelFileOverride::Keys keys() const override {
+    return {{"PERCENTREQUIRED", "2"}, {"CANDLETIME", "100000"}, {"DEATHTIME", "100000"}, {"SPELLCASTS", "5"}};
+  }
   float size_;
+};
+
+// The same level once a cast has set every blob alight, as a chain reaction does: a spell blob at
+// the centre, every blob burning (swollen to size 1, or dropped to it from a larger size) with its
+// arc from the nearest blob already alight, as a chain runs from blob to touching blob, burning on
+// while the frames are measured.
+class BurningCurse : public CrowdedCurse {
+ public:
+  using CrowdedCurse::CrowdedCurse;
+  void drive() override {
+    CrowdedCurse::drive();
+    if (++steps_ != kSetAlight || !playing()) return;
+    std::vector<const games::tCurseBlob*> alight{&blobs->add(400, 330, true, true)};
+    std::vector<games::tCurseBlob*> drifting;
+    for (games::tCurseBlob& b : blobs->List)
+      if (b.Status == games::BLOB_DRIFTING) drifting.push_back(&b);
+    while (!drifting.empty()) {
+      // The drifting blob nearest to one alight catches fire from it.
+      std::size_t next = 0;
+      const games::tCurseBlob* from = alight.front();
+      float best = INFINITY;
+      for (std::size_t i = 0; i < drifting.size(); ++i) {
+        for (const games::tCurseBlob* a : alight) {
+          const float d = std::hypot(drifting[i]->x - a->x, drifting[i]->y - a->y);
+          if (d < best) best = d, next = i, from = a;
+        }
+      }
+      games::tCurseBlob& b = *drifting[next];
+      drifting.erase(drifting.begin() + static_cast<std::ptrdiff_t>(next));
+      b.Status = games::BLOB_BURNING;
+      b.deathTime = blobs->ticks + blobs->deathTicks;
+      ++blobs->numBurningBlobs;
+      ++blobs->numBlobsKilled;
+      electric->add(from->blobID, static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(from->x),
+                    static_cast<int>(from->y));
+      alight.push_back(&b);
+    }
+    blobs->refreshCollisionLayer();
+  }
+  bool measuring() const override { return playing() && steps_ > kSetAlight; }
+  int burning() const { return blobs->numBurningBlobs; }
+
+ private:
+  static constexpr int kSetAlight = 5;
+  int steps_ = 0;
 };
 
 // A tubes level whose solver turns the tubes and lights the burner; the frames are measured once
@@ -169,49 +321,21 @@ class LockedTubes : public FlowingTubes {
   }
 };
 
-// Level `number`'s file with the body of each section named in `bodies` replaced, written where
-// level files are read from until `restore` is called; read from the pack once the game has started.
-class LevelFileOverride {
- public:
-  LevelFileOverride(int number, const std::vector<std::pair<std::string, std::vector<std::string>>>& bodies) {
-    level::setLevelFileFolder("");
-    std::vector<std::string> lines = level::readLevelFile(number).value_or(std::vector<std::string>{});
-    for (const auto& [name, body] : bodies) {
-      const auto open = std::find(lines.begin(), lines.end(), "[" + name + "]");
-      const auto close = std::find(open, lines.end(), "[/" + name + "]");
-      if (close != lines.end()) lines.insert(lines.erase(open + 1, close), body.begin(), body.end());
-    }
-    std::filesystem::create_directories(folder_);
-    std::ofstream out(folder_ + "/level" + std::to_string(number) + ".bin", std::ios::binary);
-    for (const std::string& line : lines) out << line << "\n";
-    out.close();
-    level::setLevelFileFolder(folder_);
-  }
-  ~LevelFileOverride() {
-    level::setLevelFileFolder("");
-    std::filesystem::remove_all(folder_);
-  }
-
- private:
-  std::string folder_ = (std::filesystem::temp_directory_path() / "qh-bounds-bench-levels").string();
-};
-
 // Level 25 with a tube grid of width x height: one red vat and pool, a row of vertical straights
 // below the feed pipe, crossings down to a row of red flasks. The burner is lit from the start.
 class LargeTubes : public Timed<tubes::tTubes> {
  public:
   LargeTubes(int width, int height) : Timed(width * height), width_(width), height_(height) {}
-  void initialise() override {
+  LevelFileOverride::Bodies bodies() const override {
     std::vector<std::string> layout{"v" + std::string(static_cast<std::size_t>(width_ - 1), '5'),
                                     std::string(static_cast<std::size_t>(width_), '6')};
     for (int row = 2; row < height_ - 1; ++row) layout.emplace_back(static_cast<std::size_t>(width_), '7');
     layout.emplace_back(static_cast<std::size_t>(width_), 'f');
-    const LevelFileOverride file(25, {{"BLOBS", {"220,40,40,5,500"}},
-                                      {"FLASKCOLORS", std::vector<std::string>(width_, "220,40,40,1")},
-                                      {"VATCOLORS", {"220,40,40"}},
-                                      {"CUSTOM", layout},
-                                      {"LOCKS", {}}});
-    tubes::tTubes::initialise();
+    return {{"BLOBS", {"220,40,40,5,500"}},
+            {"FLASKCOLORS", std::vector<std::string>(width_, "220,40,40,1")},
+            {"VATCOLORS", {"220,40,40"}},
+            {"CUSTOM", layout},
+            {"LOCKS", {}}};
   }
   void drive() override {
     Timed::drive();
@@ -227,18 +351,30 @@ class LargeTubes : public Timed<tubes::tTubes> {
   int width_, height_;
 };
 
-// Level 1 with a board of width x height plain cells, played by the solver.
+// Level 1 with a board of width x height cells in play: blocks under the tiles, with a chained or
+// enchanted (locked) cell among them here and there, so that the solver's swaps make matches and
+// cascades for many moves before the board could be cleared.
 class LargeMatchThree : public Timed<games::tMatchThree> {
  public:
   LargeMatchThree(int width, int height) : Timed(width * height), width_(width), height_(height) {}
-  void initialise() override {
-    std::string row = "1";
-    for (int x = 1; x < width_; ++x) row += " 1";
-    const LevelFileOverride file(1, {{"CUSTOM", std::vector<std::string>(height_, row)}});
-    games::tMatchThree::initialise();
+  LevelFileOverride::Bodies bodies() const override {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height_; ++y) {
+      std::string row;
+      for (int x = 0; x < width_; ++x) {
+        const char code = (x * 7 + y * 3) % 11 == 0 ? '5' : (x + 2 * y) % 13 == 0 ? '4' : '2';
+        if (x > 0) row.push_back(' ');
+        row.push_back(code);
+      }
+      rows.push_back(row);
+    }
+    return {{"CUSTOM", rows}};
   }
+  LevelFileOverride::Keys keys() const override { return {{"CANDLETIME", "100000"}}; }
   void drive() override { matchthree::injectPointerActions(driver_.next(board)); }
+  bool measuring() const override { return levelStatus == app::LEVEL_PLAYING; }
   std::pair<int, int> size() const { return {board.Width, board.Height}; }
+  int remaining() const { return board.remainingTiles; }
   bool loopDone() const override {
     return frames() >= kWarmUpFrames + kMeasuredFrames || games::tMatchThree::loopDone();
   }
@@ -248,31 +384,95 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
   matchthree::tSolverDriver driver_;
 };
 
-// Level 14 with a board of `side` x `side` holes, every one a peg but one, at BOARDSCALE `scale`.
+// Level 14 with a board of `side` x `side` holes, every one a peg but one, at BOARDSCALE `scale`,
+// played by pointer: a jump every 16 frames, the first the board offers (pegs lifted, dropped and
+// fading out).
 class LargeSolitaire : public Timed<games::tSolitaireGame> {
  public:
   LargeSolitaire(int side, float scale) : Timed(side), scale_(scale) {}
-  void Load(int levelNumber) override {
+  LevelFileOverride::Bodies bodies() const override {
     std::vector<std::string> rows;
     for (int y = 0; y < count_; ++y) {
       std::string row = y == 1 ? "1 2" : "1 1";
       for (int x = 2; x < count_; ++x) row += " 1";
       rows.push_back(row);
     }
-    const LevelFileOverride file(14, {{"CUSTOM", rows}});
-    level::tSolitaireParameters& p = level::levelParameters->solitaire;
-    p.boardWidth = p.boardHeight = count_;
-    p.boardScale = scale_;
+    return {{"CUSTOM", rows}};
+  }
+  LevelFileOverride::Keys keys() const override {
+    return {{"BOARDWIDTH", std::to_string(count_)}, {"BOARDHEIGHT", std::to_string(count_)}, {"PEGSREQUIRED", "1"}};
+  }
+  void Load(int levelNumber) override {
+    level::levelParameters->solitaire.boardScale = scale_;
     games::tSolitaireGame::Load(levelNumber);
   }
+  void drive() override {
+    using Kind = games::tPointerAction::Kind;
+    if (steps_++ % 4 != 0 || levelStatus != app::LEVEL_PLAYING) return;
+    const int phase = phase_++ % 4;
+    if (phase == 1 || phase == 3) return games::injectPointerActions({{Kind::Up, 0, 0}});
+    if (phase == 0) {
+      if (board.validMoveList.empty()) return;
+      move_ = board.validMoveList[static_cast<std::size_t>(jumps_++) % board.validMoveList.size()];
+    }
+    const solitaire::tSolitaireHole* hole =
+        phase == 0 ? board.hole(move_.startX, move_.startY) : board.hole(move_.endX, move_.endY);
+    if (!hole) return;
+    const auto x = static_cast<float>(hole->actualX), y = static_cast<float>(hole->actualY);
+    games::injectPointerActions({{Kind::Move, x, y}, {Kind::Down, x, y}});
+  }
+  bool measuring() const override { return levelStatus == app::LEVEL_PLAYING; }
+  int jumps() const { return jumps_; }
 
  private:
   float scale_;
+  int steps_ = 0, phase_ = 0, jumps_ = 0;
+  solitaire::tSolitaireValidMove move_{};
+};
+
+// Level 64 with a board of `side` x `side` cells that no share can win, the solver placing a
+// tile every 8 frames until the board holds no place for the next: tiles spinning in, sparks, the
+// board filling.
+class LargeZodiac : public Timed<games::tZodiacTiles> {
+ public:
+  LargeZodiac(int side, float) : Timed(side) {}
+  LevelFileOverride::Keys keys() const override { return {{"PERCENTREQUIRED", "2"}, {"CANDLETIME", "100000"}}; }
+  void buildLevel() override {
+    level::tZodiacTilesParameters& p = level::levelParameters->zodiac;
+    p.gridWidth = p.gridHeight = count_;
+    p.startX = p.startY = count_ / 2;
+    games::tZodiacTiles::buildLevel();
+  }
+  void drive() override {
+    if (pressed_) platform::injectMouseButton(platform::MouseButton::Left, false);
+    pressed_ = false;
+    if (!playing() || ++steps_ % 8 != 0) return;
+    const int cell = games::chooseZodiacMove(grid, nextPieces, static_cast<int>(imgTiles.size()), colorList);
+    if (cell < 0) return;
+    const games::tZodiacTile& t = grid.List[static_cast<std::size_t>(cell)];
+    platform::injectMouseMove(t.x, t.y);
+    platform::injectMouseButton(platform::MouseButton::Left, true);
+    pressed_ = true;
+    ++placed_;
+  }
+  bool measuring() const override { return playing(); }
+  bool loopDone() const override {
+    return (frames() > kWarmUpFrames && !playing()) || frames() > 4000 || games::tZodiacTiles::loopDone();
+  }
+  int placed() const { return placed_; }
+
+ private:
+  int steps_ = 0, placed_ = 0;
+  bool pressed_ = false;
 };
 
 // The figures of a measured run; with `check`, an error when the 95th percentile passes the target.
+// A level that refused its file, or ended before its frames were measured, is an error too.
 template <typename Screen>
 void reportRun(benchmark::State& state, const Screen& s, int count, bool check) {
+  if (!s.loadError.empty()) return state.SkipWithError(s.loadError.c_str());
+  if (s.frameMs.size() < kMeasuredFrames / 2)
+    return state.SkipWithError("the level ended before its frames were measured");
   bench::reportFrameShares(state, s.logicMs, s.drawMs, s.frameMs);
   state.counters["count"] = count;
   state.counters["share_max_pct"] = bench::percentile(s.frameMs, 1) / bench::kFrameMs * 100;
@@ -291,11 +491,12 @@ void runLarge(benchmark::State& state, int levelNumber, bool atTheBound) {
   for (auto _ : state) {
     bench::LevelFactory<Screen> factory(std::make_shared<Screen>(width, height));
     bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
-    if (factory.level->size() != std::pair{width, height}) {
+    if (factory.level->loadError.empty() && factory.level->size() != std::pair{width, height}) {
       state.SkipWithError("the level did not load the board asked for");
       return;
     }
     reportRun(state, *factory.level, width * height, atTheBound);
+    if constexpr (requires { factory.level->remaining(); }) state.counters["blocks_left"] = factory.level->remaining();
   }
 }
 
@@ -308,77 +509,141 @@ void runCrowded(benchmark::State& state, int levelNumber, int count, bool check)
   }
 }
 
+// A screen made with state.range(0) pieces (or a side of that many) of size state.range(1) / 100;
+// with `check`, the bound's run.
+template <typename Screen>
+void runSized(benchmark::State& state, int levelNumber, bool check = false) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    bench::LevelFactory<Screen> factory(std::make_shared<Screen>(count, static_cast<float>(state.range(1)) / 100));
+    bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
+    reportRun(state, *factory.level, count, check);
+    if constexpr (requires { factory.level->blobsMs; }) {
+      const double frames = static_cast<double>(std::max<std::size_t>(1, factory.level->frameMs.size()));
+      state.counters["blobs_ms"] = factory.level->blobsMs / frames;
+      state.counters["arcs_ms"] = factory.level->arcsMs / frames;
+    }
+    if constexpr (requires { factory.level->burning(); }) state.counters["burning"] = factory.level->burning();
+    if constexpr (requires { factory.level->jumps(); }) state.counters["jumps"] = factory.level->jumps();
+    if constexpr (requires { factory.level->placed(); }) state.counters["placed"] = factory.level->placed();
+  }
+}
+
 void BM_GearsSpindles(benchmark::State& state) {
   runCrowded<CrowdedGears>(state, 3, static_cast<int>(state.range(0)), false);
 }
-BENCHMARK(BM_GearsSpindles)->Arg(25)->Arg(100)->Arg(400)->Arg(3002)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GearsSpindles)->Arg(25)->Arg(36)->Arg(48)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GearsAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedGears>(state, 3, static_cast<int>(gears::kMostSpindles), true);
 }
 BENCHMARK(BM_GearsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A screen made with state.range(0) pieces (or a side of that many) of size state.range(1) / 100.
-template <typename Screen>
-void runSized(benchmark::State& state, int levelNumber) {
-  const int count = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    bench::LevelFactory<Screen> factory(std::make_shared<Screen>(count, static_cast<float>(state.range(1)) / 100));
-    bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
-    reportRun(state, *factory.level, count, false);
-  }
-}
+// The bounds of a level value as the loader's key table gives them.
+double lowest(std::string_view key) { return level::keyRange(key)->lo; }
+double highest(std::string_view key) { return level::keyRange(key)->hi; }
+// A size as the benchmarks' argument: hundredths.
+std::int64_t hundredths(double size) { return std::llround(size * 100); }
 
+// Drifting blobs: the state the level opens in.
 void BM_CurseBlobs(benchmark::State& state) { runSized<CrowdedCurse>(state, 19); }
-// At the blobs' cover of 100 (NUMBLOBS x BLOBSIZE x BLOBSIZE), mirrored, and above size 0.9.
 BENCHMARK(BM_CurseBlobs)
-    ->Args({200, 71})
-    ->Args({200, -71})
-    ->Args({123, 90})
-    ->Args({100, 100})
-    ->Args({800, 35})
-    ->Args({1600, 25})
-    ->Args({30, 100})
-    ->Args({20, 100})
-    ->Args({1, 1000})
+    ->Args({30, 50})
+    ->Args({45, 40})
+    ->Args({4, 141})
+    ->Args({1, 283})
     ->Args({1, 500})
-    ->Args({4, 250})
+    ->Args({1, 1000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// A peg board of state.range(0) x state.range(0) holes at BOARDSCALE state.range(1) / 100.
+// Every blob burning, each with its arc and the arc's two glows: the costliest state of a curse
+// level. Levels 19 and 65 (30 blobs of 0.5, 45 of 0.4), then counts and sizes about them.
+void BM_CurseBurning(benchmark::State& state) { runSized<BurningCurse>(state, 19); }
+BENCHMARK(BM_CurseBurning)
+    ->Args({20, 50})
+    ->Args({30, 50})
+    ->Args({45, 40})
+    ->Args({60, 30})
+    ->Args({100, 10})
+    ->Args({200, 10})
+    ->Args({8, 100})
+    ->Args({4, 141})
+    ->Args({1, 283})
+    ->Args({45, -40})
+    ->Args({45, -20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The curse's bounds, burning: the most blobs at the largest size their cover allows, and the
+// cover in one blob.
+void BM_CurseAtTheBound(benchmark::State& state) { runSized<BurningCurse>(state, 19, true); }
+BENCHMARK(BM_CurseAtTheBound)
+    ->Args({static_cast<std::int64_t>(highest("NUMBLOBS")),
+            hundredths(std::sqrt(games::kMostBlobCover / highest("NUMBLOBS")))})
+    ->Args({1, hundredths(std::sqrt(games::kMostBlobCover))})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The cover in one blob, drifting: above size 1 its drifting draw costs more than its burning one.
+void BM_CurseDriftingAtTheBound(benchmark::State& state) { runSized<CrowdedCurse>(state, 19, true); }
+BENCHMARK(BM_CurseDriftingAtTheBound)
+    ->Args({1, hundredths(std::sqrt(games::kMostBlobCover))})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A peg board of state.range(0) x state.range(0) holes at BOARDSCALE state.range(1) / 100, in play:
+// level 69's 7 x 7, and the largest board at the largest scale and mirrored.
 void BM_SolitaireBoard(benchmark::State& state) { runSized<LargeSolitaire>(state, 14); }
 BENCHMARK(BM_SolitaireBoard)
-    ->Args({5, 100})
-    ->Args({20, 200})
-    ->Args({20, -200})
-    ->Args({5, 200})
+    ->Args({7, 100})
+    ->Args({20, -25})
+    ->Args({20, -50})
+    ->Args({20, -100})
+    ->Args({7, -200})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-void BM_PairsTiles(benchmark::State& state) {
-  runCrowded<CrowdedPairs>(state, 71, static_cast<int>(state.range(0)), false);
-}
-BENCHMARK(BM_PairsTiles)->Arg(30)->Arg(100)->Arg(400)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_SolitaireAtTheBound(benchmark::State& state) { runSized<LargeSolitaire>(state, 14, true); }
+BENCHMARK(BM_SolitaireAtTheBound)
+    ->Args({static_cast<std::int64_t>(highest("BOARDWIDTH")), hundredths(highest("BOARDSCALE"))})
+    ->Args({static_cast<std::int64_t>(highest("BOARDWIDTH")), hundredths(lowest("BOARDSCALE"))})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_PairsAtTheBound(benchmark::State& state) {
-  runCrowded<CrowdedPairs>(state, 71, static_cast<int>(games::kMostPairsTiles), true);
-}
-BENCHMARK(BM_PairsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+// state.range(0) rune tiles at RUNESIZE state.range(1) / 100, the solver turning them: level 71's
+// 30, and more, at the largest size and mirrored.
+void BM_PairsTiles(benchmark::State& state) { runSized<CrowdedPairs>(state, 71); }
+BENCHMARK(BM_PairsTiles)
+    ->Args({30, 200})
+    ->Args({100, 200})
+    ->Args({128, 200})
+    ->Args({160, -25})
+    ->Args({160, -50})
+    ->Args({30, -200})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PairsAtTheBound(benchmark::State& state) { runSized<CrowdedPairs>(state, 71, true); }
+BENCHMARK(BM_PairsAtTheBound)
+    ->Args({static_cast<std::int64_t>(games::kMostPairsTiles), hundredths(highest("RUNESIZE"))})
+    ->Args({static_cast<std::int64_t>(games::kMostPairsTiles), hundredths(lowest("RUNESIZE"))})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A zodiac board of state.range(0) x state.range(0) cells filling up: level 64's width, and the
+// largest board.
+void BM_ZodiacBoardSize(benchmark::State& state) { runSized<LargeZodiac>(state, 64, state.range(1) != 0); }
+BENCHMARK(BM_ZodiacBoardSize)
+    ->Args({8, 0})
+    ->Args({static_cast<std::int64_t>(highest("WIDTH")), 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TubesBlobLines(benchmark::State& state) {
   runCrowded<CrowdedTubes>(state, 25, static_cast<int>(state.range(0)), false);
 }
-BENCHMARK(BM_TubesBlobLines)
-    ->Arg(4)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->Arg(2048)
-    ->Arg(4096)
-    ->Arg(8192)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TubesBlobLines)->Arg(4)->Arg(1024)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TubesAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedTubes>(state, 25, static_cast<int>(tubes::kMostBlobLines), true);
@@ -388,15 +653,7 @@ BENCHMARK(BM_TubesAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_TubesLocks(benchmark::State& state) {
   runCrowded<LockedTubes>(state, 25, static_cast<int>(state.range(0)), false);
 }
-BENCHMARK(BM_TubesLocks)
-    ->Arg(2)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(512)
-    ->Arg(1024)
-    ->Arg(4096)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TubesLocks)->Arg(2)->Arg(512)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TubeLocksAtTheBound(benchmark::State& state) {
   runCrowded<LockedTubes>(state, 25, static_cast<int>(tubes::kMostLocks), true);
@@ -408,21 +665,29 @@ void BM_TubesLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_TubesLayout)
     ->Args({12, 6})
-    ->Args({16, 10})
-    ->Args({20, 14})
     ->Args({tubes::kMaxGridWidth, tubes::kMaxGridHeight})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 void BM_MatchThreeBoard(benchmark::State& state) {
-  runLarge<LargeMatchThree>(state, 1, state.range(0) == 40 && state.range(1) == 40);
+  runLarge<LargeMatchThree>(
+      state, 1, state.range(0) == matchthree::kMostBoardSide && state.range(1) == matchthree::kMostBoardSide);
 }
 BENCHMARK(BM_MatchThreeBoard)
     ->Args({8, 8})
     ->Args({20, 20})
     ->Args({30, 30})
-    ->Args({40, 40})
+    ->Args({matchthree::kMostBoardSide, matchthree::kMostBoardSide})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Match-three level 1's 8 x 8 board in play with the weather bits state.range(0): what the weather
+// adds to a frame.
+void BM_Weather(benchmark::State& state) {
+  weatherBits = static_cast<int>(state.range(2));
+  runLarge<LargeMatchThree>(state, 1, false);
+  weatherBits = kEveryWeather;
+}
+BENCHMARK(BM_Weather)->Args({8, 8, 0})->Args({8, 8, 15})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

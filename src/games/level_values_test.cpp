@@ -395,8 +395,9 @@ TEST(LevelValues, PegSolitaire) {
                   {"BOARDY:-1000001", "BOARDY is -1000001"},
                   {"BOARDSCALE:0.25", ""},
                   {"BOARDSCALE:2", ""},
-                  {"BOARDSCALE:0", ""},  // every hole on the centre
-                  {"BOARDSCALE:-1", "BOARDSCALE is -1; it must be 0 to 2"},
+                  {"BOARDSCALE:0", ""},     // every hole on the centre
+                  {"BOARDSCALE:-0.5", ""},  // mirrored
+                  {"BOARDSCALE:-0.51", "BOARDSCALE is -0.51; it must be -0.5 to 2"},
                   {"BOARDSCALE:2.5", "BOARDSCALE is 2.5"},
 
                   {"PEGSREQUIRED:1", ""},
@@ -427,8 +428,9 @@ TEST(LevelValues, Pairs) {
                   {"RUNECOUNT:12abc", ""},
                   {"RUNESIZE:0.1", ""},
                   {"RUNESIZE:2", ""},
-                  {"RUNESIZE:0", ""},  // not seen
-                  {"RUNESIZE:-2", "RUNESIZE is -2; it must be 0 to 2"},
+                  {"RUNESIZE:0", ""},      // not seen
+                  {"RUNESIZE:-0.25", ""},  // mirrored
+                  {"RUNESIZE:-0.26", "RUNESIZE is -0.26; it must be -0.25 to 2"},
                   {"RUNESIZE:2.01", "RUNESIZE is 2.01"},
                   {"PAIRSMODE:1", ""},
                   {"PAIRSMODE:3", ""},
@@ -447,12 +449,13 @@ TEST(LevelValues, Jigsaw) {
 TEST(LevelValues, Curse) {
   expectCases(19,
               std::vector<ValueCase>{
-                  {"NUMBLOBS:2", ""},  // one blob to clear at the level's 0.5
-                  {"NUMBLOBS:1", ""},  // none to clear: won on the first step
-                  {"NUMBLOBS:200", ""},
+                  {"NUMBLOBS:2", ""},   // one blob to clear at the level's 0.5
+                  {"NUMBLOBS:1", ""},   // none to clear: won on the first step
+                  {"NUMBLOBS:32", ""},  // a cover of 8 at the level's size of 0.5
+                  {"NUMBLOBS:45", "NUMBLOBS x BLOBSIZE x BLOBSIZE is 11.25", true},
                   {"NUMBLOBS:0", ""},  // none to clear: won on the first step
-                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 200"},
-                  {"NUMBLOBS:201", "NUMBLOBS is 201"},
+                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 45"},
+                  {"NUMBLOBS:46", "NUMBLOBS is 46"},
                   {"PERCENTREQUIRED:0.05", ""},
                   {"PERCENTREQUIRED:1", ""},
                   {"PERCENTREQUIRED:0", ""},      // none to clear: won on the first step
@@ -474,26 +477,35 @@ TEST(LevelValues, Curse) {
                   {"DEATHTIME:0", ""},  // a blob that catches fire dies at once
                   {"DEATHTIME:300000000", "DEATHTIME is 300000000; it must be -100000000 to 100000000"},
                   {"BLOBSIZE:0.1", ""},
-                  {"BLOBSIZE:0.9", ""},
-                  {"BLOBSIZE:0", ""},  // not seen
-                  {"BLOBSIZE:1", "BLOBSIZE is 1; it must be 0 to 0.9"},
-                  {"BLOBSIZE:-0.5", "BLOBSIZE is -0.5"},
+                  {"BLOBSIZE:0.5", ""},
+                  {"BLOBSIZE:0", ""},                                                // not seen
+                  {"BLOBSIZE:0.9", "NUMBLOBS x BLOBSIZE x BLOBSIZE is 24.3", true},  // the level's 30 blobs
+                  {"BLOBSIZE:-0.1", "BLOBSIZE is -0.1; it must be 0 to 15625"},
+                  {"BLOBSIZE:15626", "BLOBSIZE is 15626"},
               } + hostile("NUMBLOBS") +
                   hostile("BLOBSIZE") + hostile("DEATHTIME") + readAsZero("NUMBLOBS", "") + readAsZero("BLOBSIZE", "") +
                   readAsZero("DEATHTIME", ""));
-  // The blobs' cover, NUMBLOBS x BLOBSIZE x BLOBSIZE, bounds what a frame draws.
-  for (const auto& [size, refusal] : std::vector<std::pair<std::string, std::string>>{
-           {"0.5", ""},
-           {"0.7", ""},
-           {"0.71", "BLOBSIZE is 0.71 for 200 blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is 100.82"}}) {
+  // The blobs' cover, NUMBLOBS x BLOBSIZE x BLOBSIZE, bounds what a burning field draws; within it a
+  // size above 1 loads (a blob that catches fire drops to size 1).
+  struct Cover {
+    std::string blobs, size, refusal;
+  };
+  for (const Cover& c : std::vector<Cover>{
+           {"45", "0.42", ""},
+           {"45", "0.43", "BLOBSIZE is 0.43 for 45 blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is 8.3"},
+           {"2", "2", ""},
+           {"1", "2.8", ""},
+           {"1", "2.9", "BLOBSIZE is 2.9 for 1 blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is 8.4"},
+           {"0", "15625", ""},  // no blob: won on the first step
+       }) {
     Lines lines = shippedLevel(19);
-    lines.push_back("NUMBLOBS:200");
-    lines.push_back("BLOBSIZE:" + size);
+    lines.push_back("NUMBLOBS:" + c.blobs);
+    lines.push_back("BLOBSIZE:" + c.size);
     const std::string problem = readCurse(lines);
-    if (refusal.empty()) {
-      EXPECT_EQ(problem, "") << size;
+    if (c.refusal.empty()) {
+      EXPECT_EQ(problem, "") << c.blobs << " of " << c.size;
     } else {
-      EXPECT_EQ(problem.rfind("line " + std::to_string(lines.size()) + ": " + refusal, 0), 0u) << problem;
+      EXPECT_EQ(problem.rfind("line " + std::to_string(lines.size()) + ": " + c.refusal, 0), 0u) << problem;
     }
   }
 }

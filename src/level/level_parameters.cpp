@@ -189,6 +189,7 @@ constexpr double kMostSeconds = 100'000'000;  // kept in tenths, with room for t
 constexpr double kMostShare = 1'000'000;
 constexpr double kMostPlace = 1'000'000;  // a place on the screen or a size, with room for offsets added as ints
 constexpr double kMostPairsSize = 2;      // the rune size the most tiles were measured at
+constexpr double kMostBlobSize = kMostPlace / 64;  // the curse's play box is inset by 32 pixels a unit of size
 // clang-format off
 constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
@@ -200,6 +201,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"CANDLETIME", F::Integer, -kMostSeconds, kMostSeconds}, everyLevel, put<&P::candleTimer, &tCandleTimerParameters::candleTime>},
     {{"BACKGROUNDFILE", F::Text}, everyLevel, put<&P::general, &tGeneralParameters::backgroundfile>},
     // Weather bits: rain, fog, thunder and snow are read from the value; its other bits do nothing.
+    // All four at once add about 2.4 % of the frame at the 95th percentile to the 8 x 8 match-three
+    // board in play (BM_Weather); every bound below is measured with them.
     {{"WEATHERTYPE", F::Integer}, everyLevel, put<&P::general, &tGeneralParameters::weatherType>, {}, kAnyValue},
     {{"MUSICFILE", F::Text}, everyLevel, put<&P::general, &tGeneralParameters::musicFile>},
     // The glow's colour: drawing holds each part to 0..255.
@@ -248,16 +251,18 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"THERMOMETERANGLE", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::thermometerAngle>, {}, kAnyValue},
     // Peg solitaire: the board's centre may lie anywhere (pegs off the screen cannot be moved, and the
     // pause page leads out); the holes' places are kept as ints. A scale of 0 puts every hole on the
-    // centre. A 20 x 20 board at scale 2 takes 8.1 % of the frame at the 95th percentile; mirrored
-    // (a negative scale) 39.6 % (bench/bounds_bench.cpp, BM_SolitaireBoard).
+    // centre. Measured in play, a jump every 16 frames, every weather bit set (BM_SolitaireBoard,
+    // docs/performance.md): a 20 x 20 board at scale 2 takes 9.5 % of the frame at the 95th
+    // percentile; mirrored (a negative scale) each picture is turned as it is drawn: 9.2 % at
+    // -0.5, 17.0 % at -1.
     {{"BOARDX", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardX>},
     {{"BOARDY", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardY>},
-    {{"BOARDSCALE", F::Real, 0, 2}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
+    {{"BOARDSCALE", F::Real, -0.5, 2}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
     // A board that starts with at most PEGSREQUIRED pegs is won at once; one below 0 cannot be won.
     {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
     // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says
-    // (a board of none has no peg left to take: won at once); at most 20 x 20 (8.1 % of the frame at
-    // scale 2, as above).
+    // (a board of none has no peg left to take: won at once); at most 20 x 20 (9.5 % of the frame
+    // at scale 2, as above).
     {{"BOARDWIDTH", F::Integer, 0, 20}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
     {{"BOARDHEIGHT", F::Integer, 0, 20}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
@@ -265,10 +270,11 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Pairs: a tile back for each PAIRSMODE, 1, 2 or 3. RUNECOUNT symbols are dealt in pairs: below 1
     // the tiles share one, above the 26 symbols they repeat.
     {{"RUNECOUNT", F::Integer}, byKind, put<&P::pairs, &tPairsParameters::numRunes>, {}, kAnyValue},
-    // A rune of size 0 is not seen. The most tiles a level may place were measured at size 2 within
-    // the frame budget (docs/performance.md): no larger, and not mirrored (a negative size), which
-    // costs the peg board five times its frame.
-    {{"RUNESIZE", F::Real, 0, kMostPairsSize}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
+    // A rune of size 0 is not seen. The most tiles a level may place were measured at size 2, the
+    // solver turning them, every weather bit set (BM_PairsTiles, docs/performance.md): 14.3 % of
+    // the frame at the 95th percentile; mirrored (a negative size) each tile is turned as it is drawn:
+    // 160 tiles take 11.8 % at -0.25, 16.8 % at -0.5.
+    {{"RUNESIZE", F::Real, -0.25, kMostPairsSize}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
     // Jigsaw: the pieces are cut from FILE's picture, so a level without one has no puzzle to build
     // (its loader would have no picture to cut); without PREVIEWFILE only the pin is drawn.
@@ -276,10 +282,12 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"PREVIEWFILE", F::Text}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
     // once, one above 1 cannot be met (the level fails when its time or casts run out); the count it
-    // gives, of at most 200 blobs or 256 cells, is kept as an int.
-    // 200 blobs at the cover of 100 take 11.9 % of the frame at the 95th percentile, 800 15.2 %
-    // (bench/bounds_bench.cpp).
-    {{"NUMBLOBS", F::Integer, 0, 200}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
+    // gives, of at most 45 blobs or 256 cells, is kept as an int.
+    // Once a chain has set them alight every blob is drawn turned at size 1 with its arc: measured so,
+    // every weather bit set (BM_CurseBurning, docs/performance.md), 45 blobs take 17.5 % of the frame
+    // at the 95th percentile, 60 22.3 %, 100 23.4 %. The bound is the most blobs of the game's own
+    // levels (level 65), which a lower one would refuse.
+    {{"NUMBLOBS", F::Integer, 0, 45}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
     {{"PERCENTREQUIRED", F::Real, -kMostShare, kMostShare}, byKind, {},
      {{{"CURSE", put<&P::curse, &tCurseParameters::percentRequired>},
        {"ZODIAC", put<&P::zodiac, &tZodiacTilesParameters::percentRequired>}}}},
@@ -289,15 +297,18 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"MAXSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::maxSpeed>},
     // A blob burns DEATHTIME seconds past the tick it caught fire (0 or below: it dies at once).
     {{"DEATHTIME", F::Integer, -kMostSeconds, kMostSeconds}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
-    // A blob of size 0 is not seen. Drifting blobs are drawn from turned copies made ahead: a
-    // negative size (mirrored) has none, and above 0.9 they outgrow the copies' budget, so each
-    // blob is turned as it is drawn. Measured at the cover of 100 (checkCurseValues) with
-    // bench/bounds_bench.cpp: 123 blobs of 0.9 take 14.5 % of the frame at the 95th percentile,
-    // 100 of size 1 22 %, 200 of -0.71 25 %, 4 of 2.5 31 %.
-    {{"BLOBSIZE", F::Real, 0, 0.9}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
+    // A blob of size 0 is not seen; a burning blob swells to size 1, a larger one drops to it at
+    // once. The blobs' cover bounds the sizes (games::kMostBlobCover); the play box is inset by 32
+    // pixels a unit of size, kept as an int. Mirrored (a negative size) the arcs' glows are turned as
+    // they are drawn: 45 blobs burning take 19.9 % of the frame at -0.2, 28.8 % at -0.4,
+    // above the 17.5 % of the game's own 45 at 0.4 (BM_CurseBurning, docs/performance.md).
+    {{"BLOBSIZE", F::Real, 0, kMostBlobSize}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
     // Zodiac tiles: a board needs its start cell, which is written into the board's cells (a board
     // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
     // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.
+    // The board is scaled to fit its area: 16 x 16 filling up, a tile placed every 8 frames, every
+    // weather bit set, takes 9.0 % of the frame at the 95th percentile, as level 64's 8 x 6 does
+    // (BM_ZodiacBoardSize, docs/performance.md).
     {{"WIDTH", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
     {{"HEIGHT", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
     {{"STARTX", F::Integer, 0, 15}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},

@@ -551,6 +551,7 @@ constexpr std::size_t kSoftCopiesPerFrame = 6;
 // A copy not drawn in this many presents goes when its frame makes a new one (a picture that zooms
 // slowly leaves a trail of sizes it will not be drawn at again).
 constexpr std::uint32_t kSoftCopyIdlePresents = 2;
+constexpr double kSoftMostCopyPixels = 4096.0 * 2048;
 std::uint32_t presentCount = 0;
 
 // A filtered region scaled to width x height, made on the second draw at that size among the last
@@ -572,6 +573,9 @@ const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft:
     return nullptr;
   }
   *seen = {};
+  // A copy larger than the largest canvas is not kept: drawn scaled as it stands, only what shows
+  // on the canvas is sampled, where the copy would hold every pixel of the scaled picture.
+  if (static_cast<double>(width) * height > kSoftMostCopyPixels) return nullptr;
   // Copies go through retireCopy: recorded draws may still read them.
   const auto drop = [&sf](auto at) {
     retireCopy(std::move(*at));

@@ -281,6 +281,16 @@ TEST_F(DisplayTest, AZoomingPictureKeepsOneScaledCopy) {
     presentFrame(0);
   }
   EXPECT_EQ(copies(), 2u);
+  // Scaled past any canvas (a glow at a huge scale), it is drawn as it stands, with no copy.
+  ImagePtr huge = imageFromPixmap(Pixmap(64, 64, 0xFF3080C0u), ImageFlags::Filtered);
+  for (int n = 0; n < 3; ++n) {
+    drawImageRect(huge, -3000, -3000, 7000, 7000);
+    presentFrame(0);
+  }
+  drawImageRect(huge, -3000, -3000, 7000, 7000);
+  EXPECT_TRUE(near(rgbAt(frame(), 400, 300), {48, 128, 192}, 3));
+  const auto& soft = huge->frameSlot(0).soft;
+  EXPECT_EQ(soft ? soft->scaled.size() : std::size_t{0}, 0u);
 }
 
 TEST_F(DisplayTest, ClipRectLimitsDrawingAndTheOriginOffsetsIt) {

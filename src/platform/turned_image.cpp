@@ -266,9 +266,14 @@ float TurnCache::steppedAngle(float degrees) const {
 }
 
 bool TurnCache::cacheable(const ImagePtr& image, int frame, float degrees, float scale) const {
-  // Copies are sampled filtered.
-  return image && hasFlag(resolveImageFlags(image->flags()), ImageFlags::Filtered) && frame >= 0 &&
-         frame < image->frameCount() && std::isfinite(degrees) && scale > 0 && scale < 1e4f;
+  // Copies are sampled filtered. A picture whose scaled size alone outgrows the budget gets no
+  // copy (one would hold every pixel of it, on the screen or off it): it is drawn turned as it
+  // stands, which samples no more than the screen it covers.
+  if (!image || !hasFlag(resolveImageFlags(image->flags()), ImageFlags::Filtered) || frame < 0 ||
+      frame >= image->frameCount() || !std::isfinite(degrees) || !(scale > 0 && scale < 1e4f))
+    return false;
+  const double area = static_cast<double>(image->width()) * image->height() * scale * scale;
+  return area <= static_cast<double>(pixelBudget_);
 }
 
 TurnCache::Key TurnCache::keyOf(const ImagePtr& image, int frame, float degrees, float scale) const {

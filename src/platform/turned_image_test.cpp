@@ -259,6 +259,11 @@ TEST_F(TurnedImageTest, CachedTurnsShareAStepAndTheLeastRecentlyDrawnGoOverTheBu
   const ImagePtr plain = imageFromPixmap(img->framePixels(0), ImageFlags::None);
   cache.draw(plain, 100, 100, 0, 30, 1);
   EXPECT_EQ(cache.copies(), 0u);
+  // Nor is a picture whose scaled size outgrows the budget (40 x 40 at twice its size, 6,400
+  // pixels): the copies kept stay.
+  cache.draw(img, 100, 100, 0, 10, 0.5f);
+  cache.draw(img, 100, 100, 0, 30, 2);
+  EXPECT_EQ(cache.copies(), 1u);
 }
 
 TEST_F(TurnedImageTest, ACopyMadeAheadDrawsAsTheOneMadeByTheDraw) {

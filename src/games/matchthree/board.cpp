@@ -111,11 +111,13 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   tBoardCodes board;
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
   board.height = static_cast<int>(rows.size());
-  // The frame budget: a 40 x 40 board played by the solver takes 12.7 % of the frame at the 95th
-  // percentile (8 x 8: 9.2 %; BM_MatchThreeBoard, docs/performance.md).
-  if (board.width > 40 || board.height > 40)
+  // The frame budget: a 40 x 40 board of blocks and locked cells in play, the solver's swaps making
+  // matches and cascades with every weather bit set, takes 12.7 % of the frame at the 95th
+  // percentile (8 x 8: 9.8 %; BM_MatchThreeBoard, docs/performance.md).
+  if (board.width > kMostBoardSide || board.height > kMostBoardSide)
     fail(custom.openLine, "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) +
-                              "; at most 40 x 40 is allowed");
+                              "; at most " + std::to_string(kMostBoardSide) + " x " + std::to_string(kMostBoardSide) +
+                              " is allowed");
   board.codes.assign(static_cast<std::size_t>(board.width) * board.height, 0);
   for (int y = 0; y < board.height; ++y) {
     const std::string& row = rows[y]->text;

@@ -161,6 +161,9 @@ class tGrid {
   std::vector<tTile> cells_;
 };
 
+// The most columns and rows a "[CUSTOM]" board may have (the frame budget: docs/performance.md).
+inline constexpr int kMostBoardSide = 40;
+
 // The match-three board: the cells read from the level's "[CUSTOM]" section, their layout on the
 // 800 x 600 screen, the random build of a playable board, the swap and fall motion, matching,
 // removal and refill, the move list and the hidden groats. It draws nothing and plays nothing: the

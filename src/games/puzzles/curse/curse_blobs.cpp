@@ -256,10 +256,6 @@ std::string checkCurseValues(const level::tCurseParameters& p) {
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  // Every blob is drawn at BLOBSIZE over the board, so the cover is what a frame costs: at this
-  // cover 200 blobs of 0.71 take 11.9 % of the 16.7 ms frame at the 95th percentile on one core,
-  // 123 of 0.9 14.5 % (bench/bounds_bench.cpp, BM_CurseBlobs).
-  constexpr double kMostBlobCover = 100;
   if (const double cover = p.numCurseBlobs * static_cast<double>(p.blobsize) * p.blobsize; cover > kMostBlobCover) {
     char text[96];
     std::snprintf(text, sizeof text, "BLOBSIZE is %g for %d blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is %g",

@@ -118,6 +118,13 @@ class tCurseBlobs {
 // level::tLevelFileError naming `file` when it is not.
 void checkCurseSection(const std::vector<std::string>& lines, std::string_view file);
 
+// The most blob cover a level may give, NUMBLOBS x BLOBSIZE x BLOBSIZE: once alight each blob draws
+// its arc's two glows at eight times BLOBSIZE, and a blob larger than size 1 drifts turned as it is
+// drawn at its size. Measured burning, every weather bit set, at the cover's corners: 8 blobs of 1
+// take 11.9 % of the frame at the 95th percentile, 1 of 2.83 9.9 % (drifting 11.1 %);
+// the game's own levels give 7.2 to 7.5 (docs/performance.md, "Counts bounded for the frame rate").
+inline constexpr double kMostBlobCover = 8;
+
 // The checks of a level's curse values; returns the problem, or "".
 std::string checkCurseValues(const level::tCurseParameters& parameters);
 

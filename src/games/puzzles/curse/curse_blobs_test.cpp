@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "games/puzzles/level_progress.h"
 #include "level/electric.h"
 #include "level/level_parameters.h"
@@ -130,6 +133,22 @@ TEST(CurseBlobs, ArcsGoToEveryBurningBlobTouched) {
   }
 }
 
+// A burning blob swells by 0.05 a step up to size 1; one larger drops to 1 at once, a mirrored one
+// (a negative size) swells through 0.
+TEST(CurseBlobs, ABurningBlobSwellsToSizeOneAndALargerOneDropsToIt) {
+  for (const auto& [size, after] : std::vector<std::pair<float, float>>{
+           {0.5f, 0.55f}, {0.98f, 1.0f}, {1.0f, 1.0f}, {3.0f, 1.0f}, {1000.0f, 1.0f}, {-0.5f, -0.45f}}) {
+    Field f;
+    auto p = params(1, 1);
+    p.blobsize = size;
+    f.blobs.setParameters(p);
+    EXPECT_EQ(f.spell(400, 300).scale, size);
+    f.blobs.Update();
+    ASSERT_EQ(f.blobs.List.size(), 1u);
+    EXPECT_FLOAT_EQ(f.blobs.List.front().scale, after) << size;
+  }
+}
+
 TEST(CurseBlobs, BlobOnTheRightEdgeTurnsBackOnItsFirstStep) {
   Field f;
   tCurseBlob& b = f.drifting(static_cast<float>(f.blobs.borderRight), 300);
@@ -235,18 +254,19 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
   };
   using P = level::tCurseParameters;
   EXPECT_EQ(with([](P&) {}), "");
-  EXPECT_NE(with([](P& p) { p.blobsize = 1; }), "");  // beyond its turned copies
-  EXPECT_NE(with([](P& p) { p.blobsize = -0.5f; }), "");
-  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 0; }), "");        // none to clear: won on the first step
-  EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");   // fails once the charges are spent
-  EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");  // none to clear
+  EXPECT_NE(with([](P& p) { p.blobsize = 1; }), "");                       // 20 blobs of 1: a cover of 20
+  EXPECT_NE(with([](P& p) { p.blobsize = -0.5f; }), "");                   // mirrored
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 2, p.blobsize = 2; }), "");  // drops to size 1 alight
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 0; }), "");                  // none to clear: won on the first step
+  EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");             // fails once the charges are spent
+  EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");            // none to clear
   EXPECT_NE(with([](P& p) { p.percentRequired = 2e6f; }), "");
   EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = -1; }), "");      // no spell: fails on the first step
   EXPECT_EQ(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");  // drawn between them either way
   EXPECT_EQ(with([](P& p) { p.blobsize = 0; }), "");                  // blobs not seen
   EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");       // fails on the first step
   EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");             // none to clear: won on the first step
-  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                 // seconds a frame
+  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                 // a cover of 8,000
   EXPECT_EQ(with([](P& p) { p.minSpeed = 0.5f, p.maxSpeed = 1.8f; }), "");
 }
 

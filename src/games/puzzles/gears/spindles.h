@@ -49,9 +49,11 @@ inline constexpr tCogSize kCogSizes[5] = {{50, 124}, {40, 101}, {30, 77}, {20, 5
 // The speed factor of a cog of the size: 50 / teeth, in single precision as the board keeps it.
 double cogMultiplier(int sizeIndex);
 
-// The most spindles a level may give: more cannot be stepped and drawn at full frame rate (see
-// docs/performance.md, "Counts bounded for the frame rate").
-inline constexpr std::size_t kMostSpindles = 48;
+// The most spindles a level may give: more cannot be stepped and drawn at full frame rate. Every
+// spindle but one with the largest cog, the pointer sweeping the board, every weather bit set: 36
+// take 11.7 % of the frame at the 95th percentile, 48 15.2 % (docs/performance.md, "Counts bounded
+// for the frame rate").
+inline constexpr std::size_t kMostSpindles = 36;
 
 // One spindle line of a level's gears section.
 struct tSpindleLine {

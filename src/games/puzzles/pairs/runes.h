@@ -44,9 +44,11 @@ struct tPairsLayout {
   };
   std::vector<Position> tiles;
 };
-// The most tiles a level may place: more cannot be stepped and drawn at full frame rate (see
-// docs/performance.md, "Counts bounded for the frame rate").
-inline constexpr std::size_t kMostPairsTiles = 160;
+// The most tiles a level may place: more cannot be stepped and drawn at full frame rate. At the
+// largest RUNESIZE, the solver turning them, every weather bit set, 100 take 14.3 % of the frame at
+// the 95th percentile, 128 15.8 %, 160 16.5 % (docs/performance.md, "Counts bounded for the frame
+// rate").
+inline constexpr std::size_t kMostPairsTiles = 100;
 // Reads the section from the level file's lines: after a "[CUSTOM]" line, one "x,y" line per tile
 // (spaces removed, empty lines skipped, ":" and what follows ignored) up to "[/CUSTOM]". A missing
 // section, a line that is not two whole numbers, a tile outside the 800 x 600 screen, more than
