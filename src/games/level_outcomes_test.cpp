@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/music_handler.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
 #include "games/matchthree/match_three.h"
@@ -477,7 +478,11 @@ Reached reach(app::SequenceServices& services, int number, std::shared_ptr<tLeve
   testing_support::OneLevelFactory<Outcome<Screen>> factory;
   shown = factory.level;
   factory.level->onStep = [](Outcome<Screen>& s) {
-    if (s.levelStatus != app::LEVEL_PLAYING || s.steps >= kWalkSteps) s.abortGame();
+    if (s.levelStatus == app::LEVEL_PLAYING && s.steps < kWalkSteps) return;
+    s.abortGame();
+    // The level's first steps are all the walk watches: it leaves without the fade and the music's.
+    if (s.FULLSCREENFADER) s.FULLSCREENFADER->alpha = 1;
+    audio::musicHandler->stop(1);
   };
   app::playLevel(factory, services, number);
   const Outcome<Screen>& s = *factory.level;
@@ -583,8 +588,13 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
       platform::injectMouseButton(platform::MouseButton::Left, frames % 2 == 0);
     }
     // The castle's amulet lock, before its rooms, is left after as many frames as a level's steps.
-    if (auto* castle = dynamic_cast<tMirrors*>(shown.get()); castle && castle->amulet && ++lockFrames > kWalkSteps)
-      castle->amulet->abortGame();
+    auto* castle = dynamic_cast<tMirrors*>(shown.get());
+    auto* lock = castle ? dynamic_cast<tLevelFrame*>(castle->amulet.get()) : nullptr;
+    if (lock && ++lockFrames > kWalkSteps) {
+      lock->abortGame();
+      if (lock->FULLSCREENFADER) lock->FULLSCREENFADER->alpha = 1;
+      audio::musicHandler->stop(1);
+    }
   };
   platform::Harness harness(options);
   testing_support::StartedGame game(headlessRun());
@@ -628,8 +638,9 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
         } else if (!value && refused) {
           EXPECT_NE(r.loadError.find(key + " is missing"), std::string::npos) << r.loadError;
         } else {
-          EXPECT_TRUE(isClash(r.loadError, lines, own)) << "refused without a clash: " << r.loadError;
-          std::printf("%s: kept clash: %s\n", what.c_str(), r.loadError.c_str());
+          const bool clash = isClash(r.loadError, lines, own);
+          EXPECT_TRUE(clash) << "refused without a clash: " << r.loadError;
+          if (clash) std::printf("%s: kept clash: %s\n", what.c_str(), r.loadError.c_str());
           outcome = "refused for a clash";
         }
       } else {
