@@ -170,12 +170,12 @@ void tenthsAt(tLevelParameters& p, const std::string& v) {
 
 template <auto... path>
 std::string showAt(const tLevelParameters& p) {
-  return shown(fieldAt<path...>(const_cast<tLevelParameters&>(p)));
+  return shown(fieldAt<path...>(p));
 }
 
 template <auto... path>
 std::string showTenthsAt(const tLevelParameters& p) {
-  return numberText(fieldAt<path...>(const_cast<tLevelParameters&>(p)) / 10.0);
+  return numberText(fieldAt<path...>(p) / 10.0);
 }
 
 template <auto first, auto... rest>
