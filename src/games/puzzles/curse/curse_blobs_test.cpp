@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "games/puzzles/level_progress.h"
 #include "level/electric.h"
@@ -148,7 +147,7 @@ TEST(CurseBlobs, BlobOnTheRightEdgeTurnsBackOnItsFirstStep) {
 // A blob's speed is drawn between MINSPEED and MAXSPEED along one of the four diagonals: a negative
 // speed sends it along the opposite one, and it bounces off the box as any blob does.
 TEST(CurseBlobs, ANegativeSpeedDriftsAlongTheOppositeDiagonal) {
-  for (std::int64_t seed : {1, 2, 3, 4, 5}) {
+  for (int seed : {1, 2, 3, 4, 5}) {
     SCOPED_TRACE(seed);
     auto drawn = [&](float speed) {
       Field f;
@@ -163,7 +162,7 @@ TEST(CurseBlobs, ANegativeSpeedDriftsAlongTheOppositeDiagonal) {
     const auto [xBack, yBack] = drawn(-2);
     EXPECT_FLOAT_EQ(xBack, -x);
     EXPECT_FLOAT_EQ(yBack, -y);
-    EXPECT_NEAR(std::hypot(xBack, yBack), 2, 1e-4);
+    EXPECT_NEAR(xBack * xBack + yBack * yBack, 4, 1e-3);
   }
   Field f;
   tCurseBlob& b = f.drifting(static_cast<float>(f.blobs.borderLeft), 300);
