@@ -32,7 +32,7 @@ if(qh-tests_TESTS)
     "^StoryGame\\.TheEndingPlaysAfterTheLastLevelIsWon$"
     "^TimeTrialRun\\.ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnlocked$"
     "^CrashSafeSaves\\."
-    "^LevelOutcomes\\.EveryRowOfTheKeyTableComesToOneOutcome$"
+    "^EveryKind/LevelKeyWalk\\."
     "^PackAudio\\.LoopingFilesJoinEndToStartWithoutAJump$"
     "^PackAudio\\.MusicSitsAtOneLoudnessWithItsWidthAndDynamics$"
     "^BestTimesTest\\.ASaveInterruptedAtEveryByteKeepsTheOldFile$"

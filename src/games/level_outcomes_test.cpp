@@ -13,9 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "audio/music_handler.h"
 #include "games/level_kinds.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
@@ -30,6 +32,7 @@
 #include "games/puzzles/zodiac/zodiac_tiles.h"
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
+#include "level/level_sections.h"
 #include "level/level_types.h"
 #include "level/pauser.h"
 #include "platform/input.h"
@@ -168,6 +171,14 @@ TEST_F(LevelOutcomes, MatchThree) {
        0, 0, "first row 2 2 2 2 0 0 0"},
       {"keys after blanks set nothing", 1, edited(base, {}, {"  CANDLETIME:1", "\tITEMS:0", " FRAMEX:500"}),
        app::LEVEL_ABORTED, 0, 0, "frame 0 660"},
+      {"an empty board: nothing to clear, won at once", 1, withSection(base, "CUSTOM", {}), app::LEVEL_COMPLETE, 0, 1},
+      // With fewer than five kinds a cell may have every kind forbidden: it takes its last draw.
+      {"two kinds: the board fills and plays", 1, edited(base, {"ITEMS"}, {"ITEMS:1,2"}), app::LEVEL_ABORTED, 0, 0,
+       "full"},
+      {"one kind: the board fills and plays", 1, edited(base, {"ITEMS"}, {"ITEMS:3"}), app::LEVEL_ABORTED, 0, 0,
+       "full"},
+      {"a board off the screen plays", 1, edited(base, {"FRAMEX"}, {"FRAMEX:1000000"}), app::LEVEL_ABORTED, 0, 0,
+       "frame 1000000 660"},
   };
   for (const OutcomeCase& c : cases) {
     playCase<tMatchThree>(c, [](Outcome<tMatchThree>& s, const std::string& check) {
@@ -176,6 +187,10 @@ TEST_F(LevelOutcomes, MatchThree) {
         EXPECT_EQ(check, "candle " + std::to_string(level::candleTimer->candleType));
       } else if (check.starts_with("frame")) {
         EXPECT_EQ(check, "frame " + std::to_string(f.xOrigin) + " " + std::to_string(f.Width));
+      } else if (check == "full") {
+        for (const matchthree::tTile* t : s.board.tileList) {
+          EXPECT_TRUE(!t->available || t->img >= 0) << t->x << "," << t->y;
+        }
       } else if (check.starts_with("first row")) {
         std::string row = "first row";
         for (int x = 0; x < s.board.Width; ++x) row += " " + std::to_string(s.board.grid(x, 0).status);
@@ -208,8 +223,19 @@ TEST_F(LevelOutcomes, Curse) {
       {"no NUMBLOBS line: won on the first step", 19, edited(base, {"NUMBLOBS"}, {}), app::LEVEL_COMPLETE, 0, 1},
       {"CANDLETIME 0: failed with reason 2 on the first step", 19, edited(base, {"CANDLETIME"}, {"CANDLETIME:0"}),
        app::LEVEL_ABORTED, FAIL_OUT_OF_TIME, 1},
+      {"negative speeds: the blobs drift and bounce", 19,
+       edited(base, {"MINSPEED", "MAXSPEED"}, {"MINSPEED:-3", "MAXSPEED:-1"}), app::LEVEL_ABORTED, 0, 0, "drift"},
   };
-  for (const OutcomeCase& c : cases) playCase<tCurseGame>(c);
+  for (const OutcomeCase& c : cases) {
+    playCase<tCurseGame>(c, [](Outcome<tCurseGame>& s, const std::string& check) {
+      if (check != "drift" || !s.blobs) return;
+      for (const tCurseBlob& b : s.blobs->List) {
+        EXPECT_NEAR(std::hypot(b.xSpeed, b.ySpeed), 2, 1.01);
+        EXPECT_GE(b.x, s.blobs->borderLeft - 3.0f);
+        EXPECT_LE(b.x, s.blobs->borderRight + 3.0f);
+      }
+    });
+  }
 }
 
 TEST_F(LevelOutcomes, Zodiac) {
@@ -248,8 +274,25 @@ TEST_F(LevelOutcomes, PegSolitaire) {
        app::LEVEL_ABORTED, FAIL_OUT_OF_TIME, 1},
       {"no CANDLETIME line: failed with reason 2 on the first step", 14, edited(base, {"CANDLETIME"}, {}),
        app::LEVEL_ABORTED, FAIL_OUT_OF_TIME, 1},
+      // The board is BOARDWIDTH x BOARDHEIGHT: places past it are ignored, places no row reaches
+      // have no hole.
+      {"rows longer than BOARDWIDTH", 14, edited(base, {"BOARDWIDTH"}, {"BOARDWIDTH:3"}), app::LEVEL_ABORTED, 0, 0,
+       "3 x 5, 14 pegs"},
+      {"rows shorter than BOARDWIDTH", 14, edited(base, {"BOARDWIDTH"}, {"BOARDWIDTH:7"}), app::LEVEL_ABORTED, 0, 0,
+       "7 x 5, 24 pegs"},
+      {"fewer rows than BOARDHEIGHT", 14, edited(base, {"BOARDHEIGHT"}, {"BOARDHEIGHT:7"}), app::LEVEL_ABORTED, 0, 0,
+       "5 x 7, 24 pegs"},
+      {"no BOARDWIDTH line: no hole, won on the first step", 14, edited(base, {"BOARDWIDTH"}, {}), app::LEVEL_COMPLETE,
+       0, 1},
   };
-  for (const OutcomeCase& c : cases) playCase<tSolitaireGame>(c);
+  for (const OutcomeCase& c : cases) {
+    playCase<tSolitaireGame>(c, [](Outcome<tSolitaireGame>& s, const std::string& check) {
+      if (check.empty()) return;
+      const solitaire::tSolitaireBoard& b = s.board;
+      EXPECT_EQ(check, std::to_string(b.boardWidth) + " x " + std::to_string(b.boardHeight) + ", " +
+                           std::to_string(b.pegsRemaining) + " pegs");
+    });
+  }
 }
 
 // Flasks the vat cannot fill: the level plays, and ends with "Not enough liquid collected!" once
@@ -319,6 +362,27 @@ TEST_F(LevelOutcomes, Gears) {
        withSection(base, "CUSTOM", {"100,300:1", "400,300:2", "500,420:0", "600,300:1"}), app::LEVEL_ABORTED, 0, 0},
   };
   for (const OutcomeCase& c : cases) playCase<tGearsGame>(c);
+}
+
+// A picture puzzle whose picture is missing draws no tiles; they play all the same, and the solver
+// wins the level by pointer.
+TEST_F(LevelOutcomes, JigsawWithoutItsPicture) {
+  const Lines base = shippedLevel(10);
+  for (const Lines& lines : {edited(base, {"FILE"}, {}), edited(base, {"FILE"}, {"FILE:nowhere.png"})}) {
+    useLevel(10, lines);
+    const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("JIGSAW");
+    onFrame = [&](int) { solver->onFrame(); };
+    testing_support::OneLevelFactory<Outcome<tJigsaw>> factory;
+    bool undrawn = true;
+    factory.level->onStep = [&](Outcome<tJigsaw>& s) {
+      undrawn = undrawn && !s.grid.imgPuzzle[0] && !s.grid.imgPuzzle[1];
+    };
+    EXPECT_EQ(play(factory, 10, 20000), app::LEVEL_COMPLETE);
+    EXPECT_EQ(factory.level->loadError, "");
+    EXPECT_TRUE(factory.level->won);
+    EXPECT_GT(factory.level->endStep, 1);
+    EXPECT_TRUE(undrawn);
+  }
 }
 
 // TEMPSPEED 0 leaves the temperature where it starts; Start still lights the burner in relaxed
@@ -399,6 +463,13 @@ struct Reached {
   int endStep = 0;        // the step it was won or failed in; 0 while it plays
   bool won = false;
   int reason = 0;  // a failure's reason
+
+  std::string outcome() const {
+    if (!loadError.empty()) return "refused";
+    if (endStep == 0) return "plays";
+    return (won ? "won in step " : "failed for reason " + std::to_string(reason) + " in step ") +
+           std::to_string(endStep);
+  }
 };
 
 constexpr int kWalkSteps = 3;
@@ -408,7 +479,11 @@ Reached reach(app::SequenceServices& services, int number, std::shared_ptr<tLeve
   testing_support::OneLevelFactory<Outcome<Screen>> factory;
   shown = factory.level;
   factory.level->onStep = [](Outcome<Screen>& s) {
-    if (s.levelStatus != app::LEVEL_PLAYING || s.steps >= kWalkSteps) s.abortGame();
+    if (s.levelStatus == app::LEVEL_PLAYING && s.steps < kWalkSteps) return;
+    s.abortGame();
+    // The level's first steps are all the walk watches: it leaves without the fade and the music's.
+    if (s.FULLSCREENFADER) s.FULLSCREENFADER->alpha = 1;
+    audio::musicHandler->stop(1);
   };
   app::playLevel(factory, services, number);
   const Outcome<Screen>& s = *factory.level;
@@ -448,8 +523,11 @@ std::vector<std::pair<std::string, bool>> walkedValues(const level::tLevelKeyRow
   if (!row.ranged) return {{"0", false}, {"2000000000", false}, {"-2000000000", false}, {"-0.5", false}};
   const double step = r.form == F::Real ? (r.hi - r.lo) / 1000 : 1;
   auto listed = [&](double v, int count) {
-    std::string text = written(v);
-    for (int i = 1; i < count; ++i) text += "," + written(v);
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) text += ',';
+      text += written(v);
+    }
     return text;
   };
   if (r.form == F::IntegerList) {
@@ -462,89 +540,144 @@ std::vector<std::pair<std::string, bool>> walkedValues(const level::tLevelKeyRow
   return {{written(r.lo), false}, {written(r.hi), false}, {written(r.lo - step), !byte}, {written(r.hi + step), !byte}};
 }
 
-// Every row of the key table, walked from the table itself on the first shipped level of a kind
-// that reads it (the key's own lines dropped): the values above as the key's last line, and the
-// line missing. Each case comes to one outcome through the level screen's set-up and its first
-// steps: refused with the file, the line and the key (a value outside the range, a required key
-// missing, or a clash with another value of the level, which names its own line), won at once,
-// failed at once, or playing.
-TEST_F(LevelOutcomes, EveryRowOfTheKeyTableComesToOneOutcome) {
+// Whether `error` refuses a value for a clash with another value of the file: it names a line of
+// `lines` other than `own` (the walked key's line, 0 when the key is missing) and gives one of the
+// reasons a readable value may be refused for.
+bool isClash(const std::string& error, const Lines& lines, int own) {
+  bool otherLine = false;
+  for (std::size_t at = error.find("line "); at != std::string::npos; at = error.find("line ", at + 5)) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(error.data() + at + 5, error.data() + error.size(), n);
+    otherLine = otherLine || (ec == std::errc() && n >= 1 && n <= static_cast<int>(lines.size()) && n != own);
+  }
+  return otherLine && std::any_of(level::kRefusalReasons.begin(), level::kRefusalReasons.end(),
+                                  [&](std::string_view why) { return error.find(why) != std::string::npos; });
+}
+
+// The level kinds the walk plays, by the level table's keyword.
+std::vector<std::string> walkedKinds() {
+  std::vector<std::string> kinds;
+  for (const auto& [keyword, reach] : kReach) kinds.push_back(keyword);
+  return kinds;
+}
+
+class LevelKeyWalk : public LevelOutcomes, public ::testing::WithParamInterface<std::string> {};
+
+// Every row of the key table that a kind reads, walked from the table itself on the kind's first
+// shipped level (the key's own lines dropped): the values above as the key's last line, the line
+// missing, and the value the level keeps without it written out. Each case comes to its outcome
+// through the level screen's set-up and its first steps. A value outside its range is refused with
+// the file, the line and the key, a required key missing with its name. Every other case loads and
+// plays, or is won or failed at once with its reason, unless it clashes with another value of the
+// file for a reason a readable value may be refused for, naming that value's line. A missing line
+// keeps the level's default and comes to the outcome of that default written out.
+TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
+  const std::string kind = GetParam();
   level::tLevelTypes table;
   table.addLines(
       platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin").value_or(Lines{}));
-  std::map<int, std::string> kindOf;  // the levels in order
-  for (const auto& [name, info] : table.List) kindOf[info.id] = info.levelType;
+  const level::tLevelInfo* level = nullptr;
+  for (const auto& [name, info] : table.List) {
+    static_cast<void>(reachOf(info.levelType));  // fails naming a kind that is not walked
+    if (info.levelType == kind && (!level || info.id < level->id)) level = &info;
+  }
+  ASSERT_NE(level, nullptr) << "no level of " << kind;
+  const int number = level->id;
+  const Reach walk = reachOf(kind);
+  ASSERT_NE(walk, nullptr);
+  const std::vector<std::string_view> keys = level::keysOfKind(kind);
 
   std::shared_ptr<tLevelFrame> shown;
-  int frames = 0;
+  int frames = 0, lockFrames = 0;
   platform::HarnessOptions options;
   options.maxFrames = 10'000'000;
-  // A refused level's message waits for a click.
   options.onFrame = [&](int) {
     ++frames;
+    // A refused level's message waits for a click.
     if (shown && !shown->loadError.empty()) {
       platform::injectMouseMove(400, 300);
       platform::injectMouseButton(platform::MouseButton::Left, frames % 2 == 0);
+    }
+    // The castle's amulet lock, before its rooms, is left after as many frames as a level's steps.
+    auto* castle = dynamic_cast<tMirrors*>(shown.get());
+    auto* lock = castle ? dynamic_cast<tLevelFrame*>(castle->amulet.get()) : nullptr;
+    if (lock && ++lockFrames > kWalkSteps) {
+      lock->abortGame();
+      if (lock->FULLSCREENFADER) lock->FULLSCREENFADER->alpha = 1;
+      audio::musicHandler->stop(1);
     }
   };
   platform::Harness harness(options);
   testing_support::StartedGame game(headlessRun());
   ASSERT_TRUE(app::playerProfiles().addPlayer("Walker"));
+  const level::tLevelParameters defaults;
+  int walked = 0;
   std::map<std::string, int> outcomes;
   for (const level::tLevelKeyRow& row : level::levelKeyRows()) {
     const std::string key(row.range->key);
-    const auto kind = std::find_if(kindOf.begin(), kindOf.end(), [&](const auto& k) {
-      const std::vector<std::string_view> keys = level::keysOfKind(k.second);
-      return std::find(keys.begin(), keys.end(), row.range->key) != keys.end();
-    });
-    ASSERT_NE(kind, kindOf.end()) << key << " is read by no kind";
-    const int number = kind->first;
+    if (std::find(keys.begin(), keys.end(), row.range->key) == keys.end()) continue;
+    const std::optional<std::string> kept = level::keptValue(defaults, key, kind);
+    ASSERT_TRUE(kept) << key;
     Lines base = shippedLevel(number);
     std::erase_if(base, [&](const std::string& l) { return l.rfind(key + ":", 0) == 0; });
     std::vector<std::pair<std::optional<std::string>, bool>> cases{{std::nullopt, row.range->required}};
     for (const auto& [value, refused] : walkedValues(row)) cases.emplace_back(value, refused);
+    if (!row.range->required &&
+        std::none_of(cases.begin(), cases.end(), [&](const auto& c) { return c.first == kept; }))
+      cases.emplace_back(*kept, false);
+    std::optional<Reached> missing;
     for (const auto& [value, refused] : cases) {
       Lines lines = base;
       if (value) lines.push_back(key + ":" + *value);
+      const int own = value ? static_cast<int>(lines.size()) : 0;
       const std::string what = key + (value ? ":" + *value : " missing") + " on level " + std::to_string(number);
       SCOPED_TRACE(what);
       useLevel(number, lines);
       app::currentPlayer->level = number;
       app::currentPlayer->isTimed = 1;
       app::gameStats.levelNumber = number;
-      const Reach walk = reachOf(kind->second);
-      if (!walk) break;
+      lockFrames = 0;
+      ++walked;
       const Reached r = walk(game.services, number, shown);
       shown.reset();
-      std::string outcome = "plays";
+      std::string outcome = r.outcome();
       if (!r.loadError.empty()) {
-        outcome = "refused";
         EXPECT_EQ(r.loadError.rfind(level::levelFileName(number) + ": ", 0), 0u) << r.loadError;
         if (value && refused) {
-          EXPECT_NE(r.loadError.find("line " + std::to_string(lines.size()) + ": " + key + " "), std::string::npos)
+          EXPECT_NE(r.loadError.find("line " + std::to_string(own) + ": " + key + " "), std::string::npos)
               << r.loadError;
         } else if (!value && refused) {
           EXPECT_NE(r.loadError.find(key + " is missing"), std::string::npos) << r.loadError;
         } else {
-          // A clash with another value of the level, named with a line.
-          EXPECT_NE(r.loadError.find("line "), std::string::npos) << r.loadError;
-          EXPECT_EQ(r.loadError.find(key + " is " + value.value_or("") + ";"), std::string::npos) << r.loadError;
+          const bool clash = isClash(r.loadError, lines, own);
+          EXPECT_TRUE(clash) << "refused without a clash: " << r.loadError;
+          if (clash) std::printf("%s: kept clash: %s\n", what.c_str(), r.loadError.c_str());
+          outcome = "refused for a clash";
         }
       } else {
         EXPECT_FALSE(refused) << "loaded";
+        EXPECT_LE(r.endStep, kWalkSteps);
         if (r.endStep > 0) {
-          outcome = r.won ? "won at once" : "failed at once";
-          EXPECT_LE(r.endStep, kWalkSteps);
           EXPECT_TRUE(r.won || r.reason > 0) << r.reason;
         }
+      }
+      if (!value) {
+        const auto read = level::tLevelParameters::createFrom(lines, level);
+        EXPECT_EQ(level::keptValue(*read, key, kind), kept) << "the level's value without the line";
+        missing = r;
+      } else if (*value == kept && missing && !refused) {
+        EXPECT_EQ(r.outcome(), missing->outcome()) << "the default written out, against the line missing";
       }
       ++outcomes[outcome];
     }
   }
   for (const auto& [outcome, count] : outcomes) std::printf("%s: %d\n", outcome.c_str(), count);
+  std::printf("%d cases in %d frames\n", walked, frames);
   EXPECT_GT(outcomes["plays"], 0);
-  EXPECT_GT(outcomes["refused"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LevelKeyWalk, ::testing::ValuesIn(walkedKinds()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace games::level_outcomes

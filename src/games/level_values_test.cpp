@@ -80,7 +80,7 @@ std::string readMatchThree(const Lines& lines) {
   } catch (const level::tLevelFileError& e) {
     return e.what();
   }
-  return p.located(matchthree::checkBoardPlayable(screen.board, p.gameFrame, true));
+  return {};
 }
 
 // What `read` throws as the kind's Load reports it, or "".
@@ -302,9 +302,10 @@ TEST(LevelValues, MatchThree) {
               std::vector<ValueCase>{
                   {"ITEMS:10,9,8,7,6,5,4,3,2,1", ""},
                   {"ITEMS: 1, 2, 3, 4, 5", ""},
-                  {"ITEMS:1,2,3,4", "ITEMS lists 4 entries; it must list 5 to 10"},
-                  {"ITEMS:1,2,3,4,5,6,7,8,9,10,1", "ITEMS lists 11 entries"},
-                  {"ITEMS:", "ITEMS lists 1 entries"},
+                  {"ITEMS:1,2,3,4", ""},  // a cell may take a kind that makes a run
+                  {"ITEMS:7", ""},
+                  {"ITEMS:1,2,3,4,5,6,7,8,9,10,1", "ITEMS lists 11 entries; it must list 1 to 10"},
+                  {"ITEMS:", "ITEMS holds an entry that is \"\", read as 0"},
                   {"ITEMS:0,1,2,3,4", "ITEMS holds an entry that is 0; it must be 1 to 10"},
                   {"ITEMS:1,2,3,4,11", "is 11"},
                   {"ITEMS:1,2,x,4,5", "ITEMS holds an entry that is \"x\", read as 0; it must be 1 to 10"},
@@ -325,14 +326,12 @@ TEST(LevelValues, MatchThree) {
                   {"GROATPERCENT:-1", ""},
                   {"GROATBIAS:0", ""},
                   {"GROATBIAS:11", ""},
-                  // The side panel starts at 660; the board is centred in the play area, and only a
-                  // board cell under the panel is refused, not a play area reaching there.
+                  // The board is centred in the play area, under the side panel or off the screen
+                  // too (cells there cannot be clicked; the pause page leads out).
                   {"FRAMEWIDTH:600", ""},
-                  {"FRAMEWIDTH:661", ""},
                   {"FRAMEWIDTH:800", ""},
-                  {"FRAMEX:111", ""},
-                  {"FRAMEX:112", "row 2 column 8 of the board, centred at 634,", true},
-                  {"FRAMEX:140", "lies under the side panel, which starts at 660", true},
+                  {"FRAMEX:140", ""},
+                  {"FRAMEX:1000000", ""},
                   // The board is centred on the play area and may reach past it.
                   {"FRAMEWIDTH:400", ""},
                   {"FRAMEWIDTH:240", ""},
@@ -404,11 +403,12 @@ TEST(LevelValues, PegSolitaire) {
                   {"PEGSREQUIRED:0", ""},    // no jump is left before the goal: failed
                   {"PEGSREQUIRED:399", ""},  // no more pegs than that at the start: won on the first step
                   {"PEGSREQUIRED:2000000000", ""},
-                  {"PEGSREQUIRED:-2000000000", ""},           // cannot be won
-                  {"BOARDWIDTH:0", "BOARDWIDTH is 0", true},  // the rows hold 5 holes
+                  {"PEGSREQUIRED:-2000000000", ""},  // cannot be won
+                  {"BOARDWIDTH:0", ""},              // no hole: won at once
                   {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 20"},
                   {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
-                  {"BOARDWIDTH:4", "BOARDWIDTH is 4", true},  // the rows hold 5 holes
+                  {"BOARDWIDTH:4", ""},   // the rows' fifth places are ignored
+                  {"BOARDHEIGHT:6", ""},  // the sixth row has no hole
                   {"BOARDTYPE:0", ""},
                   {"BOARDTYPE:2", ""},  // the square board, as 1
               } + hostile("BOARDX") +
@@ -442,7 +442,10 @@ TEST(LevelValues, Pairs) {
 
 TEST(LevelValues, Jigsaw) {
   expectCases(10, std::vector<ValueCase>{
-                      {"FILE:winterloom.png", ""}, {"FILE:  ", "FILE is empty"}, {"PREVIEWFILE:", ""},  // the pin alone
+                      {"FILE:winterloom.png", ""},
+                      {"FILE:  ", ""},  // the pieces play undrawn
+                      {"FILE:nowhere.png", ""},
+                      {"PREVIEWFILE:", ""},  // the pin alone
                   });
 }
 
@@ -471,7 +474,10 @@ TEST(LevelValues, Curse) {
                   {"MINSPEED:1.0", ""},  // the level's MAXSPEED
                   {"MINSPEED:1.5", ""},  // speeds are drawn between the two, in either order
                   {"MAXSPEED:20", ""},
-                  {"MAXSPEED:20.5", "MAXSPEED is 20.5"},
+                  {"MAXSPEED:20.5", ""},
+                  {"MINSPEED:-3", ""},  // along the opposite diagonal
+                  {"MAXSPEED:-1000000", ""},
+                  {"MAXSPEED:1000001", "MAXSPEED is 1000001; it must be -1000000 to 1000000"},
                   {"DEATHTIME:1", ""},
                   {"DEATHTIME:61", ""},
                   {"DEATHTIME:0", ""},  // a blob that catches fire dies at once
@@ -519,10 +525,10 @@ TEST(LevelValues, Zodiac) {
                   {"WIDTH:0", "WIDTH", true},
                   {"HEIGHT:16", ""},
                   {"STARTX:5", ""},
-                  {"STARTX:6", "STARTX: the start cell 6,1 is not on the board"},
+                  {"STARTX:6", "STARTX: the start cell 6,1 lies off the board (line 13: WIDTH 6); written outside"},
                   {"STARTX:16", "STARTX is 16"},
                   {"STARTY:3", ""},
-                  {"STARTY:4", "not on the board"},
+                  {"STARTY:4", "lies off the board (line 14: HEIGHT 4)"},
                   {"NUMBEROFIMAGES:1", ""},
                   {"NUMBEROFIMAGES:12", ""},
                   {"NUMBEROFIMAGES:0", "NUMBEROFIMAGES is 0"},
@@ -589,7 +595,7 @@ double stored(const level::tKeyRange& range, double v) {
 // as the key's last line, and the line missing. A value outside the range is refused with its line,
 // its key and the range; one within it loads, unless the kind refuses it for a clash with another
 // value of the level, naming the key; a missing line is refused only for a required key. (What a
-// loaded value does in play is walked by LevelOutcomes.EveryRowOfTheKeyTableComesToOneOutcome.)
+// loaded value does in play is walked by LevelKeyWalk.EveryKeyTheKindReadsComesToItsOutcome.)
 TEST(LevelValues, EveryRowOfTheKeyTableAtItsEnds) {
   level::tLevelTypes table;
   table.addLines(platform::readTextLines(kLevelFolder + "types.bin").value_or(Lines{}));
@@ -651,7 +657,7 @@ TEST(LevelValues, EveryRowOfTheKeyTableAtItsEnds) {
         values.push_back({range.hi, range.maxCount + 1});
       }
       for (const Value& value : values) {
-        std::string text = written(value.v);
+        std::string text = !list || value.count > 0 ? written(value.v) : "";
         for (int i = 1; i < value.count; ++i) text += "," + written(value.v);
         Lines lines = base;
         lines.push_back(key + ":" + text);
@@ -680,7 +686,7 @@ TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
     int level;
     std::string key;
   };
-  for (const Dropped& d : {Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"}, Dropped{8, "PAIRSMODE"}, Dropped{10, "FILE"}}) {
+  for (const Dropped& d : {Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"}, Dropped{8, "PAIRSMODE"}}) {
     Lines lines = shippedLevel(d.level);
     std::erase_if(lines, [&](const std::string& l) { return l.rfind(d.key + ":", 0) == 0; });
     const Reader* reader = readerOf(kindOf(d.level));

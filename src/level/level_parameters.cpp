@@ -131,11 +131,27 @@ auto& fieldAt(Record& record) {
   }
 }
 
+// A field's value written as a level file's line would give it.
+std::string shown(int field) { return std::to_string(field); }
+std::string shown(std::uint8_t field) { return std::to_string(field); }
+std::string shown(float field) { return numberText(field); }
+std::string shown(double field) { return numberText(field); }
+std::string shown(const std::string& field) { return field; }
+std::string shown(const std::vector<int>& field) {
+  std::string text;
+  for (int v : field) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(v);
+  }
+  return text;
+}
+
 // Where a key's value is kept: a field of one record of the level parameters (`record` tells the
-// records apart).
+// records apart), and the value kept there as a line would give it.
 struct KeyStore {
   const void* record = nullptr;
   void (*store)(tLevelParameters&, const std::string&) = nullptr;
+  std::string (*show)(const tLevelParameters&) = nullptr;
 };
 
 template <auto member>
@@ -152,11 +168,21 @@ void tenthsAt(tLevelParameters& p, const std::string& v) {
   fieldAt<path...>(p) = toTenths(v);
 }
 
-template <auto first, auto... rest>
-constexpr KeyStore put{&kRecordTag<first>, &readAt<first, rest...>};
+template <auto... path>
+std::string showAt(const tLevelParameters& p) {
+  return shown(fieldAt<path...>(p));
+}
+
+template <auto... path>
+std::string showTenthsAt(const tLevelParameters& p) {
+  return numberText(fieldAt<path...>(p) / 10.0);
+}
 
 template <auto first, auto... rest>
-constexpr KeyStore putTenths{&kRecordTag<first>, &tenthsAt<first, rest...>};
+constexpr KeyStore put{&kRecordTag<first>, &readAt<first, rest...>, &showAt<first, rest...>};
+
+template <auto first, auto... rest>
+constexpr KeyStore putTenths{&kRecordTag<first>, &tenthsAt<first, rest...>, &showTenthsAt<first, rest...>};
 
 constexpr bool kAnyValue = false;
 
@@ -216,10 +242,11 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"FRAMEY", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::yOrigin>},
     {{"FRAMEWIDTH", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::Width>},
     {{"FRAMEHEIGHT", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::Height>},
-    // Match three: ITEMS lists the tile pictures 1..10 of the level, at least five kinds. An entry
-    // 0 names no picture (the board would draw outside the tile pictures), and with fewer kinds the
-    // board cannot be filled without ready-made matches, so it would win without play or never fill.
-    {{"ITEMS", F::IntegerList, 1, 10, true, 5, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::items>},
+    // Match three: ITEMS lists the tile pictures 1..10 of the level, one kind each. An entry 0 names
+    // no picture (the board would draw outside the tile pictures). With fewer than five kinds a cell
+    // may have every kind forbidden: its draws are bounded and it takes the last, so the board may
+    // hold runs from the start.
+    {{"ITEMS", F::IntegerList, 1, 10, true, 1, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::items>},
     // FILLATTEMPTS patterns are placed as the board is built, each on empty cells, so a full board
     // ends the placing after its tries run out: any count (0 or below: none).
     {{"FILLATTEMPTS", F::Integer}, byKind, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>, {}, kAnyValue},
@@ -276,9 +303,9 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // 160 tiles take 11.8 % at -0.25, 16.8 % at -0.5.
     {{"RUNESIZE", F::Real, -0.25, kMostPairsSize}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
-    // Jigsaw: the pieces are cut from FILE's picture, so a level without one has no puzzle to build
-    // (its loader would have no picture to cut); without PREVIEWFILE only the pin is drawn.
-    {{"FILE", F::Text, 0, 0, true}, byKind, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
+    // Jigsaw: the pieces are cut from FILE's picture; without one (or one too small to cut) the
+    // pieces are not drawn but still play. Without PREVIEWFILE only the pin is drawn.
+    {{"FILE", F::Text}, byKind, put<&P::jigsaw, &tPuzzleParameters::jigsawFile>},
     {{"PREVIEWFILE", F::Text}, byKind, put<&P::jigsaw, &tPuzzleParameters::previewFile>},
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
     // once, one above 1 cannot be met (the level fails when its time or casts run out); the count it
@@ -293,8 +320,11 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
        {"ZODIAC", put<&P::zodiac, &tZodiacTilesParameters::percentRequired>}}}},
     // The spells the player may cast (0 or fewer: none, so blobs that are left fail the level).
     {{"SPELLCASTS", F::Integer}, byKind, put<&P::curse, &tCurseParameters::spellCastsRemaining>, {}, kAnyValue},
-    {{"MINSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::minSpeed>},
-    {{"MAXSPEED", F::Real, 0, 20}, byKind, put<&P::curse, &tCurseParameters::maxSpeed>},
+    // A blob drifts at a speed drawn between MINSPEED and MAXSPEED, in either order; a negative one
+    // sends it along the opposite diagonal. A blob's place is kept as an int where it is tested and
+    // drawn, so a speed stays far below the int limit.
+    {{"MINSPEED", F::Real, -kMostPlace, kMostPlace}, byKind, put<&P::curse, &tCurseParameters::minSpeed>},
+    {{"MAXSPEED", F::Real, -kMostPlace, kMostPlace}, byKind, put<&P::curse, &tCurseParameters::maxSpeed>},
     // A blob burns DEATHTIME seconds past the tick it caught fire (0 or below: it dies at once).
     {{"DEATHTIME", F::Integer, -kMostSeconds, kMostSeconds}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
     // A blob of size 0 is not seen; a burning blob swells to size 1, a larger one drops to it at
@@ -424,6 +454,14 @@ std::vector<std::string_view> keysOfKind(std::string_view kind) {
     for (const KindKey& key : k->keys) keys.push_back(key.row->range.key);
   }
   return keys;
+}
+
+std::optional<std::string> keptValue(const tLevelParameters& values, std::string_view key, std::string_view kind) {
+  const LevelKey* row = levelKey(key);
+  if (!row) return std::nullopt;
+  const KeyStore store = storeFor(*row, platform::upperText(kind));
+  if (!store.show) return std::nullopt;
+  return store.show(values);
 }
 
 std::string checkNumber(std::string_view value, double lo, double hi, bool whole) {

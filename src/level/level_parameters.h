@@ -14,6 +14,7 @@
 namespace level {
 
 struct tLevelInfo;
+class tLevelParameters;
 
 // The parameter records a level file fills. Plain data; every field not named by the level file
 // keeps its default. Times marked "tenths" are read in seconds and stored in tenths of a second.
@@ -143,6 +144,10 @@ std::vector<std::string_view> keysOfKind(std::string_view kind);
 // records, a key two kinds read whose row names no record of the kind, or keys for an empty
 // keyword; registering a keyword again replaces its keys.
 void registerLevelKeys(std::string_view keyword, std::span<const std::string_view> keys);
+// The value `values` keeps for `key` in a level of `kind` (upper case), written as a level file's
+// line would give it (seconds for a time kept in tenths); nothing when such a level does not read
+// the key. Of a default tLevelParameters: what a level keeps when its file has no line of the key.
+std::optional<std::string> keptValue(const tLevelParameters& values, std::string_view key, std::string_view kind);
 // Why `value` does not fit `range` ("is 20; it must be 0 to 0.9"), or "".
 std::string checkValue(const tKeyRange& range, std::string_view value);
 // Why a value already read lies outside `key`'s range ("PAIRSMODE is 0; it must be 1 to 3"), or "".

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,6 +29,21 @@ class tLevelFileError : public std::runtime_error {
   std::string key_;
   std::string message_;
 };
+
+// Why a level is refused for a value its key's range allows: two values of the file that clash. Such
+// a refusal names the lines of both values and gives one of these reasons, the only ones a value
+// the game can read is refused for.
+enum class tRefusal { Crash, Hang, Memory, Overflow, FrameBudget, WonBeforePlay, NoWayOn };
+inline constexpr std::array<std::string_view, 7> kRefusalReasons{
+    "the game would crash",
+    "the game would hang",
+    "the game would run out of memory",
+    "a number would overflow",
+    "play would drop below full frame rate",
+    "the level would be won before the player acts",
+    "the player would have no way on",
+};
+constexpr std::string_view refusalReason(tRefusal why) { return kRefusalReasons[static_cast<std::size_t>(why)]; }
 
 // The tag a line holds: the line with every character below 33 (and a leading byte-order mark)
 // removed and upper-cased when that reads "[" ... "]" with something between ("  [custom] " gives

@@ -74,21 +74,6 @@ void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, s
   // The groats' share and bias are clamped when the groats are hidden.
 }
 
-std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel) {
-  if (!sidePanel) return {};
-  // Half a cell each side of its centre; a unit of slack for the truncated board position.
-  const double halfW = board.tileWidth * board.xScale / 2 - 1;
-  for (const tTile* t : board.tileList) {
-    if (!t || !t->available || t->targetX + halfW <= kSidePanelLeft) continue;
-    return "FRAMEWIDTH: row " + std::to_string(t->y + 1) + " column " + std::to_string(t->x + 1) +
-           " of the board, centred at " + std::to_string(static_cast<int>(t->targetX)) + "," +
-           std::to_string(static_cast<int>(t->targetY)) + ", lies under the side panel, which starts at " +
-           std::to_string(kSidePanelLeft) + " (the board is centred in FRAMEX " + std::to_string(frame.xOrigin) +
-           ", FRAMEWIDTH " + std::to_string(frame.Width) + ")";
-  }
-  return {};
-}
-
 namespace {
 
 // The cell codes of the "[CUSTOM]" section, row by row.
@@ -106,9 +91,9 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   std::vector<const level::tSectionLine*> rows;
   for (const level::tSectionLine& line : custom.lines)
     if (!withoutSpaces(line.text).empty()) rows.push_back(&line);
-  // A section without a row gives no board to build or draw: reported as a broken file.
-  if (rows.empty()) fail(custom.openLine, "the [CUSTOM] board section holds no rows");
+  // A section without a row is a board of no cell: nothing is left to clear.
   tBoardCodes board;
+  if (rows.empty()) return board;
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
   board.height = static_cast<int>(rows.size());
   // The frame budget: a 40 x 40 board of blocks and locked cells in play, the solver's swaps making

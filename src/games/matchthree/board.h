@@ -303,16 +303,8 @@ class tMatchThreeBoard {
   tBoardEvents* events_;
 };
 
-// Checks the match-three values of a level: five to ten kinds with image numbers of 1 to 10. Raises
+// Checks the match-three values of a level: one to ten kinds with image numbers of 1 to 10. Raises
 // level::tLevelFileError naming `source`.
 void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, std::string_view source);
-
-// The adventure's side panel (potion shelf, chest, groats) covers the screen right of this.
-inline constexpr int kSidePanelLeft = 660;
-
-// Why a loaded board is still no level, or "": a board cell lies under the side panel (when
-// `sidePanel`), where it could be neither seen nor clicked. The board is centred on `frame` and
-// may reach past it; a board without a block to clear, of any size, is won at once.
-std::string checkBoardPlayable(const tMatchThreeBoard& board, const level::tFrameParameters& frame, bool sidePanel);
 
 }  // namespace matchthree

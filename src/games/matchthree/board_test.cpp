@@ -106,6 +106,12 @@ TEST(MatchThreeBoardLoad, BoardsTooSmallForAMatchLoad) {
   EXPECT_EQ(board.remainingTiles, 0);
   board.loadSection(section({"2"}), "x.bin", 400, 2);
   EXPECT_EQ(board.remainingTiles, 1);
+  // A section without a row: a board of no cell, nothing to clear.
+  board.loadSection(section({}), "x.bin", 400, 2);
+  board.Build(10, 1000, 1, 1);
+  EXPECT_EQ(board.Width * board.Height, 0);
+  EXPECT_TRUE(board.tileList.empty());
+  EXPECT_EQ(board.remainingTiles, 0);
 }
 
 TEST(MatchThreeBoardLoad, ABlankLineInsideTheSectionDoesNotShiftRows) {
@@ -120,7 +126,6 @@ TEST(MatchThreeBoardLoad, DamagedSectionsGiveAClearError) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"ITEMS:1,2,3,4,5"}, "no [CUSTOM]"},
       {{"[CUSTOM]", "1 1 1"}, "no [/CUSTOM]"},
-      {{"[CUSTOM]", "[/CUSTOM]"}, "no rows"},
       {{"[CUSTOM]", "1 7 1", "[/CUSTOM]"}, "line 2: row 1 column 2 holds the cell code 7"},
   };
   for (const auto& [lines, message] : cases) {
@@ -184,10 +189,12 @@ TEST(MatchThreeBoardLoad, LevelValuesAreChecked) {
   }
 
   std::vector<std::pair<level::tMatchThreeParameters, std::string>> bad;
+  for (const std::vector<int>& few : {std::vector<int>{1, 2, 3, 4}, std::vector<int>{7}}) {
+    auto fewer = good();
+    fewer.items = few;
+    EXPECT_NO_THROW(checkMatchThreeParameters(fewer, "l.bin")) << few.size();
+  }
   auto p = good();
-  p.items = {1, 2, 3, 4};
-  bad.push_back({p, "ITEMS"});
-  p = good();
   p.items.clear();
   bad.push_back({p, "ITEMS"});
   p = good();

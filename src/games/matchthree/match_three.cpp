@@ -248,8 +248,6 @@ void tMatchThree::Load(int levelNumber) {
   if (timeTrial()) p.gameFrame.Width = 800;
   board.setParameters(p.matchThree);
   board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
-  if (std::string problem = matchthree::checkBoardPlayable(board, p.gameFrame, !timeTrial()); !problem.empty())
-    throw levelError(problem);
   xPos = board.xPos;
   yPos = board.yPos;
 }

@@ -243,7 +243,8 @@ void checkCurseSection(const std::vector<std::string>& lines, std::string_view f
   level::tLevelSections(lines, std::string(file)).require("CUSTOM");
 }
 
-std::string checkCurseValues(const level::tCurseParameters& p) {
+std::string checkCurseValues(const level::tLevelParameters& parameters) {
+  const level::tCurseParameters& p = parameters.curse;
   const std::pair<std::string_view, double> values[] = {
       {"NUMBLOBS", p.numCurseBlobs},
       {"PERCENTREQUIRED", p.percentRequired},
@@ -257,11 +258,12 @@ std::string checkCurseValues(const level::tCurseParameters& p) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
   if (const double cover = p.numCurseBlobs * static_cast<double>(p.blobsize) * p.blobsize; cover > kMostBlobCover) {
-    char text[96];
-    std::snprintf(text, sizeof text, "BLOBSIZE is %g for %d blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is %g",
-                  static_cast<double>(p.blobsize), p.numCurseBlobs, cover);
-    return std::string(text) + ", above " + std::to_string(static_cast<int>(kMostBlobCover)) +
-           ", too many blobs to draw at full frame rate";
+    char text[64];
+    std::snprintf(text, sizeof text, " is %g: NUMBLOBS x BLOBSIZE x BLOBSIZE is %g", static_cast<double>(p.blobsize),
+                  cover);
+    return parameters.where("BLOBSIZE") + text + " with " + parameters.where("NUMBLOBS") + " " +
+           std::to_string(p.numCurseBlobs) + ", above " + std::to_string(static_cast<int>(kMostBlobCover)) + ": " +
+           std::string(level::refusalReason(level::tRefusal::FrameBudget));
   }
   return {};
 }

@@ -15,6 +15,7 @@ class tAudio;
 namespace level {
 class tElectric;
 struct tCurseParameters;
+class tLevelParameters;
 struct tElectricParameters;
 }  // namespace level
 namespace ui {
@@ -126,6 +127,6 @@ void checkCurseSection(const std::vector<std::string>& lines, std::string_view f
 inline constexpr double kMostBlobCover = 8;
 
 // The checks of a level's curse values; returns the problem, or "".
-std::string checkCurseValues(const level::tCurseParameters& parameters);
+std::string checkCurseValues(const level::tLevelParameters& parameters);
 
 }  // namespace games

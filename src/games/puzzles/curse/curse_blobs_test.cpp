@@ -8,6 +8,7 @@
 #include "games/puzzles/level_progress.h"
 #include "level/electric.h"
 #include "level/level_parameters.h"
+#include "platform/random.h"
 #include "level/level_sections.h"
 #include "platform/hit_test.h"
 #include "platform/pixmap.h"
@@ -159,6 +160,33 @@ TEST(CurseBlobs, BlobOnTheRightEdgeTurnsBackOnItsFirstStep) {
   EXPECT_GT(b.ySpeed, 0);
 }
 
+// A blob's speed is drawn between MINSPEED and MAXSPEED along one of the four diagonals: a negative
+// speed sends it along the opposite one, and it bounces off the box as any blob does.
+TEST(CurseBlobs, ANegativeSpeedDriftsAlongTheOppositeDiagonal) {
+  for (int seed : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(seed);
+    auto drawn = [&](float speed) {
+      Field f;
+      level::tCurseParameters p = params(20, 0.75f);
+      p.minSpeed = p.maxSpeed = speed;
+      f.blobs.setParameters(p);
+      platform::seedRandom(seed);
+      const tCurseBlob b = f.blobs.add(400, 300, false, false);
+      return std::pair{b.xSpeed, b.ySpeed};
+    };
+    const auto [x, y] = drawn(2);
+    const auto [xBack, yBack] = drawn(-2);
+    EXPECT_FLOAT_EQ(xBack, -x);
+    EXPECT_FLOAT_EQ(yBack, -y);
+    EXPECT_NEAR(xBack * xBack + yBack * yBack, 4, 1e-3);
+  }
+  Field f;
+  tCurseBlob& b = f.drifting(static_cast<float>(f.blobs.borderLeft), 300);
+  b.xSpeed = -2;
+  f.blobs.Update();
+  EXPECT_GT(b.xSpeed, 0);
+}
+
 // Burning, dying, removal: counters back to 0 and the arcs gone with their owners.
 void burnOut(Field& f) {
   for (int step = 0; step < 500 && !f.blobs.List.empty(); ++step) {
@@ -250,7 +278,9 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
     auto p = params(20, 0.75f);
     p.blobsize = 0.5f;
     change(p);
-    return checkCurseValues(p);
+    level::tLevelParameters level;
+    level.curse = p;
+    return checkCurseValues(level);
   };
   using P = level::tCurseParameters;
   EXPECT_EQ(with([](P&) {}), "");

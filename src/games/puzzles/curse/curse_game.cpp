@@ -38,7 +38,7 @@ constexpr int kCandleStartDistance = 100;
 tCurseGame::tCurseGame() : tLevelFrame(kCurseKind) { failedTextScale = 0.6f; }
 
 void tCurseGame::checkParameters(const level::tLevelParameters& parameters) const {
-  if (std::string problem = checkCurseValues(parameters.curse); !problem.empty()) throw levelError(problem);
+  if (std::string problem = checkCurseValues(parameters); !problem.empty()) throw levelError(problem);
 }
 
 void tCurseGame::Load(int levelNumber) {

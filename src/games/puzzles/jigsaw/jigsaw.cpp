@@ -82,15 +82,6 @@ tJigsaw::~tJigsaw() = default;
 
 bool tJigsaw::playing() const { return levelStatus == app::LEVEL_PLAYING; }
 
-std::string checkJigsawParameters(const level::tPuzzleParameters& parameters) {
-  if (platform::trimText(parameters.jigsawFile).empty()) return "FILE (the puzzle picture) is missing";
-  return {};
-}
-
-void tJigsaw::checkParameters(const level::tLevelParameters& parameters) const {
-  if (std::string problem = checkJigsawParameters(parameters.jigsaw); !problem.empty()) throw levelError(problem);
-}
-
 void tJigsaw::Load(int levelNumber) {
   checkJigsawSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
 }
@@ -113,11 +104,8 @@ void tJigsaw::buildLevel() {
   xPos = platform::truncateToInt(kCentre - w * 0.5 + cellW * 0.5);
   yPos = platform::truncateToInt(kCentre - h * 0.5 + cellH * 0.5);
   preview = tJigsawPreview::init(background->fader, platform::trimText(p.previewFile));
-  const std::string puzzle = platform::trimText(p.jigsawFile);
-  if (!grid.loadGraphics(puzzle)) {
-    throw levelError("FILE names the puzzle picture graphics/puzzlepics/" + puzzle + ", which cannot be cut into " +
-                     std::to_string(2 * jigsaw::PIECE_COUNT) + " tiles of 128 x 128");
-  }
+  // A picture that is missing, or too small to cut, leaves its tiles undrawn; they still play.
+  grid.loadGraphics(platform::trimText(p.jigsawFile));
   grid.initPieces(xPos, yPos);
   grid.shuffle();
   grid.refreshCollisionLayer(playing());

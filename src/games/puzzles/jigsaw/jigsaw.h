@@ -56,7 +56,6 @@ class tJigsaw : public tLevelFrame {
   bool playing() const;
 
  protected:
-  void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
   void updateKind(int stage) override;
@@ -68,9 +67,6 @@ class tJigsaw : public tLevelFrame {
  private:
   void play(const char* field, float volume, float rate);
 };
-
-// The puzzle picture a picture puzzle level names: "" when it is given, else the problem.
-std::string checkJigsawParameters(const level::tPuzzleParameters& parameters);
 
 // The level section of a picture puzzle level file: only its presence is required (its contents are
 // not used). Throws level::tLevelFileError naming `file` when the lines hold no "[CUSTOM]" line.

@@ -100,7 +100,7 @@ void tJigsawGrid::initPieces(int xPos, int yPos) {
   }
 }
 
-bool tJigsawGrid::loadGraphics(const std::string& puzzleFile) {
+void tJigsawGrid::loadGraphics(const std::string& puzzleFile) {
   imgBorder = loadStrip("graphics/jigsaw_border.png", 0, 9);
   imgHighlights = loadStrip("graphics/jigsaw_highlights.png", 0, 4);
   imgPuzzle[1] = loadStrip("graphics/puzzlepics/" + puzzleFile, 0, PIECE_COUNT);
@@ -109,7 +109,6 @@ bool tJigsawGrid::loadGraphics(const std::string& puzzleFile) {
     if (image) platform::midHandleImage(image);
   }
   sparks.loadGraphics();
-  return imgPuzzle[0] && imgPuzzle[1];
 }
 
 void tJigsawGrid::shuffle() {

@@ -75,8 +75,8 @@ class tJigsawGrid {
   // The pieces of a solved grid whose top-left cell is centred on (xPos, yPos).
   void initPieces(int xPos, int yPos);
   // Loads the frame, highlights and puzzle pictures ("graphics/puzzlepics/" + puzzleFile: cells 0..19
-  // the solved look, 20..39 the unsolved look). False when the puzzle strip cannot be cut.
-  bool loadGraphics(const std::string& puzzleFile);
+  // the solved look, 20..39 the unsolved look); a look the file cannot give is not drawn.
+  void loadGraphics(const std::string& puzzleFile);
 
   tJigsawPiece& grid(int column, int row) { return list[static_cast<std::size_t>(row * GRID_WIDTH + column)]; }
   const tJigsawPiece& grid(int column, int row) const {

@@ -171,13 +171,6 @@ TEST(JigsawLevelChecks, LevelFileTable) {
       }
     }
   }
-
-  level::tPuzzleParameters p;
-  EXPECT_NE(games::checkJigsawParameters(p), "");
-  p.jigsawFile = " ";
-  EXPECT_NE(games::checkJigsawParameters(p), "");
-  p.jigsawFile = "tapestry.png";
-  EXPECT_EQ(games::checkJigsawParameters(p), "");  // without a preview: the pin alone
 }
 
 }  // namespace

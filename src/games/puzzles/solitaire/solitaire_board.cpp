@@ -124,26 +124,23 @@ void tSolitaireBoard::loadSection(const std::vector<std::string>& lines, std::st
   if (boardWidth < 0 || boardHeight < 0 || boardWidth > kMaxBoardSide || boardHeight > kMaxBoardSide)
     fail(0, "the board size " + std::to_string(boardWidth) + " x " + std::to_string(boardHeight) + " is not usable");
   // Rows are the section's non-empty lines, spaces removed; reading stops after BOARDHEIGHT rows
-  // even without the closing tag.
+  // even without the closing tag. The board is BOARDWIDTH x BOARDHEIGHT whatever the rows hold:
+  // characters past its width are ignored, and a place no row reaches, or one holding anything but
+  // 1 (a peg) or 2 (an empty hole), has no hole.
   const level::tLevelSection& custom = file.require("CUSTOM", "board section", false);
   std::vector<std::string> rows;
   for (const level::tSectionLine& line : custom.lines) {
     if (static_cast<int>(rows.size()) == boardHeight) break;
     std::string bare = withoutSpaces(line.text);
-    if (bare.empty()) continue;
-    for (std::size_t x = 0; x < bare.size() && static_cast<int>(x) < boardWidth; ++x) {
-      if (bare[x] < '0' || bare[x] > '2')
-        fail(line.number, "row " + std::to_string(rows.size() + 1) + " column " + std::to_string(x + 1) + " holds '" +
-                              std::string(1, bare[x]) + "'; a hole is 0 (none), 1 (a peg) or 2 (empty)");
-    }
-    if (static_cast<int>(bare.size()) != boardWidth)
-      fail(line.number, "row " + std::to_string(rows.size() + 1) + " holds " + std::to_string(bare.size()) +
-                            " holes; BOARDWIDTH is " + std::to_string(boardWidth));
-    rows.push_back(std::move(bare));
+    if (!bare.empty()) rows.push_back(std::move(bare));
   }
-  if (static_cast<int>(rows.size()) != boardHeight)
-    fail(custom.openLine, "the [CUSTOM] section holds " + std::to_string(rows.size()) + " rows; BOARDHEIGHT is " +
-                              std::to_string(boardHeight));
+  auto statusAt = [&rows](int x, int y) {
+    if (static_cast<std::size_t>(y) >= rows.size()) return HOLE_NONE;
+    const std::string& row = rows[static_cast<std::size_t>(y)];
+    if (static_cast<std::size_t>(x) >= row.size()) return HOLE_NONE;
+    const char c = row[static_cast<std::size_t>(x)];
+    return c == '1' ? HOLE_PEG : c == '2' ? HOLE_EMPTY : HOLE_NONE;
+  };
 
   holes_.assign(static_cast<std::size_t>(boardWidth) * boardHeight, tSolitaireHole{});
   setGameScale();
@@ -155,7 +152,7 @@ void tSolitaireBoard::loadSection(const std::vector<std::string>& lines, std::st
       h.holeFrame = platform::randomIntBetween(0, 7);
       h.x = x;
       h.y = y;
-      h.status = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] - '0';
+      h.status = statusAt(x, y);
       h.actualX = static_cast<int>(std::trunc(xPos + x * kHoleSpacing * pegXScale));
       h.actualY = static_cast<int>(std::trunc(yPos + y * kHoleSpacing * pegYScale));
       if (h.status == HOLE_PEG) ++pegsRemaining;

@@ -133,12 +133,6 @@ TEST(SolitaireLayout, DamagedSectionsAreRefusedWithTheFileAndTheFault) {
   };
   const std::vector<Case> cases{
       {{"BOARDX:1"}, 3, 1, "no [CUSTOM] board section"},
-      {{"[CUSTOM]", "1 1 2"}, 3, 2, "holds 1 rows; BOARDHEIGHT is 2"},
-      {{"[CUSTOM]", "1 1", "[/CUSTOM]"}, 3, 1, "row 1 holds 2 holes; BOARDWIDTH is 3"},
-      {{"[CUSTOM]", "1 1 2 1", "[/CUSTOM]"}, 3, 1, "row 1 holds 4 holes"},
-      {{"[CUSTOM]", "1 3 2", "[/CUSTOM]"}, 3, 1, "column 2 holds '3'"},
-      {{"[CUSTOM]", "1 x 2", "[/CUSTOM]"}, 3, 1, "column 2 holds 'x'"},
-      {{"[CUSTOM]", "1 1 2"}, 0, 1, "row 1 holds 3 holes; BOARDWIDTH is 0"},
       {{"[CUSTOM]", "1 1 2"}, -1, 1, "board size -1 x 1"},
   };
   for (const Case& c : cases) {
@@ -152,12 +146,41 @@ TEST(SolitaireLayout, DamagedSectionsAreRefusedWithTheFileAndTheFault) {
       EXPECT_EQ(std::string(e.what()).rfind("leveldata/level9.bin: ", 0), 0u) << e.what();
     }
   }
-  // Blank lines and spaces are not rows or holes; reading stops after BOARDHEIGHT rows.
-  tSolitaireBoard board;
-  board.setParameters(parametersFor(3, 2));
-  board.loadSection({" [custom] ", "", "1 1 2", "  ", "0 1 2", "junk after the rows"}, "x");
-  EXPECT_EQ(board.status(2, 1), HOLE_EMPTY);
-  EXPECT_EQ(board.startingPegs, 3);
+}
+
+// The board is BOARDWIDTH x BOARDHEIGHT whatever its rows hold: characters past the width are
+// ignored, and a place no row reaches or that holds no 1 or 2 has no hole.
+TEST(SolitaireLayout, RowsThatDoNotFitTheBoardAreReadWithinIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int width, height;
+    std::vector<std::string> holes;  // the statuses read, row by row
+  };
+  const std::vector<Case> cases{
+      {"a short row", {"[CUSTOM]", "1 1", "[/CUSTOM]"}, 3, 1, {"110"}},
+      {"a long row", {"[CUSTOM]", "1 1 2 1", "[/CUSTOM]"}, 3, 1, {"112"}},
+      {"too few rows", {"[CUSTOM]", "1 1 2"}, 3, 2, {"112", "000"}},
+      {"other characters", {"[CUSTOM]", "1 3 x 2 0", "[/CUSTOM]"}, 5, 1, {"10020"}},
+      {"no width", {"[CUSTOM]", "1 1 2", "[/CUSTOM]"}, 0, 1, {""}},
+      {"a wide board of short rows", {"[CUSTOM]", "1 2", "2"}, 4, 3, {"1200", "2000", "0000"}},
+      // Blank lines and spaces are not rows or holes; reading stops after BOARDHEIGHT rows.
+      {"blanks and junk", {" [custom] ", "", "1 1 2", "  ", "0 1 2", "junk after the rows"}, 3, 2, {"112", "012"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tSolitaireBoard board;
+    board.setParameters(parametersFor(c.width, c.height));
+    board.loadSection(c.lines, "x");
+    int pegs = 0;
+    for (int y = 0; y < c.height; ++y) {
+      std::string row;
+      for (int x = 0; x < c.width; ++x) row += static_cast<char>('0' + board.status(x, y));
+      EXPECT_EQ(row, c.holes[static_cast<std::size_t>(y)]) << "row " << y + 1;
+      pegs += static_cast<int>(std::count(row.begin(), row.end(), '1'));
+    }
+    EXPECT_EQ(board.startingPegs, pegs);
+  }
 }
 
 TEST(SolitaireLayout, ParametersOutOfRangeAreRefused) {

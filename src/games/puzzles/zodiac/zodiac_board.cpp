@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "level/level_parameters.h"
@@ -54,13 +56,12 @@ std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
   // The start cell is placed on the board: one off it would be written outside the cells.
-  if (p.startX < 0 || p.startX >= p.gridWidth) {
-    return "STARTX: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
-           " is not on the board";
-  }
-  if (p.startY < 0 || p.startY >= p.gridHeight) {
-    return "STARTY: the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
-           " is not on the board";
+  for (const auto& [key, start, side, sideKey] :
+       {std::tuple{"STARTX", p.startX, p.gridWidth, "WIDTH"}, std::tuple{"STARTY", p.startY, p.gridHeight, "HEIGHT"}}) {
+    if (start >= 0 && start < side) continue;
+    return std::string(key) + ": the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
+           " lies off the board (" + parameters.where(sideKey) + " " + std::to_string(side) +
+           "); written outside the board's cells, " + std::string(level::refusalReason(level::tRefusal::Crash));
   }
   // A goal below one tile is met as play starts, and one above the cells besides the start fails
   // with "No moves remaining!" once the board is full: both are levels.

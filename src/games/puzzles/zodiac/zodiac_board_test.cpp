@@ -46,8 +46,8 @@ TEST(ZodiacParameters, BoardSignsAndStartCellAreChecked) {
       {6, 4, 5, 0, 1, ""},
       {6, 4, 2, 2, 0, "NUMBEROFIMAGES is 0"},    // would index sign -1
       {6, 4, 2, 2, 13, "NUMBEROFIMAGES is 13"},  // more than the sheet has: the sign draw never ends
-      {6, 4, 6, 0, 4, "not on the board"},
-      {6, 4, 0, -1, 4, "not on the board"},
+      {6, 4, 6, 0, 4, "lies off the board"},
+      {6, 4, 0, -1, 4, "lies off the board"},
       {1, 1, 0, 0, 4, ""},  // the start cell alone: no move, failed at once
       {0, 4, 0, 0, 4, "a cell for the start"},
       {17, 4, 0, 0, 4, "WIDTH is 17"},
