@@ -258,7 +258,7 @@ std::string checkCurseValues(const level::tLevelParameters& parameters) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
   if (const double cover = p.numCurseBlobs * static_cast<double>(p.blobsize) * p.blobsize; cover > kMostBlobCover) {
-    char text[64];
+    char text[96];
     std::snprintf(text, sizeof text, " is %g: NUMBLOBS x BLOBSIZE x BLOBSIZE is %g", static_cast<double>(p.blobsize),
                   cover);
     return parameters.where("BLOBSIZE") + text + " with " + parameters.where("NUMBLOBS") + " " +
