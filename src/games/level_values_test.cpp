@@ -498,10 +498,10 @@ TEST(LevelValues, Curse) {
   };
   for (const Cover& c : std::vector<Cover>{
            {"45", "0.42", ""},
-           {"45", "0.43", "BLOBSIZE is 0.43 for 45 blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is 8.3"},
+           {"45", "0.43", "BLOBSIZE is 0.43: NUMBLOBS x BLOBSIZE x BLOBSIZE is 8.3205 with line 25: NUMBLOBS 45"},
            {"2", "2", ""},
            {"1", "2.8", ""},
-           {"1", "2.9", "BLOBSIZE is 2.9 for 1 blobs: NUMBLOBS x BLOBSIZE x BLOBSIZE is 8.4"},
+           {"1", "2.9", "BLOBSIZE is 2.9: NUMBLOBS x BLOBSIZE x BLOBSIZE is 8.41 with line 25: NUMBLOBS 1"},
            {"0", "15625", ""},  // no blob: won on the first step
        }) {
     Lines lines = shippedLevel(19);
