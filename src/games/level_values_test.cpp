@@ -405,8 +405,8 @@ TEST(LevelValues, PegSolitaire) {
                   {"PEGSREQUIRED:2000000000", ""},
                   {"PEGSREQUIRED:-2000000000", ""},  // cannot be won
                   {"BOARDWIDTH:0", ""},              // no hole: won at once
-                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 20"},
-                  {"BOARDWIDTH:21", "BOARDWIDTH is 21"},
+                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 40"},
+                  {"BOARDWIDTH:41", "BOARDWIDTH is 41"},
                   {"BOARDWIDTH:4", ""},   // the rows' fifth places are ignored
                   {"BOARDHEIGHT:6", ""},  // the sixth row has no hole
                   {"BOARDTYPE:0", ""},

@@ -280,18 +280,18 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // pause page leads out); the holes' places are kept as ints. A scale of 0 puts every hole on the
     // centre. Measured in play, a jump every 16 frames, every weather bit set (BM_SolitaireBoard,
     // docs/performance.md): a 20 x 20 board at scale 2 takes 9.5 % of the frame at the 95th
-    // percentile; mirrored (a negative scale) each picture is turned as it is drawn: 9.2 % at
-    // -0.5, 17.0 % at -1.
+    // percentile, 40 x 40 about 11.4 %; mirrored (a negative scale) each picture is turned as it is
+    // drawn: 20 x 20 takes 9.2 % at -0.5 (40 x 40 about 11.8 %), 17.0 % at -1.
     {{"BOARDX", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardX>},
     {{"BOARDY", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardY>},
     {{"BOARDSCALE", F::Real, -0.5, 2}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
     // A board that starts with at most PEGSREQUIRED pegs is won at once; one below 0 cannot be won.
     {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
     // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says
-    // (a board of none has no peg left to take: won at once); at most 20 x 20 (9.5 % of the frame
-    // at scale 2, as above).
-    {{"BOARDWIDTH", F::Integer, 0, 20}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
-    {{"BOARDHEIGHT", F::Integer, 0, 20}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
+    // (a board of none has no peg left to take: won at once); at most 40 x 40, the largest measured
+    // (about 11.4 % of the frame at scale 2, as above).
+    {{"BOARDWIDTH", F::Integer, 0, 40}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
+    {{"BOARDHEIGHT", F::Integer, 0, 40}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
     {{"BOARDTYPE", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>, {}, kAnyValue},
     // Pairs: a tile back for each PAIRSMODE, 1, 2 or 3. RUNECOUNT symbols are dealt in pairs: below 1

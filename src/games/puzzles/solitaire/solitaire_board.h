@@ -28,7 +28,7 @@ inline constexpr int HELP_PEG_NO_LANDING = 452;
 inline constexpr int HELP_PEG_JUMPED = 453;
 
 // Largest board side a level may give.
-inline constexpr int kMaxBoardSide = 20;
+inline constexpr int kMaxBoardSide = 40;
 
 // One position of the board.
 struct tSolitaireHole {
