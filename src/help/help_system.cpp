@@ -75,6 +75,13 @@ constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};
 // lines, lie across the header band, the bubble's foot above the frame (y 84) of a board whose cells
 // start at y 100, over the level's title while they show.
 constexpr tHelpStance kInTheHeader{52, 178, 100, 75, 500, HELP_SCALE, 1};
+// The same bubble over a board that starts at x 96: she hovers in the narrower margin.
+constexpr tHelpStance kInTheHeaderLeftOfTheBoard{47, 178, 100, 75, 500, HELP_SCALE, 1};
+// Beside a board that reaches the bottom edge where the side panel has no room for her bubble (the
+// candle stands between the groat chest and the clock): she stands right of the board as above, or
+// a little further left, clear of a candlestick's foot, and her messages lie across the header band.
+constexpr tHelpStance kBesideTheBoardBubbleInTheHeader{624, 632, 100, 75, 500, HELP_SCALE, 1};
+constexpr tHelpStance kBesideTheCandlestickBubbleInTheHeader{618, 632, 100, 75, 500, HELP_SCALE, 1};
 
 }  // namespace
 
@@ -91,7 +98,9 @@ tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCo
         if (overlap(r, box)) return false;
     return true;
   };
-  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard, kInTheHeader})
+  for (const tHelpStance& stance :
+       {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard, kInTheHeader, kInTheHeaderLeftOfTheBoard,
+        kBesideTheBoardBubbleInTheHeader, kBesideTheCandlestickBubbleInTheHeader})
     if (clear(stance)) return stance;
   tHelpStance stance;
   const tHelpRect boxes[] = {faerieBox(stance), tallest(stance)};
