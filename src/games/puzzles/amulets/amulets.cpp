@@ -24,6 +24,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "level/pauser.h"
+#include "ui/drawn_record.h"
 
 namespace games {
 
@@ -516,7 +517,9 @@ void tAmulets::Draw() {
   const float alpha = fader->alpha;
   resetLockDraw(alpha);
   platform::setDrawScale(1, 1);
-  platform::drawImage(imgLock, static_cast<float>(xPos), static_cast<float>(yPos), 0);
+  ui::beginHolder("the lock", {}, alpha);
+  ui::drawPiece(imgLock, static_cast<float>(xPos), static_cast<float>(yPos), 0);
+  ui::endHolder();
   centreEffects->DrawParticles(1);
   resetLockDraw(alpha);
   platform::setDrawScale(1, 1);

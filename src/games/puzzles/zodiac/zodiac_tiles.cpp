@@ -23,6 +23,7 @@
 #include "ui/background_image.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
+#include "ui/drawn_record.h"
 
 namespace games {
 
@@ -293,14 +294,15 @@ void tZodiacTiles::drawPlayArea() {
 void tZodiacTiles::drawBoard() const {
   const float alpha = std::min(boardFader->alpha, 1.0f);
   const ui::tColor mat = values().zodiac.materialColor;
+  ui::beginHolder("the board", {}, alpha);
   for (const tZodiacTile& t : grid.List) {
     resetDraw(alpha);
     platform::setDrawScale(grid.xScale, grid.yScale);
     if (t.Status != ZODIAC_PLACED) {
-      platform::drawImage(imgBack_, t.x, t.y, t.Status == ZODIAC_START ? 1 : 0);
+      ui::drawPiece(imgBack_, t.x, t.y, t.Status == ZODIAC_START ? 1 : 0);
       continue;
     }
-    if (t.scale != t.targetScale) platform::drawImage(imgBack_, t.x, t.y, 0);
+    if (t.scale != t.targetScale) ui::drawPiece(imgBack_, t.x, t.y, 0);
     platform::setDrawAlpha(alpha * t.scale);
     platform::setDrawColor(mat.r, mat.g, mat.b);
     platform::setDrawScale(grid.xScale * t.scale, grid.yScale * t.scale);
@@ -310,6 +312,7 @@ void tZodiacTiles::drawBoard() const {
     platform::setDrawScale(grid.xScale * t.scale * 0.75f, grid.yScale * t.scale * 0.75f);
     platform::drawImage(imgTiles[static_cast<std::size_t>(t.image)], t.x, t.y, 0);
   }
+  ui::endHolder();
   if (mouseOver && !nextPieces.List.empty()) {
     const tZodiacNextPiece& tile = nextPieces.current();
     const float pulse =
