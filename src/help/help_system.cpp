@@ -9,6 +9,7 @@
 #include "services/player.h"
 #include "audio/audio.h"
 #include "level/candle_timer.h"
+#include "level/pauser.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
@@ -370,6 +371,9 @@ tHelpRect tHelpSystem::bubbleFrame(std::size_t lines, int width) const {
 
 void tHelpSystem::Draw() {
   const platform::DrawStateScope drawState;
+  // Under the pause page she waits with her boxes: what she speaks of is hidden there, and her
+  // bubble in the header band would lie under the page's header.
+  if (ui::pauser().Paused) return;
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
   if (ui::recordingDrawing()) {

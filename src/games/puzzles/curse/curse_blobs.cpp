@@ -216,7 +216,7 @@ void tCurseBlobs::restart() {
 void tCurseBlobs::Draw(const platform::ImagePtr& glow, const level::tElectricParameters& colour) const {
   const float fade = fader ? fader->alpha : 1.0f;
   platform::setBlendMode(platform::BlendMode::Light);
-  ui::beginHolder("the curse", {}, fade);
+  ui::beginHolder("the drifting blobs", {}, fade);
   for (const tCurseBlob& b : List) {
     const bool alight = b.Status != BLOB_DRIFTING;
     platform::setDrawRotation(b.angle);
