@@ -373,7 +373,7 @@ void tHelpSystem::Draw() {
   const platform::DrawStateScope drawState;
   // Under the pause page she waits with her boxes: what she speaks of is hidden there, and her
   // bubble in the header band would lie under the page's header.
-  if (ui::pauser().Paused) return;
+  if (ui::pauser.installed() && ui::pauser().Paused) return;
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
   if (ui::recordingDrawing()) {
