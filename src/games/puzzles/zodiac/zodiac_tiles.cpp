@@ -291,6 +291,18 @@ void tZodiacTiles::drawPlayArea() {
   platform::setDrawScale(1, 1);
 }
 
+std::vector<help::tHelpRect> tZodiacTiles::helpKeepClear() const {
+  std::vector<help::tHelpRect> cells;
+  const float w = imgBack_ ? static_cast<float>(platform::imageWidth(imgBack_)) * grid.xScale : 0;
+  const float h = imgBack_ ? static_cast<float>(platform::imageHeight(imgBack_)) * grid.yScale : 0;
+  for (const tZodiacTile& t : grid.List) cells.push_back({t.x - w / 2, t.y - h / 2, w, h});
+  if (level::candleTimer) {
+    const ui::tBox c = level::candleTimer->area();
+    if (!c.empty()) cells.push_back({c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
+  }
+  return cells;
+}
+
 void tZodiacTiles::drawBoard() const {
   const float alpha = std::min(boardFader->alpha, 1.0f);
   const ui::tColor mat = values().zodiac.materialColor;
