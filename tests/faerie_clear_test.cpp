@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <map>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,39 +19,15 @@
 #include "games/puzzles/mirrors/mirrors.h"
 #include "help/help_system.h"
 #include "services/screens.h"
-#include "level/best_times.h"
-#include "level/level_types.h"
 #include "platform/harness.h"
+#include "every_level.h"
 #include "screen_layout.h"
 
 namespace {
 
-// A level of the adventure (`casual` 0) or of the time trial, named as its faults name it:
-// "level006", "casual34".
-struct Level {
-  int number;
-  bool casual;
-};
-
-std::string screenName(const Level& l) {
-  char name[32];
-  std::snprintf(name, sizeof name, l.casual ? "casual%d" : "level%03d", l.number);
-  return name;
-}
-
-void PrintTo(const Level& l, std::ostream* os) { *os << screenName(l); }
-
-std::vector<Level> everyLevel() {
-  std::vector<Level> levels;
-  level::tLevelTypes types;
-  if (types.populateFrom(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin"))
-    for (const auto& [key, info] : types.List) levels.push_back({info.id, false});
-  std::vector<std::string> lines;
-  std::ifstream list(std::string(QH_SOURCE_DIR) + "/content/data/miscdata/casual.bin");
-  for (std::string line; std::getline(list, line);) lines.push_back(line);
-  for (const auto& [key, entry] : level::tCasualLevelCache(lines).map) levels.push_back({std::stoi(key), true});
-  return levels;
-}
+using testing_support::everyLevel;
+using testing_support::Level;
+using testing_support::screenName;
 
 class FaerieClear : public games::testing_support::LevelRunTest, public ::testing::WithParamInterface<Level> {};
 using FaerieClearOfTheMirrorRooms = games::testing_support::LevelRunTest;

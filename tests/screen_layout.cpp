@@ -279,7 +279,8 @@ void addDrawnShapes(const ui::tDrawnFrame& drawn, ScreenLayout& layout) {
   if (drawn.faerie)
     layout.faerie = FaerieSpot{drawn.faerie->her, drawn.faerie->bubble, drawn.faerie->order, drawn.faerie->shown};
   for (const ui::tDrawnHolder& h : drawn.holders) {
-    if (h.alpha < kSeen || isHelpMessage(h.name)) continue;
+    // The curse's blobs drift across the whole frame: no place of hers keeps clear of them.
+    if (h.alpha < kSeen || isHelpMessage(h.name) || h.name == "the drifting blobs") continue;
     DrawnShape shape{h.name, {}, h.order};
     for (const ui::tDrawnPiece& p : h.pieces) {
       const tBox box = ui::drawnPiece(p);

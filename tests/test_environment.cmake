@@ -8,8 +8,9 @@ if(qh-tests_TESTS)
   # Label `long`: tests that play whole screens or whole data sets for minutes under the sanitizers,
   # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
   # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each
-  # mode and clear of what every level draws, the tour of screen changes, the intro and the ending
-  # played whole, a time-trial card played from the title, the saves cut at every write, the join of
+  # mode and clear of what every level draws, her help boxes on what every level draws as its
+  # solver plays it, the tour of screen changes, the intro and the ending played whole, a
+  # time-trial card played from the title, the saves cut at every write, the join of
   # every looping file, the loudness and width of every track; and screen plays whose kind keeps a
   # shorter representative in the sanitizer suite.
   # CI runs them in the optimised build only and every other test in the sanitizer build only
@@ -25,6 +26,7 @@ if(qh-tests_TESTS)
     "^MatchThreeLevels\\.EveryLevelFileLoadsAndIsWonWithinItsCandle$"
     "^Boards/FaerieInEveryMode\\."
     "^EveryLevel/FaerieClear\\."
+    "^EveryLevel/HelpBoxes\\."
     "^FaerieClearOfTheMirrorRooms\\."
     "^ScreenChanges\\.ShowNoBlackBeyondTheirFadesAndTheirLoad$"
     "^StoryGame\\.IntroPlaysToItsEndWithItsMusicThenTheTitleScreen$"

@@ -9,6 +9,7 @@
 #include "services/player.h"
 #include "audio/audio.h"
 #include "level/candle_timer.h"
+#include "level/pauser.h"
 #include "particles/effect_loader.h"
 #include "particles/effects_library.h"
 #include "particles/engine.h"
@@ -75,6 +76,13 @@ constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};
 // lines, lie across the header band, the bubble's foot above the frame (y 84) of a board whose cells
 // start at y 100, over the level's title while they show.
 constexpr tHelpStance kInTheHeader{52, 178, 100, 75, 500, HELP_SCALE, 1};
+// The same bubble over a board that starts at x 96: she hovers in the narrower margin.
+constexpr tHelpStance kInTheHeaderLeftOfTheBoard{47, 178, 100, 75, 500, HELP_SCALE, 1};
+// Beside a board that reaches the bottom edge where the side panel has no room for her bubble (the
+// candle stands between the groat chest and the clock): she stands right of the board as above, or
+// a little further left, clear of a candlestick's foot, and her messages lie across the header band.
+constexpr tHelpStance kBesideTheBoardBubbleInTheHeader{624, 632, 100, 75, 500, HELP_SCALE, 1};
+constexpr tHelpStance kBesideTheCandlestickBubbleInTheHeader{618, 632, 100, 75, 500, HELP_SCALE, 1};
 
 }  // namespace
 
@@ -91,7 +99,9 @@ tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCo
         if (overlap(r, box)) return false;
     return true;
   };
-  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard, kInTheHeader})
+  for (const tHelpStance& stance :
+       {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard, kInTheHeader, kInTheHeaderLeftOfTheBoard,
+        kBesideTheBoardBubbleInTheHeader, kBesideTheCandlestickBubbleInTheHeader})
     if (clear(stance)) return stance;
   tHelpStance stance;
   const tHelpRect boxes[] = {faerieBox(stance), tallest(stance)};
@@ -361,6 +371,9 @@ tHelpRect tHelpSystem::bubbleFrame(std::size_t lines, int width) const {
 
 void tHelpSystem::Draw() {
   const platform::DrawStateScope drawState;
+  // Under the pause page she waits with her boxes: what she speaks of is hidden there, and her
+  // bubble in the header band would lie under the page's header.
+  if (ui::pauser.installed() && ui::pauser().Paused) return;
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
   if (ui::recordingDrawing()) {

@@ -91,8 +91,10 @@ using tLineCount = std::function<std::size_t(const tHelpStance&)>;
 // that fills the play area down to its bottom edge, standing right of the board and her bubble in
 // the side panel above her, or, where the board's lower rows reach further right, only her head
 // peeking over that edge there; over a board that fills the whole frame, in
-// the left margin with her bubble across the header. Only when none fits does she stand lower,
-// below the lowest of them, with her messages in the bottom strip.
+// the left margin with her bubble across the header; where the side panel has no room for her
+// bubble, in a narrower left margin or in either of the places beside the board, with her bubble
+// across the header. Only when none fits does she stand lower, below the lowest of them, with her
+// messages in the bottom strip.
 tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines = {});
 
 // The faerie's hints: one message per help event id from "help/helpevents.bin", shown once per

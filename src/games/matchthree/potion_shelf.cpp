@@ -286,7 +286,9 @@ void tPotionShelf::Draw() const {
   platform::drawImage(img, X - 30 * scale, Y + 30 * scale);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(a);
-  platform::drawImage(img, X, Y);
+  ui::beginHolder("the potion shelf", {}, a);
+  ui::drawPiece(img, X, Y, 0);
+  ui::endHolder();
   for (const auto& [key, p] : potions) {
     if (!p.visible) continue;
     const float px = static_cast<float>(p.x), py = static_cast<float>(p.y);

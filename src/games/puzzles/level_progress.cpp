@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/text.h"
 #include "ui/fader.h"
+#include "ui/drawn_record.h"
 
 namespace games {
 
@@ -53,7 +54,9 @@ void tLevelProgress::Draw() const {
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(fader ? fader->alpha : 1.0f);
-  platform::drawImage(img, static_cast<float>(x), static_cast<float>(y), Frame);
+  ui::beginHolder("the progress gauge", {}, fader ? fader->alpha : 1.0f);
+  ui::drawPiece(img, static_cast<float>(x), static_cast<float>(y), Frame);
+  ui::endHolder();
   platform::setDrawScale(1, 1);
 }
 

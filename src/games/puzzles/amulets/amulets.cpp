@@ -24,6 +24,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "level/pauser.h"
+#include "ui/drawn_record.h"
 
 namespace games {
 
@@ -39,6 +40,7 @@ struct NodePlace {
   int x, y;
 };
 constexpr std::array<NodePlace, 4> kAmuletNodes{{{308, 161}, {461, 313}, {308, 464}, {157, 313}}};
+constexpr float kSocketHole = 32;  // half the side of a socket's hole in the lock's picture
 constexpr std::array<NodePlace, 8> kGemNodes{
     {{308, 161}, {425, 196}, {461, 313}, {425, 429}, {308, 464}, {192, 429}, {157, 313}, {192, 196}}};
 struct LightPlace {
@@ -517,6 +519,13 @@ void tAmulets::Draw() {
   resetLockDraw(alpha);
   platform::setDrawScale(1, 1);
   platform::drawImage(imgLock, static_cast<float>(xPos), static_cast<float>(yPos), 0);
+  // The sockets' holes in the lock's picture (its disc's corners are clear).
+  ui::beginHolder("the lock's sockets", {}, alpha);
+  for (const tAmuletListItem& node : amuletNodes) {
+    const float x = static_cast<float>(node.coords.x), y = static_cast<float>(node.coords.y);
+    ui::recordBox({x - kSocketHole, y - kSocketHole, x + kSocketHole, y + kSocketHole});
+  }
+  ui::endHolder();
   centreEffects->DrawParticles(1);
   resetLockDraw(alpha);
   platform::setDrawScale(1, 1);

@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "platform/turned_image.h"
 #include "ui/fader.h"
+#include "ui/drawn_record.h"
 
 namespace games {
 
@@ -215,6 +216,7 @@ void tCurseBlobs::restart() {
 void tCurseBlobs::Draw(const platform::ImagePtr& glow, const level::tElectricParameters& colour) const {
   const float fade = fader ? fader->alpha : 1.0f;
   platform::setBlendMode(platform::BlendMode::Light);
+  ui::beginHolder("the drifting blobs", {}, fade);
   for (const tCurseBlob& b : List) {
     const bool alight = b.Status != BLOB_DRIFTING;
     platform::setDrawRotation(b.angle);
@@ -223,8 +225,9 @@ void tCurseBlobs::Draw(const platform::ImagePtr& glow, const level::tElectricPar
     platform::setDrawAlpha(b.alpha * fade * (alight ? platform::randomFloatBetween(0.75f, 1) : 1.0f));
     if (b.scale == blobSize) {
       turned_.draw(imgCurseBlob, b.x, b.y, b.Frame, b.angle, b.scale);
+      ui::recordPiece(imgCurseBlob, b.Frame, b.x, b.y);
     } else {
-      platform::drawImage(imgCurseBlob, b.x, b.y, b.Frame);
+      ui::drawPiece(imgCurseBlob, b.x, b.y, b.Frame);
     }
     if (!alight) continue;
     platform::setDrawRotation(0);
@@ -232,6 +235,7 @@ void tCurseBlobs::Draw(const platform::ImagePtr& glow, const level::tElectricPar
     platform::setDrawColor(colour.RED, colour.Green, colour.Blue);
     if (b.isSpell && glow) platform::drawImage(glow, b.x, b.y, 0);
   }
+  ui::endHolder();
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawRotation(0);
   platform::setDrawScale(1, 1);

@@ -11,6 +11,7 @@
 #include "ui/gui.h"
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
+#include "ui/drawn_record.h"
 
 namespace games {
 
@@ -106,7 +107,9 @@ void tWands::Draw() const {
   platform::setDrawColor(255, 255, 255);
   platform::setDrawRotation(0);
   platform::setDrawScale(scale, scale);
-  platform::drawImage(imgWand, x, y, 0);
+  ui::beginHolder("the wand", {}, alpha);
+  ui::drawPiece(imgWand, x, y, 0);
+  ui::endHolder();
   platform::setDrawScale(1, 1);
   if (particleManager) particleManager->DrawParticles(1, alpha);
 }

@@ -108,9 +108,11 @@ void tWinAnimation::Draw() const {
   platform::setBlendMode(platform::BlendMode::Alpha);
   platform::setDrawScale(scale, scale);
   platform::setDrawAlpha(f);
-  platform::drawImage(img, static_cast<float>(x), static_cast<float>(y), backFrame);
+  ui::beginHolder("the wheel", {}, f);
+  ui::drawPiece(img, static_cast<float>(x), static_cast<float>(y), backFrame);
   platform::setDrawAlpha(frontFrameAlpha * f);
-  platform::drawImage(img, static_cast<float>(x), static_cast<float>(y), frontFrame);
+  ui::drawPiece(img, static_cast<float>(x), static_cast<float>(y), frontFrame);
+  ui::endHolder();
   platform::setDrawScale(1, 1);
   platform::setDrawAlpha(1);
 }

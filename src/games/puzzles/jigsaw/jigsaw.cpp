@@ -60,7 +60,9 @@ void tJigsawPreview::draw() const {
     platform::drawImage(img, 735, 105);
     platform::setDrawColor(255, 255, 255);
     platform::setDrawAlpha(fade);
-    platform::drawImage(img, 730, 100);
+    ui::beginHolder("the preview", {}, fade);
+    ui::drawPiece(img, 730, 100, 0);
+    ui::endHolder();
   }
   platform::setDrawColor(255, 255, 255);
   platform::setDrawAlpha(fade);

@@ -509,18 +509,18 @@ void tMirrors::drawRoom(const tMirrorGrid& g) {
   for (const tMirrorTile& t : room.List) {
     switch (t.tileType) {
       case MIRRORTILE_MIRROR:
-        platform::drawImage(imgMirror_, t.x, t.y, t.mirrorAngle);
+        ui::drawPiece(imgMirror_, t.x, t.y, t.mirrorAngle);
         break;
       case MIRRORTILE_TELEPORTER:
-        platform::drawImage(imgTeleporter_[static_cast<std::size_t>(t.teleporterType & 3)], t.x, t.y,
-                            static_cast<int>(t.teleporterFrame));
+        ui::drawPiece(imgTeleporter_[static_cast<std::size_t>(t.teleporterType & 3)], t.x, t.y,
+                      static_cast<int>(t.teleporterFrame));
         break;
       case MIRRORTILE_PRISM:
-        platform::drawImage(imgPrism_, t.x, t.y, static_cast<int>(t.prismFrame));
+        ui::drawPiece(imgPrism_, t.x, t.y, static_cast<int>(t.prismFrame));
         break;
       case MIRRORTILE_MINE:
         platform::setDrawScale(1.5f * room.xScale, 1.5f * room.yScale);
-        platform::drawImage(t.mineDead ? imgMineDead_ : imgMine_, t.x, t.y, static_cast<int>(t.mineFrame));
+        ui::drawPiece(t.mineDead ? imgMineDead_ : imgMine_, t.x, t.y, static_cast<int>(t.mineFrame));
         platform::setDrawScale(room.xScale, room.yScale);
         break;
       case MIRRORTILE_WALL:
@@ -652,6 +652,7 @@ help::tMirrorsHelpState tMirrors::helpState() const {
   for (const tLaserNode& n : g.laser.nodeList) {
     state.laserEnds.push_back({static_cast<float>(n.endGridCoords.x), static_cast<float>(n.endGridCoords.y)});
   }
+  state.amuletNodes = amuletSockets(*this);
   return state;
 }
 

@@ -162,5 +162,7 @@ std::string fitFriendsCache(const std::vector<std::uint8_t>* cache, std::span<tM
 // start of Play; playAmuletLock returns 10 when the player left the game during it.
 void initialiseAmuletLock(tMirrors& game);
 int playAmuletLock(tMirrors& game);
+// The lock's sockets on screen while it is set up or playing; none after.
+std::vector<help::tPointView> amuletSockets(const tMirrors& game);
 
 }  // namespace games

@@ -17,4 +17,12 @@ int playAmuletLock(tMirrors& game) {
   return result;
 }
 
+std::vector<help::tPointView> amuletSockets(const tMirrors& game) {
+  std::vector<help::tPointView> sockets;
+  if (const auto* lock = dynamic_cast<const tAmulets*>(game.amulet.get()))
+    for (const tAmuletListItem& n : lock->amuletNodes)
+      sockets.push_back({static_cast<float>(n.coords.x), static_cast<float>(n.coords.y)});
+  return sockets;
+}
+
 }  // namespace games

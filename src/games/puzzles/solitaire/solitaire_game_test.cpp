@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "games/level_run_test_support.h"
 #include "games/puzzles/level_progress.h"
 #include "games/puzzles/solitaire/solitaire_solver.h"
+#include "help/help_system.h"
 #include "help/highlight_generators.h"
+#include "help_boxes.h"
 #include "level/candle_timer.h"
 #include "level/info_scrolls.h"
 #include "ui/gui.h"
@@ -206,6 +209,68 @@ TEST_F(SolitaireLevel, APositionWithoutJumpsWinsWhenItMeetsTheTargetElseFails) {
     EXPECT_EQ(play(levelFactory, kFirstPegLevel, 3000), c.outcome);
     EXPECT_EQ(text, c.text);
   }
+}
+
+// A peg picked up where it cannot jump, then one that can: "nowhere to jump" frames the held peg's
+// hole, "the glowing holes" frames the holes it can land on, and every box frames what the board
+// draws.
+TEST_F(SolitaireLevel, PickedUpPegsMessagesFrameTheirHolesOnTheBoard) {
+  struct Pick {
+    int event;
+    bool canJump;
+  };
+  const Pick picks[] = {{solitaire::HELP_PEG_NO_LANDING, false}, {solitaire::HELP_PEG_LANDINGS, true}};
+  std::size_t next = 0;
+  int pickedAt = 0, shownFor = 0;
+  std::pair<int, int> held;
+  bool leaving = false;
+  std::vector<std::string> faults;
+  factory.level->onStep = [&](WatchedSolitaire& m) {
+    m.clicks.release();
+    if (leaving) {
+      // The pegs taken off the board end the level; then back to the map.
+      if (m.retryAbortVisible == 1) m.clickButton(ui::GADGET_BACK_TO_MAP);
+      return;
+    }
+    if (m.steps < 150) return;
+    if (next > 0) {
+      const auto& shown = help::helpSystem().currentHelp;
+      if (std::any_of(shown.begin(), shown.end(),
+                      [&](const auto& h) { return h->id == picks[next - 1].event && h->alpha >= 1; }))
+        ++shownFor;
+      if (shownFor == 20)
+        for (const auto& f : ::testing_support::helpBoxFaults()) faults.push_back(f.what + f.measure);
+      if (shownFor < 20 && m.steps - pickedAt < 200) return;
+      EXPECT_GE(shownFor, 20) << "message " << picks[next - 1].event << " did not show";
+      if (m.board.mouse.pegHeld) {
+        m.clickHole(held.first, held.second);  // puts the peg back
+        return;
+      }
+    }
+    if (next == std::size(picks)) {
+      m.board.setStatuses(std::vector<int>(m.board.statuses().size(), HOLE_EMPTY));
+      m.board.countMovesLeft();
+      leaving = true;
+      return;
+    }
+    help::helpSystem().clearEvents();
+    const Pick& pick = picks[next++];
+    for (int x = 0; x < m.board.boardWidth && pickedAt != m.steps; ++x)
+      for (int y = 0; y < m.board.boardHeight && pickedAt != m.steps; ++y) {
+        if (m.board.status(x, y) != HOLE_PEG) continue;
+        const bool jumps = std::any_of(m.board.validMoveList.begin(), m.board.validMoveList.end(),
+                                       [&](const auto& v) { return v.startX == x && v.startY == y; });
+        if (jumps != pick.canJump) continue;
+        m.clickHole(x, y);
+        held = {x, y};
+        pickedAt = m.steps;
+      }
+    ASSERT_EQ(pickedAt, m.steps) << "no peg for message " << pick.event;
+    shownFor = 0;
+  };
+  play(factory, kFirstPegLevel, 3000);
+  EXPECT_EQ(next, std::size(picks));
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 // The board casts its shadow with its own picture drawn dark: outside the board's rounded shape

@@ -24,6 +24,7 @@
 #include "ui/background_image.h"
 #include "ui/fader.h"
 #include "ui/gui.h"
+#include "ui/drawn_record.h"
 
 namespace games {
 
@@ -291,17 +292,30 @@ void tZodiacTiles::drawPlayArea() {
   platform::setDrawScale(1, 1);
 }
 
+std::vector<help::tHelpRect> tZodiacTiles::helpKeepClear() const {
+  std::vector<help::tHelpRect> cells;
+  const float w = imgBack_ ? static_cast<float>(platform::imageWidth(imgBack_)) * grid.xScale : 0;
+  const float h = imgBack_ ? static_cast<float>(platform::imageHeight(imgBack_)) * grid.yScale : 0;
+  for (const tZodiacTile& t : grid.List) cells.push_back({t.x - w / 2, t.y - h / 2, w, h});
+  if (level::candleTimer) {
+    const ui::tBox c = level::candleTimer->area();
+    if (!c.empty()) cells.push_back({c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
+  }
+  return cells;
+}
+
 void tZodiacTiles::drawBoard() const {
   const float alpha = std::min(boardFader->alpha, 1.0f);
   const ui::tColor mat = values().zodiac.materialColor;
+  ui::beginHolder("the board", {}, alpha);
   for (const tZodiacTile& t : grid.List) {
     resetDraw(alpha);
     platform::setDrawScale(grid.xScale, grid.yScale);
     if (t.Status != ZODIAC_PLACED) {
-      platform::drawImage(imgBack_, t.x, t.y, t.Status == ZODIAC_START ? 1 : 0);
+      ui::drawPiece(imgBack_, t.x, t.y, t.Status == ZODIAC_START ? 1 : 0);
       continue;
     }
-    if (t.scale != t.targetScale) platform::drawImage(imgBack_, t.x, t.y, 0);
+    if (t.scale != t.targetScale) ui::drawPiece(imgBack_, t.x, t.y, 0);
     platform::setDrawAlpha(alpha * t.scale);
     platform::setDrawColor(mat.r, mat.g, mat.b);
     platform::setDrawScale(grid.xScale * t.scale, grid.yScale * t.scale);
@@ -311,6 +325,7 @@ void tZodiacTiles::drawBoard() const {
     platform::setDrawScale(grid.xScale * t.scale * 0.75f, grid.yScale * t.scale * 0.75f);
     platform::drawImage(imgTiles[static_cast<std::size_t>(t.image)], t.x, t.y, 0);
   }
+  ui::endHolder();
   if (mouseOver && !nextPieces.List.empty()) {
     const tZodiacNextPiece& tile = nextPieces.current();
     const float pulse =

@@ -48,6 +48,8 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
   float glowAngle = 0;
   std::vector<platform::ImagePtr> imgTiles;  // the level's signs, one picture each
 
+  // The board's cells and the candle: the faerie stands clear of them.
+  std::vector<help::tHelpRect> helpKeepClear() const override;
   void isLevelDone() override;
   void levelComplete() override;
   void abortGame() override;
