@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "level/best_times.h"
 #include "level/level_types.h"
+#include "platform/harness.h"
 
 namespace testing_support {
 
@@ -37,6 +39,17 @@ inline std::vector<Level> everyLevel() {
   for (std::string line; std::getline(list, line);) lines.push_back(line);
   for (const auto& [key, entry] : level::tCasualLevelCache(lines).map) levels.push_back({std::stoi(key), true});
   return levels;
+}
+
+// Plays `l` from the game's start, with a potion of each kind, until the harness stops the run.
+inline void playLevel(const Level& l, app::RunOptions run) {
+  run.startLevel = l.casual ? 1 : l.number;
+  run.casualLevel = l.casual ? l.number : 0;
+  run.potions = 1;
+  try {
+    app::runGame(run);
+  } catch (const platform::HarnessStop&) {
+  }
 }
 
 }  // namespace testing_support

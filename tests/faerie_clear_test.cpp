@@ -71,14 +71,7 @@ TEST_P(FaerieClear, NothingTheLevelDrawsMeetsHerOrHerBubble) {
     if (spoken || frame >= kLast) throw platform::HarnessStop();
   };
   platform::Harness harness(options);
-  app::RunOptions run = headlessRun();
-  run.startLevel = l.casual ? 1 : l.number;
-  run.casualLevel = l.casual ? l.number : 0;
-  run.potions = 1;
-  try {
-    app::runGame(run);
-  } catch (const platform::HarnessStop&) {
-  }
+  testing_support::playLevel(l, headlessRun());
   EXPECT_TRUE(checked) << "the level ended before frame " << kFadedIn;
 }
 

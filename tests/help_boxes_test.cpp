@@ -76,14 +76,7 @@ TEST_P(HelpBoxes, EveryBoxFramesWhatTheLevelDraws) {
     if (whole) ++wholeFor;
   };
   platform::Harness harness(options);
-  app::RunOptions run = headlessRun();
-  run.startLevel = l.casual ? 1 : l.number;
-  run.casualLevel = l.casual ? l.number : 0;
-  run.potions = 1;
-  try {
-    app::runGame(run);
-  } catch (const platform::HarnessStop&) {
-  }
+  testing_support::playLevel(l, headlessRun());
   report();
   EXPECT_TRUE(ran) << screenName(l) << ": the level did not run";
 }
