@@ -520,13 +520,13 @@ TEST(LevelValues, Zodiac) {
   // Level 21: a 6 x 4 board started at 2, 1.
   expectCases(21,
               std::vector<ValueCase>{
-                  {"WIDTH:16", ""},
-                  {"WIDTH:17", "WIDTH is 17"},
+                  {"WIDTH:20", ""},
+                  {"WIDTH:21", "WIDTH is 21"},
                   {"WIDTH:0", "WIDTH", true},
-                  {"HEIGHT:16", ""},
+                  {"HEIGHT:20", ""},
                   {"STARTX:5", ""},
                   {"STARTX:6", "STARTX: the start cell 6,1 lies off the board (line 13: WIDTH 6); written outside"},
-                  {"STARTX:16", "STARTX is 16"},
+                  {"STARTX:20", "STARTX is 20"},
                   {"STARTY:3", ""},
                   {"STARTY:4", "lies off the board (line 14: HEIGHT 4)"},
                   {"NUMBEROFIMAGES:1", ""},

@@ -336,13 +336,14 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Zodiac tiles: a board needs its start cell, which is written into the board's cells (a board
     // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
     // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.
-    // The board is scaled to fit its area: 16 x 16 filling up, a tile placed every 8 frames, every
-    // weather bit set, takes 9.0 % of the frame at the 95th percentile, as level 64's 8 x 6 does
-    // (BM_ZodiacBoardSize, docs/performance.md).
-    {{"WIDTH", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
-    {{"HEIGHT", F::Integer, 1, 16, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
-    {{"STARTX", F::Integer, 0, 15}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},
-    {{"STARTY", F::Integer, 0, 15}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startY>},
+    // The board is scaled to fit its area: filling up, a tile placed every 8 frames, every weather
+    // bit set, 16 x 16 takes 9.0 % of the frame at the 95th percentile and 20 x 20 about 10 %, as
+    // level 64's 8 x 6 does (9.4 %; BM_ZodiacBoardSize, docs/performance.md): at most 20 x 20, the
+    // largest measured.
+    {{"WIDTH", F::Integer, 1, 20, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
+    {{"HEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
+    {{"STARTX", F::Integer, 0, 19}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},
+    {{"STARTY", F::Integer, 0, 19}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startY>},
     {{"NUMBEROFIMAGES", F::Integer, 1, 12, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::numberOfImages>},
     {{"MATRED", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::r>},
     {{"MATGREEN", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::g>},
