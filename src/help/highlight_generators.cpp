@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "help/help_events.h"
 #include "help/highlight_boxes.h"
 #include "ui/gui.h"
 
@@ -63,9 +64,9 @@ struct IdGenerator {
 
 // Help event id -> generator, for the events of no level kind; the kinds register theirs.
 const std::array<IdGenerator, 3> kHelpHighlightTable{{
-    {101, "map_star"},
-    {1001, "scene_inventory"},
-    {2017, "scene_hintButton"},
+    {HELP_MAP_WELCOME, "map_star"},
+    {HELP_SCENE_INTRO, "scene_inventory"},
+    {HELP_SCENE_HINT, "scene_hintButton"},
 }};
 
 std::map<int, std::string_view>& registeredEvents() {
