@@ -21,6 +21,7 @@
 #include "services/player.h"
 #include "services/player_profiles.h"
 #include "services/string_encryptor.h"
+#include "services/user_files.h"
 #include "services/user_files_test_support.h"
 #include "level/best_times.h"
 #include "platform/clock.h"
@@ -66,14 +67,14 @@ struct Start {
   explicit Start(const std::string& root) {
     platform::seedRandom(platform::startingSeed());
     stats.dataFolder = root;
-    profiles = std::make_unique<tPlayerProfiles>(root, stats);
+    profiles = std::make_unique<tPlayerProfiles>(root, stats, files);
     profiles->services.removePlayerFromHighScores = [this](const std::string& name) {
       scores->removePlayerFromHighScores(name);
     };
     profiles->cacheData();
-    stats.loadPrefs(profiles->list.size());
+    stats.loadPrefs(files, profiles->list.size());
     profiles->loadCurrentPlayer(stats.lastPlayerUsed.name, stats.lastPlayerUsed.filename);
-    scores = level::tHighScoreHandler::Init(casualLevels(), root + "hiscores.bin");
+    scores = level::tHighScoreHandler::Init(casualLevels(), root + "hiscores.bin", files);
   }
   const tCachedPlayer* find(const std::string& name) const {
     for (const tCachedPlayer& entry : profiles->list)
@@ -81,6 +82,7 @@ struct Start {
     return nullptr;
   }
 
+  UserFiles files;
   tGameStats stats;
   std::unique_ptr<tPlayerProfiles> profiles;
   std::shared_ptr<level::tHighScoreHandler> scores;
@@ -119,7 +121,7 @@ class CrashSafeSaves : public ::testing::TestWithParam<Operation> {
       currentPlayer->level = 4;
       EXPECT_TRUE(start.profiles->savePlayer(*currentPlayer));
       start.stats.sound.musicVolume = 7;
-      EXPECT_TRUE(start.stats.savePrefs());
+      EXPECT_TRUE(start.stats.savePrefs(start.files));
       start.scores->addScore(2, "Ann", 350);
       start.scores->addScore(2, "Bo", 420);
       EXPECT_TRUE(start.scores->saveScores());
@@ -211,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(, CrashSafeSaves,
                                                      [](Start& s) {
                                                        s.stats.sound.musicVolume = 2;
                                                        s.stats.sound.effectsVolume = 3;
-                                                       s.stats.savePrefs();
+                                                       s.stats.savePrefs(s.files);
                                                      }},
                                            Operation{"BestTime", false,
                                                      [](Start& s) {

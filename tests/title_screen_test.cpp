@@ -22,6 +22,7 @@
 #include "services/string_encryptor.h"
 #include "services/user_files_test_support.h"
 #include "level/best_times.h"
+#include "services/user_files.h"
 #include "platform/display.h"
 #include "platform/harness.h"
 #include "platform/hit_test.h"
@@ -175,6 +176,7 @@ class TitleScreenGame : public ::testing::Test {
   }
 
   TempFolder root_;
+  app::UserFiles files_;
   std::string dataRoot_;    // in place of root_ when set
   bool inAWindow_ = false;  // the game in a window, as a player starts it, not headless
 };
@@ -245,8 +247,8 @@ TEST_F(TitleScreenGame, DeletingAPlayerRemovesItsFileItsIndexEntryAndItsBestTime
     lines.push_back(std::to_string(level) + "|level" + std::to_string(level) + ".bin|120");
   }
   app::stringEncryptor::setKey(platform::saveScramblerKey());
-  auto times =
-      level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines), folder() + "hiscores.bin");
+  auto times = level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines),
+                                              folder() + "hiscores.bin", files_);
   times->addScore(1, "Ann", 10);
   ASSERT_TRUE(times->saveScores());
   ASSERT_EQ(times->getPositionInList("Ann", 1), 1);
@@ -259,8 +261,8 @@ TEST_F(TitleScreenGame, DeletingAPlayerRemovesItsFileItsIndexEntryAndItsBestTime
   EXPECT_EQ(after[0].name, "Bob");
   EXPECT_EQ(settings().lastPlayerUsed.name, "Bob");
   app::stringEncryptor::setKey(platform::saveScramblerKey());
-  auto reread =
-      level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines), folder() + "hiscores.bin");
+  auto reread = level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines),
+                                               folder() + "hiscores.bin", files_);
   for (int level = 1; level <= level::CASUAL_LEVEL_COUNT; ++level) {
     EXPECT_EQ(reread->getPositionInList("Ann", level), -1) << level;
     EXPECT_EQ(reread->list(level)->size(), static_cast<std::size_t>(level::HIGH_SCORES_PER_LEVEL)) << level;
@@ -402,7 +404,7 @@ TEST_F(TitleScreenGame, ThePlayersPageTheTitleAndANameRefusalHoldTheWidestNames)
   {
     app::stringEncryptor::setKey(platform::saveScramblerKey());
     app::tGameStats stats;
-    app::tPlayerProfiles profiles(folder(), stats);
+    app::tPlayerProfiles profiles(folder(), stats, files_);
     for (const char* name :
          {"WWWWWWWWWWWW", "MMMMMMMMMMMM", "Wilhelmina W", "mmmmmmmmmmmm", "Bartholomew", "QUENTIN QUAY"}) {
       ASSERT_TRUE(profiles.addPlayer(name)) << name;

@@ -10,6 +10,7 @@
 #include "services/string_encryptor.h"
 #include "services/user_files_test_support.h"
 #include "level/best_times.h"
+#include "services/user_files.h"
 
 namespace {
 
@@ -74,10 +75,11 @@ class BestTimeEntry : public ::testing::Test {
       bytes.push_back('\n');
     }
     writeBytes(path(), bytes);
-    return level::tHighScoreHandler::Init(cache(), path());
+    return level::tHighScoreHandler::Init(cache(), path(), files_);
   }
   std::string path() const { return folder_.str() + "hiscores.bin"; }
   TempFolder folder_;
+  app::UserFiles files_;
 };
 
 TEST_F(BestTimeEntry, TheGamesOwnEntryPassesAndATableWithAnotherTimeOrNameIsRefused) {
@@ -87,7 +89,8 @@ TEST_F(BestTimeEntry, TheGamesOwnEntryPassesAndATableWithAnotherTimeOrNameIsRefu
   ASSERT_EQ(place, 2);
   game->addScore(1, "Racer", 969);
   ASSERT_TRUE(game->saveScores());
-  EXPECT_EQ(solver::bestTimeEntryFault(*level::tHighScoreHandler::Init(cache(), path()), 1, "racer", place, 969), "");
+  EXPECT_EQ(
+      solver::bestTimeEntryFault(*level::tHighScoreHandler::Init(cache(), path(), files_), 1, "racer", place, 969), "");
 
   struct Case {
     const char* what;

@@ -6,6 +6,7 @@
 
 #include "services/black_screen.h"
 #include "services/game_stats.h"
+#include "services/player_profiles.h"
 #include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
@@ -282,7 +283,7 @@ void tIntro::parseGUI(int& returnToMap) {
       ui::tGUICheckBoxes::toggle(box);
       app::gameStats.general.showIntro = box->state == 1 ? 1 : 0;
       // Saved at once: a window close during the intro ends the program without the title screen.
-      app::gameStats.savePrefs();
+      app::playerProfiles().saveSettings();
     }
     return;
   }

@@ -63,51 +63,6 @@ namespace app {
 
 namespace {
 
-// Saving off for the run, said once on screen and on the error stream with the reason.
-void turnSavingOff(const std::string& why) {
-  if (savingOff()) return;
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s. Nothing will be saved in this run.\n", why.c_str());
-  tellPlayer("Nothing Will Be Saved",
-             why +
-                 ". The game plays on, but nothing is saved: not your settings, your players, your progress or "
-                 "your best times.");
-  setSavingOff(why);
-}
-
-// What a user file holds, in the player's words ("the progress of 'Ann'" for a player's save).
-struct FileContent {
-  std::string what;
-  bool progress = false;  // a player's save
-};
-FileContent whatFileHolds(const std::string& path) {
-  if (path == gameStats.prefsPath()) return {"the settings"};
-  if (level::highScoreHandler.installed() && path == level::highScoreHandler().filePath) return {"the best times"};
-  if (playerProfiles.installed()) {
-    const std::string players = playerProfiles().playersFolder();
-    if (path == players + "index") return {"the list of players"};
-    if (path.starts_with(players)) {
-      const std::string filename = path.substr(players.size());
-      for (const tCachedPlayer& entry : playerProfiles().list) {
-        if (entry.filename == filename) return {"the progress of '" + entry.name + "'", true};
-      }
-      return {"the saved game " + path, true};
-    }
-  }
-  return {path};
-}
-
-// The files another copy of the game saved, players' progress first: "the progress of 'Ann' and
-// the settings".
-std::string whatOthersSaved(const std::vector<std::string>& paths) {
-  std::vector<FileContent> contents;
-  for (const std::string& path : paths) contents.push_back(whatFileHolds(path));
-  std::stable_partition(contents.begin(), contents.end(), [](const FileContent& c) { return c.progress; });
-  std::string text;
-  for (std::size_t i = 0; i < contents.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == contents.size() ? " and " : ", ") + contents[i].what;
-  return text;
-}
-
 // The layers below learn each level kind's HUD page, sound bank, help boxes and level keys from its
 // row; a row that takes another's id cannot be played, and the game stops here naming it.
 void installLevelKinds() {
@@ -123,8 +78,8 @@ void installLevelKinds() {
 // The run's state in the order start-up makes it; released newest first. Made with the session, it
 // empties each piece (leaving a previous session's state out of this run) and gives it back after.
 struct GameSession::RunState {
-  // Saving on, nothing remembered and no check before writes, until the data folder is locked.
-  RunStateOwner<UserFiles> userFiles{app::userFiles};
+  // The data folder's lock and the user files as the run left them; every saver is handed it.
+  UserFiles userFiles;
   RunStateOwner<GameGlobals> globals{app::globals()};
   RunCleanup notices{clearNotices};
   RunStateOwner<tGameStats> gameStats{app::gameStats};
@@ -153,13 +108,13 @@ struct GameSession::RunState {
   RunStateOwner<RunningScreens> runningScreens{app::runningScreens()};
 };
 
-bool ensureUserDataFolder(const std::string& userDataFolder) {
+bool ensureUserDataFolder(const std::string& userDataFolder, UserFiles& files) {
   const bool firstRun = platform::fileKind(userDataFolder) != platform::FileKind::Folder;
   // "players" is made whenever it is missing, not only with the folder: without it no player could
   // ever be saved.
   const bool made = platform::createFolder(userDataFolder + "players", true, platform::FolderAccess::OwnerOnly);
   if (!made) {
-    turnSavingOff("The game's folder " + userDataFolder + "players cannot be created");
+    files.turnSavingOff("The game's folder " + userDataFolder + "players cannot be created");
     return false;
   }
   // The folder stays the user's own: the grant opens nothing to other accounts and says so.
@@ -185,71 +140,13 @@ GameSession::GameSession(const RunOptions& options)
 }
 
 bool GameSession::lockDataFolder(const std::string& userDataFolder) {
-  const std::string path = userDataFolder + dataFolderLockName;
-  lockPath_ = path;
-  switch (folderLock_.tryLock(path)) {
-    case platform::FolderLock::State::Busy:
-      return false;
-    case platform::FolderLock::State::Failed: {
-      // A lock file that could not be made in a folder that cannot be written to: the folder is what
-      // the player must know about. Otherwise, unlocked, a second copy could start on the folder and
-      // save over this one's players.
-      std::string why;
-      if (!platform::pathExists(path) && !platform::folderWritable(userDataFolder, why)) {
-        turnSavingOff("The game's folder " + userDataFolder + " cannot be written to (" + why + ")");
-      } else {
-        turnSavingOff("The lock file " + path + " cannot be used (" + folderLock_.failure() +
-                      "), so another copy of the game could be using the folder");
-      }
-      return true;
-    }
-    case platform::FolderLock::State::Held:
-      break;
-  }
-  userFiles.setBeforeWrite([this](std::string_view file) { checkBeforeSave(file); });
-  for (const std::string& folder : {userDataFolder, userDataFolder + "players"}) {
-    std::string why;
-    if (!platform::folderWritable(folder, why)) {
-      turnSavingOff("The game's folder " + folder + " cannot be written to (" + why + ")");
-      break;
-    }
-  }
-  if (!savingOff()) removeLeftoverTemporaryFiles(userDataFolder);
+  UserFiles& files = userFiles();
+  if (!files.lockFolder(userDataFolder)) return false;
+  if (!files.savingOff()) removeLeftoverTemporaryFiles(userDataFolder);
   return true;
 }
 
-void GameSession::checkDataFolderLock() {
-  // A lock file removed while the game runs lets a second copy start on the folder with a new one.
-  if (savingOff() || !folderLock_.held() || folderLock_.holdsFileAt(lockPath_)) return;
-  const std::string lost = "The lock file " + lockPath_ + " was removed or replaced while the game ran";
-  switch (folderLock_.tryLock(lockPath_)) {
-    case platform::FolderLock::State::Held:
-      // Another copy may have run on the folder while it was unlocked and saved newer progress: this
-      // run's older state must not go over it. Kept only while every file this run read or wrote is
-      // as it left it.
-      if (const std::vector<std::string> changed = userFiles.changedByOthers(); !changed.empty()) {
-        folderLock_.release();
-        turnSavingOff(lost + ", and another copy of the game has since saved " + whatOthersSaved(changed));
-      }
-      return;
-    case platform::FolderLock::State::Busy:
-      turnSavingOff(lost + ", and another copy of the game is now using the folder");
-      return;
-    case platform::FolderLock::State::Failed:
-      turnSavingOff(lost + " and cannot be used again (" + folderLock_.failure() +
-                    "), so another copy of the game could be using the folder");
-      return;
-  }
-}
-
-void GameSession::checkBeforeSave(std::string_view file) {
-  checkDataFolderLock();
-  // A lock file renamed away and back around another copy's run leaves this run's lock in place:
-  // only the file's stamp tells that the other copy saved it.
-  if (savingOff() || !userFiles.changedByOthers(file)) return;
-  turnSavingOff("Another copy of the game has saved " + whatOthersSaved(userFiles.changedByOthers()) + " in " +
-                platform::folderOf(lockPath_) + "/ while this one ran");
-}
+UserFiles& GameSession::userFiles() { return run_->userFiles; }
 
 GameSession::~GameSession() {
   // The run's state first, newest first.
@@ -265,7 +162,6 @@ GameSession::~GameSession() {
     std::error_code error;
     std::filesystem::current_path(previousFolder_, error);
   }
-  folderLock_.release();
   platform::setWindowCloseWaiting(false);
 }
 
@@ -293,7 +189,8 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   g.userDataFolder = getSpecialFolderPath(CSIDL_COMMON_APPDATA) + "Orvellan/Quillhaven/";
   // 7. The data folder, made first and locked for the run: a second copy of the game on it would
   //    save over the first one's players. It stops here, before any of its files is read.
-  ensureUserDataFolder(g.userDataFolder);
+  UserFiles& files = session.userFiles();
+  ensureUserDataFolder(g.userDataFolder, files);
   if (!session.lockDataFolder(g.userDataFolder)) {
     const std::string message = std::string(gameTitle) + " is already running. Only one copy of the game can use " +
                                 g.userDataFolder + " at a time.";
@@ -304,7 +201,7 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   g.frameTimer = platform::startTickTimer(10);
   gameStats.dataFolder = g.userDataFolder;
   session.run_->mousePointer.own(std::make_unique<ui::tMousePointer>());
-  session.run_->playerProfiles.own(std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats));
+  session.run_->playerProfiles.own(std::make_unique<tPlayerProfiles>(g.userDataFolder, gameStats, files));
   ui::connectPlayerBestTimes(playerProfiles());
   audio::musicHandler = std::make_shared<audio::tMusicHandler>();
   session.run_->helpSystem.own(help::createHelpSystem());
@@ -328,7 +225,7 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   adventure::tSceneMap::Load();
   // 12. The player index, the settings and the last player.
   playerProfiles().cacheData();
-  g.firstMenuPage = gameStats.loadPrefs(playerProfiles().list.size());
+  g.firstMenuPage = gameStats.loadPrefs(files, playerProfiles().list.size());
   playerProfiles().loadCurrentPlayer(gameStats.lastPlayerUsed.name, gameStats.lastPlayerUsed.filename);
   // 13. The display opens here (the graphics-mode change), then the window controls and the help
   //     system's particles.
@@ -345,7 +242,7 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   //        screen join here.
   ui::gui().buildMenuPages();
   session.run_->levelTypes.own(std::make_unique<level::tLevelTypes>()).populateList();
-  session.run_->highScoreHandler.own(level::tHighScoreHandler::Init());
+  session.run_->highScoreHandler.own(level::tHighScoreHandler::Init(files));
   session.run_->pauser.own(std::make_unique<ui::tPauser>());
   // 19-22. The splash screens, then the intro when the settings ask for it.
   // Without the splash screens the game starts at the title screen: no intro either.

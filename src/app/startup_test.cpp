@@ -59,21 +59,23 @@ int modeOf(const std::string& path) {
 TEST(StartUp, DataFolderAndItsPlayersFolderAreMadeOwnerOnly) {
   TempFolder root;
   const std::string folder = root.str() + "Orvellan/Quillhaven/";
-  ASSERT_TRUE(ensureUserDataFolder(folder));
+  UserFiles files;
+  ASSERT_TRUE(ensureUserDataFolder(folder, files));
   EXPECT_EQ(modeOf(folder), 0700);
   EXPECT_EQ(modeOf(folder + "players"), 0700);
 
   // A folder that exists without "players" gets it back.
   fs::remove(folder + "players");
-  ASSERT_TRUE(ensureUserDataFolder(folder));
+  ASSERT_TRUE(ensureUserDataFolder(folder, files));
   EXPECT_TRUE(fs::is_directory(folder + "players"));
 
   // A file in the folder's place: nothing can be made, and it says so.
   const std::string blocked = root.str() + "blocked";
   std::ofstream(blocked) << "x";
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(ensureUserDataFolder(blocked + "/"));
+  EXPECT_FALSE(ensureUserDataFolder(blocked + "/", files));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be created"), std::string::npos);
+  EXPECT_TRUE(files.savingOff());
 }
 
 TEST(StartUp, SpecialFoldersAreTheDataRoot) {
@@ -333,7 +335,7 @@ TEST(StartUpDeathTest, AReadOnlyDataFolderIsNamedAsTheFolderThatCannotBeWritten)
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
         GameSession session{RunOptions{}};
         session.lockDataFolder(folder);
-        ::_exit(savingOff() ? 0 : 1);
+        ::_exit(session.userFiles().savingOff() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "The game's folder .*Quillhaven/ cannot be written to \\(permission denied\\)");
   fs::permissions(folder, fs::perms::owner_all);

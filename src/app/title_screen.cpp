@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "services/game_stats.h"
+#include "services/player_profiles.h"
 #include "services/globals.h"
 #include "app/main_sequence.h"
 #include "services/notices.h"
@@ -159,10 +160,10 @@ int tFrontEnd::Play() {
   app::runScreenLoop(*this, frameOps);
   cleanUp();
   if (startingGame == 1) {
-    app::gameStats.savePrefs();
+    app::playerProfiles().saveSettings();
     result_ = selectedMode;
   } else if (exitingToOS == 1) {
-    app::gameStats.savePrefs();
+    app::playerProfiles().saveSettings();
     platform::showPointer();
     result_ = app::GAMEMODE_EXIT;
   } else {
@@ -274,7 +275,7 @@ void tFrontEnd::quitGame() {
   const bool leaving = startingGame == 1 || exitingToOS == 1 || replayingEndSequence == 1;
   if (leaving) return;
   dropUnconfirmedOptions();
-  app::gameStats.savePrefs();
+  app::playerProfiles().saveSettings();
   if (app::currentPlayer) app::playerProfiles().savePlayer(*app::currentPlayer);
   leave(false);
   exitingToOS = 1;
@@ -374,7 +375,7 @@ void tFrontEnd::onButton(int id) {
       gui().playerListPtr = 0;
       app::gameStats.lastPlayerUsed.name = "|";
       app::gameStats.lastPlayerUsed.filename = "|";
-      app::gameStats.savePrefs();
+      app::playerProfiles().saveSettings();
       showPage(PAGE_CHOOSEPLAYER);
       break;
     case GADGET_PLAY:
@@ -408,7 +409,7 @@ void tFrontEnd::onButton(int id) {
         changeGraphicsMode();
         isFullScreen = app::gameStats.display.fullScreen;
       }
-      app::gameStats.savePrefs();
+      app::playerProfiles().saveSettings();
       showPage(PAGE_TITLE);
       break;
     }

@@ -40,6 +40,7 @@ constexpr std::array<int, 8> kCardColumns{70, 136, 202, 268, 334, 400, 466, 532}
 constexpr std::array<int, 5> kCardRows{130, 229, 328, 427, 526};
 
 const char* kProgram = "Quillhaven: Glimmerlore";
+const app::FileHolds kBestTimesHolds{"the best times"};
 
 void sortRows(std::vector<tHighScore>& rows) {
   std::stable_sort(rows.begin(), rows.end(),
@@ -203,12 +204,14 @@ void tCasualLevelCache::Update(int mouseOverLevel, int selectedLevel) {
   }
 }
 
-std::unique_ptr<tHighScoreHandler> tHighScoreHandler::Init() {
-  return Init(std::make_shared<tCasualLevelCache>(), app::globals().userDataFolder + "hiscores.bin");
+std::unique_ptr<tHighScoreHandler> tHighScoreHandler::Init(app::UserFiles& files) {
+  return Init(std::make_shared<tCasualLevelCache>(), app::globals().userDataFolder + "hiscores.bin", files);
 }
 
-std::unique_ptr<tHighScoreHandler> tHighScoreHandler::Init(std::shared_ptr<tCasualLevelCache> cache, std::string path) {
+std::unique_ptr<tHighScoreHandler> tHighScoreHandler::Init(std::shared_ptr<tCasualLevelCache> cache, std::string path,
+                                                           app::UserFiles& files) {
   auto handler = std::make_unique<tHighScoreHandler>();
+  handler->files_ = &files;
   handler->levelCache = std::move(cache);
   handler->filePath = std::move(path);
   handler->createHiScores();
@@ -263,8 +266,9 @@ std::vector<std::uint8_t> tHighScoreHandler::fileBytes() const {
 
 bool tHighScoreHandler::saveScores() const {
   const std::vector<std::uint8_t> bytes = fileBytes();
-  if (app::writeUserFile(filePath, bytes)) return true;
-  if (app::savingOff()) return false;  // the player was told at start-up
+  if (files_ == nullptr) return false;
+  if (files_->write(filePath, kBestTimesHolds, bytes)) return true;
+  if (files_->savingOff()) return false;  // the player was told at start-up
   std::fprintf(stderr, "%s: the best times cannot be saved to %s.\n", kProgram, filePath.c_str());
   return false;
 }
@@ -296,7 +300,7 @@ void tHighScoreHandler::createHiScores() {
   }
   std::string why;
   bool missing = false;
-  auto bytes = app::readUserFile(filePath, maxBestTimesFileBytes, why, missing);
+  auto bytes = files_ ? files_->read(filePath, kBestTimesHolds, maxBestTimesFileBytes, why, missing) : std::nullopt;
   if (!bytes) {
     std::fprintf(stderr, "%s: the best times in %s cannot be read (%s); the tables start empty.\n", kProgram,
                  filePath.c_str(), why.c_str());

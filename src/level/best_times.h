@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "services/run_object.h"
+
+namespace app {
+class UserFiles;
+}
 #include "platform/image.h"
 
 namespace level {
@@ -94,12 +98,15 @@ class tHighScoreHandler {
   std::string filePath;  // the best-time file
 
   // The handler of the run: the level list from the data archive and the tables from
-  // userDataFolder + "hiscores.bin" (made and saved when missing).
-  static std::unique_ptr<tHighScoreHandler> Init();
+  // userDataFolder + "hiscores.bin" (made and saved when missing), read and saved through `files`,
+  // which must outlive the handler.
+  static std::unique_ptr<tHighScoreHandler> Init(app::UserFiles& files);
   // The same with a given level list and file (tests).
-  static std::unique_ptr<tHighScoreHandler> Init(std::shared_ptr<tCasualLevelCache> cache, std::string path);
+  static std::unique_ptr<tHighScoreHandler> Init(std::shared_ptr<tCasualLevelCache> cache, std::string path,
+                                                 app::UserFiles& files);
 
-  // Writes the whole file atomically; false (the old file kept) when it cannot be written.
+  // Writes the whole file atomically through the user files Init was given; false (the old file
+  // kept) when it cannot be written, or the handler was made without Init.
   bool saveScores() const;
   // The file's bytes.
   std::vector<std::uint8_t> fileBytes() const;
@@ -138,6 +145,7 @@ class tHighScoreHandler {
   const std::vector<tHighScore>* list(int level) const;
 
  private:
+  app::UserFiles* files_ = nullptr;  // set by Init
   tHighScore makeRow(std::string name, int seconds) const;
   int parTime(int level) const;
 };

@@ -1,4 +1,5 @@
 #include "level/best_times.h"
+#include "services/user_files.h"
 
 #include <gtest/gtest.h>
 
@@ -85,17 +86,18 @@ class BestTimesTest : public ::testing::Test {
   std::string path() const { return folder_.str() + "hiscores.bin"; }
   std::unique_ptr<tHighScoreHandler> handlerWithFile(const std::vector<std::string>& lines) {
     writeBytes(path(), scrambledFile(lines));
-    return tHighScoreHandler::Init(cacheWithPar(120), path());
+    return tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   }
   // Level 1 holds A..E at 90, 95, 110, 120, 130.
   std::unique_ptr<tHighScoreHandler> standardTable() {
     return handlerWithFile({"1|A|90", "1|B|95", "1|C|110", "1|D|120", "1|E|130"});
   }
   TempFolder folder_;
+  app::UserFiles files_;
 };
 
 TEST_F(BestTimesTest, FirstStartMakesAndSavesTheDefaultTables) {
-  auto h = tHighScoreHandler::Init(cacheWithPar(120), path());
+  auto h = tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   ASSERT_EQ(h->hiscores.size(), 40u);
   for (const auto& [key, rows] : h->hiscores) {
     ASSERT_EQ(rows.size(), 5u) << key;
@@ -119,7 +121,7 @@ TEST_F(BestTimesTest, FirstStartMakesAndSavesTheDefaultTables) {
   EXPECT_EQ(platform::stringSplit(lines[199], "|")[0], "9");
 
   // Read back as saved.
-  auto again = tHighScoreHandler::Init(cacheWithPar(120), path());
+  auto again = tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   for (const auto& [key, rows] : h->hiscores) {
     EXPECT_EQ(times(again->hiscores[key]), times(rows)) << key;
     EXPECT_EQ(again->hiscores[key][0].name, rows[0].name);
@@ -130,7 +132,7 @@ TEST_F(BestTimesTest, FirstStartMakesAndSavesTheDefaultTables) {
 // the player's own, the device untouched.
 TEST_F(BestTimesTest, AFileLinkedToADeviceIsReplacedByAnOwnerOnlyFile) {
   std::filesystem::create_symlink("/dev/null", path());
-  auto h = tHighScoreHandler::Init(cacheWithPar(120), path());
+  auto h = tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   EXPECT_EQ(h->hiscores["1"].size(), 5u);
   EXPECT_EQ(std::filesystem::symlink_status(path()).type(), std::filesystem::file_type::regular);
   EXPECT_EQ(std::filesystem::status(path()).permissions(),
@@ -200,7 +202,7 @@ TEST_F(BestTimesTest, AnImprovedTimeIsNeverLost) {
 
 // A save of the tables cut off after any number of bytes keeps the old file whole, and it loads.
 TEST_F(BestTimesTest, ASaveInterruptedAtEveryByteKeepsTheOldFile) {
-  auto h = tHighScoreHandler::Init(cacheWithPar(120), path());
+  auto h = tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   const std::vector<std::uint8_t> old = readBytes(path());
   h->addScore(7, "Me", 10);
   const std::size_t size = h->fileBytes().size();
@@ -210,11 +212,11 @@ TEST_F(BestTimesTest, ASaveInterruptedAtEveryByteKeepsTheOldFile) {
     EXPECT_FALSE(h->saveScores());
     ASSERT_EQ(readBytes(path()), old) << "cut after " << cut << " bytes";
   }
-  auto reread = tHighScoreHandler::Init(cacheWithPar(120), path());
+  auto reread = tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   EXPECT_EQ(reread->getPositionInList("Me", 7), -1);
   EXPECT_EQ(reread->hiscores.size(), 40u);
   ASSERT_TRUE(h->saveScores());
-  EXPECT_EQ(tHighScoreHandler::Init(cacheWithPar(120), path())->getPositionInList("Me", 7), 1);
+  EXPECT_EQ(tHighScoreHandler::Init(cacheWithPar(120), path(), files_)->getPositionInList("Me", 7), 1);
 }
 
 // Par times that would put the rival times below 0 or past an int are refused with the file and
@@ -262,7 +264,7 @@ TEST_F(BestTimesTest, DamagedLinesAreSkipped) {
   // Raw garbage: no line survives, nothing crashes.
   writeBytes(path(), {0x01, 0xFF, '\n', '\r', '\n', 0x00, 0x7C, 0x7C});
   testing::internal::CaptureStderr();
-  h = tHighScoreHandler::Init(cacheWithPar(120), path());
+  h = tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   testing::internal::GetCapturedStderr();
   for (const auto& [key, rows] : h->hiscores) EXPECT_TRUE(rows.empty()) << key;
 
@@ -271,7 +273,7 @@ TEST_F(BestTimesTest, DamagedLinesAreSkipped) {
   huge.resize(maxBestTimesFileBytes + 1, '\n');
   writeBytes(path(), huge);
   testing::internal::CaptureStderr();
-  h = tHighScoreHandler::Init(cacheWithPar(120), path());
+  h = tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("larger"), std::string::npos);
   EXPECT_TRUE(h->list(5)->empty());
 }
@@ -302,7 +304,7 @@ TEST_F(BestTimesTest, AddPlayerTimeRecordsAValidStopwatchAndDropsIt) {
   h->addPlayerTime();
   EXPECT_FALSE(casualTimer);
   EXPECT_EQ(h->getPositionInList("Me", 1), 3);
-  auto reread = tHighScoreHandler::Init(cacheWithPar(120), path());
+  auto reread = tHighScoreHandler::Init(cacheWithPar(120), path(), files_);
   EXPECT_EQ(reread->getPositionInList("Me", 1), 3);
   h->findMyTimes("Me");
   EXPECT_EQ(app::currentPlayer->casualHighScorePosition[1], 3);

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -100,6 +102,20 @@ bool writeFailed(int error) {
   return false;
 }
 
+FileStamp stampOf(const struct stat& st) {
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::function<void(WriteStep, const std::string&)>& writeStepHook() {
+  static std::function<void(WriteStep, const std::string&)> hook;
+  return hook;
+}
+
+// Not an errno value: the temporary file of a write was removed before its rename.
+constexpr int kTemporaryRemoved = -1;
+
 void syncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -120,14 +136,20 @@ FileKind fileKind(std::string_view path) {
 std::optional<FileStamp> fileStamp(std::string_view path) {
   struct stat st {};
   if (path.empty() || ::stat(std::string(path).c_str(), &st) != 0) return std::nullopt;
-  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                   static_cast<std::int64_t>(st.st_size),
-                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return stampOf(st);
 }
 
 bool pathExists(std::string_view path) {
   struct stat st {};
   return !path.empty() && ::lstat(std::string(path).c_str(), &st) == 0;
+}
+
+EntryKind entryKind(std::string_view path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(std::string(path).c_str(), &st) != 0) return EntryKind::Missing;
+  if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+  return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
 std::string folderOf(const std::string& path) {
@@ -175,13 +197,18 @@ bool copyFile(std::string_view sourceUrl, std::string_view destination, FileAcce
   return bytes && writeFileAtomically(destination, *bytes, access);
 }
 
-bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t> bytes, FileAccess access) {
+std::optional<FileStamp> writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t> bytes,
+                                             FileAccess access, const std::function<bool()>& mayReplace) {
   const std::string path(pathView);
-  if (path.empty() || fileKind(path) == FileKind::Folder) return writeFailed(EISDIR);
-  if (writeCrash().crashed) return writeFailed(EIO);
+  const auto failed = [](int error) -> std::optional<FileStamp> {
+    writeFailed(error);
+    return std::nullopt;
+  };
+  if (path.empty() || fileKind(path) == FileKind::Folder) return failed(EISDIR);
+  if (writeCrash().crashed) return failed(EIO);
   const bool ownerOnly = access == FileAccess::OwnerOnly;
   auto temp = openTemporaryBeside(path, ownerOnly ? 0600 : 0666);
-  if (!temp) return writeFailed(errno);
+  if (!temp) return failed(errno);
   auto [fd, tempPath] = *temp;
   // Stopped part way, as by a crash or a full disk: the temporary file stays and the target is not
   // touched.
@@ -191,7 +218,7 @@ bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t
   if (interrupted || reached < bytes.size()) {
     writeAll(fd, bytes.data(), reached);
     ::close(fd);
-    return writeFailed(ENOSPC);
+    return failed(ENOSPC);
   }
   bool ok = writeAll(fd, bytes.data(), bytes.size());
   struct stat old {};
@@ -201,22 +228,37 @@ bool writeFileAtomically(std::string_view pathView, std::span<const std::uint8_t
     ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   }
   if (ok) ok = ::fsync(fd) == 0;
+  // The rename keeps the file's device, inode, size and time: its stamp is taken here.
+  struct stat written {};
+  if (ok) ok = ::fstat(fd, &written) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (ok && !takeOneStep()) return writeFailed(EIO);  // crashed before the rename: the temporary file stays
+  if (ok && writeStepHook()) writeStepHook()(WriteStep::TemporaryWritten, path);
+  if (ok && mayReplace && !mayReplace()) {
+    ::unlink(tempPath.c_str());
+    lastWriteErrno() = 0;
+    return std::nullopt;
+  }
+  if (ok && !takeOneStep()) return failed(EIO);  // crashed before the rename: the temporary file stays
   if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
     ok = false;
-    error = errno;
+    // The temporary file gone from a folder still there: something removed it while it was written.
+    error = errno == ENOENT && fileKind(folderOf(path)) == FileKind::Folder ? kTemporaryRemoved : errno;
   }
   if (!ok) {
     ::unlink(tempPath.c_str());
-    return writeFailed(error);
+    return failed(error);
   }
+  if (writeStepHook()) writeStepHook()(WriteStep::Renamed, path);
   syncFolder(folderOf(path));
-  return true;
+  return stampOf(written);
+}
+
+bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes, FileAccess access) {
+  return writeFileAtomically(path, bytes, access, nullptr).has_value();
 }
 
 bool writeFileAtomically(std::string_view path, std::string_view bytes) {
@@ -236,6 +278,10 @@ std::optional<std::string> temporaryFileTarget(std::string_view name) {
 
 void setWriteInterruption(std::optional<std::size_t> afterBytes) { writeInterruption() = afterBytes; }
 
+void setWriteStepHook(std::function<void(WriteStep, const std::string& path)> hook) {
+  writeStepHook() = std::move(hook);
+}
+
 std::string lastWriteFailure() {
   switch (lastWriteErrno()) {
     case 0:
@@ -252,6 +298,9 @@ std::string lastWriteFailure() {
     case ENOENT:
     case ENOTDIR:
       return "the game's folder is missing";
+    case kTemporaryRemoved:
+      return "the file being written was removed before it was complete (another program, or another copy of "
+             "the game starting on the same folder, removed it)";
     default: {
       std::string text = std::strerror(lastWriteErrno());
       if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,9 @@ enum class FileKind { Missing = 0, File = 1, Folder = 2 };
 FileKind fileKind(std::string_view path);
 // True when the path names anything at all (a pipe, a device, a dangling link too).
 bool pathExists(std::string_view path);
+// What stands at a path itself, a link not followed.
+enum class EntryKind { Missing, File, Folder, Link, Other };
+EntryKind entryKind(std::string_view path);
 
 // What tells one state of a file from another without reading it: the file itself (device and
 // inode), its size and its modification time to the nanosecond. A file replaced by a rename gets
@@ -65,6 +69,21 @@ std::string folderOf(const std::string& path);
 bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes,
                          FileAccess access = FileAccess::KeepReplaced);
 bool writeFileAtomically(std::string_view path, std::string_view bytes);
+
+// The same write with a last look before it lands: `mayReplace` runs once the temporary file is
+// complete and on the disk, right before it is renamed over `path`; false leaves the old file and
+// removes the temporary one (the write fails, lastWriteFailure ""). On success, the stamp of the
+// file written, taken from the open file itself: the path, looked at after the rename, may
+// already name a file someone else put there.
+std::optional<FileStamp> writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes,
+                                             FileAccess access, const std::function<bool()>& mayReplace);
+
+// For tests: runs `hook` at two points of every atomic write, so that a test can change the disk
+// there as another program would: once the temporary file is complete, before the last look
+// (TemporaryWritten), and once it is renamed over the target, before the folder is flushed
+// (Renamed). Nothing (the default) runs nothing.
+enum class WriteStep { TemporaryWritten, Renamed };
+void setWriteStepHook(std::function<void(WriteStep, const std::string& path)> hook);
 
 // The file that a temporary file of writeFileAtomically was to replace: "name" for
 // ".name.tmp-PID-N"; nothing for any other name. A run that dies mid-write leaves such a file.

@@ -100,6 +100,40 @@ TEST_F(FileSystemTest, AtomicWriteReplacesWholeOrKeepsTheOldFile) {
   EXPECT_FALSE(writeFileAtomically(dir_, std::string_view("x"))) << "a folder is not replaced";
 }
 
+// The last look runs with the new content complete beside the target and can still keep the old
+// file; the stamp given back is the written file's own, even when another file took the path the
+// moment the rename was done.
+TEST_F(FileSystemTest, AtomicWriteLooksLastBeforeTheRenameAndStampsTheFileItWrote) {
+  const std::string path = dir_ + "/display.bin";
+  const auto bytes = [](std::string_view text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  };
+  ASSERT_TRUE(writeFileAtomically(path, std::string_view("old")));
+  std::size_t filesAtTheLook = 0;
+  EXPECT_FALSE(writeFileAtomically(path, bytes("refused"), FileAccess::OwnerOnly, [&] {
+    filesAtTheLook = listFolder(dir_).size();
+    return false;
+  }));
+  EXPECT_EQ(filesAtTheLook, 2u) << "the temporary file is complete at the look";
+  EXPECT_EQ(readAll(path), "old");
+  EXPECT_EQ(listFolder(dir_).size(), 1u) << "no temporary file is left behind";
+  EXPECT_EQ(lastWriteFailure(), "");
+
+  std::optional<FileStamp> other;
+  setWriteStepHook([&](WriteStep step, const std::string& target) {
+    if (step != WriteStep::Renamed || other) return;
+    other = FileStamp{};  // the write below runs no step of its own
+    ASSERT_TRUE(writeFileAtomically(target, std::string_view("another's")));
+    other = fileStamp(target);
+  });
+  const std::optional<FileStamp> mine = writeFileAtomically(path, bytes("mine"), FileAccess::OwnerOnly, nullptr);
+  setWriteStepHook(nullptr);
+  ASSERT_TRUE(mine && other);
+  EXPECT_NE(*mine, *other);
+  EXPECT_EQ(mine->size, 4);
+  EXPECT_EQ(readAll(path), "another's");
+}
+
 TEST_F(FileSystemTest, CopyFileTakesArchiveEntriesAndFailsWithoutTouchingTheDestination) {
   const std::string archive = dir_ + "/data.bnk";
   {

@@ -79,10 +79,15 @@ bool tGameStats::readPrefsBytes(std::span<const std::uint8_t> bytes, std::string
   return true;
 }
 
-std::optional<int> tGameStats::loadPrefs(std::size_t profileCount) {
+namespace {
+const FileHolds kSettingsHolds{"the settings"};
+}  // namespace
+
+std::optional<int> tGameStats::loadPrefs(UserFiles& files, std::size_t profileCount) {
   std::string why;
   bool missing = false;
-  std::optional<std::vector<std::uint8_t>> bytes = readUserFile(prefsPath(), maxPrefsFileBytes, why, missing);
+  std::optional<std::vector<std::uint8_t>> bytes =
+      files.read(prefsPath(), kSettingsHolds, maxPrefsFileBytes, why, missing);
   if (bytes && readPrefsBytes(*bytes, why)) {
     general.prefsLoadedOK = 1;
   } else if (!missing) {
@@ -98,10 +103,10 @@ std::optional<int> tGameStats::loadPrefs(std::size_t profileCount) {
   return PAGE_TITLE;
 }
 
-bool tGameStats::savePrefs() const {
-  const bool written = writeUserFile(prefsPath(), prefsBytes());
+bool tGameStats::savePrefs(UserFiles& files) const {
+  const bool written = files.write(prefsPath(), kSettingsHolds, prefsBytes());
   // With saving off the player was told at start-up why nothing is saved.
-  if (!written && !savingOff()) {
+  if (!written && !files.savingOff()) {
     const std::string why = platform::lastWriteFailure();
     std::fprintf(stderr, "Settings file %s could not be written: %s.\n", prefsPath().c_str(),
                  why.empty() ? "unknown reason" : why.c_str());

@@ -9,6 +9,8 @@
 
 namespace app {
 
+class UserFiles;
+
 struct tDisplayProperties {
   int width = 0;
   int height = 0;
@@ -73,17 +75,17 @@ class tGameStats {
   // The game's data folder (ends in "/"); set at start-up before loadPrefs.
   std::string dataFolder;
 
-  // Reads "display.bin". A missing file keeps every setting. A short, damaged or too large file, or
+  // Reads "display.bin" through `files`. A missing file keeps every setting. A short, damaged or too large file, or
   // one with a value out of range (a depth other than 0 for a window, 16, 24 or 32; a full-screen or
   // intro byte other than 0 or 1; a volume outside 0..10; a file name the game never makes), is
   // refused with a message on the standard error stream, the player is told, and nothing changes.
   // Returns the page the title screen should open on (only when askForResolution is 0):
   // PAGE_NEW_PLAYER without profiles, PAGE_CHOOSE_PLAYER without a last player or without a
   // settings file read, else PAGE_TITLE; nothing to keep the GUI's own first page.
-  std::optional<int> loadPrefs(std::size_t profileCount);
-  // Writes all ten items atomically; false (the old file kept, the player told) when it cannot be
-  // written.
-  bool savePrefs() const;
+  std::optional<int> loadPrefs(UserFiles& files, std::size_t profileCount);
+  // Writes all ten items atomically through `files`; false (the old file kept, the player told)
+  // when it cannot be written.
+  bool savePrefs(UserFiles& files) const;
 
   // The file's content, and reading it back into this record (false, with `why` set and nothing
   // changed, when refused).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/string_encryptor.h"
+#include "services/user_files.h"
 #include "services/user_files_test_support.h"
 
 namespace app {
@@ -30,6 +31,7 @@ class GameStatsFile : public ::testing::Test {
     return stats;
   }
   TempFolder folder;
+  UserFiles files;
 };
 
 TEST_F(GameStatsFile, WritesTheGoldenBytesAndReadsThemBack) {
@@ -39,11 +41,11 @@ TEST_F(GameStatsFile, WritesTheGoldenBytesAndReadsThemBack) {
   stats.lastPlayerUsed = {"Ann", "0A1B-2C3D4E5F6071-8293A4B5"};
   stats.sound = {7, 3};
   stats.general.showIntro = 0;
-  ASSERT_TRUE(stats.savePrefs());
+  ASSERT_TRUE(stats.savePrefs(files));
   EXPECT_EQ(readBytes(folder.str() + "display.bin"), kGoldenSettings);
 
   tGameStats loaded = statsIn(folder);
-  EXPECT_EQ(loaded.loadPrefs(1), PAGE_TITLE);
+  EXPECT_EQ(loaded.loadPrefs(files, 1), PAGE_TITLE);
   EXPECT_EQ(loaded.general.prefsLoadedOK, 1);
   EXPECT_EQ(loaded.display.width, 800);
   EXPECT_EQ(loaded.display.depth, 32);
@@ -59,7 +61,7 @@ TEST_F(GameStatsFile, ANineItemFileKeepsTheIntroSetting) {
   writeBytes(folder.str() + "display.bin",
              std::vector<std::uint8_t>(kGoldenSettings.begin(), kGoldenSettings.end() - 1));
   tGameStats stats = statsIn(folder);
-  ASSERT_TRUE(stats.loadPrefs(1).has_value());
+  ASSERT_TRUE(stats.loadPrefs(files, 1).has_value());
   EXPECT_EQ(stats.general.showIntro, 1);
   EXPECT_EQ(stats.sound.effectsVolume, 7);
 }
@@ -67,9 +69,9 @@ TEST_F(GameStatsFile, ANineItemFileKeepsTheIntroSetting) {
 TEST_F(GameStatsFile, ChoosesTheFirstTitlePage) {
   // Without settings nobody is remembered: the profiles there are offered, else a new one.
   tGameStats noFile = statsIn(folder);
-  EXPECT_EQ(noFile.loadPrefs(3), PAGE_CHOOSE_PLAYER);
+  EXPECT_EQ(noFile.loadPrefs(files, 3), PAGE_CHOOSE_PLAYER);
   EXPECT_EQ(noFile.general.prefsLoadedOK, 0);
-  EXPECT_EQ(statsIn(folder).loadPrefs(0), PAGE_NEW_PLAYER);
+  EXPECT_EQ(statsIn(folder).loadPrefs(files, 0), PAGE_NEW_PLAYER);
 
   struct Case {
     std::string name, filename;
@@ -83,10 +85,10 @@ TEST_F(GameStatsFile, ChoosesTheFirstTitlePage) {
     SCOPED_TRACE(c.name + " " + std::to_string(c.profiles));
     tGameStats writer = statsIn(folder);
     writer.lastPlayerUsed = {c.name, c.filename};
-    ASSERT_TRUE(writer.savePrefs());
+    ASSERT_TRUE(writer.savePrefs(files));
     tGameStats stats = statsIn(folder);
     stats.general.askForResolution = c.askForResolution;
-    EXPECT_EQ(stats.loadPrefs(c.profiles), c.page);
+    EXPECT_EQ(stats.loadPrefs(files, c.profiles), c.page);
   }
 }
 
@@ -129,7 +131,7 @@ TEST_F(GameStatsFile, RefusesShortDamagedAndOutOfRangeFiles) {
     writeBytes(folder.str() + "display.bin", refused[i]);
     tGameStats stats = statsIn(folder);
     stats.lastPlayerUsed = {"Kept", "FFFF-000000000000-12345678"};
-    EXPECT_EQ(stats.loadPrefs(2), PAGE_CHOOSE_PLAYER);
+    EXPECT_EQ(stats.loadPrefs(files, 2), PAGE_CHOOSE_PLAYER);
     EXPECT_EQ(stats.general.prefsLoadedOK, 0);
     EXPECT_EQ(stats.general.showIntro, 1);
     EXPECT_EQ(stats.lastPlayerUsed.name, "Kept");
@@ -143,7 +145,7 @@ TEST_F(GameStatsFile, RefusesShortDamagedAndOutOfRangeFiles) {
   // Depth 0 is the windowed mode the game itself stores.
   writeBytes(folder.str() + "display.bin", withInt(8, 0));
   tGameStats windowed = statsIn(folder);
-  EXPECT_EQ(windowed.loadPrefs(2), PAGE_TITLE);
+  EXPECT_EQ(windowed.loadPrefs(files, 2), PAGE_TITLE);
   EXPECT_EQ(windowed.display.depth, 0);
 }
 

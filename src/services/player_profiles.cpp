@@ -100,6 +100,10 @@ bool namedAsListed(const tPlayer& player, const std::string& name, const std::st
   return false;
 }
 
+const FileHolds kIndexHolds{"the list of players"};
+
+FileHolds progressOf(const std::string& name) { return {"the progress of '" + name + "'", true}; }
+
 void updateCheatMode(const std::string& name) { spellCheatMode = platform::lowerText(name) == kCheatName ? 1 : 0; }
 
 }  // namespace
@@ -128,8 +132,8 @@ void removeLeftoverTemporaryFiles(const std::string& dataFolder) {
            [](const std::string& target) { return target == "index" || isSaveFileName(target); });
 }
 
-tPlayerProfiles::tPlayerProfiles(std::string dataFolder, tGameStats& stats)
-    : folder_(std::move(dataFolder)), stats_(stats) {
+tPlayerProfiles::tPlayerProfiles(std::string dataFolder, tGameStats& stats, UserFiles& files)
+    : folder_(std::move(dataFolder)), stats_(stats), files_(files) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
   cacheData();
 }
@@ -163,7 +167,7 @@ void tPlayerProfiles::cacheData() {
   const std::string path = playersFolder() + "index";
   std::string why;
   bool missing = false;
-  std::optional<std::vector<std::uint8_t>> bytes = readUserFile(path, maxIndexFileBytes, why, missing);
+  std::optional<std::vector<std::uint8_t>> bytes = files_.read(path, kIndexHolds, maxIndexFileBytes, why, missing);
   std::optional<std::vector<tCachedPlayer>> entries;
   if (bytes) entries = decodeIndex(*bytes, why);
   std::vector<tCachedPlayer> usable;
@@ -192,7 +196,7 @@ void tPlayerProfiles::cacheData() {
   // never read), and the index rebuilt from the save files, each of which holds its player's name.
   const bool keptAside = platform::fileKind(path) == platform::FileKind::File && !(bytes && bytes->empty()) &&
                          platform::renameFile(path, path + ".damaged");
-  if (keptAside) noteUserFile(path);
+  if (keptAside) files_.note(path);
   const std::string state = "Player index " + path + (missing ? " missing" : " refused: " + why) +
                             (keptAside ? " (kept as index.damaged)" : "");
   list = profilesInSaveFiles();
@@ -243,7 +247,8 @@ std::vector<tCachedPlayer> tPlayerProfiles::profilesInSaveFiles(const std::set<s
     std::string why;
     bool missing = false;
     std::optional<std::vector<std::uint8_t>> bytes =
-        readUserFile(playersFolder() + entry.name, maxSaveFileBytes, why, missing);
+        files_.read(playersFolder() + entry.name, {"the saved game " + playersFolder() + entry.name, true},
+                    maxSaveFileBytes, why, missing);
     std::optional<tPlayer> player = bytes ? decodePlayer(*bytes, why) : std::nullopt;
     if (!player || player->name.empty()) {
       report("Player save file " + playersFolder() + entry.name + " left out of the rebuilt index: " + why + ".");
@@ -374,7 +379,7 @@ bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::stri
     loaded = kept->second;
   } else {
     std::optional<std::vector<std::uint8_t>> bytes;
-    if (isSaveFileName(filename)) bytes = readUserFile(path, maxSaveFileBytes, why, missing);
+    if (isSaveFileName(filename)) bytes = files_.read(path, progressOf(name), maxSaveFileBytes, why, missing);
     if (bytes) loaded = decodePlayer(*bytes, why);
   }
   if (loaded && !(namedAsListed(*loaded, name, filename, list, why) && itemsPossibleAtLevel(*loaded, why)))
@@ -389,7 +394,7 @@ bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::stri
   currentPlayer = std::make_shared<tPlayer>(std::move(*loaded));
   stats_.lastPlayerUsed.name = currentPlayer->name;
   stats_.lastPlayerUsed.filename = currentPlayer->filename;
-  stats_.savePrefs();
+  stats_.savePrefs(files_);
   if (inventoryHooks().signedIn) inventoryHooks().signedIn(currentPlayer->randomSeed);
   if (services.onPlayerLoaded) services.onPlayerLoaded();
   updateCheatMode(currentPlayer->name);
@@ -424,7 +429,7 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
   // is not made, and the player signed in before stays. While saving is off (the player was told),
   // it is made for the run only: kept in memory, listed, and written nowhere.
   const auto written = [&] {
-    if (!writeFile(player->filename, encodePlayer(*player))) return false;
+    if (!writeFile(player->filename, progressOf(player->name), encodePlayer(*player))) return false;
     addToIndex(player->name, player->filename);
     if (writeIndex()) return true;
     std::erase_if(list, [&](const tCachedPlayer& entry) { return entry.filename == player->filename; });
@@ -432,7 +437,7 @@ bool tPlayerProfiles::addPlayer(std::string_view name) {
     return false;
   };
   if (!written()) {
-    if (!savingOff()) {
+    if (!files_.savingOff()) {
       const std::string why = platform::lastWriteFailure();
       tellPlayer("Player Not Created", "'" + player->name + "' could not be saved: " +
                                            (why.empty() ? std::string(platform::kFolderNotWritable) : why) + ".");
@@ -451,8 +456,8 @@ bool tPlayerProfiles::savePlayer(tPlayer& player) {
     kept->second = player;
     return true;
   }
-  if (writeFile(player.filename, encodePlayer(player))) return true;
-  if (savingOff()) return false;  // the player was told at start-up
+  if (writeFile(player.filename, progressOf(player.name), encodePlayer(player))) return true;
+  if (files_.savingOff()) return false;  // the player was told at start-up
   const std::string why = platform::lastWriteFailure();
   tellPlayer("Game Not Saved", "The progress of '" + player.name + "' could not be saved" +
                                    (why.empty() ? std::string() : ": " + why) +
@@ -460,12 +465,13 @@ bool tPlayerProfiles::savePlayer(tPlayer& player) {
   return false;
 }
 
-bool tPlayerProfiles::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+bool tPlayerProfiles::writeFile(const std::string& name, const FileHolds& holds,
+                                const std::vector<std::uint8_t>& bytes) const {
   platform::createFolder(playersFolder(), true, platform::FolderAccess::OwnerOnly);
   const std::string path = playersFolder() + name;
   const bool existed = platform::fileKind(path) == platform::FileKind::File;
-  if (writeUserFile(path, bytes)) return true;
-  if (savingOff()) return false;
+  if (files_.write(path, holds, bytes)) return true;
+  if (files_.savingOff()) return false;
   const std::string why = platform::lastWriteFailure();
   const std::string because = why.empty() ? std::string() : " (" + why + ")";
   if (existed) {
@@ -519,17 +525,20 @@ void tPlayerProfiles::deletePlayer(const std::string& name, const std::string& f
   if (stats_.lastPlayerUsed.filename == filename) {
     stats_.lastPlayerUsed.name = "|";
     stats_.lastPlayerUsed.filename = "|";
-    stats_.savePrefs();
+    stats_.savePrefs(files_);
   }
   saveIndexFile();
   // While saving is off the folder is left as it is: the file may be another copy's to use.
-  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename)) removeUserFile(playersFolder() + filename);
+  if (runOnly_.erase(filename) == 0 && isSaveFileName(filename))
+    files_.remove(playersFolder() + filename, progressOf(name));
   if (services.removePlayerFromHighScores) services.removePlayerFromHighScores(name);
 }
 
+bool tPlayerProfiles::saveSettings() const { return stats_.savePrefs(files_); }
+
 void tPlayerProfiles::deleteSaveFile(const std::string& filename) const {
   platform::deleteFile(playersFolder() + filename);
-  noteUserFile(playersFolder() + filename);
+  files_.note(playersFolder() + filename);
 }
 
 void tPlayerProfiles::addToIndex(const std::string& name, const std::string& filename) {
@@ -540,7 +549,7 @@ void tPlayerProfiles::mergeIndexFromDisk() {
   std::string why;
   bool missing = false;
   const std::optional<std::vector<std::uint8_t>> bytes =
-      readUserFile(playersFolder() + "index", maxIndexFileBytes, why, missing);
+      files_.read(playersFolder() + "index", kIndexHolds, maxIndexFileBytes, why, missing);
   const std::optional<std::vector<tCachedPlayer>> entries = bytes ? decodeIndex(*bytes, why) : std::nullopt;
   if (!entries) return;
   std::set<std::string> onDisk;
@@ -560,12 +569,12 @@ void tPlayerProfiles::mergeIndexFromDisk() {
 
 bool tPlayerProfiles::writeIndex() {
   mergeIndexFromDisk();
-  return writeFile("index", encodeIndex(list));
+  return writeFile("index", kIndexHolds, encodeIndex(list));
 }
 
 bool tPlayerProfiles::saveIndexFile() {
   if (writeIndex()) return true;
-  if (!savingOff()) tellPlayer("Players Not Saved", "The list of players could not be saved.");
+  if (!files_.savingOff()) tellPlayer("Players Not Saved", "The list of players could not be saved.");
   return false;
 }
 

@@ -12,6 +12,7 @@
 
 #include "services/player.h"
 #include "services/run_object.h"
+#include "services/user_files.h"
 
 namespace app {
 
@@ -89,9 +90,10 @@ class tPlayerProfiles {
     std::function<void()> onPlayerLoaded;
   };
 
-  // `dataFolder` ends in "/"; `stats` receives the last player and is saved on each sign-in.
-  // Construction reads the index.
-  tPlayerProfiles(std::string dataFolder, tGameStats& stats);
+  // `dataFolder` ends in "/"; `stats` receives the last player and is saved on each sign-in; every
+  // file is read and written through `files`, which must outlive the store. Construction reads the
+  // index.
+  tPlayerProfiles(std::string dataFolder, tGameStats& stats, UserFiles& files);
 
   std::vector<tCachedPlayer> list;
   Services services;
@@ -143,6 +145,10 @@ class tPlayerProfiles {
   // A new save-file name for which no file exists in "players/".
   std::string createFilename();
 
+  // Saves the settings (tGameStats::savePrefs) through the store's user files.
+  bool saveSettings() const;
+  UserFiles& files() const { return files_; }
+
   const std::string& dataFolder() const { return folder_; }
   std::string playersFolder() const { return folder_ + "players/"; }
 
@@ -164,8 +170,8 @@ class tPlayerProfiles {
   void addUnlistedSaves();
   // Writes a file of "players/" (made when missing); false, with a message on the standard error
   // stream, when it cannot be written.
-  bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
-  // Removes a save file of "players/" that this run has just made, noting it gone (noteUserFile),
+  bool writeFile(const std::string& name, const FileHolds& holds, const std::vector<std::uint8_t>& bytes) const;
+  // Removes a save file of "players/" that this run has just made, noting it gone (UserFiles::note),
   // even once saving is off: it is this run's own.
   void deleteSaveFile(const std::string& filename) const;
   // mergeIndexFromDisk, then the index written; false when it cannot be.
@@ -176,6 +182,7 @@ class tPlayerProfiles {
   std::string folder_;
   mutable std::string lastReport_;
   tGameStats& stats_;
+  UserFiles& files_;
   std::set<std::string> deletedFiles_;
   // Players made while saving was off, by file name: listed and signed in from here, never written.
   std::map<std::string, tPlayer> runOnly_;

@@ -111,11 +111,12 @@ class PlayerProfiles : public ::testing::Test {
   std::string players() const { return folder.str() + "players/"; }
 
   TempFolder folder;
+  UserFiles files;
   tGameStats stats;
 };
 
 TEST_F(PlayerProfiles, SaveFileGoldenBytesAndRoundTrip) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   auto ann = std::make_shared<tPlayer>(annAsSaved());
   ann->heldItems = "stale";  // the signed-in player's items come from the inventory
   currentPlayer = ann;
@@ -132,12 +133,12 @@ TEST_F(PlayerProfiles, SaveFileGoldenBytesAndRoundTrip) {
 }
 
 TEST_F(PlayerProfiles, IndexGoldenBytesAndRoundTrip) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   profiles.addToIndex("Ann", kAnnFile);
   profiles.addToIndex("Bo", kBoFile);
   ASSERT_TRUE(profiles.saveIndexFile());
   EXPECT_EQ(readBytes(players() + "index"), kGoldenIndex);
-  tPlayerProfiles reread(folder.str(), stats);
+  tPlayerProfiles reread(folder.str(), stats, files);
   ASSERT_EQ(reread.list.size(), 2u);
   EXPECT_EQ(reread.list[1].name, "Bo");
   EXPECT_EQ(reread.list[1].filename, kBoFile);
@@ -217,7 +218,7 @@ TEST_F(PlayerProfiles, RefusesDamagedAndOutOfRangeSaveFiles) {
 }
 
 TEST_F(PlayerProfiles, ARefusedSaveFileKeepsThePreviousPlayer) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   writeBytes(players() + kAnnFile, kGoldenSave);
   ASSERT_TRUE(profiles.loadCurrentPlayer("Ann", kAnnFile));
   const std::shared_ptr<tPlayer> ann = currentPlayer;
@@ -306,7 +307,7 @@ TEST_F(PlayerProfiles, HandEditedSavesAreHeldToWhatTheGameMakes) {
       {"not a number", items(5, "11|x"), false},
   };
 
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   profiles.addToIndex("Ann", kAnnFile);
   profiles.addToIndex("Bo", kBoFile);
   tPlayer bo = annAsSaved();
@@ -348,7 +349,7 @@ TEST_F(PlayerProfiles, IndexDropsEmptyAndForeignEntries) {
            {"Ann", kAnnFile}, {"NoFile", ""}, {"", kBoFile}, {"Evil", "../../../etc/x"}, {"Bo", kBoFile}})
     out.scrambledString(name), out.scrambledString(file);
   writeBytes(players() + "index", out.bytes());
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   ASSERT_EQ(profiles.list.size(), 2u);
   EXPECT_EQ(profiles.list[0].name, "Ann");
   EXPECT_EQ(profiles.list[1].name, "Bo");
@@ -389,7 +390,7 @@ TEST_F(PlayerProfiles, AnUnusableIndexIsRebuiltFromTheSaveFiles) {
     clearNotices();
     tGameStats settings;
     settings.dataFolder = here.str();
-    tPlayerProfiles profiles(here.str(), settings);
+    tPlayerProfiles profiles(here.str(), settings, files);
     ASSERT_EQ(profiles.list.size(), 2u);
     EXPECT_EQ(profiles.list[0].name, "Ann");
     EXPECT_EQ(profiles.list[0].filename, kAnnFile);
@@ -405,7 +406,7 @@ TEST_F(PlayerProfiles, AnUnusableIndexIsRebuiltFromTheSaveFiles) {
 
     // The rebuilt index is on disk, and a new player joins the others instead of replacing them.
     ASSERT_TRUE(profiles.addPlayer("Cy"));
-    tPlayerProfiles reread(here.str(), settings);
+    tPlayerProfiles reread(here.str(), settings, files);
     ASSERT_EQ(reread.list.size(), 3u);
     EXPECT_EQ(reread.list[2].name, "Cy");
     EXPECT_FALSE(noticeWaiting());
@@ -418,7 +419,7 @@ TEST_F(PlayerProfiles, ARefusedIndexIsKeptAsideAndReportedOnce) {
   const std::vector<std::uint8_t> damaged(kGoldenIndex.begin(), kGoldenIndex.end() - 3);
   writeBytes(players() + "index", damaged);
   ::testing::internal::CaptureStderr();
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   profiles.cacheData();  // start-up reads it again
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(profiles.list.empty());
@@ -435,7 +436,7 @@ TEST_F(PlayerProfiles, ARefusedIndexIsKeptAsideAndReportedOnce) {
 // lists all three again and says what it found: an empty list made again, or saves added back.
 TEST_F(PlayerProfiles, AnIndexCutAtARecordBoundaryGetsBackEveryPlayerWithASave) {
   {
-    tPlayerProfiles profiles(folder.str(), stats);
+    tPlayerProfiles profiles(folder.str(), stats, files);
     for (const char* name : {"Ann", "Bo", "Cy"}) ASSERT_TRUE(profiles.addPlayer(name));
   }
   const std::vector<std::uint8_t> whole = readBytes(players() + "index");
@@ -456,7 +457,7 @@ TEST_F(PlayerProfiles, AnIndexCutAtARecordBoundaryGetsBackEveryPlayerWithASave) 
     SCOPED_TRACE(cut);
     writeBytes(players() + "index", std::vector<std::uint8_t>(whole.begin(), whole.begin() + cut));
     clearNotices();
-    tPlayerProfiles profiles(folder.str(), stats);
+    tPlayerProfiles profiles(folder.str(), stats, files);
     profiles.cacheData();  // start-up reads it again
     EXPECT_EQ(sortedNames(profiles.list), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
     const std::optional<tNotice> notice = takeNotice();
@@ -472,7 +473,7 @@ TEST_F(PlayerProfiles, AnIndexCutAtARecordBoundaryGetsBackEveryPlayerWithASave) 
     }
     EXPECT_FALSE(noticeWaiting());
     // The index on disk lists them all again.
-    EXPECT_EQ(sortedNames(tPlayerProfiles(folder.str(), stats).list), sortedNames(profiles.list));
+    EXPECT_EQ(sortedNames(tPlayerProfiles(folder.str(), stats, files).list), sortedNames(profiles.list));
   }
 }
 
@@ -491,7 +492,7 @@ TEST_F(PlayerProfiles, LeftoverTemporaryFilesOfTheGamesOwnFilesAreRemoved) {
 }
 
 TEST_F(PlayerProfiles, ChecksNewNames) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   profiles.addToIndex("bob", kBoFile);
   profiles.services.isDefaultBestTimeName = [](const std::string& lowered) { return lowered == "merrow"; };
   const std::vector<std::pair<std::string, int>> cases = {{"", 0},        {"  \t", 0},      {"  Bob", 0}, {"BOB ", 0},
@@ -509,7 +510,7 @@ TEST_F(PlayerProfiles, HelpItemsTextAndMap) {
 }
 
 TEST_F(PlayerProfiles, CreatesFileNamesOfTheGamesFormThatAreFree) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   platform::seedRandom(4242);
   const std::string first = profiles.createFilename();
   // Four, twelve and eight upper-case hexadecimal digits joined by dashes.
@@ -528,7 +529,7 @@ TEST_F(PlayerProfiles, CreatesFileNamesOfTheGamesFormThatAreFree) {
 }
 
 TEST_F(PlayerProfiles, AddPlayerSignsInANewProfile) {
-  tPlayerProfiles profiles(folder.str(), stats);  // no "players" folder yet
+  tPlayerProfiles profiles(folder.str(), stats, files);  // no "players" folder yet
   bool shopNamesMade = false;
   profiles.services.onPlayerLoaded = [&] { shopNamesMade = true; };
   ASSERT_TRUE(profiles.addPlayer("  Zephyrwick "));
@@ -546,12 +547,12 @@ TEST_F(PlayerProfiles, AddPlayerSignsInANewProfile) {
   EXPECT_EQ(stats.lastPlayerUsed.name, "Zephyrwick");
   EXPECT_EQ(stats.lastPlayerUsed.filename, currentPlayer->filename);
 
-  tPlayerProfiles reread(folder.str(), stats);
+  tPlayerProfiles reread(folder.str(), stats, files);
   ASSERT_EQ(reread.list.size(), 1u);
   EXPECT_EQ(reread.list[0].filename, currentPlayer->filename);
   tGameStats settings;
   settings.dataFolder = folder.str();
-  settings.loadPrefs(1);
+  settings.loadPrefs(files, 1);
   EXPECT_EQ(settings.lastPlayerUsed.filename, currentPlayer->filename);
 }
 
@@ -559,7 +560,7 @@ TEST_F(PlayerProfiles, AddPlayerSignsInANewProfile) {
 // stays, the player signed in before stays, and the player is told why.
 TEST_F(PlayerProfiles, APlayerThatCannotBeSavedIsNotMade) {
   writeBytes(players() + kAnnFile, kGoldenSave);
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   ASSERT_EQ(profiles.list.size(), 1u);  // rebuilt from Ann's save
   ASSERT_TRUE(profiles.loadCurrentPlayer("Ann", kAnnFile));
   const std::shared_ptr<tPlayer> ann = currentPlayer;
@@ -606,12 +607,13 @@ TEST_F(PlayerProfiles, APlayerThatCannotBeSavedIsNotMade) {
 // deleted then leaves the list only: the folder stays as it was.
 TEST_F(PlayerProfiles, WhileSavingIsOffANewPlayerIsKeptForTheRunOnly) {
   writeBytes(players() + kAnnFile, kGoldenSave);
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   const auto before = readBytes(players() + "index");
   struct SavingOff {
-    SavingOff() { setSavingOff("the test says so"); }
-    ~SavingOff() { setSavingOff(""); }
-  } savingOff;
+    explicit SavingOff(UserFiles& files) : files(files) { files.setSavingOff("the test says so"); }
+    ~SavingOff() { files.setSavingOff(""); }
+    UserFiles& files;
+  } savingOff{files};
   clearNotices();
   ::testing::internal::CaptureStderr();
   const bool made = profiles.addPlayer("Bo");
@@ -642,7 +644,7 @@ TEST_F(PlayerProfiles, WhileSavingIsOffANewPlayerIsKeptForTheRunOnly) {
 }
 
 TEST_F(PlayerProfiles, ResetPlayerStartsAFreshAdventure) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   writeBytes(players() + kAnnFile, kGoldenSave);
   ASSERT_TRUE(profiles.loadCurrentPlayer("Ann", kAnnFile));
   tPlayer::isCasualOnlyHelpEvent = [](const std::string& key) { return key == "300"; };
@@ -663,7 +665,7 @@ TEST_F(PlayerProfiles, ResetPlayerStartsAFreshAdventure) {
 }
 
 TEST_F(PlayerProfiles, DeleteNeedsAnExactMatch) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   profiles.addToIndex("Ann", kAnnFile);
   ASSERT_TRUE(profiles.saveIndexFile());
   writeBytes(players() + kAnnFile, kGoldenSave);
@@ -680,11 +682,11 @@ TEST_F(PlayerProfiles, DeleteNeedsAnExactMatch) {
   EXPECT_TRUE(profiles.list.empty());
   EXPECT_FALSE(std::filesystem::exists(players() + kAnnFile));
   EXPECT_EQ(removedScores, std::vector<std::string>{"Ann"});
-  EXPECT_TRUE(tPlayerProfiles(folder.str(), stats).list.empty());
+  EXPECT_TRUE(tPlayerProfiles(folder.str(), stats, files).list.empty());
 }
 
 TEST_F(PlayerProfiles, DeletingTheSignedInProfileNeverBringsItsFileBack) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   ASSERT_TRUE(profiles.addPlayer("Ann"));
   const std::shared_ptr<tPlayer> ann = currentPlayer;
   const std::string file = ann->filename;
@@ -702,8 +704,8 @@ TEST_F(PlayerProfiles, DeletingTheSignedInProfileNeverBringsItsFileBack) {
   // The next start signs in nobody and, with no profile left, opens on the new-player page.
   tGameStats next;
   next.dataFolder = folder.str();
-  tPlayerProfiles nextProfiles(folder.str(), next);
-  EXPECT_EQ(next.loadPrefs(nextProfiles.list.size()), PAGE_NEW_PLAYER);
+  tPlayerProfiles nextProfiles(folder.str(), next, files);
+  EXPECT_EQ(next.loadPrefs(files, nextProfiles.list.size()), PAGE_NEW_PLAYER);
   EXPECT_FALSE(nextProfiles.loadCurrentPlayer(next.lastPlayerUsed.name, next.lastPlayerUsed.filename));
 }
 
@@ -712,10 +714,10 @@ TEST_F(PlayerProfiles, DeletingTheSignedInProfileNeverBringsItsFileBack) {
 // either does not come back.
 TEST_F(PlayerProfiles, SessionsOnOneFolderKeepEachOthersPlayers) {
   writeBytes(players() + kAnnFile, kGoldenSave);
-  tPlayerProfiles first(folder.str(), stats);
+  tPlayerProfiles first(folder.str(), stats, files);
   tGameStats otherStats;
   otherStats.dataFolder = folder.str();
-  tPlayerProfiles second(folder.str(), otherStats);
+  tPlayerProfiles second(folder.str(), otherStats, files);
   ASSERT_EQ(first.list.size(), 1u);
   ASSERT_EQ(second.list.size(), 1u);
 
@@ -726,20 +728,20 @@ TEST_F(PlayerProfiles, SessionsOnOneFolderKeepEachOthersPlayers) {
     for (const tCachedPlayer& entry : list) out.push_back(entry.name);
     return out;
   };
-  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats).list), (std::vector<std::string>{"Ann", "Cy", "Bo"}));
+  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats, files).list), (std::vector<std::string>{"Ann", "Cy", "Bo"}));
 
   // The first deletes Ann; the second, still listing her, makes Dee: Ann stays deleted.
   first.deletePlayer("Ann", kAnnFile);
   ASSERT_TRUE(second.addPlayer("Dee"));
-  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats).list), (std::vector<std::string>{"Cy", "Bo", "Dee"}));
+  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats, files).list), (std::vector<std::string>{"Cy", "Bo", "Dee"}));
   ASSERT_TRUE(first.saveIndexFile());
-  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats).list), (std::vector<std::string>{"Bo", "Cy", "Dee"}));
+  EXPECT_EQ(names(tPlayerProfiles(folder.str(), stats, files).list), (std::vector<std::string>{"Bo", "Cy", "Dee"}));
 }
 
 // Every user file is written whole or not at all: a save cut off after any number of bytes leaves
 // the old file exactly as it was, and it still loads.
 TEST_F(PlayerProfiles, ASaveInterruptedAtEveryByteKeepsTheOldFile) {
-  tPlayerProfiles profiles(folder.str(), stats);
+  tPlayerProfiles profiles(folder.str(), stats, files);
   writeBytes(players() + kAnnFile, kGoldenSave);
   ASSERT_TRUE(profiles.loadCurrentPlayer("Ann", kAnnFile));
   profiles.addToIndex("Ann", kAnnFile);
@@ -761,7 +763,7 @@ TEST_F(PlayerProfiles, ASaveInterruptedAtEveryByteKeepsTheOldFile) {
     InterruptedWrites interrupted(cut);
     EXPECT_FALSE(profiles.savePlayer(*currentPlayer));
     EXPECT_FALSE(profiles.saveIndexFile());
-    EXPECT_FALSE(stats.savePrefs());
+    EXPECT_FALSE(stats.savePrefs(files));
     ASSERT_EQ(readBytes(players() + kAnnFile), kGoldenSave);
     ASSERT_EQ(readBytes(players() + "index"), oldIndex);
     ASSERT_EQ(readBytes(folder.str() + "display.bin"), oldSettings);
@@ -776,8 +778,8 @@ TEST_F(PlayerProfiles, ASaveInterruptedAtEveryByteKeepsTheOldFile) {
   // The half-written leftovers confuse nothing: the old state loads whole.
   tGameStats settings;
   settings.dataFolder = folder.str();
-  tPlayerProfiles reread(folder.str(), settings);
-  EXPECT_EQ(settings.loadPrefs(reread.list.size()), PAGE_TITLE);
+  tPlayerProfiles reread(folder.str(), settings, files);
+  EXPECT_EQ(settings.loadPrefs(files, reread.list.size()), PAGE_TITLE);
   EXPECT_EQ(settings.sound.musicVolume, 5);
   ASSERT_EQ(reread.list.size(), 1u);
   ASSERT_TRUE(reread.loadCurrentPlayer(settings.lastPlayerUsed.name, settings.lastPlayerUsed.filename));

@@ -12,6 +12,7 @@
 #include "services/globals.h"
 #include "services/player.h"
 #include "services/player_profiles.h"
+#include "services/user_files.h"
 #include "services/user_files_test_support.h"
 #include "platform/display.h"
 #include "platform/events.h"
@@ -54,7 +55,7 @@ class GuiFixture : public ::testing::Test {
     app::gameStats = app::tGameStats();
     app::gameStats.dataFolder = folder_.str();
     std::filesystem::create_directories(folder_.str() + "players");
-    profiles_.own(std::make_unique<app::tPlayerProfiles>(folder_.str(), app::gameStats));
+    profiles_.own(std::make_unique<app::tPlayerProfiles>(folder_.str(), app::gameStats, files_));
     app::currentPlayer.reset();
     platform::clearHitLayers(0);
     gui_.own(std::make_unique<tGUI>());
@@ -118,6 +119,8 @@ class GuiFixture : public ::testing::Test {
 
   RecordingSound* sound = nullptr;
   int steps_ = 0;
+  // The profile store's user files.
+  app::UserFiles files_;
 
  private:
   app::testing_support::TempFolder folder_;

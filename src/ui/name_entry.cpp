@@ -62,7 +62,7 @@ NewPlayerResult submitNewPlayerName(tGUI& gui, const std::string& name) {
   const int r = app::playerProfiles().isNameValid(name);
   if (r == 1 && app::playerProfiles().addPlayer(name)) {
     if (gui.KEYHANDLER_NEWPLAYER) gui.KEYHANDLER_NEWPLAYER->setState(0);
-    app::gameStats.savePrefs();
+    app::playerProfiles().saveSettings();
     if (tMenuPage* title = gui.page(PAGE_TITLE)) title->show(true, true, true, false);
     return NewPlayerResult::Created;
   }

@@ -84,7 +84,7 @@ TEST_F(NameEntry, AccentedNamesAreKeptAndUnstorableLettersRefused) {
   type("\xC3\x89lise", true);
   ASSERT_EQ(app::playerProfiles().list.size(), 1u);
   EXPECT_EQ(app::playerProfiles().list[0].name, "\xC9lise");
-  app::tPlayerProfiles reread(app::gameStats.dataFolder, app::gameStats);
+  app::tPlayerProfiles reread(app::gameStats.dataFolder, app::gameStats, files_);
   ASSERT_EQ(reread.list.size(), 1u);
   EXPECT_EQ(reread.list[0].name, "\xC9lise");
 

@@ -9,6 +9,7 @@
 #include "services/globals.h"
 #include "services/screens.h"
 #include "level/best_times.h"
+#include "services/user_files.h"
 #include "level/casual_timer.h"
 #include "level/info_scrolls.h"
 #include "run_checks.h"
@@ -43,7 +44,8 @@ class TimeTrialCheck {
     if (award_ != expectedAward_)
       return "award " + std::to_string(award_) + " for place " + std::to_string(place_) + ", expected " +
              std::to_string(expectedAward_);
-    const auto saved = level::tHighScoreHandler::Init(cache_, tablePath_);
+    app::UserFiles files;
+    const auto saved = level::tHighScoreHandler::Init(cache_, tablePath_, files);
     return solver::bestTimeEntryFault(*saved, level_, player_, place_, tenths_);
   }
   int place() const { return place_; }

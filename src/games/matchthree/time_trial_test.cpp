@@ -9,6 +9,7 @@
 #include "games/matchthree/match_three_test_support.h"
 #include "audio/music_handler.h"
 #include "level/best_times.h"
+#include "services/user_files.h"
 #include "level/candle_timer.h"
 #include "level/casual_timer.h"
 #include "level/info_scrolls.h"
@@ -20,6 +21,7 @@ namespace {
 class TimeTrial : public testing_support::LevelRunTest {
  protected:
   WatchedFactory factory;
+  app::UserFiles files_;
 
   // The best-time tables as the run left them in the data folder.
   std::shared_ptr<level::tHighScoreHandler> savedTables() {
@@ -27,7 +29,7 @@ class TimeTrial : public testing_support::LevelRunTest {
     std::ifstream list(std::string(QH_SOURCE_DIR) + "/content/data/miscdata/casual.bin");
     for (std::string line; std::getline(list, line);) lines.push_back(line);
     return level::tHighScoreHandler::Init(std::make_shared<level::tCasualLevelCache>(lines),
-                                          root_.str() + "/Orvellan/Quillhaven/hiscores.bin");
+                                          root_.str() + "/Orvellan/Quillhaven/hiscores.bin", files_);
   }
   static bool leaveScroll(WatchedMatchThree& m, bool& leaving) {
     if (leaving || !m.infoScroll->stinger || m.infoScroll->stinger->soundPlayed != 1) return false;
