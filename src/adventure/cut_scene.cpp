@@ -33,6 +33,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "level/pauser.h"
+#include "platform/fatal.h"
 
 namespace adventure {
 namespace {
@@ -46,7 +47,7 @@ using app::asset;
 std::shared_ptr<platform::Pixmap> loadBackground(const std::string& name) {
   if (name.empty()) return nullptr;
   auto pixmap = platform::loadPixmap(asset("scenes/backgrounds/" + name));
-  if (!pixmap) std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/backgrounds/%s cannot be read.\n", name.c_str());
+  if (!pixmap) platform::printError("Quillhaven: Glimmerlore: scenes/backgrounds/%s cannot be read.", name.c_str());
   return pixmap;
 }
 
@@ -130,7 +131,7 @@ void tHotspots::Load() {
   std::vector<std::string> problems;
   map = parseHotspotTable(*lines, &problems);
   for (const std::string& p : problems) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/hotspots.bin: %s; skipped.\n", p.c_str());
+    platform::printError("Quillhaven: Glimmerlore: scenes/hotspots.bin: %s; skipped.", p.c_str());
   }
 }
 
@@ -168,9 +169,9 @@ tcutScene::~tcutScene() = default;
 
 void tcutScene::refuse(const std::string& fileName, std::string problem) {
   loadError = std::move(problem);
-  std::fprintf(stderr,
-               "Quillhaven: Glimmerlore: the scene scenes/%s cannot be played: %s; the game goes on without it.\n",
-               fileName.c_str(), loadError.c_str());
+  platform::printError(
+      "Quillhaven: Glimmerlore: the scene scenes/%s cannot be played: %s; the game goes on without it.",
+      fileName.c_str(), loadError.c_str());
 }
 
 std::shared_ptr<tcutScene> tcutScene::Init(const std::string& fileName) {
@@ -238,7 +239,7 @@ std::shared_ptr<tcutScene> tcutScene::fromLines(const std::vector<std::string>& 
     return scene;
   }
   for (const std::string& note : unknownHotspots(*file, objects.hotspots)) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/%s: %s; skipped.\n", fileName.c_str(), note.c_str());
+    platform::printError("Quillhaven: Glimmerlore: scenes/%s: %s; skipped.", fileName.c_str(), note.c_str());
   }
   for (const tPhraseLine& p : file->dialogue) tDialog::addPhrase(p.speaker, p.text, 1);
   for (const tPhraseLine& p : file->postDialogue) tDialog::storePostDialogPhrase(p.speaker, p.text, 1);

@@ -2,6 +2,7 @@
 // pictures or sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,19 @@ TEST(SceneRefusal, ADamagedSceneFileIsRefusedAndPlaysNothing) {
   EXPECT_NE(s->loadError.find("[/DIALOG]"), std::string::npos);
   s->initialise();
   EXPECT_EQ(s->Play(), SCENE_NOT_LOADED);
+}
+
+// A dialogue line of control bytes (an escape sequence that would clear the terminal and retitle
+// it) is refused naming the file and the line, and reaches the error stream escaped.
+TEST(SceneRefusal, ALineOfControlBytesIsNamedAndShownEscaped) {
+  testing::internal::CaptureStderr();
+  const auto s = tcutScene::fromLines({"SCENETITLE:x", "[DIALOG]", "1:a", "\x1B[2J\x1B]0;gone\x07"}, "5.scene");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("scenes/5.scene cannot be played: line 4: the dialogue line \"\\x1B[2J\\x1B]0;gone\\x07\" "
+                        "has no colon"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](char c) { return c != '\n' && c >= 0 && c < 32; }), 0);
 }
 
 }  // namespace

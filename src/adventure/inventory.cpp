@@ -21,6 +21,7 @@
 #include "ui/fader.h"
 #include "ui/gui.h"
 #include "ui/nine_part_frame.h"
+#include "platform/fatal.h"
 
 namespace adventure {
 
@@ -86,7 +87,7 @@ void tInventory::Load() {
       platform::loadImageStrip(asset("inventory/images/border.png"), 64, 64, 0, 9, platform::ImageFlags::Filtered);
   const auto lines = platform::readTextLines(asset("inventory/inventory.bin"));
   if (!lines) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: inventory/inventory.bin cannot be read; no item is known.\n");
+    platform::printError("Quillhaven: Glimmerlore: inventory/inventory.bin cannot be read; no item is known.");
     return;
   }
   loadTable(*lines);
@@ -104,7 +105,7 @@ void tInventory::loadTable(const std::vector<std::string>& lines) {
     inventoryLibrary[key] = std::move(item);
   }
   for (const std::string& p : problems) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: inventory/inventory.bin: %s; skipped.\n", p.c_str());
+    platform::printError("Quillhaven: Glimmerlore: inventory/inventory.bin: %s; skipped.", p.c_str());
   }
 }
 

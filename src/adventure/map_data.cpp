@@ -10,6 +10,7 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "ui/image_baking.h"
+#include "platform/fatal.h"
 
 namespace adventure {
 namespace {
@@ -73,8 +74,8 @@ std::string joined(std::string_view root, std::string_view path) { return std::s
 std::vector<std::string> readMapFile(std::string_view root, std::string_view path) {
   auto lines = platform::readTextLines(joined(root, path));
   if (!lines) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: %.*s cannot be read; the map leaves it out.\n",
-                 static_cast<int>(path.size()), path.data());
+    platform::printError("Quillhaven: Glimmerlore: %.*s cannot be read; the map leaves it out.",
+                         static_cast<int>(path.size()), path.data());
     return {};
   }
   return std::move(*lines);
@@ -86,7 +87,7 @@ std::string inFile(std::string_view path, const std::string& problem) {
 }
 
 void reportMissingPiece(const std::string& path) {
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: map piece %s is missing; the map leaves it out.\n", path.c_str());
+  platform::printError("Quillhaven: Glimmerlore: map piece %s is missing; the map leaves it out.", path.c_str());
 }
 
 }  // namespace
@@ -189,8 +190,8 @@ platform::Pixmap bakeMapPixmap(const tVisibility& visibility, std::string_view r
   }
   auto base = platform::loadPixmap(joined(root, "graphics/gamemap/map_base.png"));
   if (!base || base->width() != MAP_WIDTH || base->height() != MAP_HEIGHT) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: graphics/gamemap/map_base.png is missing or not %d x %d.\n",
-                 MAP_WIDTH, MAP_HEIGHT);
+    platform::printError("Quillhaven: Glimmerlore: graphics/gamemap/map_base.png is missing or not %d x %d.", MAP_WIDTH,
+                         MAP_HEIGHT);
     return {};
   }
   platform::Pixmap map = std::move(*base);

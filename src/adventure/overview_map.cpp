@@ -37,6 +37,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "level/pauser.h"
+#include "platform/fatal.h"
 
 namespace adventure {
 namespace {
@@ -119,7 +120,7 @@ void tOverviewMap::initialise() {
 int tOverviewMap::Play() {
   if (!unusable.empty()) {
     // With no way to the player's level the map leaves at once, back to the title screen.
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: the world map cannot be shown: %s.\n", unusable.c_str());
+    platform::printError("Quillhaven: Glimmerlore: the world map cannot be shown: %s.", unusable.c_str());
     app::tellPlayer("Map Not Shown", "The world map cannot be shown: " + unusable + ".");
     cleanUp();
     return app::RESULT_BACK;

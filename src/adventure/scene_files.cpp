@@ -81,7 +81,8 @@ bool readPhrases(LineCursor& in, std::string_view endTag, std::vector<tPhraseLin
     const std::string& line = in.take();
     if (isTag(line, endTag)) return true;
     const std::vector<std::string> pieces = platform::stringSplit(line, ":");
-    if (pieces.size() < 2) return fail(error, "the dialogue line \"" + line + "\" has no colon");
+    if (pieces.size() < 2)
+      return fail(error, lineAt(in.lineNumber()) + "the dialogue line \"" + line + "\" has no colon");
     out.push_back({pieces[0], pieces[1], static_cast<int>(in.lineNumber())});
   }
   return fail(error, "the file ends before " + std::string(endTag));

@@ -7,6 +7,7 @@
 #include "services/player.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "platform/fatal.h"
 
 namespace adventure {
 
@@ -16,7 +17,7 @@ void tSceneMap::Load() {
   sceneIndex.clear();
   const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "scenes/scenemap.bin");
   if (!lines) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/scenemap.bin cannot be read; no level has a scene.\n");
+    platform::printError("Quillhaven: Glimmerlore: scenes/scenemap.bin cannot be read; no level has a scene.");
     return;
   }
   std::vector<std::string> problems;
@@ -25,7 +26,7 @@ void tSceneMap::Load() {
     sceneIndex[key] = key + ".scene";
   }
   for (const std::string& p : problems) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/scenemap.bin: %s; skipped.\n", p.c_str());
+    platform::printError("Quillhaven: Glimmerlore: scenes/scenemap.bin: %s; skipped.", p.c_str());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "platform/fatal.h"
 
 namespace adventure {
 
@@ -29,7 +30,7 @@ void tShopNamer::Init() {
 void tShopNamer::Load() {
   const auto lines = platform::readTextLines(std::string(app::assetPrefix) + "shop/shopnames.bin");
   if (!lines) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: shop/shopnames.bin cannot be read; shops have no names.\n");
+    platform::printError("Quillhaven: Glimmerlore: shop/shopnames.bin cannot be read; shops have no names.");
     return;
   }
   readLines(*lines);
@@ -55,7 +56,7 @@ void tShopNamer::readLines(const std::vector<std::string>& lines) {
           const std::string why = "shop/shopnames.bin line " + std::to_string(i + 1) +
                                   ": the buying percentage of shop " + fields[0] + " is " + fields[2] +
                                   "; it must be 0 to 100";
-          std::fprintf(stderr, "Quillhaven: Glimmerlore: %s; that shop buys nothing back.\n", why.c_str());
+          platform::printError("Quillhaven: Glimmerlore: %s; that shop buys nothing back.", why.c_str());
           app::tellPlayer("Shop Not Buying", why + ", so that shop buys nothing back.");
           shopBaseNames[fields[0]] = fields[1];
           return;

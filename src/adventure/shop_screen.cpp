@@ -30,6 +30,7 @@
 #include "ui/menu_pages.h"
 #include "ui/nine_part_frame.h"
 #include "ui/number_format.h"
+#include "platform/fatal.h"
 
 namespace adventure {
 namespace {
@@ -130,7 +131,7 @@ void tShop::Load() {
   if (imgShelfCollider) platform::midHandleImage(imgShelfCollider);
   const auto lines = platform::readTextLines(asset("shop/itemlist.bin"));
   if (!lines) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: shop/itemlist.bin cannot be read; the shop sells nothing.\n");
+    platform::printError("Quillhaven: Glimmerlore: shop/itemlist.bin cannot be read; the shop sells nothing.");
     return;
   }
   itemLibrary = parseShopItems(*lines);

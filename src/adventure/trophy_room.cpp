@@ -34,6 +34,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/nine_part_frame.h"
 #include "level/pauser.h"
+#include "platform/fatal.h"
 
 namespace adventure {
 namespace {
@@ -233,7 +234,7 @@ void tTrophyRoom::loadGraphics() {
 
 int tTrophyRoom::Play() {
   if (!unusable.empty()) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: the trophy room cannot be shown: %s.\n", unusable.c_str());
+    platform::printError("Quillhaven: Glimmerlore: the trophy room cannot be shown: %s.", unusable.c_str());
     app::tellPlayer("Trophy Room Not Shown", unusable + ".");
     cleanUp();
     return app::RESULT_BACK;

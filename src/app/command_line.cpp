@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "services/globals.h"
+#include "platform/text.h"
 
 namespace app {
 namespace {
@@ -27,7 +28,9 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     return {CommandLine::Action::Version, std::string(gameTitle) + " " + std::string(versionString()) + "\n", 0};
   }
   const std::string& unknown = first == "--help" || first == "--version" ? arguments[1] : first;
-  return {CommandLine::Action::Refuse, "quillhaven: unknown argument \"" + unknown + "\"\n" + kUsage, 2};
+  // Shown as typed, but never obeyed by the terminal.
+  return {CommandLine::Action::Refuse,
+          "quillhaven: unknown argument \"" + platform::printableText(unknown) + "\"\n" + kUsage, 2};
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "platform/display.h"
 #include "platform/text.h"
 #include "app/app_terminator.h"
+#include "platform/fatal.h"
 
 namespace app {
 namespace {
@@ -59,8 +60,8 @@ bool signInTestPlayer(const RunOptions& options) {
   }
   if (!signedIn) signedIn = playerProfiles().addPlayer(options.testPlayer);
   if (!signedIn || !currentPlayer) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: the test player \"%s\" cannot be signed in.\n",
-                 options.testPlayer.c_str());
+    platform::printError("Quillhaven: Glimmerlore: the test player \"%s\" cannot be signed in.",
+                         options.testPlayer.c_str());
     return false;
   }
   if (options.startLevel > 0) {
@@ -104,7 +105,7 @@ bool startUpWithoutOpening(GameSession& session, ScreenFactory& factory, Sequenc
 // The options' refusal on the standard error stream; false when there is one.
 bool acceptedOptions(const RunOptions& options) {
   const std::string why = checkRunOptions(options);
-  if (!why.empty()) std::fprintf(stderr, "Quillhaven: Glimmerlore: %s.\n", why.c_str());
+  if (!why.empty()) platform::printError("Quillhaven: Glimmerlore: %s.", why.c_str());
   return why.empty();
 }
 
@@ -141,12 +142,12 @@ std::optional<int> runLevel(const RunOptions& given, ScreenFactory& factory) {
   if (options.casualLevel > 0) {
     options.startLevel = casualLevelFile(options.casualLevel);
     if (options.startLevel == 0) {
-      std::fprintf(stderr, "Quillhaven: Glimmerlore: there is no time-trial level %d.\n", options.casualLevel);
+      platform::printError("Quillhaven: Glimmerlore: there is no time-trial level %d.", options.casualLevel);
       return std::nullopt;
     }
   }
   if (options.startLevel < 1 || options.startLevel > LEVEL_COUNT) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: there is no adventure level %d.\n", options.startLevel);
+    platform::printError("Quillhaven: Glimmerlore: there is no adventure level %d.", options.startLevel);
     return std::nullopt;
   }
   if (!signInTestPlayer(options)) return std::nullopt;
@@ -162,7 +163,7 @@ std::optional<int> runScene(const RunOptions& options, ScreenFactory& factory) {
   if (!startUpWithoutOpening(session, factory, services)) return std::nullopt;
   // Only the scenes a player meets: what an unlisted scene gives, no save may hold.
   if (const int level = sceneLevel(options.startScene).value_or(0); level > 0 && !services.sceneIndexContains(level)) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: scenes/scenemap.bin does not list the scene of level %d.\n", level);
+    platform::printError("Quillhaven: Glimmerlore: scenes/scenemap.bin does not list the scene of level %d.", level);
     return std::nullopt;
   }
   if (!signInTestPlayer(options)) return std::nullopt;

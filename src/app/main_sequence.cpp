@@ -7,6 +7,7 @@
 #include "services/notices.h"
 #include "platform/memory.h"
 #include "platform/text.h"
+#include "platform/fatal.h"
 
 namespace app {
 namespace {
@@ -27,8 +28,8 @@ class HeldScreen {
 
 void reportMissing(ScreenKind kind, const char* consequence) {
   const std::string name(screenName(kind));
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s %s not available; %s.\n", name.c_str(),
-               kind == ScreenKind::Splash ? "are" : "is", consequence);
+  platform::printError("Quillhaven: Glimmerlore: %s %s not available; %s.", name.c_str(),
+                       kind == ScreenKind::Splash ? "are" : "is", consequence);
 }
 
 // Runs one screen as main runs every screen: the maximise box is off while it is created and
@@ -89,7 +90,7 @@ void tellUnplayableLevel(int levelNumber, const std::optional<LevelEntry>& entry
   const std::string why =
       entry ? "leveldata/types.bin gives it the kind \"" + entry->levelType + "\", which the game does not know"
             : std::string("leveldata/types.bin does not list it");
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s.\n", levelNumber, why.c_str());
+  platform::printError("Quillhaven: Glimmerlore: level %d cannot be played: %s.", levelNumber, why.c_str());
   tellPlayer("Level Not Played", "Level " + std::to_string(levelNumber) + " cannot be played: " + why + ".");
 }
 

@@ -129,8 +129,8 @@ GameSession::GameSession(const RunOptions& options)
     previousFolder_ = std::filesystem::current_path(error).string();
     std::filesystem::current_path(options_.programFolder, error);
     if (error) {
-      std::fprintf(stderr, "Quillhaven: Glimmerlore: cannot open the program folder %s.\n",
-                   options_.programFolder.c_str());
+      platform::printError("Quillhaven: Glimmerlore: cannot open the program folder %s.",
+                           options_.programFolder.c_str());
     }
   }
   if (options_.virtualClock) platform::useVirtualClock(true);
@@ -194,7 +194,7 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   if (!session.lockDataFolder(g.userDataFolder)) {
     const std::string message = std::string(gameTitle) + " is already running. Only one copy of the game can use " +
                                 g.userDataFolder + " at a time.";
-    std::fprintf(stderr, "%s\n", message.c_str());
+    platform::printError("%s", message.c_str());
     platform::showErrorBox(message);
     throw DataFolderInUse(message);
   }

@@ -5,6 +5,7 @@
 
 #include "services/globals.h"
 #include "platform/text.h"
+#include "platform/fatal.h"
 
 namespace audio {
 namespace {
@@ -33,8 +34,9 @@ SoundPtr loadBankSound(std::string_view path, bool looping) {
 }
 
 void reportUnknown(const BankLayout& layout, std::string_view field) {
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: the %.*s sound bank has no %.*s.\n",
-               static_cast<int>(layout.name.size()), layout.name.data(), static_cast<int>(field.size()), field.data());
+  platform::printError("Quillhaven: Glimmerlore: the %.*s sound bank has no %.*s.",
+                       static_cast<int>(layout.name.size()), layout.name.data(), static_cast<int>(field.size()),
+                       field.data());
 }
 
 }  // namespace

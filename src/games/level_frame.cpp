@@ -39,6 +39,7 @@
 #include "ui/menu_pages.h"
 #include "ui/mouse_pointer.h"
 #include "level/pauser.h"
+#include "platform/fatal.h"
 
 namespace games {
 namespace {
@@ -148,8 +149,8 @@ level::tLevelFileError tLevelFrame::levelError(std::string_view problem) const {
 void tLevelFrame::refuseLevel(const level::tLevelFileError& error) {
   // A kind's check of a value knows its key, not its line.
   loadError = values_->located(error).what();
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: level %d cannot be played: %s.\n", app::gameStats.levelNumber,
-               loadError.c_str());
+  platform::printError("Quillhaven: Glimmerlore: level %d cannot be played: %s.", app::gameStats.levelNumber,
+                       loadError.c_str());
 }
 
 void tLevelFrame::setUpCommon() {

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "ui/bitmap_font.h"
 #include "ui/image_baking.h"
+#include "platform/fatal.h"
 
 namespace level {
 
@@ -91,7 +92,7 @@ tCasualLevelCache::tCasualLevelCache() {
   const std::string source = "miscdata/casual.bin";
   auto bytes = platform::loadFileIntoMemory(std::string(app::assetPrefix) + source);
   if (!bytes) {
-    std::fprintf(stderr, "%s: the time-trial level list %s cannot be read.\n", kProgram, source.c_str());
+    platform::printError("%s: the time-trial level list %s cannot be read.", kProgram, source.c_str());
   } else {
     readLines(splitLines(*bytes), source);
   }
@@ -116,8 +117,8 @@ void tCasualLevelCache::readLines(const std::vector<std::string>& lines, std::st
     const std::vector<std::string> fields = platform::stringSplit(line, "|");
     const int level = fields.empty() ? 0 : ui::lenientInt(fields[0]);
     if (fields.size() < 3 || level < 1 || level > CASUAL_LEVEL_COUNT) {
-      std::fprintf(stderr, "%s: %.*s: the line \"%s\" names no time-trial level 1 to 40 and is skipped.\n", kProgram,
-                   static_cast<int>(source.size()), source.data(), line.c_str());
+      platform::printError("%s: %.*s: the line \"%s\" names no time-trial level 1 to 40 and is skipped.", kProgram,
+                           static_cast<int>(source.size()), source.data(), line.c_str());
       continue;
     }
     tCasualLevel entry;
@@ -128,7 +129,7 @@ void tCasualLevelCache::readLines(const std::vector<std::string>& lines, std::st
       const std::string why = std::string(source) + ": level " + std::to_string(level) + " has the par time " +
                               fields[2] + "; it must be " + std::to_string(CASUAL_PAR_MIN) + " to " +
                               std::to_string(CASUAL_PAR_MAX) + " seconds";
-      std::fprintf(stderr, "%s: %s; the level is left out.\n", kProgram, why.c_str());
+      platform::printError("%s: %s; the level is left out.", kProgram, why.c_str());
       app::tellPlayer("Time-Trial Level Left Out", why + ", so the level is left out.");
       continue;
     }
@@ -269,7 +270,7 @@ bool tHighScoreHandler::saveScores() const {
   if (files_ == nullptr) return false;
   if (files_->write(filePath, kBestTimesHolds, bytes)) return true;
   if (files_->savingOff()) return false;  // the player was told at start-up
-  std::fprintf(stderr, "%s: the best times cannot be saved to %s.\n", kProgram, filePath.c_str());
+  platform::printError("%s: the best times cannot be saved to %s.", kProgram, filePath.c_str());
   return false;
 }
 
@@ -302,8 +303,8 @@ void tHighScoreHandler::createHiScores() {
   bool missing = false;
   auto bytes = files_ ? files_->read(filePath, kBestTimesHolds, maxBestTimesFileBytes, why, missing) : std::nullopt;
   if (!bytes) {
-    std::fprintf(stderr, "%s: the best times in %s cannot be read (%s); the tables start empty.\n", kProgram,
-                 filePath.c_str(), why.c_str());
+    platform::printError("%s: the best times in %s cannot be read (%s); the tables start empty.", kProgram,
+                         filePath.c_str(), why.c_str());
     bytes.emplace();
   }
   readScores(*bytes);
@@ -326,7 +327,7 @@ void tHighScoreHandler::readScores(const std::vector<std::uint8_t>& bytes) {
     hiscores[std::to_string(*level)].push_back(makeRow(fields[1], *time));
   }
   if (skipped > 0) {
-    std::fprintf(stderr, "%s: %d damaged line(s) of %s skipped.\n", kProgram, skipped, filePath.c_str());
+    platform::printError("%s: %d damaged line(s) of %s skipped.", kProgram, skipped, filePath.c_str());
   }
   for (auto& [key, rows] : hiscores) {
     sortRows(rows);
@@ -339,8 +340,8 @@ void tHighScoreHandler::addScore(int level, std::string_view name, std::int64_t 
   std::vector<tHighScore>* rows = list(level);
   if (!rows) return;
   if (!nameIsStorable(name)) {
-    std::fprintf(stderr, "%s: the name \"%.*s\" cannot be stored in the best times.\n", kProgram,
-                 static_cast<int>(name.size()), name.data());
+    platform::printError("%s: the name \"%.*s\" cannot be stored in the best times.", kProgram,
+                         static_cast<int>(name.size()), name.data());
     return;
   }
   bool found = false;

@@ -19,6 +19,7 @@
 #include "platform/stream.h"
 #include "platform/text.h"
 #include "platform/zip_archive.h"
+#include "platform/fatal.h"
 
 namespace level {
 
@@ -688,10 +689,10 @@ void setLevelFileFolder(std::string folder) { levelFileFolder() = std::move(fold
 std::shared_ptr<tLevelParameters> tLevelParameters::Create(int levelNumber) {
   const tLevelInfo* info = levelTypes().ValueForKey(levelNumber);
   if (!info) {
-    std::fprintf(stderr,
-                 "Quillhaven: Glimmerlore: level %d is not in the level table; its file is read without "
-                 "the keys of its kind.\n",
-                 levelNumber);
+    platform::printError(
+        "Quillhaven: Glimmerlore: level %d is not in the level table; its file is read without "
+        "the keys of its kind.",
+        levelNumber);
   }
   bool loneCarriageReturns = false;
   std::shared_ptr<tLevelParameters> p = createFrom(readLevelFile(levelNumber, &loneCarriageReturns), info);

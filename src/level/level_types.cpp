@@ -6,13 +6,14 @@
 #include "services/globals.h"
 #include "platform/stream.h"
 #include "platform/text.h"
+#include "platform/fatal.h"
 
 namespace level {
 
 void tLevelTypes::populateList() {
   const std::string url = std::string(app::assetPrefix) + "leveldata/types.bin";
   if (!populateFrom(url)) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: the level table leveldata/types.bin cannot be read.\n");
+    platform::printError("Quillhaven: Glimmerlore: the level table leveldata/types.bin cannot be read.");
   }
 }
 
@@ -30,8 +31,8 @@ void tLevelTypes::addLines(const std::vector<std::string>& lines, std::string_vi
     if (line.empty()) continue;
     const std::vector<std::string> fields = platform::stringSplit(line, "|");
     if (fields.size() < 5) {
-      std::fprintf(stderr, "Quillhaven: Glimmerlore: %.*s line %d has fewer than five fields and is skipped.\n",
-                   static_cast<int>(fileName.size()), fileName.data(), lineNumber);
+      platform::printError("Quillhaven: Glimmerlore: %.*s line %d has fewer than five fields and is skipped.",
+                           static_cast<int>(fileName.size()), fileName.data(), lineNumber);
       continue;
     }
     tLevelInfo info;

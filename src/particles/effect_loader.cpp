@@ -374,12 +374,12 @@ std::shared_ptr<tlEffectsLibrary> loadForGame(std::string_view path, int compile
   }
   if (error.failure == EffectLoadFailure::Unreadable) {
     if (unreadableIsFatal) platform::fatalError(unreadableMessage(path));
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: %s; the screen plays without these effects.\n",
-                 unreadableMessage(path).c_str());
+    platform::printError("Quillhaven: Glimmerlore: %s; the screen plays without these effects.",
+                         unreadableMessage(path).c_str());
     return nullptr;
   }
   // Not serious: the screen plays without the archive's effects.
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s; the screen plays without these effects.\n", error.message.c_str());
+  platform::printError("Quillhaven: Glimmerlore: %s; the screen plays without these effects.", error.message.c_str());
   platform::showErrorBox(error.message);
   return nullptr;
 }

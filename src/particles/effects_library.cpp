@@ -1,6 +1,7 @@
 #include "particles/effects_library.h"
 
 #include "platform/text.h"
+#include "platform/fatal.h"
 
 #include <cstdio>
 #include <set>
@@ -180,7 +181,7 @@ std::shared_ptr<tlEffect> CopyEffect(const std::shared_ptr<tlEffect>& effect, tl
                                      int buildDirectory) {
   if (!effect) {
     static bool warned = false;
-    if (!warned) std::fprintf(stderr, "particles: an effect that does not exist was asked for\n");
+    if (!warned) platform::printError("particles: an effect that does not exist was asked for");
     warned = true;
     return nullptr;
   }

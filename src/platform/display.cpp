@@ -20,6 +20,7 @@
 #include "platform/events.h"
 #include "platform/soft_canvas.h"
 #include "platform/soft_draw_list.h"
+#include "platform/fatal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QH_DISPLAY_LEAK_CHECKS 1
@@ -308,7 +309,7 @@ bool initVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     videoProblem = SDL_GetError();
-    std::fprintf(stderr, "video: %s\n", videoProblem.c_str());
+    platform::printError("video: %s", videoProblem.c_str());
     return false;
   }
   // Without a display SDL may settle on a driver that shows nothing: a game started by a player
@@ -884,13 +885,13 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
                                   windowFlags);
   }
   if (!ctx.window) {
-    std::fprintf(stderr, "display: %s\n", SDL_GetError());
+    platform::printError("display: %s", SDL_GetError());
     return false;
   }
   if (windowFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) detail::fillScreenWithoutWindowManager(ctx.window);
   ctx.renderer = createRenderer(ctx.window, tryAccelerated, userChoice);
   if (!ctx.renderer) {
-    std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
+    platform::printError("renderer: %s", SDL_GetError());
     closeDisplay();
     return false;
   }
@@ -903,7 +904,7 @@ bool openDisplay(int width, int height, int depth, int hertz, int flags) {
   ctx.vsync = false;
   clip = {0, 0, canvasWidth, canvasHeight};
   if (!createCanvas()) {
-    std::fprintf(stderr, "canvas: %s\n", SDL_GetError());
+    platform::printError("canvas: %s", SDL_GetError());
     closeDisplay();
     return false;
   }

@@ -8,6 +8,10 @@ namespace platform {
 // (255). Nothing catches it.
 [[noreturn]] void fatalError(const std::string& message);
 
+// Writes one line, from a printf format, to the standard error stream in printableText's form: the
+// one way the game writes there, so no text a message takes from a file reaches the terminal raw.
+[[gnu::format(printf, 1, 2)]] void printError(const char* format, ...);
+
 // Shows an error in a message box, and waits until the player closes it: a desktop launch shows no
 // standard error stream. Does nothing headless, under SDL's offscreen or dummy video drivers, or
 // where no display can be reached.

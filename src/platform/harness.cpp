@@ -11,6 +11,7 @@
 #include "platform/image_codec.h"
 #include "platform/input.h"
 #include "platform/music.h"
+#include "platform/fatal.h"
 
 namespace platform {
 
@@ -48,8 +49,8 @@ bool Harness::writeShot(const std::string& name) {
     written = static_cast<bool>(out.flush());
   }
   if (!written) {
-    std::fprintf(stderr, "harness: the shot %s could not be written%s.\n", path.c_str(),
-                 frame.empty() ? " (no frame was presented)" : "");
+    platform::printError("harness: the shot %s could not be written%s.", path.c_str(),
+                         frame.empty() ? " (no frame was presented)" : "");
     return false;
   }
   shots_.push_back(path);

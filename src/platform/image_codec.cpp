@@ -1,4 +1,5 @@
 #include "platform/image_codec.h"
+#include "platform/fatal.h"
 
 #include <png.h>
 
@@ -146,10 +147,10 @@ std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes)
 std::optional<DecodedPicture> decodePictureOf(std::string_view url, std::span<const std::uint8_t> bytes) {
   std::optional<DecodedPicture> decoded = decodePicture(bytes);
   if (!decoded) {
-    std::fprintf(stderr,
-                 "Quillhaven: Glimmerlore: the picture %.*s cannot be decoded (%zu bytes, not a whole PNG or "
-                 "JPEG picture); it is left out.\n",
-                 static_cast<int>(url.size()), url.data(), bytes.size());
+    platform::printError(
+        "Quillhaven: Glimmerlore: the picture %.*s cannot be decoded (%zu bytes, not a whole PNG or "
+        "JPEG picture); it is left out.",
+        static_cast<int>(url.size()), url.data(), bytes.size());
   }
   return decoded;
 }

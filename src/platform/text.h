@@ -57,4 +57,10 @@ std::vector<std::string> stringSplit(std::string_view text, std::string_view sep
 // The text after the last "/" or "\" (the whole text when there is none).
 std::string fileNamePart(std::string_view path);
 
+// The text as a terminal shows it and never obeys it: each control byte (below 32, 127, and the
+// C1 codes 128 to 159 written in UTF-8) and each byte that is not part of a well-formed UTF-8
+// character becomes "\xNN". Text read from a file goes to the error stream only in this form, so
+// an escape sequence in a file is shown, not run.
+std::string printableText(std::string_view text);
+
 }  // namespace platform

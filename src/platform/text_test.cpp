@@ -112,6 +112,27 @@ TEST(Text, PositionsAreOneBased) {
   EXPECT_EQ(stringFromInt(-9000000000LL), "-9000000000");
 }
 
+// What a file may hold that a terminal would obey comes out as "\xNN"; well-formed UTF-8 that
+// names no control stays as it is.
+TEST(Text, PrintableTextEscapesWhatATerminalWouldObey) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain words: 1|2", "plain words: 1|2"},
+      {"\x1B[2J\x1B]0;title\x07", "\\x1B[2J\\x1B]0;title\\x07"},
+      {"tab\tnew\nline\r", "tab\\x09new\\x0Aline\\x0D"},
+      {std::string("nul\0del\x7F", 8), "nul\\x00del\\x7F"},
+      {"\xC3\x89lise \xE2\x82\xAC \xF0\x9F\x95\xAF", "\xC3\x89lise \xE2\x82\xAC \xF0\x9F\x95\xAF"},
+      {"\xC2\x9B"
+       "2J \x9B"
+       "2J",
+       "\\xC2\\x9B"
+       "2J \\x9B"
+       "2J"},                                                   // CSI as C1, in UTF-8 or alone
+      {"\xE0\x80\x9B \xC0\x9B", "\\xE0\\x80\\x9B \\xC0\\x9B"},  // ESC written overlong
+      {"\xC9lise \xE2\x82", "\\xC9lise \\xE2\\x82"},            // Latin-1, a cut character
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(printableText(text), shown) << shown;
+}
+
 TEST(Maths, DegreesAndRemainders) {
   EXPECT_NEAR(sinDegrees(90), 1.0, 1e-12);
   EXPECT_NEAR(cosDegrees(180), -1.0, 1e-12);

@@ -8,6 +8,7 @@
 #include "services/user_files.h"
 #include "platform/file_system.h"
 #include "platform/stream.h"
+#include "platform/fatal.h"
 
 namespace app {
 
@@ -91,8 +92,8 @@ std::optional<int> tGameStats::loadPrefs(UserFiles& files, std::size_t profileCo
   if (bytes && readPrefsBytes(*bytes, why)) {
     general.prefsLoadedOK = 1;
   } else if (!missing) {
-    std::fprintf(stderr, "Settings file %s refused: %s. The settings are left as they were.\n", prefsPath().c_str(),
-                 why.c_str());
+    platform::printError("Settings file %s refused: %s. The settings are left as they were.", prefsPath().c_str(),
+                         why.c_str());
     tellPlayer("Settings Not Read", "Your settings could not be read, so the game starts with its own.");
   }
   if (general.askForResolution != 0) return std::nullopt;
@@ -108,8 +109,8 @@ bool tGameStats::savePrefs(UserFiles& files) const {
   // With saving off the player was told at start-up why nothing is saved.
   if (!written && !files.savingOff()) {
     const std::string why = platform::lastWriteFailure();
-    std::fprintf(stderr, "Settings file %s could not be written: %s.\n", prefsPath().c_str(),
-                 why.empty() ? "unknown reason" : why.c_str());
+    platform::printError("Settings file %s could not be written: %s.", prefsPath().c_str(),
+                         why.empty() ? "unknown reason" : why.c_str());
     // A folder that cannot be written to keeps nothing else either: the player must know now.
     tellPlayer("Settings Not Saved",
                "Your settings could not be saved" + (why.empty() ? std::string() : ": " + why) + "." +

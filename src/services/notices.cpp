@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/zip_archive.h"
+#include "platform/fatal.h"
 
 namespace app {
 namespace {
@@ -51,8 +52,8 @@ void takeDamagedPackEntries() {
   std::vector<platform::ArchiveUrl>& entries = entriesInPackNotice();
   if (notice == queue.end()) entries.clear();
   for (const platform::ArchiveUrl& damaged : found) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: the game's data pack %s is damaged: its entry %s cannot be read.\n",
-                 damaged.archive.c_str(), damaged.entry.c_str());
+    platform::printError("Quillhaven: Glimmerlore: the game's data pack %s is damaged: its entry %s cannot be read.",
+                         damaged.archive.c_str(), damaged.entry.c_str());
     entries.push_back(damaged);
   }
   if (notice == queue.end()) {

@@ -263,7 +263,7 @@ void tPlayerProfiles::report(const std::string& message) const {
   // The index is read at construction and again at start-up: each message once.
   if (message == lastReport_) return;
   lastReport_ = message;
-  std::fprintf(stderr, "%s\n", message.c_str());
+  platform::printError("%s", message.c_str());
 }
 
 int tPlayerProfiles::isNameValid(std::string_view name) const {
@@ -385,7 +385,7 @@ bool tPlayerProfiles::loadCurrentPlayer(const std::string& name, const std::stri
   if (loaded && !(namedAsListed(*loaded, name, filename, list, why) && itemsPossibleAtLevel(*loaded, why)))
     loaded.reset();
   if (!loaded) {
-    std::fprintf(stderr, "Player save file %s refused: %s. Nobody new is signed in.\n", path.c_str(), why.c_str());
+    platform::printError("Player save file %s refused: %s. Nobody new is signed in.", path.c_str(), why.c_str());
     tellPlayer("Player Not Loaded",
                "The saved game of '" + name + "' " + (missing ? "is missing." : "is damaged and cannot be read."));
     return false;
@@ -475,9 +475,9 @@ bool tPlayerProfiles::writeFile(const std::string& name, const FileHolds& holds,
   const std::string why = platform::lastWriteFailure();
   const std::string because = why.empty() ? std::string() : " (" + why + ")";
   if (existed) {
-    std::fprintf(stderr, "%s could not be written%s; the old one is kept.\n", path.c_str(), because.c_str());
+    platform::printError("%s could not be written%s; the old one is kept.", path.c_str(), because.c_str());
   } else {
-    std::fprintf(stderr, "%s could not be created%s.\n", path.c_str(), because.c_str());
+    platform::printError("%s could not be created%s.", path.c_str(), because.c_str());
   }
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "services/notices.h"
+#include "platform/fatal.h"
 
 namespace app {
 namespace {
@@ -47,7 +48,7 @@ std::string replacedBy(const std::string& path) {
 
 void UserFiles::turnSavingOff(const std::string& why) {
   if (savingOff()) return;
-  std::fprintf(stderr, "Quillhaven: Glimmerlore: %s. Nothing will be saved in this run.\n", why.c_str());
+  platform::printError("Quillhaven: Glimmerlore: %s. Nothing will be saved in this run.", why.c_str());
   tellPlayer("Nothing Will Be Saved",
              why +
                  ". The game plays on, but nothing is saved: not your settings, your players, your progress or "

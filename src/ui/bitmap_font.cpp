@@ -146,8 +146,8 @@ void BitmapFont::cutGlyphs(std::string_view source) {
   if (!anyGlyph) return;
   if (!havePicture) platform::fatalError("Font picture missing for " + std::string(source));
   if (blockSize < 1 || blockSize > picture.height()) {
-    std::fprintf(stderr, "%.*s: blocksize %d out of range; the font has no glyphs.\n", static_cast<int>(source.size()),
-                 source.data(), blockSize);
+    platform::printError("%.*s: blocksize %d out of range; the font has no glyphs.", static_cast<int>(source.size()),
+                         source.data(), blockSize);
     return;
   }
   for (int code = 0; code < kSlots; ++code) {

@@ -144,10 +144,10 @@ void changeGraphicsMode() {
     // No display at all: no other mode would help.
     if (const std::string why = platform::displayProblem(); !why.empty())
       platform::fatalError("Quillhaven: Glimmerlore: the game's window cannot be opened: " + why + ".");
-    std::fprintf(stderr,
-                 "Quillhaven: Glimmerlore: the display mode %dx%d%s cannot be opened; using an 800x600 "
-                 "window.\n",
-                 display.width, display.height, display.depth != 0 ? " full screen" : " (window)");
+    platform::printError(
+        "Quillhaven: Glimmerlore: the display mode %dx%d%s cannot be opened; using an 800x600 "
+        "window.",
+        display.width, display.height, display.depth != 0 ? " full screen" : " (window)");
     display.width = 800;
     display.height = 600;
     display.depth = 0;

@@ -114,7 +114,7 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
                                               "\" at place " + std::to_string(pos + 1) +
                                               ", between two cells: the cells are read at places 1, 3, 5 ... "
                                               "(\"1 1 3\")");
-      std::fprintf(stderr, "Quillhaven: Glimmerlore: %s.\n", notice.what());
+      platform::printError("Quillhaven: Glimmerlore: %s.", notice.what());
       break;
     }
     for (int x = 0; x < board.width; ++x) {

@@ -29,6 +29,7 @@
 #include "ui/gui.h"
 #include "ui/image_baking.h"
 #include "ui/mouse_pointer.h"
+#include "platform/fatal.h"
 
 namespace games {
 namespace {
@@ -78,7 +79,7 @@ std::vector<tShelfRecord> readShelfLayout(std::string_view name) {
   bool tooLarge = false;
   const auto bytes = platform::loadFileIntoMemory(std::string(app::assetPrefix) + path, 64 * 1024, tooLarge);
   if (!bytes) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: the shelf layout %s cannot be read.\n", path.c_str());
+    platform::printError("Quillhaven: Glimmerlore: the shelf layout %s cannot be read.", path.c_str());
     return {};
   }
   std::vector<std::string> lines;

@@ -31,6 +31,7 @@
 #include "ui/loader.h"
 #include "level/pauser.h"
 #include "platform/maths.h"
+#include "platform/fatal.h"
 
 namespace games {
 
@@ -70,7 +71,7 @@ void tMirrors::Load(int levelNumber) {
   loadMirrorRooms(level::levelFileLines(levelNumber), rooms, level::levelFileName(levelNumber));
   const auto stream = platform::streamOpenRead(std::string(app::assetPrefix) + kFriendsCache);
   if (const std::string note = fitFriendsCache(stream ? &stream->bytes() : nullptr, rooms); !note.empty()) {
-    std::fprintf(stderr, "Quillhaven: Glimmerlore: %s\n", note.c_str());
+    platform::printError("Quillhaven: Glimmerlore: %s", note.c_str());
   }
   for (std::size_t i = 0; i < grid.size(); ++i) {
     grid[i].room = std::move(rooms[i]);
