@@ -27,21 +27,22 @@ std::string listed(const std::vector<std::string>& items) {
   return text;
 }
 
-// What took the place of a user file that is no longer a regular file; "" while it is one.
-std::string replacedBy(const std::string& path) {
+// What became of a user file that is no longer a regular file ("replaced by a symbolic link");
+// "" while it is one.
+std::string whatBecameOf(const std::string& path) {
   switch (platform::entryKind(path)) {
     case platform::EntryKind::File:
       return "";
     case platform::EntryKind::Missing:
-      return "nothing";
+      return "removed";
     case platform::EntryKind::Link:
-      return "a symbolic link";
+      return "replaced by a symbolic link";
     case platform::EntryKind::Folder:
-      return "a folder";
+      return "replaced by a folder";
     case platform::EntryKind::Other:
       break;
   }
-  return "something that is not a file";
+  return "replaced by something that is not a file";
 }
 
 }  // namespace
@@ -129,10 +130,9 @@ std::string UserFiles::whatChanged(const std::vector<std::string>& paths, bool s
   std::vector<std::string> clauses;
   for (const std::string& path : paths) {
     const Seen& seen = seen_.find(path)->second;
-    if (const std::string other = replacedBy(path); !other.empty() && seen.stamp) {
-      clauses.push_back(
-          "the file holding " + seen.holds.words + " (" + path + ") " + (since ? "has since been " : "was ") +
-          (other == "nothing" ? "removed" : "replaced by " + other) + (since ? "" : " while the game ran"));
+    if (const std::string became = whatBecameOf(path); !became.empty() && seen.stamp) {
+      clauses.push_back("the file holding " + seen.holds.words + (since ? " has since been " : " was ") + became +
+                        (since ? "" : " while the game ran"));
     } else {
       saved.push_back(&seen);
     }

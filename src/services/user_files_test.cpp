@@ -130,7 +130,7 @@ TEST(UserFiles, NoSaveLandsOverWhatAnotherCopyPutThereMeanwhile) {
     int write;                                // the run's save (1 to 3) during or before which it happens
     std::optional<platform::WriteStep> step;  // nothing: before that save starts
     std::function<void(const std::string& path)> other;
-    const char* said;  // "" while saving stays on; $F the folder, $P the file
+    const char* said;  // "" while saving stays on; $F the folder
   };
   const auto otherCopySaves = [](const std::string& path) {
     ASSERT_TRUE(platform::writeFileAtomically(path, std::string_view("their save")));
@@ -160,9 +160,9 @@ TEST(UserFiles, NoSaveLandsOverWhatAnotherCopyPutThereMeanwhile) {
          fs::remove(path);
          fs::create_symlink(path + ".elsewhere", path);
        },
-       "The file holding the settings ($P) was replaced by a symbolic link while the game ran"},
+       "The file holding the settings was replaced by a symbolic link while the game ran"},
       {"removed", 3, std::nullopt, [](const std::string& path) { fs::remove(path); },
-       "The file holding the settings ($P) was removed while the game ran"},
+       "The file holding the settings was removed while the game ran"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -202,7 +202,6 @@ TEST(UserFiles, NoSaveLandsOverWhatAnotherCopyPutThereMeanwhile) {
     EXPECT_EQ(readBytes(path), leftBytes);
     std::string said = row.said;
     if (const std::size_t f = said.find("$F"); f != std::string::npos) said.replace(f, 2, folder.str());
-    if (const std::size_t p = said.find("$P"); p != std::string::npos) said.replace(p, 2, path);
     EXPECT_NE(errors.find(said + ". Nothing will be saved in this run."), std::string::npos) << errors;
     const std::optional<tNotice> told = takeNotice();
     ASSERT_TRUE(told);
