@@ -12,6 +12,7 @@
 #include "app/game.h"
 #include "app/screen_changes.h"
 #include "platform/display.h"
+#include "platform/fatal.h"
 #include "platform/file_system.h"
 #include "platform/harness.h"
 #include "platform/program_folder.h"
@@ -115,11 +116,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto script = platform::parseHarnessScript(text.str(), &error);
     if (!script) {
-      std::fprintf(stderr, "qh-harness: %s: %s\n", scriptPath.c_str(), error.c_str());
+      platform::printError("qh-harness: %s: %s", scriptPath.c_str(), error.c_str());
       return 2;
     }
     if (std::string key = platform::firstUnknownKey(*script); !key.empty()) {
-      std::fprintf(stderr, "qh-harness: %s: unknown key \"%s\"\n", scriptPath.c_str(), key.c_str());
+      platform::printError("qh-harness: %s: unknown key \"%s\"", scriptPath.c_str(), key.c_str());
       return 2;
     }
     options.script = std::move(*script);
