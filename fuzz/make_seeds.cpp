@@ -90,8 +90,7 @@ int main(int argc, char** argv) {
   // The level table, for the kind of each level file.
   level::tLevelTypes levels;
   for (const Entry& e : entries) {
-    if (platform::lowerText(e.name) == "leveldata/types.bin")
-      levels.addLines(fuzz::linesOf(e.bytes.data(), e.bytes.size()));
+    if (platform::lowerText(e.name) == "leveldata/types.bin") levels.addLines(fuzz::linesOf(e.bytes.data(), e.bytes.size()));
   }
 
   // Data files of the pack.
@@ -122,8 +121,8 @@ int main(int argc, char** argv) {
       writeSeed("shop_and_shelf_files", baseName(e.name), e.bytes);
     }
     if (lower == "leveldata/level73.bin") writeSeed("mirror_rooms", "level73.bin", e.bytes);
-    if (lower.starts_with("scenes/") &&
-        (endsWith(lower, ".scene") || endsWith(lower, ".char") || endsWith(lower, ".bin"))) {
+    if (lower.starts_with("scenes/") && (endsWith(lower, ".scene") || endsWith(lower, ".char") ||
+                                         endsWith(lower, ".bin"))) {
       writeSeed("scene_files", baseName(e.name), e.bytes);
     }
     if (lower == "inventory/inventory.bin") writeSeed("scene_files", "inventory.bin", e.bytes);
@@ -137,8 +136,7 @@ int main(int argc, char** argv) {
   std::vector<Entry> effects;
   if (fs::is_directory(build / "fx")) {
     for (const auto& file : fs::directory_iterator(build / "fx")) {
-      if (endsWith(file.path().string(), ".fx"))
-        effects.push_back({file.path().filename().string(), readFile(file.path())});
+      if (endsWith(file.path().string(), ".fx")) effects.push_back({file.path().filename().string(), readFile(file.path())});
     }
   }
   for (const Entry& e : smallest(effects, ".fx", 3)) writeSeed("effect_archive", e.name, e.bytes);
@@ -163,9 +161,8 @@ int main(int argc, char** argv) {
   stats.display.depth = 32;
   writeSeed("settings", "last-player.bin", stats.prefsBytes());
 
-  writeSeed("player_index", "index",
-            app::tPlayerProfiles::encodeIndex(
-                {{"Rowan", "0A1B-0123456789AB-CDEF0123"}, {"Mira Fen", "0A1C-0123456789AB-CDEF0124"}}));
+  writeSeed("player_index", "index", app::tPlayerProfiles::encodeIndex({{"Rowan", "0A1B-0123456789AB-CDEF0123"},
+                                                                        {"Mira Fen", "0A1C-0123456789AB-CDEF0124"}}));
 
   app::tPlayer player;
   player.name = "Rowan";
