@@ -299,8 +299,8 @@ std::string lastWriteFailure() {
     case ENOTDIR:
       return "the game's folder is missing";
     case kTemporaryRemoved:
-      return "the file being written was removed before it was complete (another program, or another copy of "
-             "the game starting on the same folder, removed it)";
+      return "the file was removed while it was being written (another copy of the game starting on this folder "
+             "removes such files)";
     default: {
       std::string text = std::strerror(lastWriteErrno());
       if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));

@@ -225,8 +225,8 @@ TEST(UserFiles, ASaveWhoseTemporaryFileIsRemovedMidWriteSaysSo) {
   EXPECT_FALSE(files.savingOff());
   EXPECT_EQ(readBytes(path), bytesOf("old settings"));
   EXPECT_EQ(platform::lastWriteFailure(),
-            "the file being written was removed before it was complete (another program, or another copy of the "
-            "game starting on the same folder, removed it)");
+            "the file was removed while it was being written (another copy of the game starting on this folder "
+            "removes such files)");
 }
 
 }  // namespace
