@@ -29,6 +29,7 @@ namespace {
 struct Fired {
   int id;
   bool timeTrial = false;
+  std::string_view owner = "a screen of no level kind";  // whose table names it
 };
 
 // Every id the screens fire from their code: each level kind's, from its row (its start and "?"
@@ -38,31 +39,33 @@ std::vector<Fired> firedByCode() {
   // The time-trial messages, kept when a new adventure starts.
   const std::set<int> timeTrial = {HELP_M3_TT_START,     HELP_M3_TT_REMOVAL, HELP_M3_TT_IDLE,
                                    HELP_M3_TT_BEST_LOST, HELP_M3_TT_BUTTON,  help::HELP_TROPHY_ROOM};
-  std::set<int> ids = {
-      // the board's no-moves notes and the candle's low-time warning
-      help::HELP_NOMOVES_FIRST,
-      help::HELP_NOMOVES_FIRST + 1,
-      help::HELP_NOMOVES_FIRST + 2,
-      level::HELP_CANDLE_FIRST,
-      level::HELP_CANDLE_FIRST + 1,
-      level::HELP_CANDLE_FIRST + 2,
-      level::HELP_CANDLE_FIRST + 3,
-      level::HELP_CANDLE_FIRST + 4,
-      // the map's modes, the scenes and the trophy room
-      help::HELP_MAP_WELCOME,
-      help::HELP_SATCHEL,
-      help::HELP_SHOP,
-      help::HELP_SCENE_INTRO,
-      help::HELP_SCENE_HINT,
-      help::HELP_TROPHY_ROOM,
-  };
+  std::map<int, std::string_view> ids;
+  for (const int id : {
+           // the board's no-moves notes and the candle's low-time warning
+           help::HELP_NOMOVES_FIRST,
+           help::HELP_NOMOVES_FIRST + 1,
+           help::HELP_NOMOVES_FIRST + 2,
+           level::HELP_CANDLE_FIRST,
+           level::HELP_CANDLE_FIRST + 1,
+           level::HELP_CANDLE_FIRST + 2,
+           level::HELP_CANDLE_FIRST + 3,
+           level::HELP_CANDLE_FIRST + 4,
+           // the map's modes, the scenes and the trophy room
+           help::HELP_MAP_WELCOME,
+           help::HELP_SATCHEL,
+           help::HELP_SHOP,
+           help::HELP_SCENE_INTRO,
+           help::HELP_SCENE_HINT,
+           help::HELP_TROPHY_ROOM,
+       })
+    ids.emplace(id, "a screen of no level kind");
   for (const LevelKind* kind : kLevelKinds) {
     for (const int id : {kind->startEvent, kind->helpEvent})
-      if (id > 0) ids.insert(id);
-    ids.insert(kind->codeEvents.begin(), kind->codeEvents.end());
+      if (id > 0) ids.emplace(id, kind->controller);
+    for (const int id : kind->codeEvents) ids.emplace(id, kind->controller);
   }
   std::vector<Fired> fired;
-  for (const int id : ids) fired.push_back({id, timeTrial.count(id) > 0});
+  for (const auto& [id, owner] : ids) fired.push_back({id, timeTrial.count(id) > 0, owner});
   return fired;
 }
 
@@ -106,14 +109,15 @@ TEST_F(HelpContent, EveryFiredEventHasAMessageThatFitsTheBubble) {
   // The bubble stands over the faerie from x 85: a message is wrapped at 500 and should leave the
   // play area above it mostly clear, so four lines at most.
   constexpr int kMaxLines = 4;
-  std::map<int, bool> fired;
-  for (const Fired& f : firedByCode()) fired[f.id] = f.timeTrial;
+  std::map<int, Fired> fired;
+  for (const Fired& f : firedByCode()) fired[f.id] = f;
   const std::set<int> scenes = firedByScenes();
   EXPECT_FALSE(scenes.empty());
-  for (int id : scenes) fired.emplace(id, false);
+  for (int id : scenes) fired.emplace(id, Fired{id, false, "a story scene"});
 
-  for (const auto& [id, timeTrial] : fired) {
-    SCOPED_TRACE("help event " + std::to_string(id));
+  for (const auto& [id, f] : fired) {
+    const bool timeTrial = f.timeTrial;
+    SCOPED_TRACE("help event " + std::to_string(id) + ", fired by " + std::string(f.owner));
     const auto found = help_.help.find(std::to_string(id));
     ASSERT_NE(found, help_.help.end()) << "no message";
     const help::tHelpText& m = *found->second;
