@@ -37,6 +37,7 @@ struct EventSound {
 
 struct KindSounds {
   const char* name;
+  const games::LevelKind* kind;  // whose bank's sounds the row listens for
   int level;
   const char* solver;  // the level table's keyword of the solver that plays it
   std::vector<EventSound> events;
@@ -50,6 +51,7 @@ const std::string kGaugeMoved = "sounds/generic/levelprogress.ogg";
 const std::vector<KindSounds>& kinds() {
   static const std::vector<KindSounds> rows = {
       {"matchthree",
+       &games::kMatchThreeKind,
        1,
        "MATCHTHREE",
        {{"a tile picked", {"sounds/matchthree/select.ogg"}},
@@ -62,6 +64,7 @@ const std::vector<KindSounds>& kinds() {
         {"the candle lit", {kCandleLit}},
         {"the faerie spoke", {kFaerieSpoke}}}},
       {"gears",
+       &games::kGearsKind,
        3,
        "GEARS",
        {{"a cog picked up", {"sounds/gears/gear_pickup.ogg"}},
@@ -72,6 +75,7 @@ const std::vector<KindSounds>& kinds() {
         {"the level won", {"music/level_win.ogg"}},
         {"the faerie spoke", {kFaerieSpoke}}}},
       {"pairs",
+       &games::kPairsKind,
        8,
        "PAIRS",
        {{"a stone turned", {"sounds/pairs/stoneturn.ogg"}},
@@ -80,6 +84,7 @@ const std::vector<KindSounds>& kinds() {
         {"the gauge moved", {kGaugeMoved}},
         {"the candle lit", {kCandleLit}}}},
       {"picturepuzzle",
+       &games::kJigsawKind,
        10,
        "JIGSAW",
        {{"a piece picked", {"sounds/jigsaw/pickup.ogg"}},
@@ -87,18 +92,21 @@ const std::vector<KindSounds>& kinds() {
         {"a piece home", {"sounds/jigsaw/drop_correct.ogg"}},
         {"the candle lit", {kCandleLit}}}},
       {"pegsolitaire",
+       &games::kSolitaireKind,
        14,
        "SOLITAIRE",
        {{"a peg picked up", {"sounds/solitaire/pegpickup.ogg"}},
         {"a peg jumped", {"sounds/solitaire/pegdrop.ogg"}},
         {"the gauge moved", {kGaugeMoved}}}},
       {"zodiac",
+       &games::kZodiacKind,
        21,
        "ZODIAC",
        {{"a sign placed", {"sounds/zodiactiles/spark.ogg"}},
         {"a placed sign grown", {"sounds/zodiactiles/thud.ogg"}},
         {"the gauge moved", {kGaugeMoved}}}},
       {"tubes",
+       &games::kTubesKind,
        6,
        "TUBES",
        {{"a pipe turned", {"sounds/alchemy/tube_turn.ogg"}},
@@ -107,6 +115,7 @@ const std::vector<KindSounds>& kinds() {
         {"the liquid flowing", {"sounds/alchemy/blob.ogg"}},
         {"a flask filled", {"sounds/alchemy/blob_right.ogg"}}}},
       {"curse",
+       &games::kCurseKind,
        19,
        "CURSE",
        {{"a spell cast", {"sounds/curse/spellcast.ogg"}},
@@ -114,6 +123,7 @@ const std::vector<KindSounds>& kinds() {
         {"sparks arcing", {"sounds/curse/arc1.ogg", "sounds/curse/arc2.ogg", "sounds/curse/arc3.ogg"}},
         {"a blob exploded", {"sounds/curse/explode.ogg"}}}},
       {"amuletlock",
+       &games::kAmuletsKind,
        73,
        "MIRROR",
        {{"an amulet picked up", {"sounds/amulets/pickup.ogg"}},
@@ -126,6 +136,7 @@ const std::vector<KindSounds>& kinds() {
         {"the key turning", {"sounds/amulets/centre_turn.ogg"}},
         {"the lock opened", {"sounds/amulets/centre_stop.ogg"}}}},
       {"mirrors",
+       &games::kMirrorsKind,
        73,
        "MIRROR",
        {{"the beam switched on", {"sounds/mirrors/laseron.ogg"}},
@@ -302,17 +313,22 @@ TEST_F(BoardSounds, TheMatchThreeScreensEventsAreHeard) {
     EXPECT_TRUE(heard.any(e.sounds)) << "no sound for " << e.event << " (" << anyOf(e.sounds) << ")";
 }
 
-// Every level kind's sounds are listened for by a row of kinds().
+// Every level kind's sounds are listened for by a row of kinds() of its own, which hears some of its
+// bank's sounds: a kind whose bank borrows a sound that another kind's row hears is not held by it.
 TEST(BoardSoundsTable, HoldsEveryLevelKind) {
   for (const games::LevelKind* kind : games::kLevelKinds) {
-    bool heard = kind->bank.sounds.empty();
+    if (kind->bank.sounds.empty()) continue;
+    bool named = false, ownSound = false;
     for (const KindSounds& row : kinds()) {
-      for (const EventSound& e : row.events) {
+      if (row.kind != kind) continue;
+      named = true;
+      for (const EventSound& e : row.events)
         for (const audio::BankSound& s : kind->bank.sounds)
-          heard = heard || std::find(e.sounds.begin(), e.sounds.end(), s.path) != e.sounds.end();
-      }
+          ownSound = ownSound || std::find(e.sounds.begin(), e.sounds.end(), s.path) != e.sounds.end();
     }
-    EXPECT_TRUE(heard) << kind->controller << ": no row of kinds() in board_sounds_test.cpp listens for its sounds";
+    EXPECT_TRUE(named) << kind->controller << ": no row of kinds() in board_sounds_test.cpp listens for its sounds";
+    EXPECT_TRUE(!named || ownSound) << kind->controller
+                                    << ": its row of kinds() in board_sounds_test.cpp hears none of its bank's sounds";
   }
 }
 

@@ -94,9 +94,9 @@ std::vector<HelpBoxFault> helpBoxFaults() {
         char where[96], detail[64];
         std::snprintf(where, sizeof where, ": box (%d, %d, %d, %d) over nothing drawn", box->x, box->y, box->w, box->h);
         std::snprintf(detail, sizeof detail, " (%.0f%% covered)", share * 100);
-        faults.push_back({message + where, detail});
+        faults.push_back({message + where, detail, m->id});
       }
-    if (boxes == 0) faults.push_back({message + ": frames nothing", ""});
+    if (boxes == 0) faults.push_back({message + ": frames nothing", "", m->id});
   }
   return faults;
 }

@@ -18,6 +18,7 @@ inline constexpr float kFramedShare = 0.2f;
 struct HelpBoxFault {
   std::string what;
   std::string measure;
+  int event = 0;  // the message's help event
 };
 std::vector<HelpBoxFault> helpBoxFaults();
 

@@ -4,7 +4,8 @@
 // (timed, a potion of every spell on the shelf, every message new), so its messages fire where
 // they fire in play, for at most 40 seconds of play. Each message is held as it comes to show whole
 // (the solver waits while it fades in, as a player reads): a box over nothing fails, naming the
-// level, the message and the box. A message replaced within three frames is not seen, and
+// level, the kind's row and its helpBoxes entry that gives the event its boxes, the message and
+// the box. A message replaced within three frames is not seen, and
 // not held.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app/game.h"
 #include "every_level.h"
 #include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "games/level_run_test_support.h"
 #include "games/level_solver.h"
 #include "help/help_system.h"
@@ -31,6 +33,16 @@ using testing_support::screenName;
 
 class HelpBoxes : public games::testing_support::LevelRunTest, public ::testing::WithParamInterface<Level> {};
 
+// The row that gives a help event its boxes: "tGearsGame's helpBoxes {401, gears_firstlast}".
+std::string boxesRowOf(int event) {
+  for (const games::LevelKind* kind : games::kLevelKinds)
+    for (const games::HelpBoxes& boxes : kind->helpBoxes)
+      if (boxes.event == event)
+        return std::string(kind->controller) + "'s helpBoxes {" + std::to_string(event) + ", " +
+               std::string(boxes.generator) + "}";
+  return "no level kind's helpBoxes";
+}
+
 TEST_P(HelpBoxes, EveryBoxFramesWhatTheLevelDraws) {
   const Level& l = GetParam();
   // A message shown whole for less than kRead frames (replaced at once by the next) is not seen.
@@ -40,11 +52,12 @@ TEST_P(HelpBoxes, EveryBoxFramesWhatTheLevelDraws) {
   // The message showing whole (its id and when it was fired), its faults as it came to, and for how
   // many frames it has shown.
   std::pair<int, int> showing{0, -1};
-  std::map<std::string, std::string> faults;
+  std::map<std::string, testing_support::HelpBoxFault> faults;
   int wholeFor = 0;
   const auto report = [&] {
     if (wholeFor >= kRead)
-      for (const auto& [what, measure] : faults) ADD_FAILURE() << screenName(l) << ": " << what << measure;
+      for (const auto& [what, f] : faults)
+        ADD_FAILURE() << screenName(l) << ", " << boxesRowOf(f.event) << ": " << what << f.measure;
     faults.clear();
     wholeFor = 0;
   };
@@ -69,7 +82,7 @@ TEST_P(HelpBoxes, EveryBoxFramesWhatTheLevelDraws) {
       showing = now;
       if (whole) {
         wholeFor = 1;
-        for (const auto& f : testing_support::helpBoxFaults()) faults[f.what] = f.measure;
+        for (const auto& f : testing_support::helpBoxFaults()) faults[f.what] = f;
       }
       return;
     }

@@ -14,13 +14,7 @@
 #include "games/level_frame.h"
 #include "games/level_kinds.h"
 #include "games/matchthree/match_three.h"
-#include "games/puzzles/gears/spindles.h"
-#include "games/puzzles/jigsaw/jigsaw.h"
-#include "games/puzzles/pairs/runes.h"
-#include "games/puzzles/solitaire/solitaire_board.h"
-#include "games/puzzles/solitaire/solitaire_game.h"
-#include "games/puzzles/tubes/tubes.h"
-#include "games/puzzles/zodiac/zodiac_board.h"
+#include "help/help_events.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level_pack_fixture.h"
@@ -35,92 +29,44 @@ namespace {
 struct Fired {
   int id;
   bool timeTrial = false;
+  std::string_view owner = "a screen of no level kind";  // whose table names it
 };
 
-constexpr int R = help::HELP_RELAXED_OFFSET;
-
-// Every id the screens fire from their code. Ids that live only inside a screen's source file are
-// written out with the file that fires them.
+// Every id the screens fire from their code: each level kind's, from its row (its start and "?"
+// events and those its code fires), and the other screens'.
 std::vector<Fired> firedByCode() {
   using namespace games;
-  std::vector<Fired> ids = {
-      // match-three
-      {HELP_M3_START},
-      {HELP_M3_FIRST_REMOVAL},
-      {R + HELP_M3_FIRST_REMOVAL},
-      {HELP_M3_CANDLE_LIT},
-      {R + HELP_M3_CANDLE_LIT},
-      {4 /* potion_shelf.cpp */},
-      {5 /* spells.cpp */},
-      {HELP_M3_CHAINED},
-      {HELP_M3_DOUBLE_CHAINED},
-      {HELP_M3_ENCHANTED},
-      {HELP_M3_IDLE},
-      {HELP_M3_BUTTON},
-      {HELP_M3_TT_START, true},
-      {HELP_M3_TT_REMOVAL, true},
-      {HELP_M3_TT_IDLE, true},
-      {HELP_M3_TT_BEST_LOST, true},
-      {HELP_M3_TT_BUTTON, true},
-      {help::HELP_NOMOVES_FIRST},
-      {help::HELP_NOMOVES_FIRST + 1},
-      {help::HELP_NOMOVES_FIRST + 2},
-      // the candle's low-time warning
-      {level::HELP_CANDLE_FIRST},
-      {level::HELP_CANDLE_FIRST + 1},
-      {level::HELP_CANDLE_FIRST + 2},
-      {level::HELP_CANDLE_FIRST + 3},
-      {level::HELP_CANDLE_FIRST + 4},
-      // puzzles
-      {gears::HELP_COG_PICKED_UP},
-      {gears::HELP_COG_DROPPED},
-      {R + gears::HELP_COG_DROPPED},
-      {gears::HELP_COG_STUCK},
-      {tubes::HELP_TUBES_TURN},
-      {R + tubes::HELP_TUBES_TURN},
-      {tubes::HELP_TUBES_FLASK_BROKEN},
-      {tubes::HELP_TUBES_IDLE},
-      {HELP_PAIRS_MISMATCH},
-      {HELP_PAIRS_MATCH},
-      {R + HELP_PAIRS_MATCH},
-      {HELP_ZODIAC_FIRST_TILE},
-      {HELP_ZODIAC_MISMATCH},
-      {HELP_ZODIAC_NO_NEIGHBOUR},
-      {HELP_ZODIAC_PLACED},
-      {HELP_ZODIAC_OCCUPIED},
-      {HELP_JIGSAW_TILE_HOME},
-      {R + HELP_JIGSAW_TILE_HOME},
-      {solitaire::HELP_PEG_LANDINGS},
-      {solitaire::HELP_PEG_NO_LANDING},
-      {solitaire::HELP_PEG_JUMPED},
-      {R + solitaire::HELP_PEG_JUMPED},
-      {461 /* curse_game.cpp */},
-      {471},
-      {472},
-      {473},
-      {474} /* mirrors.cpp */,
-      {502},
-      {503},
-      {504},
-      {505},
-      {506},
-      {2010},
-      {2011},
-      {2012} /* amulets.cpp, amulet_shelf.cpp */,
-      // the map's modes, the scenes and the trophy room
-      {101},
-      {201},
-      {301} /* overview_map.cpp */,
-      {help::HELP_SCENE_INTRO},
-      {help::HELP_SCENE_HINT},
-      {2016 /* trophy_room.cpp */, true},
-  };
-  // Each level kind's start event and "?" button.
+  // The time-trial messages, kept when a new adventure starts.
+  const std::set<int> timeTrial = {HELP_M3_TT_START,     HELP_M3_TT_REMOVAL, HELP_M3_TT_IDLE,
+                                   HELP_M3_TT_BEST_LOST, HELP_M3_TT_BUTTON,  help::HELP_TROPHY_ROOM};
+  std::map<int, std::string_view> ids;
+  for (const int id : {
+           // the board's no-moves notes and the candle's low-time warning
+           help::HELP_NOMOVES_FIRST,
+           help::HELP_NOMOVES_FIRST + 1,
+           help::HELP_NOMOVES_FIRST + 2,
+           level::HELP_CANDLE_FIRST,
+           level::HELP_CANDLE_FIRST + 1,
+           level::HELP_CANDLE_FIRST + 2,
+           level::HELP_CANDLE_FIRST + 3,
+           level::HELP_CANDLE_FIRST + 4,
+           // the map's modes, the scenes and the trophy room
+           help::HELP_MAP_WELCOME,
+           help::HELP_SATCHEL,
+           help::HELP_SHOP,
+           help::HELP_SCENE_INTRO,
+           help::HELP_SCENE_HINT,
+           help::HELP_TROPHY_ROOM,
+       })
+    ids.emplace(id, "a screen of no level kind");
   for (const LevelKind* kind : kLevelKinds) {
-    if (kind->startEvent > 0) ids.push_back({kind->startEvent});
-    if (kind->helpEvent > 0) ids.push_back({kind->helpEvent});
+    for (const int id : {kind->startEvent, kind->helpEvent})
+      if (id > 0) ids.emplace(id, kind->controller);
+    for (const int id : kind->codeEvents) ids.emplace(id, kind->controller);
   }
-  return ids;
+  std::vector<Fired> fired;
+  for (const auto& [id, owner] : ids) fired.push_back({id, timeTrial.count(id) > 0, owner});
+  return fired;
 }
 
 class HelpContent : public LevelPackTest {
@@ -163,14 +109,15 @@ TEST_F(HelpContent, EveryFiredEventHasAMessageThatFitsTheBubble) {
   // The bubble stands over the faerie from x 85: a message is wrapped at 500 and should leave the
   // play area above it mostly clear, so four lines at most.
   constexpr int kMaxLines = 4;
-  std::map<int, bool> fired;
-  for (const Fired& f : firedByCode()) fired[f.id] = f.timeTrial;
+  std::map<int, Fired> fired;
+  for (const Fired& f : firedByCode()) fired[f.id] = f;
   const std::set<int> scenes = firedByScenes();
   EXPECT_FALSE(scenes.empty());
-  for (int id : scenes) fired.emplace(id, false);
+  for (int id : scenes) fired.emplace(id, Fired{id, false, "a story scene"});
 
-  for (const auto& [id, timeTrial] : fired) {
-    SCOPED_TRACE("help event " + std::to_string(id));
+  for (const auto& [id, f] : fired) {
+    const bool timeTrial = f.timeTrial;
+    SCOPED_TRACE("help event " + std::to_string(id) + ", fired by " + std::string(f.owner));
     const auto found = help_.help.find(std::to_string(id));
     ASSERT_NE(found, help_.help.end()) << "no message";
     const help::tHelpText& m = *found->second;
@@ -187,8 +134,10 @@ TEST_F(HelpContent, EveryFiredEventHasAMessageThatFitsTheBubble) {
     EXPECT_LE(m.expiryTime, 300);
     EXPECT_EQ(m.casualOnly, timeTrial ? 1 : 0);
   }
-  // Nothing in the file that no screen and no scene fires.
-  for (const auto& [key, message] : help_.help) EXPECT_TRUE(fired.count(std::stoi(key))) << key << " is never fired";
+  // Nothing in the file that no screen and no scene fires: a level kind's code fires only the events
+  // its row names.
+  for (const auto& [key, message] : help_.help)
+    EXPECT_TRUE(fired.count(std::stoi(key))) << key << " is never fired: no level kind's row, screen or scene has it";
 }
 
 // A message is true whenever its event fires: the first cast of a potion (event 5) may leave more
@@ -272,6 +221,10 @@ TEST_F(HelpContent, EveryScenesQuestionMarkHintsAtItsOwnGoal) {
     const bool handsOverTheSatchel = std::any_of(scene.dialogue.begin(), scene.dialogue.end(), [](const auto& p) {
       return platform::upperText(p.speaker) == "INVENTORY" && platform::upperText(p.text) == "ENABLE";
     });
+    // An event of the scenes' own block, which start-up refuses to every level kind.
+    if (scene.helpID != 0) {
+      EXPECT_EQ(help::screenFiringHelpEvent(scene.helpID), "a story scene's \"?\"") << scene.helpID;
+    }
     if (!handsOverTheSatchel) continue;
     ++solvable;
     ASSERT_NE(scene.helpID, 0) << "no \"?\" button";

@@ -35,6 +35,7 @@ if(qh-tests_TESTS)
     "^TimeTrialRun\\.ACardChosenFromTheTitleIsWonItsTimeEnteredAndTheNextCardUnlocked$"
     "^CrashSafeSaves\\."
     "^EveryKind/LevelKeyWalk\\."
+    "^EveryKind/LevelTryAgain\\."
     "^PackAudio\\.LoopingFilesJoinEndToStartWithoutAJump$"
     "^PackAudio\\.MusicSitsAtOneLoudnessWithItsWidthAndDynamics$"
     "^BestTimesTest\\.ASaveInterruptedAtEveryByteKeepsTheOldFile$"

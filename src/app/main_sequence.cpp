@@ -62,7 +62,7 @@ ScreenRequest request(ScreenKind kind) {
 // not know.
 std::optional<ScreenRequest> levelRequest(const std::string& keyword) {
   const games::LevelKind* kind = games::levelKindOf(keyword);
-  if (!kind || !kind->level.screen) return std::nullopt;
+  if (!kind || !kind->level) return std::nullopt;
   ScreenRequest r;
   r.kind = ScreenKind::Level;
   r.levelKind = keyword;

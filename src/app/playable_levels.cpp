@@ -22,7 +22,7 @@ std::vector<PlayableLevel> playableLevels() {
     std::string keyword = info->levelType;
     for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const games::LevelKind* kind = games::levelKindOf(keyword);
-    if (kind && kind->level.screen) levels.push_back({n, keyword});
+    if (kind && kind->level) levels.push_back({n, keyword});
   }
   return levels;
 }

@@ -28,8 +28,8 @@ std::shared_ptr<tScreen> GameScreenFactory::create(const ScreenRequest& request)
       return std::make_shared<adventure::tEnding>();
     case ScreenKind::Level: {
       const games::LevelKind* kind = games::levelKindOf(request.levelKind);
-      if (!kind || !kind->level.screen) return nullptr;
-      return kind->level.screen();
+      if (!kind || !kind->level) return nullptr;
+      return kind->level();
     }
   }
   return nullptr;

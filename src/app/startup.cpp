@@ -171,7 +171,6 @@ void startUp(GameSession& session, ScreenFactory& factory, SequenceServices& ser
   // 1. Class-level globals (the sound-bank list, the best-time names, the scene index) are made
   //    with their modules; each level kind's row gives them its page, bank, help boxes and keys.
   installLevelKinds();
-  //    with their modules.
   // 2. The data archive's password, before any asset is read.
   platform::setErrorBoxTitle(std::string(gameTitle));
   platform::setArchivePassword(dataArchiveName, platform::dataArchivePassword());

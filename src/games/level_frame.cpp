@@ -253,13 +253,14 @@ int tLevelFrame::Play() {
     tLevelErrorScreen(loadError).Play();
     return LEVEL_NOT_LOADED;
   }
-  if (kind.level.store) dataStore = kind.level.store(*this);
   ui::mousePointer().SetStatus(ui::POINTER_ARROW, 1);
   if (kind.pageInPlay) showHudPage();
   app::frameTimer().setTicks(0);
   background->fader->setFadeValue(1.0f);
   FULLSCREENFADER->fadeIn(0.02f);
   startPlay();
+  // The snapshot of the level as the kind has set it up, start state and all.
+  dataStore = makeStore();
   audio::musicHandler->start(0.01f, 1);
   if (kind.startEvent > 0) help::helpSystem().fireEvent(kind.startEvent, 0);
   ui::gui().mouseFlush();
@@ -406,6 +407,12 @@ void tLevelFrame::drawScreen() {
   frameDone();
 }
 
+std::string_view failureWords(const LevelKind& kind, int reason) {
+  for (const FailureWords& f : kind.failures)
+    if (f.reason == reason) return f.words;
+  return scrollMessage(app::LEVEL_FAILED, reason);
+}
+
 void tLevelFrame::levelComplete() { endLevel(app::LEVEL_COMPLETE, 1); }
 
 void tLevelFrame::levelFailed(int reason) { endLevel(app::LEVEL_FAILED, reason); }
@@ -418,7 +425,8 @@ void tLevelFrame::endLevel(std::uint8_t outcome, int reason) {
   }
   audio::musicHandler->stop(0.005f);
   infoScroll->add(outcome, 0.05f, 3, 5, static_cast<float>(border->centreX), static_cast<float>(border->centreY), 0.75f,
-                  outcome == app::LEVEL_FAILED ? failedTextScale : 0.7f, reason);
+                  outcome == app::LEVEL_FAILED ? failedTextScale : 0.7f,
+                  outcome == app::LEVEL_FAILED ? failureWords(kind, reason) : scrollMessage(outcome, reason));
   onLevelEnded();
 }
 

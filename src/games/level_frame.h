@@ -52,12 +52,13 @@ void startLibraryEffect(const std::shared_ptr<particles::tlEffectsLibrary>& libr
                         const std::shared_ptr<particles::tlParticleManager>& manager, const char* name, float x,
                         float y, float sizeX);
 
-// Failure reasons the level-end scroll shows.
+// The failure reasons every kind may fail with (a kind's own are in its row's `failures`).
 inline constexpr int FAIL_OUT_OF_TIME = 2;
 inline constexpr int FAIL_NO_MOVES = 3;
-inline constexpr int FAIL_FLASK_BROKEN = 4;
-inline constexpr int FAIL_NOT_ENOUGH_LIQUID = 5;
-inline constexpr int FAIL_CURSE = 6;
+
+// The words of the level-end scroll when a level of `kind` fails for `reason`: the kind's own, else
+// those of a reason every kind may fail with; "" for a reason with neither.
+std::string_view failureWords(const LevelKind& kind, int reason);
 
 // End states of RETURN_TO_MAP.
 inline constexpr int END_PLAYING = 0;
@@ -135,8 +136,11 @@ class tLevelFrame : public app::tLevelScreen {
   virtual void Load(int levelNumber);
   // The kind's set-up after the common objects exist (board, pictures, effects).
   virtual void buildLevel() {}
-  // The kind's part of Play before the loop.
+  // The kind's part of Play before the loop: its start state, where set-up has not set it.
   virtual void startPlay() {}
+  // The kind's retry store, made from the level once startPlay has set it up (the store takes its
+  // snapshot then); none for a kind without one.
+  virtual std::shared_ptr<tStore> makeStore() { return nullptr; }
   // One of the kind's own stages of a step, or of its layers of a frame: the value of the kind's
   // enum that the row names at that place. Each layer starts from the default draw state (alpha
   // blending, opaque, untinted, unrotated, unscaled), whatever the layer before it left, at the

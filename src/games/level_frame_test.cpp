@@ -17,7 +17,6 @@
 #include "services/player_profiles.h"
 #include "audio/music_handler.h"
 #include "games/level_kinds.h"
-#include "games/level_makers.h"
 #include "games/level_run_test_support.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -68,19 +67,22 @@ namespace {
 using frame_test_stages::TestLayer;
 using frame_test_stages::TestStep;
 
-// The test level's retry store: counts the snapshots taken and the resets asked for.
+// The test level's retry store: counts the snapshots taken and the resets asked for, and keeps the
+// start its level had when the snapshot was taken.
 struct StoreCounts {
   int snapshots = 0;
   int resets = 0;
+  int startSeen = -1;
 };
 StoreCounts storeCounts;
 
 class TestLevel;
 class CountingStore : public tStore {
  public:
-  explicit CountingStore(TestLevel& /*level*/) { ++storeCounts.snapshots; }
+  explicit CountingStore(TestLevel& level);
   void Reset() override { ++storeCounts.resets; }
 };
+std::shared_ptr<app::tLevelScreen> makeTestLevel();
 
 // The gears row's values, with the HUD page shown by Play so that a border made by buildLevel
 // places it, every stage of a step and a frame, and a store of its own.
@@ -88,7 +90,7 @@ constexpr LevelKind kTestKind = [] {
   LevelKind k = kGearsKind;
   k.controller = "tTestLevel";
   k.pageInPlay = true;
-  k.level = LevelOf<TestLevel, CountingStore>::makers;
+  k.level = &makeTestLevel;
   k.loadsBeforeParameters = false;
   k.step = [] {
     using enum StepStage;
@@ -127,10 +129,14 @@ class TestLevel : public tLevelFrame {
   int layersFromAnotherState = 0;             // Kind layers that did not start from the stated draw state
   std::function<void(TestLevel&)> onAnyStep;  // every logic step, paused or not
 
+  int start = 0;  // the level's start, set as play starts
+
   void buildLevel() override {
     // A play area narrower than the screen, as most levels have.
     border = tScreenBorder::Init(background->fader, 1, 0, 0, 620, 600);
   }
+  void startPlay() override { start = 7; }
+  std::shared_ptr<tStore> makeStore() override { return std::make_shared<CountingStore>(*this); }
   void updateKind(int stage) override {
     if (static_cast<TestStep>(stage) == TestStep::Late) {
       ++lateSteps;
@@ -178,6 +184,12 @@ class TestLevel : public tLevelFrame {
  private:
   testing_support::PointerClicks pointer_;
 };
+
+CountingStore::CountingStore(TestLevel& level) {
+  ++storeCounts.snapshots;
+  storeCounts.startSeen = level.start;
+}
+std::shared_ptr<app::tLevelScreen> makeTestLevel() { return std::make_shared<TestLevel>(); }
 
 class TestFactory : public app::ScreenFactory {
  public:
@@ -239,7 +251,8 @@ TEST_F(LevelFrame, FailureWaitsForThePlayerButtonsAroundTheBorderCentreAndBackTo
   EXPECT_EQ(factory.level->border->centreX, 310);
   EXPECT_FLOAT_EQ(seen.backRight, 310 - 50);
   EXPECT_FLOAT_EQ(seen.retryLeft, 310 + 50);
-  EXPECT_EQ(storeCounts.snapshots, 1);  // taken when play started
+  EXPECT_EQ(storeCounts.snapshots, 1);  // taken when play started, of the start the kind set then
+  EXPECT_EQ(storeCounts.startSeen, 7);
   EXPECT_EQ(storeCounts.resets, 0);
 }
 
@@ -445,7 +458,5 @@ TEST(LevelFrameChecks, SectionsAreListedOnlyWhenClosed) {
 }
 
 }  // namespace
-
-template struct LevelOf<TestLevel, CountingStore>;
 
 }  // namespace games

@@ -99,8 +99,8 @@ TEST_F(LevelHud, AKindsRowGivesItsPageItsHelpButtonItsStatesAndItsSounds) {
   sound->kill();
 }
 
-// Registration refuses what the rows' static checks cannot see: a row made at run time, and ids of
-// screens that are no level kind.
+// Registration refuses what the rows' static checks cannot see: a row made at run time, ids of
+// screens that are no level kind and of the story scenes, and a maker of another kind's controller.
 TEST_F(LevelHud, ARowOnAnotherKindsOrScreensIdsFailsNamingItsKindAndTheId) {
   // The test kind's row with one id of the gears or of another screen; what comes before that id is
   // the test kind's own, already registered, so nothing is half registered.
@@ -139,6 +139,11 @@ TEST_F(LevelHud, ARowOnAnotherKindsOrScreensIdsFailsNamingItsKindAndTheId) {
       {with([&](LevelKind& k) { k.helpBoxes = kSatchelEvent; }), "help event 201 is the satchel's welcome"},
       {with([](LevelKind& k) { k.startEvent = level::HELP_CANDLE_FIRST + 2; }),
        "help event 922 is one of the candle's low-time warnings"},
+      // An event match-three's code fires, and one a story scene's file names.
+      {with([](LevelKind& k) { k.startEvent = 9; }), "help event 9 is fired by tMatchThree"},
+      {with([](LevelKind& k) { k.helpEvent = 2106; }), "help event 2106 is a story scene's \"?\""},
+      // A maker of another kind's controller, which would play that kind on this kind's levels.
+      {with([](LevelKind& k) { k.level = kPairsKind.level; }), "its maker builds tPairsGame's controller"},
   };
   for (const Case& c : cases) {
     try {

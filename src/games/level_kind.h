@@ -22,30 +22,10 @@ namespace ui {
 class tMenuPage;
 }
 
-class tStore;
-
 namespace games {
 
 class tLevelFrame;
 class tLevelSolver;
-
-// The makers of a kind's controller and of its retry store, both of one level class (LevelOf).
-struct LevelMakers {
-  std::shared_ptr<app::tLevelScreen> (*screen)() = nullptr;
-  std::shared_ptr<tStore> (*store)(tLevelFrame& level) = nullptr;  // none for a kind without a store
-};
-
-// A kind's controller `Level` and its retry store `Store` (void for none), which is made from the
-// running controller: its constructor takes `Level&`. A row names `LevelOf<...>::makers` beside
-// `extern template struct LevelOf<...>;`; the members are defined in games/level_makers.h, and the
-// kind's source instantiates them once (`template struct LevelOf<tGearsGame, tStore_Gears>;`), where
-// a store that does not fit its level fails the build.
-template <class Level, class Store = void>
-struct LevelOf {
-  static std::shared_ptr<app::tLevelScreen> screen();
-  static std::shared_ptr<tStore> store(tLevelFrame& level);
-  static constexpr LevelMakers makers{&screen, std::is_void_v<Store> ? nullptr : &store};
-};
 
 // The stages of one logic step, run in the order of the kind's row. The frame runs each; `Kind`
 // is one of the kind's own stages, named in the row by the kind's enum.
@@ -247,6 +227,15 @@ struct HelpBoxes {
   std::string_view generator;
 };
 
+// A reason of a kind's own for failing its level, and the words the level-end scroll shows for it.
+struct FailureWords {
+  int reason = 0;
+  std::string_view words;
+};
+// The reasons every kind may fail with, whose words the level-end scroll has: 1 "Level failed!", 2
+// "Out of time!", 3 "No moves remaining!".
+inline constexpr int kLastSharedFailure = 3;
+
 // The values each level controller gives the frame: one row per controller, in the kind's folder.
 // What the layers below keep of a kind (its HUD widgets, its sound bank, its help events' boxes, the
 // level keys it reads) comes from here: start-up registers it with them (registerLevelKinds).
@@ -276,15 +265,21 @@ struct LevelKind {
   DrawRow draw{};                       // one frame, back to front
   std::string_view drawDeparture = {};  // why the shared layers leave the common order ("" when they keep it)
   std::unique_ptr<tLevelSolver> (*solver)() = nullptr;  // its solver's maker; none for a kind without one
-  // Makes its controller, and its retry store from that controller when play starts (the store takes
-  // the snapshot then); none for a stage of another level.
-  LevelMakers level = {};
+  // Makes its controller (which makes its retry store, tLevelFrame::makeStore); none for a stage of
+  // another level.
+  std::shared_ptr<app::tLevelScreen> (*level)() = nullptr;
   bool timeTrial = false;  // the kind that plays the trophy room's time-trial levels
   // Its help highlight generators, by the names the help events use; none for a kind without boxes.
   std::span<const help::NamedHighlight> (*highlights)() = nullptr;
   // The help events it fires that frame something, with their generators' names (its own or shared
   // ones such as "candle").
   std::span<const HelpBoxes> helpBoxes = {};
+  // The help events its code fires beyond its start and "?" events (those with boxes and a relaxed
+  // player's variants, help::HELP_RELAXED_OFFSET above their events, among them), which no other kind
+  // and no screen of no kind may fire.
+  std::span<const int> codeEvents = {};
+  // Its own reasons for failing a level (above kLastSharedFailure), each with the scroll's words.
+  std::span<const FailureWords> failures = {};
   // The keys of its level file beyond those every level reads, each a row of the level file reader's
   // table (level/level_parameters.cpp) that keeps its value in the kind's record; none for a kind
   // whose file gives none of its own.
@@ -311,6 +306,8 @@ enum class RowFault : std::uint8_t {
   HudOffPage,              // a HUD widget on another page than the row's
   HelpButtonMissing,       // the HUD has no button of the row's help gadget
   HelpBoxesTwice,          // two help-box rows of one event
+  FailureShared,           // a failure reason of its own that is one every kind may fail with
+  FailureWithoutWords,     // a failure reason of its own without the scroll's words
   IdShared,                // an id another kind's row has: the id in `row`, the other kind in `stage`
 };
 
@@ -418,6 +415,10 @@ constexpr RowCheck checkRow(const LevelKind& k) {
         return rowFault(RowFault::HelpBoxesTwice, k.controller, "helpBoxes", k.helpBoxes[i].generator);
     }
   }
+  for (const FailureWords& f : k.failures) {
+    if (f.reason <= kLastSharedFailure) return rowFault(RowFault::FailureShared, k.controller, "failures", f.words);
+    if (f.words.empty()) return rowFault(RowFault::FailureWithoutWords, k.controller, "failures");
+  }
   for (StepStage once : {StepStage::PausedEnd, StepStage::EndOfGame, StepStage::Help}) {
     if (k.step.countOf(once) == 0)
       return rowFault(RowFault::FrameStageMissing, k.controller, "step", frameStageName(once));
@@ -470,17 +471,19 @@ struct RowHolds {
 template <const LevelKind& K>
 inline constexpr bool rowHolds = RowHolds<checkRow(K)>::value;
 
-// Whether a kind fires help event `id`: at its start, from its "?" or with boxes.
+// Whether a kind fires help event `id`: at its start, from its "?", with boxes or from its code.
 constexpr bool firesHelpEvent(const LevelKind& k, int id) {
   if (id == 0) return false;
   if (k.startEvent == id || k.helpEvent == id) return true;
   for (const HelpBoxes& b : k.helpBoxes)
     if (b.event == id) return true;
+  for (const int e : k.codeEvents)
+    if (e == id) return true;
   return false;
 }
 
 // The first id a row shares with an earlier row: its keyword, HUD page, sound area or one of the
-// help events it fires. The fault names the later kind, the id and the earlier kind.
+// help events it fires (at its start, from its "?", with boxes or from its code). The fault names the later kind, the id and the earlier kind.
 constexpr RowCheck sharedKindId(std::span<const LevelKind* const> kinds) {
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const LevelKind& k = *kinds[i];
@@ -493,6 +496,7 @@ constexpr RowCheck sharedKindId(std::span<const LevelKind* const> kinds) {
         return rowFault(RowFault::IdShared, k.controller, "sound area", other.controller);
       bool sharedEvent = firesHelpEvent(other, k.startEvent) || firesHelpEvent(other, k.helpEvent);
       for (const HelpBoxes& b : k.helpBoxes) sharedEvent = sharedEvent || firesHelpEvent(other, b.event);
+      for (const int e : k.codeEvents) sharedEvent = sharedEvent || firesHelpEvent(other, e);
       if (sharedEvent) return rowFault(RowFault::IdShared, k.controller, "help event", other.controller);
     }
   }

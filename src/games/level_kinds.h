@@ -44,12 +44,12 @@ constexpr const LevelKind& timeTrialKind() {
 }
 static_assert(!timeTrialKind().keyword.empty());
 
-// Gives the layers below what they keep of a kind: its help events to the help system (a start, "?"
-// or box event that a screen of no level kind fires is refused), its HUD widgets to the page table,
-// its sound bank to the banks, its help events' boxes to the help system and its level keys to the
-// level file's reader. Registering a row again changes nothing; a row whose page, sound area or help
-// event another row or screen has, or whose keys the reader cannot keep, throws
-// std::invalid_argument naming the kind.
+// Gives the layers below what they keep of a kind: its help events to the help system (a start, "?",
+// box or code event that a screen of no level kind or a story scene fires is refused), its HUD
+// widgets to the page table, its sound bank to the banks, its help events' boxes to the help system
+// and its level keys to the level file's reader. Registering a row again changes nothing; a row
+// whose maker builds another kind's controller, whose page, sound area or help event another row
+// or screen has, or whose keys the reader cannot keep, throws std::invalid_argument naming the kind.
 void registerLevelKind(const LevelKind& kind);
 // Registers every row of kLevelKinds, once: start-up does, before the pages and banks are made, and
 // so do the programs that read level files without it (the fuzz targets, the test suite).

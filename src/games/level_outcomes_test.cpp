@@ -554,10 +554,12 @@ bool isClash(const std::string& error, const Lines& lines, int own) {
                                   [&](std::string_view why) { return error.find(why) != std::string::npos; });
 }
 
-// The level kinds the walk plays, by the level table's keyword.
+// The level kinds the walk plays, by the level table's keyword: every kind with levels of its own,
+// whether kReach has its line or not (its walk then fails naming it).
 std::vector<std::string> walkedKinds() {
   std::vector<std::string> kinds;
-  for (const auto& [keyword, reach] : kReach) kinds.push_back(keyword);
+  for (const LevelKind* kind : kLevelKinds)
+    if (!kind->keyword.empty()) kinds.emplace_back(kind->keyword);
   return kinds;
 }
 
@@ -577,10 +579,8 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
   table.addLines(
       platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/types.bin").value_or(Lines{}));
   const level::tLevelInfo* level = nullptr;
-  for (const auto& [name, info] : table.List) {
-    static_cast<void>(reachOf(info.levelType));  // fails naming a kind that is not walked
+  for (const auto& [name, info] : table.List)
     if (info.levelType == kind && (!level || info.id < level->id)) level = &info;
-  }
   ASSERT_NE(level, nullptr) << "no level of " << kind;
   const int number = level->id;
   const Reach walk = reachOf(kind);

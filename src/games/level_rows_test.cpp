@@ -492,6 +492,12 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
   constexpr std::array<HelpBoxes, 2> kEventTwice{{{131, "first"}, {131, "second"}}};
   LevelKind boxesTwice = kWhole;
   boxesTwice.helpBoxes = kEventTwice;
+  constexpr std::array<FailureWords, 1> kSharedReason{{{2, "Out of candle!"}}};
+  LevelKind sharedReason = kWhole;
+  sharedReason.failures = kSharedReason;
+  constexpr std::array<FailureWords, 1> kWordless{{{7, ""}}};
+  LevelKind wordless = kWhole;
+  wordless.failures = kWordless;
   const std::vector<Case> cases{
       {withStep({S::Pointer, S::Pauser, S::Gui, S::ParseGui, S::Candle, S::Weather, BrokenRowStep::First, S::EndOfGame,
                  S::Help, BrokenRowStep::Second}),
@@ -529,6 +535,8 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
       {otherHelp, HelpButtonMissing, "hud", "?"},
       {helpAsText, HelpButtonMissing, "hud", "?"},
       {boxesTwice, HelpBoxesTwice, "helpBoxes", "second"},
+      {sharedReason, FailureShared, "failures", "Out of candle!"},
+      {wordless, FailureWithoutWords, "failures", ""},
   };
   for (const Case& c : cases) {
     const RowCheck check = checkRow(c.kind);
@@ -541,6 +549,7 @@ TEST(LevelRows, BrokenRowsNameTheirKindRowAndStage) {
 
 TEST(LevelRows, TwoKindsSharingAnIdAreNamedWithTheId) {
   constexpr std::array<HelpBoxes, 1> kBoxes{{{2002, "gears_firstlast"}}};
+  constexpr std::array<int, 1> kStuckCog{{404}};
   // A kind of its own beside the gears, then the same with one of the gears' ids.
   LevelKind own = kWhole;
   own.keyword = "LANTERN";
@@ -562,6 +571,8 @@ TEST(LevelRows, TwoKindsSharingAnIdAreNamedWithTheId) {
       {with([](LevelKind& k) { k.startEvent = 403; }), "help event"},           // one of the gears' boxes
       {with([](LevelKind& k) { k.helpEvent = 401; }), "help event"},            // the gears' start
       {with([&kBoxes](LevelKind& k) { k.helpBoxes = kBoxes; }), "help event"},  // the gears' "?"
+      {with([](LevelKind& k) { k.startEvent = 404; }), "help event"},           // one the gears' code fires
+      {with([&kStuckCog](LevelKind& k) { k.codeEvents = kStuckCog; }), "help event"},
   };
   const std::array<const LevelKind*, 2> alone{&kGearsKind, &own};
   EXPECT_EQ(sharedKindId(alone).fault, RowFault::None);

@@ -86,7 +86,7 @@ TEST(HelpDrawTest, FaerieBubbleTextHighlightAndScrollShowOnScreen) {
     // The scroll: parchment at its centre, the dark message over it.
     app::globals().gameMode = 1;
     auto scroll = tInfoScrolls::Init(fader);
-    scroll->add(1, 0.05f, 0, 0, 400, 300, 0.75f, 0.7f, 1);
+    scroll->add(1, 0.05f, 0, 0, 400, 300, 0.75f, 0.7f, scrollMessage(1, 1));
     scroll->setAward(1);  // gold: the scroll moves up to 240 and the statue stands at 440
     for (int i = 0; i < 30; ++i) scroll->Update();
     platform::clearScreen();

@@ -22,6 +22,7 @@ constexpr ScreenEvents kScreenEvents[] = {
     {HELP_SCENE_INTRO, HELP_SCENE_INTRO, "a scene's introduction"},
     {HELP_SCENE_HINT, HELP_SCENE_HINT, "a scene's \"?\""},
     {HELP_TROPHY_ROOM, HELP_TROPHY_ROOM, "the trophy room's welcome"},
+    {HELP_SCENE_QUESTION_FIRST, HELP_SCENE_QUESTION_LAST, "a story scene's \"?\""},
     {HELP_NOMOVES_FIRST, HELP_NOMOVES_FIRST + 2, "one of the board's no-moves notes"},
     {level::HELP_CANDLE_FIRST, level::HELP_CANDLE_FIRST + 4, "one of the candle's low-time warnings"},
 };

@@ -10,6 +10,9 @@ inline constexpr int HELP_MAP_WELCOME = 101;  // the world map
 inline constexpr int HELP_SATCHEL = 201;      // the map's satchel
 inline constexpr int HELP_SHOP = 301;         // the map's shop
 inline constexpr int HELP_TROPHY_ROOM = 2016;
+// A story scene's "?", named by its file (HELPID): 2100 + the scene's number.
+inline constexpr int HELP_SCENE_QUESTION_FIRST = 2100;
+inline constexpr int HELP_SCENE_QUESTION_LAST = 2199;
 
 // The screen of no level kind that fires help event `id` ("the world map's welcome"), or "" for an id
 // none of them fires.

@@ -64,12 +64,6 @@ std::string_view scrollMessage(int outcome, int failReason) {
       return "Out of time!";
     case 3:
       return "No moves remaining!";
-    case 4:
-      return "You broke a flask!";
-    case 5:
-      return "Not enough liquid collected!";
-    case 6:
-      return "The curse was too powerful!";
     default:
       return "";
   }
@@ -178,12 +172,12 @@ std::shared_ptr<tInfoScrolls> tInfoScrolls::Init(std::shared_ptr<ui::tScreenFade
 }
 
 void tInfoScrolls::add(std::uint8_t outcome, float fadeSpeed, std::int64_t delay, std::int64_t displayTime, float x,
-                       float y, float scale, float fontScale, int failReason) {
+                       float y, float scale, float fontScale, std::string_view message) {
   levelStatus = outcome;
   scroll = std::make_shared<tInfoScroll>();
   scroll->x = x;
   scroll->y = y;
-  scroll->setText(scrollMessage(outcome, failReason));
+  scroll->setText(message);
   scroll->scale = scale;
   scroll->fontScale = fontScale;
   scroll->fadeSpeed = fadeSpeed;

@@ -27,7 +27,8 @@ inline constexpr std::uint8_t SCROLL_LEVEL_FAILED = 2;
 // displayDuration of a failed scroll: a tick never reached in play.
 inline constexpr std::int64_t SCROLL_NEVER = 2592000;
 
-// The message of an outcome and fail reason ("" for an unknown reason).
+// The message of an outcome and of a fail reason every level kind may fail with (1 to 3); "" for any
+// other reason, whose words are its kind's.
 std::string_view scrollMessage(int outcome, int failReason);
 
 class tInfoScroll {
@@ -124,10 +125,10 @@ class tInfoScrolls {
   // 1 time trial: the win jingle and the statues).
   static std::shared_ptr<tInfoScrolls> Init(std::shared_ptr<ui::tScreenFader> fader);
 
-  // Shows a new scroll (replacing any shown one): outcome 1 complete, 2 failed; fadeSpeed alpha per
-  // step; delay and display time in seconds (display 0: stays).
+  // Shows a new scroll (replacing any shown one) with `message`: outcome 1 complete, 2 failed;
+  // fadeSpeed alpha per step; delay and display time in seconds (display 0: stays).
   void add(std::uint8_t outcome, float fadeSpeed, std::int64_t delay, std::int64_t displayTime, float x, float y,
-           float scale, float fontScale, int failReason);
+           float scale, float fontScale, std::string_view message);
   void Update();
   void Draw() const;
   void stopStinger();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "services/game_stats.h"
 #include "services/globals.h"
@@ -12,6 +13,8 @@
 #include "services/run_object.h"
 #include "audio/audio_test_support.h"
 #include "particles/engine.h"
+#include "games/level_frame.h"
+#include "games/level_kinds.h"
 #include "level/level_types.h"
 #include "platform/clock.h"
 #include "platform/secrets.h"
@@ -58,7 +61,7 @@ class InfoScrollTest : public ::testing::Test {
 TEST_F(InfoScrollTest, WinTimelineFadesInWithJingleBurstsStarsThenFadesOutAndGoes) {
   auto s = make(2);
   tick(40);
-  s->add(1, 0.05f, 3, 5, 400, 300, 0.75f, 0.7f, 1);
+  s->add(1, 0.05f, 3, 5, 400, 300, 0.75f, 0.7f, scrollMessage(1, 1));
   EXPECT_EQ(s->scroll->txt, "Level complete!");
   EXPECT_EQ(s->scroll->fadeInDelay, 70);
   EXPECT_EQ(s->scroll->displayDuration, 120);
@@ -100,7 +103,7 @@ TEST_F(InfoScrollTest, WinTimelineFadesInWithJingleBurstsStarsThenFadesOutAndGoe
 
 TEST_F(InfoScrollTest, FailureStaysUpWithFailJingleAndRetryFadesItOut) {
   auto s = make(2);
-  s->add(2, 0.05f, 0, 5, 400, 300, 0.75f, 0.7f, 2);
+  s->add(2, 0.05f, 0, 5, 400, 300, 0.75f, 0.7f, scrollMessage(2, 2));
   EXPECT_EQ(s->scroll->txt, "Out of time!");
   EXPECT_EQ(s->scroll->displayDuration, SCROLL_NEVER);
   for (int t = 0; t < 3000; t += 10) {
@@ -124,7 +127,7 @@ TEST_F(InfoScrollTest, FailureStaysUpWithFailJingleAndRetryFadesItOut) {
 TEST_F(InfoScrollTest, RetryBeforeTheFadeInLeavesNothingAndPlaysNothing) {
   auto s = make(2);
   tick(10);
-  s->add(2, 0.05f, 3, 0, 400, 300, 0.75f, 0.7f, 1);
+  s->add(2, 0.05f, 3, 0, 400, 300, 0.75f, 0.7f, scrollMessage(2, 1));
   s->Update();
   s->stopStinger();
   s->scroll->displayDuration = -1;
@@ -139,7 +142,7 @@ TEST_F(InfoScrollTest, EveryWinStartsItsStarBurstRetriesIncluded) {
   auto s = make(2);
   for (int round = 0; round < 2; ++round) {
     const std::size_t before = s->particleManager->effects().size();
-    s->add(1, 0.1f, 0, 0, 400, 300, 0.75f, 0.7f, 1);
+    s->add(1, 0.1f, 0, 0, 400, 300, 0.75f, 0.7f, scrollMessage(1, 1));
     EXPECT_EQ(s->scroll->displayDuration, 0);  // display time 0: stays
     for (int i = 0; i < 12; ++i) s->Update();
     EXPECT_EQ(s->showingParticles, 1) << "round " << round;
@@ -148,16 +151,19 @@ TEST_F(InfoScrollTest, EveryWinStartsItsStarBurstRetriesIncluded) {
 }
 
 TEST_F(InfoScrollTest, MessagesByOutcomeAndReason) {
-  const std::pair<int, const char*> failed[] = {{1, "Level failed!"},
-                                                {2, "Out of time!"},
-                                                {3, "No moves remaining!"},
-                                                {4, "You broke a flask!"},
-                                                {5, "Not enough liquid collected!"},
-                                                {6, "The curse was too powerful!"},
-                                                {0, ""},
-                                                {7, ""}};
+  // The reasons every kind may fail with; the others' words are their kinds'.
+  const std::pair<int, const char*> failed[] = {
+      {1, "Level failed!"}, {2, "Out of time!"}, {3, "No moves remaining!"}, {0, ""}, {4, ""}, {7, ""}};
   for (const auto& [reason, text] : failed) EXPECT_EQ(scrollMessage(2, reason), text) << reason;
   EXPECT_EQ(scrollMessage(1, 4), "Level complete!");
+  // The shipped kinds' own, as the level frame gives them; a reason of neither has no words.
+  const std::tuple<const games::LevelKind*, int, const char*> own[] = {
+      {&games::kTubesKind, 4, "You broke a flask!"},
+      {&games::kTubesKind, 5, "Not enough liquid collected!"},
+      {&games::kCurseKind, 6, "The curse was too powerful!"},
+      {&games::kCurseKind, 2, "Out of time!"},
+      {&games::kCurseKind, 4, ""}};
+  for (const auto& [kind, reason, text] : own) EXPECT_EQ(games::failureWords(*kind, reason), text) << reason;
 }
 
 TEST_F(InfoScrollTest, StatueOnlyForAwardsOneToThreeAndTheScrollMovesUpForIt) {
@@ -165,7 +171,7 @@ TEST_F(InfoScrollTest, StatueOnlyForAwardsOneToThreeAndTheScrollMovesUpForIt) {
   ASSERT_TRUE(s->casualRewardItem);
   EXPECT_EQ(s->rewardItem, nullptr);
   EXPECT_EQ(s->stinger->sndFail, nullptr);  // time trial: no failure jingle
-  s->add(1, 0.05f, 0, 5, 400, 300, 0.75f, 0.7f, 1);
+  s->add(1, 0.05f, 0, 5, 400, 300, 0.75f, 0.7f, scrollMessage(1, 1));
   EXPECT_EQ(s->drawingPoint()[1], 300);
   for (int bad : {0, 4, -1, 99}) {
     s->setAward(bad);
@@ -177,7 +183,7 @@ TEST_F(InfoScrollTest, StatueOnlyForAwardsOneToThreeAndTheScrollMovesUpForIt) {
   EXPECT_EQ(s->drawingPoint()[1], 240);
   for (int i = 0; i < 30; ++i) s->Update();
   s->Draw();  // no display: draws nothing, must not fail
-  s->add(2, 0.05f, 0, 5, 400, 300, 0.75f, 0.7f, 3);
+  s->add(2, 0.05f, 0, 5, 400, 300, 0.75f, 0.7f, scrollMessage(2, 3));
   EXPECT_EQ(s->drawingPoint()[1], 240);  // a failure moves up for the buttons
 }
 
@@ -187,7 +193,7 @@ TEST_F(InfoScrollTest, AdventureRewardFollowsTheLevelTableAndLevelsWithoutReward
   app::currentPlayer->level = 12345;  // no such level: no reward
   auto s = make(2);
   EXPECT_EQ(s->rewardItem, nullptr);
-  s->add(1, 0.05f, 0, 5, 400, 300, 0.75f, 0.7f, 1);
+  s->add(1, 0.05f, 0, 5, 400, 300, 0.75f, 0.7f, scrollMessage(1, 1));
   EXPECT_EQ(s->drawingPoint()[1], 300);
   auto item = tRewardItem::Init(11, fader_);
   ASSERT_TRUE(item);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The retry snapshot of a level's start. A level kind with a store names it in its row
-// (`games::LevelOf`); the level frame makes the store from itself when play starts, which takes its
-// snapshot then, in its constructor, and calls `Reset` on Try Again to put the running level back
-// to its start (restarting the level's services as the kind requires).
+// The retry snapshot of a level's start. A level kind with a store makes it from its controller
+// (`games::tLevelFrame::makeStore`); the level frame asks for it when play starts, once the kind has
+// set its level up (set-up, then its `startPlay`), and the store takes its snapshot then, in its
+// constructor. Try Again calls `Reset`, which puts the running level back to that start (restarting
+// the level's services as the kind requires).
 class tStore {
  public:
   virtual ~tStore() = default;

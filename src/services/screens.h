@@ -45,7 +45,7 @@ class tLevelScreen : public tScreen {
   virtual int hudPage() const = 0;
 
   std::shared_ptr<tScreenBorder> border;     // places the HUD's "Back to Map" and "Try Again"
-  std::shared_ptr<tStore> dataStore;         // the retry snapshot taken when play starts
+  std::shared_ptr<tStore> dataStore;         // the retry snapshot of the level's start
   std::shared_ptr<tInfoScrolls> infoScroll;  // the level-end scroll
 };
 

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,10 +34,24 @@ std::vector<std::string> fileLines(const std::string& path) {
   return lines;
 }
 
+// The scratch folder of this run of the tests, named by the id of the process that runs them. A
+// death test's child runs its test again up to the death and ends there, past the folder's removal:
+// it works in its parent's folder, named to it in the environment, so it leaves none of its own.
+fs::path scratchRoot() {
+  static const fs::path root = [] {
+    constexpr const char* kInherited = "QH_PACK_CHECKS_ROOT";
+    if (const char* parents = std::getenv(kInherited)) return fs::path(parents);
+    fs::path own = fs::temp_directory_path() / ("qh-pack-checks-" + std::to_string(::getpid()));
+    ::setenv(kInherited, own.c_str(), 1);
+    return own;
+  }();
+  return root;
+}
+
 // A scratch content folder, removed with the test.
 class ScratchContent {
  public:
-  ScratchContent() : root_(fs::temp_directory_path() / ("qh-pack-checks-" + std::to_string(::getpid()))) {
+  ScratchContent() : root_(scratchRoot()) {
     fs::remove_all(root_);
     fs::create_directories(root_ / "data" / "leveldata");
   }
@@ -221,6 +237,22 @@ TEST_F(BuilderChecks, AStoryCharacterCutOrUnderSkipIsRefused) {
       EXPECT_EQ(std::string(e.what()), c.refusal);
     }
   }
+}
+
+// A death test's child works in its parent's scratch folder, and the folder goes with the test.
+TEST_F(BuilderChecks, ADeathTestLeavesNoScratchFolderBehind) {
+  fs::path root;
+  {
+    const ScratchContent scratch;
+    root = scratch.dir();
+    EXPECT_EXIT(
+        {
+          std::fprintf(stderr, "working in %s\n", ScratchContent().dir().c_str());
+          std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), "working in " + scratch.dir() + "\n");
+  }
+  EXPECT_FALSE(fs::exists(root));
 }
 
 // An output folder that cannot be written fails the build.

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "games/level_makers.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "services/game_modes.h"
@@ -543,7 +542,9 @@ void tMatchThree::afterBuild() {
   help::helpSystem().clearEvents();
 }
 
-template struct LevelOf<tMatchThree, tMatchThreeStore>;
+std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel() { return std::make_shared<tMatchThree>(); }
+
+std::shared_ptr<tStore> tMatchThree::makeStore() { return std::make_shared<tMatchThreeStore>(*this); }
 
 void matchThreePageStates(ui::tMenuPage& page) {
   // The time trial shows its best times in place of the groats; Restart starts hidden.

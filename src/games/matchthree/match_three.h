@@ -141,6 +141,7 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void startPlay() override;
   void beginPass() override;
   void updateKind(int stage) override;

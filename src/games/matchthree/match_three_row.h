@@ -7,7 +7,7 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
+#include "help/help_system.h"
 #include "ui/menu_pages.h"
 
 namespace matchthree {
@@ -16,10 +16,8 @@ std::unique_ptr<games::tLevelSolver> makeMatchThreeSolver();
 
 namespace games {
 
-// The kind's controller and its retry store.
-class tMatchThree;
-class tMatchThreeStore;
-extern template struct LevelOf<tMatchThree, tMatchThreeStore>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makeMatchThreeLevel();
 // Its help highlights.
 std::span<const help::NamedHighlight> matchThreeHighlights();
 // The kind's own widgets of its HUD page as the level starts.
@@ -132,6 +130,11 @@ inline constexpr auto kMatchThreeHelpBoxes = std::to_array<HelpBoxes>({
 inline constexpr auto kMatchThreeLevelKeys =
     std::to_array<std::string_view>({"ITEMS", "FILLATTEMPTS", "GROATPERCENT", "GROATBIAS", "TIPDELAY"});
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kMatchThreeCodeEvents =
+    std::to_array<int>({1, 2, help::HELP_RELAXED_OFFSET + 2, 3, help::HELP_RELAXED_OFFSET + 3, 4, 5, 6, 7, 8, 9, 2001,
+                        15, 16, 17, 18, 2015});
+
 inline constexpr LevelKind kMatchThreeKind{
     .controller = "tMatchThree",
     .keyword = "MATCHTHREE",
@@ -187,10 +190,11 @@ inline constexpr LevelKind kMatchThreeKind{
         }(),
     .drawDeparture = "the level-end scroll lies under the border, the shelf, the chest and the HUD",
     .solver = &matchthree::makeMatchThreeSolver,
-    .level = LevelOf<tMatchThree, tMatchThreeStore>::makers,
+    .level = &makeMatchThreeLevel,
     .timeTrial = true,
     .highlights = &matchThreeHighlights,
     .helpBoxes = kMatchThreeHelpBoxes,
+    .codeEvents = kMatchThreeCodeEvents,
     .levelKeys = kMatchThreeLevelKeys,
 };
 static_assert(rowHolds<kMatchThreeKind>);

@@ -5,7 +5,6 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
 #include "ui/menu_pages.h"
 
 namespace games {
@@ -83,6 +82,9 @@ inline constexpr auto kAmuletsHelpBoxes = std::to_array<HelpBoxes>({
     {501, "amulet_Positions"},
 });
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kAmuletsCodeEvents = std::to_array<int>({502, 503, 504, 505, 506, 2010, 2011, 2012});
+
 inline constexpr LevelKind kAmuletsKind{
     .controller = "tAmulets",
     .keyword = "",
@@ -114,6 +116,7 @@ inline constexpr LevelKind kAmuletsKind{
         }(),
     .drawDeparture = "the help lies under the HUD, and the window box under the pause page",
     .helpBoxes = kAmuletsHelpBoxes,
+    .codeEvents = kAmuletsCodeEvents,
 };
 static_assert(rowHolds<kAmuletsKind>);
 

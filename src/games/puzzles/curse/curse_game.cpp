@@ -5,7 +5,6 @@
 #include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
-#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -203,6 +202,8 @@ void tCurseGame::tCurseMouseHandler::Update(tCurseGame& game) {
   help::helpSystem().fireEvent(kCastEvent, 0);
 }
 
-template struct LevelOf<tCurseGame, tStore_Curse>;
+std::shared_ptr<app::tLevelScreen> makeCurseLevel() { return std::make_shared<tCurseGame>(); }
+
+std::shared_ptr<tStore> tCurseGame::makeStore() { return std::make_shared<tStore_Curse>(*this); }
 
 }  // namespace games

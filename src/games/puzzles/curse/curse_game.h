@@ -55,6 +55,7 @@ class tCurseGame : public tLevelFrame, public help::tCurseHelpView {
   void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;
   void onLevelEnded() override;

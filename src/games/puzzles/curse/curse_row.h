@@ -7,15 +7,12 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
 #include "ui/menu_pages.h"
 
 namespace games {
 
-// The kind's controller and its retry store.
-class tCurseGame;
-class tStore_Curse;
-extern template struct LevelOf<tCurseGame, tStore_Curse>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makeCurseLevel();
 // Its solver and help highlights.
 std::unique_ptr<tLevelSolver> makeCurseSolver();
 std::span<const help::NamedHighlight> curseHighlights();
@@ -86,6 +83,15 @@ inline constexpr auto kCurseHelpBoxes = std::to_array<HelpBoxes>({
 inline constexpr auto kCurseLevelKeys = std::to_array<std::string_view>(
     {"NUMBLOBS", "PERCENTREQUIRED", "SPELLCASTS", "MINSPEED", "MAXSPEED", "DEATHTIME", "BLOBSIZE"});
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kCurseCodeEvents = std::to_array<int>({461});
+
+// Its own reasons for failing a level, and the scroll's words.
+inline constexpr int FAIL_CURSE = 6;
+inline constexpr auto kCurseFailures = std::to_array<FailureWords>({
+    {FAIL_CURSE, "The curse was too powerful!"},
+});
+
 inline constexpr LevelKind kCurseKind{
     .controller = "tCurseGame",
     .keyword = "CURSE",
@@ -117,9 +123,11 @@ inline constexpr LevelKind kCurseKind{
                          HelpBoxes,  HelpBubble, Scroll,  PauseBackdrop, Page,   WindowBox, ScreenFader,  Pointer};
         }(),
     .solver = &makeCurseSolver,
-    .level = LevelOf<tCurseGame, tStore_Curse>::makers,
+    .level = &makeCurseLevel,
     .highlights = &curseHighlights,
     .helpBoxes = kCurseHelpBoxes,
+    .codeEvents = kCurseCodeEvents,
+    .failures = kCurseFailures,
     .levelKeys = kCurseLevelKeys,
 };
 static_assert(rowHolds<kCurseKind>);

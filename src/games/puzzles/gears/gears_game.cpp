@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "games/level_makers.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "platform/stream.h"
@@ -422,6 +421,8 @@ void tStore_Gears::Reset() {
   }
 }
 
-template struct LevelOf<tGearsGame, tStore_Gears>;
+std::shared_ptr<app::tLevelScreen> makeGearsLevel() { return std::make_shared<tGearsGame>(); }
+
+std::shared_ptr<tStore> tGearsGame::makeStore() { return std::make_shared<tStore_Gears>(*this); }
 
 }  // namespace games

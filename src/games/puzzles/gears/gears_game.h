@@ -91,6 +91,7 @@ class tGearsGame : public tLevelFrame, public gears::tGearsEvents, public help::
  protected:
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void onLevelEnded() override;
   void refreshHitLayers() override { refreshCollisionLayer(); }
 

@@ -7,7 +7,7 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
+#include "help/help_system.h"
 #include "ui/menu_pages.h"
 
 namespace gears {
@@ -16,10 +16,8 @@ std::unique_ptr<games::tLevelSolver> makeGearsSolver();
 
 namespace games {
 
-// The kind's controller and its retry store.
-class tGearsGame;
-class tStore_Gears;
-extern template struct LevelOf<tGearsGame, tStore_Gears>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makeGearsLevel();
 // Its help highlights.
 std::span<const help::NamedHighlight> gearsHighlights();
 
@@ -91,6 +89,9 @@ inline constexpr auto kGearsHelpBoxes = std::to_array<HelpBoxes>({
 // The keys of its level file beyond the common ones.
 inline constexpr auto kGearsLevelKeys = std::to_array<std::string_view>({"WINANIM", "WINANIMPLAYONCE", "WINANIMSPEED"});
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kGearsCodeEvents = std::to_array<int>({402, 403, help::HELP_RELAXED_OFFSET + 403, 404});
+
 inline constexpr LevelKind kGearsKind{
     .controller = "tGearsGame",
     .keyword = "GEARS",
@@ -130,9 +131,10 @@ inline constexpr LevelKind kGearsKind{
         }(),
     .drawDeparture = "the scroll lies under the help, whose bubble lies under its boxes",
     .solver = &gears::makeGearsSolver,
-    .level = LevelOf<tGearsGame, tStore_Gears>::makers,
+    .level = &makeGearsLevel,
     .highlights = &gearsHighlights,
     .helpBoxes = kGearsHelpBoxes,
+    .codeEvents = kGearsCodeEvents,
     .levelKeys = kGearsLevelKeys,
 };
 static_assert(rowHolds<kGearsKind>);

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "games/level_makers.h"
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "services/player.h"
@@ -213,6 +212,8 @@ void tJigsaw::drawKind(int layer) {
 
 void tStore_Jigsaw::Reset() { screen_.grid.shuffle(); }
 
-template struct LevelOf<tJigsaw, tStore_Jigsaw>;
+std::shared_ptr<app::tLevelScreen> makeJigsawLevel() { return std::make_shared<tJigsaw>(); }
+
+std::shared_ptr<tStore> tJigsaw::makeStore() { return std::make_shared<tStore_Jigsaw>(*this); }
 
 }  // namespace games

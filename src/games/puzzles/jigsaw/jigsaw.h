@@ -58,6 +58,7 @@ class tJigsaw : public tLevelFrame {
  protected:
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;
   void onLevelEnded() override;

@@ -7,7 +7,7 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
+#include "help/help_system.h"
 #include "ui/menu_pages.h"
 
 namespace jigsaw {
@@ -16,10 +16,8 @@ std::unique_ptr<games::tLevelSolver> makeJigsawSolver();
 
 namespace games {
 
-// The kind's controller and its retry store.
-class tJigsaw;
-class tStore_Jigsaw;
-extern template struct LevelOf<tJigsaw, tStore_Jigsaw>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makeJigsawLevel();
 // Its help highlights.
 std::span<const help::NamedHighlight> jigsawHighlights();
 
@@ -81,6 +79,9 @@ inline constexpr auto kJigsawHelpBoxes = std::to_array<HelpBoxes>({
 // The keys of its level file beyond the common ones.
 inline constexpr auto kJigsawLevelKeys = std::to_array<std::string_view>({"FILE", "PREVIEWFILE"});
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kJigsawCodeEvents = std::to_array<int>({442, help::HELP_RELAXED_OFFSET + 442});
+
 inline constexpr LevelKind kJigsawKind{
     .controller = "tJigsaw",
     .keyword = "JIGSAW",
@@ -112,9 +113,10 @@ inline constexpr LevelKind kJigsawKind{
                          Pointer};
         }(),
     .solver = &jigsaw::makeJigsawSolver,
-    .level = LevelOf<tJigsaw, tStore_Jigsaw>::makers,
+    .level = &makeJigsawLevel,
     .highlights = &jigsawHighlights,
     .helpBoxes = kJigsawHelpBoxes,
+    .codeEvents = kJigsawCodeEvents,
     .levelKeys = kJigsawLevelKeys,
 };
 static_assert(rowHolds<kJigsawKind>);

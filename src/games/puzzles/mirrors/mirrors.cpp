@@ -8,7 +8,6 @@
 #include "services/globals.h"
 #include "audio/audio.h"
 #include "audio/sound_banks.h"
-#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -664,6 +663,8 @@ void tStore_Mirror::backup() {
   }
 }
 
-template struct LevelOf<tMirrors, tStore_Mirror>;
+std::shared_ptr<app::tLevelScreen> makeMirrorsLevel() { return std::make_shared<tMirrors>(); }
+
+std::shared_ptr<tStore> tMirrors::makeStore() { return std::make_shared<tStore_Mirror>(*this); }
 
 }  // namespace games

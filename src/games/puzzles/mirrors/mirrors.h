@@ -113,6 +113,7 @@ class tMirrors : public tLevelFrame, public help::tMirrorsHelpView {
  protected:
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void startPlay() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;

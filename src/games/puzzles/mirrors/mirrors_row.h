@@ -7,15 +7,12 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
 #include "ui/menu_pages.h"
 
 namespace games {
 
-// The kind's controller and its retry store.
-class tMirrors;
-class tStore_Mirror;
-extern template struct LevelOf<tMirrors, tStore_Mirror>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makeMirrorsLevel();
 // Its solver and help highlights.
 std::unique_ptr<tLevelSolver> makeMirrorSolver();
 std::span<const help::NamedHighlight> mirrorsHighlights();
@@ -84,6 +81,9 @@ inline constexpr auto kMirrorsHelpBoxes = std::to_array<HelpBoxes>({
     {474, "mirror_FirstMachine"},
 });
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kMirrorsCodeEvents = std::to_array<int>({471, 472, 473, 474});
+
 inline constexpr LevelKind kMirrorsKind{
     .controller = "tMirrors",
     .keyword = "MIRROR",
@@ -119,9 +119,10 @@ inline constexpr LevelKind kMirrorsKind{
         }(),
     .drawDeparture = "the level-end scroll lies under the border",
     .solver = &makeMirrorSolver,
-    .level = LevelOf<tMirrors, tStore_Mirror>::makers,
+    .level = &makeMirrorsLevel,
     .highlights = &mirrorsHighlights,
     .helpBoxes = kMirrorsHelpBoxes,
+    .codeEvents = kMirrorsCodeEvents,
 };
 static_assert(rowHolds<kMirrorsKind>);
 

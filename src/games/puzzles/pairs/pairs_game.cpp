@@ -6,7 +6,6 @@
 #include "services/game_stats.h"
 #include "services/globals.h"
 #include "audio/audio.h"
-#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -130,6 +129,8 @@ void tStore_Pairs::Reset() {
   if (game_.progress) game_.progress->setProgress(0, 1);
 }
 
-template struct LevelOf<tPairsGame, tStore_Pairs>;
+std::shared_ptr<app::tLevelScreen> makePairsLevel() { return std::make_shared<tPairsGame>(); }
+
+std::shared_ptr<tStore> tPairsGame::makeStore() { return std::make_shared<tStore_Pairs>(*this); }
 
 }  // namespace games

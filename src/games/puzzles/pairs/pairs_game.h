@@ -42,6 +42,7 @@ class tPairsGame : public tLevelFrame, public help::tPairsHelpView {
   void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;
   void onLevelEnded() override;

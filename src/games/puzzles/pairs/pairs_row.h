@@ -7,15 +7,13 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
+#include "help/help_system.h"
 #include "ui/menu_pages.h"
 
 namespace games {
 
-// The kind's controller and its retry store.
-class tPairsGame;
-class tStore_Pairs;
-extern template struct LevelOf<tPairsGame, tStore_Pairs>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makePairsLevel();
 // Its solver and help highlights.
 std::unique_ptr<tLevelSolver> makePairsSolver();
 std::span<const help::NamedHighlight> pairsHighlights();
@@ -79,6 +77,9 @@ inline constexpr auto kPairsHelpBoxes = std::to_array<HelpBoxes>({
 // The keys of its level file beyond the common ones.
 inline constexpr auto kPairsLevelKeys = std::to_array<std::string_view>({"RUNECOUNT", "RUNESIZE", "PAIRSMODE"});
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kPairsCodeEvents = std::to_array<int>({421, 422, help::HELP_RELAXED_OFFSET + 422});
+
 inline constexpr LevelKind kPairsKind{
     .controller = "tPairsGame",
     .keyword = "PAIRS",
@@ -108,9 +109,10 @@ inline constexpr LevelKind kPairsKind{
                          HelpBoxes,  HelpBubble, Scroll,  PauseBackdrop, Page,   WindowBox, ScreenFader, Pointer};
         }(),
     .solver = &makePairsSolver,
-    .level = LevelOf<tPairsGame, tStore_Pairs>::makers,
+    .level = &makePairsLevel,
     .highlights = &pairsHighlights,
     .helpBoxes = kPairsHelpBoxes,
+    .codeEvents = kPairsCodeEvents,
     .levelKeys = kPairsLevelKeys,
 };
 static_assert(rowHolds<kPairsKind>);

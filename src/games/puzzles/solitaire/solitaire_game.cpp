@@ -8,7 +8,6 @@
 #include "services/player.h"
 #include "audio/audio.h"
 #include "audio/music_handler.h"
-#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_highlight.h"
 #include "help/help_system.h"
@@ -196,6 +195,8 @@ void tStore_Solitaire::Reset() {
   game_.board.countMovesLeft();
 }
 
-template struct LevelOf<tSolitaireGame, tStore_Solitaire>;
+std::shared_ptr<app::tLevelScreen> makeSolitaireLevel() { return std::make_shared<tSolitaireGame>(); }
+
+std::shared_ptr<tStore> tSolitaireGame::makeStore() { return std::make_shared<tStore_Solitaire>(*this); }
 
 }  // namespace games

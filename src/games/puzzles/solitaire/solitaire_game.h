@@ -53,6 +53,7 @@ class tSolitaireGame : public tLevelFrame, public solitaire::tSolitaireEvents, p
   void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;
   void onLevelEnded() override;

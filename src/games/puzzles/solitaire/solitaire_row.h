@@ -7,7 +7,7 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
+#include "help/help_system.h"
 #include "ui/menu_pages.h"
 
 namespace solitaire {
@@ -16,10 +16,8 @@ std::unique_ptr<games::tLevelSolver> makeSolitaireSolver();
 
 namespace games {
 
-// The kind's controller and its retry store.
-class tSolitaireGame;
-class tStore_Solitaire;
-extern template struct LevelOf<tSolitaireGame, tStore_Solitaire>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makeSolitaireLevel();
 // Its help highlights.
 std::span<const help::NamedHighlight> solitaireHighlights();
 
@@ -85,6 +83,9 @@ inline constexpr auto kSolitaireHelpBoxes = std::to_array<HelpBoxes>({
 inline constexpr auto kSolitaireLevelKeys = std::to_array<std::string_view>(
     {"BOARDX", "BOARDY", "BOARDSCALE", "PEGSREQUIRED", "BOARDWIDTH", "BOARDHEIGHT", "BOARDTYPE"});
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kSolitaireCodeEvents = std::to_array<int>({451, 452, 453, help::HELP_RELAXED_OFFSET + 453});
+
 inline constexpr LevelKind kSolitaireKind{
     .controller = "tSolitaireGame",
     .keyword = "SOLITAIRE",
@@ -127,9 +128,10 @@ inline constexpr LevelKind kSolitaireKind{
                          Pointer};
         }(),
     .solver = &solitaire::makeSolitaireSolver,
-    .level = LevelOf<tSolitaireGame, tStore_Solitaire>::makers,
+    .level = &makeSolitaireLevel,
     .highlights = &solitaireHighlights,
     .helpBoxes = kSolitaireHelpBoxes,
+    .codeEvents = kSolitaireCodeEvents,
     .levelKeys = kSolitaireLevelKeys,
 };
 static_assert(rowHolds<kSolitaireKind>);

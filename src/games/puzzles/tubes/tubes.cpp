@@ -8,7 +8,6 @@
 #include "services/player.h"
 #include "services/screens.h"
 #include "audio/audio.h"
-#include "games/level_makers.h"
 #include "games/puzzles/tubes/tube_draw.h"
 #include "help/help_system.h"
 #include "level/info_scrolls.h"
@@ -289,11 +288,13 @@ void tStore_Tubes::Reset() {
   }
 }
 
+std::shared_ptr<tStore> tTubes::makeStore() { return std::make_shared<tStore_Tubes>(*this); }
+
 }  // namespace tubes
 
 namespace games {
 
-template struct LevelOf<tubes::tTubes, tubes::tStore_Tubes>;
+std::shared_ptr<app::tLevelScreen> makeTubesLevel() { return std::make_shared<tubes::tTubes>(); }
 
 void tubesPageStates(ui::tMenuPage& page) {
   // Start is offered to a relaxed player only.

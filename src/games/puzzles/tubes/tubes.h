@@ -48,6 +48,7 @@ class tTubes : public games::tLevelFrame, public help::tTubesHelpView, private t
   void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void startPlay() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;

@@ -7,19 +7,18 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
+#include "help/help_system.h"
 #include "ui/menu_pages.h"
 
 namespace tubes {
-// The kind's controller and its retry store.
-class tTubes;
-class tStore_Tubes;
+// Its solver.
 std::unique_ptr<games::tLevelSolver> makeTubesSolver();
 }  // namespace tubes
 
 namespace games {
 
-extern template struct LevelOf<tubes::tTubes, tubes::tStore_Tubes>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makeTubesLevel();
 
 // Its help highlights.
 std::span<const help::NamedHighlight> tubesHighlights();
@@ -98,6 +97,17 @@ inline constexpr auto kTubesLevelKeys =
     std::to_array<std::string_view>({"TEMPSTART", "TEMPEND", "TEMPSPEED", "BLOBSPEED", "EMITTERSPEED", "THERMOMETERX",
                                      "THERMOMETERY", "THERMOMETERANGLE"});
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kTubesCodeEvents = std::to_array<int>({411, help::HELP_RELAXED_OFFSET + 411, 412, 413});
+
+// Its own reasons for failing a level, and the scroll's words.
+inline constexpr int FAIL_FLASK_BROKEN = 4;
+inline constexpr int FAIL_NOT_ENOUGH_LIQUID = 5;
+inline constexpr auto kTubesFailures = std::to_array<FailureWords>({
+    {FAIL_FLASK_BROKEN, "You broke a flask!"},
+    {FAIL_NOT_ENOUGH_LIQUID, "Not enough liquid collected!"},
+});
+
 inline constexpr LevelKind kTubesKind{
     .controller = "tTubes",
     .keyword = "TUBES",
@@ -139,9 +149,11 @@ inline constexpr LevelKind kTubesKind{
               HelpBubble, Scroll,         PauseBackdrop,         Page,       WindowBox, ScreenFader, Pointer};
         }(),
     .solver = &tubes::makeTubesSolver,
-    .level = LevelOf<tubes::tTubes, tubes::tStore_Tubes>::makers,
+    .level = &makeTubesLevel,
     .highlights = &tubesHighlights,
     .helpBoxes = kTubesHelpBoxes,
+    .codeEvents = kTubesCodeEvents,
+    .failures = kTubesFailures,
     .levelKeys = kTubesLevelKeys,
 };
 static_assert(rowHolds<kTubesKind>);

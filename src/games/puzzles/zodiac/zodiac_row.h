@@ -7,15 +7,12 @@
 
 #include "audio/sound_banks.h"
 #include "games/level_kind.h"
-#include "level/retry.h"
 #include "ui/menu_pages.h"
 
 namespace games {
 
-// The kind's controller and its retry store.
-class tZodiacTiles;
-class tStore_Zodiac;
-extern template struct LevelOf<tZodiacTiles, tStore_Zodiac>;  // made in the kind's source
+// The kind's controller, made in its source.
+std::shared_ptr<app::tLevelScreen> makeZodiacLevel();
 // Its solver and help highlights.
 std::unique_ptr<tLevelSolver> makeZodiacSolver();
 std::span<const help::NamedHighlight> zodiacHighlights();
@@ -84,6 +81,9 @@ inline constexpr auto kZodiacLevelKeys =
     std::to_array<std::string_view>({"WIDTH", "HEIGHT", "STARTX", "STARTY", "NUMBEROFIMAGES", "MATRED", "MATGREEN",
                                      "MATBLUE", "PERCENTREQUIRED", "TIPDELAY"});
 
+// The help events its code fires beyond its start and "?" events.
+inline constexpr auto kZodiacCodeEvents = std::to_array<int>({431, 432, 433, 434, 435});
+
 inline constexpr LevelKind kZodiacKind{
     .controller = "tZodiacTiles",
     .keyword = "ZODIAC",
@@ -120,9 +120,10 @@ inline constexpr LevelKind kZodiacKind{
         }(),
     .drawDeparture = "the scroll lies under the border, and the help bubble under its boxes",
     .solver = &makeZodiacSolver,
-    .level = LevelOf<tZodiacTiles, tStore_Zodiac>::makers,
+    .level = &makeZodiacLevel,
     .highlights = &zodiacHighlights,
     .helpBoxes = kZodiacHelpBoxes,
+    .codeEvents = kZodiacCodeEvents,
     .levelKeys = kZodiacLevelKeys,
 };
 static_assert(rowHolds<kZodiacKind>);

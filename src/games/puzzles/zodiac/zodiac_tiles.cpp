@@ -7,7 +7,6 @@
 #include "services/globals.h"
 #include "services/player.h"
 #include "audio/audio.h"
-#include "games/level_makers.h"
 #include "games/puzzles/level_progress.h"
 #include "help/help_system.h"
 #include "level/candle_timer.h"
@@ -407,6 +406,8 @@ void tStore_Zodiac::Reset() {
   game_.countPossibleMoves();
 }
 
-template struct LevelOf<tZodiacTiles, tStore_Zodiac>;
+std::shared_ptr<app::tLevelScreen> makeZodiacLevel() { return std::make_shared<tZodiacTiles>(); }
+
+std::shared_ptr<tStore> tZodiacTiles::makeStore() { return std::make_shared<tStore_Zodiac>(*this); }
 
 }  // namespace games

@@ -64,6 +64,7 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
   void checkParameters(const level::tLevelParameters& parameters) const override;
   void Load(int levelNumber) override;
   void buildLevel() override;
+  std::shared_ptr<tStore> makeStore() override;
   void startPlay() override;
   void updateKind(int stage) override;
   void drawKind(int layer) override;
