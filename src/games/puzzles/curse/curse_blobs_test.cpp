@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -207,7 +206,13 @@ TEST(CurseBlobs, ABurningBlobAtSizeOneIsDrawnFromItsTurnedCopy) {
   p.blobsize = 0.5f;
   f.blobs.setParameters(p);
   f.blobs.imgCurseBlob = orbFrames();
-  for (const auto& [x, y, degrees, frame] : {std::tuple{401.3f, 297.6f, 33.3f, 3}, {120.5f, 80.4f, 300.9f, 6}}) {
+  struct Case {
+    float x, y, degrees;
+    int frame;
+  };
+  for (const Case& c : {Case{401.3f, 297.6f, 33.3f, 3}, Case{120.5f, 80.4f, 300.9f, 6}}) {
+    const float x = c.x, y = c.y, degrees = c.degrees;
+    const int frame = c.frame;
     SCOPED_TRACE(testing::Message() << degrees << " degrees, frame " << frame);
     f.blobs.List.clear();
     tCurseBlob& b = f.spell(x, y);
