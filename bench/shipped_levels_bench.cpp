@@ -61,7 +61,8 @@ template <typename Level>
 class Shipped : public bench::TimedLevel<Level> {
  public:
   explicit Shipped(std::string_view keyword)
-      : bench::TimedLevel<Level>(kShippedWarmUpFrames), solver_(games::makeLevelSolver(keyword)) {}
+      : bench::TimedLevel<Level>(kShippedWarmUpFrames),
+        solver_(std::is_same_v<Level, games::tGearsGame> ? nullptr : games::makeLevelSolver(keyword)) {}
 
   void initialise() override {
     Level::initialise();
@@ -82,7 +83,7 @@ class Shipped : public bench::TimedLevel<Level> {
   }
   void drive() override {
     const int step = ++steps_;
-    if (step > kShippedWarmUpFrames && solver_ && !std::is_same_v<Level, games::tGearsGame>) solver_->onFrame();
+    if (step > kShippedWarmUpFrames && solver_) solver_->onFrame();
     if (!playing()) return;
     if constexpr (std::is_same_v<Level, games::tCurseGame>) {
       if (step == kShippedWarmUpFrames + kShippedSetAlight) {
