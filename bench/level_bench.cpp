@@ -222,7 +222,8 @@ void busyBoard(benchmark::State& state, bool spellEffects) {
     state.counters["share_mean_pct"] = sharePct((m->logicMs + m->drawMs) / n);
     state.counters["share_median_pct"] = sharePct(percentile(m->frameMs, 0.5));
     state.counters["share_p95_pct"] = sharePct(percentile(m->frameMs, 0.95));
-    state.counters["player_mean_pct"] = sharePct((m->logicMs - m->crowdLogicMs + m->drawMs - m->crowdDrawMs) / n);
+    state.counters["player_mean_pct"] =
+        sharePct((m->logicMs - m->crowdLogicMs + m->drawMs - m->crowdDrawMs) / n);
     state.counters["player_p95_pct"] = sharePct(percentile(m->playerMs, 0.95));
     state.counters["moving_frames"] = static_cast<double>(m->movingMs.size());
     state.counters["share_moving_pct"] =

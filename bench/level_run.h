@@ -29,9 +29,7 @@ inline clockid_t benchClock() {
   static const clockid_t clock = [] {
     const char* name = std::getenv("QH_BENCH_CLOCK");
     const std::string chosen = name ? name : "";
-    return chosen == "wall"      ? CLOCK_MONOTONIC
-           : chosen == "process" ? CLOCK_PROCESS_CPUTIME_ID
-                                 : CLOCK_THREAD_CPUTIME_ID;
+    return chosen == "wall" ? CLOCK_MONOTONIC : chosen == "process" ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID;
   }();
   return clock;
 }
@@ -146,9 +144,7 @@ inline double reportFrameShares(benchmark::State& state, double logicMs, double 
   state.counters["draw_ms"] = drawMs / n;
   state.counters["share_mean_pct"] = (logicMs + drawMs) / n / kFrame * 100;
   state.counters["share_p95_pct"] =
-      frameMs.empty()
-          ? 0
-          : frameMs[static_cast<std::size_t>(0.95 * static_cast<double>(frameMs.size() - 1))] / kFrame * 100;
+      frameMs.empty() ? 0 : frameMs[static_cast<std::size_t>(0.95 * static_cast<double>(frameMs.size() - 1))] / kFrame * 100;
   return n;
 }
 
