@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "curse_alight.h"
 #include "level_run.h"
 #include "games/matchthree/board.h"
 #include "games/matchthree/match_three.h"
@@ -240,32 +241,7 @@ class BurningCurse : public CrowdedCurse {
   void drive() override {
     CrowdedCurse::drive();
     if (++steps_ != kSetAlight || !playing()) return;
-    std::vector<const games::tCurseBlob*> alight{&blobs->add(400, 330, true, true)};
-    std::vector<games::tCurseBlob*> drifting;
-    for (games::tCurseBlob& b : blobs->List)
-      if (b.Status == games::BLOB_DRIFTING) drifting.push_back(&b);
-    while (!drifting.empty()) {
-      // The drifting blob nearest to one alight catches fire from it.
-      std::size_t next = 0;
-      const games::tCurseBlob* from = alight.front();
-      float best = INFINITY;
-      for (std::size_t i = 0; i < drifting.size(); ++i) {
-        for (const games::tCurseBlob* a : alight) {
-          const float d = std::hypot(drifting[i]->x - a->x, drifting[i]->y - a->y);
-          if (d < best) best = d, next = i, from = a;
-        }
-      }
-      games::tCurseBlob& b = *drifting[next];
-      drifting.erase(drifting.begin() + static_cast<std::ptrdiff_t>(next));
-      b.Status = games::BLOB_BURNING;
-      b.deathTime = blobs->ticks + blobs->deathTicks;
-      ++blobs->numBurningBlobs;
-      ++blobs->numBlobsKilled;
-      electric->add(from->blobID, static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(from->x),
-                    static_cast<int>(from->y));
-      alight.push_back(&b);
-    }
-    blobs->refreshCollisionLayer();
+    bench::setEveryBlobAlight(*blobs, *electric, 400, 330);
   }
   bool measuring() const override { return playing() && steps_ > kSetAlight; }
   int burning() const { return blobs->numBurningBlobs; }

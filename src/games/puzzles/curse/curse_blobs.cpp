@@ -118,6 +118,9 @@ void tCurseBlobs::Update() {
   // so loading stays quick and the chain reactions find them made.
   if (!warming_) {
     turned_.makeAllAhead(imgCurseBlob, kBlobFrames, blobSize, platform::BlendMode::Light);
+    if (blobSize != kBurningSize) {
+      burning_.makeAllAhead(imgCurseBlob, kBlobFrames, kBurningSize, platform::BlendMode::Light);
+    }
     warming_ = true;
   }
   for (auto it = List.begin(); it != List.end();) {
@@ -133,7 +136,7 @@ void tCurseBlobs::Update() {
     }
     b.angle = std::fmod(b.angle + b.rotSpeed, 360.0f);
     if (b.Status == BLOB_BURNING) {
-      b.scale = std::min(b.scale + 0.05f, 1.0f);
+      b.scale = std::min(b.scale + 0.05f, kBurningSize);
       if (ticks > b.deathTime) {
         b.Status = BLOB_DYING;
         if (!b.isSpell) {
@@ -213,6 +216,11 @@ void tCurseBlobs::restart() {
   refreshCollisionLayer();
 }
 
+void tCurseBlobs::finishCopies() {
+  turned_.finishAhead();
+  burning_.finishAhead();
+}
+
 void tCurseBlobs::Draw(const platform::ImagePtr& glow, const level::tElectricParameters& colour) const {
   const float fade = fader ? fader->alpha : 1.0f;
   platform::setBlendMode(platform::BlendMode::Light);
@@ -223,8 +231,8 @@ void tCurseBlobs::Draw(const platform::ImagePtr& glow, const level::tElectricPar
     platform::setDrawScale(b.scale, b.scale);
     platform::setDrawColor(255, 255, 160);
     platform::setDrawAlpha(b.alpha * fade * (alight ? platform::randomFloatBetween(0.75f, 1) : 1.0f));
-    if (b.scale == blobSize) {
-      turned_.draw(imgCurseBlob, b.x, b.y, b.Frame, b.angle, b.scale);
+    if (b.scale == blobSize || b.scale == kBurningSize) {
+      (b.scale == blobSize ? turned_ : burning_).draw(imgCurseBlob, b.x, b.y, b.Frame, b.angle, b.scale);
       ui::recordPiece(imgCurseBlob, b.Frame, b.x, b.y);
     } else {
       ui::drawPiece(imgCurseBlob, b.x, b.y, b.Frame);

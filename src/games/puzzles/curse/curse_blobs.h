@@ -102,17 +102,26 @@ class tCurseBlobs {
   bool reactionRunning() const { return numBurningBlobs > 0 || numDyingBlobs > 0 || numSpellBlobs > 0; }
   // Every counter back to the start, with a fresh field.
   void restart();
+  // Waits for the turned copies being made ahead (from the first step on, on a helper thread) and
+  // takes them: for measures that need them all made.
+  void finishCopies();
 
  private:
   const tCurseBlob* blobOf(int id) const;
 
-  // Blobs at their drifting size are drawn from turned copies (burning and dying ones change size).
+  // Blobs at their drifting size, and burning ones once swollen (or dropped) to size 1, are drawn
+  // from turned copies; swelling and dying ones change size every step and are drawn turned.
   mutable platform::TurnCache turned_{kBlobAngleStep, kBlobCopyPixels};
+  mutable platform::TurnCache burning_{kBlobAngleStep, kBurningCopyPixels};
   bool warming_ = false;  // the turned copies are being made ahead
 
  public:
   static constexpr float kBlobAngleStep = 2;                // degrees
   static constexpr std::size_t kBlobCopyPixels = 8u << 20;  // about 32 MB of copies
+  static constexpr float kBurningSize = 1;                  // the size a burning blob swells or drops to
+  // Every step of the eight frames at size 1 (about 9.2 million pixels) and some room: about 40 MB
+  // of copies.
+  static constexpr std::size_t kBurningCopyPixels = 10u << 20;
 };
 
 // The level file's [CUSTOM] section: it must be there and closed, and carries nothing. Throws

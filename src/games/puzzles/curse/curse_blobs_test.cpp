@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "games/puzzles/level_progress.h"
 #include "level/electric.h"
 #include "level/level_parameters.h"
+#include "platform/display.h"
 #include "platform/random.h"
 #include "level/level_sections.h"
 #include "platform/hit_test.h"
@@ -148,6 +151,98 @@ TEST(CurseBlobs, ABurningBlobSwellsToSizeOneAndALargerOneDropsToIt) {
     ASSERT_EQ(f.blobs.List.size(), 1u);
     EXPECT_FLOAT_EQ(f.blobs.List.front().scale, after) << size;
   }
+}
+
+// Eight frames of a smooth, lit orb with three arms that turn from frame to frame, as blobs are
+// drawn: additive, centred.
+platform::ImagePtr orbFrames() {
+  constexpr int kSide = 64;
+  platform::ImagePtr img = platform::createImage(kSide, kSide, 8, platform::ImageFlags::Filtered);
+  for (int frame = 0; frame < 8; ++frame) {
+    platform::Pixmap* px = img->lockFrame(frame);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const double dx = x + 0.5 - kSide / 2.0, dy = y + 0.5 - kSide / 2.0, r = std::hypot(dx, dy) / 28;
+        if (r >= 1) continue;
+        const double arms = 0.5 + 0.5 * std::cos(3 * std::atan2(dy, dx) + frame + 4 * r);
+        const auto a = static_cast<std::uint32_t>(255 * (1 - r) * (0.3 + 0.7 * arms));
+        px->setPixel(x, y, a << 24 | 0xD040F0u);
+      }
+    }
+    img->unlockFrame(frame);
+  }
+  platform::midHandleImage(img);
+  return img;
+}
+
+// The mean difference of the colour channels over the box of `side` pixels centred on (x, y).
+double meanDifferenceAround(const platform::Pixmap& a, const platform::Pixmap& b, int x, int y, int side) {
+  double sum = 0;
+  for (int py = y - side / 2; py < y + side / 2; ++py) {
+    for (int px = x - side / 2; px < x + side / 2; ++px) {
+      for (int shift : {0, 8, 16}) {
+        sum += std::abs(static_cast<int>((a.pixel(px, py) >> shift) & 0xFF) -
+                        static_cast<int>((b.pixel(px, py) >> shift) & 0xFF));
+      }
+    }
+  }
+  return sum / (3.0 * side * side);
+}
+
+// A burning blob at size 1 is drawn from the copy of its frame turned to the nearest step, placed on
+// the nearest whole pixel, which looks as the blob turned as it stands.
+TEST(CurseBlobs, ABurningBlobAtSizeOneIsDrawnFromItsTurnedCopy) {
+  platform::setHeadless(true);
+  ASSERT_TRUE(platform::openDisplay(800, 600, 0, 60, 0));
+  platform::setVirtualCanvasSize(800, 600);
+  const auto shot = [](auto draw) {
+    platform::clearScreen();
+    draw();
+    platform::presentFrame(0);
+    return platform::captureFrame();
+  };
+  Field f;
+  auto p = params(1, 1);
+  p.blobsize = 0.5f;
+  f.blobs.setParameters(p);
+  f.blobs.imgCurseBlob = orbFrames();
+  struct Case {
+    float x, y, degrees;
+    int frame;
+  };
+  for (const Case& c : {Case{401.3f, 297.6f, 33.3f, 3}, Case{120.5f, 80.4f, 300.9f, 6}}) {
+    const float x = c.x, y = c.y, degrees = c.degrees;
+    const int frame = c.frame;
+    SCOPED_TRACE(testing::Message() << degrees << " degrees, frame " << frame);
+    f.blobs.List.clear();
+    tCurseBlob& b = f.spell(x, y);
+    b.scale = 1, b.angle = degrees, b.Frame = frame;
+    platform::seedRandom(7);
+    const platform::Pixmap drawn = shot([&] { f.blobs.Draw(nullptr, {}); });
+    platform::seedRandom(7);
+    const float flicker = platform::randomFloatBetween(0.75f, 1);
+    const auto paint = [&](float turn) {
+      platform::setBlendMode(platform::BlendMode::Light);
+      platform::setDrawColor(255, 255, 160);
+      platform::setDrawAlpha(flicker);
+      platform::setDrawRotation(turn);
+    };
+    const platform::ImagePtr copy = platform::turnedImage(f.blobs.imgCurseBlob, frame, 2 * std::round(degrees / 2), 1);
+    const platform::Pixmap copied = shot([&] {
+      paint(0);
+      platform::drawImage(copy, std::round(x), std::round(y));
+    });
+    const platform::Pixmap turned = shot([&] {
+      paint(degrees);
+      platform::drawImage(f.blobs.imgCurseBlob, x, y, frame);
+    });
+    platform::setDrawState(platform::DrawState{});
+    EXPECT_TRUE(drawn.pixels() == copied.pixels());
+    const double apart = meanDifferenceAround(drawn, turned, static_cast<int>(x), static_cast<int>(y), 64);
+    EXPECT_LT(apart, 1.5);
+    EXPECT_GT(meanDifferenceAround(turned, shot([] {}), static_cast<int>(x), static_cast<int>(y), 64), 10 * apart);
+  }
+  platform::closeDisplay();
 }
 
 TEST(CurseBlobs, BlobOnTheRightEdgeTurnsBackOnItsFirstStep) {

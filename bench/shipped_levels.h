@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bench {
+
+// Registers BM_ShippedLevel/<level> for every level of the game's level table (from data.bnk in the
+// working folder): bench/shipped_levels_bench.cpp.
+void registerShippedLevels();
+
+}  // namespace bench
