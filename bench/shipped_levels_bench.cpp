@@ -178,7 +178,7 @@ void measure(benchmark::State& state, int levelNumber, std::string_view keyword)
 template <typename... Levels>
 void measureByController(benchmark::State& state, int levelNumber, const games::LevelKind& kind,
                          std::tuple<Levels...>*) {
-  const std::shared_ptr<app::tLevelScreen> made = kind.level.screen();
+  const std::shared_ptr<app::tLevelScreen> made = kind.level();
   const bool found =
       ((std::dynamic_pointer_cast<Levels>(made) ? (measure<Levels>(state, levelNumber, kind.keyword), true) : false) ||
        ...);
