@@ -166,5 +166,3 @@ BENCHMARK(BM_SpriteLayerVersusSdl)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

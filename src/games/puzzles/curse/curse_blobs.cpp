@@ -247,6 +247,22 @@ void checkCurseSection(const std::vector<std::string>& lines, std::string_view f
   level::tLevelSections(lines, std::string(file)).require("CUSTOM");
 }
 
+namespace {
+// Blobs that touch when a cast sets them alight make an arc between every two of them.
+const level::tClash kCastPastTheHangLine = level::declareClash({"NUMBLOBS", "BLOBSIZE", level::tRefusal::Hang});
+}  // namespace
+
+double curseCastFrameMs(int blobs, double size) {
+  constexpr double kFrameMs = 5, kBurningBlobMs = 0.04, kArcMs = 0.012;
+  constexpr double kToSizeOne = 0.06, kToTheScreen = 0.028;  // ms a unit of size squared
+  constexpr double kMirrored = 2.5;                          // the glows turned as they are drawn
+  const double n = std::max(blobs, 0);
+  const double arcs = n * (n + 1) / 2;  // the spell's blob among them
+  const double cover = size * size;
+  const double glows = kToSizeOne * std::min(cover, 1.0) + kToTheScreen * std::clamp(cover - 1, 0.0, 3.0);
+  return kFrameMs + n * kBurningBlobMs + arcs * (kArcMs + (size < 0 ? kMirrored : 1) * glows);
+}
+
 std::string checkCurseValues(const level::tLevelParameters& parameters) {
   const level::tCurseParameters& p = parameters.curse;
   const std::pair<std::string_view, double> values[] = {
@@ -261,13 +277,16 @@ std::string checkCurseValues(const level::tLevelParameters& parameters) {
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  if (const double cover = p.numCurseBlobs * static_cast<double>(p.blobsize) * p.blobsize; cover > kMostBlobCover) {
-    char text[96];
-    std::snprintf(text, sizeof text, " is %g: NUMBLOBS x BLOBSIZE x BLOBSIZE is %g", static_cast<double>(p.blobsize),
-                  cover);
-    return parameters.where("BLOBSIZE") + text + " with " + parameters.where("NUMBLOBS") + " " +
-           std::to_string(p.numCurseBlobs) + ", above " + std::to_string(static_cast<int>(kMostBlobCover)) + ": " +
-           std::string(level::refusalReason(level::tRefusal::FrameBudget));
+  // A level won or lost before the first cast never draws its arcs.
+  const bool plays =
+      static_cast<int>(static_cast<float>(p.numCurseBlobs) * p.percentRequired) >= 1 && p.spellCastsRemaining >= 1;
+  if (const double ms = curseCastFrameMs(p.numCurseBlobs, p.blobsize); plays && ms > kCastFrameMs) {
+    char text[160];
+    std::snprintf(
+        text, sizeof text,
+        " is %d with %s %g: a cast among them all would take about %.0f ms a frame, past %.0f: ", p.numCurseBlobs,
+        parameters.where(kCastPastTheHangLine.with).c_str(), static_cast<double>(p.blobsize), ms, kCastFrameMs);
+    return parameters.where(kCastPastTheHangLine.key) + text + std::string(kCastPastTheHangLine.reason());
   }
   return {};
 }
