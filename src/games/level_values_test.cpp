@@ -463,8 +463,8 @@ TEST(LevelValues, Curse) {
                   {"NUMBLOBS:90", ""},  // a cast among them all within the frame the loader allows
                   {"NUMBLOBS:120", "BLOBSIZE 0.5: a cast among them all would take about", true},
                   {"NUMBLOBS:0", ""},  // none to clear: won on the first step
-                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 4000"},
-                  {"NUMBLOBS:4001", "NUMBLOBS is 4001"},
+                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 20000"},
+                  {"NUMBLOBS:20001", "NUMBLOBS is 20001"},
                   {"PERCENTREQUIRED:0.05", ""},
                   {"PERCENTREQUIRED:1", ""},
                   {"PERCENTREQUIRED:0", ""},      // none to clear: won on the first step
@@ -490,18 +490,18 @@ TEST(LevelValues, Curse) {
                   {"DEATHTIME:300000000", "DEATHTIME is 300000000; it must be -100000000 to 100000000"},
                   {"BLOBSIZE:0.1", ""},
                   {"BLOBSIZE:0.5", ""},
-                  {"BLOBSIZE:0", ""},      // not seen
-                  {"BLOBSIZE:0.9", ""},    // drops to size 1 on fire
-                  {"BLOBSIZE:-0.4", ""},   // mirrored
-                  {"BLOBSIZE:15625", ""},  // the level's 30 blobs: their arcs' glows cover the screen
-                  {"BLOBSIZE:-15625", "a cast among them all would take about", true},  // mirrored glows
+                  {"BLOBSIZE:0", ""},                                         // not seen
+                  {"BLOBSIZE:0.9", ""},                                       // drops to size 1 on fire
+                  {"BLOBSIZE:-0.4", ""},                                      // mirrored
+                  {"BLOBSIZE:15625", "drawing them would take about", true},  // 30 over the whole screen
+                  {"BLOBSIZE:-15625", "drawing them would take about", true},
                   {"BLOBSIZE:-15626", "BLOBSIZE is -15626; it must be -15625 to 15625"},
                   {"BLOBSIZE:15626", "BLOBSIZE is 15626"},
               } + hostile("NUMBLOBS") +
                   hostile("BLOBSIZE") + hostile("DEATHTIME") + readAsZero("NUMBLOBS", "") + readAsZero("BLOBSIZE", "") +
                   readAsZero("DEATHTIME", ""));
-  // A cast among blobs that all touch draws an arc between every two: where the level plays, the
-  // count and the size together are held at the hang line; a level won or lost before a cast is not.
+  // Every blob is drawn at its size, and a cast among blobs that all touch draws an arc between
+  // every two where the level plays: the count and the size together are held at the hang line.
   struct Cast {
     std::string blobs, size, more, refusal;
   };
@@ -509,11 +509,12 @@ TEST(LevelValues, Curse) {
            {"45", "0.42", "", ""},  // level 65's
            {"100", "0.42", "", ""},
            {"120", "0.42", "", "is 120 with line 26: BLOBSIZE 0.42: a cast among them all would take about"},
-           {"30", "15625", "", ""},  // the glows cover the screen
+           {"30", "1.9", "", ""},  // the glows nearly cover the screen
+           {"30", "10", "", "is 30 with line 26: BLOBSIZE 10: drawing them would take about"},
            {"45", "2", "", "is 45 with line 26: BLOBSIZE 2: a cast among them all would take about"},
            {"45", "-1", "", "is 45 with line 26: BLOBSIZE -1: a cast among them all would take about"},
            {"200", "0.42", "PERCENTREQUIRED:0", ""},  // won on the first step
-           {"4000", "15625", "SPELLCASTS:0", ""},     // failed on the first step
+           {"4000", "0.42", "SPELLCASTS:0", ""},      // failed on the first step
        }) {
     Lines lines = shippedLevel(19);
     lines.push_back("NUMBLOBS:" + c.blobs);

@@ -220,7 +220,7 @@ constexpr int kMostKinds = 1'000'000;
 constexpr double kMostScale = kMostPlace / 64;
 constexpr double kMostPegSide = 300;
 constexpr double kMostZodiacSide = 600;
-constexpr double kMostBlobs = 4000;
+constexpr double kMostBlobs = 20000;
 // clang-format off
 constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
@@ -318,10 +318,10 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
     // once, one above 1 cannot be met (the level fails when its time or casts run out); the count it
     // gives, of at most 45 blobs or 256 cells, is kept as an int.
-    // Every blob is drawn in every frame: drifting, 4,000 of them take about half a quarter second on
-    // the shared build machine (BM_CurseAtTheBound), so a machine twice as slow still answers. A
-    // cast makes an arc between every two blobs that touch: the count and the size together are
-    // held at the hang line where the level plays (games::curseCastFrameMs).
+    // Every blob is drawn in every frame, and a cast makes an arc between every two that touch: the
+    // count and the size together are held at the hang line (games::curseFrameMs). Drifting at
+    // size 0, 20,000 blobs would take about 105 ms a frame on the shared build machine, below half
+    // a quarter second (BM_CurseDriftingAtTheBound).
     {{"NUMBLOBS", F::Integer, 0, kMostBlobs}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
     {{"PERCENTREQUIRED", F::Real, -kMostShare, kMostShare}, byKind, {},
      {{{"CURSE", put<&P::curse, &tCurseParameters::percentRequired>},

@@ -119,16 +119,18 @@ class tCurseBlobs {
 // level::tLevelFileError naming `file` when it is not.
 void checkCurseSection(const std::vector<std::string>& lines, std::string_view file);
 
-// The frame of a cast among `blobs` blobs of BLOBSIZE `size` that all touch (a small play area
-// packs them so), in ms on one core of the shared build machine: an arc between every two, each
-// with two glows at eight times the size (over the whole screen from size 2; turned as they are
-// drawn when mirrored), and every blob burning at size 1. Fitted to BM_CurseCast in a 200 x 200
-// play area, per arc: 0.023 ms at 0.42, 0.072 at 1, 0.156 at 2 (docs/performance.md, "Bounds of
-// the level values").
-double curseCastFrameMs(int blobs, double size);
-// The most such a frame may take where the level plays: half the quarter second that is a hang, so
-// a machine twice as slow still answers.
-inline constexpr double kCastFrameMs = 125;
+// The costliest frame of `blobs` blobs of BLOBSIZE `size`, in ms on one core of the shared build
+// machine: every blob drifting, drawn at its size (over at most the whole screen); and, when
+// `cast`, a cast among them all touching (a small play area packs them so), an arc between every
+// two with two glows at eight times the size (over the whole screen from size 2; turned as they
+// are drawn when mirrored), every blob burning at size 1. Fitted to BM_CurseBlobs and
+// BM_CurseCast in a 200 x 200 play area: a blob drifting 0.005 ms at 0.42, 10 ms at 10; an arc
+// 0.023 ms at 0.42, 0.072 at 1, 0.168 at 2, 0.58 at -2 (docs/performance.md, "Bounds of the level
+// values").
+double curseFrameMs(int blobs, double size, bool cast);
+// The most such a frame may take: half the quarter second that is a hang, so a machine twice as
+// slow still answers.
+inline constexpr double kCurseFrameMs = 125;
 
 // The checks of a level's curse values; returns the problem, or "".
 std::string checkCurseValues(const level::tLevelParameters& parameters);
