@@ -257,7 +257,7 @@ double curseFrameMs(int blobs, double size, bool cast) {
   constexpr double kFrameMs = 5, kBurningBlobMs = 0.04, kArcMs = 0.012, kDriftingBlobMs = 0.005;
   constexpr double kToSizeOne = 0.06, kToTheScreen = 0.032;  // an arc's glows, ms a unit of size squared
   constexpr double kMirrored = 3.7;                          // the glows turned as they are drawn
-  constexpr double kDrifting = 0.1, kScreenCover = 110;      // a drifting blob, ms a unit of size squared
+  constexpr double kDrifting = 0.135, kScreenCover = 110;    // a drifting blob, ms a unit of size squared
   const double n = std::max(blobs, 0);
   const double cover = size * size;
   const double drifting = kFrameMs + n * (kDriftingBlobMs + kDrifting * std::clamp(cover - 0.25, 0.0, kScreenCover));

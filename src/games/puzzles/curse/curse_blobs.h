@@ -124,7 +124,7 @@ void checkCurseSection(const std::vector<std::string>& lines, std::string_view f
 // `cast`, a cast among them all touching (a small play area packs them so), an arc between every
 // two with two glows at eight times the size (over the whole screen from size 2; turned as they
 // are drawn when mirrored), every blob burning at size 1. Fitted to BM_CurseBlobs and
-// BM_CurseCast in a 200 x 200 play area: a blob drifting 0.005 ms at 0.42, 10 ms at 10; an arc
+// BM_CurseCast in a 200 x 200 play area: a blob drifting 0.005 ms at 0.42, 13.5 ms at 10; an arc
 // 0.023 ms at 0.42, 0.072 at 1, 0.168 at 2, 0.58 at -2 (docs/performance.md, "Bounds of the level
 // values").
 double curseFrameMs(int blobs, double size, bool cast);
