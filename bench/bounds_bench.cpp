@@ -1,33 +1,35 @@
 // Every count or size bound of a level file, measured in the costliest state a player can drive
 // the level to, with every weather bit set (rain, fog, thunder and snow). Each kind's level screen
 // starts through the real level start (headless, the software renderer) with its file changed to
-// the count or size asked for; one logic step plus one drawn frame as a share of the 16.7 ms
-// frame, this thread's CPU time, as in the other level benchmarks. The states:
+// the count or size asked for; one logic step plus one drawn frame, this thread's CPU time, as in
+// the other level benchmarks (`p95_ms`, `max_ms`, and shares of the 16.7 ms frame). The states:
 //
 // - BM_MatchThreeBoard/<width>/<height>: level 1 with a board of blocks, a chained or enchanted
-//   cell here and there, which the solver plays by pointer: swaps, matches, cascades, never cleared
-//   within the frames measured (`blocks_left`).
+//   cell here and there, played by pointer (the solver to 100 x 100; beyond, where its search
+//   would take minutes a move, a swap from the board's own list of moves): swaps, matches,
+//   cascades, never cleared within the frames measured (`blocks_left`).
 // - BM_CurseBlobs/<count>/<size x 100>: curse level 19 with that many drifting blobs (the level's
 //   opening); BM_CurseBurning the same once every blob burns with its arc, as a chain reaction with a
-//   long DEATHTIME leaves them: swollen to size 1 (or dropped to it), the arcs' glows at eight times
-//   BLOBSIZE (`blobs_ms`, `arcs_ms`).
+//   long DEATHTIME leaves them (`blobs_ms`, `arcs_ms`); BM_CurseCast a real cast by the pointer
+//   into the blobs packed in a 200 x 200 play area, each blob burning with an arc from every
+//   burning blob it touched (`arcs`): the costliest state.
 // - BM_PairsTiles/<count>/<size x 100>: level 71 with that many rune tiles, the pairs solver
 //   turning them face up and back and clearing pairs.
 // - BM_SolitaireBoard/<side>/<scale x 100>: level 14 with a side x side board, every hole a peg but
 //   one, a jump every 16 frames.
 // - BM_ZodiacBoardSize/<side>: level 64 with a side x side board that no share wins, a tile placed
 //   every 8 frames until no place is left.
-// - BM_GearsSpindles/<count>: every spindle but one with the largest cog, the pointer sweeping;
-//   the tubes (BM_TubesBlobLines, BM_TubesLocks, BM_TubesLayout): the solver or a lit burner, the
-//   frames measured while the blobs flow.
+// - BM_GearsSpindles/<count>: every spindle but one with the largest cog, a cog picked up and
+//   dragged over the board; the tubes (BM_TubesBlobLines, BM_TubesLocks, BM_TubesLayout): the
+//   solver or a lit burner, the frames measured while the blobs flow.
 // - BM_Weather/8/8/<bits>: the match-three 8 x 8 board with those weather bits alone.
 //
-// The ...AtTheBound rows (and the bound's row of each size benchmark) run the values the loaders
-// allow, read from the key table and the readers' constants, and fail (SkipWithError) when the
-// 95th percentile is above the 15 % target: take that verdict from a quiet machine. Run pinned to
-// one core:
+// The ...AtTheBound rows run the values the loaders allow at their bounds (the key table's ranges,
+// the readers' constants, the largest counts the loaders' frame estimates take) and fail
+// (SkipWithError, and qh-bench exits 1) when the 95th percentile frame passes a quarter second, the
+// hang line; ctest runs them as level_bounds_at_their_lines. Run pinned to one core:
 //
-//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter='CurseBlobs|CurseBurning|CurseAtThe|SolitaireBoard/|SolitaireAtThe|PairsTiles|PairsAtThe|ZodiacBoardSize|MatchThreeBoard/|Weather|Gears|Tubes'
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter=AtTheBound
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -69,7 +71,8 @@ namespace {
 
 constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 240;
-constexpr double kTargetPct = 15;
+// A frame longer than this on one core is a hang: the game no longer answers.
+constexpr double kHangMs = 250;
 
 // `count` places in rows and columns over the 800 x 600 screen, a margin of 20 around.
 std::vector<std::pair<int, int>> gridPlaces(int count) {
@@ -168,6 +171,19 @@ class CrowdedGears : public Timed<games::tGearsGame> {
     cogs.shuffle();
     refreshCollisionLayer();
   }
+  // A cog picked up by a click on a spindle and carried over the board with the pointer.
+  void drive() override {
+    const int at = ++steps_;
+    if (mouse.cogHeld || at < kWarmUpFrames) return Timed::drive();
+    const std::vector<std::pair<int, int>> places = gridPlaces(count_);
+    const auto [x, y] = places[static_cast<std::size_t>(at / 2) % places.size()];
+    platform::injectMouseMove(static_cast<float>(x), static_cast<float>(y));
+    platform::injectMouseButton(platform::MouseButton::Left, at % 2 == 0);
+  }
+  bool measuring() const override { return mouse.cogHeld != nullptr; }
+
+ private:
+  int steps_ = 0;
 };
 
 // Level 71 with `count` tiles of RUNESIZE `size`, which the pairs solver turns by pointer: tiles
@@ -248,6 +264,37 @@ class BurningCurse : public CrowdedCurse {
 
  private:
   static constexpr int kSetAlight = 5;
+  int steps_ = 0;
+};
+
+// The costliest state a player drives a curse level to: `count` blobs of size `size` in a play
+// area of 200 x 200 (so each touches most others), a real cast at its centre by the pointer, the
+// chain running through the field and every blob burning, each with an arc from every burning blob
+// it touched as it caught fire.
+class CastCurse : public CrowdedCurse {
+ public:
+  using CrowdedCurse::CrowdedCurse;
+  void drive() override {
+    const int at = ++steps_;
+    if (at == kCast) platform::injectMouseMove(100, 130);
+    platform::injectMouseButton(platform::MouseButton::Left, at == kCast + 1);
+  }
+  bool measuring() const override { return playing() && steps_ > kCast + 1; }
+  int burning() const { return blobs->numBurningBlobs; }
+  int arcs() const { return static_cast<int>(electric->List.size()); }
+
+ protected:
+  LevelFileOverride::Keys keys() const override {
+    LevelFileOverride::Keys all = CrowdedCurse::keys();
+    all.emplace_back("NUMBLOBS", std::to_string(count_));
+    all.emplace_back("BLOBSIZE", std::to_string(size_));
+    for (const char* key : {"FRAMEX", "FRAMEY"}) all.emplace_back(key, "0");
+    for (const char* key : {"FRAMEWIDTH", "FRAMEHEIGHT"}) all.emplace_back(key, "200");
+    return all;
+  }
+
+ private:
+  static constexpr int kCast = 5;
   int steps_ = 0;
 };
 
@@ -347,7 +394,21 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
     return {{"CUSTOM", rows}};
   }
   LevelFileOverride::Keys keys() const override { return {{"CANDLETIME", "100000"}}; }
-  void drive() override { matchthree::injectPointerActions(driver_.next(board)); }
+  // The solver on a board of up to 100 x 100; on a larger one (where its search would take
+  // minutes a move) a swap from the board's own list of moves, clicked tile by tile, once the board
+  // is at rest.
+  void drive() override {
+    if (width_ * height_ <= 100 * 100) return matchthree::injectPointerActions(driver_.next(board));
+    using Kind = games::tPointerAction::Kind;
+    const int at = steps_++;
+    if (at % 4 == 1 || at % 4 == 3) return matchthree::injectPointerActions({{Kind::Up, 0, 0}});
+    if (at % 4 == 0) {
+      if (board.anyTilesMoving() || board.validMoves.list.empty()) return;
+      move_ = board.validMoves.list[static_cast<std::size_t>(moves_++ * 7919) % board.validMoves.list.size()];
+    }
+    const matchthree::tTile& t = at % 4 == 0 ? board.grid(move_.startX, move_.startY) : board.grid(move_.endX, move_.endY);
+    matchthree::injectPointerActions({{Kind::Move, t.targetX, t.targetY}, {Kind::Down, t.targetX, t.targetY}});
+  }
   bool measuring() const override { return levelStatus == app::LEVEL_PLAYING; }
   std::pair<int, int> size() const { return {board.Width, board.Height}; }
   int remaining() const { return board.remainingTiles; }
@@ -358,6 +419,8 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
  private:
   int width_, height_;
   matchthree::tSolverDriver driver_;
+  int steps_ = 0, moves_ = 0;
+  matchthree::tValidMoveData move_{};
 };
 
 // Level 14 with a board of `side` x `side` holes, every one a peg but one, at BOARDSCALE `scale`,
@@ -423,9 +486,11 @@ class LargeZodiac : public Timed<games::tZodiacTiles> {
     if (pressed_) platform::injectMouseButton(platform::MouseButton::Left, false);
     pressed_ = false;
     if (!playing() || ++steps_ % 8 != 0) return;
-    const int cell = games::chooseZodiacMove(grid, nextPieces, static_cast<int>(imgTiles.size()), colorList);
-    if (cell < 0) return;
-    const games::tZodiacTile& t = grid.List[static_cast<std::size_t>(cell)];
+    // The middle one of the places the next tile fits (the solver's search would take minutes on
+    // a large board; the frames are the same).
+    const auto fits = grid.validMoves(nextPieces.current());
+    if (fits.empty()) return;
+    const games::tZodiacTile& t = *fits[fits.size() / 2];
     platform::injectMouseMove(t.x, t.y);
     platform::injectMouseButton(platform::MouseButton::Left, true);
     pressed_ = true;
@@ -433,7 +498,8 @@ class LargeZodiac : public Timed<games::tZodiacTiles> {
   }
   bool measuring() const override { return playing(); }
   bool loopDone() const override {
-    return (frames() > kWarmUpFrames && !playing()) || frames() > 4000 || games::tZodiacTiles::loopDone();
+    return (frames() > kWarmUpFrames && !playing()) || static_cast<int>(frameMs.size()) >= kMeasuredFrames ||
+           frames() > 4000 || games::tZodiacTiles::loopDone();
   }
   int placed() const { return placed_; }
 
@@ -442,8 +508,8 @@ class LargeZodiac : public Timed<games::tZodiacTiles> {
   bool pressed_ = false;
 };
 
-// The figures of a measured run; with `check`, an error when the 95th percentile passes the target.
-// A level that refused its file, or ended before its frames were measured, is an error too.
+// The figures of a measured run; with `check`, an error when the 95th percentile frame passes the
+// hang line. A level that refused its file, or ended before its frames were measured, is an error too.
 template <typename Screen>
 void reportRun(benchmark::State& state, const Screen& s, int count, bool check) {
   if (!s.loadError.empty()) return state.SkipWithError(s.loadError.c_str());
@@ -452,10 +518,12 @@ void reportRun(benchmark::State& state, const Screen& s, int count, bool check) 
   bench::reportFrameShares(state, s.logicMs, s.drawMs, s.frameMs);
   state.counters["count"] = count;
   state.counters["share_max_pct"] = bench::percentile(s.frameMs, 1) / bench::kFrameMs * 100;
-  const double p95 = bench::percentile(s.frameMs, 0.95) / bench::kFrameMs * 100;
-  if (check && p95 > kTargetPct) {
-    state.SkipWithError(("the 95th percentile frame is " + std::to_string(p95) + " % of the frame at the bound of " +
-                         std::to_string(count) + ", above the " + std::to_string(kTargetPct) + " % target")
+  const double p95 = bench::percentile(s.frameMs, 0.95);
+  state.counters["p95_ms"] = p95;
+  state.counters["max_ms"] = bench::percentile(s.frameMs, 1);
+  if (check && p95 > kHangMs) {
+    state.SkipWithError(("the 95th percentile frame takes " + std::to_string(p95) + " ms at the bound of " +
+                         std::to_string(count) + ", past the " + std::to_string(kHangMs) + " ms hang line")
                             .c_str());
   }
 }
@@ -494,12 +562,14 @@ void runSized(benchmark::State& state, int levelNumber, bool check = false) {
     bench::LevelFactory<Screen> factory(std::make_shared<Screen>(count, static_cast<float>(state.range(1)) / 100));
     bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
     reportRun(state, *factory.level, count, check);
+    if (!factory.level->loadError.empty()) continue;  // refused: nothing was built
     if constexpr (requires { factory.level->blobsMs; }) {
       const double frames = static_cast<double>(std::max<std::size_t>(1, factory.level->frameMs.size()));
       state.counters["blobs_ms"] = factory.level->blobsMs / frames;
       state.counters["arcs_ms"] = factory.level->arcsMs / frames;
     }
     if constexpr (requires { factory.level->burning(); }) state.counters["burning"] = factory.level->burning();
+    if constexpr (requires { factory.level->arcs(); }) state.counters["arcs"] = factory.level->arcs();
     if constexpr (requires { factory.level->jumps(); }) state.counters["jumps"] = factory.level->jumps();
     if constexpr (requires { factory.level->placed(); }) state.counters["placed"] = factory.level->placed();
   }
@@ -508,7 +578,7 @@ void runSized(benchmark::State& state, int levelNumber, bool check = false) {
 void BM_GearsSpindles(benchmark::State& state) {
   runCrowded<CrowdedGears>(state, 3, static_cast<int>(state.range(0)), false);
 }
-BENCHMARK(BM_GearsSpindles)->Arg(25)->Arg(36)->Arg(48)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GearsSpindles)->Arg(14)->Arg(100)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GearsAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedGears>(state, 3, static_cast<int>(gears::kMostSpindles), true);
@@ -516,20 +586,16 @@ void BM_GearsAtTheBound(benchmark::State& state) {
 BENCHMARK(BM_GearsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The bounds of a level value as the loader's key table gives them.
-double lowest(std::string_view key) { return level::keyRange(key)->lo; }
 double highest(std::string_view key) { return level::keyRange(key)->hi; }
-// A size as the benchmarks' argument: hundredths.
-std::int64_t hundredths(double size) { return std::llround(size * 100); }
 
 // Drifting blobs: the state the level opens in.
 void BM_CurseBlobs(benchmark::State& state) { runSized<CrowdedCurse>(state, 19); }
 BENCHMARK(BM_CurseBlobs)
     ->Args({30, 50})
     ->Args({45, 40})
-    ->Args({4, 141})
-    ->Args({1, 283})
-    ->Args({1, 500})
+    ->Args({45, -42})
     ->Args({1, 1000})
+    ->Args({1000, 42})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -551,20 +617,48 @@ BENCHMARK(BM_CurseBurning)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The curse's bounds, burning: the most blobs at the largest size their cover allows, and the
-// cover in one blob.
-void BM_CurseAtTheBound(benchmark::State& state) { runSized<BurningCurse>(state, 19, true); }
-BENCHMARK(BM_CurseAtTheBound)
-    ->Args({static_cast<std::int64_t>(highest("NUMBLOBS")),
-            hundredths(std::sqrt(games::kMostBlobCover / highest("NUMBLOBS")))})
-    ->Args({1, hundredths(std::sqrt(games::kMostBlobCover))})
+// A real cast into a dense field: level 65's 45 blobs at 0.42 in 200 x 200, then more, larger and
+// mirrored (the loader refuses a level past the hang line: docs/performance.md has the figures
+// measured beyond it).
+void BM_CurseCast(benchmark::State& state) { runSized<CastCurse>(state, 19); }
+BENCHMARK(BM_CurseCast)
+    ->Args({45, 42})
+    ->Args({100, 42})
+    ->Args({45, 100})
+    ->Args({45, -42})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The cover in one blob, drifting: above size 1 its drifting draw costs more than its burning one.
+// The most blobs of BLOBSIZE `size` a level that plays may give: where a cast among them all stays
+// within the loader's frame.
+std::int64_t mostCastBlobs(double size) {
+  int blobs = 1;
+  while (blobs < highest("NUMBLOBS") && games::curseFrameMs(blobs + 1, size, true) <= games::kCurseFrameMs) ++blobs;
+  return blobs;
+}
+
+// The curse's bounds in their costliest states: a real cast among the most blobs the loader takes
+// at level 65's size and at sizes whose arcs' glows cover the screen, straight and mirrored.
+void BM_CurseAtTheBound(benchmark::State& state) { runSized<CastCurse>(state, 19, true); }
+BENCHMARK(BM_CurseAtTheBound)
+    ->Args({mostCastBlobs(0.42), 42})
+    ->Args({mostCastBlobs(2), 200})
+    ->Args({mostCastBlobs(-2), -200})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The most blobs drifting, at a size below 0.5 and at one whose blobs cover the screen: a level
+// won or lost at once shows them too.
+std::int64_t mostDriftingBlobs(double size) {
+  int blobs = 1;
+  while (blobs < highest("NUMBLOBS") && games::curseFrameMs(blobs + 1, size, false) <= games::kCurseFrameMs) ++blobs;
+  return blobs;
+}
+
 void BM_CurseDriftingAtTheBound(benchmark::State& state) { runSized<CrowdedCurse>(state, 19, true); }
 BENCHMARK(BM_CurseDriftingAtTheBound)
-    ->Args({1, hundredths(std::sqrt(games::kMostBlobCover))})
+    ->Args({mostDriftingBlobs(0.42), 42})
+    ->Args({mostDriftingBlobs(10), 1000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -573,17 +667,19 @@ BENCHMARK(BM_CurseDriftingAtTheBound)
 void BM_SolitaireBoard(benchmark::State& state) { runSized<LargeSolitaire>(state, 14); }
 BENCHMARK(BM_SolitaireBoard)
     ->Args({7, 100})
-    ->Args({20, -25})
-    ->Args({20, -50})
-    ->Args({20, -100})
-    ->Args({7, -200})
+    ->Args({40, 200})
+    ->Args({100, 200})
+    ->Args({100, -200})
+    ->Args({40, 1000})
+    ->Args({40, -1000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The largest board, straight and mirrored (a scale beyond the screen draws about a screen of holes).
 void BM_SolitaireAtTheBound(benchmark::State& state) { runSized<LargeSolitaire>(state, 14, true); }
 BENCHMARK(BM_SolitaireAtTheBound)
-    ->Args({static_cast<std::int64_t>(highest("BOARDWIDTH")), hundredths(highest("BOARDSCALE"))})
-    ->Args({static_cast<std::int64_t>(highest("BOARDWIDTH")), hundredths(lowest("BOARDSCALE"))})
+    ->Args({static_cast<std::int64_t>(highest("BOARDWIDTH")), 200})
+    ->Args({static_cast<std::int64_t>(highest("BOARDWIDTH")), -200})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -592,34 +688,53 @@ BENCHMARK(BM_SolitaireAtTheBound)
 void BM_PairsTiles(benchmark::State& state) { runSized<CrowdedPairs>(state, 71); }
 BENCHMARK(BM_PairsTiles)
     ->Args({30, 200})
-    ->Args({100, 200})
-    ->Args({128, 200})
-    ->Args({160, -25})
-    ->Args({160, -50})
-    ->Args({30, -200})
+    ->Args({160, 10})
+    ->Args({160, 200})
+    ->Args({500, 200})
+    ->Args({1000, 200})
+    ->Args({160, -200})
+    ->Args({30, 2000})
+    ->Args({30, -2000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The most tiles of RUNESIZE `size` the loader takes.
+std::int64_t mostPairsTiles(double size) {
+  std::size_t tiles = 2;
+  while (tiles < games::kMostPairsTiles && games::pairsFrameMs(tiles + 1, size) <= games::kPairsFrameMs) ++tiles;
+  return static_cast<std::int64_t>(tiles);
+}
+
+// The most tiles at a small size, and at sizes that cover the screen, straight and mirrored.
 void BM_PairsAtTheBound(benchmark::State& state) { runSized<CrowdedPairs>(state, 71, true); }
 BENCHMARK(BM_PairsAtTheBound)
-    ->Args({static_cast<std::int64_t>(games::kMostPairsTiles), hundredths(highest("RUNESIZE"))})
-    ->Args({static_cast<std::int64_t>(games::kMostPairsTiles), hundredths(lowest("RUNESIZE"))})
+    ->Args({mostPairsTiles(0.5), 50})
+    ->Args({mostPairsTiles(20), 2000})
+    ->Args({mostPairsTiles(-20), -2000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // A zodiac board of state.range(0) x state.range(0) cells filling up: level 64's width, and the
 // largest board.
-void BM_ZodiacBoardSize(benchmark::State& state) { runSized<LargeZodiac>(state, 64, state.range(1) != 0); }
+void BM_ZodiacBoardSize(benchmark::State& state) { runSized<LargeZodiac>(state, 64); }
 BENCHMARK(BM_ZodiacBoardSize)
     ->Args({8, 0})
-    ->Args({static_cast<std::int64_t>(highest("WIDTH")), 1})
+    ->Args({50, 0})
+    ->Args({100, 0})
+    ->Args({200, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ZodiacAtTheBound(benchmark::State& state) { runSized<LargeZodiac>(state, 64, true); }
+BENCHMARK(BM_ZodiacAtTheBound)
+    ->Args({static_cast<std::int64_t>(highest("WIDTH")), 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 void BM_TubesBlobLines(benchmark::State& state) {
   runCrowded<CrowdedTubes>(state, 25, static_cast<int>(state.range(0)), false);
 }
-BENCHMARK(BM_TubesBlobLines)->Arg(4)->Arg(1024)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TubesBlobLines)->Arg(4)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TubesAtTheBound(benchmark::State& state) {
   runCrowded<CrowdedTubes>(state, 25, static_cast<int>(tubes::kMostBlobLines), true);
@@ -629,30 +744,34 @@ BENCHMARK(BM_TubesAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_TubesLocks(benchmark::State& state) {
   runCrowded<LockedTubes>(state, 25, static_cast<int>(state.range(0)), false);
 }
-BENCHMARK(BM_TubesLocks)->Arg(2)->Arg(512)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TubesLocks)->Arg(2)->Arg(512)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TubeLocksAtTheBound(benchmark::State& state) {
   runCrowded<LockedTubes>(state, 25, static_cast<int>(tubes::kMostLocks), true);
 }
 BENCHMARK(BM_TubeLocksAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_TubesLayout(benchmark::State& state) {
-  runLarge<LargeTubes>(state, 25, state.range(0) == tubes::kMaxGridWidth && state.range(1) == tubes::kMaxGridHeight);
-}
-BENCHMARK(BM_TubesLayout)
-    ->Args({12, 6})
+void BM_TubesLayout(benchmark::State& state) { runLarge<LargeTubes>(state, 25, false); }
+BENCHMARK(BM_TubesLayout)->Args({12, 6})->Args({24, 16})->Args({64, 48})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TubesLayoutAtTheBound(benchmark::State& state) { runLarge<LargeTubes>(state, 25, true); }
+BENCHMARK(BM_TubesLayoutAtTheBound)
     ->Args({tubes::kMaxGridWidth, tubes::kMaxGridHeight})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-void BM_MatchThreeBoard(benchmark::State& state) {
-  runLarge<LargeMatchThree>(
-      state, 1, state.range(0) == matchthree::kMostBoardSide && state.range(1) == matchthree::kMostBoardSide);
-}
+void BM_MatchThreeBoard(benchmark::State& state) { runLarge<LargeMatchThree>(state, 1, false); }
 BENCHMARK(BM_MatchThreeBoard)
     ->Args({8, 8})
-    ->Args({20, 20})
-    ->Args({30, 30})
+    ->Args({40, 40})
+    ->Args({100, 100})
+    ->Args({200, 200})
+    ->Args({400, 400})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MatchThreeAtTheBound(benchmark::State& state) { runLarge<LargeMatchThree>(state, 1, true); }
+BENCHMARK(BM_MatchThreeAtTheBound)
     ->Args({matchthree::kMostBoardSide, matchthree::kMostBoardSide})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

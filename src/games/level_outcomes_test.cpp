@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -198,6 +199,57 @@ TEST_F(LevelOutcomes, MatchThree) {
       }
       EXPECT_NE(level::levelParameters->candleTimer.candleTime, 1);
     });
+  }
+}
+
+// Cell codes 6 to 9 are locked cells of that status, each match through one breaking one layer,
+// and an ITEMS list of more than ten entries gives that many kinds: the solver wins each by pointer.
+TEST_F(LevelOutcomes, MatchThreeLayersAboveTheEnchantmentAndMoreThanTenKinds) {
+  const Lines base = shippedLevel(1);
+  const Lines layered = withSection(base, "CUSTOM",
+                                    {"1 1 1 1 1 1 1 1", "1 6 1 1 1 1 7 1", "1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1",
+                                     "1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1", "1 8 1 1 1 1 9 1", "1 1 1 1 1 1 1 1"});
+  const struct {
+    std::string what;
+    Lines lines;
+    int kinds;
+  } cases[] = {
+      {"cells of 6 to 9 layers", layered, 5},
+      {"twelve kinds", edited(base, {"ITEMS"}, {"ITEMS:1,2,3,4,5,6,7,8,9,10,3,7"}), 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    useLevel(1, c.lines);
+    const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("MATCHTHREE");
+    onFrame = [&](int) { solver->onFrame(); };
+    // Each cell's statuses as they change, and the kinds the board deals.
+    std::map<int, std::vector<int>> statuses;
+    int kinds = 0, mostKind = -1;
+    testing_support::OneLevelFactory<Outcome<tMatchThree>> factory;
+    factory.level->onStep = [&](Outcome<tMatchThree>& s) {
+      s.clicks.release();
+      kinds = static_cast<int>(s.tilePool.size());
+      for (const matchthree::tTile* t : s.board.tileList) {
+        std::vector<int>& seen = statuses[t->y * s.board.Width + t->x];
+        if (seen.empty() || seen.back() != t->status) seen.push_back(t->status);
+        mostKind = std::max(mostKind, t->img);
+      }
+    };
+    EXPECT_EQ(play(factory, 1, 60000, true), app::LEVEL_COMPLETE);
+    EXPECT_EQ(factory.level->loadError, "");
+    EXPECT_TRUE(factory.level->won);
+    EXPECT_EQ(kinds, c.kinds);
+    EXPECT_GE(mostKind, c.kinds == 12 ? 10 : 0);
+    for (const auto& [cell, seen] : statuses) {
+      // One layer a match, down to a plain cell.
+      for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], seen[i - 1] - 1) << "cell " << cell;
+      if (seen.front() > 1) {
+        EXPECT_EQ(seen.back(), 1) << "cell " << cell;
+      }
+    }
+    if (c.kinds == 5) {
+      EXPECT_EQ(statuses[6 * 8 + 6].front(), 9);
+    }
   }
 }
 
@@ -540,18 +592,39 @@ std::vector<std::pair<std::string, bool>> walkedValues(const level::tLevelKeyRow
   return {{written(r.lo), false}, {written(r.hi), false}, {written(r.lo - step), !byte}, {written(r.hi + step), !byte}};
 }
 
-// Whether `error` refuses a value for a clash with another value of the file: it names a line of
-// `lines` other than `own` (the walked key's line, 0 when the key is missing) and gives one of the
-// reasons a readable value may be refused for.
-bool isClash(const std::string& error, const Lines& lines, int own) {
-  bool otherLine = false;
-  for (std::size_t at = error.find("line "); at != std::string::npos; at = error.find("line ", at + 5)) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(error.data() + at + 5, error.data() + error.size(), n);
-    otherLine = otherLine || (ec == std::errc() && n >= 1 && n <= static_cast<int>(lines.size()) && n != own);
+// The line of `lines` that holds `what`: a section's tag ("[CUSTOM]"), or a key's last line; 0
+// when none does.
+int lineOf(const Lines& lines, std::string_view what) {
+  int found = 0;
+  for (int n = 1; n <= static_cast<int>(lines.size()); ++n) {
+    const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+    if (what.starts_with('[') ? level::sectionTag(line) == what : line.starts_with(std::string(what) + ":")) {
+      found = n;
+      if (what.starts_with('[')) break;
+    }
   }
-  return otherLine && std::any_of(level::kRefusalReasons.begin(), level::kRefusalReasons.end(),
-                                  [&](std::string_view why) { return error.find(why) != std::string::npos; });
+  return found;
+}
+
+// The declared clash `error` refuses `key`'s value for: one that pairs the key with another key or
+// section of `lines`, whose reason the refusal gives and whose line it names ("line N"); none when
+// no declaration gives the refusal.
+std::optional<level::tClash> declaredClash(const std::string& error, const Lines& lines, std::string_view key) {
+  auto namesLine = [&](int n) {
+    const std::string named = "line " + std::to_string(n);
+    for (std::size_t at = error.find(named); at != std::string::npos; at = error.find(named, at + 1)) {
+      const std::size_t end = at + named.size();
+      if (end == error.size() || std::isdigit(static_cast<unsigned char>(error[end])) == 0) return true;
+    }
+    return false;
+  };
+  for (const level::tClash& clash : level::declaredClashes()) {
+    if (clash.key != key && clash.with != key) continue;
+    const std::string_view partner = clash.key == key ? clash.with : clash.key;
+    const int line = lineOf(lines, partner);
+    if (line > 0 && namesLine(line) && error.find(clash.reason()) != std::string::npos) return clash;
+  }
+  return std::nullopt;
 }
 
 // The level kinds the walk plays, by the level table's keyword: every kind with levels of its own,
@@ -570,8 +643,9 @@ class LevelKeyWalk : public LevelOutcomes, public ::testing::WithParamInterface<
 // missing, and the value the level keeps without it written out. Each case comes to its outcome
 // through the level screen's set-up and its first steps. A value outside its range is refused with
 // the file, the line and the key, a required key missing with its name. Every other case loads and
-// plays, or is won or failed at once with its reason, unless it clashes with another value of the
-// file for a reason a readable value may be refused for, naming that value's line. A missing line
+// plays, or is won or failed at once with its reason, unless it is refused for a clash that the
+// check refusing it declares (level::declareClash), with that clash's reason and the line of the
+// other value. A missing line
 // keeps the level's default and comes to the outcome of that default written out.
 TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
   const std::string kind = GetParam();
@@ -649,9 +723,10 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
         } else if (!value && refused) {
           EXPECT_NE(r.loadError.find(key + " is missing"), std::string::npos) << r.loadError;
         } else {
-          const bool clash = isClash(r.loadError, lines, own);
-          EXPECT_TRUE(clash) << "refused without a clash: " << r.loadError;
-          if (clash) std::printf("%s: kept clash: %s\n", what.c_str(), r.loadError.c_str());
+          const std::optional<level::tClash> clash = declaredClash(r.loadError, lines, key);
+          EXPECT_TRUE(clash) << key << (value ? ":" + *value : " missing")
+                             << " is within its range and refused for no declared clash: " << r.loadError;
+          if (clash) std::printf("%s: declared clash: %s\n", what.c_str(), r.loadError.c_str());
           outcome = "refused for a clash";
         }
       } else {

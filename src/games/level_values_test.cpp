@@ -304,7 +304,7 @@ TEST(LevelValues, MatchThree) {
                   {"ITEMS: 1, 2, 3, 4, 5", ""},
                   {"ITEMS:1,2,3,4", ""},  // a cell may take a kind that makes a run
                   {"ITEMS:7", ""},
-                  {"ITEMS:1,2,3,4,5,6,7,8,9,10,1", "ITEMS lists 11 entries; it must list 1 to 10"},
+                  {"ITEMS:1,2,3,4,5,6,7,8,9,10,1", ""},  // eleven kinds
                   {"ITEMS:", "ITEMS holds an entry that is \"\", read as 0"},
                   {"ITEMS:0,1,2,3,4", "ITEMS holds an entry that is 0; it must be 1 to 10"},
                   {"ITEMS:1,2,3,4,11", "is 11"},
@@ -396,8 +396,10 @@ TEST(LevelValues, PegSolitaire) {
                   {"BOARDSCALE:2", ""},
                   {"BOARDSCALE:0", ""},     // every hole on the centre
                   {"BOARDSCALE:-0.5", ""},  // mirrored
-                  {"BOARDSCALE:-0.51", "BOARDSCALE is -0.51; it must be -0.5 to 2"},
-                  {"BOARDSCALE:2.5", "BOARDSCALE is 2.5"},
+                  {"BOARDSCALE:-15625", ""},
+                  {"BOARDSCALE:15625", ""},  // the holes lie apart, a screen of them drawn
+                  {"BOARDSCALE:-15626", "BOARDSCALE is -15626; it must be -15625 to 15625"},
+                  {"BOARDSCALE:15626", "BOARDSCALE is 15626"},
 
                   {"PEGSREQUIRED:1", ""},
                   {"PEGSREQUIRED:0", ""},    // no jump is left before the goal: failed
@@ -405,8 +407,9 @@ TEST(LevelValues, PegSolitaire) {
                   {"PEGSREQUIRED:2000000000", ""},
                   {"PEGSREQUIRED:-2000000000", ""},  // cannot be won
                   {"BOARDWIDTH:0", ""},              // no hole: won at once
-                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 40"},
-                  {"BOARDWIDTH:41", "BOARDWIDTH is 41"},
+                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 300"},
+                  {"BOARDWIDTH:300", ""},
+                  {"BOARDWIDTH:301", "BOARDWIDTH is 301"},
                   {"BOARDWIDTH:4", ""},   // the rows' fifth places are ignored
                   {"BOARDHEIGHT:6", ""},  // the sixth row has no hole
                   {"BOARDTYPE:0", ""},
@@ -428,10 +431,12 @@ TEST(LevelValues, Pairs) {
                   {"RUNECOUNT:12abc", ""},
                   {"RUNESIZE:0.1", ""},
                   {"RUNESIZE:2", ""},
-                  {"RUNESIZE:0", ""},      // not seen
-                  {"RUNESIZE:-0.25", ""},  // mirrored
-                  {"RUNESIZE:-0.26", "RUNESIZE is -0.26; it must be -0.25 to 2"},
-                  {"RUNESIZE:2.01", "RUNESIZE is 2.01"},
+                  {"RUNESIZE:0", ""},       // not seen
+                  {"RUNESIZE:-0.25", ""},   // mirrored
+                  {"RUNESIZE:-15625", ""},  // the level's 30 tiles, each over the whole screen
+                  {"RUNESIZE:15625", ""},
+                  {"RUNESIZE:-15626", "RUNESIZE is -15626; it must be -15625 to 15625"},
+                  {"RUNESIZE:15626", "RUNESIZE is 15626"},
                   {"PAIRSMODE:1", ""},
                   {"PAIRSMODE:3", ""},
                   {"PAIRSMODE:0", "PAIRSMODE is 0"},
@@ -454,11 +459,12 @@ TEST(LevelValues, Curse) {
               std::vector<ValueCase>{
                   {"NUMBLOBS:2", ""},   // one blob to clear at the level's 0.5
                   {"NUMBLOBS:1", ""},   // none to clear: won on the first step
-                  {"NUMBLOBS:32", ""},  // a cover of 8 at the level's size of 0.5
-                  {"NUMBLOBS:45", "NUMBLOBS x BLOBSIZE x BLOBSIZE is 11.25", true},
+                  {"NUMBLOBS:45", ""},  // level 65's count
+                  {"NUMBLOBS:90", ""},  // a cast among them all within the frame the loader allows
+                  {"NUMBLOBS:120", "BLOBSIZE 0.5: a cast among them all would take about", true},
                   {"NUMBLOBS:0", ""},  // none to clear: won on the first step
-                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 45"},
-                  {"NUMBLOBS:46", "NUMBLOBS is 46"},
+                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 20000"},
+                  {"NUMBLOBS:20001", "NUMBLOBS is 20001"},
                   {"PERCENTREQUIRED:0.05", ""},
                   {"PERCENTREQUIRED:1", ""},
                   {"PERCENTREQUIRED:0", ""},      // none to clear: won on the first step
@@ -484,34 +490,42 @@ TEST(LevelValues, Curse) {
                   {"DEATHTIME:300000000", "DEATHTIME is 300000000; it must be -100000000 to 100000000"},
                   {"BLOBSIZE:0.1", ""},
                   {"BLOBSIZE:0.5", ""},
-                  {"BLOBSIZE:0", ""},                                                // not seen
-                  {"BLOBSIZE:0.9", "NUMBLOBS x BLOBSIZE x BLOBSIZE is 24.3", true},  // the level's 30 blobs
-                  {"BLOBSIZE:-0.1", "BLOBSIZE is -0.1; it must be 0 to 15625"},
+                  {"BLOBSIZE:0", ""},                                         // not seen
+                  {"BLOBSIZE:0.9", ""},                                       // drops to size 1 on fire
+                  {"BLOBSIZE:-0.4", ""},                                      // mirrored
+                  {"BLOBSIZE:15625", "drawing them would take about", true},  // 30 over the whole screen
+                  {"BLOBSIZE:-15625", "drawing them would take about", true},
+                  {"BLOBSIZE:-15626", "BLOBSIZE is -15626; it must be -15625 to 15625"},
                   {"BLOBSIZE:15626", "BLOBSIZE is 15626"},
               } + hostile("NUMBLOBS") +
                   hostile("BLOBSIZE") + hostile("DEATHTIME") + readAsZero("NUMBLOBS", "") + readAsZero("BLOBSIZE", "") +
                   readAsZero("DEATHTIME", ""));
-  // The blobs' cover, NUMBLOBS x BLOBSIZE x BLOBSIZE, bounds what a burning field draws; within it a
-  // size above 1 loads (a blob that catches fire drops to size 1).
-  struct Cover {
-    std::string blobs, size, refusal;
+  // Every blob is drawn at its size, and a cast among blobs that all touch draws an arc between
+  // every two where the level plays: the count and the size together are held at the hang line.
+  struct Cast {
+    std::string blobs, size, more, refusal;
   };
-  for (const Cover& c : std::vector<Cover>{
-           {"45", "0.42", ""},
-           {"45", "0.43", "BLOBSIZE is 0.43: NUMBLOBS x BLOBSIZE x BLOBSIZE is 8.3205 with line 25: NUMBLOBS 45"},
-           {"2", "2", ""},
-           {"1", "2.8", ""},
-           {"1", "2.9", "BLOBSIZE is 2.9: NUMBLOBS x BLOBSIZE x BLOBSIZE is 8.41 with line 25: NUMBLOBS 1"},
-           {"0", "15625", ""},  // no blob: won on the first step
+  for (const Cast& c : std::vector<Cast>{
+           {"45", "0.42", "", ""},  // level 65's
+           {"100", "0.42", "", ""},
+           {"120", "0.42", "", "is 120 with line 26: BLOBSIZE 0.42: a cast among them all would take about"},
+           {"30", "1.9", "", ""},  // the glows nearly cover the screen
+           {"30", "10", "", "is 30 with line 26: BLOBSIZE 10: drawing them would take about"},
+           {"45", "2", "", "is 45 with line 26: BLOBSIZE 2: a cast among them all would take about"},
+           {"45", "-1", "", "is 45 with line 26: BLOBSIZE -1: a cast among them all would take about"},
+           {"200", "0.42", "PERCENTREQUIRED:0", ""},  // won on the first step
+           {"4000", "0.42", "SPELLCASTS:0", ""},      // failed on the first step
        }) {
     Lines lines = shippedLevel(19);
     lines.push_back("NUMBLOBS:" + c.blobs);
     lines.push_back("BLOBSIZE:" + c.size);
+    if (!c.more.empty()) lines.push_back(c.more);
     const std::string problem = readCurse(lines);
     if (c.refusal.empty()) {
       EXPECT_EQ(problem, "") << c.blobs << " of " << c.size;
     } else {
-      EXPECT_EQ(problem.rfind("line " + std::to_string(lines.size()) + ": " + c.refusal, 0), 0u) << problem;
+      EXPECT_EQ(problem.rfind("line 25: NUMBLOBS " + c.refusal, 0), 0u) << problem;
+      EXPECT_NE(problem.find("the game would hang"), std::string::npos) << problem;
     }
   }
 }
@@ -520,13 +534,13 @@ TEST(LevelValues, Zodiac) {
   // Level 21: a 6 x 4 board started at 2, 1.
   expectCases(21,
               std::vector<ValueCase>{
-                  {"WIDTH:20", ""},
-                  {"WIDTH:21", "WIDTH is 21"},
+                  {"WIDTH:600", ""},
+                  {"WIDTH:601", "WIDTH is 601"},
                   {"WIDTH:0", "WIDTH", true},
-                  {"HEIGHT:20", ""},
+                  {"HEIGHT:600", ""},
                   {"STARTX:5", ""},
                   {"STARTX:6", "STARTX: the start cell 6,1 lies off the board (line 13: WIDTH 6); written outside"},
-                  {"STARTX:20", "STARTX is 20"},
+                  {"STARTX:600", "STARTX is 600"},
                   {"STARTY:3", ""},
                   {"STARTY:4", "lies off the board (line 14: HEIGHT 4)"},
                   {"NUMBEROFIMAGES:1", ""},

@@ -215,8 +215,13 @@ struct LevelKey {
 constexpr double kMostSeconds = 100'000'000;  // kept in tenths, with room for the bonuses added
 constexpr double kMostShare = 1'000'000;
 constexpr double kMostPlace = 1'000'000;  // a place on the screen or a size, with room for offsets added as ints
-constexpr double kMostPairsSize = 2;      // the rune size the most tiles were measured at
-constexpr double kMostBlobSize = kMostPlace / 64;  // the curse's play box is inset by 32 pixels a unit of size
+constexpr int kMostKinds = 1'000'000;
+// A piece's scale or size: its pictures are at most 64 pixels a unit of size across, so its
+// extent stays within a place.
+constexpr double kMostScale = kMostPlace / 64;
+constexpr double kMostPegSide = 300;
+constexpr double kMostZodiacSide = 600;
+constexpr double kMostBlobs = 20000;
 // clang-format off
 constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
@@ -243,11 +248,13 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"FRAMEY", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::yOrigin>},
     {{"FRAMEWIDTH", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::Width>},
     {{"FRAMEHEIGHT", F::Integer, -kMostPlace, kMostPlace}, everyLevel, put<&P::gameFrame, &tFrameParameters::Height>},
-    // Match three: ITEMS lists the tile pictures 1..10 of the level, one kind each. An entry 0 names
-    // no picture (the board would draw outside the tile pictures). With fewer than five kinds a cell
-    // may have every kind forbidden: its draws are bounded and it takes the last, so the board may
-    // hold runs from the start.
-    {{"ITEMS", F::IntegerList, 1, 10, true, 1, 10}, byKind, put<&P::matchThree, &tMatchThreeParameters::items>},
+    // Match three: ITEMS lists the tile pictures 1..10 of the level, one kind each, as many kinds as
+    // entries (kinds of one picture share it). An entry 0 names no picture (the board would draw
+    // outside the tile pictures). With fewer than five kinds a cell may have every kind forbidden:
+    // its draws are bounded and it takes the last, so the board may hold runs from the start. The
+    // count is bounded for memory: the list is read through a copy of each entry, about 40 bytes an
+    // entry while it is read (40 MB at the bound).
+    {{"ITEMS", F::IntegerList, 1, 10, true, 1, kMostKinds}, byKind, put<&P::matchThree, &tMatchThreeParameters::items>},
     // FILLATTEMPTS patterns are placed as the board is built, each on empty cells, so a full board
     // ends the placing after its tries run out: any count (0 or below: none).
     {{"FILLATTEMPTS", F::Integer}, byKind, put<&P::matchThree, &tMatchThreeParameters::fillAttempts>, {}, kAnyValue},
@@ -278,31 +285,32 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"THERMOMETERY", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::thermometerY>, {}, kAnyValue},
     {{"THERMOMETERANGLE", F::Integer}, byKind, put<&P::tubes, &tTubeParameters::thermometerAngle>, {}, kAnyValue},
     // Peg solitaire: the board's centre may lie anywhere (pegs off the screen cannot be moved, and the
-    // pause page leads out); the holes' places are kept as ints. A scale of 0 puts every hole on the
-    // centre. Measured in play, a jump every 16 frames, every weather bit set (BM_SolitaireBoard,
-    // docs/performance.md): a 20 x 20 board at scale 2 takes 9.5 % of the frame at the 95th
-    // percentile, 40 x 40 about 11.4 %; mirrored (a negative scale) each picture is turned as it is
-    // drawn: 20 x 20 takes 9.2 % at -0.5 (40 x 40 about 11.8 %), 17.0 % at -1.
+    // pause page leads out); the holes' places are kept as ints, so the scale is held to kMostScale.
+    // A scale of 0 puts every hole on the centre. The holes lie apart at any scale, so a large one
+    // draws about a screen of them: in play, a jump every 16 frames, every weather bit set, 40 x 40
+    // takes 3.8 ms a frame at the 95th percentile at scale 10, 7.5 ms mirrored at -10
+    // (BM_SolitaireBoard, docs/performance.md).
     {{"BOARDX", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardX>},
     {{"BOARDY", F::Integer, -kMostPlace, kMostPlace}, byKind, put<&P::solitaire, &tSolitaireParameters::boardY>},
-    {{"BOARDSCALE", F::Real, -0.5, 2}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
+    {{"BOARDSCALE", F::Real, -kMostScale, kMostScale}, byKind, put<&P::solitaire, &tSolitaireParameters::boardScale>},
     // A board that starts with at most PEGSREQUIRED pegs is won at once; one below 0 cannot be won.
     {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
     // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says
-    // (a board of none has no peg left to take: won at once); at most 40 x 40, the largest measured
-    // (about 11.4 % of the frame at scale 2, as above).
-    {{"BOARDWIDTH", F::Integer, 0, 40}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
-    {{"BOARDHEIGHT", F::Integer, 0, 40}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
+    // (a board of none has no peg left to take: won at once); every hole is stepped and drawn each
+    // frame, mirrored about 1.4 us a hole on the shared build machine (100 x 100 at -2: 13.8 ms at
+    // the 95th percentile), so at the hang line 300 x 300 takes about half a quarter second, and a
+    // machine twice as slow still answers (BM_SolitaireAtTheBound).
+    {{"BOARDWIDTH", F::Integer, 0, kMostPegSide}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
+    {{"BOARDHEIGHT", F::Integer, 0, kMostPegSide}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
     {{"BOARDTYPE", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::boardType>, {}, kAnyValue},
     // Pairs: a tile back for each PAIRSMODE, 1, 2 or 3. RUNECOUNT symbols are dealt in pairs: below 1
     // the tiles share one, above the 26 symbols they repeat.
     {{"RUNECOUNT", F::Integer}, byKind, put<&P::pairs, &tPairsParameters::numRunes>, {}, kAnyValue},
-    // A rune of size 0 is not seen. The most tiles a level may place were measured at size 2, the
-    // solver turning them, every weather bit set (BM_PairsTiles, docs/performance.md): 14.3 % of
-    // the frame at the 95th percentile; mirrored (a negative size) each tile is turned as it is drawn:
-    // 160 tiles take 11.8 % at -0.25, 16.8 % at -0.5.
-    {{"RUNESIZE", F::Real, -0.25, kMostPairsSize}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
+    // A rune of size 0 is not seen; its place is kept as an int, so the size is held to kMostScale.
+    // The tiles and their size together are held at the hang line (games::pairsFrameMs: a tile
+    // drawn over the whole screen costs about 1.9 ms).
+    {{"RUNESIZE", F::Real, -kMostScale, kMostScale}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
     // Jigsaw: the pieces are cut from FILE's picture; without one (or one too small to cut) the
     // pieces are not drawn but still play. Without PREVIEWFILE only the pin is drawn.
@@ -311,11 +319,11 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Curse; PERCENTREQUIRED is also the zodiac's share of the board: a share of 0 or below is met at
     // once, one above 1 cannot be met (the level fails when its time or casts run out); the count it
     // gives, of at most 45 blobs or 256 cells, is kept as an int.
-    // Once a chain has set them alight every blob is drawn turned at size 1 with its arc: measured so,
-    // every weather bit set (BM_CurseBurning, docs/performance.md), 45 blobs take 17.5 % of the frame
-    // at the 95th percentile, 60 22.3 %, 100 23.4 %. The bound is the most blobs of the game's own
-    // levels (level 65), which a lower one would refuse.
-    {{"NUMBLOBS", F::Integer, 0, 45}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
+    // Every blob is drawn in every frame, and a cast makes an arc between every two that touch: the
+    // count and the size together are held at the hang line (games::curseFrameMs). Drifting at
+    // size 0, 20,000 blobs would take about 105 ms a frame on the shared build machine, below half
+    // a quarter second (BM_CurseDriftingAtTheBound).
+    {{"NUMBLOBS", F::Integer, 0, kMostBlobs}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
     {{"PERCENTREQUIRED", F::Real, -kMostShare, kMostShare}, byKind, {},
      {{{"CURSE", put<&P::curse, &tCurseParameters::percentRequired>},
        {"ZODIAC", put<&P::zodiac, &tZodiacTilesParameters::percentRequired>}}}},
@@ -329,22 +337,21 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // A blob burns DEATHTIME seconds past the tick it caught fire (0 or below: it dies at once).
     {{"DEATHTIME", F::Integer, -kMostSeconds, kMostSeconds}, byKind, putTenths<&P::curse, &tCurseParameters::deathTime>},
     // A blob of size 0 is not seen; a burning blob swells to size 1, a larger one drops to it at
-    // once. The blobs' cover bounds the sizes (games::kMostBlobCover); the play box is inset by 32
-    // pixels a unit of size, kept as an int. Mirrored (a negative size) the arcs' glows are turned as
-    // they are drawn: 45 blobs burning take 19.9 % of the frame at -0.2, 28.8 % at -0.4,
-    // above the 17.5 % of the game's own 45 at 0.4 (BM_CurseBurning, docs/performance.md).
-    {{"BLOBSIZE", F::Real, 0, kMostBlobSize}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
+    // once; a negative size draws it mirrored. The play box is inset by 32 pixels a unit of size,
+    // kept as an int (kMostScale).
+    {{"BLOBSIZE", F::Real, -kMostScale, kMostScale}, byKind, put<&P::curse, &tCurseParameters::blobsize>},
     // Zodiac tiles: a board needs its start cell, which is written into the board's cells (a board
     // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
     // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.
-    // The board is scaled to fit its area: filling up, a tile placed every 8 frames, every weather
-    // bit set, 16 x 16 takes 9.0 % of the frame at the 95th percentile and 20 x 20 about 10 %, as
-    // level 64's 8 x 6 does (9.4 %; BM_ZodiacBoardSize, docs/performance.md): at most 20 x 20, the
-    // largest measured.
-    {{"WIDTH", F::Integer, 1, 20, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
-    {{"HEIGHT", F::Integer, 1, 20, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
-    {{"STARTX", F::Integer, 0, 19}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},
-    {{"STARTY", F::Integer, 0, 19}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startY>},
+    // The board is scaled to fit its area, and its cells are stepped and drawn every frame: filling
+    // up, a tile placed every 8 frames, every weather bit set, 200 x 200 takes 10.5 ms a frame at the
+    // 95th percentile on the shared build machine, about 0.26 us a cell; at the hang line 600 x 600
+    // takes about half a quarter second, so a machine twice as slow still answers
+    // (BM_ZodiacAtTheBound, docs/performance.md).
+    {{"WIDTH", F::Integer, 1, kMostZodiacSide, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
+    {{"HEIGHT", F::Integer, 1, kMostZodiacSide, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
+    {{"STARTX", F::Integer, 0, kMostZodiacSide - 1}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},
+    {{"STARTY", F::Integer, 0, kMostZodiacSide - 1}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startY>},
     {{"NUMBEROFIMAGES", F::Integer, 1, 12, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::numberOfImages>},
     {{"MATRED", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::r>},
     {{"MATGREEN", F::Integer, 0, 255}, byKind, put<&P::zodiac, &tZodiacTilesParameters::materialColor, &ui::tColor::g>},

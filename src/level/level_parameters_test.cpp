@@ -239,7 +239,7 @@ TEST(LevelParameters, FirstValueOutsideItsRangeIsKeptWithItsLineAndKey) {
             "line 2: PAIRSMODE is 0; it must be 1 to 3");
   EXPECT_EQ(read({"PAIRSMODE:0"}, "GEARS")->problem, "");   // not a key of gears levels
   EXPECT_EQ(read({"RUNESIZE:big"}, "PAIRS")->problem, "");  // read as 0, a size of its own
-  EXPECT_EQ(read({"RUNESIZE:3"}, "PAIRS")->problem, "line 1: RUNESIZE is 3; it must be -0.25 to 2");
+  EXPECT_EQ(read({"RUNESIZE:16000"}, "PAIRS")->problem, "line 1: RUNESIZE is 16000; it must be -15625 to 15625");
   EXPECT_EQ(read({"CANDLETYPE:256"}, "PAIRS")->problem, "");  // stored as 0, a type of its own candle
   EXPECT_EQ(read({"CANDLETIME:120", "RUNECOUNT:6"}, "PAIRS")->missingKey(true), "PAIRSMODE is missing");
   EXPECT_EQ(read({"RUNECOUNT:6", "RUNESIZE:1", "PAIRSMODE:1"}, "PAIRS")->missingKey(false), "");

@@ -18,6 +18,20 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+namespace {
+std::vector<tClash>& clashes() {
+  static std::vector<tClash> all;
+  return all;
+}
+}  // namespace
+
+tClash declareClash(const tClash& clash) {
+  clashes().push_back(clash);
+  return clash;
+}
+
+const std::vector<tClash>& declaredClashes() { return clashes(); }
+
 tLevelFileError::tLevelFileError(std::string file, int line, std::string key, std::string message)
     : std::runtime_error(errorText(file, line, message)),
       file_(std::move(file)),

@@ -33,17 +33,34 @@ class tLevelFileError : public std::runtime_error {
 // Why a level is refused for a value its key's range allows: two values of the file that clash. Such
 // a refusal names the lines of both values and gives one of these reasons, the only ones a value
 // the game can read is refused for.
-enum class tRefusal { Crash, Hang, Memory, Overflow, FrameBudget, WonBeforePlay, NoWayOn };
-inline constexpr std::array<std::string_view, 7> kRefusalReasons{
+enum class tRefusal { Crash, Hang, Memory, Overflow, WonBeforePlay, NoWayOn };
+inline constexpr std::array<std::string_view, 6> kRefusalReasons{
     "the game would crash",
     "the game would hang",
     "the game would run out of memory",
     "a number would overflow",
-    "play would drop below full frame rate",
     "the level would be won before the player acts",
     "the player would have no way on",
 };
 constexpr std::string_view refusalReason(tRefusal why) { return kRefusalReasons[static_cast<std::size_t>(why)]; }
+
+// A pair of values a check refuses together, declared beside the check: the value of `key`
+// refused for the value of `with` (a key, or a section's tag such as "[CUSTOM]"), for `why`. A
+// refusal of a value within its range that no declaration gives is a fault the key walk reports.
+struct tClash {
+  std::string_view key;
+  std::string_view with;
+  tRefusal why;
+  // The refusal's closing words: the reason.
+  std::string_view reason() const { return refusalReason(why); }
+};
+
+// Adds `clash` to the declared clashes and gives it back; declared once, at start-up, beside the
+// check that refuses it:
+//   const level::tClash kStartOffTheBoard = level::declareClash({"STARTX", "WIDTH", level::tRefusal::Crash});
+tClash declareClash(const tClash& clash);
+// Every clash declared so far.
+const std::vector<tClash>& declaredClashes();
 
 // The tag a line holds: the line with every character below 33 (and a leading byte-order mark)
 // removed and upper-cased when that reads "[" ... "]" with something between ("  [custom] " gives

@@ -96,13 +96,15 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   if (rows.empty()) return board;
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
   board.height = static_cast<int>(rows.size());
-  // The frame budget: a 40 x 40 board of blocks and locked cells in play, the solver's swaps making
-  // matches and cascades with every weather bit set, takes 12.7 % of the frame at the 95th
-  // percentile (8 x 8: 9.8 %; BM_MatchThreeBoard, docs/performance.md).
+  // The hang line: a board of blocks and locked cells in play, the solver's swaps making matches and
+  // cascades with every weather bit set, takes about 0.66 us a cell a frame at the 95th percentile
+  // on the shared build machine (100 x 100: 6.6 ms); 400 x 400 about half a quarter second, so a
+  // machine twice as slow still answers (BM_MatchThreeBoard).
   if (board.width > kMostBoardSide || board.height > kMostBoardSide)
-    fail(custom.openLine, "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) +
-                              "; at most " + std::to_string(kMostBoardSide) + " x " + std::to_string(kMostBoardSide) +
-                              " is allowed");
+    fail(custom.openLine,
+         "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) + "; at most " +
+             std::to_string(kMostBoardSide) + " x " + std::to_string(kMostBoardSide) +
+             " can be played within a frame: " + std::string(level::refusalReason(level::tRefusal::Hang)));
   board.codes.assign(static_cast<std::size_t>(board.width) * board.height, 0);
   for (int y = 0; y < board.height; ++y) {
     const std::string& row = rows[y]->text;
@@ -121,10 +123,8 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
       std::size_t pos = static_cast<std::size_t>(2 * x);
       char c = pos < row.size() ? row[pos] : ' ';
       int code = (c >= '0' && c <= '9') ? c - '0' : 0;
-      // A status above 5 has no block picture to draw and no match that lowers it.
-      if (code > STATUS_ENCHANTED)
-        fail(rows[y]->number, "row " + std::to_string(y + 1) + " column " + std::to_string(x + 1) +
-                                  " holds the cell code " + std::to_string(code) + "; codes are 0 to 5");
+      // A code above 5 is a locked cell of that many layers: each match through it breaks one, as for
+      // the chains and the enchantment, with no picture of its own over the tile.
       board.codes[static_cast<std::size_t>(y) * board.width + x] = code;
     }
   }

@@ -161,8 +161,9 @@ class tGrid {
   std::vector<tTile> cells_;
 };
 
-// The most columns and rows a "[CUSTOM]" board may have (the frame budget: docs/performance.md).
-inline constexpr int kMostBoardSide = 40;
+// The most columns and rows a "[CUSTOM]" board may have, at the hang line (BM_MatchThreeAtTheBound;
+// docs/performance.md, "Bounds of the level values").
+inline constexpr int kMostBoardSide = 400;
 
 // The match-three board: the cells read from the level's "[CUSTOM]" section, their layout on the
 // 800 x 600 screen, the random build of a playable board, the swap and fall motion, matching,
@@ -303,7 +304,7 @@ class tMatchThreeBoard {
   tBoardEvents* events_;
 };
 
-// Checks the match-three values of a level: one to ten kinds with image numbers of 1 to 10. Raises
+// Checks the match-three values of a level: the kinds ITEMS lists, with image numbers of 1 to 10. Raises
 // level::tLevelFileError naming `source`.
 void checkMatchThreeParameters(const level::tMatchThreeParameters& parameters, std::string_view source);
 

@@ -122,11 +122,19 @@ TEST(MatchThreeBoardLoad, ABlankLineInsideTheSectionDoesNotShiftRows) {
   EXPECT_EQ(board.remainingTiles, 2);
 }
 
+// Codes 6 to 9 are locked cells of that many layers, counted to clear like the chains.
+TEST(MatchThreeBoardLoad, CodesAboveTheEnchantmentAreLockedCellsOfThatStatus) {
+  tMatchThreeBoard board;
+  board.loadSection(section({"1 6 7", "8 9 1"}), "x.bin", 400, 2);
+  EXPECT_EQ(board.statuses(), (std::vector<int>{1, 6, 7, 8, 9, 1}));
+  EXPECT_EQ(board.remainingTiles, 4);
+  EXPECT_TRUE(board.isLocked(1, 0));
+}
+
 TEST(MatchThreeBoardLoad, DamagedSectionsGiveAClearError) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"ITEMS:1,2,3,4,5"}, "no [CUSTOM]"},
       {{"[CUSTOM]", "1 1 1"}, "no [/CUSTOM]"},
-      {{"[CUSTOM]", "1 7 1", "[/CUSTOM]"}, "line 2: row 1 column 2 holds the cell code 7"},
   };
   for (const auto& [lines, message] : cases) {
     tMatchThreeBoard board;

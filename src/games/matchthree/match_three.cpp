@@ -94,6 +94,8 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
     tBlockParts& parts = m_.blockParticles;
     parts.xScale = static_cast<float>(m_.board.xScale);
     parts.yScale = static_cast<float>(m_.board.yScale);
+    // A layer above the enchantment has no picture: it breaks in twinkles alone, without a sound.
+    const bool pictured = statusBefore <= matchthree::STATUS_ENCHANTED;
     if (statusBefore == matchthree::STATUS_ENCHANTED) {
       const float dx = 16 * parts.xScale;
       const float dy = 16 * parts.yScale;
@@ -101,13 +103,14 @@ class tMatchThree::Events : public matchthree::tBoardEvents {
       parts.add(x + dx, y - dy, 1);
       parts.add(x - dx, y + dy, 2);
       parts.add(x + dx, y + dy, 3);
-    } else {
+    } else if (pictured) {
       for (int i = 0; i < 7; ++i) parts.add(x, y, platform::randomIntBetween(4, 6));
       if (statusBefore == matchthree::STATUS_CHAINED) parts.add(x, y, 7);
     }
     m_.doEffect("twinkles", std::trunc(cell.actualX), std::trunc(cell.actualY));
-    play(statusBefore == matchthree::STATUS_ENCHANTED ? "sndGlassBreak" : "sndChain", 0,
-         platform::randomFloatBetween(0.75f, 1), platform::randomFloatBetween(0.8f, 1.2f));
+    if (pictured)
+      play(statusBefore == matchthree::STATUS_ENCHANTED ? "sndGlassBreak" : "sndChain", 0,
+           platform::randomFloatBetween(0.75f, 1), platform::randomFloatBetween(0.8f, 1.2f));
   }
   void tilesLanded() override { play("sndDrop", 0, platform::randomFloatBetween(0.7f, 1), 1); }
   void swapStarted() override {

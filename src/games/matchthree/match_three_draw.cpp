@@ -1,5 +1,6 @@
 // The match-three level's pictures and its frame.
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "services/globals.h"
@@ -71,10 +72,15 @@ void tMatchThree::loadAnimatedTiles() {
   const std::vector<int>& items = values().matchThree.items;
   const int kinds = board._m3numberoftiles + 1;
   tilePool.assign(static_cast<std::size_t>(std::max(kinds, 0)), nullptr);
+  // Kinds of the same picture share it, so a long list of kinds holds each picture once.
+  std::map<int, platform::ImagePtr> pictures;
   for (int k = 0; k < kinds && k < static_cast<int>(items.size()); ++k) {
-    tilePool[static_cast<std::size_t>(k)] = platform::loadImageStrip(
-        asset("graphics/matchthree/" + std::to_string(items[static_cast<std::size_t>(k)]) + ".png"), 128, 128, 0, 12,
-        flags(6));
+    const int item = items[static_cast<std::size_t>(k)];
+    platform::ImagePtr& picture = pictures[item];
+    if (!picture)
+      picture = platform::loadImageStrip(asset("graphics/matchthree/" + std::to_string(item) + ".png"), 128, 128, 0, 12,
+                                         flags(6));
+    tilePool[static_cast<std::size_t>(k)] = picture;
   }
 }
 

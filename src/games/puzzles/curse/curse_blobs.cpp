@@ -255,6 +255,26 @@ void checkCurseSection(const std::vector<std::string>& lines, std::string_view f
   level::tLevelSections(lines, std::string(file)).require("CUSTOM");
 }
 
+namespace {
+// Every blob is drawn at its size, and blobs that touch when a cast sets them alight make an arc
+// between every two of them: their count and size together are held at the hang line.
+const level::tClash kPastTheHangLine = level::declareClash({"NUMBLOBS", "BLOBSIZE", level::tRefusal::Hang});
+}  // namespace
+
+double curseFrameMs(int blobs, double size, bool cast) {
+  constexpr double kFrameMs = 5, kBurningBlobMs = 0.04, kArcMs = 0.012, kDriftingBlobMs = 0.005;
+  constexpr double kToSizeOne = 0.06, kToTheScreen = 0.032;  // an arc's glows, ms a unit of size squared
+  constexpr double kMirrored = 3.7;                          // the glows turned as they are drawn
+  constexpr double kDrifting = 0.135, kScreenCover = 110;    // a drifting blob, ms a unit of size squared
+  const double n = std::max(blobs, 0);
+  const double cover = size * size;
+  const double drifting = kFrameMs + n * (kDriftingBlobMs + kDrifting * std::clamp(cover - 0.25, 0.0, kScreenCover));
+  if (!cast) return drifting;
+  const double arcs = n * (n + 1) / 2;  // the spell's blob among them
+  const double glows = kToSizeOne * std::min(cover, 1.0) + kToTheScreen * std::clamp(cover - 1, 0.0, 3.0);
+  return std::max(drifting, kFrameMs + n * kBurningBlobMs + arcs * (kArcMs + (size < 0 ? kMirrored : 1) * glows));
+}
+
 std::string checkCurseValues(const level::tLevelParameters& parameters) {
   const level::tCurseParameters& p = parameters.curse;
   const std::pair<std::string_view, double> values[] = {
@@ -269,13 +289,17 @@ std::string checkCurseValues(const level::tLevelParameters& parameters) {
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  if (const double cover = p.numCurseBlobs * static_cast<double>(p.blobsize) * p.blobsize; cover > kMostBlobCover) {
-    char text[96];
-    std::snprintf(text, sizeof text, " is %g: NUMBLOBS x BLOBSIZE x BLOBSIZE is %g", static_cast<double>(p.blobsize),
-                  cover);
-    return parameters.where("BLOBSIZE") + text + " with " + parameters.where("NUMBLOBS") + " " +
-           std::to_string(p.numCurseBlobs) + ", above " + std::to_string(static_cast<int>(kMostBlobCover)) + ": " +
-           std::string(level::refusalReason(level::tRefusal::FrameBudget));
+  // A level won or lost before the first cast never draws its arcs.
+  const bool cast =
+      static_cast<int>(static_cast<float>(p.numCurseBlobs) * p.percentRequired) >= 1 && p.spellCastsRemaining >= 1;
+  if (const double ms = curseFrameMs(p.numCurseBlobs, p.blobsize, cast); ms > kCurseFrameMs) {
+    const bool drawing = ms == curseFrameMs(p.numCurseBlobs, p.blobsize, false);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  " is %d with %s %g: %s would take about %.0f ms a frame, past %.0f: ", p.numCurseBlobs,
+                  parameters.where(kPastTheHangLine.with).c_str(), static_cast<double>(p.blobsize),
+                  drawing ? "drawing them" : "a cast among them all", ms, kCurseFrameMs);
+    return parameters.where(kPastTheHangLine.key) + text + std::string(kPastTheHangLine.reason());
   }
   return {};
 }

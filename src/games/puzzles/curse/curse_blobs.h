@@ -128,12 +128,18 @@ class tCurseBlobs {
 // level::tLevelFileError naming `file` when it is not.
 void checkCurseSection(const std::vector<std::string>& lines, std::string_view file);
 
-// The most blob cover a level may give, NUMBLOBS x BLOBSIZE x BLOBSIZE: once alight each blob draws
-// its arc's two glows at eight times BLOBSIZE, and a blob larger than size 1 drifts turned as it is
-// drawn at its size. Measured burning, every weather bit set, at the cover's corners: 8 blobs of 1
-// take 11.9 % of the frame at the 95th percentile, 1 of 2.83 9.9 % (drifting 11.1 %);
-// the game's own levels give 7.2 to 7.5 (docs/performance.md, "Counts bounded for the frame rate").
-inline constexpr double kMostBlobCover = 8;
+// The costliest frame of `blobs` blobs of BLOBSIZE `size`, in ms on one core of the shared build
+// machine: every blob drifting, drawn at its size (over at most the whole screen); and, when
+// `cast`, a cast among them all touching (a small play area packs them so), an arc between every
+// two with two glows at eight times the size (over the whole screen from size 2; turned as they
+// are drawn when mirrored), every blob burning at size 1. Fitted to BM_CurseBlobs and
+// BM_CurseCast in a 200 x 200 play area: a blob drifting 0.005 ms at 0.42, 13.5 ms at 10; an arc
+// 0.023 ms at 0.42, 0.072 at 1, 0.168 at 2, 0.58 at -2 (docs/performance.md, "Bounds of the level
+// values").
+double curseFrameMs(int blobs, double size, bool cast);
+// The most such a frame may take: half the quarter second that is a hang, so a machine twice as
+// slow still answers.
+inline constexpr double kCurseFrameMs = 125;
 
 // The checks of a level's curse values; returns the problem, or "".
 std::string checkCurseValues(const level::tLevelParameters& parameters);

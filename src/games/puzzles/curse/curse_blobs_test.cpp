@@ -379,19 +379,21 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
   };
   using P = level::tCurseParameters;
   EXPECT_EQ(with([](P&) {}), "");
-  EXPECT_NE(with([](P& p) { p.blobsize = 1; }), "");                       // 20 blobs of 1: a cover of 20
-  EXPECT_NE(with([](P& p) { p.blobsize = -0.5f; }), "");                   // mirrored
-  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 2, p.blobsize = 2; }), "");  // drops to size 1 alight
-  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 0; }), "");                  // none to clear: won on the first step
-  EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");             // fails once the charges are spent
-  EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");            // none to clear
+  EXPECT_EQ(with([](P& p) { p.blobsize = 1; }), "");                        // 20 blobs of 1
+  EXPECT_EQ(with([](P& p) { p.blobsize = -0.5f; }), "");                    // mirrored
+  EXPECT_NE(with([](P& p) { p.numCurseBlobs = 60, p.blobsize = 1; }), "");  // a cast among them: 1,830 arcs
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 2, p.blobsize = 2; }), "");   // drops to size 1 alight
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 0; }), "");                   // none to clear: won on the first step
+  EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");              // fails once the charges are spent
+  EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");             // none to clear
   EXPECT_NE(with([](P& p) { p.percentRequired = 2e6f; }), "");
   EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = -1; }), "");      // no spell: fails on the first step
   EXPECT_EQ(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");  // drawn between them either way
   EXPECT_EQ(with([](P& p) { p.blobsize = 0; }), "");                  // blobs not seen
   EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");       // fails on the first step
   EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");             // none to clear: won on the first step
-  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                 // a cover of 8,000
+  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                 // 20 over the whole screen
+  EXPECT_NE(with([](P& p) { p.numCurseBlobs = 20001; }), "");
   EXPECT_EQ(with([](P& p) { p.minSpeed = 0.5f, p.maxSpeed = 1.8f; }), "");
 }
 

@@ -79,7 +79,8 @@ tGearsSection readGearsSection(const std::vector<std::string>& lines, std::strin
   } else if (section.spindles.size() > kMostSpindles) {
     sections.fail(custom.openLine, "[CUSTOM]",
                   "the [CUSTOM] section gives " + std::to_string(section.spindles.size()) + " spindles; at most " +
-                      std::to_string(kMostSpindles) + " can be played at full frame rate");
+                      std::to_string(kMostSpindles) +
+                      " can be drawn within a frame: " + std::string(level::refusalReason(level::tRefusal::Hang)));
   } else if (section.spindles.front().cog == 0 || section.spindles.back().cog == 0) {
     sections.fail(custom.openLine, "[CUSTOM]", "the first and the last spindle must carry a cog");
   }

@@ -49,11 +49,12 @@ inline constexpr tCogSize kCogSizes[5] = {{50, 124}, {40, 101}, {30, 77}, {20, 5
 // The speed factor of a cog of the size: 50 / teeth, in single precision as the board keeps it.
 double cogMultiplier(int sizeIndex);
 
-// The most spindles a level may give: more cannot be stepped and drawn at full frame rate. Every
-// spindle but one with the largest cog, the pointer sweeping the board, every weather bit set: 36
-// take 11.7 % of the frame at the 95th percentile, 48 15.2 % (docs/performance.md, "Counts bounded
-// for the frame rate").
-inline constexpr std::size_t kMostSpindles = 36;
+// The most spindles a level may give, at the hang line: every spindle but one with the largest cog,
+// a cog dragged over the board, every weather bit set, 1,000 take 34 ms a frame at the 95th
+// percentile on the shared build machine, about 0.034 ms a spindle; 3,500 take about half a
+// quarter second, so a machine twice as slow still answers (BM_GearsAtTheBound; docs/performance.md,
+// "Bounds of the level values").
+inline constexpr std::size_t kMostSpindles = 3500;
 
 // One spindle line of a level's gears section.
 struct tSpindleLine {

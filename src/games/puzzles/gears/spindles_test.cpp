@@ -71,14 +71,14 @@ TEST(GearsSection, RefusesWhatCannotBePlayed) {
     EXPECT_EQ(std::string(e.what()), "leveldata/level3.bin: no [CUSTOM] section of spindles");
   }
 
-  // The most spindles the frame rate allows, and one more.
+  // The most spindles, and one more.
   std::vector<std::string> most(kMostSpindles, "400,300:1");
   most[1] = "400,300:0";
   EXPECT_EQ(refusal(most), "");
   most.push_back("400,300:1");
   EXPECT_NE(
       refusal(most).find("the [CUSTOM] section gives " + std::to_string(kMostSpindles + 1) + " spindles; at most " +
-                         std::to_string(kMostSpindles) + " can be played at full frame rate"),
+                         std::to_string(kMostSpindles) + " can be drawn within a frame: the game would hang"),
       std::string::npos)
       << refusal(most);
 }

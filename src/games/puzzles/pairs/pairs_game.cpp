@@ -1,5 +1,7 @@
 #include "games/puzzles/pairs/pairs_game.h"
 
+#include <cstdio>
+
 #include <cmath>
 #include <utility>
 
@@ -39,11 +41,26 @@ void tPairsGame::checkParameters(const level::tLevelParameters& parameters) cons
   if (std::string problem = checkPairsParameters(parameters); !problem.empty()) throw levelError(problem);
 }
 
+namespace {
+// Tiles drawn large cost more each: their count and size together are held at the hang line.
+const level::tClash kTilesPastTheHangLine = level::declareClash({"RUNESIZE", "[CUSTOM]", level::tRefusal::Hang});
+}  // namespace
+
 void tPairsGame::Load(int levelNumber) {
-  tPairsLayout layout = readPairsLayout(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
+  const std::vector<std::string> lines = level::levelFileLines(levelNumber);
+  tPairsLayout layout = readPairsLayout(lines, level::levelFileName(levelNumber));
   if (layout.tiles.size() < 2) {
     throw level::tLevelFileError(level::levelFileName(levelNumber), 0, "[CUSTOM]",
                                  "the [CUSTOM] section places fewer than 2 tiles");
+  }
+  const float size = values().pairs.runeSize;
+  if (const double ms = pairsFrameMs(layout.tiles.size(), size); ms > kPairsFrameMs) {
+    const level::tLevelSection* custom = level::tLevelSections(lines, level::levelFileName(levelNumber)).find("CUSTOM");
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  " is %g with the %zu tiles of [CUSTOM] (line %d): about %.0f ms a frame, past %.0f: ",
+                  static_cast<double>(size), layout.tiles.size(), custom ? custom->openLine : 0, ms, kPairsFrameMs);
+    throw levelError(values().where(kTilesPastTheHangLine.key) + text + std::string(kTilesPastTheHangLine.reason()));
   }
   layout_ = std::move(layout.tiles);
   values().pairs.objectCount = static_cast<int>(layout_.size());

@@ -68,11 +68,18 @@ tPairsLayout readPairsLayout(const std::vector<std::string>& lines, std::string_
     if (layout.tiles.size() > kMostPairsTiles) {
       sections.fail(text.number, "[CUSTOM]",
                     quoted + " places tile " + std::to_string(layout.tiles.size()) + "; at most " +
-                        std::to_string(kMostPairsTiles) + " can be played at full frame rate");
+                        std::to_string(kMostPairsTiles) +
+                        " can be drawn within a frame: " + std::string(level::refusalReason(level::tRefusal::Hang)));
     }
   }
   sections.require("CUSTOM");
   return layout;
+}
+
+double pairsFrameMs(std::size_t tiles, double size) {
+  constexpr double kTileMs = 0.0125, kScreenTileMs = 1.8;
+  const double perCover = size < 0 ? 0.052 : 0.0138;  // ms a unit of size squared
+  return static_cast<double>(tiles) * (kTileMs + std::min(perCover * size * size, kScreenTileMs));
 }
 
 std::vector<int> dealRunes(int tiles, int numRunes) {

@@ -44,11 +44,20 @@ struct tPairsLayout {
   };
   std::vector<Position> tiles;
 };
-// The most tiles a level may place: more cannot be stepped and drawn at full frame rate. At the
-// largest RUNESIZE, the solver turning them, every weather bit set, 100 take 14.3 % of the frame at
-// the 95th percentile, 128 15.8 %, 160 16.5 % (docs/performance.md, "Counts bounded for the frame
-// rate").
-inline constexpr std::size_t kMostPairsTiles = 100;
+// The most tiles a level may place, at the hang line: the solver turning them, every weather bit
+// set, 1,000 tiles of size 2 take 17 ms a frame at the 95th percentile on the shared build machine;
+// 4,096 about half a quarter second (BM_PairsAtTheBound; docs/performance.md, "Bounds of the level
+// values"). Large tiles cost more each: pairsFrameMs.
+inline constexpr std::size_t kMostPairsTiles = 4096;
+// The frame of `tiles` rune tiles of RUNESIZE `size`, all in play, in ms on one core of the shared
+// build machine: a tile costs more the larger it is drawn, up to a tile over the whole screen, and
+// more mirrored (a negative size: turned as it is drawn). Fitted to BM_PairsTiles
+// (docs/performance.md, "Bounds of the level values").
+double pairsFrameMs(std::size_t tiles, double size);
+// The most such a frame may take: half the quarter second that is a hang, so a machine twice as
+// slow still answers.
+inline constexpr double kPairsFrameMs = 125;
+
 // Reads the section from the level file's lines: after a "[CUSTOM]" line, one "x,y" line per tile
 // (spaces removed, empty lines skipped, ":" and what follows ignored) up to "[/CUSTOM]". A missing
 // section, a line that is not two whole numbers, a tile outside the 800 x 600 screen, more than

@@ -110,7 +110,7 @@ TEST(RunePairsLayout, DamagedSectionsAreRefusedWithTheReason) {
       EXPECT_EQ(e.key(), "[CUSTOM]");
     }
   }
-  // The most tiles the frame rate allows, and one more.
+  // The most tiles, and one more.
   std::vector<std::string> most{"[CUSTOM]"};
   most.insert(most.end(), kMostPairsTiles, "400,300");
   most.push_back("[/CUSTOM]");
@@ -122,7 +122,8 @@ TEST(RunePairsLayout, DamagedSectionsAreRefusedWithTheReason) {
   } catch (const level::tLevelFileError& e) {
     EXPECT_NE(std::string(e.what()).find("line " + std::to_string(kMostPairsTiles + 2) + ": \"400,300\" places tile " +
                                          std::to_string(kMostPairsTiles + 1) + "; at most " +
-                                         std::to_string(kMostPairsTiles) + " can be played at full frame rate"),
+                                         std::to_string(kMostPairsTiles) +
+                                         " can be drawn within a frame: the game would hang"),
               std::string::npos)
         << e.what();
   }
@@ -140,9 +141,10 @@ TEST(RunePairsLayout, LevelValuesThatCannotBePlayedAreRefused) {
       {4, 6, 0.8f, "PAIRSMODE is 4"},
       {2, 0, 0.8f, ""},  // one symbol dealt
       {2, 2000000000, 0.8f, ""},
-      {2, 6, 0.0f, ""},  // not seen
-      {2, 6, -1.0f, "RUNESIZE is -1"},
-      {2, 6, 2.5f, "RUNESIZE is 2.5"},
+      {2, 6, 0.0f, ""},   // not seen
+      {2, 6, -1.0f, ""},  // mirrored
+      {2, 6, 2.5f, ""},
+      {2, 6, 16000.0f, "RUNESIZE is 16000"},
   };
   for (const auto& c : cases) {
     level::tLevelParameters p;

@@ -121,7 +121,8 @@ void tSolitaireBoard::Load(int levelNumber) {
 void tSolitaireBoard::loadSection(const std::vector<std::string>& lines, std::string_view source) {
   const level::tLevelSections file(lines, std::string(source));
   auto fail = [&](int line, const std::string& what) { file.fail(line, "[CUSTOM]", what); };
-  if (boardWidth < 0 || boardHeight < 0 || boardWidth > kMaxBoardSide || boardHeight > kMaxBoardSide)
+  const double most = level::keyRange("BOARDWIDTH")->hi;
+  if (boardWidth < 0 || boardHeight < 0 || boardWidth > most || boardHeight > most)
     fail(0, "the board size " + std::to_string(boardWidth) + " x " + std::to_string(boardHeight) + " is not usable");
   // Rows are the section's non-empty lines, spaces removed; reading stops after BOARDHEIGHT rows
   // even without the closing tag. The board is BOARDWIDTH x BOARDHEIGHT whatever the rows hold:

@@ -27,9 +27,6 @@ inline constexpr int HELP_PEG_LANDINGS = 451;
 inline constexpr int HELP_PEG_NO_LANDING = 452;
 inline constexpr int HELP_PEG_JUMPED = 453;
 
-// Largest board side a level may give.
-inline constexpr int kMaxBoardSide = 40;
-
 // One position of the board.
 struct tSolitaireHole {
   int holeFrame = 0;

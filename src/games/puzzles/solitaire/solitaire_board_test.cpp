@@ -196,9 +196,10 @@ TEST(SolitaireLayout, ParametersOutOfRangeAreRefused) {
   EXPECT_FALSE(refused(parametersFor(1, 5)));
   EXPECT_FALSE(refused(parametersFor(0, 0)));  // no holes: won at once
   EXPECT_TRUE(refused(parametersFor(-1, 5)));
-  EXPECT_TRUE(refused(parametersFor(7, kMaxBoardSide + 1)));
-  EXPECT_FALSE(refused(parametersFor(7, 7, 0)));  // every hole on the centre
-  EXPECT_TRUE(refused(parametersFor(7, 7, 2.5f)));
+  EXPECT_TRUE(refused(parametersFor(7, static_cast<int>(level::keyRange("BOARDHEIGHT")->hi) + 1)));
+  EXPECT_FALSE(refused(parametersFor(7, 7, 0)));      // every hole on the centre
+  EXPECT_FALSE(refused(parametersFor(7, 7, -2.5f)));  // mirrored
+  EXPECT_TRUE(refused(parametersFor(7, 7, 16000)));
   auto p = parametersFor(7, 7);
   p.pegsRequired = -1;  // cannot be won
   p.boardX = -900;      // off the screen

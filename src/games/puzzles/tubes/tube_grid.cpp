@@ -171,7 +171,8 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
   if (blobLines.size() > kMostBlobLines) {
     fail(dataLineNumbers(blobs)[kMostBlobLines], "[BLOBS]",
          "the [BLOBS] section gives " + std::to_string(blobLines.size()) + " lines; at most " +
-             std::to_string(kMostBlobLines) + " can be played at full frame rate");
+             std::to_string(kMostBlobLines) +
+             " fit in memory: " + std::string(level::refusalReason(level::tRefusal::Memory)));
   }
   // The pool holds one entry a blob (a count below 1 adds none).
   long long poolBlobs = 0;
@@ -180,7 +181,8 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
     if (poolBlobs > kMostPoolBlobs) {
       fail(dataLineNumbers(blobs)[i], "[BLOBS]",
            "the [BLOBS] lines up to this one ask for " + std::to_string(poolBlobs) + " blobs; at most " +
-               std::to_string(kMostPoolBlobs) + " can be played at full frame rate");
+               std::to_string(kMostPoolBlobs) +
+               " can be let out within a frame: " + std::string(level::refusalReason(level::tRefusal::Hang)));
     }
   }
   maxBlobList.clear();
@@ -231,7 +233,8 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
   if (lockLines.size() > kMostLocks) {
     fail(lockLineNumbers[kMostLocks], "[LOCKS]",
          "the [LOCKS] section gives " + std::to_string(lockLines.size()) + " lines; at most " +
-             std::to_string(kMostLocks) + " can be played at full frame rate");
+             std::to_string(kMostLocks) +
+             " can be drawn within a frame: " + std::string(level::refusalReason(level::tRefusal::Hang)));
   }
   for (std::size_t i = 0; i < lockLines.size(); ++i) {
     const std::vector<int>& f = lockLines[i];

@@ -34,20 +34,20 @@ inline constexpr int DIR_DOWN = 2;
 inline constexpr int DIR_LEFT = 4;
 inline constexpr int DIR_RIGHT = 8;
 
-// Bounds the reader accepts for a grid, for the frame budget: a 24 x 16 layout of pieces with the
-// blobs flowing takes 10.1 % of the frame at the 95th percentile (12 x 6: 8.8 %; BM_TubesLayout,
-// docs/performance.md).
-inline constexpr int kMaxGridWidth = 24;
-inline constexpr int kMaxGridHeight = 16;
-// The most [BLOBS] lines a level may give and the most blobs its pool may hold: a blob let out of
-// the vat copies the pool, and each line adds a vat gauge; 1,024 lines of 500 blobs (a pool of
-// 512,000) keep the worst frame at 9.9 % of the frame budget, 2,048 lines pass it
-// (docs/performance.md, "Counts bounded for the frame rate").
-inline constexpr std::size_t kMostBlobLines = 1024;
-inline constexpr long long kMostPoolBlobs = 512'000;
-// The most [LOCKS] lines a level may give: each draws its lock every frame, a cell given twice
-// included (docs/performance.md, "Counts bounded for the frame rate").
-inline constexpr std::size_t kMostLocks = 512;
+// Bounds the reader accepts for a grid, each at its hang line: half a quarter second a frame as
+// measured on the shared build machine with the blobs flowing and every weather bit set (a machine
+// twice as slow still answers; docs/performance.md, "Bounds of the level values"). The layout's
+// cells are stepped and drawn every frame (BM_TubesLayoutAtTheBound).
+inline constexpr int kMaxGridWidth = 128;
+inline constexpr int kMaxGridHeight = 96;
+// A blob let out of the vat copies the pool, and each [BLOBS] line holds a vat gauge of 32 KB: the
+// lines are bounded for memory (128 MB of gauges), the pool for the copy's time
+// (BM_TubesAtTheBound).
+inline constexpr std::size_t kMostBlobLines = 4096;
+inline constexpr long long kMostPoolBlobs = 2'048'000;
+// Each [LOCKS] line draws its lock every frame, a cell given twice included
+// (BM_TubeLocksAtTheBound).
+inline constexpr std::size_t kMostLocks = 65'536;
 
 // One bar of the vat or a flask: a 128 x 64 picture repainted from the filled and empty pixmaps.
 struct tFlaskGauge {

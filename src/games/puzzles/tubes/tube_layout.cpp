@@ -90,8 +90,8 @@ tTubeLayout readTubeLayout(const level::tLevelSections& file, const level::tLeve
   }
   const int height = static_cast<int>(layout.rows.size());
   // Under 2 x 3 no tube lies between the feed pipe and the flasks: nothing to turn, so the level
-  // would be decided without a move (as checkTubeLayout says). The largest is held for the frame
-  // budget (kMaxGridWidth).
+  // would be decided without a move (as checkTubeLayout says). The largest is held at its hang
+  // line (kMaxGridWidth).
   if (layout.width < 2 || height < 3 || layout.width > kMaxGridWidth || height > kMaxGridHeight) {
     file.fail(custom.openLine, "[CUSTOM]",
               "the tube layout is " + std::to_string(layout.width) + " x " + std::to_string(height) +

@@ -166,9 +166,9 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
       {{"[BLOBS]", "1,2,3,4,5"}, "has no [/BLOBS] line"},
       {{"[BLOBS]", "1,2,3", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
        "line 2: the [BLOBS] line \"1,2,3\" needs 5 numbers"},
-      {{"[BLOBS]", "1,2,3,1,500000", "1,2,3,1,12001", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
-       "line 3: the [BLOBS] lines up to this one ask for 512001 blobs; at most 512000 can be played at full frame "
-       "rate"},
+      {{"[BLOBS]", "1,2,3,1,2000000", "1,2,3,1,48001", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
+       "line 3: the [BLOBS] lines up to this one ask for 2048001 blobs; at most 2048000 can be let out within a "
+       "frame: the game would hang"},
       {section({"v|", "6 "}), "must be 2 to"},
       {section({"vv", "6 ", "f "}), "more small vats"},
       {section({"v|", "6 ", "ff"}), "more flasks"},
@@ -240,9 +240,8 @@ TEST(TubeSection, OddLayoutsLoadAsLaid) {
   }
 }
 
-// The most [BLOBS] lines and [LOCKS] lines the frame rate allows load; one more is refused at its
-// line.
-TEST(TubeSection, BlobLinesAndLocksAreBoundedForTheFrameRate) {
+// The most [BLOBS] lines and [LOCKS] lines load; one more is refused at its line.
+TEST(TubeSection, BlobLinesAndLocksAreBoundedAtTheirLines) {
   struct Bound {
     std::string section;
     std::size_t most;
@@ -283,7 +282,7 @@ TEST(TubeSection, BlobLinesAndLocksAreBoundedForTheFrameRate) {
       EXPECT_NE(what.find("leveldata/level6.bin"), std::string::npos) << what;
       EXPECT_NE(what.find("line " + std::to_string(b.firstLine + b.most)), std::string::npos) << what;
       EXPECT_NE(what.find("the " + b.section + " section gives " + std::to_string(b.most + 1) + " lines; at most " +
-                          std::to_string(b.most) + " can be played at full frame rate"),
+                          std::to_string(b.most)),
                 std::string::npos)
           << what;
     }

@@ -40,6 +40,12 @@ tZodiacColors readZodiacColors(const std::vector<std::string>& lines, std::strin
   return out;
 }
 
+namespace {
+// The start cell is placed on the board: one off it would be written outside the cells.
+const level::tClash kStartXOffTheBoard = level::declareClash({"STARTX", "WIDTH", level::tRefusal::Crash});
+const level::tClash kStartYOffTheBoard = level::declareClash({"STARTY", "HEIGHT", level::tRefusal::Crash});
+}  // namespace
+
 std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
   const level::tZodiacTilesParameters& p = parameters.zodiac;
   // A board needs its start cell; one of the start cell alone fails on its first step (no place for
@@ -55,13 +61,12 @@ std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
   for (const auto& [key, value] : values) {
     if (std::string problem = level::rangeProblem(key, value); !problem.empty()) return problem;
   }
-  // The start cell is placed on the board: one off it would be written outside the cells.
-  for (const auto& [key, start, side, sideKey] :
-       {std::tuple{"STARTX", p.startX, p.gridWidth, "WIDTH"}, std::tuple{"STARTY", p.startY, p.gridHeight, "HEIGHT"}}) {
+  for (const auto& [clash, start, side] : {std::tuple{kStartXOffTheBoard, p.startX, p.gridWidth},
+                                           std::tuple{kStartYOffTheBoard, p.startY, p.gridHeight}}) {
     if (start >= 0 && start < side) continue;
-    return std::string(key) + ": the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
-           " lies off the board (" + parameters.where(sideKey) + " " + std::to_string(side) +
-           "); written outside the board's cells, " + std::string(level::refusalReason(level::tRefusal::Crash));
+    return std::string(clash.key) + ": the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
+           " lies off the board (" + parameters.where(clash.with) + " " + std::to_string(side) +
+           "); written outside the board's cells, " + std::string(clash.reason());
   }
   // A goal below one tile is met as play starts, and one above the cells besides the start fails
   // with "No moves remaining!" once the board is full: both are levels.
