@@ -102,7 +102,7 @@ bool writeFailed(int error) {
   return false;
 }
 
-FileStamp stampOf(const struct stat& st) {
+FileStamp stampFromStat(const struct stat& st) {
   return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                    static_cast<std::int64_t>(st.st_size),
                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
@@ -136,7 +136,7 @@ FileKind fileKind(std::string_view path) {
 std::optional<FileStamp> fileStamp(std::string_view path) {
   struct stat st {};
   if (path.empty() || ::stat(std::string(path).c_str(), &st) != 0) return std::nullopt;
-  return stampOf(st);
+  return stampFromStat(st);
 }
 
 bool pathExists(std::string_view path) {
@@ -254,7 +254,7 @@ std::optional<FileStamp> writeFileAtomically(std::string_view pathView, std::spa
   }
   if (writeStepHook()) writeStepHook()(WriteStep::Renamed, path);
   syncFolder(folderOf(path));
-  return stampOf(written);
+  return stampFromStat(written);
 }
 
 bool writeFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes, FileAccess access) {
