@@ -35,18 +35,19 @@ int firstLevelOf(const LevelKind& kind) {
   return first;
 }
 
-std::vector<const LevelKind*> kindsWithLevels() {
-  std::vector<const LevelKind*> kinds;
+// The keywords of the kinds that have levels.
+std::vector<std::string> kindsWithLevels() {
+  std::vector<std::string> kinds;
   for (const LevelKind* k : games::kLevelKinds)
-    if (firstLevelOf(*k) != 0) kinds.push_back(k);
+    if (firstLevelOf(*k) != 0) kinds.emplace_back(k->keyword);
   return kinds;
 }
 
 class HelpAtLevelEnd : public games::testing_support::LevelRunTest,
-                       public ::testing::WithParamInterface<const LevelKind*> {};
+                       public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(HelpAtLevelEnd, NoHintAboutPlayShowsAfterTheWin) {
-  const LevelKind& kind = *GetParam();
+  const LevelKind& kind = *games::levelKindOf(GetParam());
   const int number = firstLevelOf(kind);
   constexpr int kPlayed = 12000, kAfter = 150;
   std::unique_ptr<games::tLevelSolver> solver;
@@ -88,8 +89,6 @@ TEST_P(HelpAtLevelEnd, NoHintAboutPlayShowsAfterTheWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, HelpAtLevelEnd, ::testing::ValuesIn(kindsWithLevels()),
-                         [](const ::testing::TestParamInfo<const LevelKind*>& info) {
-                           return std::string(info.param->keyword);
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
