@@ -17,6 +17,7 @@
 
 #include "app/game.h"
 #include "services/game_stats.h"
+#include "services/screens.h"
 #include "services/player.h"
 #include "services/player_profiles.h"
 #include "services/string_encryptor.h"
@@ -203,6 +204,29 @@ TEST_F(TitleScreenGame, YesLeavesWithTheWindowClosed) {
   ::unsetenv("SDL_VIDEODRIVER");
   expectLeftTheGame(run);
   EXPECT_FALSE(platform::displayOpen());
+}
+
+// The window's close request during the splash screens ends the game there, in the first black
+// frames, on the maker's logo and on the black picture fading in, with nothing left to wait for.
+TEST_F(TitleScreenGame, TheWindowsCloseDuringTheSplashScreensEndsTheGame) {
+  for (const int at : {30, 200, 500}) {
+    SCOPED_TRACE("closed at frame " + std::to_string(at));
+    std::string error;
+    const auto script = platform::parseHarnessScript(std::to_string(at) + " close\n", &error);
+    ASSERT_TRUE(script) << error;
+    platform::HarnessOptions options;
+    options.script = *script;
+    options.maxFrames = 2000;
+    bool pastTheSplash = false;
+    options.onFrame = [&](int) {
+      const auto& screens = app::runningScreens();
+      pastTheSplash = pastTheSplash || screens.intro || screens.frontEnd;
+    };
+    const GameRun run = runOnHarness(std::move(options), true);
+    expectLeftTheGame(run);
+    EXPECT_LE(run.frames, at + 2);
+    EXPECT_FALSE(pastTheSplash);
+  }
 }
 
 TEST_F(TitleScreenGame, OptionsSurviveARestart) {

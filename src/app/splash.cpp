@@ -1,15 +1,30 @@
 #include "app/splash.h"
 
+#include "app/app_terminator.h"
 #include "services/black_screen.h"
 #include "services/globals.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/events.h"
 #include "platform/file_system.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
 #include "platform/text.h"
 
 namespace app {
+
+namespace {
+
+// The window's close request ends the program at once, as during the intro that follows: the
+// splash screens answer no other input than a click.
+void endOnWindowClose() {
+  if (!platform::windowCloseWaiting()) return;
+  platform::flushEvents();  // the request is answered here, not by whatever runs next
+  platform::setWindowCloseWaiting(false);
+  throw ui::ProgramEndRequested();
+}
+
+}  // namespace
 
 tSplash::tSplash(std::string splashArchive) : archive_(std::move(splashArchive)) {
   xPos = platform::displayWidth() / 2;
@@ -35,7 +50,8 @@ void tSplash::loadGraphics() {
 
 int tSplash::Play() {
   // Two seconds of black before the first picture.
-  presentBlackFor(2000);
+  presentBlackFor(2000, platform::windowCloseWaiting);
+  endOnWindowClose();
   timing.resetTiming();
   frameTimer().setTicks(0);
   runScreenLoop(*this);
@@ -48,6 +64,7 @@ void tSplash::showNext() {
 }
 
 void tSplash::updateLogic() {
+  endOnWindowClose();
   if (nextSplashTime != -1 && frameTimer().ticks() >= nextSplashTime) showNext();
   if (imgPtr >= 0 && imgPtr < static_cast<int>(IMG.size())) {
     tSplashImage& picture = IMG[static_cast<std::size_t>(imgPtr)];

@@ -18,7 +18,8 @@ struct tSplashImage {
 
 // The start-up pictures: those of the optional splash archive beside the program, the maker's logo,
 // then a black picture that ends the sequence. Each picture fades in over the one before it and
-// stays for splashDelay ticks of frameTimer; a click during that wait shows the next at once.
+// stays for splashDelay ticks of frameTimer; a click during that wait shows the next at once. The
+// window's close request, from the first black frame on, ends the program (ui::ProgramEndRequested).
 class tSplash : public tScreen {
  public:
   // The splash archive: a zip without password holding "splash1.jpg", "splash2.jpg", ...

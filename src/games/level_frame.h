@@ -182,7 +182,8 @@ class tLevelFrame : public app::tLevelScreen {
   void placeTitleClearOfTheBubble();
   // One stage of the step; false when the step ends there.
   bool runStep(const RowEntry<StepStage>& stage);
-  // Winning and losing: the outcome, the candle out, the music fading, the scroll.
+  // Winning and losing: the outcome, the candle out, the music fading, the hints about play fading,
+  // the scroll.
   void endLevel(std::uint8_t outcome, int reason);
 };
 

@@ -261,6 +261,14 @@ void tHelpSystem::clearEvents() {
   }
 }
 
+void tHelpSystem::clearPlayMessages() {
+  for (const auto& m : currentHelp) {
+    if (m->id < 0) continue;  // a notice
+    m->hasExpired = 1;
+    m->fadeDir = 2;
+  }
+}
+
 void tHelpSystem::tellWaitingNotice() {
   std::optional<app::tNotice> notice = app::takeNotice();
   if (!notice) return;

@@ -133,7 +133,11 @@ class tHelpSystem {
   void setStance(const tHelpStance& where);
   const tHelpStance& stance() const { return stance_; }
   int fireEvent(int id, int force);
+  // Fades every queued message out.
   void clearEvents();
+  // The same at a level's end, where no hint about play is due any more; the notices told to the
+  // player stay.
+  void clearPlayMessages();
   // Each step, a waiting notice (app::tellPlayer) is taken and shown as a message for kNoticeTicks,
   // its header and text together: screens that run the help system tell the player there.
   void Update();

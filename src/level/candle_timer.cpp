@@ -56,9 +56,9 @@ std::shared_ptr<tCandleTimer> tCandleTimer::Create(int type, std::shared_ptr<ui:
 
 float tCandleTimer::faderAlpha() const { return fader ? fader->alpha : 1.0f; }
 
-// Type 3 stands the type-1 candle in the type-2 holder, so it needs both strips. Every other level
-// type (0, the type of a level without CANDLETYPE, and 4 to 255) is drawn as the type-1 candle:
-// base, body and cap.
+// Type 3 stands the type-1 candle before the back plate of the type-2 holder, closed below its dish
+// (cell 4 of the holder's strip), so it needs both strips. Every other level type (0, the type of a
+// level without CANDLETYPE, and 4 to 255) is drawn as the type-1 candle: base, body and cap.
 void tCandleTimer::loadGraphics(int type) {
   if (timeTrial()) return;
   platform::setAutoCentreHandle(true);
@@ -66,7 +66,8 @@ void tCandleTimer::loadGraphics(int type) {
     imgCandle = platform::loadImageStrip(asset("graphics/candle.png"), 64, 64, 0, 3);
   if (type == 2) imgCandle = platform::loadImageStrip(asset("graphics/candle.png"), 64, 64, 0, 2);
   if (type == 2 || type == 3) {
-    imgCandleHolder = platform::loadImageStrip(asset("graphics/candleholder.png"), 256, 256, 0, 4);
+    imgCandleHolder = type == 2 ? platform::loadImageStrip(asset("graphics/candleholder.png"), 256, 256, 0, 4)
+                                : platform::loadImageStrip(asset("graphics/candleholder.png"), 256, 256, 4, 1);
     platform::setImageHandle(imgCandleHolder, 128, 175);
   }
   imgCandleFlame = platform::loadImageStrip(asset("graphics/candleflame.png"), 64, 64, 0, 36);

@@ -282,7 +282,7 @@ TEST_F(CandleTest, EachTypeDrawsOnlyItsOwnPictures) {
     float height;
   };
   for (const Case& k :
-       {Case{1, 3, 0, 150}, Case{2, 2, 4, 100}, Case{3, 3, 4, 150}, Case{0, 3, 0, 0}, Case{7, 3, 0, 0}}) {
+       {Case{1, 3, 0, 150}, Case{2, 2, 4, 100}, Case{3, 3, 1, 150}, Case{0, 3, 0, 0}, Case{7, 3, 0, 0}}) {
     auto c = candle(k.type, 90);
     EXPECT_EQ(c->maxHeight, k.height) << k.type;
     EXPECT_EQ(platform::imageFrameCount(c->imgCandle), k.candleFrames) << k.type;

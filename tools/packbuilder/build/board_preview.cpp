@@ -179,15 +179,15 @@ Canvas levelMockup(const LevelSketch& l, const std::vector<BuiltAsset>& built) {
 
   drawFrame(c, *top, *btm, static_cast<float>(l.frameX), static_cast<float>(l.frameY), static_cast<float>(l.frameW),
             static_cast<float>(l.frameH));
-  // The candle at three-quarters height, as the level starts it (types 1 and 3 stand in a dish,
-  // type 2 in the tall holder).
+  // The candle at three-quarters height, as the level starts it (types 1 and 3 stand in a dish, type
+  // 3 before the holder's closed back plate, type 2 in the tall holder).
   const float cx = static_cast<float>(l.candleX), cy = static_cast<float>(l.candleY);
   const float height = (l.candleType == 2 ? 100.0f : 150.0f) * 0.75f;
   if (l.candleType == 2) {
     piece(c, *holder, 2, 256, 128, 128, cx, cy, 128, 128);
     piece(c, *holder, 0, 256, 128, 128, cx, cy - 128, 128, 128);
   } else {
-    if (l.candleType == 3) piece(c, *holder, 0, 256, 128, 128, cx, cy, 128, 128);
+    if (l.candleType == 3) piece(c, *holder, 4, 256, 128, 128, cx, cy, 128, 128);
     piece(c, *candle, 2, 64, 32, 0, cx, cy, 32, 32);
   }
   piece(c, *candle, 1, 64, 32, 64, cx, cy, 32, height);

@@ -68,28 +68,36 @@ Canvas candleStrip() {
 }
 
 // A brass candlestick in two halves (cells 0/1 the upper, 2/3 the lower; the foot of the candle is
-// at (128, 175) of the lower half), each as a back layer (0, 2) and a front layer (1, 3).
+// at (128, 175) of the lower half), each as a back layer (0, 2) and a front layer (1, 3); cell 4: the
+// upper half's back plate alone, closed below the foot of a candle standing at (128, 175), for the
+// candle that stands on its own dish in front of it. Short in the stem and the point, so that a level
+// fits the holder with its candle between the top of the faerie's candle box and the clock below.
 Canvas holderStrip() {
   const int w = 256, h = 512;  // the whole holder: upper half rows 0-255, lower 256-511
   const float footY = 256 + 175;
-  Canvas back(w, h);
-  Mask plate(w, h);
   std::vector<Point> shield;
-  appendQuadratic(shield, {84, footY + 8}, {70, 200}, {128, 70}, 20);
-  appendQuadratic(shield, {128, 70}, {186, 200}, {172, footY + 8}, 20);
+  appendQuadratic(shield, {84, footY + 8}, {70, 200}, {128, 86}, 20);
+  appendQuadratic(shield, {128, 86}, {186, 200}, {172, footY + 8}, 20);
+  Mask plate(w, h);
   addPolygon(plate, shield);
-  Canvas wood(w, h);
-  paintFramedWood(wood, plate, 6, 31);
-  dropShadow(back, plate, 3, 5, 5, 0.5f);
-  back.draw(wood, 0, 0);
-  paintJewel(back, 128, 112, 12, palette::ruby);
+  // The plate framed in gold on dark wood, with its ruby.
+  const auto backPlate = [&](const Mask& shape) {
+    Canvas c(w, h);
+    Canvas wood(w, h);
+    paintFramedWood(wood, shape, 6, 31);
+    dropShadow(c, shape, 3, 5, 5, 0.5f);
+    c.draw(wood, 0, 0);
+    paintJewel(c, 128, 120, 12, palette::ruby);
+    return c;
+  };
+  Canvas back = backPlate(plate);
   Mask dishBack(w, h);
   addEllipse(dishBack, 128, footY, 62, 16);
   paintGold(back, dishBack, footY - 16, footY + 16);
   Mask stem(w, h);
-  addRoundRect(stem, 112, footY + 10, 32, 50, 8);
-  addEllipse(stem, 128, footY + 62, 44, 10);
-  paintGold(back, stem, footY + 10, footY + 72);
+  addRoundRect(stem, 112, footY + 10, 32, 38, 8);
+  addEllipse(stem, 128, footY + 48, 44, 10);
+  paintGold(back, stem, footY + 10, footY + 58);
 
   Canvas front(w, h);
   Mask rim(w, h);
@@ -104,8 +112,15 @@ Canvas holderStrip() {
   addCapsule(ring, 188, footY + 4, 200, footY - 2, 6);
   paintGold(front, ring, footY - 24, footY + 16);
 
+  // The upper plate rounded off 44 below the candle's foot, a little under its dish.
+  Mask closing(w, h);
+  addRect(closing, 0, 0, w, 205);
+  addEllipse(closing, 128, 205, 48, 14);
+  const Canvas alone = backPlate(intersected(plate, closing));
+
   std::vector<Canvas> cells{cropped(back, 0, 0, 256, 256), cropped(front, 0, 0, 256, 256),
-                            cropped(back, 0, 256, 256, 256), cropped(front, 0, 256, 256, 256)};
+                            cropped(back, 0, 256, 256, 256), cropped(front, 0, 256, 256, 256),
+                            cropped(alone, 0, 0, 256, 256)};
   return joinedStrip(cells, 256, 256);
 }
 
@@ -344,7 +359,7 @@ Canvas cardBadges() {
 
 void registerLevelServicePictures(Registry& registry) {
   addPngPicture(registry, "graphics/candle.png", {64, 64, 3}, "1", candleStrip);
-  addPngPicture(registry, "graphics/candleholder.png", {256, 256, 4}, "1", holderStrip);
+  addPngPicture(registry, "graphics/candleholder.png", {256, 256, 5}, "1", holderStrip);
   addPngPicture(registry, "graphics/candleflame.png", {64, 64, 36}, "1", flameStrip);
   addPngPicture(registry, "graphics/waxdrip.png", {}, "1", waxDrip);
   addPngPicture(registry, "graphics/candleglow.png", {}, "1", candleGlow);
