@@ -88,13 +88,12 @@ void tJigsaw::Load(int levelNumber) {
   checkJigsawSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
 }
 
-std::vector<help::tHelpRect> tJigsaw::helpKeepClear() const {
+help::tKeepClear tJigsaw::helpKeepClear() const {
   const float w = jigsaw::TILE_SIZE * grid.xScale, h = jigsaw::TILE_SIZE * grid.yScale;
-  // The board reaches down into her corner, and right of it the side panel holds the preview, the
-  // candle and the clock.
-  return {{static_cast<float>(xPos) - w / 2, static_cast<float>(yPos) - h / 2, jigsaw::GRID_WIDTH * w,
-           jigsaw::GRID_HEIGHT * h},
-          {kSidePanelX, 0, 800 - kSidePanelX, 600}};
+  // Right of the board the side panel holds the preview, the candle and the clock.
+  return {{{kSidePanelX, 0, 800 - kSidePanelX, 600}},
+          {{static_cast<float>(xPos) - w / 2, static_cast<float>(yPos) - h / 2, jigsaw::GRID_WIDTH * w,
+            jigsaw::GRID_HEIGHT * h}}};
 }
 
 void tJigsaw::buildLevel() {
