@@ -67,7 +67,7 @@ void tZodiacTiles::buildLevel() {
   float centreX = static_cast<float>(border->centreX);
   const float w = static_cast<float>(p.gridWidth * kZodiacCell), h = static_cast<float>(p.gridHeight * kZodiacCell);
   const help::tHelpRect her = help::faerieBox(help::tHelpStance{});
-  const float left = her.x + her.w + 1;
+  const float left = her.x + her.w + 4;  // a little room for the rounding of its place
   if (centreX - w * scale / 2 - 32 < left && static_cast<float>(border->centreY) + h * scale / 2 + 32 > her.y) {
     const float right = centreX + w * scale / 2 + 32;
     scale = std::min(scale, (right - left - 64) / w);
