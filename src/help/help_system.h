@@ -75,7 +75,8 @@ struct tHelpStance {
   float bubbleX = HELP_X, bubbleBase = HELP_Y;
   int wrapWidth = 500;
   float textScale = HELP_SCALE;
-  // The bubble's opacity: the board shows through it.
+  // The bubble's opacity: translucent, so a board's cells under it show through; stanceClearOf makes
+  // it opaque where it lies clear of the board, so the scenery's edges never run across the text.
   float bubbleAlpha = 0.8f;
 };
 
