@@ -1,10 +1,12 @@
-// The faerie on every level of the adventure and of the time trial: where the level has her stand,
-// neither she nor the bubble her tallest and widest message needs meets anything the level draws
-// (the board, the candle, the clock, a gauge, a widget, a panel, a text). Each level is played as
-// the player first sees it: timed, so the candle and the clock show, with a potion of every spell
-// on the shelf; checked once it has faded in and while her first message shows. The eight mirror
-// rooms are checked throughout as the solver plays them. Where her bubble moves the level's name along
-// the header, the name stays clear of the header's gold scrollwork.
+// What the player reads on every level of the adventure and of the time trial is seen whole: the
+// level's name in its header (drawn again with no name, the header shows the difference over the
+// whole name, and nothing else does), clear of the header's gold; no text cut by the screen's edge
+// or drawn over; and where the level has the faerie stand, neither she nor the bubble her tallest
+// and widest message needs meets anything the level draws (the candle, the clock, a gauge, a widget,
+// a panel, a text; the board only under her translucent bubble). Each level is played as the player
+// first sees it: timed, so the candle and the clock show, with a potion of every spell on the shelf;
+// checked once it has faded in and while her first message shows. The eight mirror rooms are checked
+// throughout as the solver plays them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,9 +39,7 @@ class FaultsOnce {
  public:
   explicit FaultsOnce(std::string screen) : screen_(std::move(screen)) {}
   void check() {
-    std::vector<testing_support::LayoutFault> found = testing_support::faerieFaults();
-    for (testing_support::LayoutFault& f : testing_support::headerTitleFaults()) found.push_back(std::move(f));
-    for (const testing_support::LayoutFault& f : found)
+    for (const testing_support::LayoutFault& f : testing_support::readableFaults())
       if (seen_.insert(f.shape + " " + f.fault).second)
         ADD_FAILURE() << screen_ << ": " << f.shape << " " << f.fault << ": " << f.detail;
   }
@@ -55,7 +55,7 @@ bool messageShown() {
   return !messages.empty() && messages.front()->alpha >= 1;
 }
 
-TEST_P(FaerieClear, NothingTheLevelDrawsMeetsHerOrHerBubble) {
+TEST_P(FaerieClear, WhatThePlayerReadsIsSeenWhole) {
   const Level& l = GetParam();
   constexpr int kFadedIn = 120, kLast = 420;
   platform::HarnessOptions options;
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, FaerieClear, ::testing::ValuesIn(everyLevel
 
 // The mirror level's rooms, each checked every few frames while it shows whole, as the solver plays
 // it and the beam turns: "level073-room1" to "level073-room8".
-TEST_F(FaerieClearOfTheMirrorRooms, NothingARoomDrawsMeetsHerOrHerBubble) {
+TEST_F(FaerieClearOfTheMirrorRooms, WhatThePlayerReadsIsSeenWhole) {
   auto solver = games::makeLevelSolver("MIRROR");
   ASSERT_TRUE(solver);
   std::map<int, FaultsOnce> rooms;

@@ -1,6 +1,6 @@
 // The faerie on every match-three board of the adventure and of the time trial: she stands whole on
-// the screen, her hints are drawn at their own size, and neither she nor the tallest
-// bubble any message can need covers a cell, a shelf bottle, a shown button or the time trial's
+// the screen, her hints are drawn at their own size, she covers no cell, and neither she nor the
+// tallest bubble any message can need covers a shelf bottle, a shown button or the time trial's
 // Restart button (it shows during play).
 #include <gtest/gtest.h>
 
@@ -43,14 +43,14 @@ class FaerieOnEveryBoard : public testing_support::LevelRunTest {
       // shoulders (the top three fifths of her) in sight; no other edge may cut her.
       if (her.x < 0 || her.y < 0 || her.x + her.w > 800 || her.y + her.h * 0.6f > 600)
         covered.push_back("the screen's edge cuts her off");
-      const help::tHelpRect boxes[] = {help::faerieBox(s),
-                                       help::bubbleBox(s, help::helpSystem().mostLines(s), s.wrapWidth)};
+      const help::tHelpRect boxes[] = {her, help::bubbleBox(s, help::helpSystem().mostLines(s), s.wrapWidth)};
       const platform::DrawState saved = platform::getDrawState();
       platform::setDrawScale(1, 1);  // probes are scaled by the draw scale
       std::set<std::string> seen;
+      // Her translucent bubble may lie over the board's cells; she may not.
+      for (platform::HitTag tag : platform::hitTestRect(her.x, her.y, her.w, her.h, matchthree::LAYER_PLAY, 0))
+        seen.insert("cell " + std::to_string(tag));
       for (const help::tHelpRect& r : boxes) {
-        for (platform::HitTag tag : platform::hitTestRect(r.x, r.y, r.w, r.h, matchthree::LAYER_PLAY, 0))
-          seen.insert("cell " + std::to_string(tag));
         for (platform::HitTag tag : platform::hitTestRect(r.x, r.y, r.w, r.h, LAYER_SHELF, 0))
           seen.insert("bottle " + std::to_string(tag));
         for (platform::HitTag tag : platform::hitTestRect(r.x, r.y, r.w, r.h, ui::LAYER_GUI_BUTTONS, 0)) {

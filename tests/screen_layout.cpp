@@ -16,8 +16,12 @@
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/potion_shelf.h"
 #include "help/help_system.h"
+#include "level/level_parameters.h"
 #include "level/screen_border.h"
 #include "platform/display.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/random.h"
 #include "reference_pictures.h"
 #include "ui/drawn_record.h"
 #include "ui/gui.h"
@@ -73,6 +77,7 @@ struct LayerName {
 struct RunningLayers {
   std::vector<LayerName> layers;
   std::shared_ptr<tScreenBorder> border;
+  app::tScreen* screen = nullptr;
 };
 
 RunningLayers runningLayers() {
@@ -81,22 +86,25 @@ RunningLayers runningLayers() {
     return {{{games::LAYER_PLAY, "map node"},
              {games::LAYER_INVENTORY, "inventory item"},
              {games::LAYER_SHOP, "shop potion"}},
-            map->border};
+            map->border,
+            map};
   }
   if (auto* room = dynamic_cast<adventure::tTrophyRoom*>(s.trophyRoom.get())) {
-    return {{{games::LAYER_PLAY, "card"}}, room->border};
+    return {{{games::LAYER_PLAY, "card"}}, room->border, room};
   }
   if (auto* scene = dynamic_cast<adventure::tcutScene*>(s.cutScene.get())) {
     return {{{games::LAYER_INVENTORY, "held item"},
              {games::LAYER_CHARACTERS, "character"},
              {games::LAYER_HOTSPOTS, "hotspot"}},
-            scene->border};
+            scene->border,
+            scene};
   }
-  if (const auto level = s.runningLevel()) {
+  if (const auto level = s.playedStage()) {
     if (std::dynamic_pointer_cast<games::tMatchThree>(level))
-      return {{{games::LAYER_PLAY, "board cell"}, {games::LAYER_SHELF, "shelf bottle"}}, level->border};
+      return {{{games::LAYER_PLAY, "board cell"}, {games::LAYER_SHELF, "shelf bottle"}}, level->border, level.get()};
     return {{{games::LAYER_PLAY, "piece"}, {games::LAYER_TIMECOG, "time cog"}, {games::LAYER_AMULETS, "amulet"}},
-            level->border};
+            level->border,
+            level.get()};
   }
   return {};
 }
@@ -185,8 +193,6 @@ std::map<int, tBox> shelfBottlePictures(const games::tPotionShelf& shelf) {
   return boxes;
 }
 
-// The border's opaque bands: the header row (titled borders) or the top edge, and the other edges.
-// (Its mask outside the rectangle is no cover: the screens draw their side panels over it.)
 // The part of a frame of `image` whose pixels differ from those of frame `plain`, in frame pixels.
 tBox differingBox(const platform::ImagePtr& image, int frame, int plain) {
   if (!image || std::max(frame, plain) >= image->frameCount()) return {};
@@ -205,21 +211,23 @@ tBox differingBox(const platform::ImagePtr& image, int frame, int plain) {
   return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 + 1), static_cast<float>(y1 + 1)};
 }
 
-// The titled header's scrollwork, where the border draws the pieces beside its corners (frames 1
-// and 3 of the header row; frame 2 is the plain stretch, which may stand in for the right one).
-void addHeaderFlourishes(const tScreenBorder& b, ScreenLayout& layout) {
-  if (b.borderType != 1 || !b.imgBorder_top) return;
-  const float c = static_cast<float>(platform::imageFrameWidth(b.imgBorder_top));
-  const struct {
-    const char* name;
-    int frame;
-    float x;
-  } pieces[] = {{"the header's left flourish", 1, b.xOrigin + c},
-                {"the header's right flourish", b.headerRightPiece(), b.xOrigin + b.Width - 2 * c}};
-  for (const auto& p : pieces) {
-    const tBox box = differingBox(b.imgBorder_top, p.frame, 2);
-    if (!box.empty())
-      layout.flourishes.push_back({p.name, {p.x + box.x0, b.yOrigin + box.y0, p.x + box.x1, b.yOrigin + box.y1}});
+// The titled header's gold: where the pieces the border drew in its header row differ from the
+// plain stretch (frame 2): the corners' gems and the scrollwork beside them.
+void addHeaderFlourishes(const ui::tDrawnFrame& drawn, ScreenLayout& layout) {
+  for (const ui::tDrawnHolder& h : drawn.holders) {
+    if (h.name != "the header" || h.alpha < kSeen) continue;
+    for (const ui::tDrawnPiece& p : h.pieces) {
+      if (!p.image || p.frame == 2) continue;
+      const tBox box = differingBox(p.image, p.frame, 2);
+      if (box.empty()) continue;
+      const float kx = (p.placed.x1 - p.placed.x0) / static_cast<float>(p.image->width());
+      const float ky = (p.placed.y1 - p.placed.y0) / static_cast<float>(p.image->height());
+      char name[64];
+      std::snprintf(name, sizeof name, "the header's gold at x %.0f", p.placed.x0);
+      layout.flourishes.push_back({name,
+                                   {p.placed.x0 + box.x0 * kx, p.placed.y0 + box.y0 * ky, p.placed.x0 + box.x1 * kx,
+                                    p.placed.y0 + box.y1 * ky}});
+    }
   }
 }
 
@@ -236,8 +244,9 @@ void addHeaderTitleFaults(const ScreenLayout& layout, std::vector<LayoutFault>& 
   }
 }
 
+// The border's opaque bands: the header row (titled borders) or the top edge, and the other edges.
+// (Its mask outside the rectangle is no cover: the screens draw their side panels over it.)
 void addBorder(const tScreenBorder& b, ScreenLayout& layout) {
-  addHeaderFlourishes(b, layout);
   const float x = b.xOrigin, y = b.yOrigin, w = b.Width, h = b.Height;
   const float c = static_cast<float>(platform::imageFrameWidth(b.imgBorder_btm));
   const bool titled = b.borderType == 1 && b.imgBorder_top;
@@ -314,22 +323,105 @@ bool cross(const tBox& a, const tBox& b) {
   return o.x1 - o.x0 > 1 && o.y1 - o.y0 > 1;
 }
 
-// Nothing drawn lies under or over the faerie or her bubble.
+// Nothing drawn lies under or over the faerie or her bubble, but the board under her translucent
+// bubble.
 void addFaerieFaults(const ScreenLayout& layout, std::vector<LayoutFault>& faults) {
   if (!layout.faerie) return;
   const FaerieSpot& f = *layout.faerie;
   const struct {
     const char* what;
     const tBox& box;
-  } parts[] = {{"the faerie", f.her}, {"the faerie's bubble", f.bubble}, {"the faerie's bubble as drawn", f.shown}};
+    bool overTheBoard;
+  } parts[] = {{"the faerie", f.her, false},
+               {"the faerie's bubble", f.bubble, true},
+               {"the faerie's bubble as drawn", f.shown, true}};
   for (const DrawnShape& shape : layout.shapes) {
     for (const auto& part : parts) {
-      if (part.box.empty()) continue;
+      if (part.box.empty() || (part.overTheBoard && shape.name == "the board" && shape.order < f.order)) continue;
       const auto at = std::find_if(shape.pieces.begin(), shape.pieces.end(),
                                    [&](const tBox& piece) { return cross(piece, part.box); });
       if (at == shape.pieces.end()) continue;
       faults.push_back({shape.name, std::string(shape.order < f.order ? "under " : "over ") + part.what,
                         describe(*at) + " meets " + describe(part.box)});
+    }
+  }
+}
+
+// A text the player reads is seen whole: the screen's edge cuts none, and nothing drawn later lies
+// over it (but a page drawn over the whole of it, which hides it).
+void addDrawnOverFaults(const ScreenLayout& layout, std::vector<LayoutFault>& faults) {
+  for (const DrawnText& t : layout.drawnTexts) {
+    const std::string name = "text " + inQuotes(t.text);
+    if (t.box.x0 < -0.5f || t.box.y0 < -0.5f || t.box.x1 > 800.5f || t.box.y1 > 600.5f)
+      faults.push_back({name, "cut by the screen's edge", describe(t.box)});
+    for (const DrawnShape& shape : layout.shapes) {
+      if (shape.order <= t.order || shape.name.rfind("text ", 0) == 0) continue;
+      const auto at = std::find_if(shape.pieces.begin(), shape.pieces.end(),
+                                   [&](const tBox& piece) { return cross(piece, t.box); });
+      if (at == shape.pieces.end()) continue;
+      const bool page = shape.pieces.size() == 1 && shape.name.rfind("a panel", 0) == 0 && holds(*at, t.box);
+      if (!page) faults.push_back({name, "under " + shape.name, describe(t.box) + " under " + describe(*at)});
+    }
+  }
+}
+
+// What the frame drew: its header's gold, its panels (which cover what they cut), its shapes, its
+// visible texts and the rooms of those its holders drew.
+void addDrawnFrame(const ui::tDrawnFrame& drawn, ScreenLayout& layout) {
+  addHeaderFlourishes(drawn, layout);
+  for (const ui::tDrawnPanel& p : drawn.panels) {
+    if (p.alpha < kSeen || p.box.empty()) continue;
+    layout.drawnPanels.push_back({p.box, p.order});
+    if (p.plate) continue;
+    char name[64];
+    std::snprintf(name, sizeof name, "a panel at (%.0f, %.0f)", p.box.x0, p.box.y0);
+    layout.covers.push_back({name, p.box, false, true});
+  }
+  addDrawnShapes(drawn, layout);
+  for (const ui::tDrawnText& t : drawn.texts) {
+    const bool blank = t.text.find_first_not_of(' ') == std::string::npos;
+    if (t.alpha < kSeen || blank || t.box.empty()) continue;
+    layout.drawnTexts.push_back({t.text, t.box, t.order});
+    // A text drawn by a widget, the header or the bubble stays in its room.
+    if (t.holder < 0 || static_cast<std::size_t>(t.holder) >= drawn.holders.size()) continue;
+    const ui::tDrawnHolder& holder = drawn.holders[static_cast<std::size_t>(t.holder)];
+    const tBox room = ui::drawnRoom(holder);
+    if (holder.alpha >= kSeen)
+      layout.texts.push_back({holder.name + " text", t.text, t.box, room.empty() ? kScreen : room});
+  }
+}
+
+// A text drawn by a widget, the header or the bubble stays in its room.
+void addTextRoomFaults(const ScreenLayout& layout, std::vector<LayoutFault>& faults) {
+  for (const PlacedText& t : layout.texts) {
+    const tBox& l = t.line;
+    const tBox room{std::max(t.room.x0, kScreen.x0), std::max(t.room.y0, kScreen.y0), std::min(t.room.x1, kScreen.x1),
+                    std::min(t.room.y1, kScreen.y1)};
+    // Half a unit of slack for rounding; vertically only the screen bounds a line.
+    if (l.x0 < room.x0 - 0.5f || l.x1 > room.x1 + 0.5f || l.y0 < kScreen.y0 || l.y1 > kScreen.y1) {
+      faults.push_back({t.name, "text cut by its box",
+                        inQuotes(t.text) + " spans " + describe(l) + " but its box is " + describe(room)});
+    }
+  }
+}
+
+// Text over text: a line drawn over a third or more of the height of an earlier one, with other
+// words (a text drawn twice in one place is a shadow or a glow).
+void addTextOverTextFaults(const ScreenLayout& layout, std::vector<LayoutFault>& faults) {
+  std::set<std::string> clashes;
+  for (const DrawnText& later : layout.drawnTexts) {
+    for (const DrawnText& earlier : layout.drawnTexts) {
+      if (earlier.order >= later.order || earlier.text == later.text) continue;
+      const tBox o = overlapOf(earlier.box, later.box);
+      const float lower = std::min(earlier.box.y1 - earlier.box.y0, later.box.y1 - later.box.y0);
+      if (o.x1 - o.x0 <= 2 || (o.y1 - o.y0) * 3 < lower) continue;
+      const bool hidden = std::any_of(layout.drawnPanels.begin(), layout.drawnPanels.end(), [&](const DrawnPanel& p) {
+        return p.order > earlier.order && p.order < later.order && holds(p.box, o);
+      });
+      if (hidden) continue;
+      const std::string shape = "text " + inQuotes(later.text), fault = "over text " + inQuotes(earlier.text);
+      if (!clashes.insert(shape + fault).second) continue;
+      faults.push_back({shape, fault, describe(later.box) + " over " + describe(earlier.box)});
     }
   }
 }
@@ -420,26 +512,7 @@ ScreenLayout currentLayout() {
   }
   if (running.border) addBorder(*running.border, layout);
   addHelpBubble(layout);
-  for (const ui::tDrawnPanel& p : drawn.panels) {
-    if (p.alpha < kSeen || p.box.empty()) continue;
-    layout.drawnPanels.push_back({p.box, p.order});
-    if (p.plate) continue;
-    char name[64];
-    std::snprintf(name, sizeof name, "a panel at (%.0f, %.0f)", p.box.x0, p.box.y0);
-    layout.covers.push_back({name, p.box, false, true});
-  }
-  addDrawnShapes(drawn, layout);
-  for (const ui::tDrawnText& t : drawn.texts) {
-    const bool blank = t.text.find_first_not_of(' ') == std::string::npos;
-    if (t.alpha < kSeen || blank || t.box.empty()) continue;
-    layout.drawnTexts.push_back({t.text, t.box, t.order});
-    // A text drawn by a widget, the header or the bubble stays in its room.
-    if (t.holder < 0 || static_cast<std::size_t>(t.holder) >= drawn.holders.size()) continue;
-    const ui::tDrawnHolder& holder = drawn.holders[static_cast<std::size_t>(t.holder)];
-    const tBox room = ui::drawnRoom(holder);
-    if (holder.alpha >= kSeen)
-      layout.texts.push_back({holder.name + " text", t.text, t.box, room.empty() ? kScreen : room});
-  }
+  addDrawnFrame(drawn, layout);
   return layout;
 }
 
@@ -463,52 +536,11 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout) {
                             point(dx, dy)});
     }
   }
-  for (const PlacedText& t : layout.texts) {
-    const tBox& l = t.line;
-    const tBox room{std::max(t.room.x0, kScreen.x0), std::max(t.room.y0, kScreen.y0), std::min(t.room.x1, kScreen.x1),
-                    std::min(t.room.y1, kScreen.y1)};
-    // Half a unit of slack for rounding; vertically only the screen bounds a line.
-    if (l.x0 < room.x0 - 0.5f || l.x1 > room.x1 + 0.5f || l.y0 < kScreen.y0 || l.y1 > kScreen.y1) {
-      faults.push_back({t.name, "text cut by its box",
-                        inQuotes(t.text) + " spans " + describe(l) + " but its box is " + describe(room)});
-    }
-  }
-  // Text over text: a line drawn over a third or more of the height of an earlier one, with other
-  // words (a text drawn twice in one place is a shadow or a glow).
-  std::set<std::string> clashes;
-  for (const DrawnText& later : layout.drawnTexts) {
-    for (const DrawnText& earlier : layout.drawnTexts) {
-      if (earlier.order >= later.order || earlier.text == later.text) continue;
-      const tBox o = overlapOf(earlier.box, later.box);
-      const float lower = std::min(earlier.box.y1 - earlier.box.y0, later.box.y1 - later.box.y0);
-      if (o.x1 - o.x0 <= 2 || (o.y1 - o.y0) * 3 < lower) continue;
-      const bool hidden = std::any_of(layout.drawnPanels.begin(), layout.drawnPanels.end(), [&](const DrawnPanel& p) {
-        return p.order > earlier.order && p.order < later.order && holds(p.box, o);
-      });
-      if (hidden) continue;
-      const std::string shape = "text " + inQuotes(later.text), fault = "over text " + inQuotes(earlier.text);
-      if (!clashes.insert(shape + fault).second) continue;
-      faults.push_back({shape, fault, describe(later.box) + " over " + describe(earlier.box)});
-    }
-  }
+  addTextRoomFaults(layout, faults);
+  addTextOverTextFaults(layout, faults);
+  addDrawnOverFaults(layout, faults);
   addHeaderTitleFaults(layout, faults);
   addFaerieFaults(layout, faults);
-  return faults;
-}
-
-std::vector<LayoutFault> headerTitleFaults() {
-  ScreenLayout layout;
-  if (const RunningLayers running = runningLayers(); running.border) addHeaderFlourishes(*running.border, layout);
-  const ui::tDrawnFrame& drawn = ui::lastDrawnFrame();
-  for (const ui::tDrawnText& t : drawn.texts) {
-    if (t.alpha < kSeen || t.box.empty() || t.holder < 0 || static_cast<std::size_t>(t.holder) >= drawn.holders.size())
-      continue;
-    const ui::tDrawnHolder& holder = drawn.holders[static_cast<std::size_t>(t.holder)];
-    if (holder.name == "the header's title" && holder.alpha >= kSeen)
-      layout.texts.push_back({holder.name + " text", t.text, t.box, ui::drawnRoom(holder)});
-  }
-  std::vector<LayoutFault> faults;
-  addHeaderTitleFaults(layout, faults);
   return faults;
 }
 
@@ -520,17 +552,112 @@ void report(const std::string& screen, const std::vector<LayoutFault>& faults) {
 
 }  // namespace
 
-std::vector<LayoutFault> faerieFaults() {
+std::vector<LayoutFault> headerNameFaults() {
+  const RunningLayers running = runningLayers();
+  if (!running.screen || !running.border || running.border->borderType != 1 || !level::levelParameters) return {};
+  std::string& name = level::levelParameters->general.levelName;
+  if (name.find_first_not_of(' ') == std::string::npos) return {};
+  const tScreenBorder& b = *running.border;
+  const std::string what = "the level's name " + inQuotes(name);
+  // Where the frame's draw record has the name.
+  tBox line;
+  const ui::tDrawnFrame& drawn = ui::lastDrawnFrame();
+  for (const ui::tDrawnText& t : drawn.texts)
+    if (t.holder >= 0 && static_cast<std::size_t>(t.holder) < drawn.holders.size() &&
+        drawn.holders[static_cast<std::size_t>(t.holder)].name == "the header's title" && t.alpha >= kSeen)
+      line = t.box;
+  if (line.empty()) return {{what, "not drawn", "the header drew no title"}};
+  const tBox header{b.xOrigin, b.yOrigin, b.xOrigin + b.Width, b.yOrigin + 64};
+  if (!holds(header, line))
+    return {{what, "drawn outside the header", describe(line) + " outside " + describe(header)}};
+  // The pointer and the label that follows it go wherever the player points: the name counts as seen
+  // under them.
+  std::vector<tBox> pointer{
+      {platform::mouseX() - 8, platform::mouseY() - 8, platform::mouseX() + 48, platform::mouseY() + 56}};
+  for (const ui::tDrawnPanel& p : drawn.panels)
+    if (p.plate) pointer.push_back(p.box);
+  // The screen drawn again as it stands, with its name and with none.
+  const bool recording = ui::recordingDrawing();
+  ui::recordDrawing(false);
+  const platform::DrawState state = platform::getDrawState();
+  const auto drawWith = [&](std::string with) {
+    std::swap(name, with);
+    platform::clearScreen();
+    platform::setDrawScale(1, 1);
+    platform::setDrawRotation(0);
+    running.screen->drawScreen();
+    std::swap(name, with);
+    return platform::captureCanvas();
+  };
+  // Drawn with its name twice: what flickers from draw to draw is no difference.
+  // What the draws take of the game's generator is given back, so the run goes on as it would have.
+  const platform::MinStdRandom random = platform::gameRandom();
+  const platform::Pixmap shown = platform::captureFrame();
+  const platform::Pixmap named = drawWith(name), again = drawWith(name), unnamed = drawWith("");
+  // The frame as it was presented goes back on the canvas, for whatever reads it next.
+  const auto picture = std::make_shared<platform::Image>(shown.width(), shown.height(), 1, platform::ImageFlags{});
+  if (platform::Pixmap* pixels = platform::lockImage(picture, 0)) {
+    *pixels = shown;
+    platform::unlockImage(picture, 0);
+    platform::clearScreen();
+    platform::setDrawState(platform::DrawState{});
+    platform::setBlendMode(platform::BlendMode::Solid);
+    platform::drawImage(picture, 0, 0, 0);
+  }
+  platform::setDrawState(state);
+  platform::gameRandom() = random;
+  ui::recordDrawing(recording);
+  const auto differ = [](std::uint32_t p, std::uint32_t q) {
+    int most = 0;
+    for (int shift : {0, 8, 16})
+      most = std::max(most, std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255)));
+    return most >= 24;
+  };
+  tBox inHeader{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  double brightness = 0;  // the sum of each pixel's brightest channel
+  for (int y = std::max(0, static_cast<int>(header.y0)); y < std::min(named.height(), static_cast<int>(header.y1)); ++y)
+    for (int x = std::max(0, static_cast<int>(header.x0)); x < std::min(named.width(), static_cast<int>(header.x1));
+         ++x) {
+      int most = 0;
+      for (int shift : {0, 8, 16}) most = std::max(most, static_cast<int>((named.pixel(x, y) >> shift) & 255));
+      brightness += most;
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const bool underThePointer =
+          inside(line, fx, fy) &&
+          std::any_of(pointer.begin(), pointer.end(), [&](const tBox& p) { return inside(p, fx, fy); });
+      if (!underThePointer &&
+          (!differ(named.pixel(x, y), unnamed.pixel(x, y)) || differ(named.pixel(x, y), again.pixel(x, y))))
+        continue;
+      inHeader = {std::min(inHeader.x0, fx), std::min(inHeader.y0, fy), std::max(inHeader.x1, fx + 1),
+                  std::max(inHeader.y1, fy + 1)};
+    }
+  // Its letters show from the first to the last: a side bearing's slack at each end.
+  const float slack = std::max(3.0f, (line.y1 - line.y0) * 0.25f);
+  // A screen fading to black or from it shows nothing to read.
+  if (brightness < 24 * (header.x1 - header.x0) * (header.y1 - header.y0)) return {};
+  if (inHeader.empty()) return {{what, "not seen in the header", "nothing of " + describe(line) + " shows"}};
+  if (inHeader.x0 > line.x0 + slack || inHeader.x1 < line.x1 - slack)
+    return {
+        {what, "not seen whole in the header", "drawn over " + describe(line) + ", seen over " + describe(inHeader)}};
+  return {};
+}
+
+std::vector<LayoutFault> readableFaults() {
   ScreenLayout layout;
-  addDrawnShapes(ui::lastDrawnFrame(), layout);
+  addDrawnFrame(ui::lastDrawnFrame(), layout);
   std::vector<LayoutFault> faults;
+  addTextRoomFaults(layout, faults);
+  addTextOverTextFaults(layout, faults);
+  addDrawnOverFaults(layout, faults);
+  addHeaderTitleFaults(layout, faults);
   addFaerieFaults(layout, faults);
+  for (LayoutFault& f : headerNameFaults()) faults.push_back(std::move(f));
   return faults;
 }
 
 void expectSoundLayout(const std::string& screen) { report(screen, layoutFaults(currentLayout())); }
 
-void expectFaerieClear(const std::string& screen) { report(screen, faerieFaults()); }
+void expectSeenWhole(const std::string& screen) { report(screen, readableFaults()); }
 
 void expectScreen(const std::string& screen) {
   EXPECT_TRUE(lastFrameMatchesReference(screen));

@@ -2,8 +2,9 @@
 // The layout check of a screen: what the player clicks lies on the visible 800 x 600 screen, is not
 // hidden where it must be clicked by the screen's border or header, by a framed panel or by the
 // faerie's help bubble, sits on its own picture, no text runs out of the box it is drawn into, no
-// text is drawn over another, and nothing drawn lies under or over the faerie or the bubble her
-// messages need where she stands.
+// text is drawn over another or under a later draw or cut by the screen's edge, and nothing drawn
+// lies under or over the faerie or the bubble her messages need where she stands (but the board
+// under her bubble).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -114,14 +115,17 @@ std::vector<LayoutFault> layoutFaults(const ScreenLayout& layout);
 
 // Checks the current layout: every fault found fails, named with `screen`.
 void expectSoundLayout(const std::string& screen);
-// The faults of the header's title alone, in the last frame drawn: the level's name over the
-// header's gold scrollwork.
-std::vector<LayoutFault> headerTitleFaults();
-// The faults of the faerie's rule alone, in the last frame drawn.
-std::vector<LayoutFault> faerieFaults();
-// Only the faerie's rule of that check: nothing drawn meets her, the bubble her messages need or
-// the bubble drawn.
-void expectFaerieClear(const std::string& screen);
+// The screen drawn again as it stands, once with its level's name and once with none: the
+// difference lies in its header, over the whole name as the frame's draw record has it. (The record
+// of the last frame is dropped.)
+std::vector<LayoutFault> headerNameFaults();
+// What the player reads is seen whole in the last frame: no text is cut by its box or the screen's
+// edge, drawn over by another text or a later draw, the header's title stands clear of its gold,
+// nothing drawn meets the faerie or her bubble (but the board under the bubble), and the level's name
+// shows whole in the header (headerNameFaults, last).
+std::vector<LayoutFault> readableFaults();
+// Checks readableFaults: every fault found fails, named with `screen`.
+void expectSeenWhole(const std::string& screen);
 // The reference picture `screen` compared with the last frame, then the layout checked.
 void expectScreen(const std::string& screen);
 

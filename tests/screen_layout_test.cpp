@@ -167,7 +167,7 @@ TEST(ScreenLayoutDrawn, ATextDrawnWiderThanItsHoldersPictureIsCut) {
   ui::recordPiece(image, 0, 400, 300);
   ui::recordText("Big", {380, 290, 420, 310}, 1);
   ui::endHolder();
-  ui::recordText("A loose line", {0, 400, 900, 420}, 1);  // no holder: no room to keep
+  ui::recordText("A loose line", {0, 400, 900, 420}, 1);  // no holder: only the screen's edge cuts it
   platform::advanceVirtualClock(16);
   const ScreenLayout layout = currentLayout();
   const ui::tDrawnFrame frame = ui::lastDrawnFrame();
@@ -180,7 +180,8 @@ TEST(ScreenLayoutDrawn, ATextDrawnWiderThanItsHoldersPictureIsCut) {
       << picture.x0 << " " << picture.y0 << " " << picture.x1 << " " << picture.y1;
   std::vector<std::string> found;
   for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
-  EXPECT_EQ(found, (std::vector<std::string>{"button 'Big' (gadget 2) text: text cut by its box"}));
+  EXPECT_EQ(found, (std::vector<std::string>{"button 'Big' (gadget 2) text: text cut by its box",
+                                             "text 'A loose line': cut by the screen's edge"}));
 }
 
 TEST(ReferencePictures, EqualPasses_DifferentFailsNamingBothPictures_UpdatingWrites) {

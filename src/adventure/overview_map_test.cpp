@@ -194,7 +194,7 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
     const auto& messages = help::helpSystem().currentHelp;
     if (step == 60) {  // the satchel's greeting
       seen.greeted = !messages.empty() && messages.front()->id == 201;
-      testing_support::expectFaerieClear("map-inventory");
+      testing_support::expectSeenWhole("map-inventory");
     }
     if (step == 130) click(cx, cy, true);
     if (step == 131) click(cx, cy, false);
@@ -218,7 +218,7 @@ TEST_F(OverviewMapRun, NewItemsAreAnnouncedAndAClickedItemIsDescribed) {
     if (step == 226) {
       seen.afterNotice = spoken();
       seen.noticeShown = !messages.empty() && messages.front()->id == -1;
-      testing_support::expectFaerieClear("map-inventory");
+      testing_support::expectSeenWhole("map-inventory");
     }
     if (step == 240) {
       seen.afterAside = spoken();

@@ -96,7 +96,7 @@ class ScenePlay : public games::testing_support::LevelRunTest {
       if (scene && (tDialog::currentPhrase.get() != phraseChecked || message != messageChecked)) {
         phraseChecked = tDialog::currentPhrase.get();
         messageChecked = message;
-        testing_support::expectFaerieClear(sceneName);
+        testing_support::expectSeenWhole(sceneName);
       }
       if (!shotName.empty() && scene && tDialog::dialogueFinished && !tDialog::currentPhrase &&
           scene->FULLSCREENFADER && scene->FULLSCREENFADER->alpha <= 0) {

@@ -145,7 +145,7 @@ class TrophyRoomRun : public games::testing_support::LevelRunTest {
           if (t.text.find("Award") != std::string::npos && t.alpha >= 0.5f) awardLine_ = t.box;
       }
       // Whatever the room shows, nothing it draws meets the faerie or her bubble.
-      if (frame == start + 75 || frame == start + 115) ::testing_support::expectFaerieClear("trophy-room");
+      if (frame == start + 75 || frame == start + 115) ::testing_support::expectSeenWhole("trophy-room");
       if (frame == start + 75 && shooter) shooter->writeShot(shotName_);
       if (frame == start + 115 && shooter) shooter->writeShot(shotName_ + "-selected");
       pointer.release();

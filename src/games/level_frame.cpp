@@ -217,32 +217,8 @@ void tLevelFrame::initialise() {
   if (loadError.empty()) {
     help::helpSystem().setFader(helpFader());
     help::helpSystem().setStance(help::helpSystem().stanceClearOf(helpKeepClear()));
-    placeTitleClearOfTheBubble();
   }
   ui::loader().setProgress(100);
-}
-
-void tLevelFrame::placeTitleClearOfTheBubble() {
-  if (!border || border->borderType != 1) return;
-  constexpr float kHeaderBand = 64, kGap = 8;
-  const help::tHelpRect bubble = help::helpSystem().neededBubble();
-  if (bubble.y >= border->yOrigin + kHeaderBand) return;
-  // Right of her bubble on the header's plain stretch, clear of the scrollwork beside its corners;
-  // where the frame leaves no room there, at the top of the side panel right of the frame, below the
-  // window's controls; where there is no side panel, on to the top-right corner's gem, the
-  // scrollwork beside it giving way (tScreenBorder::headerRightPiece).
-  const float left = std::max(bubble.x + bubble.w + kGap, border->headerPlainLeft());
-  const float plainRight = border->headerPlainRight();
-  if (plainRight - left >= 100) {
-    border->titleLeft = left;
-    border->titleRight = plainRight;
-  } else if (border->xOrigin + border->Width + kGap < 800 - kGap) {
-    border->titleLeft = std::max(left, border->xOrigin + border->Width + kGap);
-    border->titleRight = 800 - kGap;
-  } else {
-    border->titleLeft = left;
-    border->titleRight = border->xOrigin + border->Width - 36;
-  }
 }
 
 std::shared_ptr<ui::tScreenFader> tLevelFrame::helpFader() const { return background->fader; }

@@ -163,8 +163,9 @@ class tLevelFrame : public app::tLevelScreen {
   virtual void afterLoop() {}
   // The fader the help system draws with, bound at the end of set-up (the background's).
   virtual std::shared_ptr<ui::tScreenFader> helpFader() const;
-  // What the faerie must not cover (the kind's cells); she stands clear of it from set-up on.
-  virtual std::vector<help::tHelpRect> helpKeepClear() const { return {}; }
+  // What the faerie must not cover (the kind's board, what the player reads and clicks beside it);
+  // she stands clear of it from set-up on.
+  virtual help::tKeepClear helpKeepClear() const { return {}; }
   // One layer of the frame; the curse benchmark times the weather's through it.
   virtual void runDraw(const RowEntry<DrawStage>& layer, bool paused);
 
@@ -178,8 +179,6 @@ class tLevelFrame : public app::tLevelScreen {
   void setUpCommon();
   // Stops set-up: the error is kept in loadError and written to the standard error stream.
   void refuseLevel(const level::tLevelFileError& error);
-  // Where the faerie's bubble lies across the header, the level's name moves clear of it.
-  void placeTitleClearOfTheBubble();
   // One stage of the step; false when the step ends there.
   bool runStep(const RowEntry<StepStage>& stage);
   // Winning and losing: the outcome, the candle out, the music fading, the hints about play fading,

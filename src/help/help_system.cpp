@@ -62,55 +62,48 @@ bool overlap(const tHelpRect& a, const tHelpRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Beside a board that reaches the play area's bottom edge: she stands on the screen's bottom edge
-// right of the board, left of the side panel's clock, her head and shoulders in sight, and her
-// messages stand in the side panel above her head, out to the screen's right edge: between the
-// groat counter and the clock, clear of the border of a board as wide as the play area takes.
+// Her places other than her corner, where the board reaches the bubble there. Right of the board
+// she stands on the screen's bottom edge, left of the side panel's clock, her head and shoulders in
+// sight, and her messages stand in the side panel above her head, out to the screen's right edge:
+// between the groat counter and the clock, clear of the border of a board as wide as the play area.
 constexpr tHelpStance kBesideTheBoard{624, 632, 634, 526, 150};
-// Beside a board whose lower rows reach the side panel: only her head peeks over the bottom edge
+// Where the board's lower rows reach the side panel: only her head peeks over the bottom edge
 // between the board and the clock, her messages above her.
-constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 536, 150};
-
-// Over a board that fills the frame from its header down to the bottom strip: she hovers in the
-// left margin under the "?" button, left of a board that starts at x 100, and her messages, in two
-// lines, lie across the header band, the bubble's foot above the frame (y 84) of a board whose cells
-// start at y 100, over the level's title while they show.
-constexpr tHelpStance kInTheHeader{52, 178, 100, 75, 500, HELP_SCALE, 1};
-// The same bubble over a board that starts at x 96: she hovers in the narrower margin.
-constexpr tHelpStance kInTheHeaderLeftOfTheBoard{47, 178, 100, 75, 500, HELP_SCALE, 1};
-// Beside a board that reaches the bottom edge where the side panel has no room for her bubble (the
-// candle stands between the groat chest and the clock): she stands right of the board as above, or
-// a little further left, clear of a candlestick's foot, and her messages lie across the header band.
-constexpr tHelpStance kBesideTheBoardBubbleInTheHeader{624, 632, 100, 75, 500, HELP_SCALE, 1};
-constexpr tHelpStance kBesideTheCandlestickBubbleInTheHeader{618, 632, 100, 75, 500, HELP_SCALE, 1};
+constexpr tHelpStance kBelowBesideTheBoard{628, 660, 626, 552, 150};
 
 }  // namespace
 
-tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines) {
+tHelpStance stanceClearOf(const tKeepClear& keep, const tLineCount& mostLines) {
   const auto tallest = [&](const tHelpStance& stance) {
     return bubbleBox(stance, mostLines ? mostLines(stance) : 2, stance.wrapWidth);
   };
-  const auto clear = [&](const tHelpStance& stance) {
-    const tHelpRect bubble = tallest(stance);
-    if (bubble.x < 0 || bubble.y < 0 || bubble.x + bubble.w > 800 || bubble.y + bubble.h > 600) return false;
-    const tHelpRect boxes[] = {faerieBox(stance), bubble};
-    for (const tHelpRect& r : keepClear)
-      for (const tHelpRect& box : boxes)
-        if (overlap(r, box)) return false;
-    return true;
+  const auto meets = [](const std::vector<tHelpRect>& rects, const tHelpRect& box) {
+    return std::any_of(rects.begin(), rects.end(), [&](const tHelpRect& r) { return overlap(r, box); });
   };
-  for (const tHelpStance& stance :
-       {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard, kInTheHeader, kInTheHeaderLeftOfTheBoard,
-        kBesideTheBoardBubbleInTheHeader, kBesideTheCandlestickBubbleInTheHeader})
-    if (clear(stance)) return stance;
+  // She covers nothing; her bubble stays on screen and covers nothing the player reads, nor the
+  // board unless `overTheBoard`.
+  const auto clear = [&](const tHelpStance& stance, bool overTheBoard) {
+    const tHelpRect her = faerieBox(stance), bubble = tallest(stance);
+    if (bubble.x < 0 || bubble.y < 0 || bubble.x + bubble.w > 800 || bubble.y + bubble.h > 600) return false;
+    if (meets(keep.readable, her) || meets(keep.board, her) || meets(keep.readable, bubble)) return false;
+    return overTheBoard || !meets(keep.board, bubble);
+  };
+  // Clear of the board, her bubble is a plate: nothing behind it needs to show through, and the
+  // scenery's edges never run across her text.
+  for (tHelpStance stance : {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard})
+    if (clear(stance, false)) {
+      stance.bubbleAlpha = 1;
+      return stance;
+    }
+  if (clear(tHelpStance{}, true)) return tHelpStance{};
   tHelpStance stance;
-  const tHelpRect boxes[] = {faerieBox(stance), tallest(stance)};
+  const tHelpRect her = faerieBox(stance);
   float lowest = 0;
-  for (const tHelpRect& r : keepClear)
-    for (const tHelpRect& box : boxes)
-      if (overlap(r, box)) lowest = std::max(lowest, r.y + r.h);
-  // At least her head stays in sight. Her messages take the bottom strip, down over the screen's
-  // lower edge, wrapped so that two lines are the most any needs.
+  for (const auto* rects : {&keep.readable, &keep.board})
+    for (const tHelpRect& r : *rects)
+      if (overlap(r, her)) lowest = std::max(lowest, r.y + r.h);
+  // At least her head stays in sight. Her messages take the bottom strip beside her, down over the
+  // screen's lower edge, wrapped so that two lines are the most any needs.
   stance.avatarY = lowest > 0 ? std::min(lowest + 102, 660.0f) : 660.0f;
   stance.bubbleBase = 588;
   stance.wrapWidth = 560;
@@ -211,8 +204,8 @@ std::size_t tHelpSystem::mostLines(const tHelpStance& where) const {
   return most;
 }
 
-tHelpStance tHelpSystem::stanceClearOf(const std::vector<tHelpRect>& keepClear) const {
-  return help::stanceClearOf(keepClear, [this](const tHelpStance& where) { return mostLines(where); });
+tHelpStance tHelpSystem::stanceClearOf(const tKeepClear& keep) const {
+  return help::stanceClearOf(keep, [this](const tHelpStance& where) { return mostLines(where); });
 }
 
 bool tHelpSystem::isCasualOnly(const std::string& key) const {
@@ -345,10 +338,12 @@ void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) 
   platform::setDrawAlpha(alpha);
   platform::setDrawScale(1, 1);
   platform::setImageHandle(imgBubble, 0, 0);
+  const platform::PointF o = platform::getDrawOrigin();
   for (const tFramePiece& p : bubblePieces(bx, by, w, h)) {
     platform::drawImageStretched(imgBubble, p.x, p.y, p.w, p.h, p.frame);
-    // Seen once half faded in (the bubble's own opacity aside).
-    if (alpha >= 0.5f * stance_.bubbleAlpha) ui::recordFaerieBubble({p.x, p.y, p.x + p.w, p.y + p.h});
+    // Seen once half faded in (the bubble's own opacity aside), where the draw origin puts it.
+    if (alpha >= 0.5f * stance_.bubbleAlpha)
+      ui::recordFaerieBubble({p.x + o.x, p.y + o.y, p.x + p.w + o.x, p.y + p.h + o.y});
   }
 }
 
@@ -379,15 +374,16 @@ tHelpRect tHelpSystem::bubbleFrame(std::size_t lines, int width) const {
 
 void tHelpSystem::Draw() {
   const platform::DrawStateScope drawState;
-  // Under the pause page she waits with her boxes: what she speaks of is hidden there, and her
-  // bubble in the header band would lie under the page's header.
+  // Under the pause page she waits with her boxes: what she speaks of is hidden there.
   if (ui::pauser.installed() && ui::pauser().Paused) return;
   const float fa = fader ? fader->alpha : 1.0f;
   if (particleManager) particleManager->DrawParticles(1);
+  // Recorded where the draw origin (a shaking screen) puts them.
+  const platform::PointF o = platform::getDrawOrigin();
   if (ui::recordingDrawing()) {
     const tHelpRect her = faerieBox(stance_), bubble = neededBubble();
-    ui::recordFaerie({her.x, her.y, her.x + her.w, her.y + her.h},
-                     {bubble.x, bubble.y, bubble.x + bubble.w, bubble.y + bubble.h});
+    ui::recordFaerie({her.x + o.x, her.y + o.y, her.x + her.w + o.x, her.y + her.h + o.y},
+                     {bubble.x + o.x, bubble.y + o.y, bubble.x + bubble.w + o.x, bubble.y + bubble.h + o.y});
   }
   drawAvatar();
   if (!currentHelp.empty()) {
@@ -398,10 +394,6 @@ void tHelpSystem::Draw() {
     const tHelpRect frame = bubbleFrame(m.text.size(), m.Width);
     const float bubbleTop = frame.y;
     drawBubble(frame.x, frame.y, frame.w, frame.h, fa * a * stance_.bubbleAlpha);
-    if (stance_.bubbleAlpha >= 1) {
-      const tHelpRect plate = bubbleBox(stance_, m.text.size(), m.Width);
-      ui::recordPanel({plate.x, plate.y, plate.x + plate.w, plate.y + plate.h}, fa * a, true);
-    }
     platform::setDrawColor(ui::kParchmentInk.r, ui::kParchmentInk.g, ui::kParchmentInk.b);
     platform::setDrawAlpha(fa * a);
     platform::setDrawRotation(0);
@@ -409,7 +401,8 @@ void tHelpSystem::Draw() {
     platform::setDrawScale(scale, scale);
     if (ui::recordingDrawing()) {
       ui::beginHolder("help message " + std::to_string(m.id),
-                      {x, bubbleTop, x + static_cast<float>(m.Width), bubbleTop + static_cast<float>(m.Height)},
+                      {x + o.x, bubbleTop + o.y, x + static_cast<float>(m.Width) + o.x,
+                       bubbleTop + static_cast<float>(m.Height) + o.y},
                       fa * a);
     }
     for (std::size_t i = 0; i < m.text.size(); ++i)

@@ -75,8 +75,8 @@ struct tHelpStance {
   float bubbleX = HELP_X, bubbleBase = HELP_Y;
   int wrapWidth = 500;
   float textScale = HELP_SCALE;
-  // The bubble's opacity: the scenery shows through it, but a bubble over text (the header's title)
-  // is a plate that hides it.
+  // The bubble's opacity: translucent, so a board's cells under it show through; stanceClearOf makes
+  // it opaque where it lies clear of the board, so the scenery's edges never run across the text.
   float bubbleAlpha = 0.8f;
 };
 
@@ -86,16 +86,21 @@ tHelpRect faerieBox(const tHelpStance& stance);
 tHelpRect bubbleBox(const tHelpStance& stance, std::size_t lines, int width);
 // The most lines a message takes at a stance's wrap width and text scale.
 using tLineCount = std::function<std::size_t(const tHelpStance&)>;
-// The first of the readable stances whose faerie and tallest bubble (`mostLines`; two lines when
-// none is given) cover nothing in `keepClear` and stay on screen: the default one; beside a board
-// that fills the play area down to its bottom edge, standing right of the board and her bubble in
-// the side panel above her, or, where the board's lower rows reach further right, only her head
-// peeking over that edge there; over a board that fills the whole frame, in
-// the left margin with her bubble across the header; where the side panel has no room for her
-// bubble, in a narrower left margin or in either of the places beside the board, with her bubble
-// across the header. Only when none fits does she stand lower, below the lowest of them, with her
-// messages in the bottom strip.
-tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear, const tLineCount& mostLines = {});
+// What a screen's faerie keeps clear of: what the player reads or clicks beside the board, which
+// neither she nor her bubble may cover; and the board, which she may not cover but her translucent
+// bubble may lie over where no place keeps it off the board.
+struct tKeepClear {
+  std::vector<tHelpRect> readable;
+  std::vector<tHelpRect> board;
+};
+// Where she stands for a screen's `keep` (the tallest bubble from `mostLines`; two lines when none
+// is given): in the bottom-left corner of the screen, her bubble beside her above the bottom edge,
+// where both stay clear of everything. Otherwise, where the side panel right of a board that reaches
+// her corner's bubble has room, she stands right of the board with her bubble in the side panel
+// above her. Clear of the board her bubble is opaque. Otherwise she stands in her corner, her
+// translucent bubble over the board's cells; only where she would cover something there does she
+// stand lower, her head in sight, her bubble in the bottom strip beside her.
+tHelpStance stanceClearOf(const tKeepClear& keep, const tLineCount& mostLines = {});
 
 // The faerie's hints: one message per help event id from "help/helpevents.bin", shown once per
 // player (unless forced) in a bubble beside the faerie, with the highlight boxes of the event.
@@ -165,7 +170,7 @@ class tHelpSystem {
   // The most lines any message takes at `where`'s wrap width and text scale.
   std::size_t mostLines(const tHelpStance& where) const;
   // stanceClearOf with this system's messages.
-  tHelpStance stanceClearOf(const std::vector<tHelpRect>& keepClear) const;
+  tHelpStance stanceClearOf(const tKeepClear& keep) const;
 
   // Whether the message of an id is a time-trial message (false for an id without message).
   bool isCasualOnly(const std::string& key) const;

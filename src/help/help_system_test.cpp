@@ -224,57 +224,59 @@ TEST(HelpSystemWiring, CandleWarningAndCasualRecordReachTheHelpSystem) {
 namespace help {
 namespace {
 
-TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHeaderElsePeeksBelowIt) {
+TEST(HelpStance, InHerCornerElseBesideTheBoardElseHerBubbleOverTheBoardElseSheStandsLower) {
   const struct Case {
     const char* what;
-    std::vector<tHelpRect> keepClear;
+    tKeepClear keep;
     float avatarX, avatarY, bubbleX, bubbleBase;
     int wrapWidth;
   } cases[] = {
       {"nothing to keep clear", {}, 55, 600, HELP_X, HELP_Y, 500},
-      {"cells right of her, above her bubble", {{120, 440, 50, 50}}, 55, 600, HELP_X, HELP_Y, 500},
-      {"a cell where her bubble would be", {{300, 520, 50, 50}}, 624, 632, 634, 526, 150},
-      {"a cell at the very bottom left", {{0, 550, 60, 50}}, 624, 632, 634, 526, 150},
+      {"cells right of her, above her bubble", {{}, {{120, 440, 50, 50}}}, 55, 600, HELP_X, HELP_Y, 500},
+      {"a cell where her bubble would be", {{}, {{300, 520, 50, 50}}}, 624, 632, 634, 526, 150},
       {"a board whose lower rows reach the side panel",
-       {{300, 520, 50, 50}, {586, 505, 20, 50}},
+       {{}, {{300, 520, 50, 50}, {586, 505, 20, 50}}},
        628,
        660,
        626,
-       536,
+       552,
        150},
-      {"a board out to the side panel's edge", {{300, 520, 50, 50}, {610, 480, 50, 50}}, 52, 178, 100, 75, 500},
-      {"a board from x 100 into her corner, its frame up to y 84, and a full side panel",
-       {{100, 84, 480, 448}, {616, 0, 184, 600}},
-       52,
-       178,
-       100,
-       75,
+      {"a board out to the side panel's edge: her bubble over its cells",
+       {{}, {{300, 520, 50, 50}, {610, 480, 50, 50}}},
+       55,
+       600,
+       HELP_X,
+       HELP_Y,
        500},
-      {"a board out to the side panel's edge and up to the header",
-       {{300, 520, 50, 50}, {610, 480, 50, 50}, {300, 60, 50, 50}},
+      {"a full side panel, a cell where her bubble would be",
+       {{{616, 0, 184, 600}}, {{300, 520, 50, 50}}},
+       55,
+       600,
+       HELP_X,
+       HELP_Y,
+       500},
+      {"a cell at the very bottom left, the side panel full",
+       {{{616, 0, 184, 600}}, {{0, 550, 60, 50}}},
        55,
        660,
-       HELP_X,
-       588,
-       560},
-      {"a board out to the side panel's edge and up to the header, a cell behind her",
-       {{50, 485, 55, 55}, {50, 430, 55, 55}, {610, 480, 50, 50}, {300, 60, 50, 50}},
-       55,
-       642,
        HELP_X,
        588,
        560},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const tHelpStance s = stanceClearOf(c.keepClear);
+    const tHelpStance s = stanceClearOf(c.keep);
     EXPECT_EQ(s.avatarX, c.avatarX);
     EXPECT_EQ(s.avatarY, c.avatarY);
     EXPECT_EQ(s.wrapWidth, c.wrapWidth);
     EXPECT_EQ(s.bubbleX, c.bubbleX);
     EXPECT_EQ(s.bubbleBase, c.bubbleBase);
     EXPECT_EQ(s.textScale, HELP_SCALE);
-    const tHelpRect her = faerieBox(s);
+    // Her bubble beside her: its tail, at its left side's foot, reaches down to her picture.
+    const tHelpRect her = faerieBox(s), bubble = bubbleBox(s, 2, s.wrapWidth);
+    EXPECT_LE(bubble.x, her.x + her.w);
+    EXPECT_GE(bubble.x + 16, her.x);
+    EXPECT_GE(bubble.y + bubble.h, her.y);
     EXPECT_LT(her.y, 600);  // something of her shows
     if (s.avatarY <= 600) {
       // Where she stands on the screen she stands whole on it.
@@ -283,13 +285,13 @@ TEST(HelpStance, TheFaerieStandsOnTheBottomEdgeElseBesideTheBoardElseAcrossTheHe
       EXPECT_LE(her.y + her.h, 600);
     }
   }
-  // Only the bubble over the header, where it hides the title, is drawn as an opaque plate.
-  EXPECT_EQ(stanceClearOf({{300, 520, 50, 50}, {610, 480, 50, 50}}).bubbleAlpha, 1.0f);
-  EXPECT_LT(stanceClearOf({{300, 520, 50, 50}}).bubbleAlpha, 1.0f);
+  // Clear of the board her bubble is opaque; over its cells it stays translucent.
+  EXPECT_EQ(stanceClearOf({}).bubbleAlpha, 1.0f);
+  EXPECT_LT(stanceClearOf({{{616, 0, 184, 600}}, {{300, 520, 50, 50}}}).bubbleAlpha, 1.0f);
   // Beside the board, the tallest message decides: a bubble too tall for the screen is refused.
-  const std::vector<tHelpRect> bottomRow{{300, 520, 50, 50}};
+  const tKeepClear bottomRow{{}, {{300, 520, 50, 50}}};
   EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{8}; }).wrapWidth, 150);
-  EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{40}; }).wrapWidth, 560);
+  EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{40}; }).avatarX, 55);
   // The bubble's box: border and tail around the text, the last line's base at bubbleBase.
   const tHelpRect bubble = bubbleBox(tHelpStance{}, 2, 300);
   EXPECT_FLOAT_EQ(bubble.x, HELP_X - 16);

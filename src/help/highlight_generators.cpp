@@ -7,6 +7,7 @@
 
 #include "help/help_events.h"
 #include "help/highlight_boxes.h"
+#include "help/help_system.h"
 #include "ui/gui.h"
 
 namespace help {
@@ -121,6 +122,13 @@ tHighlightGenerator highlightGeneratorNamed(std::string_view name) {
 tHighlightGenerator highlightGeneratorFor(int id) {
   const std::string_view name = highlightGeneratorName(id);
   return name.empty() ? tHighlightGenerator{} : highlightGeneratorNamed(name);
+}
+
+bool clearOfTheBubble(double x, double y, double w, double h) {
+  if (!helpSystem.installed()) return true;
+  const tHelpRect b = helpSystem().neededBubble();
+  constexpr double kFrame = 16;
+  return x + w + kFrame <= b.x || b.x + b.w <= x - kFrame || y + h + kFrame <= b.y || b.y + b.h <= y - kFrame;
 }
 
 }  // namespace help

@@ -37,6 +37,11 @@ std::string_view highlightGeneratorName(int id);
 // A generator by name, or an empty function.
 tHighlightGenerator highlightGeneratorNamed(std::string_view name);
 
+// Whether a box, with the frame drawn round it, stays clear of the bubble the faerie's messages need
+// where she stands (her translucent bubble lies over the lower cells of some boards): generators
+// that choose what to frame choose from those where there are any.
+bool clearOfTheBubble(double x, double y, double w, double h);
+
 // Removes entries at random (the game's generator) until `keep` remain; the survivors keep their order.
 template <class T>
 void thinTo(std::vector<T>& list, std::size_t keep) {

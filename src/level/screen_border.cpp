@@ -43,12 +43,20 @@ void tScreenBorder::draw() const {
   platform::setDrawAlpha(a);
   platform::setBlendMode(platform::BlendMode::Alpha);
 
+  const std::string name =
+      borderType == 1 && level::levelParameters ? level::levelParameters->general.levelName : std::string();
+  // The name at its natural size, and whether it needs the room of the scrollwork beside the header's
+  // corners, which then gives way to the plain stretch on both sides.
+  const float natural = ui::gothFont.StringWidth(name) * 0.4f;
+  const bool wide = borderType == 1 && natural > headerPlainRight() - headerPlainLeft();
   if (borderType == 1) {
-    platform::drawImage(imgBorder_top, x, y, 0);
-    platform::drawImage(imgBorder_top, x + c, y, 1);
-    platform::drawImage(imgBorder_top, x + w - c, y, 4);
-    platform::drawImage(imgBorder_top, x + w - 2 * c, y, headerRightPiece());
-    platform::drawImageRect(imgBorder_top, x + 2 * c, y, w - 4 * c, c, 2);
+    ui::beginHolder("the header", {}, a);
+    ui::drawPiece(imgBorder_top, x, y, 0);
+    ui::drawPiece(imgBorder_top, x + c, y, wide ? 2 : 1);
+    ui::drawPiece(imgBorder_top, x + w - c, y, 4);
+    ui::drawPiece(imgBorder_top, x + w - 2 * c, y, wide ? 2 : 3);
+    ui::drawStretchedPiece(imgBorder_top, x + 2 * c, y, w - 4 * c, c, 2);
+    ui::endHolder();
   } else {
     platform::setImageHandle(frame, 0, 0);
     platform::drawImage(frame, x, y, 0);
@@ -77,14 +85,12 @@ void tScreenBorder::draw() const {
   if (borderType == 1) {
     platform::setDrawAlpha(a);
     platform::setBlendMode(platform::BlendMode::Light);
-    const std::string name = level::levelParameters ? level::levelParameters->general.levelName : std::string();
-    const bool placed = titleRight > titleLeft;
-    const float left = placed ? titleLeft : headerPlainLeft(), right = placed ? titleRight : headerPlainRight();
-    const float natural = ui::gothFont.StringWidth(name) * 0.4f;
+    // Centred in the header; a name too long for it between the corners' gems is shrunk to fit.
+    const float left = wide ? x + c : headerPlainLeft(), right = wide ? x + w - c : headerPlainRight();
     const float scale = natural > right - left ? 0.4f * (right - left) / natural : 0.4f;
     platform::setDrawScale(scale, scale);
     ui::beginHolder("the header's title", {left, y, right, y + c}, a);
-    ui::gothFont.text(name, (left + right) / 2, static_cast<float>(headerY), 1);
+    ui::gothFont.text(name, static_cast<float>(headerX), static_cast<float>(headerY), 1);
     ui::endHolder();
   }
 }

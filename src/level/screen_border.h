@@ -24,18 +24,11 @@ class tScreenBorder {
   int headerY = 0;
   int centreX = 0;
   int centreY = 0;
-  // Where the level's name stands across at the header's height, shrunk to fit when it must: the
-  // header's plain stretch while titleRight is not past titleLeft.
-  float titleLeft = 0;
-  float titleRight = 0;
-
   // The header's plain stretch (type 1): between the pieces beside its corners, which carry the gold
-  // scrollwork that leads into the title.
+  // scrollwork that leads into the title. The level's name stands centred there; a name too long for
+  // it takes the scrollwork's room too.
   float headerPlainLeft() const;
   float headerPlainRight() const;
-  // The frame of the header row drawn beside the top-right corner: its scrollwork (3), or the plain
-  // stretch (2) where the title is placed in the header past the plain stretch and needs that room.
-  int headerRightPiece() const { return titleLeft < xOrigin + Width && titleRight > headerPlainRight() ? 2 : 3; }
 
   static std::shared_ptr<tScreenBorder> Init(std::shared_ptr<ui::tScreenFader> fader, int type, float x, float y,
                                              float w, float h);

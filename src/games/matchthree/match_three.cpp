@@ -169,8 +169,9 @@ bool tMatchThree::timeTrial() const { return app::globals().gameMode == app::GAM
 
 int tMatchThree::helpButtonEvent() const { return timeTrial() ? HELP_M3_TT_BUTTON : HELP_M3_BUTTON; }
 
-std::vector<help::tHelpRect> tMatchThree::helpKeepClear() const {
-  std::vector<help::tHelpRect> cells;
+help::tKeepClear tMatchThree::helpKeepClear() const {
+  help::tKeepClear keep;
+  std::vector<help::tHelpRect>& cells = keep.board;
   const float w = static_cast<float>(64 * board.xScale), h = static_cast<float>(64 * board.yScale);
   for (const tTile* t : board.tileList)
     if (t && t->available == 1) cells.push_back({t->targetX - w / 2, t->targetY - h / 2, w, h});
@@ -190,31 +191,32 @@ std::vector<help::tHelpRect> tMatchThree::helpKeepClear() const {
     for (const matchthree::borderTile& piece : board.borderList)
       framePieces(piece.x, piece.y, borderFrames(piece.border, false));
   }
+  std::vector<help::tHelpRect>& beside = keep.readable;
   if (level::candleTimer) {
     const ui::tBox c = level::candleTimer->area();
-    if (!c.empty()) cells.push_back({c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
+    if (!c.empty()) beside.push_back({c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
   }
   // The potion shelf's bottles are clicked too.
   if (shelf && shelf->img) {
     const float s = shelf->scale;
-    cells.push_back({tPotionShelf::X - shelf->img->handleX() * s, tPotionShelf::Y - shelf->img->handleY() * s,
-                     static_cast<float>(shelf->img->width()) * s, static_cast<float>(shelf->img->height()) * s});
+    beside.push_back({tPotionShelf::X - shelf->img->handleX() * s, tPotionShelf::Y - shelf->img->handleY() * s,
+                      static_cast<float>(shelf->img->width()) * s, static_cast<float>(shelf->img->height()) * s});
   }
   if (timeTrial()) {
     // The best times with their medals and the stopwatch under them, read throughout the run.
     if (bestTimeIcons) {
       const float left = static_cast<float>(bestTimeIcons->xPos) - 55;
       const float top = static_cast<float>(bestTimeIcons->yPos - bestTimeIcons->ySpacing / 2);
-      cells.push_back({left, top, 800 - left, 600 - top});
+      beside.push_back({left, top, 800 - left, 600 - top});
     }
     // The Restart button, hidden at the start, shows once the best time is lost: its two caps
     // stand 64 units of its scale either side of its text.
     if (const auto b = ui::gui().button.find(ui::GADGET_RESTART)) {
       const float s = b->scale;
-      cells.push_back({b->x - 64 * s, b->y - 29 * s, static_cast<float>(b->width) * s + 128 * s, 58 * s});
+      beside.push_back({b->x - 64 * s, b->y - 29 * s, static_cast<float>(b->width) * s + 128 * s, 58 * s});
     }
   }
-  return cells;
+  return keep;
 }
 
 help::tMatchThreeHelpState tMatchThree::helpState() const {
@@ -249,13 +251,36 @@ void tMatchThree::Load(int levelNumber) {
   level::tLevelParameters& p = values();
   if (timeTrial()) p.gameFrame.Width = 800;
   board.setParameters(p.matchThree);
-  board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
+  loadBoard(levelNumber, 0);
+}
+
+void tMatchThree::loadBoard(int levelNumber, int shift) {
+  const level::tFrameParameters& f = values().gameFrame;
+  board.Load(levelNumber, f.xOrigin + f.Width / 2 + shift, timeTrial() ? 1 : 2);
   xPos = board.xPos;
   yPos = board.yPos;
 }
 
+float tMatchThree::shiftClearOfTheFaerie() const {
+  const help::tHelpRect her = help::faerieBox(help::tHelpStance{});
+  const std::vector<help::tHelpRect> cells = helpKeepClear().board;
+  float shift = 0, right = 0;
+  for (const help::tHelpRect& r : cells) {
+    right = std::max(right, r.x + r.w);
+    if (r.y < her.y + her.h && her.y < r.y + r.h && r.x < her.x + her.w) shift = std::max(shift, her.x + her.w - r.x);
+  }
+  // Within the screen border's right edge.
+  const ui::tBox edge = ui::opaqueBox(border->imgBorder_btm, 5);
+  const float limit = border->xOrigin + border->Width - 64 + (edge.empty() ? 64 : edge.x0);
+  return right + std::ceil(shift) <= limit ? std::ceil(shift) : 0;
+}
+
 void tMatchThree::buildLevel() {
   loadGraphics();
+  // A board whose lower rows reach into the faerie's corner stands right of her where the play area
+  // leaves room.
+  if (const float shift = shiftClearOfTheFaerie(); shift > 0)
+    loadBoard(app::gameStats.levelNumber, static_cast<int>(shift));
   board.buildLevel();
   if (!timeTrial()) board.addGroats();
   ui::loader().setProgress(60);

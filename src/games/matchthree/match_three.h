@@ -102,7 +102,7 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   help::tMatchThreeHelpState helpState() const override;
   // The board's cells and the shelf's bottles; in the time trial also the best times, the
   // stopwatch and the Restart button.
-  std::vector<help::tHelpRect> helpKeepClear() const override;
+  help::tKeepClear helpKeepClear() const override;
 
   // Own methods.
   void fireOptionalEvents();
@@ -142,6 +142,11 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   void Load(int levelNumber) override;
   void buildLevel() override;
   std::shared_ptr<tStore> makeStore() override;
+  // How far right the board must stand for the faerie's corner to be clear of it; 0 where it does
+  // not reach her corner or the play area leaves no room.
+  float shiftClearOfTheFaerie() const;
+  // Reads the board of the level file, centred `shift` units right of the play area's centre.
+  void loadBoard(int levelNumber, int shift);
   void startPlay() override;
   void beginPass() override;
   void updateKind(int stage) override;

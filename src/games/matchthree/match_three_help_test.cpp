@@ -8,6 +8,7 @@
 #include "services/player.h"
 #include "games/matchthree/match_three_test_support.h"
 #include "help/help_layout_test_support.h"
+#include "platform/hit_test.h"
 #include "help/help_system.h"
 
 namespace games {
@@ -55,9 +56,10 @@ TEST_F(MatchThreeHelp, TheFirstMessageFramesAPairThatWillMatch) {
   EXPECT_FALSE(moves.empty());
 }
 
-TEST_F(MatchThreeHelp, OnABoardDownToTheBottomEdgeTheFaerieAndHerBubblesCoverNoCell) {
-  // Level 72's stair fills the bottom row. Every message the match-three screen can show is
-  // forced in turn; each is checked once it is fully shown.
+TEST_F(MatchThreeHelp, OnABoardDownToTheBottomEdgeTheFaerieCoversNoCellNorHerBubbleWhatHerMessageFrames) {
+  // Level 72's stair fills the bottom row: her translucent bubble lies over its cells. Every
+  // message the match-three screen can show is forced in turn; each is checked once it is fully
+  // shown. (The whole board's frame, which message 4 shows, runs under her bubble there.)
   const std::vector<int> messages = {HELP_M3_START,
                                      HELP_M3_FIRST_REMOVAL,
                                      HELP_M3_CANDLE_LIT,
@@ -80,8 +82,22 @@ TEST_F(MatchThreeHelp, OnABoardDownToTheBottomEdgeTheFaerieAndHerBubblesCoverNoC
     auto& queue = help::helpSystem().currentHelp;
     const bool shown = !queue.empty() && queue.size() == 1 && queue.front()->alpha >= 1;
     if (shown && queue.front()->id == (next > 0 ? messages[next - 1] : -1)) {
-      const std::set<platform::HitTag> covered = help::testing_support::tagsUnderFaerie(LAYER_PLAY);
-      EXPECT_TRUE(covered.empty()) << "message " << queue.front()->id << " covers " << covered.size() << " cells";
+      const help::tHelpStance& stance = help::helpSystem().stance();
+      const help::tHelpRect her = help::faerieBox(stance);
+      const platform::DrawState saved = platform::getDrawState();
+      platform::setDrawScale(1, 1);  // probes are scaled by the draw scale
+      EXPECT_TRUE(platform::hitTestRect(her.x, her.y, her.w, her.h, LAYER_PLAY, 0).empty())
+          << "the faerie covers cells while message " << queue.front()->id << " shows";
+      platform::setDrawState(saved);
+      const help::tHelpText& shownText = *queue.front();
+      const help::tHelpRect bubble = help::bubbleBox(stance, shownText.text.size(), shownText.Width);
+      const auto& boxes = help::helpSystem().highlight->List;
+      for (std::size_t i = 0; boxes && shownText.id != 4 && i < boxes->size(); ++i) {
+        const help::tHighlightCoords& b = *(*boxes)[i];
+        EXPECT_FALSE(b.x < bubble.x + bubble.w && bubble.x < b.x + b.w && b.y < bubble.y + bubble.h &&
+                     bubble.y < b.y + b.h)
+            << "message " << shownText.id << "'s box at (" << b.x << ", " << b.y << ") lies under her bubble";
+      }
       checked.insert(queue.front()->id);
     }
     if ((queue.empty() || shown) && (next == 0 || checked.count(messages[next - 1]))) {

@@ -1,5 +1,7 @@
 // The help highlights of the match-three board, by the names the help events use.
+#include <array>
 #include <span>
+#include <vector>
 
 #include "games/matchthree/match_three_help.h"
 #include "games/matchthree/match_three_row.h"
@@ -12,21 +14,32 @@ namespace {
 
 const tMatchThreeHelpView* matchThree() { return runningLevelView<tMatchThreeHelpView>(); }
 
+// The box round a move's two cells, from its upper or left cell.
+std::array<int, 4> moveBox(const tMatchThreeHelpState& s, const tCellMove& m) {
+  const bool fromStart = m.startX < m.endX || m.startY < m.endY;
+  const tMatchThreeTileView* t = fromStart ? cell(s.grid, m.startX, m.startY) : cell(s.grid, m.endX, m.endY);
+  if (!t) return {0, 0, 0, 0};
+  const int x = trunc(t->targetX - 32 * s.xScale), y = trunc(t->targetY - 32 * s.yScale);
+  if (m.startX == m.endX) return {x, y, trunc(64 * s.xScale), trunc(128 * s.yScale)};
+  return {x, y, trunc(128 * s.xScale), trunc(64 * s.yScale)};
+}
+
 ListPtr m3_anymove(int owner) {
   const auto* view = matchThree();
   if (!view) return nullptr;
   const tMatchThreeHelpState s = view->helpState();
-  if (s.validMoves.empty()) return nullptr;
-  const tCellMove& m =
-      s.validMoves[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(s.validMoves.size()) - 1))];
-  const bool fromStart = m.startX < m.endX || m.startY < m.endY;
-  const tMatchThreeTileView* t = fromStart ? cell(s.grid, m.startX, m.startY) : cell(s.grid, m.endX, m.endY);
-  if (!t) return nullptr;
-  const int x = trunc(t->targetX - 32 * s.xScale), y = trunc(t->targetY - 32 * s.yScale);
-  ListPtr list = newList();
-  if (m.startX == m.endX) list->push_back(box(owner, x, y, trunc(64 * s.xScale), trunc(128 * s.yScale)));
-  else list->push_back(box(owner, x, y, trunc(128 * s.xScale), trunc(64 * s.yScale)));
-  return list;
+  std::vector<std::array<int, 4>> boxes, clear;
+  for (const tCellMove& m : s.validMoves) {
+    const std::array<int, 4> b = moveBox(s, m);
+    boxes.push_back(b);
+    if (clearOfTheBubble(b[0], b[1], b[2], b[3])) clear.push_back(b);
+  }
+  const std::vector<std::array<int, 4>>& from = clear.empty() ? boxes : clear;
+  if (from.empty()) return nullptr;
+  const std::array<int, 4>& b =
+      from[static_cast<std::size_t>(platform::randomIntBetween(0, static_cast<int>(from.size()) - 1))];
+  if (b[2] == 0) return nullptr;
+  return fixed(owner, {b});
 }
 
 ListPtr m3_wholeboard(int owner) {
@@ -41,9 +54,14 @@ ListPtr m3_tileOfStatus(int owner, int status) {
   const auto* view = matchThree();
   if (!view) return nullptr;
   const tMatchThreeHelpState s = view->helpState();
-  std::vector<tMatchThreeTileView> found;
-  for (const auto& t : s.tileList)
-    if (t.status == status) found.push_back(t);
+  std::vector<tMatchThreeTileView> found, clear;
+  const double side = 64 * s.xScale * 0.8;
+  for (const auto& t : s.tileList) {
+    if (t.status != status) continue;
+    found.push_back(t);
+    if (clearOfTheBubble(t.targetX - side / 2, t.targetY - side / 2, side, side)) clear.push_back(t);
+  }
+  if (!clear.empty()) found = clear;
   thinTo(found, 1);
   ListPtr list = newList();
   for (const auto& t : found)

@@ -1,5 +1,6 @@
 #include "games/puzzles/jigsaw/jigsaw.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -87,13 +88,12 @@ void tJigsaw::Load(int levelNumber) {
   checkJigsawSection(level::levelFileLines(levelNumber), level::levelFileName(levelNumber));
 }
 
-std::vector<help::tHelpRect> tJigsaw::helpKeepClear() const {
+help::tKeepClear tJigsaw::helpKeepClear() const {
   const float w = jigsaw::TILE_SIZE * grid.xScale, h = jigsaw::TILE_SIZE * grid.yScale;
-  // The board reaches down into her corner, and right of it the side panel holds the preview, the
-  // candle and the clock.
-  return {{static_cast<float>(xPos) - w / 2, static_cast<float>(yPos) - h / 2, jigsaw::GRID_WIDTH * w,
-           jigsaw::GRID_HEIGHT * h},
-          {kSidePanelX, 0, 800 - kSidePanelX, 600}};
+  // Right of the board the side panel holds the preview, the candle and the clock.
+  return {{{kSidePanelX, 0, 800 - kSidePanelX, 600}},
+          {{static_cast<float>(xPos) - w / 2, static_cast<float>(yPos) - h / 2, jigsaw::GRID_WIDTH * w,
+            jigsaw::GRID_HEIGHT * h}}};
 }
 
 void tJigsaw::buildLevel() {
@@ -102,7 +102,14 @@ void tJigsaw::buildLevel() {
   const int cellH = platform::truncateToInt(jigsaw::TILE_SIZE * grid.yScale);
   const int w = platform::truncateToInt(jigsaw::GRID_WIDTH * jigsaw::TILE_SIZE * grid.xScale);
   const int h = platform::truncateToInt(jigsaw::GRID_HEIGHT * jigsaw::TILE_SIZE * grid.yScale);
-  xPos = platform::truncateToInt(kCentre - w * 0.5 + cellW * 0.5);
+  // A board that would reach the faerie's corner stands right of her, as far as the side panel
+  // leaves room.
+  const help::tHelpRect her = help::faerieBox(help::tHelpStance{});
+  int shift = 0;
+  if (static_cast<float>(kCentre + h / 2) > her.y)
+    shift = std::max(0, platform::truncateToInt(her.x + her.w) + 4 - (kCentre - w / 2));
+  if (static_cast<float>(kCentre + w / 2 + shift) > kSidePanelX) shift = 0;
+  xPos = platform::truncateToInt(kCentre - w * 0.5 + cellW * 0.5) + shift;
   yPos = platform::truncateToInt(kCentre - h * 0.5 + cellH * 0.5);
   preview = tJigsawPreview::init(background->fader, platform::trimText(p.previewFile));
   // A picture that is missing, or too small to cut, leaves its tiles undrawn; they still play.

@@ -63,7 +63,7 @@ class tJigsaw : public tLevelFrame {
   void drawKind(int layer) override;
   void onLevelEnded() override;
   void refreshHitLayers() override;
-  std::vector<help::tHelpRect> helpKeepClear() const override;
+  help::tKeepClear helpKeepClear() const override;
 
  private:
   void play(const char* field, float volume, float rate);

@@ -60,7 +60,20 @@ void tZodiacTiles::buildLevel() {
   const ImageFlags flags = ImageFlags::Filtered | ImageFlags::Mipmapped;
   const std::string prefix(app::assetPrefix);
   boardFader = std::make_shared<ui::tScreenFader>();
-  grid.init(p.gridWidth, p.gridHeight, p.startX, p.startY, p.percentRequired, border->centreX, border->centreY);
+  // The board's frame, 32 units round its cells, keeps clear of the faerie's corner: a board whose
+  // frame would reach it stands smaller, its frame between her and where its right edge was.
+  float scale = zodiacBoardScale(p.gridWidth, p.gridHeight);
+  float centreX = static_cast<float>(border->centreX);
+  const float w = static_cast<float>(p.gridWidth * kZodiacCell), h = static_cast<float>(p.gridHeight * kZodiacCell);
+  const help::tHelpRect her = help::faerieBox(help::tHelpStance{});
+  const float left = her.x + her.w + 4;  // a little room for the rounding of its place
+  if (centreX - w * scale / 2 - 32 < left && static_cast<float>(border->centreY) + h * scale / 2 + 32 > her.y) {
+    const float right = centreX + w * scale / 2 + 32;
+    scale = std::min(scale, (right - left - 64) / w);
+    centreX = (left + right) / 2;
+  }
+  grid.init(p.gridWidth, p.gridHeight, p.startX, p.startY, p.percentRequired, platform::truncateToInt(centreX),
+            border->centreY, scale);
   progress = tLevelProgress::Init(734, 276, background->fader);
   imgBack_ = platform::loadImageStrip(prefix + "graphics/zodiactiles.png", 128, 128, 0, 3, flags);
   imgBorder_ = platform::loadImageStrip(prefix + "graphics/zodiacborder.png", 64, 64, 0, 9, flags);
@@ -291,16 +304,21 @@ void tZodiacTiles::drawPlayArea() {
   platform::setDrawScale(1, 1);
 }
 
-std::vector<help::tHelpRect> tZodiacTiles::helpKeepClear() const {
-  std::vector<help::tHelpRect> cells;
+help::tKeepClear tZodiacTiles::helpKeepClear() const {
+  help::tKeepClear keep;
+  std::vector<help::tHelpRect>& cells = keep.board;
   const float w = imgBack_ ? static_cast<float>(platform::imageWidth(imgBack_)) * grid.xScale : 0;
   const float h = imgBack_ ? static_cast<float>(platform::imageHeight(imgBack_)) * grid.yScale : 0;
   for (const tZodiacTile& t : grid.List) cells.push_back({t.x - w / 2, t.y - h / 2, w, h});
+  // Its frame round them, with the gems at its corners.
+  const float s = grid.xScale;
+  cells.push_back({grid.xpos - 64 * s - 32, grid.ypos - 64 * s - 32, grid.Width * kZodiacCell * s + 64,
+                   grid.Height * kZodiacCell * grid.yScale + 64});
   if (level::candleTimer) {
     const ui::tBox c = level::candleTimer->area();
-    if (!c.empty()) cells.push_back({c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
+    if (!c.empty()) keep.readable.push_back({c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
   }
-  return cells;
+  return keep;
 }
 
 void tZodiacTiles::drawBoard() const {
@@ -349,7 +367,9 @@ void tZodiacTiles::drawBorder() const {
       {0, L - 32, T - 32, 32, 32}, {2, L + W, T - 32, 32, 32}, {6, L - 32, T + H, 32, 32}, {8, L + W, T + H, 32, 32},
       {1, L, T - 32, W, 32},       {7, L, T + H, W, 32},       {3, L - 32, T, 32, H},      {5, L + W, T, 32, H},
   };
-  for (const auto& p : pieces) platform::drawImageRect(imgBorder_, p.x, p.y, p.w, p.h, p.frame);
+  ui::beginHolder("the board", {}, std::min(boardFader->alpha, 1.0f));
+  for (const auto& p : pieces) ui::drawStretchedPiece(imgBorder_, p.x, p.y, p.w, p.h, p.frame);
+  ui::endHolder();
 }
 
 void tZodiacTiles::drawQueue() const {

@@ -49,7 +49,7 @@ class tZodiacTiles : public tLevelFrame, public help::tZodiacHelpView {
   std::vector<platform::ImagePtr> imgTiles;  // the level's signs, one picture each
 
   // The board's cells and the candle: the faerie stands clear of them.
-  std::vector<help::tHelpRect> helpKeepClear() const override;
+  help::tKeepClear helpKeepClear() const override;
   void isLevelDone() override;
   void levelComplete() override;
   void abortGame() override;
