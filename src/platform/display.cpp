@@ -555,12 +555,13 @@ constexpr std::uint32_t kSoftCopyIdlePresents = 2;
 constexpr double kSoftMostCopyPixels = 4096.0 * 2048;
 std::uint32_t presentCount = 0;
 
-// A filtered region scaled to width x height, made on the second draw at that size among the last
-// few and kept until the frame changes (the same pixels a scaled draw samples). nullptr when no copy is made.
+// A region scaled to width x height, filtered or not, made on the second draw at that size among the
+// last few and kept until the frame changes (the same pixels a scaled draw samples). nullptr when no
+// copy is made.
 const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft::Source& region, int form, int width,
-                                                    int height) {
+                                                    int height, bool filtered) {
   detail::SoftFrame& sf = softFrame(f);
-  const detail::SoftFrame::Scaled key{form, region.x, region.y, region.width, region.height, width, height, true};
+  const detail::SoftFrame::Scaled key{form, region.x, region.y, region.width, region.height, width, height, filtered};
   for (const auto& c : sf.scaled) {
     if (c->key == key) {
       c->lastDrawn = presentCount;
@@ -589,14 +590,14 @@ const detail::SoftFrame::ScaledCopy* softScaledCopy(Image::Frame& f, const soft:
   // unless that copy was drawn in this present too; the old pixels go before the new are made.
   const auto earlierSize = std::find_if(sf.scaled.begin(), sf.scaled.end(), [&](const auto& c) {
     return c->key.form == key.form && c->key.srcX == key.srcX && c->key.srcY == key.srcY && c->key.srcW == key.srcW &&
-           c->key.srcH == key.srcH && c->lastDrawn != presentCount;
+           c->key.srcH == key.srcH && c->key.filtered == key.filtered && c->lastDrawn != presentCount;
   });
   if (earlierSize != sf.scaled.end()) {
     drop(earlierSize);
   } else if (sf.scaled.size() >= kSoftCopiesPerFrame) {
     drop(sf.scaled.begin());
   }
-  Pixmap pixels = soft::scaleRegion(region, width, height, true);
+  Pixmap pixels = soft::scaleRegion(region, width, height, filtered);
   soft::RowRuns runs = hasRuns(static_cast<soft::SourceForm>(form)) ? soft::RowRuns(pixels) : soft::RowRuns();
   sf.scaled.push_back(std::make_unique<detail::SoftFrame::ScaledCopy>(
       detail::SoftFrame::ScaledCopy{key, std::move(pixels), std::move(runs), presentCount}));
@@ -658,11 +659,12 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
                          static_cast<int>(bottom)};
     if (to.empty()) return;
     const int w = to.x1 - to.x0, h = to.y1 - to.y0;
-    if (from.filtered && (w != region.width || h != region.height)) {
-      if (const detail::SoftFrame::ScaledCopy* copy = softScaledCopy(f, region, static_cast<int>(form), w, h)) {
+    if (w != region.width || h != region.height) {
+      if (const detail::SoftFrame::ScaledCopy* copy =
+              softScaledCopy(f, region, static_cast<int>(form), w, h, from.filtered)) {
         soft::Source scaled{copy->pixels.data(), w, 0, 0, w, h};
         if (!copy->runs.empty()) scaled.runs = &copy->runs;
-        softDraws().blitRect(target, scaled, to, true, paint);
+        softDraws().blitRect(target, scaled, to, from.filtered, paint);
         return;
       }
     }

@@ -228,35 +228,39 @@ TEST_F(DisplayTest, PiecesDrawnEdgeToEdgeAtAFractionalScaleLeaveNoSeam) {
   }
 }
 
-// Scaled draws of a filtered picture on the software renderer come from a copy scaled once (from
-// the second draw at a size on): every draw shows the same pixels, and a repainted frame shows its
-// new pixels.
+// Scaled draws on the software renderer come from a copy scaled once (from the second draw at a
+// size on), filtered or not: every draw shows the same pixels as the first, sampled one, and a
+// repainted frame shows its new pixels.
 TEST_F(DisplayTest, RepeatedScaledDrawsShowTheSamePixelsAndFollowARepaint) {
   Pixmap gradient(128, 128);
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x) gradient.setPixel(x, y, 0xC0000000u | (x * 2) << 16 | (y * 2) << 8 | 40);
-  ImagePtr img = imageFromPixmap(gradient, ImageFlags::Filtered);
-  const auto draw = [&] {
-    clearScreen();
-    setBlendMode(BlendMode::Alpha);
-    setDrawAlpha(0.7f);
-    setDrawColor(255, 220, 200);
-    setDrawScale(100.0f / 128, 100.0f / 128);
-    drawImage(img, 20.4f, 30.6f);
-    drawImageRect(img, 300, 30, 192, 150);
-    drawSubImageRect(img, 500.5f, 30, 90, 70, 16, 16, 64, 64);
-    return frame();
-  };
-  const Pixmap first = draw();
-  EXPECT_EQ(draw().pixels(), first.pixels());
-  EXPECT_EQ(draw().pixels(), first.pixels());
-  EXPECT_FALSE(near(rgbAt(first, 60, 70), {100, 100, 100}));
-  *lockImage(img) = Pixmap(128, 128, 0xFF00FF00u);
-  unlockImage(img);
-  const Pixmap repainted = draw();
-  EXPECT_TRUE(near(rgbAt(repainted, 60, 70), {30, 184, 30}, 3));
-  EXPECT_TRUE(near(rgbAt(repainted, 400, 100), {30, 184, 30}, 3));
-  EXPECT_EQ(draw().pixels(), repainted.pixels());
+  for (const ImageFlags flags : {ImageFlags::Filtered, ImageFlags::None}) {
+    SCOPED_TRACE(flags == ImageFlags::Filtered ? "filtered" : "unfiltered");
+    ImagePtr img = imageFromPixmap(gradient, flags);
+    const auto draw = [&] {
+      clearScreen();
+      setBlendMode(BlendMode::Alpha);
+      setDrawAlpha(0.7f);
+      setDrawColor(255, 220, 200);
+      setDrawScale(100.0f / 128, 100.0f / 128);
+      drawImage(img, 20.4f, 30.6f);
+      drawImageRect(img, 300, 30, 192, 150);
+      drawSubImageRect(img, 500.5f, 30, 90, 70, 16, 16, 64, 64);
+      return frame();
+    };
+    const Pixmap first = draw();
+    EXPECT_EQ(draw().pixels(), first.pixels());
+    EXPECT_EQ(draw().pixels(), first.pixels());
+    EXPECT_EQ(img->frameSlot(0).soft->scaled.size(), 3u);
+    EXPECT_FALSE(near(rgbAt(first, 60, 70), {100, 100, 100}));
+    *lockImage(img) = Pixmap(128, 128, 0xFF00FF00u);
+    unlockImage(img);
+    const Pixmap repainted = draw();
+    EXPECT_TRUE(near(rgbAt(repainted, 60, 70), {30, 184, 30}, 3));
+    EXPECT_TRUE(near(rgbAt(repainted, 400, 100), {30, 184, 30}, 3));
+    EXPECT_EQ(draw().pixels(), repainted.pixels());
+  }
 }
 
 // A picture zooming a pixel every few presents keeps one scaled copy, not one per size it passed

@@ -97,6 +97,13 @@ using SignedLanes = std::int32_t __attribute__((vector_size(4 * kTurnedLanes)));
   return (t + (t >> 8)) >> 8;
 }
 
+// mul255 of both 16-bit halves of each lane (each 0..255) by b, exact: no half's sum reaches the
+// other half.
+[[gnu::always_inline]] inline Lanes mulPairs(Lanes pairs, Lanes b) {
+  const Lanes t = pairs * b + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
 // blendLoop's pixel on every lane, from the source's channels (the same arithmetic: blendLoop
 // stays scalar so that the vectoriser can narrow it to 16-bit lanes on long rows).
 template <Blend B, bool Modulated>
@@ -111,10 +118,10 @@ template <Blend B, bool Modulated>
   if constexpr (B == Blend::Solid) {
     r = sr, g = sg, b = sb;
   } else if constexpr (B == Blend::Alpha) {
+    // Red and blue as one pair of halves: the same sums, one multiply fewer (a half's sum stays
+    // below 512, so it never reaches the other half).
     const Lanes keep = 255 - (Modulated ? mulLanes(sa, m.ma + Lanes{}) : sa);
-    r = sr + mulLanes(dr, keep);
-    g = sg + mulLanes(dg, keep);
-    b = sb + mulLanes(db, keep);
+    return kOpaque | ((sr << 16 | sb) + mulPairs(d & 0xFF00FFu, keep)) | (sg + mulLanes(dg, keep)) << 8;
   } else if constexpr (B == Blend::Light) {
     const auto atMost255 = [](Lanes x) __attribute__((always_inline)) {
       const Lanes over = std::bit_cast<Lanes>(x > 255u);
@@ -157,13 +164,6 @@ template <class F>
   for (int k = 0; k < count; ++k) d[k] = at[k];
   const Lanes out = f(d);
   for (int k = 0; k < count; ++k) at[k] = out[k];
-}
-
-// mul255 of both 16-bit halves of each lane (each 0..255) by b, exact: no half's sum reaches the
-// other half.
-[[gnu::always_inline]] inline Lanes mulPairs(Lanes pairs, Lanes b) {
-  const Lanes t = pairs * b + 0x00800080u;
-  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
 // blendChannels for a grey sample v (the pixel with v in every channel) under Alpha or Light, red
@@ -554,27 +554,42 @@ namespace {
       });
 }
 
-// A short span blended a whole block of lanes at a time, the lanes past its end written back
-// unchanged: both rows must have room for whole blocks.
-template <Blend B, bool Modulated>
-[[gnu::always_inline]] inline void blendBlocks(std::uint32_t* dst, const std::uint32_t* src, int count, const Mods& m) {
+// A span blended a whole block of lanes at a time by blend(source lanes, canvas lanes), the lanes
+// past its end written back unchanged: both rows must have room for whole blocks.
+template <class F>
+[[gnu::always_inline]] inline void blendBlocks(std::uint32_t* dst, const std::uint32_t* src, int count, F&& blend) {
   for (int i = 0; i < count; i += kTurnedLanes) {
     Lanes sp;
     std::memcpy(&sp, src + i, sizeof sp);
     blendWholeBlock(
-        dst + i,
-        count - i, [&](Lanes d) __attribute__((always_inline)) { return blendPixels<B, Modulated>(sp, d, m); });
+        dst + i, count - i, [&](Lanes d) __attribute__((always_inline)) { return blend(sp, d); });
   }
 }
 
-// blendPlanned for Alpha and Light spans shorter than two blocks where both rows have room for
-// them (the vector loops would do them a pixel at a time).
-[[gnu::always_inline]] inline void blendShortPlanned(std::uint32_t* dst, const std::uint32_t* src, int count,
-                                                     const PaintPlan& plan) {
+// blendPixels<Alpha, true> for a paint that fades without tinting (every channel's factor the
+// alpha): the source's channels scaled in pairs too, alpha with green.
+[[gnu::always_inline]] inline Lanes fadeOver(Lanes s, Lanes d, std::uint32_t alpha) {
+  const Lanes ag = mulPairs((s >> 8) & 0xFF00FFu, alpha + Lanes{}), rb = mulPairs(s & 0xFF00FFu, alpha + Lanes{});
+  const Lanes keep = 255 - (ag >> 16);
+  return kOpaque | (rb + mulPairs(d & 0xFF00FFu, keep)) | ((ag & 0xFFu) + mulLanes((d >> 8) & 0xFFu, keep)) << 8;
+}
+
+// blendPlanned for Alpha and Light spans where both rows have room for whole blocks (the vector
+// loops would do a span's last pixels one at a time).
+[[gnu::always_inline]] inline void blendBlocksPlanned(std::uint32_t* dst, const std::uint32_t* src, int count,
+                                                      const PaintPlan& plan) {
   if (plan.blend != Blend::Alpha && plan.blend != Blend::Light) return blendPlanned(dst, src, count, plan);
+  const Mods& m = plan.m;
+  if (plan.blend == Blend::Alpha && plan.modulated && m.mr == m.ma && m.mg == m.ma && m.mb == m.ma) {
+    return blendBlocks(
+        dst, src, count, [&](Lanes s, Lanes d) __attribute__((always_inline)) { return fadeOver(s, d, m.ma); });
+  }
   withBlend(
       plan, [&](auto kind) __attribute__((always_inline)) {
-        blendBlocks<decltype(kind)::blend, decltype(kind)::modulated>(dst, src, count, plan.m);
+        blendBlocks(
+            dst, src, count, [&](Lanes s, Lanes d) __attribute__((always_inline)) {
+              return blendPixels<decltype(kind)::blend, decltype(kind)::modulated>(s, d, m);
+            });
       });
 }
 
@@ -595,8 +610,9 @@ template <Blend B, bool Modulated>
     const int n = x1 - x0;
     if (run.opaque && copyOpaque) {
       std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
-    } else if (n < 2 * kTurnedLanes && dstEnd - d >= 2 * kTurnedLanes && srcEnd - s >= 2 * kTurnedLanes) {
-      blendShortPlanned(d, s, n, plan);
+    } else if (const int whole = (n + kTurnedLanes - 1) / kTurnedLanes * kTurnedLanes;
+               dstEnd - d >= whole && srcEnd - s >= whole) {
+      blendBlocksPlanned(d, s, n, plan);
     } else {
       blendPlanned(d, s, n, plan);
     }

@@ -244,7 +244,8 @@ TEST(SoftCanvasBlend, DrawsThroughRowRunsMatchDrawsWithoutThem) {
   const Source whole{picture.data(), w, 0, 0, w, h}, part{picture.data(), w, 3, 1, 30, 2};
   for (const Source& region : {whole, part})
     for (const Blend blend : {Blend::Alpha, Blend::Light})
-      for (const Paint paint : {Paint{blend, 255, 255, 255, 255}, Paint{blend, 180, 255, 60, 200}})
+      for (const Paint paint :
+           {Paint{blend, 255, 255, 255, 255}, Paint{blend, 180, 255, 60, 200}, Paint{blend, 255, 255, 255, 51}})
         for (const IRect clip : {IRect{0, 0, 64, 8}, IRect{9, 0, 27, 8}}) {
           std::vector<std::uint32_t> plain(64 * 8), through;
           for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 977u);
