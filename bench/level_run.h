@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,10 +71,12 @@ class LevelFactory : public app::ScreenFactory {
 };
 
 // Starts `levelNumber` through the game's real start-up, headless on the virtual clock, with the
-// screens of `factory`, in a fresh data folder `folderName` under the temporary folder (removed
-// afterwards); returns when the level screen's loop ends.
+// screens of `factory`, in a fresh data folder `folderName` under the temporary folder, named for
+// this process so that runs side by side keep apart (removed afterwards); returns when the level
+// screen's loop ends.
 inline void runLevelHeadless(app::ScreenFactory& factory, int levelNumber, const std::string& folderName) {
-  const std::string folder = (std::filesystem::temp_directory_path() / folderName).string();
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / (folderName + "-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(folder);
   {
     platform::HarnessOptions options;
