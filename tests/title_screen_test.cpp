@@ -1,6 +1,9 @@
 // The title screen as a player meets it: the whole game started headless through the harness, with
 // the input scripts of tests/scripts/, and its files checked afterwards.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -441,8 +444,12 @@ TEST_F(TitleScreenGame, ThePlayersPageTheTitleAndANameRefusalHoldTheWidestNames)
 
 // The longest message the game gives, naming a file under the longest folder name a file system
 // allows, wraps inside the screen: a lock file that cannot be used, so nothing will be saved. The
-// folder's path is fixed, so the picture is the same on every run.
+// folder's path is fixed, so the picture is the same on every run; a suite of another build running
+// at the same time waits for the folder (held by a lock beside it).
 TEST_F(TitleScreenGame, TheLongestMessageWithTheLongestFileNameStaysOnTheScreen) {
+  const int folderLock = ::open("/tmp/qh-longest-message.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(folderLock, 0);
+  ASSERT_EQ(::flock(folderLock, LOCK_EX), 0);
   std::string longest;
   while (longest.size() < 255) longest += "the-longest-folder-name-a-file-system-allows-";
   longest.resize(255);
@@ -452,6 +459,7 @@ TEST_F(TitleScreenGame, TheLongestMessageWithTheLongestFileNameStaysOnTheScreen)
   expectLeftTheGame(play("longest_message.txt", 900, true));
   EXPECT_FALSE(std::filesystem::exists(folder() + "display.bin"));
   std::filesystem::remove_all("/tmp/qh-longest-message");
+  ::close(folderLock);
 }
 
 // Every title page a new player can reach, each checked against its reference picture once it

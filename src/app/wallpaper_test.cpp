@@ -76,7 +76,8 @@ TEST(Wallpaper, RunCommandEndsAToolThatRunsPastItsLimit) {
     SCOPED_TRACE(c.argv.back());
     const auto start = std::chrono::steady_clock::now();
     const CommandResult r = runCommand(c.argv, milliseconds(1500));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(4000));
+    // Well short of the tools' 30 s, with room for a loaded machine's slow starts.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(15000));
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.timedOut, c.timedOut);
   }
@@ -229,7 +230,7 @@ TEST_F(WallpaperSet, AHungDesktopToolIsEndedAndTheErrorShown) {
   setenv("PATH", savedPath.c_str(), 1);
 
   EXPECT_FALSE(set);
-  EXPECT_LT(took, std::chrono::milliseconds(4000));
+  EXPECT_LT(took, std::chrono::milliseconds(15000));  // not the tool's 30 s, even on a loaded machine
   EXPECT_EQ(message(), wallpaperErrorText);
   // The budget is shared: once it is spent, no further tool is started. (On a loaded machine the
   // first may be ended before it records its call.)

@@ -193,8 +193,8 @@ TEST(AudioWithoutDevice, MusicFadesOutAndSoundsEnd) {
   ASSERT_TRUE(sound);
   h->playSnd(sound, 1, 1);
   // A device may be open (a test may accept OpenAL's null output): the second of silence then
-  // plays in real time.
-  for (int i = 0; i < 300 && h->anySoundsPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // plays in real time, on a loaded machine slower still.
+  for (int i = 0; i < 3000 && h->anySoundsPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(h->anySoundsPlaying());
   h->kill();
 }

@@ -61,24 +61,44 @@ TEST(FolderLock, OneHolderAcrossProcessesAndSessions) {
   std::filesystem::remove_all(folder);
 }
 
-// Two copies of the game starting on one folder at once: each process tries the lock, keeps what
-// it got for a moment, and exits with its state (a failure without a reason counts as held, so a
-// silent failure cannot pass). An open that blocks is ended by the alarm: -1.
+// Two copies of the game starting on one folder at once: each process tries the lock and keeps what
+// it got until both have tried (however late the machine's load lets the second start), then exits
+// with its state (a failure without a reason counts as held, so a silent failure cannot pass). An
+// open that blocks is ended by the alarm: -1.
 std::array<int, 2> statesOfTwoProcesses(const std::string& path) {
+  int tried[2], release[2];
+  if (::pipe(tried) != 0 || ::pipe(release) != 0) return {-2, -2};
   std::array<pid_t, 2> children{};
   for (pid_t& child : children) {
     child = ::fork();
     if (child == 0) {
-      ::alarm(5);
+      ::alarm(60);
+      ::close(tried[0]);
+      ::close(release[1]);
       // Root reads and writes everything: the permission cases are tried as an ordinary account.
       if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
       FolderLock lock;
       const FolderLock::State state = lock.tryLock(path);
-      ::usleep(200 * 1000);
+      const char done = 1;
+      if (::write(tried[1], &done, 1) != 1) ::_exit(101);
+      char end = 0;
+      while (::read(release[0], &end, 1) > 0) {
+      }
       const bool explained = state != FolderLock::State::Failed || !lock.failure().empty();
       ::_exit(static_cast<int>(explained ? state : FolderLock::State::Held));
     }
   }
+  ::close(tried[1]);
+  ::close(release[0]);
+  // Both have tried (or ended): then they may let go.
+  char done[2];
+  for (std::size_t got = 0; got < sizeof done;) {
+    const ssize_t n = ::read(tried[0], done + got, sizeof done - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(release[1]);
+  ::close(tried[0]);
   std::array<int, 2> states{};
   for (std::size_t i = 0; i < children.size(); ++i) {
     int status = 0;

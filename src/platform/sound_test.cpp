@@ -119,7 +119,7 @@ TEST_F(SoundTest, ChannelStatesOnARealOutput) {
   EXPECT_FALSE(ch->isFinished()) << "but is not finished";
   resumeSoundChannel(ch);
   EXPECT_TRUE(ch->isPlaying());
-  EXPECT_TRUE(waitUntil([&] { return !ch->isPlaying(); }, 2000)) << "a one-shot sound finishes";
+  EXPECT_TRUE(waitUntil([&] { return !ch->isPlaying(); }, 20000)) << "a one-shot sound finishes";
   EXPECT_TRUE(ch->isFinished());
   resumeSoundChannel(ch);
   EXPECT_FALSE(ch->isPlaying()) << "a finished channel stays finished";

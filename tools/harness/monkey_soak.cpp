@@ -1,5 +1,6 @@
 #include "monkey_soak.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,13 +40,23 @@ double residentMegabytes() {
 // What the allocator has handed out and not had back: tells a leak from pages it keeps.
 double heapInUseMegabytes() { return static_cast<double>(platform::heapBytesInUse()) / (1024.0 * 1024.0); }
 
-// Ends the process when the frame count stands still for too long.
+// The CPU time the process has spent, in seconds.
+double processCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Ends the process when the frame count stands still while the process spends `seconds` of CPU (a
+// loop), or ten times as long on the wall clock (a wait that never ends): a loaded machine that
+// lends the game little time is neither.
 class Watchdog {
  public:
   Watchdog(const std::atomic<long long>& frames, int seconds, std::uint64_t seed)
       : thread_([this, &frames, seconds, seed] {
           long long last = -1;
           auto since = Clock::now();
+          double cpuSince = processCpuSeconds();
           std::unique_lock lock(mutex_);
           while (!stop_) {
             wake_.wait_for(lock, std::chrono::seconds(1));
@@ -53,9 +64,13 @@ class Watchdog {
             if (now != last) {
               last = now;
               since = Clock::now();
-            } else if (Clock::now() - since > std::chrono::seconds(seconds)) {
-              std::fprintf(stderr, "qh-harness: monkey seed %llu: no frame for %d s after frame %lld: hang\n",
-                           static_cast<unsigned long long>(seed), seconds, now);
+              cpuSince = processCpuSeconds();
+            } else if (processCpuSeconds() - cpuSince > seconds ||
+                       Clock::now() - since > std::chrono::seconds(10 * seconds)) {
+              std::fprintf(stderr,
+                           "qh-harness: monkey seed %llu: no frame for %.0f s of CPU (%.0f s) after frame %lld: hang\n",
+                           static_cast<unsigned long long>(seed), processCpuSeconds() - cpuSince,
+                           std::chrono::duration<double>(Clock::now() - since).count(), now);
               std::_Exit(3);
             }
           }

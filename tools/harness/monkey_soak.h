@@ -7,7 +7,7 @@
 // again and again until `frames` frames have been presented, each run either from the splash
 // screens (through the title pages) or at a level of a kind the game builds (`level`, or one drawn
 // from the level table), each cut off after `runFrames` frames at most. A watchdog ends the process
-// when no frame is presented for `hangSeconds` of wall time. Prints what was done and the resident
+// when no frame is presented while it spends `hangSeconds` of CPU (or ten times as long passes). Prints what was done and the resident
 // memory after the first minute and at the end; returns the exit code (0: every run ended well and,
 // in a run of 100,000 frames or more, memory grew by 10 % or less).
 struct MonkeySoak {
