@@ -30,7 +30,9 @@ run_target() {
   local regressions=()
   [ -d "fuzz/regressions/$name" ] && regressions=("fuzz/regressions/$name")
   # The first folder receives new inputs; the seeds and regressions are read (every one is run first).
-  timeout --kill-after=10 $((seconds + 60)) "build-test/qh-fuzz-$name" \
+  # The run's limit catches a hang of libFuzzer itself: the seeds run first whatever -max_total_time
+  # says, and a loaded machine may take minutes over them.
+  timeout --kill-after=10 $((seconds + 900)) "build-test/qh-fuzz-$name" \
     -seed="${FUZZ_SEED:-0}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -close_fd_mask=2 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
     "$dir/corpus" "build-test/fuzz-seeds/$name" "${regressions[@]}" >"$dir/log" 2>&1

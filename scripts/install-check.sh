@@ -207,9 +207,11 @@ status=0
   >"$stage/nodisplay.log" 2>&1 || status=$?
 [ "$status" -eq 255 ] && grep -q "no display is set" "$stage/nodisplay.log" ||
   { cat "$stage/nodisplay.log"; fail "without a display the game ended with status $status"; }
-XDG_DATA_HOME="$stage/twice" timeout 20 "$prefix/games/quillhaven" >/dev/null 2>&1 &
+# The first copy runs until it is ended: a loaded machine may take long to start either.
+XDG_DATA_HOME="$stage/twice" timeout 600 "$prefix/games/quillhaven" >/dev/null 2>&1 &
 first=$!
-for _ in $(seq 100); do [ -e "$stage/twice/Orvellan/Quillhaven/running.lock" ] && break; sleep 0.1; done
+for _ in $(seq 1200); do [ -e "$stage/twice/Orvellan/Quillhaven/running.lock" ] && break; sleep 0.1; done
+[ -e "$stage/twice/Orvellan/Quillhaven/running.lock" ] || fail "the first copy of the game made no running.lock in 120 s"
 sleep 1
 status=0
 XDG_DATA_HOME="$stage/twice" timeout 10 "$prefix/games/quillhaven" >"$stage/twice.log" 2>&1 || status=$?
