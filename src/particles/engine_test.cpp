@@ -211,6 +211,21 @@ TEST(ParticleLife, IdleEffectEndsAfterTheLimit) {
   EXPECT_TRUE(pm.effects().empty());
 }
 
+TEST(ParticleLife, EffectsEndingTogetherLeaveAndTheRestKeepTheirOrder) {
+  SmallEffect idle(0);
+  SmallEffect busy;
+  tlParticleManager pm(100);
+  std::vector<const tlEffect*> kept;
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 1) kept.push_back(busy.start(pm).get());
+    else idle.start(pm);
+  }
+  for (int i = 0; i < 102; ++i) pm.Update();
+  std::vector<const tlEffect*> left;
+  for (const auto& e : pm.effects()) left.push_back(e.get());
+  EXPECT_EQ(left, kept);
+}
+
 TEST(ParticleLife, SubEffectsRideOnParticlesAndScaleByTheirOwner) {
   SmallEffect small(60);
   SmallEffect sub(60);

@@ -181,18 +181,22 @@ void prefetchEffectsAhead(const std::vector<std::shared_ptr<tlEffect>>& effects,
 void tlParticleManager::Update() {
   if (paused) return;
   CURRENT_TIME += particleUpdateTime;
+  // Ended effects leave the list in one pass afterwards: erased one by one, thousands ending in one
+  // step (a shuffle starts one on every cell) would move the list's tail once each.
+  bool anyEnded = false;
   for (std::size_t i = 0; i < effects_.size();) {
     prefetchEffectsAhead(effects_, i);
     std::shared_ptr<tlEffect> effect = effects_[i];
     effect->update();
-    bool stillHere = i < effects_.size() && effects_[i] == effect;
-    if (effect->destroyed) {
-      if (stillHere) effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(i));
-      else removeeffect(effect.get());
-    } else if (stillHere) {
+    const bool stillHere = i < effects_.size() && effects_[i] == effect;
+    if (stillHere) {
+      anyEnded = anyEnded || effect->destroyed;
       ++i;
+    } else if (effect->destroyed) {
+      removeeffect(effect.get());
     }
   }
+  if (anyEnded) std::erase_if(effects_, [](const std::shared_ptr<tlEffect>& e) { return e->destroyed != 0; });
   Old_Origin_X = Origin_X;
   Old_Origin_Y = Origin_Y;
   Old_Origin_Z = Origin_Z;

@@ -349,6 +349,22 @@ int tMatchThreeBoard::drawKindFor(int x, int y) {
 // ---- Building
 
 bool tMatchThreeBoard::addPattern(int x, int y, int patternIndex, int kind, int allowOnLocked) {
+  return plantPattern(x, y, patternIndex, kind, allowOnLocked, anyMatches() > 0);
+}
+
+bool tMatchThreeBoard::runThrough(int x, int y) const {
+  const int k = grid(x, y).img;
+  auto same = [&](int cx, int cy) { return validSquare(cx, cy, 1) && grid(cx, cy).img == k; };
+  for (int from = -2; from <= 0; ++from) {
+    if (same(x + from, y) && same(x + from + 1, y) && same(x + from + 2, y)) return true;
+    if (same(x, y + from) && same(x, y + from + 1) && same(x, y + from + 2)) return true;
+  }
+  return false;
+}
+
+// Placing kinds in empty cells only adds runs through the cells placed, so the board has a run
+// afterwards exactly when it had one before (`runBefore`) or one passes through a placed cell.
+bool tMatchThreeBoard::plantPattern(int x, int y, int patternIndex, int kind, int allowOnLocked, bool runBefore) {
   if (patternIndex < 0 || patternIndex >= static_cast<int>(tileData.tileList.size())) return false;
   const auto& cells = tileData.tileList[patternIndex].tileList;
   int maxStatus = allowOnLocked == 1 ? STATUS_ENCHANTED : STATUS_BLOCK;
@@ -359,7 +375,9 @@ bool tMatchThreeBoard::addPattern(int x, int y, int patternIndex, int kind, int 
     if (t.img >= 0 || t.status > maxStatus) return false;
   }
   for (const auto& c : cells) grid(x + c.x, y + c.y).img = kind;
-  if (anyMatches() > 0) {
+  const bool run =
+      runBefore || std::any_of(cells.begin(), cells.end(), [&](const auto& c) { return runThrough(x + c.x, y + c.y); });
+  if (run) {
     for (const auto& c : cells) grid(x + c.x, y + c.y).img = -1;
     return false;
   }
@@ -367,6 +385,8 @@ bool tMatchThreeBoard::addPattern(int x, int y, int patternIndex, int kind, int 
 }
 
 void tMatchThreeBoard::Build(int patterns, int maxTries, int allowOnLocked, int refreshHits) {
+  // A planted pattern never leaves a run, so whether the board has one stays as it was at the start.
+  const bool runBefore = anyMatches() > 0;
   int placed = 0;
   int tries = 0;
   while (placed < patterns) {
@@ -375,7 +395,7 @@ void tMatchThreeBoard::Build(int patterns, int maxTries, int allowOnLocked, int 
     int kind = platform::randomIntBetween(0, std::max(_m3numberoftiles, 0));
     int index = platform::randomIntBetween(0, tileData.MaxPatterns);
     ++tries;
-    if (addPattern(x, y, index, kind, allowOnLocked)) {
+    if (plantPattern(x, y, index, kind, allowOnLocked, runBefore)) {
       ++placed;
     } else if (tries > maxTries) {
       break;

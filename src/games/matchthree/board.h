@@ -300,6 +300,10 @@ class tMatchThreeBoard {
  private:
   // The border flags of the cells outside the board, then the border pieces around the grid.
   void addBorders();
+  // addPattern with whether the board held a run before, which the planting cannot change.
+  bool plantPattern(int x, int y, int patternIndex, int kind, int allowOnLocked, bool runBefore);
+  // Whether a run of three passes through (x, y).
+  bool runThrough(int x, int y) const;
 
   tBoardEvents* events_;
 };
