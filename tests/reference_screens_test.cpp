@@ -136,6 +136,7 @@ struct LevelScreen {
 constexpr LevelScreen kLevelScreens[] = {
     {"level001-match-three", 1, nullptr, 240},
     {"casual34-time-trial", 1, nullptr, 240, 34},  // a board filling the frame, a hint over the header
+    {"level023-match-three", 23, nullptr, 240},    // a board its frame moves clear of the faerie's corner
     {"level003-gears", 3, nullptr, 240},
     {"level006-tubes", 6, nullptr, 240},
     {"level008-pairs", 8, "pairs_level.txt", 190},

@@ -249,38 +249,17 @@ void tMatchThree::checkParameters(const level::tLevelParameters& parameters) con
 
 void tMatchThree::Load(int levelNumber) {
   level::tLevelParameters& p = values();
-  if (timeTrial()) p.gameFrame.Width = 800;
+  // The time trial's frame reaches the screen's right edge: 800 wide where it starts at 0, as the
+  // game's files have it, and narrower where a file moves it right, so no frame runs off the screen.
+  if (timeTrial()) p.gameFrame.Width = 800 - p.gameFrame.xOrigin;
   board.setParameters(p.matchThree);
-  loadBoard(levelNumber, 0);
-}
-
-void tMatchThree::loadBoard(int levelNumber, int shift) {
-  const level::tFrameParameters& f = values().gameFrame;
-  board.Load(levelNumber, f.xOrigin + f.Width / 2 + shift, timeTrial() ? 1 : 2);
+  board.Load(levelNumber, p.gameFrame.xOrigin + p.gameFrame.Width / 2, timeTrial() ? 1 : 2);
   xPos = board.xPos;
   yPos = board.yPos;
 }
 
-float tMatchThree::shiftClearOfTheFaerie() const {
-  const help::tHelpRect her = help::faerieBox(help::tHelpStance{});
-  const std::vector<help::tHelpRect> cells = helpKeepClear().board;
-  float shift = 0, right = 0;
-  for (const help::tHelpRect& r : cells) {
-    right = std::max(right, r.x + r.w);
-    if (r.y < her.y + her.h && her.y < r.y + r.h && r.x < her.x + her.w) shift = std::max(shift, her.x + her.w - r.x);
-  }
-  // Within the screen border's right edge.
-  const ui::tBox edge = ui::opaqueBox(border->imgBorder_btm, 5);
-  const float limit = border->xOrigin + border->Width - 64 + (edge.empty() ? 64 : edge.x0);
-  return right + std::ceil(shift) <= limit ? std::ceil(shift) : 0;
-}
-
 void tMatchThree::buildLevel() {
   loadGraphics();
-  // A board whose lower rows reach into the faerie's corner stands right of her where the play area
-  // leaves room.
-  if (const float shift = shiftClearOfTheFaerie(); shift > 0)
-    loadBoard(app::gameStats.levelNumber, static_cast<int>(shift));
   board.buildLevel();
   if (!timeTrial()) board.addGroats();
   ui::loader().setProgress(60);

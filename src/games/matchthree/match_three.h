@@ -142,11 +142,6 @@ class tMatchThree : public tLevelFrame, public matchthree::tMatchThreeRetryHooks
   void Load(int levelNumber) override;
   void buildLevel() override;
   std::shared_ptr<tStore> makeStore() override;
-  // How far right the board must stand for the faerie's corner to be clear of it; 0 where it does
-  // not reach her corner or the play area leaves no room.
-  float shiftClearOfTheFaerie() const;
-  // Reads the board of the level file, centred `shift` units right of the play area's centre.
-  void loadBoard(int levelNumber, int shift);
   void startPlay() override;
   void beginPass() override;
   void updateKind(int stage) override;

@@ -1,6 +1,5 @@
 #include "games/puzzles/jigsaw/jigsaw.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -30,7 +29,6 @@
 namespace games {
 namespace {
 
-constexpr int kCentre = 340;        // the grid is centred on (340, 340)
 constexpr float kSidePanelX = 616;  // the preview, the candle and the clock stand right of here
 
 }  // namespace
@@ -102,15 +100,8 @@ void tJigsaw::buildLevel() {
   const int cellH = platform::truncateToInt(jigsaw::TILE_SIZE * grid.yScale);
   const int w = platform::truncateToInt(jigsaw::GRID_WIDTH * jigsaw::TILE_SIZE * grid.xScale);
   const int h = platform::truncateToInt(jigsaw::GRID_HEIGHT * jigsaw::TILE_SIZE * grid.yScale);
-  // A board that would reach the faerie's corner stands right of her, as far as the side panel
-  // leaves room.
-  const help::tHelpRect her = help::faerieBox(help::tHelpStance{});
-  int shift = 0;
-  if (static_cast<float>(kCentre + h / 2) > her.y)
-    shift = std::max(0, platform::truncateToInt(her.x + her.w) + 4 - (kCentre - w / 2));
-  if (static_cast<float>(kCentre + w / 2 + shift) > kSidePanelX) shift = 0;
-  xPos = platform::truncateToInt(kCentre - w * 0.5 + cellW * 0.5) + shift;
-  yPos = platform::truncateToInt(kCentre - h * 0.5 + cellH * 0.5);
+  xPos = platform::truncateToInt(jigsaw::GRID_CENTRE_X - w * 0.5 + cellW * 0.5);
+  yPos = platform::truncateToInt(jigsaw::GRID_CENTRE_Y - h * 0.5 + cellH * 0.5);
   preview = tJigsawPreview::init(background->fader, platform::trimText(p.previewFile));
   // A picture that is missing, or too small to cut, leaves its tiles undrawn; they still play.
   grid.loadGraphics(platform::trimText(p.jigsawFile));

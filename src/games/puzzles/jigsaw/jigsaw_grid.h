@@ -17,6 +17,11 @@ inline constexpr int GRID_WIDTH = 5;
 inline constexpr int GRID_HEIGHT = 4;
 inline constexpr int PIECE_COUNT = GRID_WIDTH * GRID_HEIGHT;
 inline constexpr int TILE_SIZE = 128;  // the tile pictures; a cell is TILE_SIZE x the grid's scale
+// The grid's centre. Its place is (340, 340), mended 7 units right: there its lower left cells
+// reach 3 units into the faerie's corner (her picture ends at x 103, the grid's left edge stands at
+// 100), and no level value places the grid. The mend keeps her corner clear with room for rounding.
+inline constexpr int GRID_CENTRE_X = 347;
+inline constexpr int GRID_CENTRE_Y = 340;
 inline constexpr float GRID_SCALE = 0.75f;
 
 // One cell of the picture grid. The cell stays in place; the picture it shows (`piece`) travels. A

@@ -79,13 +79,12 @@ float zodiacBoardScale(int width, int height) {
   return std::min({xs, ys, 1.0f});
 }
 
-void tZodiacBoard::init(int width, int height, int sx, int sy, double percentRequired, int centreX, int centreY,
-                        float scale) {
+void tZodiacBoard::init(int width, int height, int sx, int sy, double percentRequired, int centreX, int centreY) {
   Width = width;
   Height = height;
   startX = sx;
   startY = sy;
-  xScale = yScale = scale > 0 ? scale : zodiacBoardScale(width, height);
+  xScale = yScale = zodiacBoardScale(width, height);
   xpos = platform::truncateToInt(centreX - (Width - 1) * kZodiacCell * xScale * 0.5);
   ypos = platform::truncateToInt(centreY - (Height - 1) * kZodiacCell * yScale * 0.5);
   piecesRequired = platform::truncateToInt(Width * Height * percentRequired);

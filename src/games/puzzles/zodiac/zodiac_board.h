@@ -77,8 +77,7 @@ class tZodiacBoard {
 
   // Cells of a width x height board centred on (centreX, centreY), the start cell marked, each
   // cell with a random arrival spin of 45..270 degrees either way.
-  // `scale` 0: zodiacBoardScale of the size.
-  void init(int width, int height, int sx, int sy, double percentRequired, int centreX, int centreY, float scale = 0);
+  void init(int width, int height, int sx, int sy, double percentRequired, int centreX, int centreY);
   bool onBoard(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
   tZodiacTile& at(int x, int y) { return List[static_cast<std::size_t>(y * Width + x)]; }
   const tZodiacTile& at(int x, int y) const { return List[static_cast<std::size_t>(y * Width + x)]; }

@@ -60,20 +60,7 @@ void tZodiacTiles::buildLevel() {
   const ImageFlags flags = ImageFlags::Filtered | ImageFlags::Mipmapped;
   const std::string prefix(app::assetPrefix);
   boardFader = std::make_shared<ui::tScreenFader>();
-  // The board's frame, 32 units round its cells, keeps clear of the faerie's corner: a board whose
-  // frame would reach it stands smaller, its frame between her and where its right edge was.
-  float scale = zodiacBoardScale(p.gridWidth, p.gridHeight);
-  float centreX = static_cast<float>(border->centreX);
-  const float w = static_cast<float>(p.gridWidth * kZodiacCell), h = static_cast<float>(p.gridHeight * kZodiacCell);
-  const help::tHelpRect her = help::faerieBox(help::tHelpStance{});
-  const float left = her.x + her.w + 4;  // a little room for the rounding of its place
-  if (centreX - w * scale / 2 - 32 < left && static_cast<float>(border->centreY) + h * scale / 2 + 32 > her.y) {
-    const float right = centreX + w * scale / 2 + 32;
-    scale = std::min(scale, (right - left - 64) / w);
-    centreX = (left + right) / 2;
-  }
-  grid.init(p.gridWidth, p.gridHeight, p.startX, p.startY, p.percentRequired, platform::truncateToInt(centreX),
-            border->centreY, scale);
+  grid.init(p.gridWidth, p.gridHeight, p.startX, p.startY, p.percentRequired, border->centreX, border->centreY);
   progress = tLevelProgress::Init(734, 276, background->fader);
   imgBack_ = platform::loadImageStrip(prefix + "graphics/zodiactiles.png", 128, 128, 0, 3, flags);
   imgBorder_ = platform::loadImageStrip(prefix + "graphics/zodiacborder.png", 64, 64, 0, 9, flags);
