@@ -36,20 +36,11 @@ constexpr int kMaxKindDraws = 64;
 
 }  // namespace
 
-namespace {
-const tMatchThreeBoard* playingBoard = nullptr;
-}
-
 tMatchThreeBoard::tMatchThreeBoard(tBoardEvents* events) : events_(events ? events : &neutralEvents()) {
   tileData.fetchData();
-  playingBoard = this;
 }
 
-tMatchThreeBoard::~tMatchThreeBoard() {
-  if (playingBoard == this) playingBoard = nullptr;
-}
-
-const tMatchThreeBoard* tMatchThreeBoard::playing() { return playingBoard; }
+tMatchThreeBoard::~tMatchThreeBoard() = default;
 
 void tMatchThreeBoard::setEvents(tBoardEvents* events) { events_ = events ? events : &neutralEvents(); }
 

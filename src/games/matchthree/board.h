@@ -208,10 +208,6 @@ class tMatchThreeBoard {
   float groatpercent = 0;
   int groatbias = 0;
 
-  // The board made last that still exists (the running level's), or none: for tools that watch
-  // the game, such as the solver.
-  static const tMatchThreeBoard* playing();
-
   tMatchThreeMouse mouse;
   tSwappedTiles swappedTiles{*this};
   tValidMoves validMoves{*this};
