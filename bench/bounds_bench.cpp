@@ -7,7 +7,10 @@
 // - BM_MatchThreeBoard/<width>/<height>: level 1 with a board of blocks, a chained or enchanted
 //   cell here and there, played by pointer (the solver to 100 x 100; beyond, where its search
 //   would take minutes a move, a swap from the board's own list of moves): swaps, matches,
-//   cascades, never cleared within the frames measured (`blocks_left`).
+//   cascades, never cleared within the frames measured (`blocks_left`). BM_MatchThreeShuffle the
+//   same board, FILLATTEMPTS without end, shuffled by the Shuffle potion again whenever the last
+//   shuffle's effects have run out (`shuffles`); its ...AtTheBound row checks the slowest frame,
+//   the shuffle's, as well.
 // - BM_CurseBlobs/<count>/<size x 100>: curse level 19 with that many drifting blobs (the level's
 //   opening); BM_CurseBurning the same once every blob burns with its arc, as a chain reaction with a
 //   long DEATHTIME leaves them (`blobs_ms`, `arcs_ms`); BM_CurseCast a real cast by the pointer
@@ -48,6 +51,7 @@
 #include "games/matchthree/board.h"
 #include "games/matchthree/match_three.h"
 #include "games/matchthree/solver_driver.h"
+#include "games/matchthree/spell_actions.h"
 #include "games/puzzles/curse/curse_game.h"
 #include "games/puzzles/curse/curse_row.h"
 #include "level/lens_flare.h"
@@ -64,8 +68,10 @@
 #include "games/puzzles/zodiac/zodiac_tiles.h"
 #include "level/electric.h"
 #include "level/level_parameters.h"
+#include "particles/engine.h"
 #include "platform/input.h"
 #include "services/game_stats.h"
+#include "services/player.h"
 
 namespace {
 
@@ -423,6 +429,28 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
   matchthree::tValidMoveData move_{};
 };
 
+// The same board shuffled by the Shuffle potion again as soon as the last shuffle's effects have run
+// out: the board rebuilt, an effect started on every cell in one step, the effects running on.
+class ShuffledMatchThree : public LargeMatchThree {
+ public:
+  using LargeMatchThree::LargeMatchThree;
+  // Patterns asked without end: each build plants them until no room for one more is left.
+  LevelFileOverride::Keys keys() const override {
+    LevelFileOverride::Keys all = LargeMatchThree::keys();
+    all.emplace_back("FILLATTEMPTS", "1000000000");
+    return all;
+  }
+  void drive() override {
+    Timed::drive();
+    if (levelStatus != app::LEVEL_PLAYING || board.anyTilesMoving() || spells->SPELL_IN_PROGRESS != -1 ||
+        !spellcastManager->effects().empty() || !app::currentPlayer)
+      return;
+    app::currentPlayer->spellcasts[games::SPELL_SHUFFLE] = 3;
+    if (spells->Cast(games::SPELL_SHUFFLE)) ++shufflesCast;
+  }
+  int shufflesCast = 0;
+};
+
 // Level 14 with a board of `side` x `side` holes, every one a peg but one, at BOARDSCALE `scale`,
 // played by pointer: a jump every 16 frames, the first the board offers (pegs lifted, dropped and
 // fading out).
@@ -528,6 +556,22 @@ void reportRun(benchmark::State& state, const Screen& s, int count, bool check) 
   }
 }
 
+// The shuffles cast; at the bound, an error when the slowest frame (a shuffle's, too rare a frame to
+// show in the 95th percentile) passes the hang line by more than a busy host's factor: the bound
+// stands at the line on the calibrated core, where a host at a load average of 20 measured 1.8 to
+// 2.7 times as long (docs/performance.md, "Bounds of the level values").
+template <typename Screen>
+void checkShuffles(benchmark::State& state, const Screen& s, bool atTheBound) {
+  constexpr double kBusyHost = 3;
+  state.counters["shuffles"] = s.shufflesCast;
+  if (s.shufflesCast == 0) return state.SkipWithError("no shuffle was cast");
+  const double slowest = bench::percentile(s.frameMs, 1);
+  if (atTheBound && slowest > kHangMs * kBusyHost)
+    state.SkipWithError(("a shuffle's frame takes " + std::to_string(slowest) + " ms, past " +
+                         std::to_string(kBusyHost) + " times the " + std::to_string(kHangMs) + " ms hang line")
+                            .c_str());
+}
+
 // A board of state.range(0) x state.range(1) cells on level `levelNumber`.
 template <typename Screen>
 void runLarge(benchmark::State& state, int levelNumber, bool atTheBound) {
@@ -541,6 +585,7 @@ void runLarge(benchmark::State& state, int levelNumber, bool atTheBound) {
     }
     reportRun(state, *factory.level, width * height, atTheBound);
     if constexpr (requires { factory.level->remaining(); }) state.counters["blocks_left"] = factory.level->remaining();
+    if constexpr (requires { factory.level->shufflesCast; }) checkShuffles(state, *factory.level, atTheBound);
   }
 }
 
@@ -765,13 +810,25 @@ BENCHMARK(BM_MatchThreeBoard)
     ->Args({8, 8})
     ->Args({40, 40})
     ->Args({100, 100})
-    ->Args({200, 200})
-    ->Args({400, 400})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 void BM_MatchThreeAtTheBound(benchmark::State& state) { runLarge<LargeMatchThree>(state, 1, true); }
 BENCHMARK(BM_MatchThreeAtTheBound)
+    ->Args({matchthree::kMostBoardSide, matchthree::kMostBoardSide})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The board shuffled again and again: the frame of the shuffle itself, not only the 95th
+// percentile, stays under the hang line at the bound.
+void shuffledBoard(benchmark::State& state, bool atTheBound) {
+  runLarge<ShuffledMatchThree>(state, 1, atTheBound);
+}
+void BM_MatchThreeShuffle(benchmark::State& state) { shuffledBoard(state, false); }
+BENCHMARK(BM_MatchThreeShuffle)->Args({40, 40})->Args({100, 100})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MatchThreeShuffleAtTheBound(benchmark::State& state) { shuffledBoard(state, true); }
+BENCHMARK(BM_MatchThreeShuffleAtTheBound)
     ->Args({matchthree::kMostBoardSide, matchthree::kMostBoardSide})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

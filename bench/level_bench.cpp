@@ -219,6 +219,7 @@ void busyBoard(benchmark::State& state, bool spellEffects) {
     state.counters["crowd_logic_ms"] = m->crowdLogicMs / n;
     state.counters["crowd_draw_ms"] = m->crowdDrawMs / n;
     state.counters["present_ms"] = m->presentMs / n;
+    state.counters["other_threads_run_ms"] = bench::otherThreadsTime().runMs;
     state.counters["share_mean_pct"] = sharePct((m->logicMs + m->drawMs) / n);
     state.counters["share_median_pct"] = sharePct(percentile(m->frameMs, 0.5));
     state.counters["share_p95_pct"] = sharePct(percentile(m->frameMs, 0.95));

@@ -40,6 +40,29 @@ inline double cpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The CPU time of the process's other threads, in ms (every thread's, ended ones included, less this
+// thread's): the canvas's band workers, the curse's copy-turning helper, the audio mixer. The frame
+// clock does not see it; the rows report it beside their frames (reportFrameShares).
+inline double otherThreadsCpuMs() {
+  timespec process{}, thread{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+  return static_cast<double>(process.tv_sec - thread.tv_sec) * 1e3 +
+         static_cast<double>(process.tv_nsec - thread.tv_nsec) / 1e6;
+}
+
+// The other threads' CPU time in the last level run: over the whole run (start-up included), and
+// over its measured frames (TimedLevel).
+struct OtherThreadsTime {
+  double runMs = 0;
+  double measuredMs = 0;
+  int measuredFrames = 0;
+};
+inline OtherThreadsTime& otherThreadsTime() {
+  static OtherThreadsTime time;
+  return time;
+}
+
 // The value at fraction p (0..1) of the sorted values, or 0 for none.
 inline double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
@@ -78,6 +101,8 @@ inline void runLevelHeadless(app::ScreenFactory& factory, int levelNumber, const
   const std::string folder =
       (std::filesystem::temp_directory_path() / (folderName + "-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(folder);
+  otherThreadsTime() = {};
+  const double otherAtStart = otherThreadsCpuMs();
   {
     platform::HarnessOptions options;
     platform::Harness harness(options);
@@ -88,6 +113,7 @@ inline void runLevelHeadless(app::ScreenFactory& factory, int levelNumber, const
     run.startLevel = levelNumber;
     app::runLevel(run, factory);
   }
+  otherThreadsTime().runMs = otherThreadsCpuMs() - otherAtStart;
   std::filesystem::remove_all(folder);
 }
 
@@ -113,12 +139,16 @@ class TimedLevel : public Level {
     const double start = drawStart_;
     platform::flushDrawing();
     const double draw = cpuMs() - start;
+    const double other = otherThreadsCpuMs();
     if (++frames_ > warmUpFrames_ && measuring()) {
       logicMs += stepMs_;
       drawMs += draw;
       frameMs.push_back(stepMs_ + draw);
+      otherThreadsTime().measuredMs += other - otherAtFrame_;
+      ++otherThreadsTime().measuredFrames;
       frameCounted();
     }
+    otherAtFrame_ = other;
     stepMs_ = 0;
   }
 
@@ -132,7 +162,7 @@ class TimedLevel : public Level {
  private:
   int warmUpFrames_;
   int frames_ = 0;
-  double stepMs_ = 0, stepStart_ = 0, drawStart_ = 0;
+  double stepMs_ = 0, stepStart_ = 0, drawStart_ = 0, otherAtFrame_ = 0;
 };
 
 // Puts a measured run's figures into the benchmark's counters: the frames, the logic step and the
@@ -148,6 +178,10 @@ inline double reportFrameShares(benchmark::State& state, double logicMs, double 
   state.counters["share_mean_pct"] = (logicMs + drawMs) / n / kFrame * 100;
   state.counters["share_p95_pct"] =
       frameMs.empty() ? 0 : frameMs[static_cast<std::size_t>(0.95 * static_cast<double>(frameMs.size() - 1))] / kFrame * 100;
+  // The other threads' work, which the frames above leave out: per measured frame, and the run's.
+  const OtherThreadsTime& other = otherThreadsTime();
+  if (other.measuredFrames > 0) state.counters["other_threads_ms"] = other.measuredMs / other.measuredFrames;
+  state.counters["other_threads_run_ms"] = other.runMs;
   return n;
 }
 

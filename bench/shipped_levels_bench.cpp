@@ -157,6 +157,9 @@ void measure(benchmark::State& state, int levelNumber, std::string_view keyword)
                                 " frames in play, before its frames were measured")
                                    .c_str());
   }
+  // A match-three board nobody plays measures about half a player's frame: no swaps, no cascades.
+  if (std::is_same_v<Level, games::tMatchThree> && s.moves() == 0)
+    return state.SkipWithError("the solver made no move: the board stood idle while it was measured");
   const double n = bench::reportFrameShares(state, s.logicMs, s.drawMs, s.frameMs);
   state.counters["moves"] = s.moves();
   if constexpr (std::is_same_v<Level, games::tGearsGame>) state.counters["cog_held_frames"] = s.heldFrames();

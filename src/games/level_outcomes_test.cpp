@@ -202,6 +202,19 @@ TEST_F(LevelOutcomes, MatchThree) {
   }
 }
 
+// The solver plays the running level's board, whatever other board was made and dropped beside it
+// (a kind's registration makes and drops a controller at the game's first start).
+TEST_F(LevelOutcomes, MatchThreeSolverPlaysTheRunningBoardBesideADroppedOne) {
+  useLevel(1, shippedLevel(1));
+  const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("MATCHTHREE");
+  onFrame = [&](int) { solver->onFrame(); };
+  testing_support::OneLevelFactory<Outcome<tMatchThree>> factory;
+  factory.level->onStep = [](Outcome<tMatchThree>& s) { s.clicks.release(); };
+  { const tMatchThree dropped; }
+  EXPECT_EQ(play(factory, 1, 60000, true), app::LEVEL_COMPLETE);
+  EXPECT_GT(solver->movesPlayed(), 0);
+}
+
 // Cell codes 6 to 9 are locked cells of that status, each match through one breaking one layer,
 // and an ITEMS list of more than ten entries gives that many kinds: the solver wins each by pointer.
 TEST_F(LevelOutcomes, MatchThreeLayersAboveTheEnchantmentAndMoreThanTenKinds) {

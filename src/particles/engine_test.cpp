@@ -214,9 +214,9 @@ TEST(ParticleLife, IdleEffectEndsAfterTheLimit) {
 TEST(ParticleLife, EffectsEndingTogetherLeaveAndTheRestKeepTheirOrder) {
   SmallEffect idle(0);
   SmallEffect busy;
-  tlParticleManager pm(100);
+  tlParticleManager pm(40000);  // room for every busy effect's particles: none of them idles
   std::vector<const tlEffect*> kept;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     if (i % 3 == 1) kept.push_back(busy.start(pm).get());
     else idle.start(pm);
   }

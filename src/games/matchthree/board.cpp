@@ -36,20 +36,11 @@ constexpr int kMaxKindDraws = 64;
 
 }  // namespace
 
-namespace {
-const tMatchThreeBoard* playingBoard = nullptr;
-}
-
 tMatchThreeBoard::tMatchThreeBoard(tBoardEvents* events) : events_(events ? events : &neutralEvents()) {
   tileData.fetchData();
-  playingBoard = this;
 }
 
-tMatchThreeBoard::~tMatchThreeBoard() {
-  if (playingBoard == this) playingBoard = nullptr;
-}
-
-const tMatchThreeBoard* tMatchThreeBoard::playing() { return playingBoard; }
+tMatchThreeBoard::~tMatchThreeBoard() = default;
 
 void tMatchThreeBoard::setEvents(tBoardEvents* events) { events_ = events ? events : &neutralEvents(); }
 
@@ -96,10 +87,10 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   if (rows.empty()) return board;
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
   board.height = static_cast<int>(rows.size());
-  // The hang line: a board of blocks and locked cells in play, the solver's swaps making matches and
-  // cascades with every weather bit set, takes about 0.66 us a cell a frame at the 95th percentile
-  // on the shared build machine (100 x 100: 6.6 ms); 400 x 400 about half a quarter second, so a
-  // machine twice as slow still answers (BM_MatchThreeBoard).
+  // The hang line: a shuffle (the Shuffle potion's, or the board's own when no move is left) starts
+  // an effect on every cell in one step, about 18 us a cell on the calibrated core the first time
+  // (fresh memory for each copy): 120 x 120 took 231 to 309 ms, 110 x 110 about 220. Swaps and
+  // cascades alone take under a microsecond a cell a frame.
   if (board.width > kMostBoardSide || board.height > kMostBoardSide)
     fail(custom.openLine,
          "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) + "; at most " +

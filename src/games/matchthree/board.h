@@ -161,9 +161,9 @@ class tGrid {
   std::vector<tTile> cells_;
 };
 
-// The most columns and rows a "[CUSTOM]" board may have, at the hang line (BM_MatchThreeAtTheBound;
-// docs/performance.md, "Bounds of the level values").
-inline constexpr int kMostBoardSide = 400;
+// The most columns and rows a "[CUSTOM]" board may have, at the hang line: the Shuffle potion's frame
+// (BM_MatchThreeShuffleAtTheBound; docs/performance.md, "Bounds of the level values").
+inline constexpr int kMostBoardSide = 110;
 
 // The match-three board: the cells read from the level's "[CUSTOM]" section, their layout on the
 // 800 x 600 screen, the random build of a playable board, the swap and fall motion, matching,
@@ -207,10 +207,6 @@ class tMatchThreeBoard {
   int fillAttempts = 0;
   float groatpercent = 0;
   int groatbias = 0;
-
-  // The board made last that still exists (the running level's), or none: for tools that watch
-  // the game, such as the solver.
-  static const tMatchThreeBoard* playing();
 
   tMatchThreeMouse mouse;
   tSwappedTiles swappedTiles{*this};

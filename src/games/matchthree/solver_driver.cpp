@@ -67,16 +67,16 @@ namespace {
 class tMatchThreeSolver : public games::tLevelSolver {
  public:
   void onFrame() override {
-    const tMatchThreeBoard* board = tMatchThreeBoard::playing();
-    if (!board || !app::runningScreens().runningLevel()) return;
-    // The spells it carries are cast between moves, where they help.
+    // The running level's own board: other boards may be made and dropped beside it.
     const auto* level = dynamic_cast<const games::tMatchThree*>(app::runningScreens().runningLevel().get());
+    if (!level) return;
+    // The spells it carries are cast between moves, where they help.
     std::vector<tPointerAction> actions;
-    if (level && driver_.idle() && caster_.next(*level, actions)) {
+    if (driver_.idle() && caster_.next(*level, actions)) {
       injectPointerActions(actions);
       return;
     }
-    injectPointerActions(driver_.next(*board));
+    injectPointerActions(driver_.next(level->board));
   }
   int movesPlayed() const override { return driver_.movesPlayed() + caster_.casts(); }
 
