@@ -47,10 +47,17 @@ chmod 0755 "$stage"  # the other account runs the game from here
 fail() { echo "install-check: $*" >&2; exit 1; }
 # The second build of 7 (below), made afresh under umask 022 from the same content pack, compiles
 # beside the checks before it, which mostly wait on one process each; it yields the cores to them.
+# Its sources batched as the first build's (the batches shape the executable's bytes).
 pack=$(sed -n 's/^QH_PACK_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+batching=()
+for setting in QH_UNITY_BUILD QH_UNITY_BATCH_SIZE; do
+  value=$(sed -n "s/^$setting:[A-Z]*=//p" "$build/CMakeCache.txt")
+  [ -z "$value" ] || batching+=("-D$setting=$value")
+done
 setsid bash -c 'umask 022
-  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="$2" -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF &&
-    nice -n 10 cmake --build "$1" --target quillhaven' rebuild "$stage/rebuild" "${pack:-$build}" >"$stage/rebuild.log" 2>&1 &
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQH_PACK_DIR="$2" -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF "${@:3}" &&
+    nice -n 10 cmake --build "$1" --target quillhaven' rebuild "$stage/rebuild" "${pack:-$build}" "${batching[@]}" \
+  >"$stage/rebuild.log" 2>&1 &
 rebuild=$!
 # Each form of the maintainer that Debian's tools accept gives "Name <address>".
 printf 'include("%s/packaging/maintainer.cmake")\nmessage("${QH_PACKAGE_MAINTAINER}")\n' "$PWD" >"$stage/maintainer.cmake"
