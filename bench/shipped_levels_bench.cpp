@@ -5,10 +5,9 @@
 //
 // - a curse level sets every blob alight a few steps in, each with its arc from the nearest blob
 //   already alight, as a chain runs from blob to touching blob (the blobs swell to size 1), and
-//   keeps them burning while the frames are measured. The blobs' turned copies, made on a helper
-//   thread from the level's first step, are finished first: in the game the helper makes them in
-//   the time the game's thread sleeps between frames, within about a second of the start on one
-//   core, where the benchmark's frames follow one another without sleeping;
+//   keeps them burning while the frames are measured. The turned copies the blobs asked a helper
+//   thread for are finished first: in the game the helper makes them in the time the game's thread
+//   sleeps between frames, where the benchmark's frames follow one another without sleeping;
 // - a match-three level keeps a spell's build-up and explosion running, as while a potion is cast.
 //
 // The rows are BM_ShippedLevel/<level>, one for each level the table gives a kind this build plays
