@@ -5,10 +5,9 @@
 //
 // - a curse level sets every blob alight a few steps in, each with its arc from the nearest blob
 //   already alight, as a chain runs from blob to touching blob (the blobs swell to size 1), and
-//   keeps them burning while the frames are measured. The blobs' turned copies, made on a helper
-//   thread from the level's first step, are finished first: in the game the helper makes them in
-//   the time the game's thread sleeps between frames, within about a second of the start on one
-//   core, where the benchmark's frames follow one another without sleeping;
+//   keeps them burning while the frames are measured. The turned copies the blobs asked a helper
+//   thread for are finished first: in the game the helper makes them in the time the game's thread
+//   sleeps between frames, where the benchmark's frames follow one another without sleeping;
 // - a match-three level keeps a spell's build-up and explosion running, as while a potion is cast.
 //
 // The rows are BM_ShippedLevel/<level>, one for each level the table gives a kind this build plays
@@ -148,7 +147,7 @@ using Controllers =
                games::tPairsGame, games::tCurseGame, games::tZodiacTiles, games::tMirrors>;
 
 template <typename Level>
-void measure(benchmark::State& state, int levelNumber, std::string_view keyword) {
+void measure(benchmark::State& state, int levelNumber, std::string_view keyword, bool judgeFrames) {
   bench::LevelFactory<Shipped<Level>> factory(std::make_shared<Shipped<Level>>(keyword));
   bench::runLevelHeadless(factory, levelNumber, "qh-shipped-bench");
   const Shipped<Level>& s = *factory.level;
@@ -165,7 +164,7 @@ void measure(benchmark::State& state, int levelNumber, std::string_view keyword)
   if constexpr (std::is_same_v<Level, games::tGearsGame>) state.counters["cog_held_frames"] = s.heldFrames();
   state.counters["share_max_pct"] = bench::sharePct(bench::percentile(s.frameMs, 1));
   const double p95 = bench::sharePct(bench::percentile(s.frameMs, 0.95));
-  if (p95 > kShippedTargetPct) {
+  if (judgeFrames && p95 > kShippedTargetPct) {
     // A failed row shows no counters: its figures go into the message.
     char text[160];
     std::snprintf(text, sizeof text,
@@ -179,18 +178,19 @@ void measure(benchmark::State& state, int levelNumber, std::string_view keyword)
 
 // Runs `levelNumber` in the state of the listed controller its kind's row makes.
 template <typename... Levels>
-void measureByController(benchmark::State& state, int levelNumber, const games::LevelKind& kind,
+void measureByController(benchmark::State& state, int levelNumber, const games::LevelKind& kind, bool judgeFrames,
                          std::tuple<Levels...>*) {
   const std::shared_ptr<app::tLevelScreen> made = kind.level();
-  const bool found =
-      ((std::dynamic_pointer_cast<Levels>(made) ? (measure<Levels>(state, levelNumber, kind.keyword), true) : false) ||
-       ...);
+  const bool found = ((std::dynamic_pointer_cast<Levels>(made)
+                           ? (measure<Levels>(state, levelNumber, kind.keyword, judgeFrames), true)
+                           : false) ||
+                      ...);
   if (!found) state.SkipWithError(("the kind " + std::string(kind.keyword) + " has no costliest state here").c_str());
 }
 
-void BM_ShippedLevel(benchmark::State& state, int levelNumber, const games::LevelKind* kind) {
+void BM_ShippedLevel(benchmark::State& state, int levelNumber, const games::LevelKind* kind, bool judgeFrames) {
   for (auto _ : state) {
-    measureByController(state, levelNumber, *kind, static_cast<Controllers*>(nullptr));
+    measureByController(state, levelNumber, *kind, judgeFrames, static_cast<Controllers*>(nullptr));
   }
 }
 
@@ -198,11 +198,11 @@ void BM_ShippedLevel(benchmark::State& state, int levelNumber, const games::Leve
 
 namespace bench {
 
-void registerShippedLevels() {
+void registerShippedLevels(bool judgeFrames) {
   for (const app::PlayableLevel& playable : app::playableLevels()) {
     const games::LevelKind* kind = games::levelKindOf(playable.kind);
     benchmark::RegisterBenchmark(("BM_ShippedLevel/" + std::to_string(playable.level)).c_str(), BM_ShippedLevel,
-                                 playable.level, kind)
+                                 playable.level, kind, judgeFrames)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }

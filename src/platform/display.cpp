@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -719,7 +720,7 @@ Source prepare(const ImagePtr& image, int frame) {
   out.frame = &f;
   out.filtered = hasFlag(image->flags(), ImageFlags::Filtered);
   if (ctx.ownCanvas) {
-    out.soft = !f.pixels.empty();
+    out.soft = !f.pixels.empty() || (f.soft && !f.softStale);
     return out;
   }
   Uint8 r = tintR, g = tintG, b = tintB;
@@ -839,6 +840,15 @@ void adoptSoftForms(Image::Frame& frame, std::shared_ptr<SoftFrame> forms) {
   if (frame.soft) flushSoftDraws();
   frame.soft = std::move(forms);
   frame.softStale = false;
+}
+
+bool formsServeAlone(const SoftFrame& forms) {
+  return std::any_of(std::begin(forms.forms) + 1, std::end(forms.forms), [](const Pixmap& p) { return !p.empty(); });
+}
+
+bool drawableWith(Image::Frame& frame, BlendMode blend) {
+  if (!frame.pixels.empty()) return true;
+  return frame.soft && !frame.softStale && !frame.soft->forms[static_cast<int>(softForm(blend))].empty();
 }
 }  // namespace detail
 

@@ -22,8 +22,14 @@ void flushOwnCanvas();
 // The own canvas's blend-ready forms of `pixels` for draws with `blend`. Touches nothing shared, so
 // it may run on any thread.
 std::shared_ptr<SoftFrame> softForms(const Pixmap& pixels, BlendMode blend);
-// Gives the frame the forms softForms made from its pixels as they are now.
+// Gives the frame the forms softForms made from its pixels as they are now. A frame without pixels
+// that adopts forms is drawn from them alone.
 void adoptSoftForms(Image::Frame& frame, std::shared_ptr<SoftFrame> forms);
+// Whether the forms can be drawn without the pixels they were made from (they hold a form of their
+// own, and a frame of them is drawn with the blend they were made for).
+bool formsServeAlone(const SoftFrame& forms);
+// Whether the frame can be drawn with `blend`: it has its pixels, or its forms hold that blend's.
+bool drawableWith(Image::Frame& frame, BlendMode blend);
 
 // A window asked for full screen that kept its windowed size because no window manager acts on the
 // request is laid over the whole screen (X11 only; elsewhere nothing happens).

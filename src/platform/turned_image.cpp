@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -130,9 +133,17 @@ std::unique_ptr<TurnedPixels> turnedPixels(int w, int h, double hx, double hy, c
       TurnedPixels{std::move(shown), static_cast<float>(ox - x0), static_cast<float>(oy - y0), nullptr});
 }
 
-// The made pixels as a one-frame picture with `picture`'s flags.
+// The made pixels as a one-frame picture with `picture`'s flags. A copy made with the canvas's form
+// of its pixels keeps that form alone: it is only ever drawn from it.
 ImagePtr pictureOf(std::unique_ptr<TurnedPixels> made, const Image& picture) {
   if (!made) return nullptr;
+  if (made->forms && detail::formsServeAlone(*made->forms)) {
+    auto copy =
+        std::make_shared<Image>(made->pixels.width(), made->pixels.height(), 1, picture.flags(), Image::Unfilled{});
+    copy->setHandle(made->handleX, made->handleY);
+    detail::adoptSoftForms(copy->frameSlot(0), std::move(made->forms));
+    return copy;
+  }
   ImagePtr copy = imageFromPixmap(std::move(made->pixels), picture.flags());
   if (!copy) return copy;
   copy->setHandle(made->handleX, made->handleY);
@@ -281,6 +292,37 @@ TurnCache::Key TurnCache::keyOf(const ImagePtr& image, int frame, float degrees,
           std::bit_cast<std::uint32_t>(scale)};
 }
 
+struct TurnCache::Worker {
+  using Scratch = std::vector<std::uint32_t>;
+  struct Job {
+    Key key;
+    std::function<std::unique_ptr<TurnedPixels>(Scratch& row, Scratch& box)> make;
+  };
+  std::mutex lock;
+  std::condition_variable_any wake, idle;
+  std::deque<Job> jobs;                                             // under `lock`, oldest first
+  std::vector<std::pair<Key, std::unique_ptr<TurnedPixels>>> made;  // under `lock`; none when nothing shows
+  std::size_t unfinished = 0;                                       // under `lock`: jobs not in `made` yet
+  std::jthread thread;                                              // last, so that it stops and is joined first
+
+  void run(const std::stop_token& stop) {
+    Scratch row, box;
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock hold(lock);
+        if (!wake.wait(hold, stop, [&] { return !jobs.empty(); })) return;
+        job = std::move(jobs.front());
+        jobs.pop_front();
+      }
+      std::unique_ptr<TurnedPixels> pixels = job.make(row, box);
+      const std::lock_guard hold(lock);
+      made.emplace_back(job.key, std::move(pixels));
+      if (--unfinished == 0) idle.notify_all();
+    }
+  }
+};
+
 TurnCache::Copy& TurnCache::copyOf(const ImagePtr& image, int frame, float degrees, float scale) {
   const Key key = keyOf(image, frame, degrees, scale);
   auto [at, made] = copies_.try_emplace(key);
@@ -292,6 +334,12 @@ TurnCache::Copy& TurnCache::copyOf(const ImagePtr& image, int frame, float degre
       copy.picture = pictureOf(ahead->made.get(), *image);
       ahead_.erase(ahead);
     } else {
+      // Asked for and not made yet: made here, as the helper would make it.
+      if (worker_ && asked_.erase(key) > 0) {
+        const std::lock_guard hold(worker_->lock);
+        worker_->unfinished -= std::erase_if(worker_->jobs, [&](const Worker::Job& job) { return job.key == key; });
+        if (worker_->unfinished == 0) worker_->idle.notify_all();
+      }
       copy.picture = make(image, frame, steppedAngle(degrees), scale);
     }
     pixels_ += pixelsOf(copy.picture);
@@ -308,57 +356,42 @@ void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float d
     return;
   }
   if (const ImagePtr picture = copyOf(image, frame, degrees, scale).picture) {
-    drawTurned(picture, std::round(x), std::round(y), 0, 0, 1);
+    if (detail::drawableWith(picture->frameSlot(0), getBlendMode())) {
+      drawTurned(picture, std::round(x), std::round(y), 0, 0, 1);
+    } else {
+      drawTurned(image, x, y, frame, degrees, scale);  // a copy kept in another blend's form alone
+    }
   }
   if (pixels_ > pixelBudget_) trim();
 }
 
 long TurnCache::steps() const { return std::lround(360.0f / angleStep_); }
 
-struct TurnCache::Worker {
-  ImagePtr source;
-  std::mutex lock;
-  std::vector<std::pair<Key, std::unique_ptr<TurnedPixels>>> made;  // under `lock`; none when nothing shows
-  bool done = false;                                                // under `lock`
-  std::jthread thread;                                              // last, so that it stops and is joined first
-};
-
-void TurnCache::makeAllAhead(const ImagePtr& image, int frames, float scale, BlendMode blend) {
-  worker_.reset();
-  if (!cacheable(image, 0, 0, scale)) return;
-  frames = std::min(frames, image->frameCount());
-  std::vector<std::shared_ptr<const std::vector<std::uint32_t>>> weighted;
-  for (int frame = 0; frame < frames; ++frame) weighted.push_back(source(image, frame).weighted);
-  auto worker = std::make_unique<Worker>();
-  worker->source = image;
-  Worker* to = worker.get();
-  const TurnJob job = turnJob(*image, scale, blend);
-  const long steps = this->steps();
-  const float angleStep = angleStep_;
-  const std::size_t budget = pixelBudget_;
-  const Key first = keyOf(image, 0, 0, scale);
-  try {
-    worker->thread = std::jthread([=](std::stop_token stop) {
-      std::vector<std::uint32_t> row, box;
-      std::size_t pixels = 0;
-      for (int frame = 0; frame < frames; ++frame) {
-        for (long step = 0; step < steps && pixels < budget && !stop.stop_requested(); ++step) {
-          std::unique_ptr<TurnedPixels> made =
-              job(weighted[static_cast<std::size_t>(frame)]->data(), static_cast<float>(step) * angleStep, row, box);
-          pixels += made ? static_cast<std::size_t>(made->pixels.width()) * made->pixels.height() : 1;
-          Key key = first;
-          key.frame = frame, key.step = static_cast<int>(step);
-          const std::lock_guard hold(to->lock);
-          to->made.emplace_back(key, std::move(made));
-        }
-      }
-      const std::lock_guard hold(to->lock);
-      to->done = true;
-    });
-  } catch (const std::system_error&) {
-    return;  // no thread to be had: the draws make the copies
+void TurnCache::askAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend) {
+  if (!cacheable(image, frame, degrees, scale)) return;
+  const Key key = keyOf(image, frame, degrees, scale);
+  constexpr std::size_t kMostAsked = 256;
+  if (copies_.contains(key) || asked_.contains(key) || asked_.size() >= kMostAsked) return;
+  if (!worker_) {
+    auto worker = std::make_unique<Worker>();
+    try {
+      worker->thread = std::jthread([to = worker.get()](const std::stop_token& stop) { to->run(stop); });
+    } catch (const std::system_error&) {
+      return;  // no thread to be had: the draws make the copies
+    }
+    worker_ = std::move(worker);
   }
-  worker_ = std::move(worker);
+  Worker::Job job{key, [weighted = source(image, frame).weighted, make = turnJob(*image, scale, blend),
+                        turned = steppedAngle(degrees)](Worker::Scratch& row, Worker::Scratch& box) {
+                    return make(weighted->data(), turned, row, box);
+                  }};
+  {
+    const std::lock_guard hold(worker_->lock);
+    worker_->jobs.push_back(std::move(job));
+    ++worker_->unfinished;
+  }
+  worker_->wake.notify_one();
+  asked_.emplace(key, image);
 }
 
 void TurnCache::finishAhead() {
@@ -366,26 +399,31 @@ void TurnCache::finishAhead() {
 }
 
 void TurnCache::takeMade(bool wait) {
-  if (wait) worker_->thread.join();
   std::vector<std::pair<Key, std::unique_ptr<TurnedPixels>>> made;
-  bool done = false;
   {
-    std::unique_lock hold(worker_->lock, std::try_to_lock);
-    if (!hold.owns_lock()) return;  // the next draw takes them
+    std::unique_lock hold(worker_->lock, std::defer_lock);
+    if (wait) {
+      hold.lock();
+      worker_->idle.wait(hold, [&] { return worker_->unfinished == 0; });
+    } else if (!hold.try_lock()) {
+      return;  // the next draw takes them
+    }
     made.swap(worker_->made);
-    done = worker_->done;
   }
   for (auto& [key, pixels] : made) {
-    if (pixels_ >= pixelBudget_) break;
+    const auto asked = asked_.find(key);
+    if (asked == asked_.end()) continue;
+    const ImagePtr source = std::move(asked->second);
+    asked_.erase(asked);
     auto [at, fresh] = copies_.try_emplace(key);
     if (!fresh) continue;  // a draw made it first
     Copy& copy = at->second;
-    copy.source = worker_->source;
-    copy.picture = pictureOf(std::move(pixels), *worker_->source);
-    copy.lastDrawn = draws_;
+    copy.source = source;
+    copy.picture = pictureOf(std::move(pixels), *source);
+    copy.lastDrawn = ++draws_;
     pixels_ += pixelsOf(copy.picture);
   }
-  if (done) worker_.reset();
+  if (pixels_ > pixelBudget_) trim();
 }
 
 const TurnCache::Source& TurnCache::source(const ImagePtr& image, int frame) {
@@ -400,7 +438,8 @@ const TurnCache::Source& TurnCache::source(const ImagePtr& image, int frame) {
 }
 
 ImagePtr TurnCache::make(const ImagePtr& image, int frame, float degrees, float scale) {
-  return turnedCopy(*image, source(image, frame).weighted->data(), degrees, scale, row_, box_);
+  const TurnJob job = turnJob(*image, scale, getBlendMode());
+  return pictureOf(job(source(image, frame).weighted->data(), degrees, row_, box_), *image);
 }
 
 void TurnCache::makeAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend) {
@@ -449,6 +488,7 @@ TurnCache::~TurnCache() = default;
 
 void TurnCache::clear() {
   worker_.reset();
+  asked_.clear();
   ahead_.clear();
   copies_.clear();
   sources_.clear();

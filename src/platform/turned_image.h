@@ -74,13 +74,13 @@ class TurnCache {
   // drawImage of the frame at (x, y) turned `degrees` and scaled by `scale`, with the current blend,
   // colour and alpha.
   void draw(const ImagePtr& image, float x, float y, int frame, float degrees, float scale);
-  // Starts making the copies of every step of frames [0, frames) at that scale, frame by frame, on a
-  // helper thread, with the canvas's forms of them for draws with `blend`, while the budget holds
-  // them; each draw takes those made so far (and makes any other it needs itself, as without this),
-  // so a picture turning on screen makes nothing once they are made. Asked again, the earlier
-  // making stops.
-  void makeAllAhead(const ImagePtr& image, int frames, float scale, BlendMode blend);
-  // Waits for the copies makeAllAhead is making and takes them.
+  // Asks a helper thread for the copy of that turn (rounded), with its forms for draws with `blend`,
+  // unless it is made or asked for already: a picture turning on screen asks for the turns it
+  // is about to be drawn at. A draw takes the copies made so far; one that finds its copy not made
+  // yet makes it itself (the helper's is dropped), so a draw shows the same pixels either way. Asks
+  // past a few hundred waiting are dropped.
+  void askAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend);
+  // Waits for the copies asked for ahead and takes them.
   void finishAhead();
   // Starts making the copy of that turn (rounded), with its forms for draws with `blend`, on a
   // helper thread, unless it is made or being made, so that the draw that first needs it finds it
@@ -111,7 +111,7 @@ class TurnCache {
     ImagePtr picture;  // none when nothing shows
     std::uint64_t lastDrawn = 0;
   };
-  struct Worker;  // makeAllAhead's thread and the copies it made
+  struct Worker;  // askAhead's thread, the asks waiting and the copies it made
   struct Source {
     std::weak_ptr<const Image> image;  // a picture that went may leave its address to a new one
     int frame = 0;
@@ -130,7 +130,7 @@ class TurnCache {
   ImagePtr make(const ImagePtr& image, int frame, float degrees, float scale);
   Key keyOf(const ImagePtr& image, int frame, float degrees, float scale) const;
   void trim();
-  // Moves the copies the worker made so far into the cache; with `wait`, every copy it makes.
+  // Moves the copies the worker made so far into the cache; with `wait`, every copy asked for.
   void takeMade(bool wait);
 
   std::vector<Source> sources_;
@@ -140,7 +140,8 @@ class TurnCache {
   std::size_t pixels_ = 0;
   std::uint64_t draws_ = 0;
   std::unordered_map<Key, Copy, KeyHash> copies_;
-  std::vector<Ahead> ahead_;  // oldest first
+  std::vector<Ahead> ahead_;                          // oldest first
+  std::unordered_map<Key, ImagePtr, KeyHash> asked_;  // of the worker, not yet taken: their pictures
   std::unique_ptr<Worker> worker_;
 };
 

@@ -235,23 +235,25 @@ TEST_F(TurnedImageTest, CachedTurnsShareAStepAndTheLeastRecentlyDrawnGoOverTheBu
   EXPECT_EQ(cache.copies(), kept);
   cache.draw(img, 100, 100, 0, 10, 0.5f);  // the oldest went
   EXPECT_EQ(cache.copies(), kept + 1);
-  // Made ahead: every step of the frame at that scale, one a draw made first kept, none made by
-  // later draws; over a budget, only what it holds.
+  // Asked for ahead: each turn once, a turn a draw made first kept, none made by later draws; past
+  // the budget the least recently drawn go as with copies the draws make.
   TurnCache prepared(2, 1u << 20);
   prepared.draw(img, 50, 50, 0, 93.0f, 0.5f);
-  prepared.makeAllAhead(img, 1, 0.5f, BlendMode::Light);
+  for (int degrees = 0; degrees < 360; degrees += 2)
+    for (float off : {0.0f, 0.6f}) prepared.askAhead(img, 0, static_cast<float>(degrees) + off, 0.5f, BlendMode::Light);
   prepared.finishAhead();
   EXPECT_EQ(prepared.copies(), 180u);
   for (float degrees : {0.4f, 93.0f, -17.0f}) prepared.draw(img, 50, 50, 0, degrees, 0.5f);
   EXPECT_EQ(prepared.copies(), 180u);
   TurnCache small(2, 3000);
-  small.makeAllAhead(img, 1, 1, BlendMode::Light);
+  for (int degrees = 0; degrees < 360; degrees += 2)
+    small.askAhead(img, 0, static_cast<float>(degrees), 1, BlendMode::Light);
   small.finishAhead();
   EXPECT_GT(small.copies(), 0u);
-  EXPECT_LT(small.copies(), 180u);
-  // Asked again (a frame out of range is left out), or cleared while making: the making stops.
-  prepared.makeAllAhead(img, 3, 0.25f, BlendMode::Light);
-  prepared.makeAllAhead(img, 3, 0.75f, BlendMode::Light);
+  EXPECT_LE(small.pixels(), 3000u);
+  // Cleared while making: the making stops.
+  for (int degrees = 0; degrees < 360; degrees += 2)
+    prepared.askAhead(img, 0, static_cast<float>(degrees), 0.75f, BlendMode::Light);
   prepared.clear();
   EXPECT_EQ(prepared.copies(), 0u);
   // An unfiltered picture is drawn turned as it stands, without a copy.
@@ -285,20 +287,40 @@ TEST_F(TurnedImageTest, ACopyMadeAheadDrawsAsTheOneMadeByTheDraw) {
   EXPECT_EQ(ahead.copies(), 0u);
 }
 
-TEST_F(TurnedImageTest, CopiesMadeAllAheadDrawAsTheOnesMadeByTheDraw) {
+TEST_F(TurnedImageTest, CopiesAskedAheadDrawAsTheOnesMadeByTheDraw) {
   const ImagePtr img = pattern(45, 31);
+  const std::vector<float> turns = {0.0f, 47.0f, 181.0f};
   for (const BlendMode blend : {BlendMode::Light, BlendMode::Alpha}) {
     setBlendMode(blend);
     TurnCache ahead(2, 1u << 20);
-    ahead.makeAllAhead(img, 1, 1.3f, blend);
+    for (float degrees : turns) ahead.askAhead(img, 0, degrees, 1.3f, blend);
     ahead.finishAhead();
-    for (float degrees : {0.0f, 47.0f, 181.0f}) {
+    for (float degrees : turns) {
       TurnCache onDemand(2, 1u << 20);
       const Pixmap expected = shot([&] { onDemand.draw(img, 120.3f, 90.6f, 0, degrees, 1.3f); });
       const Pixmap drawn = shot([&] { ahead.draw(img, 120.3f, 90.6f, 0, degrees, 1.3f); });
       EXPECT_EQ(largestDifference(drawn, expected), 0) << degrees;
     }
+    EXPECT_EQ(ahead.copies(), turns.size());
   }
+  // A copy keeps its pixels in the form of the blend it was asked for alone; drawn with another
+  // blend, the picture is drawn turned as it stands.
+  TurnCache light(2, 1u << 20);
+  light.askAhead(img, 0, 47.0f, 1.3f, BlendMode::Light);
+  light.finishAhead();
+  for (const BlendMode blend : {BlendMode::Masked, BlendMode::Shade}) {
+    setBlendMode(blend);
+    const Pixmap turned = shot([&] {
+      setDrawRotation(47.0f);
+      setDrawScale(1.3f, 1.3f);
+      drawImage(img, 120.3f, 90.6f, 0);
+      setDrawRotation(0);
+      setDrawScale(1, 1);
+    });
+    const Pixmap drawn = shot([&] { light.draw(img, 120.3f, 90.6f, 0, 47.0f, 1.3f); });
+    EXPECT_EQ(largestDifference(drawn, turned), 0);
+  }
+  setBlendMode(BlendMode::Alpha);
 }
 
 // A picture that went may leave its address to a new one; the new one is turned from its own

@@ -114,15 +114,6 @@ void tCurseBlobs::killAllBlobs() {
 }
 
 void tCurseBlobs::Update() {
-  // The turned copies of the drifting size are made on a helper thread from the level's opening on,
-  // so loading stays quick and the chain reactions find them made.
-  if (!warming_) {
-    turned_.makeAllAhead(imgCurseBlob, kBlobFrames, blobSize, platform::BlendMode::Light);
-    if (blobSize != kBurningSize) {
-      burning_.makeAllAhead(imgCurseBlob, kBlobFrames, kBurningSize, platform::BlendMode::Light);
-    }
-    warming_ = true;
-  }
   for (auto it = List.begin(); it != List.end();) {
     tCurseBlob& b = *it;
     if (b.Status == BLOB_DRIFTING) {
@@ -136,7 +127,7 @@ void tCurseBlobs::Update() {
     }
     b.angle = std::fmod(b.angle + b.rotSpeed, 360.0f);
     if (b.Status == BLOB_BURNING) {
-      b.scale = std::min(b.scale + 0.05f, kBurningSize);
+      b.scale = std::min(b.scale + kSwellStep, kBurningSize);
       if (ticks > b.deathTime) {
         b.Status = BLOB_DYING;
         if (!b.isSpell) {
@@ -163,6 +154,29 @@ void tCurseBlobs::Update() {
     ++it;
   }
   refreshCollisionLayer();
+  askForTurns();
+}
+
+platform::TurnCache& tCurseBlobs::copiesAt(float scale) const { return scale == blobSize ? turned_ : burning_; }
+
+void tCurseBlobs::askForTurns() const {
+  // Each blob drawn from a copy asks for the turns it stands at and will stand at next, at the size
+  // it is drawn at then; a burning blob still swelling asks for those it reaches size 1 at.
+  for (const tCurseBlob& b : List) {
+    int swelling = 0;  // steps until it stands at size 1 (a larger blob drops to it at once)
+    if (b.Status == BLOB_BURNING && b.scale != kBurningSize) {
+      swelling = b.scale < kBurningSize ? static_cast<int>(std::ceil((kBurningSize - b.scale) / kSwellStep)) : 1;
+    } else if (b.Status != BLOB_DRIFTING && b.scale != kBurningSize) {
+      continue;
+    }
+    const float scale = b.Status == BLOB_DRIFTING ? b.scale : kBurningSize;
+    platform::TurnCache& copies = copiesAt(scale);
+    const float at = b.angle + b.rotSpeed * static_cast<float>(swelling);
+    const float onward = b.rotSpeed < 0 ? -kBlobAngleStep : kBlobAngleStep;
+    for (int step = 0; step < kTurnsAsked; ++step) {
+      copies.askAhead(imgCurseBlob, b.Frame, at + onward * static_cast<float>(step), scale, platform::BlendMode::Light);
+    }
+  }
 }
 
 const tCurseBlob* tCurseBlobs::blobOf(int id) const {
@@ -232,7 +246,7 @@ void tCurseBlobs::Draw(const platform::ImagePtr& glow, const level::tElectricPar
     platform::setDrawColor(255, 255, 160);
     platform::setDrawAlpha(b.alpha * fade * (alight ? platform::randomFloatBetween(0.75f, 1) : 1.0f));
     if (b.scale == blobSize || b.scale == kBurningSize) {
-      (b.scale == blobSize ? turned_ : burning_).draw(imgCurseBlob, b.x, b.y, b.Frame, b.angle, b.scale);
+      copiesAt(b.scale).draw(imgCurseBlob, b.x, b.y, b.Frame, b.angle, b.scale);
       ui::recordPiece(imgCurseBlob, b.Frame, b.x, b.y);
     } else {
       ui::drawPiece(imgCurseBlob, b.x, b.y, b.Frame);

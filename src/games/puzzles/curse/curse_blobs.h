@@ -102,26 +102,34 @@ class tCurseBlobs {
   bool reactionRunning() const { return numBurningBlobs > 0 || numDyingBlobs > 0 || numSpellBlobs > 0; }
   // Every counter back to the start, with a fresh field.
   void restart();
-  // Waits for the turned copies being made ahead (from the first step on, on a helper thread) and
-  // takes them: for measures that need them all made.
+  // Waits for the turned copies asked for (each step, on a helper thread) and takes them: for
+  // measures that need those made.
   void finishCopies();
 
  private:
   const tCurseBlob* blobOf(int id) const;
+  // The copies of blobs drawn at `scale` (the drifting size or size 1).
+  platform::TurnCache& copiesAt(float scale) const;
+  void askForTurns() const;
 
   // Blobs at their drifting size, and burning ones once swollen (or dropped) to size 1, are drawn
-  // from turned copies; swelling and dying ones change size every step and are drawn turned.
+  // from turned copies, shared by every blob of that frame and size; swelling and dying ones change
+  // size every step and are drawn turned. A copy is made on a helper thread when a blob is about
+  // to stand at its turn; the least recently drawn go past the budget.
   mutable platform::TurnCache turned_{kBlobAngleStep, kBlobCopyPixels};
   mutable platform::TurnCache burning_{kBlobAngleStep, kBurningCopyPixels};
-  bool warming_ = false;  // the turned copies are being made ahead
 
  public:
-  static constexpr float kBlobAngleStep = 2;                // degrees
-  static constexpr std::size_t kBlobCopyPixels = 8u << 20;  // about 32 MB of copies
-  static constexpr float kBurningSize = 1;                  // the size a burning blob swells or drops to
-  // Every step of the eight frames at size 1 (about 9.2 million pixels) and some room: about 40 MB
+  static constexpr float kBlobAngleStep = 2;  // degrees
+  static constexpr int kTurnsAsked = 3;       // a blob's turn and the next two, asked for each step
+  // Every step of the eight frames at a drifting size up to 0.6 (about 3.5 million pixels): about
+  // 14 MB of copies.
+  static constexpr std::size_t kBlobCopyPixels = 7u << 19;
+  static constexpr float kBurningSize = 1;    // the size a burning blob swells or drops to
+  static constexpr float kSwellStep = 0.05f;  // its change of size a step until then
+  // A quarter of every step of the eight frames at size 1 (about 9.2 million pixels): about 10 MB
   // of copies.
-  static constexpr std::size_t kBurningCopyPixels = 10u << 20;
+  static constexpr std::size_t kBurningCopyPixels = 5u << 19;
 };
 
 // The level file's [CUSTOM] section: it must be there and closed, and carries nothing. Throws
