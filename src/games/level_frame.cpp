@@ -400,7 +400,7 @@ void tLevelFrame::endLevel(std::uint8_t outcome, int reason) {
     level::candleTimer->levelStatus = levelStatus;
   }
   audio::musicHandler->stop(0.005f);
-  help::helpSystem().clearPlayMessages();
+  help::helpSystem().endPlay();
   infoScroll->add(outcome, 0.05f, 3, 5, static_cast<float>(border->centreX), static_cast<float>(border->centreY), 0.75f,
                   outcome == app::LEVEL_FAILED ? failedTextScale : 0.7f,
                   outcome == app::LEVEL_FAILED ? failureWords(kind, reason) : scrollMessage(outcome, reason));
@@ -490,6 +490,7 @@ void tLevelFrame::retry() {
   }
   levelStatus = app::LEVEL_PLAYING;
   RETURN_TO_MAP = END_PLAYING;
+  help::helpSystem().resumePlay();
   refreshHitLayers();
   ui::gui().mouseFlush();
   hideRetryAbort();

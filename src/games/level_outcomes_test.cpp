@@ -31,6 +31,7 @@
 #include "games/puzzles/solitaire/solitaire_game.h"
 #include "games/puzzles/tubes/tubes.h"
 #include "games/puzzles/zodiac/zodiac_tiles.h"
+#include "help/help_system.h"
 #include "level/candle_timer.h"
 #include "level/level_parameters.h"
 #include "level/level_sections.h"
@@ -213,6 +214,42 @@ TEST_F(LevelOutcomes, MatchThreeSolverPlaysTheRunningBoardBesideADroppedOne) {
   { const tMatchThree dropped; }
   EXPECT_EQ(play(factory, 1, 60000, true), app::LEVEL_COMPLETE);
   EXPECT_GT(solver->movesPlayed(), 0);
+}
+
+// A board decided at its first step, won at once or left without a move, shows no hint beside its
+// outcome: neither the first message, which the board fires a second into play, nor any other, for
+// as long as the level-end scroll stands.
+TEST_F(LevelOutcomes, MatchThreeDecidedAtItsFirstStepShowsNoHint) {
+  const Lines base = shippedLevel(1);
+  const struct {
+    std::string what;
+    Lines lines;
+    std::uint8_t status;
+  } cases[] = {
+      {"won at once", withSection(base, "CUSTOM", {"1 1"}), app::LEVEL_COMPLETE},
+      {"no move at all", withSection(base, "CUSTOM", {"2 1"}), app::LEVEL_FAILED},
+  };
+  constexpr int kWatched = 240;  // steps after the end: four seconds
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    useLevel(1, c.lines);
+    testing_support::OneLevelFactory<Outcome<tMatchThree>> factory;
+    std::map<int, std::string> shown;  // by message id
+    int watched = 0;
+    factory.level->onStep = [&](Outcome<tMatchThree>& s) {
+      if (s.endStep == 0 || s.levelStatus == app::LEVEL_ABORTED) return;
+      EXPECT_EQ(s.levelStatus, c.status);
+      for (const auto& m : help::helpSystem().currentHelp)
+        if (m->alpha > 0 && m->fadeDir != 2)
+          shown.emplace(m->id,
+                        "\"" + m->rawText + "\" shows " + std::to_string(s.steps - s.endStep) + " steps after the end");
+      if (++watched >= kWatched) s.abortGame();
+    };
+    play(factory, 1, 6000);
+    EXPECT_EQ(factory.level->endStep, 1);
+    EXPECT_EQ(watched, kWatched) << "the level left before its end was watched";
+    for (const auto& [id, what] : shown) ADD_FAILURE() << "message " << id << " " << what;
+  }
 }
 
 // Cell codes 6 to 9 are locked cells of that status, each match through one breaking one layer,

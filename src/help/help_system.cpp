@@ -215,6 +215,7 @@ bool tHelpSystem::isCasualOnly(const std::string& key) const {
 
 void tHelpSystem::setFader(std::shared_ptr<ui::tScreenFader> screenFader) {
   fader = std::move(screenFader);
+  playEnded_ = false;
   setStance(tHelpStance{});
   avatarAlpha = 0;
   avatarFrame = 0;
@@ -228,7 +229,9 @@ void tHelpSystem::setFader(std::shared_ptr<ui::tScreenFader> screenFader) {
 
 int tHelpSystem::fireEvent(int id, int force) {
   const std::string key = std::to_string(id);
-  if (!app::currentPlayer) return 0;
+  // A hint fired after the level's end (by a step that was due anyway) would stand beside its
+  // outcome: it waits unseen for the next time its event fires.
+  if (!app::currentPlayer || playEnded_) return 0;
   std::map<std::string, std::string>& record = app::currentPlayer->helpItemsShown;
   if (record.count(key) != 0 && force != 1) return 0;
   // The id counts as shown from the moment it fires, with or without a message: screens start
@@ -254,13 +257,16 @@ void tHelpSystem::clearEvents() {
   }
 }
 
-void tHelpSystem::clearPlayMessages() {
+void tHelpSystem::endPlay() {
+  playEnded_ = true;
   for (const auto& m : currentHelp) {
     if (m->id < 0) continue;  // a notice
     m->hasExpired = 1;
     m->fadeDir = 2;
   }
 }
+
+void tHelpSystem::resumePlay() { playEnded_ = false; }
 
 void tHelpSystem::tellWaitingNotice() {
   std::optional<app::tNotice> notice = app::takeNotice();

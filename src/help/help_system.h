@@ -132,7 +132,7 @@ class tHelpSystem {
   static std::unique_ptr<tHelpSystem> Init();
   // The glow's particle manager and effects; once the display is open.
   void initParticles();
-  // Binds a screen: its fader; the faerie back to the default stance.
+  // Binds a screen: its fader; the faerie back to the default stance; events show again.
   void setFader(std::shared_ptr<ui::tScreenFader> screenFader);
   // The screen's stance for the faerie; messages are wrapped again when its width differs.
   void setStance(const tHelpStance& where);
@@ -140,9 +140,12 @@ class tHelpSystem {
   int fireEvent(int id, int force);
   // Fades every queued message out.
   void clearEvents();
-  // The same at a level's end, where no hint about play is due any more; the notices told to the
-  // player stay.
-  void clearPlayMessages();
+  // At a level's end, where no hint about play is due any more: the queued messages fade out as
+  // clearEvents does, and an event fired from then on shows nothing and is not recorded as shown,
+  // until resumePlay or the next setFader. The notices told to the player stay and still show.
+  void endPlay();
+  // Play goes on after endPlay (a retry): events show again.
+  void resumePlay();
   // Each step, a waiting notice (app::tellPlayer) is taken and shown as a message for kNoticeTicks,
   // its header and text together: screens that run the help system tell the player there.
   void Update();
@@ -179,6 +182,7 @@ class tHelpSystem {
   void wrapMessages(tHelpText& message) const;
   void tellWaitingNotice();
   tHelpStance stance_;
+  bool playEnded_ = false;
 };
 
 // The help system of the run, made and owned by start-up.

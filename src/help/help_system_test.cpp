@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/globals.h"
+#include "services/notices.h"
 #include "services/player.h"
 #include "level/candle_timer.h"
 #include "platform/clock.h"
@@ -159,6 +160,31 @@ TEST_F(HelpSystemTest, ClearEventsFadesTheHeadThenTheFaerieFadesOverTenSteps) {
   EXPECT_GT(h_.avatarAlpha, 0);
   steps(1);
   EXPECT_LE(h_.avatarAlpha, 0);
+}
+
+// From a level's end no event shows or counts as shown, forced or not, until play resumes or the
+// next screen binds the help system; what was queued fades out, and a notice for the player shows.
+TEST_F(HelpSystemTest, AfterTheEndOfPlayNoEventShowsUntilPlayResumes) {
+  h_.fireEvent(501, 0);
+  steps(15);
+  h_.endPlay();
+  EXPECT_EQ(head()->fadeDir, 2);
+  for (int force : {0, 1}) h_.fireEvent(502, force);
+  EXPECT_EQ(h_.currentHelp.size(), 1u);
+  EXPECT_EQ(app::currentPlayer->hasHelpEventFired(502), 0);
+  app::clearNotices();
+  app::tellPlayer("Saving Failed", "Your progress could not be saved");
+  steps(30);  // the hint fades out, then the notice in
+  ASSERT_EQ(h_.currentHelp.size(), 1u);
+  EXPECT_LT(head()->id, 0);
+  EXPECT_EQ(head()->alpha, 1);
+  for (const auto resume : {+[](tHelpSystem& h) { h.resumePlay(); }, +[](tHelpSystem& h) { h.setFader(nullptr); }}) {
+    h_.endPlay();
+    resume(h_);
+    h_.fireEvent(502, 1);
+    EXPECT_EQ(h_.currentHelp.back()->id, 502);
+    EXPECT_EQ(app::currentPlayer->hasHelpEventFired(502), 1);
+  }
 }
 
 TEST_F(HelpSystemTest, BubbleGeometryForOneAndTwoLines) {
