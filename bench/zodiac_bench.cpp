@@ -1,7 +1,7 @@
 // The zodiac tiles level screen on the software renderer, headless, through the real level start:
 // one logic step plus one drawn frame as a share of the 16.7 ms frame while the solver places
 // tiles by pointer (tiles spinning in, sparks, the pulsing preview, the queue's glow), from the
-// warm-up to the win. Level 64 has the largest board (8 x 6). Target: at most 15 % of the frame.
+// warm-up to the win. Level 64 has the largest board (9 x 5). Target: at most 15 % of the frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

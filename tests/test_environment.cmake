@@ -8,8 +8,9 @@ if(qh-tests_TESTS)
   # Label `long`: tests that play whole screens or whole data sets for minutes under the sanitizers,
   # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
   # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each
-  # mode and clear of what every level draws, her help boxes on what every level draws as its
-  # solver plays it, the tour of screen changes, the intro and the ending played whole, a
+  # mode and clear of what every level draws, every shipped board where its file puts it, her help
+  # boxes on what every level draws as its solver plays it, the tour of screen changes, the intro
+  # and the ending played whole, a
   # time-trial card played from the title, the saves cut at every write, the join of
   # every looping file, the loudness and width of every track; and screen plays whose kind keeps a
   # shorter representative in the sanitizer suite.
@@ -26,6 +27,7 @@ if(qh-tests_TESTS)
     "^MatchThreeLevels\\.EveryLevelFileLoadsAndIsWonWithinItsCandle$"
     "^Boards/FaerieInEveryMode\\."
     "^EveryLevel/FaerieClear\\."
+    "^ShippedLevels/BoardsInPlace\\."
     "^EveryLevel/HelpBoxes\\."
     "^FaerieClearOfTheMirrorRooms\\."
     "^ScreenChanges\\.ShowNoBlackBeyondTheirFadesAndTheirLoad$"

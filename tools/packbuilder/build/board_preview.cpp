@@ -76,7 +76,9 @@ void drawFrame(Canvas& c, const Canvas& top, const Canvas& btm, float x, float y
   piece(c, btm, 3, 64, 0, 0, x, y + k, k, h - 2 * k);
   piece(c, btm, 5, 64, 0, 0, x + w - k, y + k, k, h - 2 * k);
   piece(c, btm, 7, 64, 0, 0, x + k, y + h - k, w - 2 * k, k);
+  if (x > 0) piece(c, btm, 4, 64, 0, 0, 0, 0, x, 600);
   if (x + w < 800) piece(c, btm, 4, 64, 0, 0, x + w, 0, 800 - x - w, 600);
+  if (y + h < 600) piece(c, btm, 4, 64, 0, 0, x, y + h, w, 600 - y - h);
 }
 
 Canvas levelMockup(const LevelSketch& l, const std::vector<BuiltAsset>& built) {
