@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -78,18 +79,26 @@ struct tSceneFile {
   bool charExists(int slot) const { return !characterFront[slot].empty() || !characterBack[slot].empty(); }
 };
 
+// The most names a scene's CACHESOUNDS may list: each distinct name is looked up once (and a sound
+// of the pack decoded once), so a list this long loads in about a quarter second on one core.
+inline constexpr std::size_t kMostCachedSounds = 250'000;
+// The longest SCENETITLE in bytes: the header draws every glyph of it in each frame (laid out once),
+// which at this length takes about a quarter second on one core.
+inline constexpr std::size_t kLongestSceneTitle = 7'000'000;
+
 // Reads a scene file's lines. Refused (nothing, with the reason in `error`) are a file that ends
 // before a section's closing tag (or before "[DIALOG]") and a dialogue line without a colon; and,
-// naming the line and key: a header number that is no number or lies outside its range (WEATHERTYPE
-// takes any, as a level file's; XPOS1 and XPOS2 0..800, HELPID 0..99999); a win action whose ACTION
-// is not a verb 0..4, whose PARAM1 or PARAM2 is not a whole number 0..99999, whose verb's objects are
-// not object ids (1..999 or above 1000) or a hotspot the scene does not list, or whose ACTION 0 (won
-// by AUTOSTART) names an object; and a scene that no act can win: one without a [WINACTION]
-// section, with an empty one, or whose entries are all ACTION 0 while its dialogue has no AUTOSTART
-// line. Dialogue lines are taken as written: a speaker that is no command is spoken, and a command
-// naming what the scene lacks (an unknown item or sound, a view or slot without its picture or
-// character) does nothing when it runs. Hotspot list entries are kept as the plain decimal text of
-// their number.
+// naming the line and key: a header number that is no number or lies outside its range (WEATHERTYPE,
+// HELPID, XPOS1 and XPOS2 take any int); a SCENETITLE longer than kLongestSceneTitle bytes or a
+// CACHESOUNDS listing more than kMostCachedSounds names; a win action whose ACTION is not
+// a verb 0..4, whose PARAM1 or PARAM2 is not a whole number 0..99999, whose verb's objects are not
+// object ids (1..999 or above 1000) or a hotspot the scene does not list, or whose ACTION 0 (won by
+// AUTOSTART) names an object; and a scene that no act can win: one without a [WINACTION] section,
+// with an empty one, or whose entries are all ACTION 0 while its dialogue has no AUTOSTART line.
+// Dialogue lines are taken as written: a speaker that is no command is spoken, and a command naming
+// what the scene lacks (an unknown item or sound, a view or slot without its picture or character)
+// does nothing when it runs. Hotspot list entries are kept as the plain decimal text of their
+// number.
 std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, std::string* error);
 
 // What a scene's item commands and win actions may name besides itself: the item table's ids (not
