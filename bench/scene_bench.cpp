@@ -99,20 +99,15 @@ class TitledSceneFactory : public app::GameScreenFactory {
 
 struct SceneMeasured {};
 
-void BM_SceneTitleFrame(benchmark::State& state) {
+// Plays level 6's scene from `lines` until it has faded in, then times `iterations` frames of it
+// (one logic step and one drawn frame each) after `prepare` has changed the running scene.
+template <typename Prepare>
+std::vector<double> sceneFrames(benchmark::State& state, std::vector<std::string> lines, Prepare prepare) {
   const std::string folder =
       (std::filesystem::temp_directory_path() / ("qh-scene-bench-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(folder);
   TitledSceneFactory factory;
-  factory.lines = platform::readTextLines(app::asset("scenes/6.scene")).value_or(std::vector<std::string>{});
-  std::string title;
-  for (std::size_t i = 0; title.size() < static_cast<std::size_t>(state.range(0)); ++i) {
-    title += "The Harbour of Ostvar " + std::to_string(i) + " ";
-  }
-  auto own = std::find_if(factory.lines.begin(), factory.lines.end(),
-                          [](const std::string& line) { return line.starts_with("SCENETITLE:"); });
-  if (own == factory.lines.end()) own = factory.lines.insert(factory.lines.begin(), std::string());
-  *own = "SCENETITLE:" + title;
+  factory.lines = std::move(lines);
   std::vector<double> frames;
   platform::HarnessOptions options;
   platform::Harness harness(options);
@@ -124,6 +119,7 @@ void BM_SceneTitleFrame(benchmark::State& state) {
       return;
     }
     platform::setFrameCapture(false);
+    prepare(*scene);
     for (auto _ : state) {
       const double start = bench::cpuMs();
       platform::advanceVirtualClock(16);
@@ -151,6 +147,24 @@ void BM_SceneTitleFrame(benchmark::State& state) {
   state.counters["frame_ms"] = bench::percentile(frames, 0.5);
   state.counters["frame_p95_ms"] = bench::percentile(frames, 0.95);
   state.counters["frame_max_ms"] = bench::percentile(frames, 1);
+  return frames;
+}
+
+std::vector<std::string> sceneSix() {
+  return platform::readTextLines(app::asset("scenes/6.scene")).value_or(std::vector<std::string>{});
+}
+
+void BM_SceneTitleFrame(benchmark::State& state) {
+  std::vector<std::string> lines = sceneSix();
+  std::string title;
+  for (std::size_t i = 0; title.size() < static_cast<std::size_t>(state.range(0)); ++i) {
+    title += "The Harbour of Ostvar " + std::to_string(i) + " ";
+  }
+  auto own =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("SCENETITLE:"); });
+  if (own == lines.end()) own = lines.insert(lines.begin(), std::string());
+  *own = "SCENETITLE:" + title;
+  sceneFrames(state, lines, [](adventure::tcutScene&) {});
 }
 BENCHMARK(BM_SceneTitleFrame)
     ->Arg(20)
@@ -158,5 +172,37 @@ BENCHMARK(BM_SceneTitleFrame)
     ->Arg(adventure::kLongestSceneTitle)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
+
+// BM_SceneCharacterFrame/<side>/<cell size>/<scale in hundredths>: both slots of level 6's scene hold
+// a character of side x side cells cut from a picture of their size, standing at the screen's centre
+// and registered for the pointer in every frame (the puzzle's state).
+void BM_SceneCharacterFrame(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0)), cell = static_cast<int>(state.range(1));
+  adventure::tCharacterParams params;
+  params.id = 1002;
+  params.cellsTall = params.cellsWide = side;
+  params.cellSize = cell;
+  params.scale = static_cast<float>(state.range(2)) / 100;
+  auto character = adventure::tCharacter::fromParams(params);
+  platform::Pixmap picture(side * cell, side * cell);
+  for (std::uint32_t& pixel : picture.pixels()) pixel = 0xFF808040u;
+  character->img = platform::imageStripFromPixmap(picture, cell, cell, 0, side * side);
+  sceneFrames(state, sceneSix(), [&](adventure::tcutScene& scene) {
+    for (int slot = 0; slot < 2; ++slot) {
+      scene.charsFront[static_cast<std::size_t>(slot)] = scene.charsBack[static_cast<std::size_t>(slot)] = character;
+      scene.charExists[static_cast<std::size_t>(slot)] = 1;
+      scene.characterXPos[static_cast<std::size_t>(slot)] = 400;
+    }
+  });
+}
+BENCHMARK(BM_SceneCharacterFrame)
+    ->Args({64, 8, 100})
+    ->Args({64, 8, 400})
+    ->Args({128, 4, 100})
+    ->Args({adventure::kMostCharacterCells, 2, 100})
+    ->Args({adventure::kMostCharacterCells, 2, -100})
+    ->Args({256, 2, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 }  // namespace

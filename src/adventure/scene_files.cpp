@@ -215,8 +215,11 @@ constexpr NumberKey kSceneNumbers[] = {
 };
 
 constexpr NumberKey kCharacterNumbers[] = {
-    {"ID", 1001, 99999, true},   {"CELLSTALL", 1, 64, true}, {"CELLSWIDE", 1, 64, true},
-    {"CELLSIZE", 1, 2048, true}, {"SCALE", 0.1, 4, false},
+    {"ID", 1001, 99999, true},
+    {"CELLSTALL", 1, kMostCharacterCells, true},
+    {"CELLSWIDE", 1, kMostCharacterCells, true},
+    {"CELLSIZE", 1, kMostCellSize, true},
+    {"SCALE", -kMostCharacterScale, kMostCharacterScale, false},
 };
 
 // "line N: KEY is ..." when the line's key is numeric and its value not a number within range.

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -129,9 +130,19 @@ struct tCharacterParams {
   std::uint8_t transparent = 0;  // the low 8 bits of the value; non-zero draws a ghost
 };
 
+// A character's grid: every cell is drawn and registered for the pointer in each frame, and a grid
+// this many cells a side, two characters standing, takes the first frame (each cell made ready to
+// draw) to about a quarter second on one core.
+inline constexpr int kMostCharacterCells = 160;
+// A cell's side: the grid's extent, cells a side times cell size, stays within an int.
+inline constexpr int kMostCellSize = std::numeric_limits<int>::max() / kMostCharacterCells;
+// SCALE, as a level piece's: any size or mirrored; 0 draws nothing.
+inline constexpr double kMostCharacterScale = 15'625;
+
 // Reads a character file's lines. An id not above 1000, no picture, a cell grid that is empty or
-// larger than 64 x 64 cells of at most 2048 pixels or a SCALE outside 0.1 to 4 is refused with the
-// reason (and the line) in `error`.
+// larger than kMostCharacterCells a side, a cell larger than kMostCellSize or a SCALE beyond
+// kMostCharacterScale either way is refused with the reason (and the line) in `error`. A grid the
+// picture does not hold leaves the character without picture.
 std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error);
 
 // One clickable rectangle of the hotspot table.

@@ -283,19 +283,24 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
        {"ID:1000\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n", "ID:1002\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n",
         "ID:1002\nIMAGE:a\nCELLSTALL:0\nCELLSWIDE:1\nCELLSIZE:8\n",
         "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:-8\n",
-        "ID:1002\nIMAGE:a\nCELLSTALL:1000\nCELLSWIDE:1000\nCELLSIZE:8\n"}) {
+        "ID:1002\nIMAGE:a\nCELLSTALL:161\nCELLSWIDE:1\nCELLSIZE:8\n"}) {
     EXPECT_FALSE(parseCharacterFile(textLines(bad), &error)) << bad;
   }
   const std::string good = "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\nSCALE:1\n";
-  for (const auto& [extra, reason] :
-       std::vector<std::pair<std::string, std::string>>{{"SCALE:0", "SCALE is 0"},
-                                                        {"SCALE:40", "SCALE is 40; it must be 0.1 to 4"},
-                                                        {"CELLSIZE:2049", "CELLSIZE is 2049"},
-                                                        {"ID:abc", "ID is \"abc\", not a whole number"}}) {
+  for (const auto& [extra, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"SCALE:15626", "line 7: SCALE is 15626; it must be -15625 to 15625"},
+           {"SCALE:-1e9", "SCALE is -1000000000"},
+           {"CELLSWIDE:161", "line 7: CELLSWIDE is 161; it must be 1 to 160"},
+           {"CELLSIZE:13421773", "line 7: CELLSIZE is 13421773; it must be 1 to 13421772"},
+           {"ID:abc", "ID is \"abc\", not a whole number"}}) {
     EXPECT_FALSE(parseCharacterFile(textLines(good + extra + "\n"), &error)) << extra;
     EXPECT_NE(error.find(reason), std::string::npos) << extra << " -> " << error;
   }
-  EXPECT_TRUE(parseCharacterFile(textLines(good + "SCALE:4\nTRANSPARENT:0\n"), &error)) << error;
+  // Drawn as written: nothing at scale 0, mirrored below it, and the largest grid of the largest cells.
+  for (const char* extra : {"SCALE:0", "SCALE:-0.5", "SCALE:15625",
+                            "CELLSTALL:160\nCELLSWIDE:160\nCELLSIZE:13421772\nSCALE:-15625\nTRANSPARENT:0"}) {
+    EXPECT_TRUE(parseCharacterFile(textLines(good + extra + "\n"), &error)) << extra << " -> " << error;
+  }
   // TRANSPARENT is a byte: the low 8 bits of its number, any non-zero value a ghost.
   for (const auto& [value, stored] : std::vector<std::pair<std::string, int>>{
            {"1", 1}, {"2", 2}, {"255", 255}, {"256", 0}, {"257", 1}, {"-1", 255}, {"ghost", 0}, {"3x", 3}}) {
