@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <span>
 
 #include "level/level_parameters.h"
@@ -204,15 +205,21 @@ struct NumberKey {
   bool whole;
 };
 
+// HELPID names a help event (one the help has no text for shows nothing); a character's x is drawn
+// where it says, on the screen or off it: any int.
+constexpr double kLeastInt = std::numeric_limits<int>::min(), kMostInt = std::numeric_limits<int>::max();
 constexpr NumberKey kSceneNumbers[] = {
-    {"HELPID", 0, 99999, true},
-    {"XPOS1", 0, 800, true},
-    {"XPOS2", 0, 800, true},
+    {"HELPID", kLeastInt, kMostInt, true},
+    {"XPOS1", kLeastInt, kMostInt, true},
+    {"XPOS2", kLeastInt, kMostInt, true},
 };
 
 constexpr NumberKey kCharacterNumbers[] = {
-    {"ID", 1001, 99999, true},   {"CELLSTALL", 1, 64, true}, {"CELLSWIDE", 1, 64, true},
-    {"CELLSIZE", 1, 2048, true}, {"SCALE", 0.1, 4, false},
+    {"ID", 1001, 99999, true},
+    {"CELLSTALL", 1, kMostCharacterCells, true},
+    {"CELLSWIDE", 1, kMostCharacterCells, true},
+    {"CELLSIZE", 1, kMostCellSize, true},
+    {"SCALE", -kMostCharacterScale, kMostCharacterScale, false},
 };
 
 // "line N: KEY is ..." when the line's key is numeric and its value not a number within range.
@@ -237,6 +244,17 @@ std::string applyHeaderKey(const std::string& line, std::size_t lineNumber, tSce
   }
   if (!k.hasValue) return {};
   if (std::string problem = numberProblem(kSceneNumbers, k, lineNumber); !problem.empty()) return problem;
+  if (k.key == "SCENETITLE" && k.value.size() > kLongestSceneTitle) {
+    return lineAt(lineNumber) + "SCENETITLE is " + std::to_string(k.value.size()) + " bytes long; it may be at most " +
+           std::to_string(kLongestSceneTitle) + " (a longer title takes the header's frame past a quarter second)";
+  }
+  if (k.key == "CACHESOUNDS") {
+    const std::size_t names = static_cast<std::size_t>(std::count(k.value.begin(), k.value.end(), ',')) + 1;
+    if (names > kMostCachedSounds) {
+      return lineAt(lineNumber) + "CACHESOUNDS lists " + std::to_string(names) + " names; it may list at most " +
+             std::to_string(kMostCachedSounds) + " (more would take the scene's load past a quarter second)";
+    }
+  }
   const std::string& v = k.value;
   if (k.key == "HELPID") scene.helpID = platform::stringToInt(v);
   else if (k.key == "AVATAR") scene.fairyAvatar = platform::upperText(v) == "FAIRY" ? 1 : 0;

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,18 +80,26 @@ struct tSceneFile {
   bool charExists(int slot) const { return !characterFront[slot].empty() || !characterBack[slot].empty(); }
 };
 
+// The most names a scene's CACHESOUNDS may list: each distinct name is looked up once (and a sound
+// of the pack decoded once), so a list this long loads in about a quarter second on one core.
+inline constexpr std::size_t kMostCachedSounds = 250'000;
+// The longest SCENETITLE in bytes: the header draws every glyph of it in each frame (laid out once),
+// which at this length takes about a quarter second on one core.
+inline constexpr std::size_t kLongestSceneTitle = 7'000'000;
+
 // Reads a scene file's lines. Refused (nothing, with the reason in `error`) are a file that ends
 // before a section's closing tag (or before "[DIALOG]") and a dialogue line without a colon; and,
-// naming the line and key: a header number that is no number or lies outside its range (WEATHERTYPE
-// takes any, as a level file's; XPOS1 and XPOS2 0..800, HELPID 0..99999); a win action whose ACTION
-// is not a verb 0..4, whose PARAM1 or PARAM2 is not a whole number 0..99999, whose verb's objects are
-// not object ids (1..999 or above 1000) or a hotspot the scene does not list, or whose ACTION 0 (won
-// by AUTOSTART) names an object; and a scene that no act can win: one without a [WINACTION]
-// section, with an empty one, or whose entries are all ACTION 0 while its dialogue has no AUTOSTART
-// line. Dialogue lines are taken as written: a speaker that is no command is spoken, and a command
-// naming what the scene lacks (an unknown item or sound, a view or slot without its picture or
-// character) does nothing when it runs. Hotspot list entries are kept as the plain decimal text of
-// their number.
+// naming the line and key: a header number that is no number or lies outside its range (WEATHERTYPE,
+// HELPID, XPOS1 and XPOS2 take any int); a SCENETITLE longer than kLongestSceneTitle bytes or a
+// CACHESOUNDS listing more than kMostCachedSounds names; a win action whose ACTION is not
+// a verb 0..4, whose PARAM1 or PARAM2 is not a whole number 0..99999, whose verb's objects are not
+// object ids (1..999 or above 1000) or a hotspot the scene does not list, or whose ACTION 0 (won by
+// AUTOSTART) names an object; and a scene that no act can win: one without a [WINACTION] section,
+// with an empty one, or whose entries are all ACTION 0 while its dialogue has no AUTOSTART line.
+// Dialogue lines are taken as written: a speaker that is no command is spoken, and a command naming
+// what the scene lacks (an unknown item or sound, a view or slot without its picture or character)
+// does nothing when it runs. Hotspot list entries are kept as the plain decimal text of their
+// number.
 std::optional<tSceneFile> parseSceneFile(const std::vector<std::string>& lines, std::string* error);
 
 // What a scene's item commands and win actions may name besides itself: the item table's ids (not
@@ -120,9 +130,19 @@ struct tCharacterParams {
   std::uint8_t transparent = 0;  // the low 8 bits of the value; non-zero draws a ghost
 };
 
+// A character's grid: every cell is drawn and registered for the pointer in each frame, and a grid
+// this many cells a side, two characters standing, takes the first frame (each cell made ready to
+// draw) to about a quarter second on one core.
+inline constexpr int kMostCharacterCells = 160;
+// A cell's side: the grid's extent, cells a side times cell size, stays within an int.
+inline constexpr int kMostCellSize = std::numeric_limits<int>::max() / kMostCharacterCells;
+// SCALE, as a level piece's: any size or mirrored; 0 draws nothing.
+inline constexpr double kMostCharacterScale = 15'625;
+
 // Reads a character file's lines. An id not above 1000, no picture, a cell grid that is empty or
-// larger than 64 x 64 cells of at most 2048 pixels or a SCALE outside 0.1 to 4 is refused with the
-// reason (and the line) in `error`.
+// larger than kMostCharacterCells a side, a cell larger than kMostCellSize or a SCALE beyond
+// kMostCharacterScale either way is refused with the reason (and the line) in `error`. A grid the
+// picture does not hold leaves the character without picture.
 std::optional<tCharacterParams> parseCharacterFile(const std::vector<std::string>& lines, std::string* error);
 
 // One clickable rectangle of the hotspot table.

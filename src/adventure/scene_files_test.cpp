@@ -124,9 +124,17 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
       {tail + "[WINACTION]\nACTION:1\n:2\n", "[/WINACTION]"},
       {tail + "[HOTSPOTS]\n201\n", "[/HOTSPOTS]"},
       {tail + "[BACKGROUNDCACHE]\na.png\n", "[/BACKGROUNDCACHE]"},
-      {"SCENETITLE:x\nXPOS1:-2000\n" + tail, "line 2: XPOS1 is -2000; it must be 0 to 800"},
-      {"XPOS2:801\n" + tail, "XPOS2 is 801"},
+      {"SCENETITLE:x\nXPOS1:-2147483649\n" + tail, "line 2: XPOS1 is -2147483649; it must be -2147483648 to"},
+      {"XPOS2:x\n" + tail, "XPOS2 is \"x\""},
       {"HELPID:help\n" + tail, "line 1: HELPID is \"help\", not a whole number"},
+      {"HELPID:2147483648\n" + tail, "line 1: HELPID is 2147483648; it must be -2147483648 to 2147483647"},
+      // What would take a load or a frame past a quarter second.
+      {"\nSCENETITLE:" + std::string(kLongestSceneTitle + 1, 'M') + "\n" + tail,
+       "line 2: SCENETITLE is " + std::to_string(kLongestSceneTitle + 1) + " bytes long; it may be at most " +
+           std::to_string(kLongestSceneTitle)},
+      {"CACHESOUNDS:" + std::string(kMostCachedSounds, ',') + "\n" + tail,
+       "line 1: CACHESOUNDS lists " + std::to_string(kMostCachedSounds + 1) + " names; it may list at most " +
+           std::to_string(kMostCachedSounds)},
       // Win actions: a verb and the objects it compares, which the scene must offer.
       {tail + "[WINACTION]\nACTION:7\n:2\n:3\n[/WINACTION]\n", "line 7: ACTION is 7; it must be 0 to 4"},
       {tail + "[WINACTION]\nACTION:give\n:2\n:3\n[/WINACTION]\n", "line 7: ACTION is \"give\", not a whole number"},
@@ -162,11 +170,16 @@ TEST(SceneFile, DamagedFilesAreRefusedWithAReasonInsteadOfWaitingForATag) {
     EXPECT_NE(error.find(reason), std::string::npos) << text << " -> " << error;
   }
   // Won by AUTOSTART in the dialogue, or by a sentence whatever else the section holds; a weather
-  // of bits no weather has is kept, as a level's is.
-  for (const std::string& text : {std::string("[DIALOG]\nautostart:\n[/DIALOG]\n[POSTDIALOG]\n[/"
-                                              "POSTDIALOG]\n[WINACTION]\nACTION:0\n:0\n:0\n[/WINACTION]\n"),
-                                  tail + "[WINACTION]\nACTION:0\n:0\n:0\nACTION:2\n:4\n:0\n[/WINACTION]\n",
-                                  "WEATHERTYPE:16\n" + tail + "[WINACTION]\nACTION:2\n:4\n:0\n[/WINACTION]\n"}) {
+  // of bits no weather has is kept, as a level's is, and a help id or a character's place of any
+  // int, as are a title and a sound list at their longest.
+  for (const std::string& text :
+       {std::string("[DIALOG]\nautostart:\n[/DIALOG]\n[POSTDIALOG]\n[/"
+                    "POSTDIALOG]\n[WINACTION]\nACTION:0\n:0\n:0\n[/WINACTION]\n"),
+        tail + "[WINACTION]\nACTION:0\n:0\n:0\nACTION:2\n:4\n:0\n[/WINACTION]\n",
+        "WEATHERTYPE:16\n" + tail + "[WINACTION]\nACTION:2\n:4\n:0\n[/WINACTION]\n",
+        "HELPID:100000\nXPOS1:-5000\nXPOS2:2147483647\nSCENETITLE:" + std::string(kLongestSceneTitle, 'M') +
+            "\nCACHESOUNDS:" + std::string(kMostCachedSounds - 1, ',') + "\n" + tail +
+            "[WINACTION]\nACTION:2\n:4\n:0\n[/WINACTION]\n"}) {
     std::string error;
     EXPECT_TRUE(parseSceneFile(textLines(text), &error)) << text << " -> " << error;
   }
@@ -270,19 +283,24 @@ TEST(CharacterFile, ReadsKeysAndRefusesGridsThatWouldIndexNothing) {
        {"ID:1000\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n", "ID:1002\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\n",
         "ID:1002\nIMAGE:a\nCELLSTALL:0\nCELLSWIDE:1\nCELLSIZE:8\n",
         "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:-8\n",
-        "ID:1002\nIMAGE:a\nCELLSTALL:1000\nCELLSWIDE:1000\nCELLSIZE:8\n"}) {
+        "ID:1002\nIMAGE:a\nCELLSTALL:161\nCELLSWIDE:1\nCELLSIZE:8\n"}) {
     EXPECT_FALSE(parseCharacterFile(textLines(bad), &error)) << bad;
   }
   const std::string good = "ID:1002\nIMAGE:a\nCELLSTALL:1\nCELLSWIDE:1\nCELLSIZE:8\nSCALE:1\n";
-  for (const auto& [extra, reason] :
-       std::vector<std::pair<std::string, std::string>>{{"SCALE:0", "SCALE is 0"},
-                                                        {"SCALE:40", "SCALE is 40; it must be 0.1 to 4"},
-                                                        {"CELLSIZE:2049", "CELLSIZE is 2049"},
-                                                        {"ID:abc", "ID is \"abc\", not a whole number"}}) {
+  for (const auto& [extra, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"SCALE:15626", "line 7: SCALE is 15626; it must be -15625 to 15625"},
+           {"SCALE:-1e9", "SCALE is -1000000000"},
+           {"CELLSWIDE:161", "line 7: CELLSWIDE is 161; it must be 1 to 160"},
+           {"CELLSIZE:13421773", "line 7: CELLSIZE is 13421773; it must be 1 to 13421772"},
+           {"ID:abc", "ID is \"abc\", not a whole number"}}) {
     EXPECT_FALSE(parseCharacterFile(textLines(good + extra + "\n"), &error)) << extra;
     EXPECT_NE(error.find(reason), std::string::npos) << extra << " -> " << error;
   }
-  EXPECT_TRUE(parseCharacterFile(textLines(good + "SCALE:4\nTRANSPARENT:0\n"), &error)) << error;
+  // Drawn as written: nothing at scale 0, mirrored below it, and the largest grid of the largest cells.
+  for (const char* extra : {"SCALE:0", "SCALE:-0.5", "SCALE:15625",
+                            "CELLSTALL:160\nCELLSWIDE:160\nCELLSIZE:13421772\nSCALE:-15625\nTRANSPARENT:0"}) {
+    EXPECT_TRUE(parseCharacterFile(textLines(good + extra + "\n"), &error)) << extra << " -> " << error;
+  }
   // TRANSPARENT is a byte: the low 8 bits of its number, any non-zero value a ghost.
   for (const auto& [value, stored] : std::vector<std::pair<std::string, int>>{
            {"1", 1}, {"2", 2}, {"255", 255}, {"256", 0}, {"257", 1}, {"-1", 255}, {"ghost", 0}, {"3x", 3}}) {

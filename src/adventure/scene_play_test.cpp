@@ -343,6 +343,7 @@ struct SceneOddity {
   std::vector<std::string> dialogue;  // put first in the dialogue
   std::vector<std::string> hotspots;  // put first in the hotspot list
   std::vector<std::string> notices;   // on the standard error stream, after the file and line
+  std::vector<std::string> header;    // put last in the header, after the file's own keys
 };
 
 void PrintTo(const SceneOddity& oddity, std::ostream* out) { *out << oddity.name; }
@@ -368,6 +369,7 @@ TEST_P(SceneOddities, TheSceneLoadsAndIsStillWon) {
       }
     }
   }
+  lines.insert(std::find(lines.begin(), lines.end(), "[DIALOG]"), oddity.header.begin(), oddity.header.end());
   editedScenes.file = "6.scene";
   editedScenes.lines = lines;
   testing::internal::CaptureStderr();
@@ -386,16 +388,32 @@ INSTANTIATE_TEST_SUITE_P(
             "HotspotsTheTableLacks",
             {},
             {"998", "Gate"},
-            {"HOTSPOTS is 998, which is not in the hotspot table", "HOTSPOTS is 0, which is not in the hotspot table"}},
-        SceneOddity{"SpeakersOtherThanOneOrTwo", {"3:Who goes there?", "Bosun:Mind the ropes, sir."}, {}, {}},
-        SceneOddity{"SoundsCacheSoundsDoesNotList", {"PLAYSOUND:foghorn", "PLAYSOUND:Splash"}, {}, {}},
-        SceneOddity{"ItemsNotInTheItemTable", {"ADDITEM:150", "REMOVEITEM:150", "ADDITEM:key", "REMOVEITEM:0"}, {}, {}},
+            {"HOTSPOTS is 998, which is not in the hotspot table", "HOTSPOTS is 0, which is not in the hotspot table"},
+            {}},
+        SceneOddity{"SpeakersOtherThanOneOrTwo", {"3:Who goes there?", "Bosun:Mind the ropes, sir."}, {}, {}, {}},
+        SceneOddity{"SoundsCacheSoundsDoesNotList", {"PLAYSOUND:foghorn", "PLAYSOUND:Splash"}, {}, {}, {}},
+        SceneOddity{
+            "ItemsNotInTheItemTable", {"ADDITEM:150", "REMOVEITEM:150", "ADDITEM:key", "REMOVEITEM:0"}, {}, {}, {}},
         SceneOddity{"ViewsAndSlotsWithoutTheirPictures",
                     {"SHOWALTBACKGROUND:1", "SHOWNORMALBACKGROUND:2", "SHOWCACHEDBACKGROUND:nowhere.jpg", "FADECHAR:2",
                      "FADECHAR:3", "SETCHAR:9", "SETCHAR:2"},
                     {},
+                    {},
                     {}},
-        SceneOddity{"InventoryNeitherEnabledNorDisabled", {"INVENTORY:open"}, {}, {}}),
+        SceneOddity{"InventoryNeitherEnabledNorDisabled", {"INVENTORY:open"}, {}, {}, {}},
+        // A help id the help has no text for, characters placed off the screen, a long title and a
+        // long sound list naming the pack's bell many times among names the pack lacks.
+        SceneOddity{"HeaderValuesFarOutside",
+                    {"PLAYSOUND:bell"},
+                    {},
+                    {},
+                    {"HELPID:100000", "XPOS1:-5000", "XPOS2:2147483647", "SCENETITLE:" + std::string(100'000, 'W'),
+                     "CACHESOUNDS:" +
+                         [] {
+                           std::string list = "bell";
+                           for (int i = 0; i < 20'000; ++i) list += i % 2 ? ",bell" : ",gone" + std::to_string(i);
+                           return list;
+                         }()}}),
     [](const testing::TestParamInfo<SceneOddity>& info) { return std::string(info.param.name); });
 
 // The journey from Quillhaven harbour to the Library of Whispers, in story order: what a puzzle needs

@@ -1,5 +1,7 @@
 #include "audio/audio_backend.h"
 
+#include "platform/zip_archive.h"
+
 namespace audio {
 namespace {
 
@@ -7,6 +9,10 @@ AudioBackend realBackend() {
   AudioBackend b;
   b.loadSound = [](std::string_view url, bool looping) {
     return platform::loadSound(url, looping ? platform::SoundFlags::Loop : platform::SoundFlags::OneShot);
+  };
+  b.soundIndex = []() -> std::function<bool(std::string_view)> {
+    return
+        [index = std::make_shared<platform::ArchiveEntryIndex>()](std::string_view url) { return index->mayHold(url); };
   };
   b.prepareChannel = [](const SoundPtr& sound) -> ChannelPtr { return platform::prepareSoundChannel(sound); };
   b.loadMusicBank = [](std::string_view url) { return platform::loadMusicBank(url); };

@@ -16,6 +16,9 @@ using ChannelPtr = std::shared_ptr<platform::AudioChannel>;
 struct AudioBackend {
   // A whole sound from a path or archive URL, or null when it cannot be loaded.
   std::function<SoundPtr(std::string_view url, bool looping)> loadSound;
+  // For a batch of loads: a cheap look-up that is false for a URL loadSound would surely not load
+  // (the data archive's entries, hashed, as they stand when it is made). Null: every URL is tried.
+  std::function<std::function<bool(std::string_view url)>()> soundIndex;
   // A channel cued paused for the sound.
   std::function<ChannelPtr(const SoundPtr& sound)> prepareChannel;
   // The whole file of a music track, or null.

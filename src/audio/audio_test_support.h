@@ -56,6 +56,7 @@ class FakeAudio {
       if (sound) soundPaths[sound.get()] = std::string(url);
       return sound;
     };
+    b.soundIndex = nullptr;  // every URL is tried, missing ones among them
     b.prepareChannel = [this](const SoundPtr& sound) -> ChannelPtr {
       auto c = std::make_shared<FakeChannel>();
       if (sound) c->soundPath = soundPaths[sound.get()];

@@ -1,7 +1,10 @@
 #include "audio/sound_banks.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "services/globals.h"
 #include "platform/text.h"
@@ -97,9 +100,23 @@ bool tAudioBank::hasChan(std::string_view field) const {
 void tAudioBank::cacheIncidentalSounds(std::string_view names) {
   sndIncidentals.clear();
   if (names.empty() || killed_) return;
-  for (const std::string& piece : platform::stringSplit(names, ",")) {
+  const auto& makeIndex = audioBackend().soundIndex;
+  const std::function<bool(std::string_view)> mayLoad = makeIndex ? makeIndex() : nullptr;
+  constexpr std::string_view kFolder = "scenes/sounds/", kExtension = ".ogg";
+  // Each distinct name is looked up and decoded once, however often the list repeats it.
+  std::unordered_set<std::string_view> tried;
+  tried.reserve(static_cast<std::size_t>(std::count(names.begin(), names.end(), ',')) + 1);
+  std::string url;
+  for (std::size_t start = 0; start <= names.size();) {
+    const std::size_t comma = std::min(names.find(',', start), names.size());
+    const std::string_view piece = names.substr(start, comma - start);
+    start = comma + 1;
+    if (!tried.insert(piece).second) continue;
     // The name is only ever part of an archive entry name.
-    if (SoundPtr sound = loadBankSound("scenes/sounds/" + piece + ".ogg", false)) sndIncidentals[piece] = sound;
+    url.assign(app::assetPrefix).append(kFolder).append(piece).append(kExtension);
+    if (mayLoad && !mayLoad(url)) continue;
+    if (SoundPtr sound = loadBankSound(std::string_view(url).substr(app::assetPrefix.size()), false))
+      sndIncidentals[std::string(piece)] = sound;
   }
 }
 

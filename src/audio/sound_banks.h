@@ -104,7 +104,8 @@ class tAudioBank {
   // The cut-scene bank's incidental sounds by name.
   std::map<std::string, SoundPtr> sndIncidentals;
   // Replaces sndIncidentals with "scenes/sounds/" + name + ".ogg" for each comma-separated name
-  // (kept as written, blanks included); names whose file cannot be loaded are left out.
+  // (kept as written, blanks included); names whose file cannot be loaded are left out. A name the
+  // list repeats is loaded once, and one the backend's index lacks is not tried.
   void cacheIncidentalSounds(std::string_view names);
 
   // Per-step updates of the banks that steer their loops.

@@ -124,6 +124,23 @@ TEST_F(SoundBanks, IncidentalSoundsOfACutScene) {
   EXPECT_TRUE(bank->sndIncidentals.empty());
 }
 
+TEST_F(SoundBanks, IncidentalSoundsAreTriedOnceEachAndNotAtAllWhereTheIndexLacksThem) {
+  std::vector<std::string> indexed;
+  audioBackend().soundIndex = [&] {
+    return [&](std::string_view u) {
+      indexed.emplace_back(u);
+      return u != url("scenes/sounds/gone.ogg");
+    };
+  };
+  auto bank = tAudioBank::create(AREA_CUTSCENE, {});
+  fake.loaded.clear();
+  bank->cacheIncidentalSounds("door,gone,door,,gone,door,");
+  EXPECT_EQ(indexed, (std::vector<std::string>{url("scenes/sounds/door.ogg"), url("scenes/sounds/gone.ogg"),
+                                               url("scenes/sounds/.ogg")}));
+  EXPECT_EQ(fake.loaded, (std::vector<std::string>{url("scenes/sounds/door.ogg"), url("scenes/sounds/.ogg")}));
+  EXPECT_EQ(bank->sndIncidentals.size(), 2u);
+}
+
 TEST_F(SoundBanks, AlchemyLoopsFollowTheTubes) {
   app::gameStats.sound.effectsVolume = 10;
   auto bank = tAudioBank::create(AREA_ALCHEMY, {});

@@ -43,12 +43,10 @@ void tScreenBorder::draw() const {
   platform::setDrawAlpha(a);
   platform::setBlendMode(platform::BlendMode::Alpha);
 
-  const std::string name =
-      borderType == 1 && level::levelParameters ? level::levelParameters->general.levelName : std::string();
-  // The name at its natural size, and whether it needs the room of the scrollwork beside the header's
-  // corners, which then gives way to the plain stretch on both sides.
-  const float natural = ui::gothFont.StringWidth(name) * 0.4f;
-  const bool wide = borderType == 1 && natural > headerPlainRight() - headerPlainLeft();
+  static const std::string kNoName;
+  const HeaderTitle& title =
+      headerTitle(borderType == 1 && level::levelParameters ? level::levelParameters->general.levelName : kNoName);
+  const bool wide = title.wide;
   if (borderType == 1) {
     ui::beginHolder("the header", {}, a);
     ui::drawPiece(imgBorder_top, x, y, 0);
@@ -85,14 +83,33 @@ void tScreenBorder::draw() const {
   if (borderType == 1) {
     platform::setDrawAlpha(a);
     platform::setBlendMode(platform::BlendMode::Light);
-    // Centred in the header; a name too long for it between the corners' gems is shrunk to fit.
-    const float left = wide ? x + c : headerPlainLeft(), right = wide ? x + w - c : headerPlainRight();
-    const float scale = natural > right - left ? 0.4f * (right - left) / natural : 0.4f;
-    platform::setDrawScale(scale, scale);
-    ui::beginHolder("the header's title", {left, y, right, y + c}, a);
-    ui::gothFont.text(name, static_cast<float>(headerX), static_cast<float>(headerY), 1);
+    platform::setDrawScale(title.scale, title.scale);
+    ui::beginHolder("the header's title", {title.left, y, title.right, y + c}, a);
+    ui::gothFont.drawLine(title.line, title.text, static_cast<float>(headerY));
     ui::endHolder();
   }
+}
+
+const tScreenBorder::HeaderTitle& tScreenBorder::headerTitle(const std::string& name) const {
+  const float centre = static_cast<float>(headerX);
+  HeaderTitle& t = title_;
+  if (t.laidOut && t.frameX == xOrigin && t.frameWidth == Width && t.centreX == centre && t.text == name) return t;
+  t.text = name;
+  t.laidOut = true;
+  t.frameX = xOrigin;
+  t.frameWidth = Width;
+  t.centreX = centre;
+  // The name at its natural size, and whether it needs the room of the scrollwork beside the header's
+  // corners, which then gives way to the plain stretch on both sides.
+  const float natural = ui::gothFont.StringWidth(name) * 0.4f;
+  t.wide = borderType == 1 && natural > headerPlainRight() - headerPlainLeft();
+  // Centred in the header; a name too long for it between the corners' gems is shrunk to fit.
+  const float c = static_cast<float>(platform::imageFrameWidth(imgBorder_btm));
+  t.left = t.wide ? xOrigin + c : headerPlainLeft();
+  t.right = t.wide ? xOrigin + Width - c : headerPlainRight();
+  t.scale = natural > t.right - t.left ? 0.4f * (t.right - t.left) / natural : 0.4f;
+  t.line = ui::gothFont.layoutLine(name, centre, t.scale, 1);
+  return t;
 }
 
 float tScreenBorder::headerPlainLeft() const {

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/image.h"
+#include "ui/bitmap_font.h"
 
 namespace ui {
 class tScreenFader;
@@ -34,6 +36,19 @@ class tScreenBorder {
                                              float w, float h);
   // Frame, mask bands and (type 1) the level name, at the fader's alpha (1 without a fader).
   void draw() const;
+
+ private:
+  // The level name as the header lays it out, remade only when the name or the frame changes.
+  struct HeaderTitle {
+    std::string text;
+    bool laidOut = false;
+    float frameX = 0, frameWidth = 0, centreX = 0;
+    bool wide = false;  // it takes the scrollwork's room too
+    float left = 0, right = 0, scale = 0;
+    ui::BitmapFont::LaidOutLine line;
+  };
+  const HeaderTitle& headerTitle(const std::string& name) const;
+  mutable HeaderTitle title_;
 };
 
 namespace level {

@@ -7,7 +7,9 @@
 #include "level/level_parameters.h"
 #include "level/screen_shaker.h"
 #include "platform/harness.h"
+#include "platform/pixmap.h"
 #include "platform/random.h"
+#include "ui/bitmap_font.h"
 #include "ui/fader.h"
 #include "ui/mouse_pointer.h"
 #include "ui/mouse_pointer_test_support.h"
@@ -84,6 +86,31 @@ TEST_F(ScreenEffectsTest, BorderFramesTheRectangleAndMasksOutsideIt) {
   fader->setFadeValue(0);
   frame([&] { titled->draw(); });
   EXPECT_EQ(shotPixel(5, 300), kClear);
+}
+
+// The title is laid out once per name, so a border kept across changes of the name must draw each
+// name as a border made for it does: short, long enough to take the scrollwork's room, none.
+TEST_F(ScreenEffectsTest, TheHeadersTitleFollowsEachChangeOfTheLevelName) {
+  if (!ui::gothFont.hasGlyph('O')) ui::loadFonts();
+  const std::shared_ptr<tLevelParameters> kept = levelParameters;
+  levelParameters = std::make_shared<tLevelParameters>();
+  const auto header = [] {
+    const platform::Pixmap shot = platform::captureFrame();
+    return platform::pixmapRegion(shot, 0, 0, 680, 64);
+  };
+  auto border = tScreenBorder::Init(fader, 1, 0, 0, 680, 600);
+  const std::string longName = "The Long Road Home Through the Marshes of Ostvar and the Library of Whispers";
+  std::vector<std::uint32_t> before;
+  for (const std::string& name : {std::string("Ostvar's Harbour"), longName, std::string(), longName}) {
+    levelParameters->general.levelName = name;
+    frame([&] { border->draw(); });
+    const std::vector<std::uint32_t> seen = header().pixels();
+    EXPECT_NE(seen, before) << "\"" << name << "\" drew as the name before it";
+    frame([&] { tScreenBorder::Init(fader, 1, 0, 0, 680, 600)->draw(); });
+    EXPECT_EQ(seen, header().pixels()) << "\"" << name << "\"";
+    before = seen;
+  }
+  levelParameters = kept;
 }
 
 TEST_F(ScreenEffectsTest, LensFlareStringsItsSpritesThroughTheCentreAndFollowsTheWand) {

@@ -658,7 +658,10 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
       return;
     const soft::IRect to{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                          static_cast<int>(bottom)};
-    if (to.empty()) return;
+    // Off the canvas it shows nothing, and makes no scaled copy (a grid of zoomed tiles would make
+    // one for every tile).
+    const soft::IRect& clip = target.clip;
+    if (to.empty() || to.x1 <= clip.x0 || to.x0 >= clip.x1 || to.y1 <= clip.y0 || to.y0 >= clip.y1) return;
     const int w = to.x1 - to.x0, h = to.y1 - to.y0;
     if (w != region.width || h != region.height) {
       if (const detail::SoftFrame::ScaledCopy* copy =

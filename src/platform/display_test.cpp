@@ -295,6 +295,15 @@ TEST_F(DisplayTest, AZoomingPictureKeepsOneScaledCopy) {
   EXPECT_TRUE(near(rgbAt(frame(), 400, 300), {48, 128, 192}, 3));
   const auto& soft = huge->frameSlot(0).soft;
   EXPECT_EQ(soft ? soft->scaled.size() : std::size_t{0}, 0u);
+  // Scaled off the canvas, nothing of it shows and it makes no copy.
+  ImagePtr away = imageFromPixmap(Pixmap(64, 64, 0xFF3080C0u), ImageFlags::Filtered);
+  for (int n = 0; n < 3; ++n) {
+    drawImageRect(away, 900, 10, 800, 800);
+    drawImageRect(away, -800, 10, 800, 800);
+    presentFrame(0);
+  }
+  const auto& awaySoft = away->frameSlot(0).soft;
+  EXPECT_EQ(awaySoft ? awaySoft->scaled.size() : std::size_t{0}, 0u);
 }
 
 TEST_F(DisplayTest, ClipRectLimitsDrawingAndTheOriginOffsetsIt) {

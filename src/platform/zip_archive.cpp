@@ -22,12 +22,18 @@ namespace {
 // size).
 constexpr std::uint64_t kMaxEntrySize = 512ull * 1024 * 1024;
 
-std::string entryKey(std::string_view name) {
-  std::string key(name);
+// The entry name as look-ups match it, written into `key`.
+void foldEntryName(std::string_view name, std::string& key) {
+  key.assign(name);
   for (char& c : key) {
     if (c == '\\') c = '/';
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
+}
+
+std::string entryKey(std::string_view name) {
+  std::string key;
+  foldEntryName(name, key);
   return key;
 }
 
@@ -246,6 +252,32 @@ std::vector<std::string> archiveEntryNames(std::string_view archive) {
   std::lock_guard lock(reg.mutex);
   OpenArchive* open = cachedArchive(reg, archive);
   return open ? open->names : std::vector<std::string>{};
+}
+
+bool ArchiveEntryIndex::mayHold(std::string_view url) {
+  constexpr std::string_view kScheme = "zip::";
+  if (!url.starts_with(kScheme)) return true;
+  const std::string_view rest = url.substr(kScheme.size());
+  const std::size_t split = rest.find("//");
+  if (split == std::string_view::npos || split == 0 || split + 2 >= rest.size()) return true;
+  const std::string_view archive = rest.substr(0, split);
+  if (!keys_ || archive != archive_) {
+    archive_ = std::string(archive);
+    auto [it, added] = archives_.try_emplace(archive_);
+    if (added) {
+      Registry& reg = registry();
+      std::lock_guard lock(reg.mutex);
+      if (OpenArchive* open = cachedArchive(reg, archive_)) {
+        it->second.emplace();
+        for (const auto& [key, pos] : open->byKey) it->second->insert(key);
+      }
+    }
+    keys_ = &it->second;
+  }
+  if (!*keys_) return true;
+  const std::string_view entry = rest.substr(split + 2);
+  foldEntryName(entry, key_);
+  return (*keys_)->contains(key_);
 }
 
 void closeCachedArchives() {

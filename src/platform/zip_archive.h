@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -33,6 +35,22 @@ bool archiveEntryDamaged(std::string_view archive, std::string_view entry);
 
 // The names of every entry as stored, in archive order; empty when the archive cannot be opened.
 std::vector<std::string> archiveEntryNames(std::string_view archive);
+
+// The entries of archives as their directories stand when first asked, for many look-ups without
+// touching the disk: one hashed look-up a URL, names matched as readArchiveEntry matches them.
+class ArchiveEntryIndex {
+ public:
+  // False only for an archive URL whose archive opens and lacks the entry; any other URL may be
+  // readable.
+  bool mayHold(std::string_view url);
+
+ private:
+  using Keys = std::optional<std::unordered_set<std::string>>;
+  std::unordered_map<std::string, Keys> archives_;
+  std::string archive_;         // the archive asked for last
+  const Keys* keys_ = nullptr;  // and its entries
+  std::string key_;             // the folded entry name, kept to spare allocations
+};
 
 // Closes every cached archive (their passwords stay registered) and forgets the damaged entries.
 void closeCachedArchives();

@@ -96,6 +96,18 @@ TEST_F(ZipArchiveTest, WrongOrMissingPasswordAndMissingEntriesReadAsNothing) {
   setArchivePassword(path, "");
 }
 
+TEST_F(ZipArchiveTest, TheEntryIndexSaysNoOnlyForAnEntryItsOpenArchiveLacks) {
+  const std::string path = writeSample("data.bnk", "");
+  ArchiveEntryIndex index;
+  EXPECT_TRUE(index.mayHold("zip::" + path + "//GRAPHICS\\tiles.png"));
+  EXPECT_FALSE(index.mayHold("zip::" + path + "//graphics/tiles.jpg"));
+  EXPECT_TRUE(index.mayHold("zip::" + (dir_ / "missing.bnk").string() + "//a.txt"));
+  EXPECT_TRUE(index.mayHold((dir_ / "loose.txt").string()));
+  // The directory as it stood when first asked.
+  fs::remove(path);
+  EXPECT_TRUE(index.mayHold("zip::" + path + "//plain/readme.txt"));
+}
+
 TEST_F(ZipArchiveTest, DamagedArchivesFailCleanly) {
   std::string path = writeSample("data.bnk", "");
   std::vector<std::uint8_t> whole = fileBytes(path);

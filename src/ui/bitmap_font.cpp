@@ -205,15 +205,27 @@ std::vector<GlyphPlacement> BitmapFont::layoutText(std::string_view text, float 
   return placements;
 }
 
-void BitmapFont::text(std::string_view text, float x, float y, int align) const {
-  const float sx = platform::getDrawScale().x;
-  for (const GlyphPlacement& g : layoutText(text, x, sx, align)) platform::drawImage(Frame[g.code], g.x, y, 0);
+BitmapFont::LaidOutLine BitmapFont::layoutLine(std::string_view text, float x, float sx, int align) const {
+  LaidOutLine line;
+  line.glyphs = layoutText(text, x, sx, align);
+  line.width = StringWidth(text) * sx;
+  line.left = align == 1 ? x - line.width / 2 : align == 2 ? x - line.width : x;
+  return line;
+}
+
+void BitmapFont::drawLine(const LaidOutLine& line, std::string_view text, float y) const {
+  for (const GlyphPlacement& g : line.glyphs) platform::drawImage(Frame[g.code], g.x, y, 0);
   if (recordingDrawing()) {
-    const float w = StringWidth(text) * sx, h = static_cast<float>(blockSize) * platform::getDrawScale().y;
+    const float h = static_cast<float>(blockSize) * platform::getDrawScale().y;
     const platform::PointF o = platform::getDrawOrigin();
-    const float left = (align == 1 ? x - w / 2 : align == 2 ? x - w : x) + o.x;
-    recordText(std::string(text), {left, y + o.y - h / 2, left + w, y + o.y + h / 2}, platform::getDrawAlpha());
+    const float left = line.left + o.x;
+    recordText(std::string(text), {left, y + o.y - h / 2, left + line.width, y + o.y + h / 2},
+               platform::getDrawAlpha());
   }
+}
+
+void BitmapFont::text(std::string_view text, float x, float y, int align) const {
+  drawLine(layoutLine(text, x, platform::getDrawScale().x, align), text, y);
 }
 
 void loadFonts() {

@@ -61,6 +61,15 @@ class BitmapFont {
   void text(std::string_view text, float x, float y, int align) const;
   // The glyphs `text` would draw at horizontal draw scale sx, with their pen positions.
   std::vector<GlyphPlacement> layoutText(std::string_view text, float x, float sx, int align) const;
+  // One line as `text` lays it out at horizontal draw scale sx, kept to be drawn many times.
+  struct LaidOutLine {
+    std::vector<GlyphPlacement> glyphs;
+    float left = 0;   // the line's left edge
+    float width = 0;  // its width at sx
+  };
+  LaidOutLine layoutLine(std::string_view text, float x, float sx, int align) const;
+  // Draws a line laid out for the current horizontal draw scale at y, as `text` draws it.
+  void drawLine(const LaidOutLine& line, std::string_view text, float y) const;
 
   bool hasGlyph(char32_t code) const;
   // The advance of one character before any scale, with Spacing: 0 for a character without glyph.
