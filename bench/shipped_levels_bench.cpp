@@ -6,8 +6,9 @@
 // - a curse level sets every blob alight a few steps in, each with its arc from the nearest blob
 //   already alight, as a chain runs from blob to touching blob (the blobs swell to size 1), and
 //   keeps them burning while the frames are measured. The turned copies the blobs asked a helper
-//   thread for are finished first: in the game the helper makes them in the time the game's thread
-//   sleeps between frames, where the benchmark's frames follow one another without sleeping;
+//   thread for in a step are finished before the next: in the game the helper makes them in the
+//   time the game's thread sleeps between frames, where the benchmark's frames follow one another
+//   without sleeping (the helper's time is not counted);
 // - a match-three level keeps a spell's build-up and explosion running, as while a potion is cast.
 //
 // The rows are BM_ShippedLevel/<level>, one for each level the table gives a kind this build plays
@@ -85,8 +86,9 @@ class Shipped : public bench::TimedLevel<Level> {
     if (step > kShippedWarmUpFrames && solver_) solver_->onFrame();
     if (!playing()) return;
     if constexpr (std::is_same_v<Level, games::tCurseGame>) {
+      // The copies asked for by the step before are made, as in the time the game sleeps.
+      if (step > kShippedWarmUpFrames) this->blobs->finishCopies();
       if (step == kShippedWarmUpFrames + kShippedSetAlight) {
-        this->blobs->finishCopies();
         bench::setEveryBlobAlight(*this->blobs, *this->electric,
                                   static_cast<float>(this->blobs->borderLeft + this->blobs->borderRight) / 2,
                                   static_cast<float>(this->blobs->borderTop + this->blobs->borderBottom) / 2);

@@ -369,6 +369,12 @@ long TurnCache::steps() const { return std::lround(360.0f / angleStep_); }
 
 void TurnCache::askAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend) {
   if (!cacheable(image, frame, degrees, scale)) return;
+  // Large copies are left to the draws: a few pictures asking for turns ahead would push out the
+  // copies being drawn.
+  constexpr double kAskedShare = 32;
+  if (static_cast<double>(image->width()) * image->height() * scale * scale >
+      static_cast<double>(pixelBudget_) / kAskedShare)
+    return;
   const Key key = keyOf(image, frame, degrees, scale);
   constexpr std::size_t kMostAsked = 256;
   if (copies_.contains(key) || asked_.contains(key) || asked_.size() >= kMostAsked) return;

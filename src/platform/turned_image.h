@@ -78,7 +78,7 @@ class TurnCache {
   // unless it is made or asked for already: a picture turning on screen asks for the turns it
   // is about to be drawn at. A draw takes the copies made so far; one that finds its copy not made
   // yet makes it itself (the helper's is dropped), so a draw shows the same pixels either way. Asks
-  // past a few hundred waiting are dropped.
+  // past a few hundred waiting, and for a copy larger than a thirty-second of the budget, are dropped.
   void askAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend);
   // Waits for the copies asked for ahead and takes them.
   void finishAhead();

@@ -245,10 +245,16 @@ TEST_F(TurnedImageTest, CachedTurnsShareAStepAndTheLeastRecentlyDrawnGoOverTheBu
   EXPECT_EQ(prepared.copies(), 180u);
   for (float degrees : {0.4f, 93.0f, -17.0f}) prepared.draw(img, 50, 50, 0, degrees, 0.5f);
   EXPECT_EQ(prepared.copies(), 180u);
+  // A copy of more than a thirty-second of the budget is left to the draws.
   TurnCache small(2, 3000);
-  for (int degrees = 0; degrees < 360; degrees += 2)
-    small.askAhead(img, 0, static_cast<float>(degrees), 1, BlendMode::Light);
-  small.finishAhead();
+  const auto askEveryStep = [&](float scale) {
+    for (int degrees = 0; degrees < 360; degrees += 2)
+      small.askAhead(img, 0, static_cast<float>(degrees), scale, BlendMode::Light);
+    small.finishAhead();
+  };
+  askEveryStep(1);
+  EXPECT_EQ(small.copies(), 0u);
+  askEveryStep(0.2f);
   EXPECT_GT(small.copies(), 0u);
   EXPECT_LE(small.pixels(), 3000u);
   // Cleared while making: the making stops.

@@ -171,6 +171,8 @@ void tCurseBlobs::askForTurns() const {
     }
     const float scale = b.Status == BLOB_DRIFTING ? b.scale : kBurningSize;
     platform::TurnCache& copies = copiesAt(scale);
+    // A blob at its size that has not turned onto another step asked for its turns the step before.
+    if (swelling == 0 && copies.steppedAngle(b.angle) == copies.steppedAngle(b.angle - b.rotSpeed)) continue;
     const float at = b.angle + b.rotSpeed * static_cast<float>(swelling);
     const float onward = b.rotSpeed < 0 ? -kBlobAngleStep : kBlobAngleStep;
     for (int step = 0; step < kTurnsAsked; ++step) {

@@ -122,9 +122,9 @@ class tCurseBlobs {
  public:
   static constexpr float kBlobAngleStep = 2;  // degrees
   static constexpr int kTurnsAsked = 3;       // a blob's turn and the next two, asked for each step
-  // Every step of the eight frames at a drifting size up to 0.6 (about 3.5 million pixels): about
-  // 14 MB of copies.
-  static constexpr std::size_t kBlobCopyPixels = 7u << 19;
+  // Every step of the eight frames at a drifting size up to 0.9 (level 19's 0.5: about 2.4 million
+  // pixels), and a dozen copies of a blob that covers the screen: up to 32 MB of copies.
+  static constexpr std::size_t kBlobCopyPixels = 8u << 20;
   static constexpr float kBurningSize = 1;    // the size a burning blob swells or drops to
   static constexpr float kSwellStep = 0.05f;  // its change of size a step until then
   // A quarter of every step of the eight frames at size 1 (about 9.2 million pixels): about 10 MB
