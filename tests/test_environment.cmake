@@ -57,15 +57,19 @@ if(qh-tests_TESTS)
     "^OverviewMapRun\\.NewItemsAreAnnounced"                                  # ClickingTheStar
     "^StoryGame\\.(UntickingTheCheckBox|ReplayEndSequence|AWindowCloseDuringTheIntro)"  # Skip
     "^ReferenceScreens\\.TheIntroAndTheEnding$"                                 # StoryGame.Skip
-    "^TitleScreenGame\\.(ThePlayersPageTheTitle|FromAFirstLaunch|OptionsSurviveARestart|APlayerWithProgress|DeletingAPlayer|YesLeavesWithTheWindowClosed)"  # EveryTitlePage
+    "^TitleScreenGame\\.(ThePlayersPageTheTitle|FromAFirstLaunch|OptionsSurviveARestart|APlayerWithProgress|DeletingAPlayer|YesLeavesWithTheWindowClosed|EscAndTheWindowsCloseOnEachTitlePage)"  # EveryTitlePage
     "^StaleInput\\.EscDuringTheSplashScreens"                                 # InputQueued
-    "^LevelOutcomes\\.(Curse|MatchThree)$"                                    # PegSolitaire, Zodiac
-    # Sweeps over the whole pack and the tree, and a whole track's sound measured, where the sanitizers
-    # add nothing the fuzz targets, PackManifest and the measures' own tests do not check.
+    "^LevelOutcomes\\.(Curse|MatchThree|MatchThreeLayersAboveTheEnchantmentAndMoreThanTenKinds)$"  # PegSolitaire, Zodiac
+    # Sweeps over the whole pack and the tree (the sources read as text), every looping track's notes
+    # and a whole track's sound measured, where the sanitizers add nothing the fuzz targets,
+    # PackManifest and the measures' own tests do not check.
     "^PackAudio\\.EveryListedFileDecodesWithItsShape$"
     "^PackAudio\\.APhraseLoopedThroughATrackIsFoundInItsSound$"
     "^PackAssets\\.EverythingNamedLoadsAndEverythingInThePackIsNamed$"
-    "^IncludeOrder\\.")
+    "^PackAudioMeasures\\.NoShippedLoopPlaysTheSameNotesForAQuarterOfItsBars$"
+    "^IncludeOrder\\."
+    "^PrivateNames\\.NoTwoFilesOfABatchedTargetShareAPrivateName$"
+    "^ErrorStream\\.TheLibraryWritesThereOnlyThroughPrintError$")
   set(qh_long)
   foreach(test ${qh-tests_TESTS})
     foreach(pattern ${qh_long_tests})
