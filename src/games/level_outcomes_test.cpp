@@ -578,14 +578,14 @@ std::string written(double v) {
   return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
-// Values inside a range, away from its ends: its middle and, for a wide range, a value spread
-// logarithmically toward its upper end (the square root of the end, or of the span from 1).
+// A value inside a range, away from its ends: its middle, or for a wide range a value spread
+// logarithmically toward its upper end (the square root of the end, or of the span from 1), so a
+// wide range is not walked at its costliest middle.
 std::vector<double> insideValues(double lo, double hi, bool whole) {
-  auto fit = [&](double v) { return whole ? std::floor(v) : v; };
-  std::vector<double> inside{fit(lo + (hi - lo) / 2)};
-  if (hi - lo > 1000) inside.push_back(fit(lo >= 0 ? std::sqrt(std::max(lo, 1.0) * hi) : std::sqrt(hi)));
-  std::erase_if(inside, [&](double v) { return v <= lo || v >= hi; });
-  return inside;
+  const double v = hi - lo > 1000 ? (lo >= 0 ? std::sqrt(std::max(lo, 1.0) * hi) : std::sqrt(hi)) : lo + (hi - lo) / 2;
+  const double inside = whole ? std::floor(v) : v;
+  if (inside <= lo || inside >= hi) return {};
+  return {inside};
 }
 
 // The values a row is walked with, each with whether its range refuses it: the ends, values
@@ -613,7 +613,7 @@ std::vector<std::pair<std::string, bool>> walkedValues(const level::tLevelKeyRow
     const std::vector<double> entries = insideValues(r.lo, r.hi, true);
     const std::vector<double> counts = insideValues(r.minCount, r.maxCount, true);
     if (!entries.empty() && !counts.empty())
-      values.emplace_back(listed(entries.front(), static_cast<int>(counts.back())), false);
+      values.emplace_back(listed(entries.front(), static_cast<int>(counts.front())), false);
     return values;
   }
   // A byte keeps its low 8 bits: one past its ends is within them again.
