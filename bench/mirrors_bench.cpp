@@ -8,9 +8,12 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "services/screens.h"
+#include "games/puzzles/mirrors/mirror_beam.h"
+#include "games/puzzles/mirrors/mirror_room.h"
 #include "games/puzzles/mirrors/mirror_solver.h"
 #include "games/puzzles/mirrors/mirrors.h"
 #include "level_run.h"
@@ -91,5 +94,42 @@ void BM_MirrorRooms(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MirrorRooms)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A mirror level file whose cache of links does not fit works out each room's links as it loads,
+// in one step: every piece against every other in each of 16 directions. The costliest rooms are
+// the largest ones with a piece on every tile (a mirror each, a machine in the far corner); the row
+// loads eight such rooms of side `state.range(0)`, works out their links, and traces the beam once.
+std::vector<std::string> fullMirrorRooms(int side) {
+  std::vector<std::string> lines;
+  for (int room = 1; room <= games::kMirrorRooms; ++room) {
+    lines.insert(lines.end(), {"[LEVEL" + std::to_string(room) + "]", "[PARAMS]", "STARTX:0", "STARTY:0",
+                               "STARTDIR:0", "GRIDWIDTH:" + std::to_string(side),
+                               "GRIDHEIGHT:" + std::to_string(side), "[/PARAMS]", "[FLOORMAP]", "[/FLOORMAP]",
+                               "[MIRRORS]"});
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        if ((x > 0 || y > 0) && (x < side - 1 || y < side - 1))
+          lines.push_back(std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string((x + y) % 16));
+    lines.insert(lines.end(), {"[/MIRRORS]", "[TELEPORTERS]", "[/TELEPORTERS]", "[PRISMS]", "[/PRISMS]", "[MINES]",
+                               std::to_string(side - 1) + "|" + std::to_string(side - 1) + "|0.3", "[/MINES]",
+                               "[WALLS]", "[/WALLS]"});
+  }
+  return lines;
+}
+
+void BM_MirrorFullRoomsLinked(benchmark::State& state) {
+  const std::vector<std::string> lines = fullMirrorRooms(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const double start = cpuMs();
+    std::vector<games::tMirrorRoom> rooms;
+    games::loadMirrorRooms(lines, rooms, "full.bin");
+    for (games::tMirrorRoom& room : rooms) games::computeFriends(room);
+    const double linked = cpuMs();
+    benchmark::DoNotOptimize(games::traceBeam(rooms.front(), true));
+    state.counters["load_ms"] = linked - start;
+    state.counters["trace_ms"] = cpuMs() - linked;
+  }
+}
+BENCHMARK(BM_MirrorFullRoomsLinked)->Arg(16)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

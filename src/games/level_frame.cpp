@@ -149,6 +149,7 @@ level::tLevelFileError tLevelFrame::levelError(std::string_view problem) const {
 void tLevelFrame::refuseLevel(const level::tLevelFileError& error) {
   // A kind's check of a value knows its key, not its line.
   loadError = values_->located(error).what();
+  loadClash = error.clash();
   platform::printError("Quillhaven: Glimmerlore: level %d cannot be played: %s.", app::gameStats.levelNumber,
                        loadError.c_str());
 }

@@ -91,6 +91,7 @@ class tLevelFrame : public app::tLevelScreen {
   int xPos = 0;
   int yPos = 0;
   std::string loadError;  // "file: line N: message"; empty unless the level file could not be used
+  int loadClash = -1;     // the declared clash that refused the level (level::tClash::id), -1 for none
 
   void initialise() override;
   int Play() override;

@@ -531,6 +531,18 @@ TEST_F(LevelOutcomes, TubesWithAStillThermometer) {
   EXPECT_EQ(factory.level->endStep, 0);
 }
 
+// The pairs board is won once fewer than two tiles are left unmatched: a board of none or one is
+// won in its first step.
+TEST_F(LevelOutcomes, PairsBoardOfFewerThanTwoTiles) {
+  const Lines base = shippedLevel(8);
+  const std::vector<OutcomeCase> cases{
+      {"no tile: won at once", 8, withSection(base, "CUSTOM", {}), app::LEVEL_COMPLETE, 0, 1},
+      {"one tile: won at once", 8, withSection(base, "CUSTOM", {"400,300"}), app::LEVEL_COMPLETE, 0, 1},
+      {"two tiles play", 8, withSection(base, "CUSTOM", {"300,300", "500,300"}), app::LEVEL_ABORTED},
+  };
+  for (const OutcomeCase& c : cases) playCase<tPairsGame>(c);
+}
+
 // A room without a machine is cleared as it opens; the castle goes on to the next room.
 TEST_F(LevelOutcomes, MirrorRoomWithoutAMachine) {
   Lines lines = shippedLevel(73);
@@ -565,6 +577,7 @@ struct Reached {
   int endStep = 0;        // the step it was won or failed in; 0 while it plays
   bool won = false;
   int reason = 0;  // a failure's reason
+  int clash = -1;  // the declared clash that refused it (level::tClash::id)
 
   std::string outcome() const {
     if (!loadError.empty()) return "refused";
@@ -589,7 +602,7 @@ Reached reach(app::SequenceServices& services, int number, std::shared_ptr<tLeve
   };
   app::playLevel(factory, services, number);
   const Outcome<Screen>& s = *factory.level;
-  return {s.loadError, s.endStep, s.won, s.reason};
+  return {s.loadError, s.endStep, s.won, s.reason, s.loadClash};
 }
 
 using Reach = Reached (*)(app::SequenceServices&, int, std::shared_ptr<tLevelFrame>&);
@@ -615,9 +628,19 @@ std::string written(double v) {
   return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
-// The values a row is walked with, each with whether its range refuses it: the ends and one past
-// each end of a range (a list of the fewest and most entries, and one fewer and one more), any
-// number of a key without a range, an empty and a named text.
+// A value inside a range, away from its ends: its middle, or for a wide range a value spread
+// logarithmically toward its upper end (the square root of the end, or of the span from 1), so a
+// wide range is not walked at its costliest middle.
+std::vector<double> insideValues(double lo, double hi, bool whole) {
+  const double v = hi - lo > 1000 ? (lo >= 0 ? std::sqrt(std::max(lo, 1.0) * hi) : std::sqrt(hi)) : lo + (hi - lo) / 2;
+  const double inside = whole ? std::floor(v) : v;
+  if (inside <= lo || inside >= hi) return {};
+  return {inside};
+}
+
+// The values a row is walked with, each with whether its range refuses it: the ends, values
+// inside and one past each end of a range (a list of the fewest and most entries, entries inside
+// it, and one fewer and one more), any number of a key without a range, an empty and a named text.
 std::vector<std::pair<std::string, bool>> walkedValues(const level::tLevelKeyRow& row) {
   const level::tKeyRange& r = *row.range;
   using F = level::tValueForm;
@@ -632,14 +655,23 @@ std::vector<std::pair<std::string, bool>> walkedValues(const level::tLevelKeyRow
     }
     return text;
   };
+  std::vector<std::pair<std::string, bool>> values;
   if (r.form == F::IntegerList) {
-    return {{listed(r.lo, r.minCount), false},    {listed(r.hi, r.maxCount), false},
-            {listed(r.lo - 1, r.minCount), true}, {listed(r.hi + 1, r.maxCount), true},
-            {listed(r.lo, r.minCount - 1), true}, {listed(r.hi, r.maxCount + 1), true}};
+    values = {{listed(r.lo, r.minCount), false},    {listed(r.hi, r.maxCount), false},
+              {listed(r.lo - 1, r.minCount), true}, {listed(r.hi + 1, r.maxCount), true},
+              {listed(r.lo, r.minCount - 1), true}, {listed(r.hi, r.maxCount + 1), true}};
+    const std::vector<double> entries = insideValues(r.lo, r.hi, true);
+    const std::vector<double> counts = insideValues(r.minCount, r.maxCount, true);
+    if (!entries.empty() && !counts.empty())
+      values.emplace_back(listed(entries.front(), static_cast<int>(counts.front())), false);
+    return values;
   }
   // A byte keeps its low 8 bits: one past its ends is within them again.
   const bool byte = r.form == F::Byte && r.lo == 0 && r.hi == 255;
-  return {{written(r.lo), false}, {written(r.hi), false}, {written(r.lo - step), !byte}, {written(r.hi + step), !byte}};
+  values = {
+      {written(r.lo), false}, {written(r.hi), false}, {written(r.lo - step), !byte}, {written(r.hi + step), !byte}};
+  for (double v : insideValues(r.lo, r.hi, r.form != F::Real)) values.emplace_back(written(v), false);
+  return values;
 }
 
 // The line of `lines` that holds `what`: a section's tag ("[CUSTOM]"), or a key's last line; 0
@@ -656,26 +688,86 @@ int lineOf(const Lines& lines, std::string_view what) {
   return found;
 }
 
-// The declared clash `error` refuses `key`'s value for: one that pairs the key with another key or
-// section of `lines`, whose reason the refusal gives and whose line it names ("line N"); none when
-// no declaration gives the refusal.
-std::optional<level::tClash> declaredClash(const std::string& error, const Lines& lines, std::string_view key) {
-  auto namesLine = [&](int n) {
-    const std::string named = "line " + std::to_string(n);
-    for (std::size_t at = error.find(named); at != std::string::npos; at = error.find(named, at + 1)) {
-      const std::size_t end = at + named.size();
-      if (end == error.size() || std::isdigit(static_cast<unsigned char>(error[end])) == 0) return true;
-    }
-    return false;
-  };
-  for (const level::tClash& clash : level::declaredClashes()) {
-    if (clash.key != key && clash.with != key) continue;
-    const std::string_view partner = clash.key == key ? clash.with : clash.key;
-    const int line = lineOf(lines, partner);
-    if (line > 0 && namesLine(line) && error.find(clash.reason()) != std::string::npos) return clash;
+// The declared clash that refused `key`'s value: the one whose check made the refusal (`clash`,
+// tLevelFileError::clash), when it pairs the key with another key or section of `lines` and the
+// refusal `error` names that one's line and gives the clash's reason; none otherwise.
+std::optional<level::tClash> declaredClash(int clash, const std::string& error, const Lines& lines,
+                                           std::string_view key) {
+  const std::vector<level::tClash>& declared = level::declaredClashes();
+  if (clash < 0 || clash >= static_cast<int>(declared.size())) return std::nullopt;
+  const level::tClash& c = declared[static_cast<std::size_t>(clash)];
+  if (c.key != key && c.with != key) return std::nullopt;
+  const int line = lineOf(lines, c.key == key ? c.with : c.key);
+  const std::string named = "line " + std::to_string(line);
+  bool namesLine = false;
+  for (std::size_t at = error.find(named); line > 0 && at != std::string::npos; at = error.find(named, at + 1)) {
+    const std::size_t end = at + named.size();
+    namesLine = namesLine || end == error.size() || std::isdigit(static_cast<unsigned char>(error[end])) == 0;
   }
-  return std::nullopt;
+  if (!namesLine || error.find(c.reason()) == std::string::npos) return std::nullopt;
+  return c;
 }
+
+// What a level keeps for each key its file does not give, as its line would write it.
+const std::map<std::string_view, std::string_view> kWrittenDefaults{
+    {"CANDLETYPE", "0"},
+    {"CANDLEX", "0"},
+    {"CANDLEY", "0"},
+    {"CANDLETIME", "0"},
+    {"BACKGROUNDFILE", ""},
+    {"WEATHERTYPE", "0"},
+    {"MUSICFILE", ""},
+    {"ELECTRICRED", "0"},
+    {"ELECTRICGREEN", "0"},
+    {"ELECTRICBLUE", "0"},
+    {"FRAMEX", "0"},
+    {"FRAMEY", "0"},
+    {"FRAMEWIDTH", "800"},
+    {"FRAMEHEIGHT", "600"},
+    {"ITEMS", ""},
+    {"FILLATTEMPTS", "0"},
+    {"GROATPERCENT", "0"},
+    {"GROATBIAS", "0"},
+    {"TIPDELAY", "0"},
+    {"WINANIM", ""},
+    {"WINANIMPLAYONCE", "0"},
+    {"WINANIMSPEED", "0"},
+    {"TEMPSTART", "0"},
+    {"TEMPEND", "0"},
+    {"TEMPSPEED", "0"},
+    {"BLOBSPEED", "0"},
+    {"EMITTERSPEED", "0"},
+    {"THERMOMETERX", "0"},
+    {"THERMOMETERY", "0"},
+    {"THERMOMETERANGLE", "0"},
+    {"BOARDX", "0"},
+    {"BOARDY", "0"},
+    {"BOARDSCALE", "0"},
+    {"PEGSREQUIRED", "0"},
+    {"BOARDWIDTH", "0"},
+    {"BOARDHEIGHT", "0"},
+    {"BOARDTYPE", "0"},
+    {"RUNECOUNT", "0"},
+    {"RUNESIZE", "0"},
+    {"PAIRSMODE", "0"},
+    {"FILE", ""},
+    {"PREVIEWFILE", ""},
+    {"NUMBLOBS", "0"},
+    {"PERCENTREQUIRED", "0"},
+    {"SPELLCASTS", "0"},
+    {"MINSPEED", "0"},
+    {"MAXSPEED", "0"},
+    {"DEATHTIME", "0"},
+    {"BLOBSIZE", "0"},
+    {"WIDTH", "0"},
+    {"HEIGHT", "0"},
+    {"STARTX", "0"},
+    {"STARTY", "0"},
+    {"NUMBEROFIMAGES", "0"},
+    {"MATRED", "0"},
+    {"MATGREEN", "0"},
+    {"MATBLUE", "0"},
+};
 
 // The level kinds the walk plays, by the level table's keyword: every kind with levels of its own,
 // whether kReach has its line or not (its walk then fails naming it).
@@ -690,13 +782,13 @@ class LevelKeyWalk : public LevelOutcomes, public ::testing::WithParamInterface<
 
 // Every row of the key table that a kind reads, walked from the table itself on the kind's first
 // shipped level (the key's own lines dropped): the values above as the key's last line, the line
-// missing, and the value the level keeps without it written out. Each case comes to its outcome
-// through the level screen's set-up and its first steps. A value outside its range is refused with
-// the file, the line and the key, a required key missing with its name. Every other case loads and
-// plays, or is won or failed at once with its reason, unless it is refused for a clash that the
-// check refusing it declares (level::declareClash), with that clash's reason and the line of the
-// other value. A missing line
-// keeps the level's default and comes to the outcome of that default written out.
+// missing, and the default written above written out. Each case comes to its outcome through the
+// level screen's set-up and its first steps. A value outside its range is refused with the file,
+// the line and the key, a required key missing with its name. Every other case loads and plays, or
+// is won or failed at once with its reason, unless it is refused for a clash that the check
+// refusing it declares (level::declareClash), with that clash's reason and the line of the other
+// value. A missing line keeps the written default: the level's set-up holds what it holds with the
+// default written out, and the level comes to the same outcome.
 TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
   const std::string kind = GetParam();
   level::tLevelTypes table;
@@ -734,14 +826,14 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
   platform::Harness harness(options);
   testing_support::StartedGame game(headlessRun());
   ASSERT_TRUE(app::playerProfiles().addPlayer("Walker"));
-  const level::tLevelParameters defaults;
   int walked = 0;
   std::map<std::string, int> outcomes;
   for (const level::tLevelKeyRow& row : level::levelKeyRows()) {
     const std::string key(row.range->key);
     if (std::find(keys.begin(), keys.end(), row.range->key) == keys.end()) continue;
-    const std::optional<std::string> kept = level::keptValue(defaults, key, kind);
-    ASSERT_TRUE(kept) << key;
+    const auto writtenDefault = kWrittenDefaults.find(key);
+    ASSERT_NE(writtenDefault, kWrittenDefaults.end()) << key << " has no written default";
+    const std::optional<std::string> kept(writtenDefault->second);
     Lines base = shippedLevel(number);
     std::erase_if(base, [&](const std::string& l) { return l.rfind(key + ":", 0) == 0; });
     std::vector<std::pair<std::optional<std::string>, bool>> cases{{std::nullopt, row.range->required}};
@@ -750,6 +842,7 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
         std::none_of(cases.begin(), cases.end(), [&](const auto& c) { return c.first == kept; }))
       cases.emplace_back(*kept, false);
     std::optional<Reached> missing;
+    std::optional<std::string> setUpMissing;
     for (const auto& [value, refused] : cases) {
       Lines lines = base;
       if (value) lines.push_back(key + ":" + *value);
@@ -763,6 +856,8 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
       lockFrames = 0;
       ++walked;
       const Reached r = walk(game.services, number, shown);
+      // What the level's set-up holds for the key.
+      const std::optional<std::string> setUp = level::keptValue(shown->values(), key, kind);
       shown.reset();
       std::string outcome = r.outcome();
       if (!r.loadError.empty()) {
@@ -773,7 +868,7 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
         } else if (!value && refused) {
           EXPECT_NE(r.loadError.find(key + " is missing"), std::string::npos) << r.loadError;
         } else {
-          const std::optional<level::tClash> clash = declaredClash(r.loadError, lines, key);
+          const std::optional<level::tClash> clash = declaredClash(r.clash, r.loadError, lines, key);
           EXPECT_TRUE(clash) << key << (value ? ":" + *value : " missing")
                              << " is within its range and refused for no declared clash: " << r.loadError;
           if (clash) std::printf("%s: declared clash: %s\n", what.c_str(), r.loadError.c_str());
@@ -790,8 +885,10 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
         const auto read = level::tLevelParameters::createFrom(lines, level);
         EXPECT_EQ(level::keptValue(*read, key, kind), kept) << "the level's value without the line";
         missing = r;
+        setUpMissing = setUp;
       } else if (*value == kept && missing && !refused) {
         EXPECT_EQ(r.outcome(), missing->outcome()) << "the default written out, against the line missing";
+        EXPECT_EQ(setUp, setUpMissing) << "the set-up's value with the default written out, against the line missing";
       }
       ++outcomes[outcome];
     }

@@ -591,6 +591,7 @@ std::string tLevelParameters::located(std::string_view problem) const {
 }
 
 tLevelFileError tLevelParameters::error(std::string file, std::string_view problem) const {
+  const int clash = takeClashOf(problem);
   int line = 0;
   if (problem.starts_with("line ")) {
     const char* digits = problem.data() + 5;
@@ -606,12 +607,12 @@ tLevelFileError tLevelParameters::error(std::string file, std::string_view probl
   while (end < problem.size() && (std::isupper(static_cast<unsigned char>(problem[end])) != 0)) ++end;
   std::string key(problem.substr(0, end));
   if (!isLevelKey(key)) key.clear();
-  return located(tLevelFileError(std::move(file), line, std::move(key), std::string(problem)));
+  return located(tLevelFileError(std::move(file), line, std::move(key), std::string(problem), clash));
 }
 
 tLevelFileError tLevelParameters::located(const tLevelFileError& error) const {
   const int line = error.line() == 0 && !error.key().empty() ? lineOf(error.key()) : 0;
-  return line > 0 ? tLevelFileError(error.file(), line, error.key(), error.message()) : error;
+  return line > 0 ? tLevelFileError(error.file(), line, error.key(), error.message(), error.clash()) : error;
 }
 
 int tLevelParameters::lineOf(std::string_view key) const {

@@ -23,21 +23,42 @@ std::vector<tClash>& clashes() {
   static std::vector<tClash> all;
   return all;
 }
+
+// The last refusal a declared clash wrote, until a file error takes it.
+struct MarkedRefusal {
+  int clash = -1;
+  std::string text;
+};
+thread_local MarkedRefusal markedRefusal;
 }  // namespace
 
-tClash declareClash(const tClash& clash) {
+tClash declareClash(tClash clash) {
+  clash.id = static_cast<int>(clashes().size());
   clashes().push_back(clash);
+  return clash;
+}
+
+std::string tClash::refusal(std::string_view text) const {
+  std::string problem = std::string(text) + std::string(reason());
+  markedRefusal = {id, problem};
+  return problem;
+}
+
+int takeClashOf(std::string_view problem) {
+  const int clash = markedRefusal.clash >= 0 && markedRefusal.text == problem ? markedRefusal.clash : -1;
+  markedRefusal = {};
   return clash;
 }
 
 const std::vector<tClash>& declaredClashes() { return clashes(); }
 
-tLevelFileError::tLevelFileError(std::string file, int line, std::string key, std::string message)
+tLevelFileError::tLevelFileError(std::string file, int line, std::string key, std::string message, int clash)
     : std::runtime_error(errorText(file, line, message)),
       file_(std::move(file)),
       line_(line),
       key_(std::move(key)),
-      message_(std::move(message)) {}
+      message_(std::move(message)),
+      clash_(clash) {}
 
 std::string tLevelFileError::located() const { return errorText("", line_, message_); }
 

@@ -11,15 +11,17 @@ namespace level {
 
 // A level file that cannot be played. `what()` reads "file: line N: message", without the line
 // part when no line applies and without the file part when the reader was given no name. `key`
-// is the key or section tag ("[CUSTOM]") the fault is about, "" when none.
+// is the key or section tag ("[CUSTOM]") the fault is about, "" when none. `clash` is the declared
+// clash (tClash::id) whose check refused the file, -1 for any other refusal.
 class tLevelFileError : public std::runtime_error {
  public:
-  tLevelFileError(std::string file, int line, std::string key, std::string message);
+  tLevelFileError(std::string file, int line, std::string key, std::string message, int clash = -1);
 
   const std::string& file() const { return file_; }
   int line() const { return line_; }
   const std::string& key() const { return key_; }
   const std::string& message() const { return message_; }
+  int clash() const { return clash_; }
   // "line N: message", or the message alone when no line applies.
   std::string located() const;
 
@@ -28,6 +30,7 @@ class tLevelFileError : public std::runtime_error {
   int line_ = 0;
   std::string key_;
   std::string message_;
+  int clash_ = -1;
 };
 
 // Why a level is refused for a value its key's range allows: two values of the file that clash. Such
@@ -51,14 +54,20 @@ struct tClash {
   std::string_view key;
   std::string_view with;
   tRefusal why;
+  int id = -1;  // its place among the declared clashes
   // The refusal's closing words: the reason.
   std::string_view reason() const { return refusalReason(why); }
+  // `text` followed by the reason: the problem its check refuses a file with. A tLevelFileError
+  // made from that very problem (tLevelParameters::error) carries this clash.
+  std::string refusal(std::string_view text) const;
 };
 
-// Adds `clash` to the declared clashes and gives it back; declared once, at start-up, beside the
-// check that refuses it:
+// Adds `clash` to the declared clashes and gives it back with its id; declared once, at start-up,
+// beside the check that refuses it:
 //   const level::tClash kStartOffTheBoard = level::declareClash({"STARTX", "WIDTH", level::tRefusal::Crash});
-tClash declareClash(const tClash& clash);
+tClash declareClash(tClash clash);
+// The id of the clash whose refusal() gave `problem` last, -1 when none did; the mark is taken.
+int takeClashOf(std::string_view problem);
 // Every clash declared so far.
 const std::vector<tClash>& declaredClashes();
 

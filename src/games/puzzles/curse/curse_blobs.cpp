@@ -315,7 +315,7 @@ std::string checkCurseValues(const level::tLevelParameters& parameters) {
                   " is %d with %s %g: %s would take about %.0f ms a frame, past %.0f: ", p.numCurseBlobs,
                   parameters.where(kPastTheHangLine.with).c_str(), static_cast<double>(p.blobsize),
                   drawing ? "drawing them" : "a cast among them all", ms, kCurseFrameMs);
-    return parameters.where(kPastTheHangLine.key) + text + std::string(kPastTheHangLine.reason());
+    return kPastTheHangLine.refusal(parameters.where(kPastTheHangLine.key) + text);
   }
   return {};
 }

@@ -1,6 +1,8 @@
 #include "games/puzzles/mirrors/mirror_beam.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <numbers>
 
 #include "level/level_sections.h"
@@ -232,38 +234,82 @@ void lineIntersection(float ax, float ay, float bx, float by, float cx, float cy
   }
 }
 
+namespace {
+
+// Whether the ray from `from` in direction `k` meets `to`, and how far apart their centres are.
+bool meetsFriend(const tMirrorTile& from, const tMirrorTile& to, int k, double ux, double uy, double reach,
+                 const tMirrorWalls& walls, int& dist) {
+  const double cx = truncateToInt(to.x) - truncateToInt(from.x);
+  const double cy = truncateToInt(to.y) - truncateToInt(from.y);
+  bool hit = false;
+  if (to.tileType == MIRRORTILE_WALL) {
+    double offX = 0, offY = 0;
+    int d = -1;
+    findOffset(from, to, k, walls, offX, offY, d);
+    hit = d >= 0;
+  } else {
+    const double along = cx * ux + cy * uy;
+    hit = along > 0 && along <= kFriendRay && std::abs(cx * uy - cy * ux) <= reach;
+  }
+  dist = truncateToInt(std::hypot(cx, cy));
+  return hit;
+}
+
+}  // namespace
+
+// Each link is the nearest piece the ray meets, the first in list order among equals. The pieces
+// are visited ring by ring around the tile (rings of tiles `r` columns or rows away, whose centres
+// lie at least r tile spacings away), up to the ring past which the ray has left the room, and no
+// further once a ring lies beyond the nearest piece met: a full room links in a few hundredths of
+// the time of trying every piece against every other.
 void computeFriends(tMirrorRoom& room) {
   const tMirrorWalls walls = tMirrorWalls::Init(room.xScale, room.yScale);
   const double reach = kMirrorColliderRadius * room.xScale + 2;  // the ray is 4 units thick
+  const double spacing = kMirrorTileSize * std::min(room.xScale, room.yScale);
+  double wallReach = 0;
+  for (const auto& shape : walls.wall)
+    for (const tMirrorWallLine& l : shape)
+      wallReach =
+          std::max({wallReach, std::abs(1.0 * l.x1), std::abs(1.0 * l.y1), std::abs(1.0 * l.x2), std::abs(1.0 * l.y2)});
+  // Tiles farther than this many spacings from every point of the ray cannot meet it.
+  const int margin = static_cast<int>(std::ceil((std::max(reach, wallReach) + 2) / spacing)) + 1;
+  const int rings = std::max(room.gridWidth, room.gridHeight);
   for (tMirrorTile& from : room.List) {
     from.friends.fill(tFriendNode{});
     if (from.tileType == MIRRORTILE_EMPTY) continue;
-    const double ox = truncateToInt(from.x);
-    const double oy = truncateToInt(from.y);
     for (int k = 0; k < kBeamDirections; ++k) {
       const float angle = getGeometricAngle(k);
       const double ux = platform::cosDegrees(angle), uy = platform::sinDegrees(angle);
+      // How many spacings the ray runs before it is `margin` tiles past the room's edge.
+      double out = rings + margin;
+      for (const auto& [u, at, side] :
+           {std::tuple{ux, from.gridx, room.gridWidth}, std::tuple{uy, from.gridy, room.gridHeight}}) {
+        if (u > 1e-9) out = std::min(out, (side - 1 + margin - at) / u);
+        if (u < -1e-9) out = std::min(out, (-margin - at) / u);
+      }
+      const int lastRing = std::min(rings, static_cast<int>(out) + margin + 1);
       const tMirrorTile* best = nullptr;
       int bestDist = 0;
-      for (const tMirrorTile& to : room.List) {
-        if (&to == &from || to.tileType == MIRRORTILE_EMPTY) continue;
-        const double cx = truncateToInt(to.x) - ox;
-        const double cy = truncateToInt(to.y) - oy;
-        bool hit = false;
-        if (to.tileType == MIRRORTILE_WALL) {
-          double offX = 0, offY = 0;
-          int d = -1;
-          findOffset(from, to, k, walls, offX, offY, d);
-          hit = d >= 0;
-        } else {
-          const double along = cx * ux + cy * uy;
-          hit = along > 0 && along <= kFriendRay && std::abs(cx * uy - cy * ux) <= reach;
-        }
-        if (!hit) continue;
-        const int d = truncateToInt(std::hypot(cx, cy));
-        if (!best || d < bestDist) {
+      auto consider = [&](int x, int y) {
+        if (!room.inside(x, y)) return;
+        const tMirrorTile& to = room.at(x, y);
+        int d = 0;
+        if (to.tileType == MIRRORTILE_EMPTY || !meetsFriend(from, to, k, ux, uy, reach, walls, d)) return;
+        if (!best || d < bestDist || (d == bestDist && &to < best)) {
           best = &to;
           bestDist = d;
+        }
+      };
+      for (int r = 1; r <= lastRing; ++r) {
+        // A ring's centres lie at least r spacings away, less a unit for each truncated centre.
+        if (best && r * spacing - 3 > bestDist) break;
+        for (int dy = -r; dy <= r; ++dy) {
+          if (dy == -r || dy == r) {
+            for (int dx = -r; dx <= r; ++dx) consider(from.gridx + dx, from.gridy + dy);
+          } else {
+            consider(from.gridx - r, from.gridy + dy);
+            consider(from.gridx + r, from.gridy + dy);
+          }
         }
       }
       if (!best) continue;

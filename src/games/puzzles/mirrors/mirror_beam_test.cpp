@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
+#include <tuple>
 
 #include "games/puzzles/mirrors/mirror_route.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 
 namespace games {
@@ -94,6 +97,42 @@ tMirrorRoom pictureRoom(const std::vector<std::string>& rows, int startDir) {
   room.addOtherTeleporters();
   computeFriends(room);
   return room;
+}
+
+// Each link is the nearest piece whose centre lies on the ray (ahead of the tile, within the
+// collider's reach of it), the first in list order among equals: checked against every piece on
+// rooms of random pieces and sizes, from one column to rooms wider than the screen's fit.
+TEST(MirrorBeam, FriendLinksAreTheNearestPieceOnEachRay) {
+  platform::seedRandom(85);
+  const char pieces[] = {'a', 'e', 'k', 'T', 'U', 'P', 'X'};
+  for (const auto& [width, height, share] : {std::tuple{1, 6, 2}, {9, 7, 2}, {12, 12, 5}, {32, 3, 3}, {24, 24, 1}}) {
+    std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
+    for (std::string& row : rows)
+      for (char& c : row)
+        if (platform::randomIntBetween(1, share) == 1) c = pieces[platform::randomIntBetween(0, 6)];
+    rows[0][0] = 'C';
+    const tMirrorRoom room = pictureRoom(rows, 0);
+    const double reach = kMirrorColliderRadius * room.xScale + 2;
+    for (const tMirrorTile& from : room.List) {
+      if (from.tileType == MIRRORTILE_EMPTY) continue;
+      for (int k = 0; k < kBeamDirections; ++k) {
+        const double ux = platform::cosDegrees(getGeometricAngle(k)), uy = platform::sinDegrees(getGeometricAngle(k));
+        tFriendNode nearest;
+        for (const tMirrorTile& to : room.List) {
+          if (&to == &from || to.tileType == MIRRORTILE_EMPTY) continue;
+          const double cx = static_cast<int>(to.x) - static_cast<int>(from.x);
+          const double cy = static_cast<int>(to.y) - static_cast<int>(from.y);
+          const double along = cx * ux + cy * uy;
+          if (along <= 0 || std::abs(cx * uy - cy * ux) > reach) continue;
+          const int d = static_cast<int>(std::hypot(cx, cy));
+          if (!nearest.hasFriend() || d < nearest.dist) nearest = {to.gridx, to.gridy, d, 0, 0};
+        }
+        const tFriendNode& link = from.friends[static_cast<std::size_t>(k)];
+        EXPECT_EQ(std::tuple(link.x, link.y, link.dist), std::tuple(nearest.x, nearest.y, nearest.dist))
+            << width << " x " << height << ": tile " << from.gridx << "," << from.gridy << " direction " << k;
+      }
+    }
+  }
 }
 
 struct TraceCase {

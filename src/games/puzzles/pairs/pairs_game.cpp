@@ -49,10 +49,6 @@ const level::tClash kTilesPastTheHangLine = level::declareClash({"RUNESIZE", "[C
 void tPairsGame::Load(int levelNumber) {
   const std::vector<std::string> lines = level::levelFileLines(levelNumber);
   tPairsLayout layout = readPairsLayout(lines, level::levelFileName(levelNumber));
-  if (layout.tiles.size() < 2) {
-    throw level::tLevelFileError(level::levelFileName(levelNumber), 0, "[CUSTOM]",
-                                 "the [CUSTOM] section places fewer than 2 tiles");
-  }
   const float size = values().pairs.runeSize;
   if (const double ms = pairsFrameMs(layout.tiles.size(), size); ms > kPairsFrameMs) {
     const level::tLevelSection* custom = level::tLevelSections(lines, level::levelFileName(levelNumber)).find("CUSTOM");
@@ -60,7 +56,7 @@ void tPairsGame::Load(int levelNumber) {
     std::snprintf(text, sizeof text,
                   " is %g with the %zu tiles of [CUSTOM] (line %d): about %.0f ms a frame, past %.0f: ",
                   static_cast<double>(size), layout.tiles.size(), custom ? custom->openLine : 0, ms, kPairsFrameMs);
-    throw levelError(values().where(kTilesPastTheHangLine.key) + text + std::string(kTilesPastTheHangLine.reason()));
+    throw levelError(kTilesPastTheHangLine.refusal(values().where(kTilesPastTheHangLine.key) + text));
   }
   layout_ = std::move(layout.tiles);
   values().pairs.objectCount = static_cast<int>(layout_.size());

@@ -64,9 +64,9 @@ std::string checkZodiacParameters(const level::tLevelParameters& parameters) {
   for (const auto& [clash, start, side] : {std::tuple{kStartXOffTheBoard, p.startX, p.gridWidth},
                                            std::tuple{kStartYOffTheBoard, p.startY, p.gridHeight}}) {
     if (start >= 0 && start < side) continue;
-    return std::string(clash.key) + ": the start cell " + std::to_string(p.startX) + "," + std::to_string(p.startY) +
-           " lies off the board (" + parameters.where(clash.with) + " " + std::to_string(side) +
-           "); written outside the board's cells, " + std::string(clash.reason());
+    return clash.refusal(std::string(clash.key) + ": the start cell " + std::to_string(p.startX) + "," +
+                         std::to_string(p.startY) + " lies off the board (" + parameters.where(clash.with) + " " +
+                         std::to_string(side) + "); written outside the board's cells, ");
   }
   // A goal below one tile is met as play starts, and one above the cells besides the start fails
   // with "No moves remaining!" once the board is full: both are levels.
