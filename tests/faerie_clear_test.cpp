@@ -3,10 +3,10 @@
 // whole name, and nothing else does), clear of the header's gold; no text cut by the screen's edge
 // or drawn over; and where the level has the faerie stand, neither she nor the bubble her tallest
 // and widest message needs meets anything the level draws (the candle, the clock, a gauge, a widget,
-// a panel, a text; the board only under her translucent bubble). Each level is played as the player
-// first sees it: timed, so the candle and the clock show, with a potion of every spell on the shelf;
-// checked once it has faded in and while her first message shows. The eight mirror rooms are checked
-// throughout as the solver plays them.
+// a panel, a text; the board only under her translucent bubble), and her bubble is drawn at 0.8 of
+// her message's opacity. Each level is played as the player first sees it: timed, so the candle and
+// the clock show, with a potion of every spell on the shelf; checked once it has faded in and while
+// her first message shows. The eight mirror rooms are checked throughout as the solver plays them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include "help/help_system.h"
 #include "services/screens.h"
 #include "platform/harness.h"
+#include "ui/drawn_record.h"
 #include "every_level.h"
 #include "screen_layout.h"
 
@@ -61,11 +62,16 @@ TEST_P(FaerieClear, WhatThePlayerReadsIsSeenWhole) {
   platform::HarnessOptions options;
   options.maxFrames = kLast + 10;
   FaultsOnce faults(screenName(l));
-  bool checked = false, spoken = false;
+  bool checked = false, spoken = false, bubbleDrawn = false;
   // Once the screen has faded in, and while her first message shows.
   options.onFrame = [&](int frame) {
     if (frame < kFadedIn) return;
-    if (!checked || (!spoken && messageShown())) faults.check();
+    if (!checked || (!spoken && messageShown())) {
+      // Her bubble's opacity is held by the check whenever the frame drew her message.
+      const auto& faerie = ui::lastDrawnFrame().faerie;
+      bubbleDrawn = bubbleDrawn || (faerie && faerie->messageAlpha >= 1);
+      faults.check();
+    }
     checked = true;
     spoken = spoken || messageShown();
     if (spoken || frame >= kLast) throw platform::HarnessStop();
@@ -73,6 +79,7 @@ TEST_P(FaerieClear, WhatThePlayerReadsIsSeenWhole) {
   platform::Harness harness(options);
   testing_support::playLevel(l, headlessRun());
   EXPECT_TRUE(checked) << "the level ended before frame " << kFadedIn;
+  EXPECT_TRUE(bubbleDrawn) << "her first message was not drawn whole by frame " << kLast;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FaerieClear, ::testing::ValuesIn(everyLevel()),

@@ -286,7 +286,9 @@ bool isHelpMessage(const std::string& holder) { return holder.rfind("help messag
 // text), its framed panels and its loose texts.
 void addDrawnShapes(const ui::tDrawnFrame& drawn, ScreenLayout& layout) {
   if (drawn.faerie)
-    layout.faerie = FaerieSpot{drawn.faerie->her, drawn.faerie->bubble, drawn.faerie->order, drawn.faerie->shown};
+    layout.faerie =
+        FaerieSpot{drawn.faerie->her,         drawn.faerie->bubble,     drawn.faerie->order,       drawn.faerie->shown,
+                   drawn.faerie->bubbleAlpha, drawn.faerie->faderAlpha, drawn.faerie->messageAlpha};
   for (const ui::tDrawnHolder& h : drawn.holders) {
     // The curse's blobs drift across the whole frame: no place of hers keeps clear of them.
     if (h.alpha < kSeen || isHelpMessage(h.name) || h.name == "the drifting blobs") continue;
@@ -323,11 +325,22 @@ bool cross(const tBox& a, const tBox& b) {
   return o.x1 - o.x0 > 1 && o.y1 - o.y0 > 1;
 }
 
+// Her bubble is drawn at this share of its message's opacity (the fader's alpha times the message's
+// fade) on every screen: whatever lies behind it shows through.
+constexpr float kBubbleOpacity = 0.8f;
+
 // Nothing drawn lies under or over the faerie or her bubble, but the board under her translucent
-// bubble.
+// bubble; and her bubble is drawn at its opacity.
 void addFaerieFaults(const ScreenLayout& layout, std::vector<LayoutFault>& faults) {
   if (!layout.faerie) return;
   const FaerieSpot& f = *layout.faerie;
+  const float opacity = kBubbleOpacity * f.faderAlpha * f.messageAlpha;
+  if (f.messageAlpha > 0 && std::fabs(f.bubbleAlpha - opacity) > 1e-4f) {
+    char detail[128];
+    std::snprintf(detail, sizeof detail, "drawn at %.3f, not %.1f x the fader's %.3f x the message's %.3f",
+                  f.bubbleAlpha, kBubbleOpacity, f.faderAlpha, f.messageAlpha);
+    faults.push_back({"the faerie's bubble", "drawn at another opacity", detail});
+  }
   const struct {
     const char* what;
     const tBox& box;

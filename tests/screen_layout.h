@@ -70,6 +70,9 @@ struct FaerieSpot {
   tBox bubble;
   int order = 0;
   tBox shown = {};  // the bubble as drawn in the frame, empty when none shows
+  // The opacity the frame's bubble was drawn at, its screen fader's alpha and its message's fade
+  // (all 0 when no message shows).
+  float bubbleAlpha = 0, faderAlpha = 0, messageAlpha = 0;
 };
 struct DrawnShape {
   std::string name;

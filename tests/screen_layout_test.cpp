@@ -145,6 +145,35 @@ TEST(ScreenLayoutFaults, NothingDrawnMeetsTheFaerieOrHerBubble) {
   EXPECT_TRUE(layoutFaults(layout).empty());
 }
 
+// Her bubble is drawn at 0.8 of its message's opacity, the fader's alpha times the message's fade,
+// wherever she stands.
+TEST(ScreenLayoutFaults, TheFaeriesBubbleIsDrawnAtItsOpacity) {
+  const struct {
+    float bubble, fader, message;
+    bool fault;
+  } cases[] = {
+      {0.8f, 1, 1, false},      // shown whole
+      {0.4f, 0.5f, 1, false},   // over a fading screen
+      {0.2f, 1, 0.25f, false},  // fading in
+      {1, 1, 1, true},          // opaque
+      {0.8f, 0.5f, 1, true},    // the fader left out
+      {0.5f, 0.5f, 1, true},    // opaque over a fading screen
+      {1, 1, 0, false},         // no message shows
+  };
+  for (const auto& c : cases) {
+    ScreenLayout layout;
+    layout.faerie = FaerieSpot{{20, 500, 100, 597}, {70, 520, 500, 600}, 10};
+    layout.faerie->bubbleAlpha = c.bubble;
+    layout.faerie->faderAlpha = c.fader;
+    layout.faerie->messageAlpha = c.message;
+    std::vector<std::string> found;
+    for (const LayoutFault& f : layoutFaults(layout)) found.push_back(f.shape + ": " + f.fault);
+    EXPECT_EQ(found, c.fault ? std::vector<std::string>{"the faerie's bubble: drawn at another opacity"}
+                             : std::vector<std::string>{})
+        << c.bubble << " for " << c.fader << " x " << c.message;
+  }
+}
+
 // The text rule reads what the frame drew: a holder's picture is the opaque part of the pieces it
 // drew (handle, draw scale and stretch applied), and a text it drew must stay inside it.
 TEST(ScreenLayoutDrawn, ATextDrawnWiderThanItsHoldersPictureIsCut) {

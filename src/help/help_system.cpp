@@ -88,13 +88,8 @@ tHelpStance stanceClearOf(const tKeepClear& keep, const tLineCount& mostLines) {
     if (meets(keep.readable, her) || meets(keep.board, her) || meets(keep.readable, bubble)) return false;
     return overTheBoard || !meets(keep.board, bubble);
   };
-  // Clear of the board, her bubble is a plate: nothing behind it needs to show through, and the
-  // scenery's edges never run across her text.
-  for (tHelpStance stance : {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard})
-    if (clear(stance, false)) {
-      stance.bubbleAlpha = 1;
-      return stance;
-    }
+  for (const tHelpStance& stance : {tHelpStance{}, kBesideTheBoard, kBelowBesideTheBoard})
+    if (clear(stance, false)) return stance;
   if (clear(tHelpStance{}, true)) return tHelpStance{};
   tHelpStance stance;
   const tHelpRect her = faerieBox(stance);
@@ -348,7 +343,7 @@ void tHelpSystem::drawBubble(float bx, float by, float w, float h, float alpha) 
   for (const tFramePiece& p : bubblePieces(bx, by, w, h)) {
     platform::drawImageStretched(imgBubble, p.x, p.y, p.w, p.h, p.frame);
     // Seen once half faded in (the bubble's own opacity aside), where the draw origin puts it.
-    if (alpha >= 0.5f * stance_.bubbleAlpha)
+    if (alpha >= 0.5f * HELP_BUBBLE_ALPHA)
       ui::recordFaerieBubble({p.x + o.x, p.y + o.y, p.x + p.w + o.x, p.y + p.h + o.y});
   }
 }
@@ -399,7 +394,8 @@ void tHelpSystem::Draw() {
     const float top = y - static_cast<float>(m.text.size()) * lh;
     const tHelpRect frame = bubbleFrame(m.text.size(), m.Width);
     const float bubbleTop = frame.y;
-    drawBubble(frame.x, frame.y, frame.w, frame.h, fa * a * stance_.bubbleAlpha);
+    drawBubble(frame.x, frame.y, frame.w, frame.h, fa * a * HELP_BUBBLE_ALPHA);
+    ui::recordFaerieBubbleAlpha(platform::getDrawAlpha(), fa, a);  // the alpha its pieces were drawn at
     platform::setDrawColor(ui::kParchmentInk.r, ui::kParchmentInk.g, ui::kParchmentInk.b);
     platform::setDrawAlpha(fa * a);
     platform::setDrawRotation(0);

@@ -58,6 +58,8 @@ inline constexpr float HELP_X = 85;
 inline constexpr float HELP_Y = 580;
 inline constexpr float HELP_SCALE = 0.25f;
 inline constexpr float HELP_LINE_SPACING = 60;
+// The bubble's opacity, a share of its message's: what lies behind it shows through, on every screen.
+inline constexpr float HELP_BUBBLE_ALPHA = 0.8f;
 
 // The nine-slice bubble around (x, y, w, h) with its tail: each piece a frame of the bubble picture
 // stretched over a rectangle. The left edge is left out when h is below the border size.
@@ -75,9 +77,6 @@ struct tHelpStance {
   float bubbleX = HELP_X, bubbleBase = HELP_Y;
   int wrapWidth = 500;
   float textScale = HELP_SCALE;
-  // The bubble's opacity: translucent, so a board's cells under it show through; stanceClearOf makes
-  // it opaque where it lies clear of the board, so the scenery's edges never run across the text.
-  float bubbleAlpha = 0.8f;
 };
 
 // The part of the faerie's frame that her picture covers for a stance.
@@ -97,9 +96,9 @@ struct tKeepClear {
 // is given): in the bottom-left corner of the screen, her bubble beside her above the bottom edge,
 // where both stay clear of everything. Otherwise, where the side panel right of a board that reaches
 // her corner's bubble has room, she stands right of the board with her bubble in the side panel
-// above her. Clear of the board her bubble is opaque. Otherwise she stands in her corner, her
-// translucent bubble over the board's cells; only where she would cover something there does she
-// stand lower, her head in sight, her bubble in the bottom strip beside her.
+// above her. Otherwise she stands in her corner, her bubble over the board's cells; only where she
+// would cover something there does she stand lower, her head in sight, her bubble in the bottom
+// strip beside her.
 tHelpStance stanceClearOf(const tKeepClear& keep, const tLineCount& mostLines = {});
 
 // The faerie's hints: one message per help event id from "help/helpevents.bin", shown once per

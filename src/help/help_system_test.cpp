@@ -311,9 +311,6 @@ TEST(HelpStance, InHerCornerElseBesideTheBoardElseHerBubbleOverTheBoardElseSheSt
       EXPECT_LE(her.y + her.h, 600);
     }
   }
-  // Clear of the board her bubble is opaque; over its cells it stays translucent.
-  EXPECT_EQ(stanceClearOf({}).bubbleAlpha, 1.0f);
-  EXPECT_LT(stanceClearOf({{{616, 0, 184, 600}}, {{300, 520, 50, 50}}}).bubbleAlpha, 1.0f);
   // Beside the board, the tallest message decides: a bubble too tall for the screen is refused.
   const tKeepClear bottomRow{{}, {{300, 520, 50, 50}}};
   EXPECT_EQ(stanceClearOf(bottomRow, [](const tHelpStance&) { return std::size_t{8}; }).wrapWidth, 150);

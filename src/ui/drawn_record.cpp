@@ -136,6 +136,16 @@ void recordFaerieBubble(const tBox& shown) {
   if (f.faerie) f.faerie->shown = unite(f.faerie->shown, shown);
 }
 
+void recordFaerieBubbleAlpha(float drawn, float fader, float message) {
+  Record& r = record();
+  if (!r.on) return;
+  tDrawnFrame& f = frameNow();
+  if (!f.faerie) return;
+  f.faerie->bubbleAlpha = drawn;
+  f.faerie->faderAlpha = fader;
+  f.faerie->messageAlpha = message;
+}
+
 tBox drawnPiece(const tDrawnPiece& p) {
   if (!p.image) return p.placed;
   const tBox part = opaqueBox(p.image, p.frame);

@@ -50,12 +50,16 @@ struct tDrawnHolder {
 
 // Where the faerie stands on a screen that draws her, shown or not: her picture, and the bubble
 // that the tallest and the widest of her messages need where her bubble is drawn; and the bubble
-// drawn in this frame, when one was.
+// drawn in this frame, when one was: where, at which opacity, and what that opacity was drawn for,
+// the screen fader's alpha and its message's own fade (0 while the message waits).
 struct tDrawnFaerie {
   tBox her;
   tBox bubble;
   tBox shown;
   int order = 0;
+  float bubbleAlpha = 0;
+  float faderAlpha = 0;
+  float messageAlpha = 0;
 };
 
 struct tDrawnFrame {
@@ -92,6 +96,8 @@ void drawStretchedPiece(const platform::ImagePtr& image, float x, float y, float
 void recordFaerie(const tBox& her, const tBox& bubble);
 // The faerie's bubble as drawn in this frame (after recordFaerie).
 void recordFaerieBubble(const tBox& shown);
+// The opacity the bubble was drawn at in this frame, for a fader and a message at these alphas.
+void recordFaerieBubbleAlpha(float drawn, float fader, float message);
 
 // A drawn piece's opaque part on screen (alpha 128 or more); empty when it has none.
 tBox drawnPiece(const tDrawnPiece& piece);
