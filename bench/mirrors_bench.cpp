@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "games/puzzles/mirrors/mirror_room.h"
 #include "games/puzzles/mirrors/mirror_solver.h"
 #include "games/puzzles/mirrors/mirrors.h"
+#include "level/level_parameters.h"
 #include "level_run.h"
 #include "platform/display.h"
 
@@ -31,6 +35,7 @@ class TimedMirrors : public games::tMirrors {
   double drawMs = 0;
   double kindMs = 0;      // the room's own step: beam trace, effects, animations
   double playAreaMs = 0;  // the room, its beam and the particles
+  double solverMs = 0;    // the solver's own planning, outside the frames
   std::vector<double> frameMs;
 
   void initialise() override {
@@ -38,8 +43,10 @@ class TimedMirrors : public games::tMirrors {
     amulet.reset();
   }
   void stepStarting() override {
+    const double start = cpuMs();
     solver_->onFrame();
     stepStart_ = cpuMs();
+    solverMs += stepStart_ - start;
   }
   void stepDone() override { stepMs_ += cpuMs() - stepStart_; }
   void updateKind(int stage) override {
@@ -102,10 +109,9 @@ BENCHMARK(BM_MirrorRooms)->Iterations(1)->Unit(benchmark::kMillisecond);
 std::vector<std::string> fullMirrorRooms(int side) {
   std::vector<std::string> lines;
   for (int room = 1; room <= games::kMirrorRooms; ++room) {
-    lines.insert(lines.end(), {"[LEVEL" + std::to_string(room) + "]", "[PARAMS]", "STARTX:0", "STARTY:0",
-                               "STARTDIR:0", "GRIDWIDTH:" + std::to_string(side),
-                               "GRIDHEIGHT:" + std::to_string(side), "[/PARAMS]", "[FLOORMAP]", "[/FLOORMAP]",
-                               "[MIRRORS]"});
+    lines.insert(lines.end(), {"[LEVEL" + std::to_string(room) + "]", "[PARAMS]", "STARTX:0", "STARTY:0", "STARTDIR:0",
+                               "GRIDWIDTH:" + std::to_string(side), "GRIDHEIGHT:" + std::to_string(side), "[/PARAMS]",
+                               "[FLOORMAP]", "[/FLOORMAP]", "[MIRRORS]"});
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x)
         if ((x > 0 || y > 0) && (x < side - 1 || y < side - 1))
@@ -130,6 +136,49 @@ void BM_MirrorFullRoomsLinked(benchmark::State& state) {
     state.counters["trace_ms"] = cpuMs() - linked;
   }
 }
-BENCHMARK(BM_MirrorFullRoomsLinked)->Arg(16)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MirrorFullRoomsLinked)->Arg(32)->Arg(56)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The mirror level with its eight rooms full (above) and every weather bit, through the real level
+// start: the load (the links worked out) and 240 frames of the solver turning mirrors.
+class FullRoomMirrors : public TimedMirrors {
+ public:
+  double loadMs = 0;
+  void initialise() override {
+    const double start = cpuMs();
+    TimedMirrors::initialise();
+    loadMs = cpuMs() - start;
+  }
+  bool loopDone() const override { return frameMs.size() >= 240 || TimedMirrors::loopDone(); }
+};
+
+void BM_MirrorFullRoomsInPlay(benchmark::State& state) {
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("qh-mirror-rooms-" + std::to_string(::getpid()))).string();
+  level::setLevelFileFolder("");
+  std::vector<std::string> lines = level::readLevelFile(73).value_or(std::vector<std::string>{});
+  lines.erase(std::find(lines.begin(), lines.end(), "[LEVEL1]"), lines.end());
+  std::erase_if(lines, [](const std::string& l) { return l.starts_with("WEATHERTYPE:"); });
+  lines.emplace_back("WEATHERTYPE:15");
+  for (const std::string& line : fullMirrorRooms(static_cast<int>(state.range(0)))) lines.push_back(line);
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder + "/level73.bin", std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  level::setLevelFileFolder(folder);
+  for (auto _ : state) {
+    bench::LevelFactory<FullRoomMirrors> factory;
+    bench::runLevelHeadless(factory, 73, "qh-mirrors-full-bench");
+    const FullRoomMirrors& m = *factory.level;
+    state.counters["load_ms"] = m.loadMs;
+    state.counters["max_frame_ms"] = m.frameMs.empty() ? 0 : *std::max_element(m.frameMs.begin(), m.frameMs.end());
+    state.counters["p95_frame_ms"] = bench::percentile(m.frameMs, 0.95);
+    state.counters["error"] = m.loadError.empty() ? 0 : 1;
+    state.counters["solver_ms"] = m.solverMs;
+  }
+  level::setLevelFileFolder("");
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MirrorFullRoomsInPlay)->Arg(32)->Arg(56)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -744,7 +744,7 @@ TEST(LevelValues, MirrorRoomSections) {
       {"[PARAMS]", "STARTDIR", "STARTDIR:15", ""},
       {"[PARAMS]", "STARTDIR", "STARTDIR:16", "STARTDIR is 16; it must be 0 to 15"},
       {"[PARAMS]", "STARTDIR", "STARTDIR:east", "STARTDIR is \"east\""},
-      {"[PARAMS]", "GRIDWIDTH", "GRIDWIDTH:2000000000", "GRIDWIDTH is 2000000000; it must be 1 to 32"},
+      {"[PARAMS]", "GRIDWIDTH", "GRIDWIDTH:2000000000", "GRIDWIDTH is 2000000000; it must be 1 to 56"},
       {"[PARAMS]", "GRIDHEIGHT", "GRIDHEIGHT:0", "GRIDHEIGHT is 0"},
       {"[PARAMS]", "STARTX", "STARTX:-5", "STARTX is -5"},
   };

@@ -23,8 +23,11 @@ inline constexpr int kMirrorRooms = 8;
 inline constexpr int kBeamDirections = 16;
 inline constexpr int kWallShapes = 12;
 inline constexpr int kMirrorTileSize = 128;  // tile spacing at scale 1
-// Largest room side the reader accepts: keeps a damaged file from asking for a huge grid.
-inline constexpr int kMaxRoomSide = 32;
+// Largest room side the reader accepts, at the hang line: a level whose rooms the pack's cache of
+// links does not fit works them out as it loads, in one step, about 9 us a tile of a full room on
+// the shared build machine; eight full rooms of 56 x 56 take about a quarter second
+// (BM_MirrorFullRoomsLinked, docs/performance.md). In play such rooms draw in a few ms a frame.
+inline constexpr int kMaxRoomSide = 56;
 
 // One friend link: the tile a ray from this tile's centre meets first in one direction.
 struct tFriendNode {

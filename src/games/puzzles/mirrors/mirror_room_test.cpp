@@ -153,7 +153,7 @@ GRIDHEIGHT:2
       {replace("[PRISMS]\n[/PRISMS]\n", "") + "[LEVEL2]\n[PRISMS]\n[/PRISMS]\n", 0,
        "l.bin: no [PRISMS] section in [LEVEL1]"},
       {replace("[/MINES]\n", ""), 0, "line 16: the [MINES] section has no [/MINES] line in [LEVEL1]"},
-      {replace("GRIDWIDTH:3", "GRIDWIDTH:0"), 0, "l.bin: line 5: GRIDWIDTH is 0; it must be 1 to 32 in [LEVEL1]"},
+      {replace("GRIDWIDTH:3", "GRIDWIDTH:0"), 0, "l.bin: line 5: GRIDWIDTH is 0; it must be 1 to 56 in [LEVEL1]"},
       {replace("GRIDHEIGHT:2", "GRIDHEIGHT:999"), 0, "GRIDHEIGHT is 999"},
       {replace("STARTX:0", "STARTX:3"), 0, "line 2: the cannon lies outside the 3 x 2 grid in [LEVEL1]"},
       {replace("[PARAMS]", "[PARAMS]\nSTARTDIR:16"), 0, "STARTDIR"},
