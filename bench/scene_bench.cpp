@@ -6,8 +6,9 @@
 // distinct unknown names up to `entries`. `load_ms` is the load on the thread's CPU clock.
 //
 // BM_SceneTitleFrame/<bytes>: the scene of level 6 played through the game's real start-up with its
-// SCENETITLE made `bytes` long, so the header carries it; once the scene has faded in, each
-// iteration times one logic step and one drawn frame. `frame_ms` and `frame_max_ms` are their
+// SCENETITLE made `bytes` long, so the header carries it; once the scene has faded in and the
+// title's last letter changed (so the first frame lays it out again), each iteration times one
+// logic step and one drawn frame. `frame_ms` and `frame_max_ms` are their
 // median and largest.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "app/game.h"
 #include "app/screen_factory.h"
 #include "audio/sound_banks.h"
+#include "level/level_parameters.h"
 #include "level_run.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -160,11 +162,16 @@ void BM_SceneTitleFrame(benchmark::State& state) {
   for (std::size_t i = 0; title.size() < static_cast<std::size_t>(state.range(0)); ++i) {
     title += "The Harbour of Ostvar " + std::to_string(i) + " ";
   }
+  title.resize(static_cast<std::size_t>(state.range(0)));
   auto own =
       std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("SCENETITLE:"); });
   if (own == lines.end()) own = lines.insert(lines.begin(), std::string());
   *own = "SCENETITLE:" + title;
-  sceneFrames(state, lines, [](adventure::tcutScene&) {});
+  // The first frame timed lays the title out again: its last letter changed.
+  sceneFrames(state, lines, [](adventure::tcutScene&) {
+    std::string& name = level::levelParameters->general.levelName;
+    if (!name.empty()) name.back() = name.back() == '!' ? '?' : '!';
+  });
 }
 BENCHMARK(BM_SceneTitleFrame)
     ->Arg(20)
