@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -180,8 +181,8 @@ BENCHMARK(BM_SceneTitleFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
 
-// BM_SceneCharacterFrame/<side>/<cell size>/<scale in hundredths>: both slots of level 6's scene hold
-// a character of side x side cells cut from a picture of their size, standing at the screen's centre
+// BM_SceneCharacterFrame/<side>/<cell size>/<scale in hundredths>: each slot of level 6's scene holds
+// a character of side x side cells cut from a picture of its own, standing at the screen's centre
 // and registered for the pointer in every frame (the puzzle's state).
 void BM_SceneCharacterFrame(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0)), cell = static_cast<int>(state.range(1));
@@ -190,15 +191,19 @@ void BM_SceneCharacterFrame(benchmark::State& state) {
   params.cellsTall = params.cellsWide = side;
   params.cellSize = cell;
   params.scale = static_cast<float>(state.range(2)) / 100;
-  auto character = adventure::tCharacter::fromParams(params);
-  platform::Pixmap picture(side * cell, side * cell);
-  for (std::uint32_t& pixel : picture.pixels()) pixel = 0xFF808040u;
-  character->img = platform::imageStripFromPixmap(picture, cell, cell, 0, side * side);
+  // Two characters of their own pictures, so that neither shares the other's cells.
+  std::array<std::shared_ptr<adventure::tCharacter>, 2> standing;
+  for (auto& character : standing) {
+    character = adventure::tCharacter::fromParams(params);
+    platform::Pixmap picture(side * cell, side * cell);
+    for (std::uint32_t& pixel : picture.pixels()) pixel = 0xFF808040u;
+    character->img = platform::imageStripFromPixmap(picture, cell, cell, 0, side * side);
+  }
   sceneFrames(state, sceneSix(), [&](adventure::tcutScene& scene) {
-    for (int slot = 0; slot < 2; ++slot) {
-      scene.charsFront[static_cast<std::size_t>(slot)] = scene.charsBack[static_cast<std::size_t>(slot)] = character;
-      scene.charExists[static_cast<std::size_t>(slot)] = 1;
-      scene.characterXPos[static_cast<std::size_t>(slot)] = 400;
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+      scene.charsFront[slot] = scene.charsBack[slot] = standing[slot];
+      scene.charExists[slot] = 1;
+      scene.characterXPos[slot] = 400;
     }
   });
 }
@@ -213,6 +218,7 @@ BENCHMARK(BM_SceneCharacterFrame)
     ->Args({128, 4, 100})
     ->Args({adventure::kMostCharacterCells, 2, 100})
     ->Args({adventure::kMostCharacterCells, 2, -100})
+    ->Args({192, 2, 100})
     ->Args({256, 2, 100})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
