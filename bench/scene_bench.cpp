@@ -6,12 +6,14 @@
 // distinct unknown names up to `entries`. `load_ms` is the load on the thread's CPU clock.
 //
 // BM_SceneTitleFrame/<bytes>: the scene of level 6 played through the game's real start-up with its
-// SCENETITLE made `bytes` long, so the header carries it; once the scene has faded in, each
-// iteration times one logic step and one drawn frame. `frame_ms` and `frame_max_ms` are their
+// SCENETITLE made `bytes` long, so the header carries it; once the scene has faded in and the
+// title's last letter changed (so the first frame lays it out again), each iteration times one
+// logic step and one drawn frame. `frame_ms` and `frame_max_ms` are their
 // median and largest.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "app/game.h"
 #include "app/screen_factory.h"
 #include "audio/sound_banks.h"
+#include "level/level_parameters.h"
 #include "level_run.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -160,11 +163,16 @@ void BM_SceneTitleFrame(benchmark::State& state) {
   for (std::size_t i = 0; title.size() < static_cast<std::size_t>(state.range(0)); ++i) {
     title += "The Harbour of Ostvar " + std::to_string(i) + " ";
   }
+  title.resize(static_cast<std::size_t>(state.range(0)));
   auto own =
       std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("SCENETITLE:"); });
   if (own == lines.end()) own = lines.insert(lines.begin(), std::string());
   *own = "SCENETITLE:" + title;
-  sceneFrames(state, lines, [](adventure::tcutScene&) {});
+  // The first frame timed lays the title out again: its last letter changed.
+  sceneFrames(state, lines, [](adventure::tcutScene&) {
+    std::string& name = level::levelParameters->general.levelName;
+    if (!name.empty()) name.back() = name.back() == '!' ? '?' : '!';
+  });
 }
 BENCHMARK(BM_SceneTitleFrame)
     ->Arg(20)
@@ -173,8 +181,8 @@ BENCHMARK(BM_SceneTitleFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
 
-// BM_SceneCharacterFrame/<side>/<cell size>/<scale in hundredths>: both slots of level 6's scene hold
-// a character of side x side cells cut from a picture of their size, standing at the screen's centre
+// BM_SceneCharacterFrame/<side>/<cell size>/<scale in hundredths>: each slot of level 6's scene holds
+// a character of side x side cells cut from a picture of its own, standing at the screen's centre
 // and registered for the pointer in every frame (the puzzle's state).
 void BM_SceneCharacterFrame(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0)), cell = static_cast<int>(state.range(1));
@@ -183,15 +191,19 @@ void BM_SceneCharacterFrame(benchmark::State& state) {
   params.cellsTall = params.cellsWide = side;
   params.cellSize = cell;
   params.scale = static_cast<float>(state.range(2)) / 100;
-  auto character = adventure::tCharacter::fromParams(params);
-  platform::Pixmap picture(side * cell, side * cell);
-  for (std::uint32_t& pixel : picture.pixels()) pixel = 0xFF808040u;
-  character->img = platform::imageStripFromPixmap(picture, cell, cell, 0, side * side);
+  // Two characters of their own pictures, so that neither shares the other's cells.
+  std::array<std::shared_ptr<adventure::tCharacter>, 2> standing;
+  for (auto& character : standing) {
+    character = adventure::tCharacter::fromParams(params);
+    platform::Pixmap picture(side * cell, side * cell);
+    for (std::uint32_t& pixel : picture.pixels()) pixel = 0xFF808040u;
+    character->img = platform::imageStripFromPixmap(picture, cell, cell, 0, side * side);
+  }
   sceneFrames(state, sceneSix(), [&](adventure::tcutScene& scene) {
-    for (int slot = 0; slot < 2; ++slot) {
-      scene.charsFront[static_cast<std::size_t>(slot)] = scene.charsBack[static_cast<std::size_t>(slot)] = character;
-      scene.charExists[static_cast<std::size_t>(slot)] = 1;
-      scene.characterXPos[static_cast<std::size_t>(slot)] = 400;
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+      scene.charsFront[slot] = scene.charsBack[slot] = standing[slot];
+      scene.charExists[slot] = 1;
+      scene.characterXPos[slot] = 400;
     }
   });
 }
@@ -206,6 +218,7 @@ BENCHMARK(BM_SceneCharacterFrame)
     ->Args({128, 4, 100})
     ->Args({adventure::kMostCharacterCells, 2, 100})
     ->Args({adventure::kMostCharacterCells, 2, -100})
+    ->Args({192, 2, 100})
     ->Args({256, 2, 100})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);

@@ -83,9 +83,9 @@ struct tSceneFile {
 // The most names a scene's CACHESOUNDS may list: each distinct name is looked up once (and a sound
 // of the pack decoded once), so a list this long loads in about a quarter second on one core.
 inline constexpr std::size_t kMostCachedSounds = 250'000;
-// The longest SCENETITLE in bytes: the header draws every glyph of it in each frame (laid out once),
-// which at this length takes about a quarter second on one core.
-inline constexpr std::size_t kLongestSceneTitle = 7'000'000;
+// The longest SCENETITLE in bytes: the header draws every glyph of it in each frame and lays it out
+// in the frame the name changes, which at this length takes about a quarter second on one core.
+inline constexpr std::size_t kLongestSceneTitle = 3'500'000;
 
 // Reads a scene file's lines. Refused (nothing, with the reason in `error`) are a file that ends
 // before a section's closing tag (or before "[DIALOG]") and a dialogue line without a colon; and,

@@ -193,6 +193,7 @@ std::vector<GlyphPlacement> BitmapFont::layoutText(std::string_view text, float 
     if (align == 2) x = static_cast<float>(x - width);
   }
   std::vector<GlyphPlacement> placements;
+  placements.reserve(text.size());
   for (char c : text) {
     const std::uint8_t code = static_cast<std::uint8_t>(c);
     if (code == ' ') {
