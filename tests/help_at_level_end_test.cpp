@@ -4,7 +4,7 @@
 // Each kind is played to a win and, where it can be lost, to a loss: its candle burnt down to its
 // last tick (the candle's own warning fires in that step), or, for a kind without a candle, its
 // first reason of its own for failing. From the end on, every message queued then fades out and no
-// new one shows, while the level-end scroll stands.
+// new one shows, while the level-end scroll stands; after a retry the "?" message shows again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +76,7 @@ TEST_P(HelpAtLevelEnd, NoHintAboutPlayShowsAfterTheEnd) {
   constexpr int kPlayed = 12000, kAfter = 150, kLostFrom = 120;
   std::unique_ptr<games::tLevelSolver> solver;
   int endedAt = -1, queuedAtTheEnd = 0;
+  bool shownOnRetry = false;
   std::map<int, std::string> shownAfter;  // by message id, as first seen
   platform::HarnessOptions options;
   options.maxFrames = kPlayed;
@@ -110,7 +111,14 @@ TEST_P(HelpAtLevelEnd, NoHintAboutPlayShowsAfterTheEnd) {
       if (m->alpha > 0 && m->fadeDir != 2)
         shownAfter.emplace(m->id, "message " + std::to_string(m->id) + " \"" + m->rawText + "\" shows " +
                                       std::to_string(frame - endedAt) + " frames after the end");
-    if (frame - endedAt >= kAfter) throw platform::HarnessStop();
+    if (frame - endedAt < kAfter) return;
+    // A retry plays on: the "?" message shows again.
+    if (!end.won && kind.helpEvent > 0) {
+      level->retry();
+      help.fireEvent(kind.helpEvent, 1);
+      shownOnRetry = !help.currentHelp.empty() && help.currentHelp.back()->id == kind.helpEvent;
+    }
+    throw platform::HarnessStop();
   };
   {
     platform::Harness harness(options);
@@ -119,6 +127,9 @@ TEST_P(HelpAtLevelEnd, NoHintAboutPlayShowsAfterTheEnd) {
   ASSERT_GE(endedAt, 0) << "level " << number << " was not " << (end.won ? "won" : "lost");
   EXPECT_GT(queuedAtTheEnd, 0) << "no message was queued as the level was decided";
   for (const auto& [id, shown] : shownAfter) ADD_FAILURE() << "level " << number << ": " << shown;
+  if (!end.won && kind.helpEvent > 0) {
+    EXPECT_TRUE(shownOnRetry) << "no hint after the retry";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, HelpAtLevelEnd, ::testing::ValuesIn(everyEnd()),
