@@ -407,9 +407,9 @@ TEST(LevelValues, PegSolitaire) {
                   {"PEGSREQUIRED:2000000000", ""},
                   {"PEGSREQUIRED:-2000000000", ""},  // cannot be won
                   {"BOARDWIDTH:0", ""},              // no hole: won at once
-                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 1200"},
-                  {"BOARDWIDTH:1200", ""},
-                  {"BOARDWIDTH:1201", "BOARDWIDTH is 1201"},
+                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 1100"},
+                  {"BOARDWIDTH:1100", ""},
+                  {"BOARDWIDTH:1101", "BOARDWIDTH is 1101"},
                   {"BOARDWIDTH:4", ""},   // the rows' fifth places are ignored
                   {"BOARDHEIGHT:6", ""},  // the sixth row has no hole
                   {"BOARDTYPE:0", ""},

@@ -219,7 +219,7 @@ constexpr int kMostKinds = 1'000'000;
 // A piece's scale or size: its pictures are at most 64 pixels a unit of size across, so its
 // extent stays within a place.
 constexpr double kMostScale = kMostPlace / 64;
-constexpr double kMostPegSide = 1200;
+constexpr double kMostPegSide = 1100;
 constexpr double kMostZodiacSide = 2000;
 constexpr double kMostBlobs = 100'000;
 // clang-format off

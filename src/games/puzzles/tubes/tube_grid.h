@@ -48,7 +48,7 @@ inline constexpr long long kMostPoolBlobs = 8'192'000;
 // Each [LOCKS] line draws its lock every frame, a cell given twice included: at the hang line,
 // a frame of a quarter second on the calibrating core with the blobs flowing
 // (BM_TubeLocksAtTheBound; docs/performance.md, "Bounds of the level values").
-inline constexpr std::size_t kMostLocks = 860'000;
+inline constexpr std::size_t kMostLocks = 700'000;
 
 // One bar of the vat or a flask: a 128 x 64 picture repainted from the filled and empty pixmaps.
 struct tFlaskGauge {
