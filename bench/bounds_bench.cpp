@@ -25,11 +25,12 @@
 // - BM_Weather/8/8/<bits>: the match-three 8 x 8 board with those weather bits alone.
 //
 // The ...AtTheBound rows run the values the loaders allow at their bounds (the key table's ranges,
-// the readers' constants, the largest counts the loaders' frame estimates take) and fail
-// (SkipWithError, and qh-bench exits 1) when the 95th percentile frame passes a quarter second, the
-// hang line; ctest runs them as level_bounds_at_their_lines. Run pinned to one core:
+// the readers' constants, the largest counts the loaders' frame estimates take), drawn on one core,
+// and fail (SkipWithError, and qh-bench exits 1) when the 95th percentile frame, scaled to the
+// calibrating core by this host's pace, passes a quarter second, the hang line, by more than a
+// run's spread, twice; ctest runs them as level_bounds_at_their_lines:
 //
-//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c 1 ./qh-bench --benchmark_filter=AtTheBound
+//   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./qh-bench --benchmark_filter=AtTheBound
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
