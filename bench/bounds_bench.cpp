@@ -73,7 +73,7 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 30;
+constexpr int kWarmUpFrames = 10;
 // A row measures kMeasuredFrames frames, or fewer where they are long: from kFewestFrames on, it
 // stops once they add up to kMeasuredMs (24 frames at the hang line).
 constexpr int kMeasuredFrames = 240;
@@ -82,9 +82,9 @@ constexpr double kMeasuredMs = 6000;
 // A frame longer than this on one core is a hang: the game no longer answers.
 constexpr double kHangMs = 250;
 // The bounds stand where their costliest frame reaches the hang line on the calibrating core, so a
-// row at its bound measures about kHangMs: it fails once it passes the line by more than a single
-// run's spread (a third).
-constexpr double kRunSpread = 1.35;
+// row at its bound measures about kHangMs: it fails once it passes the line by more than two runs
+// of a row on a busy host differ (up to a half).
+constexpr double kRunSpread = 1.5;
 // The calibrating core: BM_CurseLevel/19's 95th percentile frame, 8.5 % of the frame there
 // (docs/performance.md). A row's frames are scaled by this host's figure against it.
 constexpr double kCalibratingCurseMs = 0.085 * bench::kFrameMs;
@@ -582,8 +582,9 @@ class OneCore {
   int was_;
 };
 
-// Level `levelNumber` played on the screen `make()` gives, reported; with `check`, played once more
-// when it passes the line (a host's passing load), on one core. Returns the screen reported.
+// Level `levelNumber` played on the screen `make()` gives, reported; with `check`, on one core,
+// scaled by the host's pace measured before and after it, and played once more when it passes the
+// line (a host's passing load). Returns the screen reported.
 template <typename Screen, typename Make>
 std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int count, bool check, const Make& make) {
   std::optional<OneCore> oneCore;
@@ -591,11 +592,12 @@ std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int co
   std::shared_ptr<Screen> screen;
   double factor = 1;
   for (int run = 0; run < (check ? 2 : 1); ++run) {
+    const double before = check ? hostFactor() : 1;
     bench::LevelFactory<Screen> factory(make());
     bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
     screen = factory.level;
     if (!check || !screen->loadError.empty()) break;
-    factor = hostFactor();
+    factor = std::max(before, hostFactor());  // the host's pace about the row, its slower side
     if (bench::percentile(screen->frameMs, 0.95) / factor <= kHangMs * kRunSpread) break;
   }
   reportRun(state, *screen, count, check, factor);

@@ -81,7 +81,7 @@ double pairsFrameMs(std::size_t tiles, double size) {
   // A tile drawn straight is cheaper than one turned as it is drawn (mirrored): ms a unit of size
   // squared, up to a tile over the whole screen.
   const bool mirrored = size < 0;
-  const double perCover = mirrored ? 0.025 : 0.0015, screen = mirrored ? 0.55 : 0.047;
+  const double perCover = mirrored ? 0.025 : 0.0015, screen = mirrored ? 1.15 : 0.047;
   return kFrameMs + static_cast<double>(tiles) * (kTileMs + std::min(perCover * size * size, screen));
 }
 
