@@ -101,3 +101,9 @@ void BM_CurseLevel(benchmark::State& state) {
 BENCHMARK(BM_CurseLevel)->Arg(19)->Arg(53)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+double bench::curseLevelP95Ms(int levelNumber) {
+  bench::LevelFactory<TimedCurse> factory;
+  bench::runLevelHeadless(factory, levelNumber, "qh-curse-bench");
+  return bench::percentile(factory.level->frameMs, 0.95);
+}

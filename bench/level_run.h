@@ -30,7 +30,9 @@ inline clockid_t benchClock() {
   static const clockid_t clock = [] {
     const char* name = std::getenv("QH_BENCH_CLOCK");
     const std::string chosen = name ? name : "";
-    return chosen == "wall" ? CLOCK_MONOTONIC : chosen == "process" ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID;
+    return chosen == "wall"      ? CLOCK_MONOTONIC
+           : chosen == "process" ? CLOCK_PROCESS_CPUTIME_ID
+                                 : CLOCK_THREAD_CPUTIME_ID;
   }();
   return clock;
 }
@@ -117,6 +119,9 @@ inline void runLevelHeadless(app::ScreenFactory& factory, int levelNumber, const
   std::filesystem::remove_all(folder);
 }
 
+// The 95th percentile frame of curse level `levelNumber` as BM_CurseLevel plays it, in ms.
+double curseLevelP95Ms(int levelNumber);
+
 // A level screen whose frames are timed on the benchmarks' clock: each logic step, and each drawn
 // frame with the canvas's work for it (flushed before the clock stops). The frames after the first
 // `warmUpFrames` that `measuring()` allows are counted: logicMs and drawMs are their sums, frameMs
@@ -177,7 +182,9 @@ inline double reportFrameShares(benchmark::State& state, double logicMs, double 
   state.counters["draw_ms"] = drawMs / n;
   state.counters["share_mean_pct"] = (logicMs + drawMs) / n / kFrame * 100;
   state.counters["share_p95_pct"] =
-      frameMs.empty() ? 0 : frameMs[static_cast<std::size_t>(0.95 * static_cast<double>(frameMs.size() - 1))] / kFrame * 100;
+      frameMs.empty()
+          ? 0
+          : frameMs[static_cast<std::size_t>(0.95 * static_cast<double>(frameMs.size() - 1))] / kFrame * 100;
   // The other threads' work, which the frames above leave out: per measured frame, and the run's.
   const OtherThreadsTime& other = otherThreadsTime();
   if (other.measuredFrames > 0) state.counters["other_threads_ms"] = other.measuredMs / other.measuredFrames;

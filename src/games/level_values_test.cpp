@@ -407,9 +407,9 @@ TEST(LevelValues, PegSolitaire) {
                   {"PEGSREQUIRED:2000000000", ""},
                   {"PEGSREQUIRED:-2000000000", ""},  // cannot be won
                   {"BOARDWIDTH:0", ""},              // no hole: won at once
-                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 300"},
-                  {"BOARDWIDTH:300", ""},
-                  {"BOARDWIDTH:301", "BOARDWIDTH is 301"},
+                  {"BOARDWIDTH:-1", "BOARDWIDTH is -1; it must be 0 to 1100"},
+                  {"BOARDWIDTH:1100", ""},
+                  {"BOARDWIDTH:1101", "BOARDWIDTH is 1101"},
                   {"BOARDWIDTH:4", ""},   // the rows' fifth places are ignored
                   {"BOARDHEIGHT:6", ""},  // the sixth row has no hole
                   {"BOARDTYPE:0", ""},
@@ -457,14 +457,14 @@ TEST(LevelValues, Jigsaw) {
 TEST(LevelValues, Curse) {
   expectCases(19,
               std::vector<ValueCase>{
-                  {"NUMBLOBS:2", ""},   // one blob to clear at the level's 0.5
-                  {"NUMBLOBS:1", ""},   // none to clear: won on the first step
-                  {"NUMBLOBS:45", ""},  // level 65's count
-                  {"NUMBLOBS:90", ""},  // a cast among them all within the frame the loader allows
-                  {"NUMBLOBS:120", "BLOBSIZE 0.5: a cast among them all would take about", true},
+                  {"NUMBLOBS:2", ""},    // one blob to clear at the level's 0.5
+                  {"NUMBLOBS:1", ""},    // none to clear: won on the first step
+                  {"NUMBLOBS:45", ""},   // level 65's count
+                  {"NUMBLOBS:850", ""},  // a cast among them all within the frame the loader allows
+                  {"NUMBLOBS:900", "BLOBSIZE 0.5: a cast among them all would take about", true},
                   {"NUMBLOBS:0", ""},  // none to clear: won on the first step
-                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 20000"},
-                  {"NUMBLOBS:20001", "NUMBLOBS is 20001"},
+                  {"NUMBLOBS:-1", "NUMBLOBS is -1; it must be 0 to 100000"},
+                  {"NUMBLOBS:100001", "NUMBLOBS is 100001"},
                   {"PERCENTREQUIRED:0.05", ""},
                   {"PERCENTREQUIRED:1", ""},
                   {"PERCENTREQUIRED:0", ""},      // none to clear: won on the first step
@@ -490,29 +490,34 @@ TEST(LevelValues, Curse) {
                   {"DEATHTIME:300000000", "DEATHTIME is 300000000; it must be -100000000 to 100000000"},
                   {"BLOBSIZE:0.1", ""},
                   {"BLOBSIZE:0.5", ""},
-                  {"BLOBSIZE:0", ""},                                         // not seen
-                  {"BLOBSIZE:0.9", ""},                                       // drops to size 1 on fire
-                  {"BLOBSIZE:-0.4", ""},                                      // mirrored
-                  {"BLOBSIZE:15625", "drawing them would take about", true},  // 30 over the whole screen
-                  {"BLOBSIZE:-15625", "drawing them would take about", true},
+                  {"BLOBSIZE:0", ""},      // not seen
+                  {"BLOBSIZE:0.9", ""},    // drops to size 1 on fire
+                  {"BLOBSIZE:-0.4", ""},   // mirrored
+                  {"BLOBSIZE:15625", ""},  // the level's 30 over the whole screen
+                  {"BLOBSIZE:-15625", ""},
                   {"BLOBSIZE:-15626", "BLOBSIZE is -15626; it must be -15625 to 15625"},
                   {"BLOBSIZE:15626", "BLOBSIZE is 15626"},
               } + hostile("NUMBLOBS") +
                   hostile("BLOBSIZE") + hostile("DEATHTIME") + readAsZero("NUMBLOBS", "") + readAsZero("BLOBSIZE", "") +
                   readAsZero("DEATHTIME", ""));
-  // Every blob is drawn at its size, and a cast among blobs that all touch draws an arc between
-  // every two where the level plays: the count and the size together are held at the hang line.
+  // Every blob is drawn at its size, and a cast draws an arc to each blob from every burning blob it
+  // touches, as many as the play area packs together, where the level plays: the count and the size
+  // together are held at the hang line.
   struct Cast {
     std::string blobs, size, more, refusal;
   };
   for (const Cast& c : std::vector<Cast>{
            {"45", "0.42", "", ""},  // level 65's
-           {"100", "0.42", "", ""},
-           {"120", "0.42", "", "is 120 with line 26: BLOBSIZE 0.42: a cast among them all would take about"},
+           {"850", "0.42", "", ""},
+           {"600", "0.42", "FRAMEWIDTH:100",
+            "is 600 with line 26: BLOBSIZE 0.42: a cast among them all would take about"},
            {"30", "1.9", "", ""},  // the glows nearly cover the screen
-           {"30", "10", "", "is 30 with line 26: BLOBSIZE 10: drawing them would take about"},
-           {"45", "2", "", "is 45 with line 26: BLOBSIZE 2: a cast among them all would take about"},
-           {"45", "-1", "", "is 45 with line 26: BLOBSIZE -1: a cast among them all would take about"},
+           {"49", "10", "", ""},
+           {"50", "10", "", "is 50 with line 26: BLOBSIZE 10: drawing them would take about"},
+           {"45", "2", "", ""},
+           {"200", "2", "", "is 200 with line 26: BLOBSIZE 2: a cast among them all would take about"},
+           {"200", "-1", "", ""},
+           {"300", "-1", "", "is 300 with line 26: BLOBSIZE -1: a cast among them all would take about"},
            {"200", "0.42", "PERCENTREQUIRED:0", ""},  // won on the first step
            {"4000", "0.42", "SPELLCASTS:0", ""},      // failed on the first step
        }) {
@@ -534,13 +539,13 @@ TEST(LevelValues, Zodiac) {
   // Level 21: a 6 x 4 board started at 2, 1.
   expectCases(21,
               std::vector<ValueCase>{
-                  {"WIDTH:600", ""},
-                  {"WIDTH:601", "WIDTH is 601"},
+                  {"WIDTH:2000", ""},
+                  {"WIDTH:2001", "WIDTH is 2001"},
                   {"WIDTH:0", "WIDTH", true},
-                  {"HEIGHT:600", ""},
+                  {"HEIGHT:2000", ""},
                   {"STARTX:5", ""},
                   {"STARTX:6", "STARTX: the start cell 6,1 lies off the board (line 13: WIDTH 6); written outside"},
-                  {"STARTX:600", "STARTX is 600"},
+                  {"STARTX:2000", "STARTX is 2000"},
                   {"STARTY:3", ""},
                   {"STARTY:4", "lies off the board (line 14: HEIGHT 4)"},
                   {"NUMBEROFIMAGES:1", ""},

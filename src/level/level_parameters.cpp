@@ -219,9 +219,9 @@ constexpr int kMostKinds = 1'000'000;
 // A piece's scale or size: its pictures are at most 64 pixels a unit of size across, so its
 // extent stays within a place.
 constexpr double kMostScale = kMostPlace / 64;
-constexpr double kMostPegSide = 300;
-constexpr double kMostZodiacSide = 600;
-constexpr double kMostBlobs = 20000;
+constexpr double kMostPegSide = 1100;
+constexpr double kMostZodiacSide = 2000;
+constexpr double kMostBlobs = 100'000;
 // clang-format off
 constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // Every candle type has a picture (level/candle_timer.cpp); a level without the line burns type 0.
@@ -297,9 +297,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     {{"PEGSREQUIRED", F::Integer}, byKind, put<&P::solitaire, &tSolitaireParameters::pegsRequired>, {}, kAnyValue},
     // The [CUSTOM] rows lay out BOARDWIDTH x BOARDHEIGHT holes, each row as wide as BOARDWIDTH says
     // (a board of none has no peg left to take: won at once); every hole is stepped and drawn each
-    // frame, mirrored about 1.4 us a hole on the shared build machine (100 x 100 at -2: 13.8 ms at
-    // the 95th percentile), so at the hang line 300 x 300 takes about half a quarter second, and a
-    // machine twice as slow still answers (BM_SolitaireAtTheBound).
+    // frame: at the hang line, mirrored, a frame of a quarter second on the core docs/performance.md
+    // calibrates its figures to (BM_SolitaireAtTheBound).
     {{"BOARDWIDTH", F::Integer, 0, kMostPegSide}, byKind, put<&P::solitaire, &tSolitaireParameters::boardWidth>},
     {{"BOARDHEIGHT", F::Integer, 0, kMostPegSide}, byKind, put<&P::solitaire, &tSolitaireParameters::boardHeight>},
     // A BOARDTYPE of 0 draws the round board, any other the square one.
@@ -308,8 +307,7 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // the tiles share one, above the 26 symbols they repeat.
     {{"RUNECOUNT", F::Integer}, byKind, put<&P::pairs, &tPairsParameters::numRunes>, {}, kAnyValue},
     // A rune of size 0 is not seen; its place is kept as an int, so the size is held to kMostScale.
-    // The tiles and their size together are held at the hang line (games::pairsFrameMs: a tile
-    // drawn over the whole screen costs about 1.9 ms).
+    // The tiles and their size together are held at the hang line (games::pairsFrameMs).
     {{"RUNESIZE", F::Real, -kMostScale, kMostScale}, byKind, put<&P::pairs, &tPairsParameters::runeSize>},
     {{"PAIRSMODE", F::Integer, 1, 3, true}, byKind, put<&P::pairs, &tPairsParameters::pairsmode>},
     // Jigsaw: the pieces are cut from FILE's picture; without one (or one too small to cut) the
@@ -320,9 +318,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // once, one above 1 cannot be met (the level fails when its time or casts run out); the count it
     // gives, of at most 45 blobs or 256 cells, is kept as an int.
     // Every blob is drawn in every frame, and a cast makes an arc between every two that touch: the
-    // count and the size together are held at the hang line (games::curseFrameMs). Drifting at
-    // size 0, 20,000 blobs would take about 105 ms a frame on the shared build machine, below half
-    // a quarter second (BM_CurseDriftingAtTheBound).
+    // count and the size together are held at the hang line (games::curseFrameMs), which a count of
+    // small blobs drifting reaches at kMostBlobs (BM_CurseDriftingAtTheBound).
     {{"NUMBLOBS", F::Integer, 0, kMostBlobs}, byKind, put<&P::curse, &tCurseParameters::numCurseBlobs>},
     {{"PERCENTREQUIRED", F::Real, -kMostShare, kMostShare}, byKind, {},
      {{{"CURSE", put<&P::curse, &tCurseParameters::percentRequired>},
@@ -344,10 +341,8 @@ constexpr auto kLevelKeys = std::to_array<LevelKey>({
     // of no cell, or a start cell off the board, would write outside them); the 12 signs serve 1 to
     // 12 images (the drawing of a free sign for a 13th would never end); a plate's colour is 0..255.
     // The board is scaled to fit its area, and its cells are stepped and drawn every frame: filling
-    // up, a tile placed every 8 frames, every weather bit set, 200 x 200 takes 10.5 ms a frame at the
-    // 95th percentile on the shared build machine, about 0.26 us a cell; at the hang line 600 x 600
-    // takes about half a quarter second, so a machine twice as slow still answers
-    // (BM_ZodiacAtTheBound, docs/performance.md).
+    // up, a tile placed every 8 frames, every weather bit set, at the hang line (a frame of a quarter
+    // second on the core docs/performance.md calibrates its figures to: BM_ZodiacAtTheBound).
     {{"WIDTH", F::Integer, 1, kMostZodiacSide, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridWidth>},
     {{"HEIGHT", F::Integer, 1, kMostZodiacSide, true}, byKind, put<&P::zodiac, &tZodiacTilesParameters::gridHeight>},
     {{"STARTX", F::Integer, 0, kMostZodiacSide - 1}, byKind, put<&P::zodiac, &tZodiacTilesParameters::startX>},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <utility>
 
 #include "services/globals.h"
@@ -277,16 +278,28 @@ namespace {
 const level::tClash kPastTheHangLine = level::declareClash({"NUMBLOBS", "BLOBSIZE", level::tRefusal::Hang});
 }  // namespace
 
-double curseFrameMs(int blobs, double size, bool cast) {
-  constexpr double kFrameMs = 5, kBurningBlobMs = 0.04, kArcMs = 0.012, kDriftingBlobMs = 0.005;
-  constexpr double kToSizeOne = 0.06, kToTheScreen = 0.032;  // an arc's glows, ms a unit of size squared
-  constexpr double kMirrored = 3.7;                          // the glows turned as they are drawn
-  constexpr double kDrifting = 0.135, kScreenCover = 110;    // a drifting blob, ms a unit of size squared
+double curseTouching(double size, int frameWidth, int frameHeight) {
+  // The box blob centres keep to (setBox), and the disc about a burning blob (size 1) that a
+  // drifting one of `size` touches: the collider's radius is 40 pixels a unit of size.
+  constexpr double kColliderRadius = 40;
+  const double insets = kBorderTile * size;
+  const double width = std::max(frameWidth - 64 - insets, 1.0), height = std::max(frameHeight - 96 - insets, 1.0);
+  const double reach = kColliderRadius * (1 + std::fabs(size));
+  return std::min(1.0, std::numbers::pi * reach * reach / (width * height));
+}
+
+double curseFrameMs(int blobs, double size, bool cast, double touching) {
+  constexpr double kFrameMs = 2.5, kBurningBlobMs = 0.02, kArcMs = 0.0055, kDriftingBlobMs = 0.0025;
+  constexpr double kToSizeOne = 0.032, kToTheScreen = 0.021;  // an arc's glows, ms a unit of size squared
+  constexpr double kMirrored = 3.7;                           // the glows turned as they are drawn
+  constexpr double kDrifting = 0.05, kScreenCover = 110;      // a drifting blob, ms a unit of size squared
   const double n = std::max(blobs, 0);
   const double cover = size * size;
   const double drifting = kFrameMs + n * (kDriftingBlobMs + kDrifting * std::clamp(cover - 0.25, 0.0, kScreenCover));
   if (!cast) return drifting;
-  const double arcs = n * (n + 1) / 2;  // the spell's blob among them
+  // Each blob catches fire from one blob at least (the spell's among them), and from every other
+  // burning blob it touches then: at most every pair that touches.
+  const double arcs = n + n * (n - 1) / 2 * std::clamp(touching, 0.0, 1.0);
   const double glows = kToSizeOne * std::min(cover, 1.0) + kToTheScreen * std::clamp(cover - 1, 0.0, 3.0);
   return std::max(drifting, kFrameMs + n * kBurningBlobMs + arcs * (kArcMs + (size < 0 ? kMirrored : 1) * glows));
 }
@@ -308,8 +321,10 @@ std::string checkCurseValues(const level::tLevelParameters& parameters) {
   // A level won or lost before the first cast never draws its arcs.
   const bool cast =
       static_cast<int>(static_cast<float>(p.numCurseBlobs) * p.percentRequired) >= 1 && p.spellCastsRemaining >= 1;
-  if (const double ms = curseFrameMs(p.numCurseBlobs, p.blobsize, cast); ms > kCurseFrameMs) {
-    const bool drawing = ms == curseFrameMs(p.numCurseBlobs, p.blobsize, false);
+  const level::tFrameParameters& frame = parameters.gameFrame;
+  const double touching = curseTouching(p.blobsize, frame.Width, frame.Height);
+  if (const double ms = curseFrameMs(p.numCurseBlobs, p.blobsize, cast, touching); ms > kCurseFrameMs) {
+    const bool drawing = ms == curseFrameMs(p.numCurseBlobs, p.blobsize, false, touching);
     char text[160];
     std::snprintf(text, sizeof text,
                   " is %d with %s %g: %s would take about %.0f ms a frame, past %.0f: ", p.numCurseBlobs,

@@ -136,18 +136,20 @@ class tCurseBlobs {
 // level::tLevelFileError naming `file` when it is not.
 void checkCurseSection(const std::vector<std::string>& lines, std::string_view file);
 
-// The costliest frame of `blobs` blobs of BLOBSIZE `size`, in ms on one core of the shared build
-// machine: every blob drifting, drawn at its size (over at most the whole screen); and, when
-// `cast`, a cast among them all touching (a small play area packs them so), an arc between every
-// two with two glows at eight times the size (over the whole screen from size 2; turned as they
-// are drawn when mirrored), every blob burning at size 1. Fitted to BM_CurseBlobs and
-// BM_CurseCast in a 200 x 200 play area: a blob drifting 0.005 ms at 0.42, 13.5 ms at 10; an arc
-// 0.023 ms at 0.42, 0.072 at 1, 0.168 at 2, 0.58 at -2 (docs/performance.md, "Bounds of the level
-// values").
-double curseFrameMs(int blobs, double size, bool cast);
-// The most such a frame may take: half the quarter second that is a hang, so a machine twice as
-// slow still answers.
-inline constexpr double kCurseFrameMs = 125;
+// The share of a play area of `frameWidth` x `frameHeight` (FRAMEWIDTH, FRAMEHEIGHT) in which a
+// drifting blob of BLOBSIZE `size` touches a given burning one (size 1): the chance that two blobs
+// touch, at most 1 (a small play area packs them all together).
+double curseTouching(double size, int frameWidth, int frameHeight);
+// The costliest frame of `blobs` blobs of BLOBSIZE `size`, in ms on the core docs/performance.md
+// calibrates its figures to: every blob drifting, drawn at its size (over at most the whole
+// screen); and, when `cast`, a cast setting them all alight, an arc to each blob from the one it
+// caught fire from and from every other burning blob it touched (`touching`: curseTouching), each
+// with two glows at eight times the size (over the whole screen from size 2; turned as they are
+// drawn when mirrored), every blob burning at size 1. Fitted to BM_CurseBlobs and BM_CurseCast
+// (docs/performance.md, "Bounds of the level values").
+double curseFrameMs(int blobs, double size, bool cast, double touching);
+// The most such a frame may take: a frame longer than a quarter second is a hang.
+inline constexpr double kCurseFrameMs = 250;
 
 // The checks of a level's curse values; returns the problem, or "".
 std::string checkCurseValues(const level::tLevelParameters& parameters);

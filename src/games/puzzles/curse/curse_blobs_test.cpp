@@ -379,21 +379,34 @@ TEST(CurseLevelFile, ValuesOutsideTheirRangesAreRejected) {
   };
   using P = level::tCurseParameters;
   EXPECT_EQ(with([](P&) {}), "");
-  EXPECT_EQ(with([](P& p) { p.blobsize = 1; }), "");                        // 20 blobs of 1
-  EXPECT_EQ(with([](P& p) { p.blobsize = -0.5f; }), "");                    // mirrored
-  EXPECT_NE(with([](P& p) { p.numCurseBlobs = 60, p.blobsize = 1; }), "");  // a cast among them: 1,830 arcs
-  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 2, p.blobsize = 2; }), "");   // drops to size 1 alight
-  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 0; }), "");                   // none to clear: won on the first step
-  EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");              // fails once the charges are spent
-  EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");             // none to clear
+  EXPECT_EQ(with([](P& p) { p.blobsize = 1; }), "");      // 20 blobs of 1
+  EXPECT_EQ(with([](P& p) { p.blobsize = -0.5f; }), "");  // mirrored
+  // A cast among 150 blobs of 1: in the 800 x 600 play area about 900 arcs, packed in 200 x 200 all
+  // 11,325 pairs.
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 150, p.blobsize = 1; }), "");
+  const auto packed = [&](int blobs) {
+    auto p = params(blobs, 0.75f);
+    p.blobsize = 1;
+    level::tLevelParameters level;
+    level.curse = p;
+    level.gameFrame.Width = level.gameFrame.Height = 200;
+    return checkCurseValues(level);
+  };
+  EXPECT_EQ(packed(100), "");
+  EXPECT_NE(packed(150).find("a cast among them all"), std::string::npos);
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 2, p.blobsize = 2; }), "");  // drops to size 1 alight
+  EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 0; }), "");                  // none to clear: won on the first step
+  EXPECT_EQ(with([](P& p) { p.percentRequired = 1.5f; }), "");             // fails once the charges are spent
+  EXPECT_EQ(with([](P& p) { p.percentRequired = -0.1f; }), "");            // none to clear
   EXPECT_NE(with([](P& p) { p.percentRequired = 2e6f; }), "");
   EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = -1; }), "");      // no spell: fails on the first step
   EXPECT_EQ(with([](P& p) { p.minSpeed = 3, p.maxSpeed = 1; }), "");  // drawn between them either way
   EXPECT_EQ(with([](P& p) { p.blobsize = 0; }), "");                  // blobs not seen
   EXPECT_EQ(with([](P& p) { p.spellCastsRemaining = 0; }), "");       // fails on the first step
   EXPECT_EQ(with([](P& p) { p.numCurseBlobs = 1; }), "");             // none to clear: won on the first step
-  EXPECT_NE(with([](P& p) { p.blobsize = 20; }), "");                 // 20 over the whole screen
-  EXPECT_NE(with([](P& p) { p.numCurseBlobs = 20001; }), "");
+  EXPECT_EQ(with([](P& p) { p.blobsize = 20; }), "");                 // 20 over the whole screen, drawn as asked
+  EXPECT_NE(with([](P& p) { p.numCurseBlobs = 60, p.blobsize = 20; }).find("drawing them"), std::string::npos);
+  EXPECT_NE(with([](P& p) { p.numCurseBlobs = 100001; }), "");
   EXPECT_EQ(with([](P& p) { p.minSpeed = 0.5f, p.maxSpeed = 1.8f; }), "");
 }
 

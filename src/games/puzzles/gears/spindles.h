@@ -50,11 +50,9 @@ inline constexpr tCogSize kCogSizes[5] = {{50, 124}, {40, 101}, {30, 77}, {20, 5
 double cogMultiplier(int sizeIndex);
 
 // The most spindles a level may give, at the hang line: every spindle but one with the largest cog,
-// a cog dragged over the board, every weather bit set, 1,000 take 34 ms a frame at the 95th
-// percentile on the shared build machine, about 0.034 ms a spindle; 3,500 take about half a
-// quarter second, so a machine twice as slow still answers (BM_GearsAtTheBound; docs/performance.md,
-// "Bounds of the level values").
-inline constexpr std::size_t kMostSpindles = 3500;
+// a cog dragged over the board, every weather bit set, a frame of a quarter second on the core
+// docs/performance.md calibrates its figures to (BM_GearsAtTheBound; "Bounds of the level values").
+inline constexpr std::size_t kMostSpindles = 20'000;
 
 // One spindle line of a level's gears section.
 struct tSpindleLine {

@@ -77,9 +77,12 @@ tPairsLayout readPairsLayout(const std::vector<std::string>& lines, std::string_
 }
 
 double pairsFrameMs(std::size_t tiles, double size) {
-  constexpr double kTileMs = 0.0125, kScreenTileMs = 1.8;
-  const double perCover = size < 0 ? 0.052 : 0.0138;  // ms a unit of size squared
-  return static_cast<double>(tiles) * (kTileMs + std::min(perCover * size * size, kScreenTileMs));
+  constexpr double kFrameMs = 3, kTileMs = 0.0025;
+  // A tile drawn straight is cheaper than one turned as it is drawn (mirrored): ms a unit of size
+  // squared, up to a tile over the whole screen.
+  const bool mirrored = size < 0;
+  const double perCover = mirrored ? 0.025 : 0.0015, screen = mirrored ? 1.15 : 0.047;
+  return kFrameMs + static_cast<double>(tiles) * (kTileMs + std::min(perCover * size * size, screen));
 }
 
 std::vector<int> dealRunes(int tiles, int numRunes) {

@@ -44,19 +44,18 @@ struct tPairsLayout {
   };
   std::vector<Position> tiles;
 };
-// The most tiles a level may place, at the hang line: the solver turning them, every weather bit
-// set, 1,000 tiles of size 2 take 17 ms a frame at the 95th percentile on the shared build machine;
-// 4,096 about half a quarter second (BM_PairsAtTheBound; docs/performance.md, "Bounds of the level
-// values"). Large tiles cost more each: pairsFrameMs.
-inline constexpr std::size_t kMostPairsTiles = 4096;
-// The frame of `tiles` rune tiles of RUNESIZE `size`, all in play, in ms on one core of the shared
-// build machine: a tile costs more the larger it is drawn, up to a tile over the whole screen, and
-// more mirrored (a negative size: turned as it is drawn). Fitted to BM_PairsTiles
-// (docs/performance.md, "Bounds of the level values").
+// The most tiles a level may place: dealing them moves the rest of the pool for every tile, a
+// cost that grows as the square of the count and stays some tens of ms here, where the solver's
+// frame takes about 20 ms (BM_PairsAtTheBound; docs/performance.md, "Bounds of the level values").
+// Large tiles cost more each: pairsFrameMs.
+inline constexpr std::size_t kMostPairsTiles = 16'384;
+// The frame of `tiles` rune tiles of RUNESIZE `size`, all in play, in ms on the core
+// docs/performance.md calibrates its figures to: a tile costs more the larger it is drawn, up to a
+// tile over the whole screen, and more mirrored (a negative size: turned as it is drawn). Fitted to
+// BM_PairsTiles and BM_PairsAtTheBound (docs/performance.md, "Bounds of the level values").
 double pairsFrameMs(std::size_t tiles, double size);
-// The most such a frame may take: half the quarter second that is a hang, so a machine twice as
-// slow still answers.
-inline constexpr double kPairsFrameMs = 125;
+// The most such a frame may take: a frame longer than a quarter second is a hang.
+inline constexpr double kPairsFrameMs = 250;
 
 // Reads the section from the level file's lines: after a "[CUSTOM]" line, one "x,y" line per tile
 // (spaces removed, empty lines skipped, ":" and what follows ignored) up to "[/CUSTOM]". A missing

@@ -182,7 +182,7 @@ void tTubeGrid::loadSection(const std::vector<std::string>& lines, std::string_v
       fail(dataLineNumbers(blobs)[i], "[BLOBS]",
            "the [BLOBS] lines up to this one ask for " + std::to_string(poolBlobs) + " blobs; at most " +
                std::to_string(kMostPoolBlobs) +
-               " can be let out within a frame: " + std::string(level::refusalReason(level::tRefusal::Hang)));
+               " fit in memory: " + std::string(level::refusalReason(level::tRefusal::Memory)));
     }
   }
   maxBlobList.clear();

@@ -34,20 +34,21 @@ inline constexpr int DIR_DOWN = 2;
 inline constexpr int DIR_LEFT = 4;
 inline constexpr int DIR_RIGHT = 8;
 
-// Bounds the reader accepts for a grid, each at its hang line: half a quarter second a frame as
-// measured on the shared build machine with the blobs flowing and every weather bit set (a machine
-// twice as slow still answers; docs/performance.md, "Bounds of the level values"). The layout's
-// cells are stepped and drawn every frame (BM_TubesLayoutAtTheBound).
+// Bounds the reader accepts for a grid. The layout's cells are stepped and drawn every frame: with
+// the blobs flowing and every weather bit set, 128 x 96 takes a few ms, while at 256 x 192 the
+// pipes' turned copies are made anew frame after frame, for seconds (BM_TubesLayoutAtTheBound;
+// docs/performance.md, "Bounds of the level values"). The hang line lies between, not yet measured.
 inline constexpr int kMaxGridWidth = 128;
 inline constexpr int kMaxGridHeight = 96;
-// A blob let out of the vat copies the pool, and each [BLOBS] line holds a vat gauge of 32 KB: the
-// lines are bounded for memory (128 MB of gauges), the pool for the copy's time
-// (BM_TubesAtTheBound).
+// Each [BLOBS] line holds a vat gauge of 32 KB, and the pool one entry of 16 bytes a blob (a blob
+// let out moves the rest): both are held at a memory line, 128 MB, where a blob let out still
+// takes a few ms (BM_TubesAtTheBound).
 inline constexpr std::size_t kMostBlobLines = 4096;
-inline constexpr long long kMostPoolBlobs = 2'048'000;
-// Each [LOCKS] line draws its lock every frame, a cell given twice included
-// (BM_TubeLocksAtTheBound).
-inline constexpr std::size_t kMostLocks = 65'536;
+inline constexpr long long kMostPoolBlobs = 8'192'000;
+// Each [LOCKS] line draws its lock every frame, a cell given twice included: at the hang line,
+// a frame of a quarter second on the calibrating core with the blobs flowing
+// (BM_TubeLocksAtTheBound; docs/performance.md, "Bounds of the level values").
+inline constexpr std::size_t kMostLocks = 700'000;
 
 // One bar of the vat or a flask: a 128 x 64 picture repainted from the filled and empty pixmaps.
 struct tFlaskGauge {

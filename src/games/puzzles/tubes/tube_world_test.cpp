@@ -166,9 +166,8 @@ TEST(TubeSection, DamagedSectionsAreRefusedWithTheirFault) {
       {{"[BLOBS]", "1,2,3,4,5"}, "has no [/BLOBS] line"},
       {{"[BLOBS]", "1,2,3", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
        "line 2: the [BLOBS] line \"1,2,3\" needs 5 numbers"},
-      {{"[BLOBS]", "1,2,3,1,2000000", "1,2,3,1,48001", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
-       "line 3: the [BLOBS] lines up to this one ask for 2048001 blobs; at most 2048000 can be let out within a "
-       "frame: the game would hang"},
+      {{"[BLOBS]", "1,2,3,1,8000000", "1,2,3,1,192001", "[/BLOBS]", "[CUSTOM]", "v|", "6.", "f.", "[/CUSTOM]"},
+       "line 3: the [BLOBS] lines up to this one ask for 8192001 blobs; at most 8192000 fit in memory"},
       {section({"v|", "6 "}), "must be 2 to"},
       {section({"vv", "6 ", "f "}), "more small vats"},
       {section({"v|", "6 ", "ff"}), "more flasks"},

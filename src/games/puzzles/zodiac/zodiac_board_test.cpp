@@ -50,7 +50,7 @@ TEST(ZodiacParameters, BoardSignsAndStartCellAreChecked) {
       {6, 4, 0, -1, 4, "lies off the board"},
       {1, 1, 0, 0, 4, ""},  // the start cell alone: no move, failed at once
       {0, 4, 0, 0, 4, "a cell for the start"},
-      {601, 4, 0, 0, 4, "WIDTH is 601"},
+      {2001, 4, 0, 0, 4, "WIDTH is 2001"},
   };
   for (const auto& c : cases) {
     level::tLevelParameters p;
