@@ -45,10 +45,11 @@ struct tPairsLayout {
   std::vector<Position> tiles;
 };
 // The most tiles a level may place: dealing them moves the rest of the pool for every tile, a
-// cost that grows as the square of the count and stays some tens of ms here, where the solver's
-// frame takes about 20 ms (BM_PairsAtTheBound; docs/performance.md, "Bounds of the level values").
+// cost that grows as the square of the count, about 100 ms here and past the quarter second by
+// 100,000; the solver's frame takes about 80 ms (BM_PairsAtTheBound; docs/performance.md, "Bounds
+// of the level values").
 // Large tiles cost more each: pairsFrameMs.
-inline constexpr std::size_t kMostPairsTiles = 16'384;
+inline constexpr std::size_t kMostPairsTiles = 65'536;
 // The frame of `tiles` rune tiles of RUNESIZE `size`, all in play, in ms on the core
 // docs/performance.md calibrates its figures to: a tile costs more the larger it is drawn, up to a
 // tile over the whole screen, and more mirrored (a negative size: turned as it is drawn). Fitted to
