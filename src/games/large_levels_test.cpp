@@ -27,13 +27,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines shippedLargeBase(int number) {
-  auto lines = platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level" +
-                                       std::to_string(number) + ".bin");
-  if (!lines) ADD_FAILURE() << "no shipped level " << number;
-  return lines.value_or(Lines{});
-}
-
 // `lines` with each section's body replaced and each key's line replaced (or added at the end).
 Lines enlarged(Lines lines, const std::vector<std::pair<std::string, Lines>>& bodies,
                const std::vector<std::pair<std::string, std::string>>& keys) {
@@ -131,8 +124,9 @@ class LargeLevels : public testing_support::LevelRunTest {
 };
 
 TEST_F(LargeLevels, LoadAndPlayThroughTheirOwnSetUp) {
-  const Lines curse = shippedLargeBase(19), pairs = shippedLargeBase(71), gears = shippedLargeBase(3),
-              pegs = shippedLargeBase(14), zodiac = shippedLargeBase(64), tubes = shippedLargeBase(25);
+  const Lines curse = testing_support::shippedLevelLines(19), pairs = testing_support::shippedLevelLines(71),
+              gears = testing_support::shippedLevelLines(3), pegs = testing_support::shippedLevelLines(14),
+              zodiac = testing_support::shippedLevelLines(64), tubes = testing_support::shippedLevelLines(25);
   const auto openCurse = [&](int blobs) {
     return enlarged(
         curse, {},

@@ -50,13 +50,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines shippedLevel(int number) {
-  auto lines = platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level" +
-                                       std::to_string(number) + ".bin");
-  if (!lines) ADD_FAILURE() << "no shipped level " << number;
-  return lines.value_or(Lines{});
-}
-
 // `lines` with the body of its section `name` replaced by `body`.
 Lines withSection(Lines lines, const std::string& name, const Lines& body) {
   const auto open = std::find(lines.begin(), lines.end(), "[" + name + "]");
@@ -152,7 +145,7 @@ class LevelOutcomes : public testing_support::LevelRunTest {
 };
 
 TEST_F(LevelOutcomes, MatchThree) {
-  const Lines base = shippedLevel(1);
+  const Lines base = testing_support::shippedLevelLines(1);
   const Lines ring = edited(withSection(base, "CUSTOM",
                                         {"2 2 2 2 2 2 2", "2 1 1 1 1 1 2", "2 1 0 0 0 1 2", "2 1 0 0 0 1 2",
                                          "2 1 1 1 1 1 2", "2 2 2 2 2 2 2"}),
@@ -206,7 +199,7 @@ TEST_F(LevelOutcomes, MatchThree) {
 // The solver plays the running level's board, whatever other board was made and dropped beside it
 // (a kind's registration makes and drops a controller at the game's first start).
 TEST_F(LevelOutcomes, MatchThreeSolverPlaysTheRunningBoardBesideADroppedOne) {
-  useLevel(1, shippedLevel(1));
+  useLevel(1, testing_support::shippedLevelLines(1));
   const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("MATCHTHREE");
   onFrame = [&](int) { solver->onFrame(); };
   testing_support::OneLevelFactory<Outcome<tMatchThree>> factory;
@@ -220,7 +213,7 @@ TEST_F(LevelOutcomes, MatchThreeSolverPlaysTheRunningBoardBesideADroppedOne) {
 // outcome: neither the first message, which the board fires a second into play, nor any other, for
 // as long as the level-end scroll stands.
 TEST_F(LevelOutcomes, MatchThreeDecidedAtItsFirstStepShowsNoHint) {
-  const Lines base = shippedLevel(1);
+  const Lines base = testing_support::shippedLevelLines(1);
   const struct {
     std::string what;
     Lines lines;
@@ -255,7 +248,7 @@ TEST_F(LevelOutcomes, MatchThreeDecidedAtItsFirstStepShowsNoHint) {
 // Cell codes 6 to 9 are locked cells of that status, each match through one breaking one layer,
 // and an ITEMS list of more than ten entries gives that many kinds: the solver wins each by pointer.
 TEST_F(LevelOutcomes, MatchThreeLayersAboveTheEnchantmentAndMoreThanTenKinds) {
-  const Lines base = shippedLevel(1);
+  const Lines base = testing_support::shippedLevelLines(1);
   const Lines layered = withSection(base, "CUSTOM",
                                     {"1 1 1 1 1 1 1 1", "1 6 1 1 1 1 7 1", "1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1",
                                      "1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1", "1 8 1 1 1 1 9 1", "1 1 1 1 1 1 1 1"});
@@ -304,7 +297,7 @@ TEST_F(LevelOutcomes, MatchThreeLayersAboveTheEnchantmentAndMoreThanTenKinds) {
 }
 
 TEST_F(LevelOutcomes, Curse) {
-  const Lines base = shippedLevel(19);
+  const Lines base = testing_support::shippedLevelLines(19);
   const std::vector<OutcomeCase> cases{
       {"NUMBLOBS x PERCENTREQUIRED below 1: won on the first step", 19, edited(base, {}, {"NUMBLOBS:1"}),
        app::LEVEL_COMPLETE, 0, 1},
@@ -341,7 +334,7 @@ TEST_F(LevelOutcomes, Curse) {
 }
 
 TEST_F(LevelOutcomes, Zodiac) {
-  const Lines base = shippedLevel(21);
+  const Lines base = testing_support::shippedLevelLines(21);
   const std::vector<OutcomeCase> cases{
       {"PERCENTREQUIRED 0: won on the first step", 21, edited(base, {}, {"PERCENTREQUIRED:0"}), app::LEVEL_COMPLETE, 0,
        1},
@@ -359,7 +352,7 @@ TEST_F(LevelOutcomes, Zodiac) {
 }
 
 TEST_F(LevelOutcomes, PegSolitaire) {
-  const Lines base = shippedLevel(14);
+  const Lines base = testing_support::shippedLevelLines(14);
   const Lines onePeg = withSection(base, "CUSTOM", {"1 2 2 2 2", "2 2 2 2 2", "2 2 2 2 2", "2 2 2 2 2", "2 2 2 2 2"});
   const std::vector<OutcomeCase> cases{
       {"PEGSREQUIRED 0 with no jump: failed with reason 3 on the first step", 14,
@@ -400,7 +393,7 @@ TEST_F(LevelOutcomes, PegSolitaire) {
 // Flasks the vat cannot fill: the level plays, and ends with "Not enough liquid collected!" once
 // the flow is over (at once when the vat is empty).
 TEST_F(LevelOutcomes, TubesThatCannotBeWon) {
-  const Lines base = shippedLevel(6);
+  const Lines base = testing_support::shippedLevelLines(6);
   const std::vector<OutcomeCase> cases{
       {"an empty vat: failed with reason 5 on the first step", 6,
        withSection(base, "BLOBS", {"220,40,40,5,0", "60,190,80,5,0", "60,110,230,5,0"}), app::LEVEL_ABORTED,
@@ -433,7 +426,8 @@ TEST_F(LevelOutcomes, TubesThatCannotBeWon) {
 // so the level plays until then and is won once the vat has run dry; with an empty vat it is won at
 // once.
 TEST_F(LevelOutcomes, TubesWhereNoFlaskNeedsABlob) {
-  const Lines base = withSection(shippedLevel(6), "FLASKCOLORS", {"220,40,40,0", "60,190,80,0", "60,110,230,0"});
+  const Lines base =
+      withSection(testing_support::shippedLevelLines(6), "FLASKCOLORS", {"220,40,40,0", "60,190,80,0", "60,110,230,0"});
   const std::vector<OutcomeCase> cases{
       {"blobs in the vat and no act: plays", 6, base, app::LEVEL_ABORTED, 0, 0},
       {"an empty vat: won on the first step", 6, withSection(base, "BLOBS", {}), app::LEVEL_COMPLETE, 0, 1},
@@ -455,7 +449,7 @@ TEST_F(LevelOutcomes, TubesWhereNoFlaskNeedsABlob) {
 }
 
 TEST_F(LevelOutcomes, Gears) {
-  const Lines base = shippedLevel(3);
+  const Lines base = testing_support::shippedLevelLines(3);
   // A size-1 cog has radius 62 at the board's scale, so two of them mesh 124 apart.
   const std::vector<OutcomeCase> cases{
       {"the handle meshes with the last cog: won on the first step", 3,
@@ -469,7 +463,7 @@ TEST_F(LevelOutcomes, Gears) {
 // A picture puzzle whose picture is missing draws no tiles; they play all the same, and the solver
 // wins the level by pointer.
 TEST_F(LevelOutcomes, JigsawWithoutItsPicture) {
-  const Lines base = shippedLevel(10);
+  const Lines base = testing_support::shippedLevelLines(10);
   for (const Lines& lines : {edited(base, {"FILE"}, {}), edited(base, {"FILE"}, {"FILE:nowhere.png"})}) {
     useLevel(10, lines);
     const std::unique_ptr<tLevelSolver> solver = makeLevelSolver("JIGSAW");
@@ -490,7 +484,7 @@ TEST_F(LevelOutcomes, JigsawWithoutItsPicture) {
 // TEMPSPEED 0 leaves the temperature where it starts; Start still lights the burner in relaxed
 // play and the pause page's Exit still leads out.
 TEST_F(LevelOutcomes, TubesWithAStillThermometer) {
-  useLevel(6, edited(shippedLevel(6), {}, {"TEMPSPEED:0"}));
+  useLevel(6, edited(testing_support::shippedLevelLines(6), {}, {"TEMPSPEED:0"}));
   float startTemperature = -1, lastTemperature = -1;
   bool lit = false, pausedThenExit = false;
   int phase = 0, litAt = 0;
@@ -534,7 +528,7 @@ TEST_F(LevelOutcomes, TubesWithAStillThermometer) {
 // The pairs board is won once fewer than two tiles are left unmatched: a board of none or one is
 // won in its first step.
 TEST_F(LevelOutcomes, PairsBoardOfFewerThanTwoTiles) {
-  const Lines base = shippedLevel(8);
+  const Lines base = testing_support::shippedLevelLines(8);
   const std::vector<OutcomeCase> cases{
       {"no tile: won at once", 8, withSection(base, "CUSTOM", {}), app::LEVEL_COMPLETE, 0, 1},
       {"one tile: won at once", 8, withSection(base, "CUSTOM", {"400,300"}), app::LEVEL_COMPLETE, 0, 1},
@@ -545,7 +539,7 @@ TEST_F(LevelOutcomes, PairsBoardOfFewerThanTwoTiles) {
 
 // A room without a machine is cleared as it opens; the castle goes on to the next room.
 TEST_F(LevelOutcomes, MirrorRoomWithoutAMachine) {
-  Lines lines = shippedLevel(73);
+  Lines lines = testing_support::shippedLevelLines(73);
   const auto mines = std::find(lines.begin(), lines.end(), "[MINES]");
   ASSERT_NE(mines, lines.end());
   lines.erase(mines + 1, std::find(mines, lines.end(), "[/MINES]"));
@@ -834,7 +828,7 @@ TEST_P(LevelKeyWalk, EveryKeyTheKindReadsComesToItsOutcome) {
     const auto writtenDefault = kWrittenDefaults.find(key);
     ASSERT_NE(writtenDefault, kWrittenDefaults.end()) << key << " has no written default";
     const std::optional<std::string> kept(writtenDefault->second);
-    Lines base = shippedLevel(number);
+    Lines base = testing_support::shippedLevelLines(number);
     std::erase_if(base, [&](const std::string& l) { return l.rfind(key + ":", 0) == 0; });
     std::vector<std::pair<std::optional<std::string>, bool>> cases{{std::nullopt, row.range->required}};
     for (const auto& [value, refused] : walkedValues(row)) cases.emplace_back(value, refused);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "services/screens.h"
@@ -18,6 +19,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/stream.h"
 #include "ui/gui.h"
 
 namespace games::testing_support {
@@ -136,5 +138,13 @@ class WatchedLevel : public Screen {
     clicks.click(b->x + b->width * b->scale / 2, b->y);
   }
 };
+
+// The lines of shipped level `number`'s file, as the pack builder wrote it into content/.
+inline std::vector<std::string> shippedLevelLines(int number) {
+  auto lines = platform::readTextLines(std::string(QH_SOURCE_DIR) + "/content/data/leveldata/level" +
+                                       std::to_string(number) + ".bin");
+  if (!lines) ADD_FAILURE() << "no shipped level " << number;
+  return lines.value_or(std::vector<std::string>{});
+}
 
 }  // namespace games::testing_support

@@ -170,12 +170,6 @@ const Reader* readerOf(const std::string& keyword) {
 
 const std::string kLevelFolder = std::string(QH_SOURCE_DIR) + "/content/data/leveldata/";
 
-Lines shippedLevel(int number) {
-  auto lines = platform::readTextLines(kLevelFolder + "level" + std::to_string(number) + ".bin");
-  if (!lines) ADD_FAILURE() << "no shipped level " << number;
-  return lines.value_or(Lines{});
-}
-
 std::string kindOf(int number) {
   level::tLevelTypes table;
   table.addLines(platform::readTextLines(kLevelFolder + "types.bin").value_or(Lines{}));
@@ -193,7 +187,7 @@ struct ValueCase {
 };
 
 void expectCases(int levelNumber, const std::vector<ValueCase>& cases) {
-  const Lines base = shippedLevel(levelNumber);
+  const Lines base = testing_support::shippedLevelLines(levelNumber);
   const std::string kind = kindOf(levelNumber);
   const Reader* reader = readerOf(kind);
   ASSERT_TRUE(reader) << levelNumber;
@@ -243,7 +237,7 @@ TEST(LevelValues, EveryShippedLevelLoads) {
     SCOPED_TRACE("level " + std::to_string(info.id));
     const Reader* reader = readerOf(info.levelType);
     if (!reader) continue;
-    EXPECT_EQ((*reader)(shippedLevel(info.id)), "") << "level " << info.id;
+    EXPECT_EQ((*reader)(testing_support::shippedLevelLines(info.id)), "") << "level " << info.id;
   }
 }
 
@@ -521,7 +515,7 @@ TEST(LevelValues, Curse) {
            {"200", "0.42", "PERCENTREQUIRED:0", ""},  // won on the first step
            {"4000", "0.42", "SPELLCASTS:0", ""},      // failed on the first step
        }) {
-    Lines lines = shippedLevel(19);
+    Lines lines = testing_support::shippedLevelLines(19);
     lines.push_back("NUMBLOBS:" + c.blobs);
     lines.push_back("BLOBSIZE:" + c.size);
     if (!c.more.empty()) lines.push_back(c.more);
@@ -583,7 +577,7 @@ TEST(LevelValues, SameKeySameRangeInEveryKind) {
   for (const Shared& s : shared) {
     std::string first;
     for (int number : s.levels) {
-      Lines lines = shippedLevel(number);
+      Lines lines = testing_support::shippedLevelLines(number);
       lines.push_back(s.line);
       const Reader* reader = readerOf(kindOf(number));
       if (!reader) continue;
@@ -631,7 +625,7 @@ TEST(LevelValues, EveryRowOfTheKeyTableAtItsEnds) {
       const std::vector<std::string_view> keys = level::keysOfKind(kind);
       if (std::find(keys.begin(), keys.end(), range.key) == keys.end()) continue;
       ++kinds;
-      Lines base = shippedLevel(number);
+      Lines base = testing_support::shippedLevelLines(number);
       std::erase_if(base, [&](const std::string& l) { return l.rfind(key + ":", 0) == 0; });
       const Reader* reader = readerOf(kind);
       if (!reader) continue;
@@ -706,20 +700,20 @@ TEST(LevelValues, KeysAKindNeedsMustBeGiven) {
     std::string key;
   };
   for (const Dropped& d : {Dropped{21, "WIDTH"}, Dropped{1, "ITEMS"}, Dropped{8, "PAIRSMODE"}}) {
-    Lines lines = shippedLevel(d.level);
+    Lines lines = testing_support::shippedLevelLines(d.level);
     std::erase_if(lines, [&](const std::string& l) { return l.rfind(d.key + ":", 0) == 0; });
     const Reader* reader = readerOf(kindOf(d.level));
     if (!reader) continue;
     EXPECT_EQ((*reader)(lines), d.key + " is missing") << d.level;
   }
   // Tubes burn no candle.
-  Lines tubes = shippedLevel(6);
+  Lines tubes = testing_support::shippedLevelLines(6);
   EXPECT_TRUE(std::none_of(tubes.begin(), tubes.end(), [](const std::string& l) { return l.rfind("CANDLE", 0) == 0; }));
 }
 
 // The mirror rooms' own section: a machine's damage and the rooms' sizes and cannon.
 TEST(LevelValues, MirrorRoomSections) {
-  const Lines base = shippedLevel(73);
+  const Lines base = testing_support::shippedLevelLines(73);
   ASSERT_EQ(readMirror(base), "");
   // The first line of `section` in the first room, replaced by `text`.
   auto with = [&](const std::string& section, const std::string& key, const std::string& text) {
@@ -768,7 +762,7 @@ TEST(LevelValues, MirrorRoomSections) {
 // Keys a room's [PARAMS] does not know, with any value or none, are passed over: the rooms load as
 // they do without them.
 TEST(LevelValues, AMirrorRoomIgnoresKeysItDoesNotKnow) {
-  const Lines base = shippedLevel(73);
+  const Lines base = testing_support::shippedLevelLines(73);
   Lines lines;
   for (const std::string& line : base) {
     lines.push_back(line);
@@ -795,7 +789,7 @@ TEST(LevelValues, AMirrorRoomIgnoresKeysItDoesNotKnow) {
 
 // A room without a machine loads (it is cleared as it opens); a castle without any is refused.
 TEST(LevelValues, MirrorRoomsWithoutMachines) {
-  Lines lines = shippedLevel(73);
+  Lines lines = testing_support::shippedLevelLines(73);
   auto emptyMines = [&lines](std::size_t room) {
     auto open = lines.begin();
     for (std::size_t r = 0; r <= room; ++r) open = std::find(open + (r > 0 ? 1 : 0), lines.end(), "[MINES]");
@@ -814,11 +808,11 @@ TEST(LevelValues, MirrorRoomsWithoutMachines) {
 // needs is missing when it is only written so.
 TEST(LevelValues, KeysAfterBlanksMatchNoKey) {
   for (const char* line : {"  CANDLETIME:1", "\tFRAMEX:700", " ITEMS:0", "CANDLETIME :1"}) {
-    Lines lines = shippedLevel(1);
+    Lines lines = testing_support::shippedLevelLines(1);
     lines.push_back(line);
     EXPECT_EQ(readMatchThree(lines), "") << line;
   }
-  Lines lines = shippedLevel(1);
+  Lines lines = testing_support::shippedLevelLines(1);
   for (std::string& l : lines)
     if (l.starts_with("ITEMS:")) l = " " + l;
   EXPECT_EQ(readMatchThree(lines), "ITEMS is missing");
@@ -826,7 +820,7 @@ TEST(LevelValues, KeysAfterBlanksMatchNoKey) {
 
 // Without FRAMEX and FRAMEWIDTH the play area is the whole screen and the board is centred on it.
 TEST(LevelValues, MissingFrameKeysGiveTheWholeScreen) {
-  Lines lines = shippedLevel(1);
+  Lines lines = testing_support::shippedLevelLines(1);
   std::erase_if(lines, [](const std::string& l) { return l.starts_with("FRAMEX") || l.starts_with("FRAMEWIDTH"); });
   EXPECT_EQ(readMatchThree(lines), "");
   EXPECT_EQ(level::levelParameters->gameFrame.Width, 800);
@@ -834,7 +828,7 @@ TEST(LevelValues, MissingFrameKeysGiveTheWholeScreen) {
 
 // A shipped level with its section `name` holding `body` in place of its own lines.
 Lines withSection(int levelNumber, const std::string& name, const Lines& body) {
-  Lines lines = shippedLevel(levelNumber);
+  Lines lines = testing_support::shippedLevelLines(levelNumber);
   const auto open = std::find(lines.begin(), lines.end(), "[" + name + "]");
   const auto close = std::find(open, lines.end(), "[/" + name + "]");
   EXPECT_NE(close, lines.end()) << name;
@@ -896,7 +890,7 @@ TEST(LevelValues, LayoutsWonWithoutPlayOrNeverPlayableAreRefused) {
 }
 
 TEST(LevelValues, ZodiacColoursAndSpindlesAreNumbers) {
-  const Lines zodiac = shippedLevel(21);
+  const Lines zodiac = testing_support::shippedLevelLines(21);
   auto colours = std::find(zodiac.begin(), zodiac.end(), "[COLORS]");
   ASSERT_NE(colours, zodiac.end());
   for (const auto& [text, refusal] : std::vector<std::pair<std::string, std::string>>{
@@ -910,7 +904,7 @@ TEST(LevelValues, ZodiacColoursAndSpindlesAreNumbers) {
       EXPECT_NE(problem.find(refusal), std::string::npos) << problem;
     }
   }
-  const Lines gears = shippedLevel(3);
+  const Lines gears = testing_support::shippedLevelLines(3);
   auto spindles = std::find(gears.begin(), gears.end(), "[CUSTOM]");
   ASSERT_NE(spindles, gears.end());
   for (const auto& [text, refusal] :
