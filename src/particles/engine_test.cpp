@@ -263,14 +263,18 @@ TEST(ParticleLife, PreloadedEffectKeepsTheClock) {
   EXPECT_GT(pm.GetParticlesInUse(), 50);
 }
 
-TEST(ParticleLife, CopiesShareTablesNotNodes) {
+TEST(ParticleLife, CopiesShareTablesAndNodesUntilChanged) {
   SmallEffect small;
   tlParticleManager pm(10);
   small.effect->compile_all();
   auto a = CopyEffect(small.effect, &pm, 0);
   auto b = CopyEffect(small.effect, &pm, 0);
+  const Graph& source = small.emitter->graph(G::Amount);
+  EXPECT_TRUE(a->emitters[0]->graph(G::Amount).nodes.sharedWith(source.nodes));
   a->emitters[0]->graph(G::Amount).nodes[0].value = 1;
+  EXPECT_FALSE(a->emitters[0]->graph(G::Amount).nodes.sharedWith(source.nodes));
   EXPECT_FLOAT_EQ(b->emitters[0]->graph(G::Amount).nodes[0].value, 60);
+  EXPECT_FLOAT_EQ(source.nodes[0].value, 60);
   EXPECT_EQ(a->emitters[0]->graph(G::Amount).table, b->emitters[0]->graph(G::Amount).table);
   EXPECT_EQ(CopyEffect(nullptr, &pm, 0), nullptr);
   EXPECT_EQ(a->dob, pm.CURRENT_TIME);
