@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 namespace particles {
 
@@ -210,11 +211,11 @@ std::shared_ptr<tlEmitter> CopyEmitter(const tlEmitter& emitter, tlParticleManag
 }
 
 void CopyEffectTables(const tlEffect& source, tlEffect& target) {
-  for (std::size_t i = 0; i < kEffectGraphCount; ++i) target.graphs[i].table = source.graphs[i].table;
+  for (std::size_t i = 0; i < kEffectGraphCount; ++i) target.graphs[i].table = std::as_const(source.graphs)[i].table;
 }
 
 void CopyEmitterTables(const tlEmitter& source, tlEmitter& target) {
-  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) target.graphs[i].table = source.graphs[i].table;
+  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) target.graphs[i].table = std::as_const(source.graphs)[i].table;
 }
 
 std::shared_ptr<tlEffect> CopySubEffect(const tlEffect& effect, tlParticleManager* manager, int registerCopy) {

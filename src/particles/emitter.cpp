@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "particles/engine.h"
 
@@ -100,7 +101,8 @@ void tlEmitter::ResetByPassers() {
 
 void tlEmitter::Analyse_Emitter() {
   ResetByPassers();
-  auto constant = [&](EmitterGraph g) { return graph(g).lastIndex() == 0; };
+  const tlEmitter& self = *this;
+  auto constant = [&](EmitterGraph g) { return self.graph(g).lastIndex() == 0; };
   auto base0 = [&](EmitterGraph g) { return get(g, 0); };
   auto life0 = [&](EmitterGraph g) { return get(g, 0.0f, 1.0f); };
   using G = EmitterGraph;
@@ -116,14 +118,14 @@ void tlEmitter::Analyse_Emitter() {
   bypass_spin =
       constant(G::BaseSpin) && constant(G::SpinVariation) && base0(G::BaseSpin) == 0 && base0(G::SpinVariation) == 0;
   bypass_directionvariation = constant(G::DirectionVariation) && base0(G::DirectionVariation) == 0;
-  if (graph(G::R).nodes.size() <= 1) {
+  if (self.graph(G::R).nodes.size() <= 1) {
     b_red = truncateToIntSafe(life0(G::R));
     b_green = truncateToIntSafe(life0(G::G));
     b_blue = truncateToIntSafe(life0(G::B));
     bypass_colour = 1;
   }
-  bypass_scalex = graph(G::ScaleX).nodes.size() <= 1;
-  bypass_scaley = graph(G::ScaleY).nodes.size() <= 1;
+  bypass_scalex = self.graph(G::ScaleX).nodes.size() <= 1;
+  bypass_scaley = self.graph(G::ScaleY).nodes.size() <= 1;
 }
 
 void tlEmitter::setimage(std::shared_ptr<TAnimImage> shape) {
@@ -268,7 +270,7 @@ void tlEmitter::update() {
 void tlEmitter::refreshTableViews() {
   static const float kZero = 0;
   for (std::size_t i : kOverLifeGraphs) {
-    const tlEmitterArray* t = graphs[i].table.get();
+    const tlEmitterArray* t = std::as_const(graphs)[i].table.get();
     TableView& v = views_[i];
     if (t == nullptr || t->changes.empty()) {
       v = {&kZero, 0, 0, 0};

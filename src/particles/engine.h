@@ -360,7 +360,7 @@ class tlEmitter final : public tlEntity {
   tlParticle* firstParticle = nullptr;
   tlParticle* lastParticle = nullptr;
   // Last: an update reads few of them.
-  std::array<Graph, kEmitterGraphCount> graphs;
+  GraphSet<kEmitterGraphCount> graphs;
 
   Graph& graph(EmitterGraph g) { return graphs[static_cast<std::size_t>(g)]; }
   const Graph& graph(EmitterGraph g) const { return graphs[static_cast<std::size_t>(g)]; }
@@ -521,7 +521,7 @@ class tlEffect final : public tlEntity {
       OverrideWeight = 0, OverrideAlpha = 0, OverrideStretch = 0, OverrideGlobalz = 0;
   int bypass_weight = 0;
   std::vector<std::shared_ptr<tlEmitter>> emitters;  // the effect's children
-  std::array<Graph, kEffectGraphCount> graphs;
+  GraphSet<kEffectGraphCount> graphs;
 
   Graph& graph(EffectGraph g) { return graphs[static_cast<std::size_t>(g)]; }
   const Graph& graph(EffectGraph g) const { return graphs[static_cast<std::size_t>(g)]; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstddef>
 #include <memory>
@@ -148,6 +149,39 @@ class Graph {
 
  private:
   float walk(float frame, float lifeScale, const GraphFamily& family) const;
+};
+
+// The graphs of an effect or emitter. Copies share one set until one of them is changed: a running
+// copy reads its source's graphs and never changes them, so it carries a pointer, not 1 KB of graphs.
+// A set never written holds empty graphs.
+template <std::size_t N>
+class GraphSet {
+ public:
+  static constexpr std::size_t size() { return N; }
+  const Graph& operator[](std::size_t i) const { return set_ ? (*set_)[i] : empty()[i]; }
+  const Graph* begin() const { return set_ ? set_->data() : empty().data(); }
+  const Graph* end() const { return begin() + N; }
+  // Changing access: the set is this entity's own from here on.
+  Graph& operator[](std::size_t i) { return own()[i]; }
+  Graph* begin() { return own().data(); }
+  Graph* end() { return own().data() + N; }
+  // Whether the two share one set (for tests).
+  bool sharedWith(const GraphSet& other) const { return set_ != nullptr && set_ == other.set_; }
+
+ private:
+  static const std::array<Graph, N>& empty() {
+    static const std::array<Graph, N> none{};
+    return none;
+  }
+  std::array<Graph, N>& own() {
+    if (!set_) {
+      set_ = std::make_shared<std::array<Graph, N>>();
+    } else if (set_.use_count() > 1) {
+      set_ = std::make_shared<std::array<Graph, N>>(*set_);
+    }
+    return *set_;
+  }
+  std::shared_ptr<std::array<Graph, N>> set_;
 };
 
 }  // namespace particles
