@@ -18,6 +18,8 @@ constexpr auto kOverLifeGraphs = [] {
   }
   return list;
 }();
+static_assert(std::ranges::all_of(kOverLifeGraphs,
+                                  [](std::size_t i) { return i >= static_cast<std::size_t>(EmitterGraph::Alpha); }));
 
 }  // namespace
 
@@ -271,7 +273,7 @@ void tlEmitter::refreshTableViews() {
   static const float kZero = 0;
   for (std::size_t i : kOverLifeGraphs) {
     const tlEmitterArray* t = std::as_const(graphs)[i].table.get();
-    TableView& v = views_[i];
+    TableView& v = views_[i - kFirstViewed];
     if (t == nullptr || t->changes.empty()) {
       v = {&kZero, 0, 0, 0};
     } else {
@@ -294,7 +296,7 @@ void tlEmitter::refreshTableViews() {
 void tlEmitter::prefetchTableViews() const {
   for (std::size_t i : kOverLifeGraphs) {
     __builtin_prefetch(&graphs[i].table);
-    __builtin_prefetch(&views_[i]);
+    __builtin_prefetch(&views_[i - kFirstViewed]);
   }
 }
 
@@ -312,7 +314,7 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   const bool direct = step_.direct;
   auto overLife = [&](G g) {
     if (direct) return interpolate(g, truncateToIntSafe(p.age), life);
-    const TableView& v = views_[static_cast<std::size_t>(g)];
+    const TableView& v = views_[static_cast<std::size_t>(g) - kFirstViewed];
     float position = fraction * v.life;
     int index = position > v.lastAsFloat ? v.last : static_cast<int>(position);
     return v.data[index < 0 ? 0 : index];

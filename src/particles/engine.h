@@ -468,7 +468,9 @@ class tlEmitter final : public tlEntity {
   };
   // Refreshes the views and the values below, all fixed for the particles of one update.
   void refreshTableViews();
-  std::array<TableView, kEmitterGraphCount> views_{};
+  // Views from the first over-life graph on (the emitter stays small: a shuffle makes thousands).
+  static constexpr std::size_t kFirstViewed = static_cast<std::size_t>(EmitterGraph::Alpha);
+  std::array<TableView, kEmitterGraphCount - kFirstViewed> views_{};
   struct StepValues {
     bool direct = false;           // update mode 1
     float imageW = 0, imageH = 0;  // 0 without an image
