@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -55,7 +54,7 @@ std::size_t blockClass(std::size_t bytes) { return (bytes + kBlockStep - 1) / kB
 }  // namespace
 
 void* takeEntityBlock(std::size_t bytes) {
-  if (bytes > kLargestBlock) return ::operator new(bytes);
+  if (!kEntityBlocksReused || bytes > kLargestBlock) return ::operator new(bytes);
   const std::size_t size = blockClass(bytes);
   EntityBlocks& blocks = entityBlocks();
   const std::scoped_lock guard(blocks.lock);
@@ -68,7 +67,7 @@ void* takeEntityBlock(std::size_t bytes) {
 
 void giveEntityBlock(void* block, std::size_t bytes) noexcept {
   if (block == nullptr) return;
-  if (bytes > kLargestBlock) return ::operator delete(block);
+  if (!kEntityBlocksReused || bytes > kLargestBlock) return ::operator delete(block);
   const std::size_t size = blockClass(bytes);
   EntityBlocks& blocks = entityBlocks();
   const std::scoped_lock guard(blocks.lock);

@@ -5,6 +5,19 @@
 namespace particles {
 
 namespace detail {
+// The sanitizer builds take every block from the system, so a copy used after its end is caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kEntityBlocksReused = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kEntityBlocksReused = false;
+#else
+inline constexpr bool kEntityBlocksReused = true;
+#endif
+#else
+inline constexpr bool kEntityBlocksReused = true;
+#endif
+
 // Blocks of a few kilobytes carved from 2 MB chunks (backed by huge pages where the system grants
 // them) and kept for reuse once freed. A shuffle starts an effect copy on every cell of the board in
 // one step: on fresh 4 KB pages each copy cost a page fault or two, far more than the copy itself.
