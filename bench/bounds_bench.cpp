@@ -461,8 +461,9 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
   matchthree::tValidMoveData move_{};
 };
 
-// The same board shuffled by the Shuffle potion again as soon as the last shuffle's effects have run
-// out: the board rebuilt, an effect started on every cell in one step, the effects running on.
+// The same board shuffled by the Shuffle potion once the warm-up frames are over and again as soon as
+// the last shuffle's effects have run out: the board rebuilt, an effect started on every cell in one
+// step, the effects running on.
 class ShuffledMatchThree : public LargeMatchThree {
  public:
   using LargeMatchThree::LargeMatchThree;
@@ -474,8 +475,9 @@ class ShuffledMatchThree : public LargeMatchThree {
   }
   void drive() override {
     Timed::drive();
-    if (levelStatus != app::LEVEL_PLAYING || board.anyTilesMoving() || spells->SPELL_IN_PROGRESS != -1 ||
-        !spellcastManager->effects().empty() || !app::currentPlayer)
+    // The first shuffle, on fresh memory, the costliest, falls among the measured frames.
+    if (frames() < kWarmUpFrames || levelStatus != app::LEVEL_PLAYING || board.anyTilesMoving() ||
+        spells->SPELL_IN_PROGRESS != -1 || !spellcastManager->effects().empty() || !app::currentPlayer)
       return;
     app::currentPlayer->spellcasts[games::SPELL_SHUFFLE] = 3;
     if (spells->Cast(games::SPELL_SHUFFLE)) ++shufflesCast;
@@ -598,8 +600,9 @@ void reportRun(benchmark::State& state, const Screen& s, int count, bool check, 
 
 // The shuffles cast; at the bound, an error when the slowest frame (a shuffle's, too rare a frame to
 // show in the 95th percentile) passes the hang line by more than a busy host's factor: the bound
-// stands at the line on the calibrated core, where a host at a load average of 20 measured 1.8 to
-// 2.7 times as long (docs/performance.md, "Bounds of the level values").
+// stands at the line on the calibrated core, where a busy host measured 2 to 2.9 times as long: the
+// frame is mostly the system clearing fresh pages, counted in the thread's CPU time and slowed by the
+// other processes' memory traffic (docs/performance.md, "Bounds of the level values").
 template <typename Screen>
 void checkShuffles(benchmark::State& state, const Screen& s, bool atTheBound) {
   constexpr double kBusyHost = 3;

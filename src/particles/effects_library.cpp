@@ -1,10 +1,13 @@
 #include "particles/effects_library.h"
 
+#include "particles/entity_memory.h"
+
 #include "platform/text.h"
 #include "platform/fatal.h"
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 namespace particles {
 
@@ -117,7 +120,7 @@ std::shared_ptr<tlParticleManager> CreateParticleManager(int particleCount) {
   return std::make_shared<tlParticleManager>(particleCount);
 }
 
-std::shared_ptr<tlEmitter> CreateEmitter() { return std::make_shared<tlEmitter>(); }
+std::shared_ptr<tlEmitter> CreateEmitter() { return makeEntity<tlEmitter>(); }
 
 std::shared_ptr<tlEmitter> CreateParticle(tlEffect* effect) {
   using G = EmitterGraph;
@@ -185,8 +188,8 @@ std::shared_ptr<tlEffect> CopyEffect(const std::shared_ptr<tlEffect>& effect, tl
     warned = true;
     return nullptr;
   }
-  auto copy = std::make_shared<tlEffect>();
-  copy->graphs = effect->graphs;  // new node lists, shared tables
+  auto copy = makeEntity<tlEffect>();
+  copy->graphs = effect->graphs;  // node lists and tables shared
   copyEffectSettings(*effect, *copy);
   copy->dob = manager != nullptr ? manager->CURRENT_TIME : 0;
   copy->assignParticleManager(manager);
@@ -199,7 +202,7 @@ std::shared_ptr<tlEffect> CopyEffect(const std::shared_ptr<tlEffect>& effect, tl
 std::shared_ptr<tlEmitter> CopyEmitter(const tlEmitter& emitter, tlParticleManager* manager) {
   auto copy = CreateEmitter();
   copy->dob = manager != nullptr ? manager->CURRENT_TIME : 0;
-  copy->graphs = emitter.graphs;  // new node lists, shared tables
+  copy->graphs = emitter.graphs;  // node lists and tables shared
   copyEmitterSettings(emitter, *copy);
   for (auto& sub : emitter.effects) {
     if (auto subCopy = CopyEffect(sub, manager, 0)) copy->addeffect(std::move(subCopy));
@@ -208,15 +211,15 @@ std::shared_ptr<tlEmitter> CopyEmitter(const tlEmitter& emitter, tlParticleManag
 }
 
 void CopyEffectTables(const tlEffect& source, tlEffect& target) {
-  for (std::size_t i = 0; i < kEffectGraphCount; ++i) target.graphs[i].table = source.graphs[i].table;
+  for (std::size_t i = 0; i < kEffectGraphCount; ++i) target.graphs[i].table = std::as_const(source.graphs)[i].table;
 }
 
 void CopyEmitterTables(const tlEmitter& source, tlEmitter& target) {
-  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) target.graphs[i].table = source.graphs[i].table;
+  for (std::size_t i = 0; i < kEmitterGraphCount; ++i) target.graphs[i].table = std::as_const(source.graphs)[i].table;
 }
 
 std::shared_ptr<tlEffect> CopySubEffect(const tlEffect& effect, tlParticleManager* manager, int registerCopy) {
-  auto copy = std::make_shared<tlEffect>();
+  auto copy = makeEntity<tlEffect>();
   copy->graph(EffectGraph::Angle).nodes = effect.graph(EffectGraph::Angle).nodes;
   copyEffectSettings(effect, *copy);
   copy->dob = manager != nullptr ? manager->CURRENT_TIME : 0;

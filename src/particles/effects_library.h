@@ -33,8 +33,8 @@ std::shared_ptr<tlEmitter> CreateEmitter();
 std::shared_ptr<tlEmitter> CreateParticle(tlEffect* effect);
 std::shared_ptr<tlEffect> CreateEffect(tlEmitter* parentEmitter);
 
-// A deep copy bound to the manager and born at its clock, with its own node lists and settings and the
-// source's compiled tables shared. The copy is not yet added to the manager. Copying nothing gives
+// A deep copy bound to the manager and born at its clock, with its own settings and the source's node
+// lists (until the copy changes one) and compiled tables shared. The copy is not yet added to the manager. Copying nothing gives
 // nothing (and a warning on the standard error stream), so a missing effect name cannot crash later.
 std::shared_ptr<tlEffect> CopyEffect(const std::shared_ptr<tlEffect>& effect, tlParticleManager* manager,
                                      int buildDirectory = 0);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "particles/engine.h"
 
@@ -17,6 +18,8 @@ constexpr auto kOverLifeGraphs = [] {
   }
   return list;
 }();
+static_assert(std::ranges::all_of(kOverLifeGraphs,
+                                  [](std::size_t i) { return i >= static_cast<std::size_t>(EmitterGraph::Alpha); }));
 
 }  // namespace
 
@@ -100,7 +103,8 @@ void tlEmitter::ResetByPassers() {
 
 void tlEmitter::Analyse_Emitter() {
   ResetByPassers();
-  auto constant = [&](EmitterGraph g) { return graph(g).lastIndex() == 0; };
+  const tlEmitter& self = *this;
+  auto constant = [&](EmitterGraph g) { return self.graph(g).lastIndex() == 0; };
   auto base0 = [&](EmitterGraph g) { return get(g, 0); };
   auto life0 = [&](EmitterGraph g) { return get(g, 0.0f, 1.0f); };
   using G = EmitterGraph;
@@ -116,14 +120,14 @@ void tlEmitter::Analyse_Emitter() {
   bypass_spin =
       constant(G::BaseSpin) && constant(G::SpinVariation) && base0(G::BaseSpin) == 0 && base0(G::SpinVariation) == 0;
   bypass_directionvariation = constant(G::DirectionVariation) && base0(G::DirectionVariation) == 0;
-  if (graph(G::R).nodes.size() <= 1) {
+  if (self.graph(G::R).nodes.size() <= 1) {
     b_red = truncateToIntSafe(life0(G::R));
     b_green = truncateToIntSafe(life0(G::G));
     b_blue = truncateToIntSafe(life0(G::B));
     bypass_colour = 1;
   }
-  bypass_scalex = graph(G::ScaleX).nodes.size() <= 1;
-  bypass_scaley = graph(G::ScaleY).nodes.size() <= 1;
+  bypass_scalex = self.graph(G::ScaleX).nodes.size() <= 1;
+  bypass_scaley = self.graph(G::ScaleY).nodes.size() <= 1;
 }
 
 void tlEmitter::setimage(std::shared_ptr<TAnimImage> shape) {
@@ -268,8 +272,8 @@ void tlEmitter::update() {
 void tlEmitter::refreshTableViews() {
   static const float kZero = 0;
   for (std::size_t i : kOverLifeGraphs) {
-    const tlEmitterArray* t = graphs[i].table.get();
-    TableView& v = views_[i];
+    const tlEmitterArray* t = std::as_const(graphs)[i].table.get();
+    TableView& v = views_[i - kFirstViewed];
     if (t == nullptr || t->changes.empty()) {
       v = {&kZero, 0, 0, 0};
     } else {
@@ -292,7 +296,7 @@ void tlEmitter::refreshTableViews() {
 void tlEmitter::prefetchTableViews() const {
   for (std::size_t i : kOverLifeGraphs) {
     __builtin_prefetch(&graphs[i].table);
-    __builtin_prefetch(&views_[i]);
+    __builtin_prefetch(&views_[i - kFirstViewed]);
   }
 }
 
@@ -310,7 +314,7 @@ void tlEmitter::controlParticleInUpdate(tlParticle& p) {
   const bool direct = step_.direct;
   auto overLife = [&](G g) {
     if (direct) return interpolate(g, truncateToIntSafe(p.age), life);
-    const TableView& v = views_[static_cast<std::size_t>(g)];
+    const TableView& v = views_[static_cast<std::size_t>(g) - kFirstViewed];
     float position = fraction * v.life;
     int index = position > v.lastAsFloat ? v.last : static_cast<int>(position);
     return v.data[index < 0 ? 0 : index];

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "particles/effects_library.h"
 #include "particles/engine.h"
@@ -17,7 +18,7 @@ void tlEmitter::updatespawns(tlParticle* given) {
   const int index = fx.tableIndex;
   const int ms = truncateToIntSafe(fx.age);
   auto base = [&](G g) { return mode == 0 ? get(g, index) : interpolate(g, ms); };
-  auto first = [&](G g) { return graph(g).get(0); };
+  auto first = [&](G g) { return std::as_const(*this).graph(g).get(0); };
 
   float v = (base(G::Amount) + Rnd(base(G::AmountVariation), 0)) * fx.currentamount / particleStepRate;
   if (!singleparticle) counter += v;
@@ -324,10 +325,11 @@ void tlEmitter::updatespawns(tlParticle* given) {
       p->green = truncateToIntSafe(randomise(G::G, *p, at));
       p->blue = truncateToIntSafe(randomise(G::B, *p, at));
     } else {
-      int i = truncateToIntSafe(Rnd(static_cast<float>(graph(G::R).lastIndex()), 0));
-      p->red = truncateToIntSafe(graph(G::R).get(i));
-      p->green = truncateToIntSafe(graph(G::G).get(i));
-      p->blue = truncateToIntSafe(graph(G::B).get(i));
+      const tlEmitter& self = *this;
+      int i = truncateToIntSafe(Rnd(static_cast<float>(self.graph(G::R).lastIndex()), 0));
+      p->red = truncateToIntSafe(self.graph(G::R).get(i));
+      p->green = truncateToIntSafe(self.graph(G::G).get(i));
+      p->blue = truncateToIntSafe(self.graph(G::B).get(i));
     }
 
     p->alpha = get(G::Alpha, p->age, static_cast<float>(p->lifetime)) * fx.currentalpha;

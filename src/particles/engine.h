@@ -360,7 +360,7 @@ class tlEmitter final : public tlEntity {
   tlParticle* firstParticle = nullptr;
   tlParticle* lastParticle = nullptr;
   // Last: an update reads few of them.
-  std::array<Graph, kEmitterGraphCount> graphs;
+  GraphSet<kEmitterGraphCount> graphs;
 
   Graph& graph(EmitterGraph g) { return graphs[static_cast<std::size_t>(g)]; }
   const Graph& graph(EmitterGraph g) const { return graphs[static_cast<std::size_t>(g)]; }
@@ -468,7 +468,9 @@ class tlEmitter final : public tlEntity {
   };
   // Refreshes the views and the values below, all fixed for the particles of one update.
   void refreshTableViews();
-  std::array<TableView, kEmitterGraphCount> views_{};
+  // Views from the first over-life graph on (the emitter stays small: a shuffle makes thousands).
+  static constexpr std::size_t kFirstViewed = static_cast<std::size_t>(EmitterGraph::Alpha);
+  std::array<TableView, kEmitterGraphCount - kFirstViewed> views_{};
   struct StepValues {
     bool direct = false;           // update mode 1
     float imageW = 0, imageH = 0;  // 0 without an image
@@ -521,7 +523,7 @@ class tlEffect final : public tlEntity {
       OverrideWeight = 0, OverrideAlpha = 0, OverrideStretch = 0, OverrideGlobalz = 0;
   int bypass_weight = 0;
   std::vector<std::shared_ptr<tlEmitter>> emitters;  // the effect's children
-  std::array<Graph, kEffectGraphCount> graphs;
+  GraphSet<kEffectGraphCount> graphs;
 
   Graph& graph(EffectGraph g) { return graphs[static_cast<std::size_t>(g)]; }
   const Graph& graph(EffectGraph g) const { return graphs[static_cast<std::size_t>(g)]; }

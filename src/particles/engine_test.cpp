@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "particles/effects_library.h"
@@ -263,17 +264,28 @@ TEST(ParticleLife, PreloadedEffectKeepsTheClock) {
   EXPECT_GT(pm.GetParticlesInUse(), 50);
 }
 
-TEST(ParticleLife, CopiesShareTablesNotNodes) {
+TEST(ParticleLife, CopiesShareTablesAndNodesUntilChanged) {
   SmallEffect small;
   tlParticleManager pm(10);
   small.effect->compile_all();
   auto a = CopyEffect(small.effect, &pm, 0);
   auto b = CopyEffect(small.effect, &pm, 0);
+  EXPECT_EQ(a->dob, pm.CURRENT_TIME);
+  const Graph& source = std::as_const(*small.emitter).graph(G::Amount);
+  // Running copies keep sharing their source's graphs.
+  pm.addeffect(a);
+  for (int i = 0; i < 10; ++i) pm.Update();
+  ASSERT_GT(pm.GetParticlesInUse(), 0);
+  EXPECT_TRUE(a->emitters[0]->graphs.sharedWith(small.emitter->graphs));
+  EXPECT_TRUE(a->graphs.sharedWith(small.effect->graphs));
+  EXPECT_TRUE(a->emitters[0]->graph(G::Amount).nodes.sharedWith(source.nodes));
   a->emitters[0]->graph(G::Amount).nodes[0].value = 1;
+  EXPECT_FALSE(std::as_const(*a->emitters[0]).graph(G::Amount).nodes.sharedWith(source.nodes));
+  EXPECT_FALSE(a->emitters[0]->graphs.sharedWith(small.emitter->graphs));
   EXPECT_FLOAT_EQ(b->emitters[0]->graph(G::Amount).nodes[0].value, 60);
+  EXPECT_FLOAT_EQ(source.nodes[0].value, 60);
   EXPECT_EQ(a->emitters[0]->graph(G::Amount).table, b->emitters[0]->graph(G::Amount).table);
   EXPECT_EQ(CopyEffect(nullptr, &pm, 0), nullptr);
-  EXPECT_EQ(a->dob, pm.CURRENT_TIME);
 }
 
 TEST(ParticleEffect, OverridesAndEllipseArc) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "particles/vector2.h"
 
@@ -102,13 +103,13 @@ void Graph::compileBase(const GraphFamily& family) {
     compiled->changes.assign(1, family.emptyValue);
   } else {
     float step = family.step == SampleStep::Base ? detail::lookupFrequency : detail::lookupFrequencyOvertime;
-    float lastFrame = nodes.back().frame;
+    float lastFrame = std::as_const(nodes).back().frame;
     int frame = 0;
     while (frame < lastFrame && static_cast<int>(compiled->changes.size()) < kMaxTableEntries - 1) {
       compiled->changes.push_back(interpolate(frame, family));
       frame = truncateToIntSafe(frame + step);
     }
-    compiled->changes.push_back(nodes.back().value);
+    compiled->changes.push_back(std::as_const(nodes).back().value);
   }
   compiled->lastframe = static_cast<int>(compiled->changes.size()) - 1;
   table = std::move(compiled);
@@ -127,7 +128,7 @@ void Graph::compileOverLife(const GraphFamily& family, float longestLife) {
       compiled->changes.push_back(interpolateOverLife(age, static_cast<float>(life), family));
       age = truncateToIntSafe(age + detail::lookupFrequencyOvertime);
     }
-    compiled->changes.push_back(nodes.back().value);
+    compiled->changes.push_back(std::as_const(nodes).back().value);
     compiled->life = life;
   }
   compiled->lastframe = static_cast<int>(compiled->changes.size()) - 1;

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -83,20 +86,42 @@ struct GraphFamily {
   bool curves;  // false: curve handles are ignored (colour graphs)
 };
 
-// A node list with its compiled table.
-// A copy of a node list (the lists are values: copying one copies every node).
-inline std::vector<tlAttributeNode> CopyAttributeNodes(const std::vector<tlAttributeNode>& list) { return list; }
-// The node after the given one in its list; none for the last node or one that is not in the list.
-inline const tlAttributeNode* NextAttributeNode(const tlAttributeNode* node, const std::vector<tlAttributeNode>& list) {
-  for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-    if (&list[i] == node) return &list[i + 1];
-  }
-  return nullptr;
-}
+// A graph's node list. Copies share one list until one of them is changed: an effect's running copies
+// read the library's nodes and never change them, so starting one allocates no node list.
+class NodeList {
+ public:
+  std::size_t size() const { return list_ ? list_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const tlAttributeNode* begin() const { return list_ ? list_->data() : nullptr; }
+  const tlAttributeNode* end() const { return begin() + size(); }
+  const tlAttributeNode& operator[](std::size_t i) const { return (*list_)[i]; }
+  const tlAttributeNode& back() const { return list_->back(); }
+  // Changing access: the list is this graph's own from here on.
+  tlAttributeNode* begin() { return own().data(); }
+  tlAttributeNode* end() { return own().data() + size(); }
+  tlAttributeNode& operator[](std::size_t i) { return own()[i]; }
+  tlAttributeNode& back() { return own().back(); }
+  void push_back(const tlAttributeNode& node) { own().push_back(node); }
+  void clear() { list_.reset(); }
+  // Whether the two share one list (for tests).
+  bool sharedWith(const NodeList& other) const { return list_ != nullptr && list_ == other.list_; }
 
+ private:
+  std::vector<tlAttributeNode>& own() {
+    if (!list_) {
+      list_ = std::make_shared<std::vector<tlAttributeNode>>();
+    } else if (list_.use_count() > 1) {
+      list_ = std::make_shared<std::vector<tlAttributeNode>>(*list_);
+    }
+    return *list_;
+  }
+  std::shared_ptr<std::vector<tlAttributeNode>> list_;
+};
+
+// A node list with its compiled table.
 class Graph {
  public:
-  std::vector<tlAttributeNode> nodes;
+  NodeList nodes;
   Table table;
 
   tlAttributeNode& add(float frame, float value);
@@ -124,6 +149,39 @@ class Graph {
 
  private:
   float walk(float frame, float lifeScale, const GraphFamily& family) const;
+};
+
+// The graphs of an effect or emitter. Copies share one set until one of them is changed: a running
+// copy reads its source's graphs and never changes them, so it carries a pointer, not 1 KB of graphs.
+// A set never written holds empty graphs.
+template <std::size_t N>
+class GraphSet {
+ public:
+  static constexpr std::size_t size() { return N; }
+  const Graph& operator[](std::size_t i) const { return set_ ? (*set_)[i] : empty()[i]; }
+  const Graph* begin() const { return set_ ? set_->data() : empty().data(); }
+  const Graph* end() const { return begin() + N; }
+  // Changing access: the set is this entity's own from here on.
+  Graph& operator[](std::size_t i) { return own()[i]; }
+  Graph* begin() { return own().data(); }
+  Graph* end() { return own().data() + N; }
+  // Whether the two share one set (for tests).
+  bool sharedWith(const GraphSet& other) const { return set_ != nullptr && set_ == other.set_; }
+
+ private:
+  static const std::array<Graph, N>& empty() {
+    static const std::array<Graph, N> none{};
+    return none;
+  }
+  std::array<Graph, N>& own() {
+    if (!set_) {
+      set_ = std::make_shared<std::array<Graph, N>>();
+    } else if (set_.use_count() > 1) {
+      set_ = std::make_shared<std::array<Graph, N>>(*set_);
+    }
+    return *set_;
+  }
+  std::shared_ptr<std::array<Graph, N>> set_;
 };
 
 }  // namespace particles

@@ -143,7 +143,7 @@ void tlParticleManager::ReleaseParticle(tlParticle& particle) {
 }
 
 namespace {
-// Entities are made by make_shared, which keeps the use counts (touched by each copy of the pointer
+// Entities are made by make_shared or allocate_shared, which keeps the use counts (touched by each copy of the pointer
 // the updates hold) in the bytes just before the object.
 constexpr std::size_t kCountsBefore = 16;
 
@@ -166,8 +166,9 @@ void prefetchEffectsAhead(const std::vector<std::shared_ptr<tlEffect>>& effects,
   if (i + 1 < n) {
     for (const auto& emitter : effects[i + 1]->emitters) {
       prefetchUpdatedFields(*emitter);
-      __builtin_prefetch(&emitter->graph(EmitterGraph::Amount).table);
-      __builtin_prefetch(&emitter->graph(EmitterGraph::AmountVariation).table);
+      const tlEmitter& e = *emitter;
+      __builtin_prefetch(&e.graph(EmitterGraph::Amount).table);
+      __builtin_prefetch(&e.graph(EmitterGraph::AmountVariation).table);
     }
   }
   for (const auto& emitter : effects[i]->emitters) {

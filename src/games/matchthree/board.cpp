@@ -88,9 +88,9 @@ tBoardCodes readBoardCodes(const level::tLevelSections& sections) {
   board.width = static_cast<int>(withoutSpaces(rows[0]->text).size());
   board.height = static_cast<int>(rows.size());
   // The hang line: a shuffle (the Shuffle potion's, or the board's own when no move is left) starts
-  // an effect on every cell in one step, about 18 us a cell on the calibrated core the first time
-  // (fresh memory for each copy): 120 x 120 took 231 to 309 ms, 110 x 110 about 220. Swaps and
-  // cascades alone take under a microsecond a cell a frame.
+  // an effect on every cell in one step, about 3 us a cell on the calibrated core the first time (the
+  // system clearing fresh memory for the copies): 280 x 280 took 190 to 320 ms, 300 x 300 200 to 370.
+  // Swaps and cascades alone take under a microsecond a cell a frame.
   if (board.width > kMostBoardSide || board.height > kMostBoardSide)
     fail(custom.openLine,
          "the board is " + std::to_string(board.width) + " x " + std::to_string(board.height) + "; at most " +

@@ -163,7 +163,7 @@ class tGrid {
 
 // The most columns and rows a "[CUSTOM]" board may have, at the hang line: the Shuffle potion's frame
 // (BM_MatchThreeShuffleAtTheBound; docs/performance.md, "Bounds of the level values").
-inline constexpr int kMostBoardSide = 110;
+inline constexpr int kMostBoardSide = 280;
 
 // The match-three board: the cells read from the level's "[CUSTOM]" section, their layout on the
 // 800 x 600 screen, the random build of a playable board, the swap and fall motion, matching,
