@@ -40,8 +40,9 @@ Lines enlarged(Lines lines, const std::vector<std::pair<std::string, Lines>>& bo
     lines.insert(lines.erase(open + 1, close), body.begin(), body.end());
   }
   for (const auto& [key, value] : keys) {
-    std::erase_if(lines, [&](const std::string& l) { return l.starts_with(key + ":"); });
-    lines.push_back(key + ":" + value);
+    const std::string prefix = key + ":";
+    std::erase_if(lines, [&prefix](const std::string& l) { return l.starts_with(prefix); });
+    lines.push_back(prefix + value);
   }
   return lines;
 }
