@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Prints the slowest tests of a build folder's last ctest run (its Testing/Temporary/LastTest.log),
-# slowest first, so that a test that makes the suite slow is seen when it lands.
+# Prints the slowest entries of a build folder's last ctest run (its Testing/Temporary/LastTest.log),
+# slowest first, so that a test that makes the suite slow is seen when it lands: a test suite of
+# qh-tests is one entry, a `long` test one of its own (tests/test_environment.cmake).
 #   bash scripts/slowest-tests.sh BUILD_DIR [how many, default 10]
 set -euo pipefail
 log="$1/Testing/Temporary/LastTest.log"

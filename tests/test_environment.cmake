@@ -1,10 +1,40 @@
-# Read by ctest after the discovered tests are defined: every test runs headless, and a run with
-# leak detection on (ASAN_OPTIONS=detect_leaks=1, as scripts/test.sh runs) leaves out what
-# tests/lsan.supp lists. Set here because a list of variables given to gtest_discover_tests reaches
-# the tests as its first entry only.
-if(qh-tests_TESTS)
-  set_tests_properties(${qh-tests_TESTS} PROPERTIES ENVIRONMENT
-    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+# Read by ctest when it starts (qh-tests-entries.cmake in the build folder sets qh_tests_exe and
+# qh_tests_dir): lists qh-tests' tests, once for each build of it, and adds one ctest entry for each
+# test suite (`Suite.*`) but for the tests labelled `long` below, which keep an entry each so that
+# the long suite runs them side by side. Every entry runs headless, and a run with leak detection on
+# (ASAN_OPTIONS=detect_leaks=1, as scripts/test.sh runs) leaves out what tests/lsan.supp lists.
+set(qh_tests_env
+  "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+set(qh_tests_list "${qh_tests_dir}/qh-tests-list.txt")
+set(qh_tests)
+if(NOT EXISTS "${qh_tests_exe}")
+  add_test(qh-tests_NOT_BUILT qh-tests_NOT_BUILT)
+elseif(NOT EXISTS "${qh_tests_list}" OR "${qh_tests_exe}" IS_NEWER_THAN "${qh_tests_list}")
+  # Listing the tests takes a second under the sanitizers, many on a loaded machine.
+  execute_process(COMMAND "${qh_tests_exe}" --gtest_list_tests WORKING_DIRECTORY "${qh_tests_dir}"
+                  OUTPUT_VARIABLE qh_listing ERROR_VARIABLE qh_listing RESULT_VARIABLE qh_status TIMEOUT 600)
+  if(NOT qh_status EQUAL 0)
+    file(REMOVE "${qh_tests_list}")
+    message(FATAL_ERROR "${qh_tests_exe} --gtest_list_tests failed (${qh_status}):\n${qh_listing}")
+  endif()
+  file(WRITE "${qh_tests_list}" "${qh_listing}")
+endif()
+if(EXISTS "${qh_tests_exe}")
+  # "Suite." then "  Test" lines, either maybe followed by "  # GetParam() = ..." or the like.
+  file(STRINGS "${qh_tests_list}" qh_lines)
+  set(qh_suite "")
+  set(qh_suites)
+  foreach(line IN LISTS qh_lines)
+    if(line MATCHES "^([^ #]+)\\.( +#.*)?$")
+      set(qh_suite "${CMAKE_MATCH_1}")
+      list(APPEND qh_suites "${qh_suite}")
+    elseif(line MATCHES "^  ([^ #]+)( +#.*)?$" AND qh_suite)
+      list(APPEND qh_tests "${qh_suite}.${CMAKE_MATCH_1}")
+      list(APPEND "qh_all_${qh_suite}" "${qh_suite}.${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endif()
+if(qh_tests)
   # Label `long`: tests that play whole screens or whole data sets for minutes under the sanitizers,
   # where they repeat the paths that shorter tests of the same screen kind check there: the solvers'
   # play-throughs of many levels, rooms or scenes, the faerie on every match-three board of each
@@ -71,7 +101,7 @@ if(qh-tests_TESTS)
     "^PrivateNames\\.NoTwoFilesOfABatchedTargetShareAPrivateName$"
     "^ErrorStream\\.TheLibraryWritesThereOnlyThroughPrintError$")
   set(qh_long)
-  foreach(test ${qh-tests_TESTS})
+  foreach(test ${qh_tests})
     foreach(pattern ${qh_long_tests})
       if(test MATCHES "${pattern}")
         list(APPEND qh_long ${test})
@@ -79,9 +109,32 @@ if(qh-tests_TESTS)
       endif()
     endforeach()
   endforeach()
-  if(qh_long)
-    set_tests_properties(${qh_long} PROPERTIES LABELS long)
-  endif()
+  # One entry for each long test, one for each suite's other tests.
+  set(qh_entries)
+  foreach(suite ${qh_suites})
+    set(short)
+    foreach(test ${qh_all_${suite}})
+      list(FIND qh_long "${test}" at)
+      if(at EQUAL -1)
+        list(APPEND short "${test}")
+      else()
+        add_test("${test}" "${qh_tests_exe}" "--gtest_filter=${test}")
+        set_tests_properties("${test}" PROPERTIES LABELS long)
+        list(APPEND qh_entries "${test}")
+      endif()
+    endforeach()
+    if(short STREQUAL qh_all_${suite})
+      add_test("${suite}" "${qh_tests_exe}" "--gtest_filter=${suite}.*")
+      list(APPEND qh_entries "${suite}")
+    elseif(short)
+      string(REPLACE ";" ":" filter "${short}")
+      add_test("${suite}" "${qh_tests_exe}" "--gtest_filter=${filter}")
+      list(APPEND qh_entries "${suite}")
+    endif()
+  endforeach()
+  foreach(entry ${qh_entries})
+    set_tests_properties("${entry}" PROPERTIES WORKING_DIRECTORY "${qh_tests_dir}" ENVIRONMENT "${qh_tests_env}")
+  endforeach()
 endif()
 # The pack builder's checks are built only where the build makes its own pack, which in CI is the
 # optimised build: labelled `long`, so they run with its suite.
