@@ -37,7 +37,8 @@ inline constexpr int DIR_RIGHT = 8;
 // Bounds the reader accepts for a grid. The layout's cells are stepped and drawn every frame: with
 // the blobs flowing and every weather bit set, 128 x 96 takes a few ms, while at 256 x 192 the
 // pipes' turned copies are made anew frame after frame, for seconds (BM_TubesLayoutAtTheBound;
-// docs/performance.md, "Bounds of the level values"). The hang line lies between, not yet measured.
+// docs/performance.md, "Bounds of the level values"). Between, the cost is not monotonic: 160 x 120
+// took about a quarter second a frame, 144 x 108 more than five minutes for its frames.
 inline constexpr int kMaxGridWidth = 128;
 inline constexpr int kMaxGridHeight = 96;
 // Each [BLOBS] line holds a vat gauge of 32 KB, and the pool one entry of 16 bytes a blob (a blob
