@@ -1,5 +1,6 @@
 // Every test starts from the platform's default switches: the image and drawing state are global,
-// and a test that runs the game leaves them as the last screen set them. Frames are drawn on demand
+// and a test that runs the game leaves them as the last screen set them; tests of many suites share
+// a process. Frames are drawn on demand
 // (carried out only when their pixels are read; docs/testing.md).
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/music.h"
+#include "platform/zip_archive.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ class ResetPlatformState : public testing::EmptyTestEventListener {
     platform::setWriteInterruption(std::nullopt);
     app::clearNotices();
     platform::setDrawOnDemand(true);
+    // Archives read afresh: an entry a test read with a wrong password stays marked damaged.
+    platform::closeCachedArchives();
   }
 };
 

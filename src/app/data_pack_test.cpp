@@ -148,7 +148,10 @@ TEST_F(DataPack, SeveralDamagedEntriesAreToldInOneNotice) {
   for (const std::string& entry : damaged) EXPECT_NE(printed.find(entry), std::string::npos) << printed;
 }
 
-TEST_F(DataPack, AMissingPackEndsTheGameSayingWhich) {
+// A death test's suite is run first in its process, before other tests leave threads running.
+using DataPackDeathTest = DataPack;
+
+TEST_F(DataPackDeathTest, AMissingPackEndsTheGameSayingWhich) {
   // The tests run under SDL's offscreen driver: no message box waits for a click.
   EXPECT_EXIT(requireDataPack(pack()), ::testing::ExitedWithCode(255), "data pack .*data.bnk is missing");
 }
