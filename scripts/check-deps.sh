@@ -41,7 +41,7 @@ for build in "$@"; do
     [ -n "$tool" ] && { command -v "$tool" || true; } >> "$used"
   done
   # Every file the linker opens, for one executable of each kind the build makes.
-  for target in qh-tests qh-packbuilder qh-bench qh-fuzz-level_file; do
+  for target in qh-tests qh-packbuilder qh-bench qh-fuzz; do
     [ -x "$build/$target" ] || continue
     # One build's link of a target shows its libraries; the instrumented builds' runtimes come with
     # their compilers.

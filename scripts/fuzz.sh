@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build-test, the suite's sanitizer build (scripts/sanitizer-build.sh), and runs each one: every
+# build-test, the suite's sanitizer build (scripts/sanitizer-build.sh), all in one executable qh-fuzz,
+# and runs each one in a process of its own (qh-fuzz --target=<name>): every
 # regression input first, then fuzzing from the pack's seeds for a bounded time. Fails on a crash, a sanitizer report or a hang.
 #   bash scripts/fuzz.sh [seconds per target, default 15] [target names...]
 # FUZZ_JOBS sets how many targets run at once (default: the number of cores); FUZZ_SEED fixes
@@ -10,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 shift || true
-bash scripts/sanitizer-build.sh qh-fuzz
+bash scripts/sanitizer-build.sh qh-fuzz qh-fuzz-corpus
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -32,11 +33,19 @@ run_target() {
   # The first folder receives new inputs; the seeds and regressions are read (every one is run first).
   # The run's limit catches a hang of libFuzzer itself: the seeds run first whatever -max_total_time
   # says, and a loaded machine may take minutes over them.
-  timeout --kill-after=10 $((seconds + 900)) "build-test/qh-fuzz-$name" \
+  timeout --kill-after=10 $((seconds + 900)) build-test/qh-fuzz --target="$name" \
     -seed="${FUZZ_SEED:-0}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -close_fd_mask=2 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
     "$dir/corpus" "build-test/fuzz-seeds/$name" "${regressions[@]}" >"$dir/log" 2>&1
 }
+
+known=$(build-test/qh-fuzz --targets)
+for name in "${targets[@]}"; do
+  if ! grep -qxF -- "$name" <<<"$known"; then
+    echo "fuzz: no target named $name; the targets: ${known//$'\n'/ }" >&2
+    exit 2
+  fi
+done
 
 jobs=${FUZZ_JOBS:-$(nproc)}
 failed=()
@@ -56,10 +65,6 @@ wait_one() {
   fi
 }
 for name in "${targets[@]}"; do
-  if [ ! -x "build-test/qh-fuzz-$name" ]; then
-    echo "fuzz: no target named $name" >&2
-    exit 2
-  fi
   run_target "$name" &
   pids+=($!)
   names+=("$name")

@@ -316,7 +316,7 @@ class Scanner {
       scope(inner, anonymous || raw.size() == 1);
       return;
     }
-    if (!raw.empty() && raw[0].text == "extern") {
+    if (raw.size() == 2 && raw[0].text == "extern") {  // `extern "C" {`; `extern "C" int f() {` is a function
       ++pos_;
       scope(space, anonymous);
       return;
@@ -457,6 +457,10 @@ TEST(PrivateNames, ScanFindsTheNamesOfAFileOnly) {
        "namespace {\nconst auto lambda = [](int x) { static int inner; return x; };\n"
        "template <typename T> T twice(T v) { return v + v; }\n}\n",
        {"lambda@10", "twice@11"}},
+      // A function of C linkage has a body; a block of C linkage is namespace scope.
+      {"extern \"C\" int hook(int n) {\n  const int local = n;\n  return local;\n}\n"
+       "extern \"C\" {\nstatic int kept;\n}\n",
+       {"kept@6"}},
   };
   for (const Case& c : cases) EXPECT_EQ(spellings(privateNames(c.text)), c.names) << c.text;
 }
@@ -524,6 +528,7 @@ TEST(PrivateNames, NoTwoFilesOfABatchedTargetShareAPrivateName) {
       {"qh-solve", {"tools/solver/*"}, false, {}},
       {"qh-bench", {"bench/*"}, false, {}},
       {"qh-fuzz-support", {"fuzz/*"}, false, {}},
+      {"qh-fuzz", {"fuzz/targets/*"}, false, {}},
   };
   for (const BatchedTarget& target : targets) {
     const std::vector<SourceFile> files = targetSources(top, target);
