@@ -382,7 +382,8 @@ class LockedTubes : public FlowingTubes {
 
 // Level 25 with a tube grid of width x height: one red vat and pool, a row of vertical straights
 // below the feed pipe, crossings down to a row of red flasks. The burner is lit and the vat hot
-// from the start.
+// from the start, and a blob is let out every step (EMITTERSPEED 1): each frame is one of the blobs
+// flowing, where one in 40 was at level 25's pace.
 class LargeTubes : public Timed<tubes::tTubes> {
  public:
   LargeTubes(int width, int height) : Timed(width * height), width_(width), height_(height) {}
@@ -397,6 +398,7 @@ class LargeTubes : public Timed<tubes::tTubes> {
             {"CUSTOM", layout},
             {"LOCKS", {}}};
   }
+  LevelFileOverride::Keys keys() const override { return {{"EMITTERSPEED", "1"}}; }
   void drive() override {
     Timed::drive();
     if (levelStatus != app::LEVEL_PLAYING) return;
