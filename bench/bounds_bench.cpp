@@ -82,8 +82,9 @@ namespace {
 constexpr int kWarmUpFrames = 10;
 // A row measures kMeasuredFrames frames, or fewer where they are long: from kFewestFrames on, it
 // stops once they add up to kMeasuredMs (24 frames at the hang line). A bound's row far under the
-// line stops at kFarUnderFrames once its 95th percentile frame is below kFarUnderShare of the line
-// (its 95th percentile then leaves out its three slowest frames).
+// line stops at kFarUnderFrames once its 95th percentile frame, scaled by the host's pace before
+// it, is below kFarUnderShare of the line (its 95th percentile then leaves out its three slowest
+// frames).
 constexpr int kMeasuredFrames = 240;
 constexpr int kFewestFrames = 24;
 constexpr double kMeasuredMs = 6000;
@@ -99,12 +100,12 @@ constexpr double kRunSpread = 1.5;
 // (docs/performance.md). A row's frames are scaled by this host's figure against it.
 constexpr double kCalibratingCurseMs = 0.085 * bench::kFrameMs;
 
-// With `atTheBound`, the frames of a bound's row, which may stop early far under the line.
-bool enoughFrames(const std::vector<double>& frameMs, bool atTheBound) {
+// `pace`, the host's for a bound's row (which may stop early far under the line), or none.
+bool enoughFrames(const std::vector<double>& frameMs, std::optional<double> pace) {
   const auto frames = static_cast<int>(frameMs.size());
   if (frames >= kMeasuredFrames) return true;
   if (frames < kFewestFrames) return false;
-  if (atTheBound && frames >= kFarUnderFrames && bench::percentile(frameMs, 0.95) < kHangMs * kFarUnderShare)
+  if (pace && frames >= kFarUnderFrames && bench::percentile(frameMs, 0.95) / *pace < kHangMs * kFarUnderShare)
     return true;
   double sum = 0;
   for (const double ms : frameMs) sum += ms;
@@ -188,13 +189,13 @@ class Timed : public bench::TimedLevel<Level> {
   bool loopDone() const override {
     return this->frames() >= kWarmUpFrames + kMeasuredFrames || enoughFrames() || Level::loopDone();
   }
-  // A bound's row: its frames may stop early far under the line.
-  bool atTheBound = false;
+  // A bound's row: the host's pace before it, by which its frames may stop early far under the line.
+  std::optional<double> boundPace;
 
  protected:
   virtual LevelFileOverride::Bodies bodies() const { return {}; }
   virtual LevelFileOverride::Keys keys() const { return {}; }
-  bool enoughFrames() const { return ::enoughFrames(this->frameMs, atTheBound); }
+  bool enoughFrames() const { return ::enoughFrames(this->frameMs, boundPace); }
   int count_;
 
  private:
@@ -665,7 +666,7 @@ std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int co
   for (int run = 0; run < (check ? 2 : 1); ++run) {
     const double before = check ? paceBefore() : 1;
     bench::LevelFactory<Screen> factory(make());
-    factory.level->atTheBound = check;
+    if (check) factory.level->boundPace = before;
     bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
     screen = factory.level;
     if (!check || !screen->loadError.empty()) break;
