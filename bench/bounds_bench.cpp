@@ -81,10 +81,15 @@ namespace {
 
 constexpr int kWarmUpFrames = 10;
 // A row measures kMeasuredFrames frames, or fewer where they are long: from kFewestFrames on, it
-// stops once they add up to kMeasuredMs (24 frames at the hang line).
+// stops once they add up to kMeasuredMs (24 frames at the hang line). A bound's row far under the
+// line stops at kFarUnderFrames once its 95th percentile frame, scaled by the host's pace before
+// it, is below kFarUnderShare of the line (its 95th percentile then leaves out its three slowest
+// frames).
 constexpr int kMeasuredFrames = 240;
 constexpr int kFewestFrames = 24;
 constexpr double kMeasuredMs = 6000;
+constexpr int kFarUnderFrames = 60;
+constexpr double kFarUnderShare = 0.2;
 // A frame longer than this on one core is a hang: the game no longer answers.
 constexpr double kHangMs = 250;
 // The bounds stand where their costliest frame reaches the hang line on the calibrating core, so a
@@ -95,9 +100,13 @@ constexpr double kRunSpread = 1.5;
 // (docs/performance.md). A row's frames are scaled by this host's figure against it.
 constexpr double kCalibratingCurseMs = 0.085 * bench::kFrameMs;
 
-bool enoughFrames(const std::vector<double>& frameMs) {
-  if (static_cast<int>(frameMs.size()) >= kMeasuredFrames) return true;
-  if (static_cast<int>(frameMs.size()) < kFewestFrames) return false;
+// `pace`, the host's for a bound's row (which may stop early far under the line), or none.
+bool enoughFrames(const std::vector<double>& frameMs, std::optional<double> pace) {
+  const auto frames = static_cast<int>(frameMs.size());
+  if (frames >= kMeasuredFrames) return true;
+  if (frames < kFewestFrames) return false;
+  if (pace && frames >= kFarUnderFrames && bench::percentile(frameMs, 0.95) / *pace < kHangMs * kFarUnderShare)
+    return true;
   double sum = 0;
   for (const double ms : frameMs) sum += ms;
   return sum >= kMeasuredMs;
@@ -178,12 +187,15 @@ class Timed : public bench::TimedLevel<Level> {
     platform::moveMousePointer(40 + (at * 37) % 720, 40 + (at * 23) % 520);
   }
   bool loopDone() const override {
-    return this->frames() >= kWarmUpFrames + kMeasuredFrames || enoughFrames(this->frameMs) || Level::loopDone();
+    return this->frames() >= kWarmUpFrames + kMeasuredFrames || enoughFrames() || Level::loopDone();
   }
+  // A bound's row: the host's pace before it, by which its frames may stop early far under the line.
+  std::optional<double> boundPace;
 
  protected:
   virtual LevelFileOverride::Bodies bodies() const { return {}; }
   virtual LevelFileOverride::Keys keys() const { return {}; }
+  bool enoughFrames() const { return ::enoughFrames(this->frameMs, boundPace); }
   int count_;
 
  private:
@@ -340,7 +352,7 @@ class FlowingTubes : public Timed<tubes::tTubes> {
     if (world.tubeFlame.isLit == 1) world.thermometer.temperature = world.thermometer.targetTemperature;
   }
   bool measuring() const override { return world.tubeFlame.isLit == 1 && !world.blobs.list.empty(); }
-  bool loopDone() const override { return enoughFrames(frameMs) || frames() > 6000 || tubes::tTubes::loopDone(); }
+  bool loopDone() const override { return enoughFrames() || frames() > 6000 || tubes::tTubes::loopDone(); }
 
  private:
   tubes::tTubeSolverDriver driver_;
@@ -382,7 +394,8 @@ class LockedTubes : public FlowingTubes {
 
 // Level 25 with a tube grid of width x height: one red vat and pool, a row of vertical straights
 // below the feed pipe, crossings down to a row of red flasks. The burner is lit and the vat hot
-// from the start.
+// from the start, and a blob is let out every step (EMITTERSPEED 1): each frame is one of the blobs
+// flowing, where one in 40 was at level 25's pace.
 class LargeTubes : public Timed<tubes::tTubes> {
  public:
   LargeTubes(int width, int height) : Timed(width * height), width_(width), height_(height) {}
@@ -397,6 +410,7 @@ class LargeTubes : public Timed<tubes::tTubes> {
             {"CUSTOM", layout},
             {"LOCKS", {}}};
   }
+  LevelFileOverride::Keys keys() const override { return {{"EMITTERSPEED", "1"}}; }
   void drive() override {
     Timed::drive();
     if (levelStatus != app::LEVEL_PLAYING) return;
@@ -405,7 +419,7 @@ class LargeTubes : public Timed<tubes::tTubes> {
   }
   bool measuring() const override { return !world.blobs.list.empty(); }
   std::pair<int, int> size() const { return {world.grid.gridWidth, world.grid.gridHeight}; }
-  bool loopDone() const override { return enoughFrames(frameMs) || frames() > 6000 || tubes::tTubes::loopDone(); }
+  bool loopDone() const override { return enoughFrames() || frames() > 6000 || tubes::tTubes::loopDone(); }
 
  private:
   int width_, height_;
@@ -450,9 +464,6 @@ class LargeMatchThree : public Timed<games::tMatchThree> {
   bool measuring() const override { return levelStatus == app::LEVEL_PLAYING; }
   std::pair<int, int> size() const { return {board.Width, board.Height}; }
   int remaining() const { return board.remainingTiles; }
-  bool loopDone() const override {
-    return frames() >= kWarmUpFrames + kMeasuredFrames || games::tMatchThree::loopDone();
-  }
 
  private:
   int width_, height_;
@@ -481,6 +492,10 @@ class ShuffledMatchThree : public LargeMatchThree {
       return;
     app::currentPlayer->spellcasts[games::SPELL_SHUFFLE] = 3;
     if (spells->Cast(games::SPELL_SHUFFLE)) ++shufflesCast;
+  }
+  // Every frame of the run, however short: the slowest, a shuffle's, is a rare one.
+  bool loopDone() const override {
+    return frames() >= kWarmUpFrames + kMeasuredFrames || games::tMatchThree::loopDone();
   }
   int shufflesCast = 0;
 };
@@ -560,7 +575,7 @@ class LargeZodiac : public Timed<games::tZodiacTiles> {
   }
   bool measuring() const override { return playing(); }
   bool loopDone() const override {
-    return (frames() > kWarmUpFrames && !playing()) || enoughFrames(frameMs) || frames() > 4000 ||
+    return (frames() > kWarmUpFrames && !playing()) || enoughFrames() || frames() > 4000 ||
            games::tZodiacTiles::loopDone();
   }
   int placed() const { return placed_; }
@@ -572,6 +587,14 @@ class LargeZodiac : public Timed<games::tZodiacTiles> {
 
 // This host's pace against the calibrating core: a frame here takes this many times as long.
 double hostFactor() { return bench::curseLevelP95Ms(19) / kCalibratingCurseMs; }
+
+// The pace measured after the last bound's row, which the next one takes as its pace before when
+// nothing ran between them; taken once.
+std::optional<double> paceAfterLastRow;
+double paceBefore() {
+  const std::optional<double> pace = std::exchange(paceAfterLastRow, std::nullopt);
+  return pace ? *pace : hostFactor();
+}
 
 // The figures of a measured run; with `check`, an error when the 95th percentile frame, scaled to
 // the calibrating core by `factor`, passes the hang line by more than a run's spread. A level that
@@ -630,21 +653,25 @@ class OneCore {
 };
 
 // Level `levelNumber` played on the screen `make()` gives, reported; with `check`, on one core,
-// scaled by the host's pace measured before and after it, and played once more when it passes the
+// scaled by the host's pace measured before and after it (the pace after one row is the next one's
+// before, and the pace after a first try the second's), and played once more when it passes the
 // line (a host's passing load). Returns the screen reported.
 template <typename Screen, typename Make>
 std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int count, bool check, const Make& make) {
   std::optional<OneCore> oneCore;
   if (check) oneCore.emplace();
+  else paceAfterLastRow.reset();
   std::shared_ptr<Screen> screen;
   double factor = 1;
   for (int run = 0; run < (check ? 2 : 1); ++run) {
-    const double before = check ? hostFactor() : 1;
+    const double before = check ? paceBefore() : 1;
     bench::LevelFactory<Screen> factory(make());
+    if (check) factory.level->boundPace = before;
     bench::runLevelHeadless(factory, levelNumber, "qh-bounds-bench");
     screen = factory.level;
     if (!check || !screen->loadError.empty()) break;
-    factor = std::max(before, hostFactor());  // the host's pace about the row, its slower side
+    paceAfterLastRow = hostFactor();
+    factor = std::max(before, *paceAfterLastRow);  // the host's pace about the row, its slower side
     if (bench::percentile(screen->frameMs, 0.95) / factor <= kHangMs * kRunSpread) break;
   }
   reportRun(state, *screen, count, check, factor);
