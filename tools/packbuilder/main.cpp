@@ -9,6 +9,10 @@
 #include <exception>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "boards/board_pictures.h"
 #include "boards/level_backgrounds.h"
 #include "boards/sidebar_pictures.h"
@@ -38,6 +42,16 @@ void usage() {
   std::exit(2);
 }
 
+// Pictures and songs take many buffers of megabytes, made and freed per asset. Freed memory is kept for
+// the next one rather than handed back to the system, and taken again from it (a fault and a zeroing per
+// page) each time.
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +73,7 @@ int main(int argc, char** argv) {
     else usage();
   }
   if (content.empty() || options.outDir.empty() || options.cacheDir.empty()) usage();
+  keepFreedMemory();
 
   auto t0 = std::chrono::steady_clock::now();
   pack::Registry registry;

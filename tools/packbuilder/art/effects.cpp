@@ -7,31 +7,19 @@ namespace art {
 
 namespace {
 
-std::uint32_t mixBits(std::uint32_t h) {
-  h ^= h >> 16;
-  h *= 0x7feb352dU;
-  h ^= h >> 15;
-  h *= 0x846ca68bU;
-  h ^= h >> 16;
-  return h;
-}
-
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
 }  // namespace
-
-float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t seed) {
-  std::uint32_t h = mixBits(a * 0x9E3779B1U ^ mixBits(b + 0x85EBCA77U) ^ mixBits(seed * 0xC2B2AE3DU + 1));
-  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
-}
 
 float valueNoise(float x, float y, std::uint32_t seed) {
   float fx = std::floor(x), fy = std::floor(y);
   auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(fx));
   auto iy = static_cast<std::uint32_t>(static_cast<std::int32_t>(fy));
   float tx = smooth(x - fx), ty = smooth(y - fy);
-  float a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
-  float c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
+  const std::uint32_t s = hashing::mixedSeed(seed);
+  const std::uint32_t row0 = hashing::mixedB(iy) ^ s, row1 = hashing::mixedB(iy + 1) ^ s;
+  float a = hashing::hash01Mixed(ix, row0), b = hashing::hash01Mixed(ix + 1, row0);
+  float c = hashing::hash01Mixed(ix, row1), d = hashing::hash01Mixed(ix + 1, row1);
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
