@@ -59,27 +59,53 @@ void distance1d(const std::vector<double>& f, std::vector<double>& d, int n, std
   }
 }
 
-// Distance from every pixel to the nearest pixel where `seed` is true.
-std::vector<float> distanceTo(const Mask& m, bool inside) {
-  int w = m.width(), h = m.height();
-  std::vector<double> grid(static_cast<std::size_t>(w) * h);
-  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = ((m.values()[i] >= 0.5f) == inside) ? 0 : kFar;
-  int n = std::max(w, h);
-  std::vector<double> f(n), d(n), z(n + 1);
-  std::vector<int> v(n);
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) f[y] = grid[static_cast<std::size_t>(y) * w + x];
-    distance1d(f, d, h, v, z);
-    for (int y = 0; y < h; ++y) grid[static_cast<std::size_t>(y) * w + x] = d[y];
+// Distance from every pixel to the nearest pixel where `seed` is true, into `out`. A line with no seed
+// at all stays kFar throughout, as the transform would leave it, so it is skipped.
+void distanceTo(const Mask& m, bool inside, std::vector<float>& out) {
+  const int w = m.width(), h = m.height();
+  const std::size_t size = static_cast<std::size_t>(w) * h;
+  thread_local std::vector<double> grid, f, d, z, columns;
+  thread_local std::vector<int> v;
+  if (grid.size() < size) grid.resize(size);
+  const int n = std::max(w, h);
+  if (f.size() < static_cast<std::size_t>(n)) f.resize(n), d.resize(n), z.resize(n + 1), v.resize(n);
+  const float* mv = m.values().data();
+  for (std::size_t i = 0; i < size; ++i) grid[i] = ((mv[i] >= 0.5f) == inside) ? 0 : kFar;
+  // Columns a block at a time, read and written along rows.
+  constexpr int kBlock = 16;
+  if (columns.size() < static_cast<std::size_t>(kBlock) * h) columns.resize(static_cast<std::size_t>(kBlock) * h);
+  for (int x0 = 0; x0 < w; x0 += kBlock) {
+    const int bw = std::min(kBlock, w - x0);
+    for (int y = 0; y < h; ++y) {
+      const double* row = &grid[static_cast<std::size_t>(y) * w + x0];
+      for (int b = 0; b < bw; ++b) columns[static_cast<std::size_t>(b) * h + y] = row[b];
+    }
+    bool done[kBlock];
+    for (int b = 0; b < bw; ++b) {
+      double* col = &columns[static_cast<std::size_t>(b) * h];
+      done[b] = std::find(col, col + h, 0.0) == col + h;
+      if (done[b]) continue;
+      std::copy(col, col + h, f.begin());
+      distance1d(f, d, h, v, z);
+      std::copy(d.begin(), d.begin() + h, col);
+    }
+    for (int y = 0; y < h; ++y) {
+      double* row = &grid[static_cast<std::size_t>(y) * w + x0];
+      for (int b = 0; b < bw; ++b)
+        if (!done[b]) row[b] = columns[static_cast<std::size_t>(b) * h + y];
+    }
   }
+  out.resize(size);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) f[x] = grid[static_cast<std::size_t>(y) * w + x];
-    distance1d(f, d, w, v, z);
-    for (int x = 0; x < w; ++x) grid[static_cast<std::size_t>(y) * w + x] = d[x];
+    double* row = &grid[static_cast<std::size_t>(y) * w];
+    if (std::find_if(row, row + w, [](double g) { return g < kFar; }) != row + w) {
+      std::copy(row, row + w, f.begin());
+      distance1d(f, d, w, v, z);
+      std::copy(d.begin(), d.begin() + w, row);
+    }
+    float* o = &out[static_cast<std::size_t>(y) * w];
+    for (int x = 0; x < w; ++x) o[x] = static_cast<float>(std::sqrt(row[x]));
   }
-  std::vector<float> out(grid.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) out[i] = static_cast<float>(std::sqrt(grid[i]));
-  return out;
 }
 
 void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
@@ -263,8 +289,10 @@ Mask blurred(const Mask& m, float radius) {
 }
 
 std::vector<float> signedDistance(const Mask& m) {
-  std::vector<float> out = distanceTo(m, true);  // outside pixels: distance to the shape
-  std::vector<float> in = distanceTo(m, false);  // inside pixels: distance to the outside
+  std::vector<float> out;
+  thread_local std::vector<float> in;
+  distanceTo(m, true, out);  // outside pixels: distance to the shape
+  distanceTo(m, false, in);  // inside pixels: distance to the outside
   for (std::size_t i = 0; i < out.size(); ++i) {
     float c = m.values()[i];
     float sd = c >= 0.5f ? -(in[i] - 0.5f) : (out[i] - 0.5f);

@@ -553,13 +553,14 @@ Rendered renderSong(const Song& song) {
   };
   std::vector<float> gain(total, 1.0f);
   const auto sections = sectionFrames(song);
-  auto mixed = [&] {
-    std::vector<float> out(total * 2);
+  // One buffer for every mix, each overwriting the last.
+  std::vector<float> mix(total * 2);
+  auto mixed = [&]() -> std::vector<float>& {
     for (size_t i = 0; i < total; ++i) {
-      out[2 * i] = left[i] * gain[i] + wetL[i] * song.reverb;
-      out[2 * i + 1] = right[i] * gain[i] + wetR[i] * song.reverb;
+      mix[2 * i] = left[i] * gain[i] + wetL[i] * song.reverb;
+      mix[2 * i + 1] = right[i] * gain[i] + wetR[i] * song.reverb;
     }
-    return out;
+    return mix;
   };
   reverberate(gain);
   if (sections.size() >= 2) {
@@ -581,7 +582,7 @@ Rendered renderSong(const Song& song) {
   Rendered out;
   out.rate = kR;
   out.channels = 2;
-  out.samples = mixed();
+  out.samples = std::move(mixed());
   if (song.loop) {
     foldTail(out.samples, 2, loopFrames);
   } else {
