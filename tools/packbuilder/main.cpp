@@ -11,6 +11,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 #include "boards/board_pictures.h"
@@ -52,6 +53,19 @@ void keepFreedMemory() {
 #endif
 }
 
+// The allocator's memory in huge pages where the system allows them: a fault and a page-table entry per
+// 2 MiB instead of per 4 KiB. glibc reads this setting only as a program starts, so the builder starts
+// itself again with it, unless its caller set tunables of its own; if that fails it carries on as it is.
+void useHugePages(char** argv) {
+#if defined(__GLIBC__)
+  if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
+  ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
+  ::execv("/proc/self/exe", argv);
+#else
+  (void)argv;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +87,7 @@ int main(int argc, char** argv) {
     else usage();
   }
   if (content.empty() || options.outDir.empty() || options.cacheDir.empty()) usage();
+  useHugePages(argv);
   keepFreedMemory();
 
   auto t0 = std::chrono::steady_clock::now();
