@@ -125,6 +125,29 @@ void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
   }
 }
 
+// boxBlurLine along kLanes rows at once, interleaved so each step works on one value of every row. Each
+// row's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
+constexpr int kLanes = 8;
+void boxBlurRows(const float* in, float* out, int w, int k) {
+  thread_local std::vector<float> lanes;
+  lanes.resize(static_cast<std::size_t>(w) * kLanes);
+  for (int g = 0; g < kLanes; ++g)
+    for (int i = 0; i < w; ++i)
+      lanes[static_cast<std::size_t>(i) * kLanes + g] = in[static_cast<std::size_t>(g) * w + i];
+  const float norm = 1.0f / (2 * k + 1);
+  float sum[kLanes] = {};
+  for (int i = 0; i <= k && i < w; ++i)
+    for (int g = 0; g < kLanes; ++g) sum[g] += lanes[static_cast<std::size_t>(i) * kLanes + g];
+  for (int i = 0; i < w; ++i) {
+    for (int g = 0; g < kLanes; ++g) out[static_cast<std::size_t>(g) * w + i] = sum[g] * norm;
+    int add = i + k + 1, sub = i - k;
+    if (add < w)
+      for (int g = 0; g < kLanes; ++g) sum[g] += lanes[static_cast<std::size_t>(add) * kLanes + g];
+    if (sub >= 0)
+      for (int g = 0; g < kLanes; ++g) sum[g] -= lanes[static_cast<std::size_t>(sub) * kLanes + g];
+  }
+}
+
 // boxBlurLine down every column at once, a row at a time, so the image is read in memory order. Each
 // column's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
 void boxBlurColumns(const float* in, float* out, int w, int h, int k) {
@@ -278,12 +301,16 @@ Mask blurred(const Mask& m, float radius) {
   // Three box passes of half-width k approximate a Gaussian of sigma = radius / 2.
   float sigma = radius * 0.5f;
   int k = std::max(1, static_cast<int>(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) * 0.5f)));
-  Mask b(m.width(), m.height());
   int w = m.width(), h = m.height();
+  thread_local std::vector<float> b;  // every pass's rows, overwritten whole
+  b.resize(a.values().size());
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y)
-      boxBlurLine(&a.values()[static_cast<std::size_t>(y) * w], &b.values()[static_cast<std::size_t>(y) * w], w, 1, k);
-    boxBlurColumns(b.values().data(), a.values().data(), w, h, k);
+    int y = 0;
+    for (; y + kLanes <= h; y += kLanes)
+      boxBlurRows(&a.values()[static_cast<std::size_t>(y) * w], &b[static_cast<std::size_t>(y) * w], w, k);
+    for (; y < h; ++y)
+      boxBlurLine(&a.values()[static_cast<std::size_t>(y) * w], &b[static_cast<std::size_t>(y) * w], w, 1, k);
+    boxBlurColumns(b.data(), a.values().data(), w, h, k);
   }
   return a;
 }
