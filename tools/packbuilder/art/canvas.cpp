@@ -84,7 +84,10 @@ Color mix(const Color& a, const Color& b, float t) {
 }
 
 Mask::Mask(int width, int height, float fill)
-    : w_(std::max(width, 0)), h_(std::max(height, 0)), v_(static_cast<std::size_t>(w_) * h_, fill) {}
+    : w_(std::max(width, 0)), h_(std::max(height, 0)), v_(static_cast<std::size_t>(w_) * h_) {
+  // Made as zero bits (cleared in bulk); any other fill is written over them.
+  if (fill != 0 || std::signbit(fill)) std::fill(v_.begin(), v_.end(), fill);
+}
 
 Paint solid(Color c) { return SolidPaint{c}; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace art {
@@ -148,22 +149,44 @@ void boxBlurRows(const float* in, float* out, int w, int k) {
   }
 }
 
+// Four floats operated on together: each lane rounds exactly as the same operation on one float.
+using Float4 = float __attribute__((vector_size(16)));
+Float4 load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
 // boxBlurLine down every column at once, a row at a time, so the image is read in memory order. Each
 // column's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
 void boxBlurColumns(const float* in, float* out, int w, int h, int k) {
   const float norm = 1.0f / (2 * k + 1);
+  const Float4 norm4 = {norm, norm, norm, norm};
   auto row = [w](const float* image, int y) { return image + static_cast<std::size_t>(y) * w; };
-  std::vector<float> sum(static_cast<std::size_t>(w), 0.0f);
+  thread_local std::vector<float> sums;
+  sums.assign(static_cast<std::size_t>(w), 0.0f);
+  float* sum = sums.data();
   for (int i = 0; i <= k && i < h; ++i)
     for (int x = 0; x < w; ++x) sum[x] += row(in, i)[x];
   for (int i = 0; i < h; ++i) {
     float* o = out + static_cast<std::size_t>(i) * w;
-    for (int x = 0; x < w; ++x) o[x] = sum[x] * norm;
-    int add = i + k + 1, sub = i - k;
-    if (add < h)
-      for (int x = 0; x < w; ++x) sum[x] += row(in, add)[x];
-    if (sub >= 0)
-      for (int x = 0; x < w; ++x) sum[x] -= row(in, sub)[x];
+    const int add = i + k + 1, sub = i - k;
+    const float* plus = add < h ? row(in, add) : nullptr;
+    const float* minus = sub >= 0 ? row(in, sub) : nullptr;
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      Float4 s = load4(sum + x);
+      store4(o + x, s * norm4);
+      if (plus) s = s + load4(plus + x);
+      if (minus) s = s - load4(minus + x);
+      store4(sum + x, s);
+    }
+    for (; x < w; ++x) {
+      o[x] = sum[x] * norm;
+      if (plus) sum[x] += plus[x];
+      if (minus) sum[x] -= minus[x];
+    }
   }
 }
 
