@@ -16,10 +16,23 @@ float valueNoise(float x, float y, std::uint32_t seed) {
   auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(fx));
   auto iy = static_cast<std::uint32_t>(static_cast<std::int32_t>(fy));
   float tx = smooth(x - fx), ty = smooth(y - fy);
-  const std::uint32_t s = hashing::mixedSeed(seed);
-  const std::uint32_t row0 = hashing::mixedB(iy) ^ s, row1 = hashing::mixedB(iy + 1) ^ s;
-  float a = hashing::hash01Mixed(ix, row0), b = hashing::hash01Mixed(ix + 1, row0);
-  float c = hashing::hash01Mixed(ix, row1), d = hashing::hash01Mixed(ix + 1, row1);
+  // Neighbouring pixels mostly fall in the same cell: the last cell's corners are kept per seed (a few
+  // seeds, as the octaves of fbm take turns).
+  struct Cell {
+    std::uint32_t seed = 0, ix = 0, iy = 0;
+    bool known = false;
+    float corner[4] = {};
+  };
+  thread_local Cell cells[16];
+  Cell& cell = cells[(seed * 0x9E3779B1U) >> 28];
+  if (!cell.known || cell.seed != seed || cell.ix != ix || cell.iy != iy) {
+    const std::uint32_t s = hashing::mixedSeed(seed);
+    const std::uint32_t row0 = hashing::mixedB(iy) ^ s, row1 = hashing::mixedB(iy + 1) ^ s;
+    cell = {seed, ix, iy, true,
+            {hashing::hash01Mixed(ix, row0), hashing::hash01Mixed(ix + 1, row0), hashing::hash01Mixed(ix, row1),
+             hashing::hash01Mixed(ix + 1, row1)}};
+  }
+  const float a = cell.corner[0], b = cell.corner[1], c = cell.corner[2], d = cell.corner[3];
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
