@@ -28,7 +28,10 @@ float valueNoise(float x, float y, std::uint32_t seed) {
   if (!cell.known || cell.seed != seed || cell.ix != ix || cell.iy != iy) {
     const std::uint32_t s = hashing::mixedSeed(seed);
     const std::uint32_t row0 = hashing::mixedB(iy) ^ s, row1 = hashing::mixedB(iy + 1) ^ s;
-    cell = {seed, ix, iy, true,
+    cell = {seed,
+            ix,
+            iy,
+            true,
             {hashing::hash01Mixed(ix, row0), hashing::hash01Mixed(ix + 1, row0), hashing::hash01Mixed(ix, row1),
              hashing::hash01Mixed(ix + 1, row1)}};
   }
