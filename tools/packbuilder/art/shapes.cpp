@@ -60,9 +60,16 @@ void distance1d(const std::vector<double>& f, std::vector<double>& d, int n, std
   }
 }
 
-// Distance from every pixel to the nearest pixel where `seed` is true, into `out`. A line with no seed
-// at all stays kFar throughout, as the transform would leave it, so it is skipped.
-void distanceTo(const Mask& m, bool inside, std::vector<float>& out) {
+// True when a line is all `value`.
+bool uniformLine(const double* line, int n, double value) {
+  return std::find_if(line, line + n, [value](double g) { return g != value; }) == line + n;
+}
+
+// Distance from every pixel to the nearest pixel where `seed` is true, into `out`, on the rows where
+// `wanted(coverage)` holds for a pixel (the others are left as they are). A line with no seed stays kFar
+// and a line of seeds 0, as the transform would leave them, so they are skipped.
+template <typename Wanted>
+void distanceTo(const Mask& m, bool inside, std::vector<float>& out, Wanted wanted) {
   const int w = m.width(), h = m.height();
   const std::size_t size = static_cast<std::size_t>(w) * h;
   thread_local std::vector<double> grid, f, d, z, columns;
@@ -81,11 +88,11 @@ void distanceTo(const Mask& m, bool inside, std::vector<float>& out) {
       const double* row = &grid[static_cast<std::size_t>(y) * w + x0];
       for (int b = 0; b < bw; ++b) columns[static_cast<std::size_t>(b) * h + y] = row[b];
     }
-    bool done[kBlock];
+    bool same[kBlock];
     for (int b = 0; b < bw; ++b) {
       double* col = &columns[static_cast<std::size_t>(b) * h];
-      done[b] = std::find(col, col + h, 0.0) == col + h;
-      if (done[b]) continue;
+      same[b] = uniformLine(col, h, kFar) || uniformLine(col, h, 0);
+      if (same[b]) continue;
       std::copy(col, col + h, f.begin());
       distance1d(f, d, h, v, z);
       std::copy(d.begin(), d.begin() + h, col);
@@ -93,13 +100,15 @@ void distanceTo(const Mask& m, bool inside, std::vector<float>& out) {
     for (int y = 0; y < h; ++y) {
       double* row = &grid[static_cast<std::size_t>(y) * w + x0];
       for (int b = 0; b < bw; ++b)
-        if (!done[b]) row[b] = columns[static_cast<std::size_t>(b) * h + y];
+        if (!same[b]) row[b] = columns[static_cast<std::size_t>(b) * h + y];
     }
   }
   out.resize(size);
   for (int y = 0; y < h; ++y) {
+    const float* coverage = mv + static_cast<std::size_t>(y) * w;
+    if (std::find_if(coverage, coverage + w, wanted) == coverage + w) continue;
     double* row = &grid[static_cast<std::size_t>(y) * w];
-    if (std::find_if(row, row + w, [](double g) { return g < kFar; }) != row + w) {
+    if (!uniformLine(row, w, kFar) && !uniformLine(row, w, 0)) {
       std::copy(row, row + w, f.begin());
       distance1d(f, d, w, v, z);
       std::copy(d.begin(), d.begin() + w, row);
@@ -339,14 +348,17 @@ Mask blurred(const Mask& m, float radius) {
 }
 
 std::vector<float> signedDistance(const Mask& m) {
+  // Edge pixels take their own coverage, the best estimate; the others a distance, found only on rows
+  // that hold a pixel needing it.
+  auto edge = [](float c) { return c > 0.0f && c < 1.0f; };
   std::vector<float> out;
   thread_local std::vector<float> in;
-  distanceTo(m, true, out);  // outside pixels: distance to the shape
-  distanceTo(m, false, in);  // inside pixels: distance to the outside
+  distanceTo(m, true, out, [&](float c) { return !(c >= 0.5f) && !edge(c); });  // outside: to the shape
+  distanceTo(m, false, in, [&](float c) { return c >= 0.5f && !edge(c); });     // inside: to the outside
   for (std::size_t i = 0; i < out.size(); ++i) {
     float c = m.values()[i];
     float sd = c >= 0.5f ? -(in[i] - 0.5f) : (out[i] - 0.5f);
-    if (c > 0.0f && c < 1.0f) sd = 0.5f - c;  // edge pixels: their own coverage is the best estimate
+    if (edge(c)) sd = 0.5f - c;
     out[i] = sd;
   }
   return out;
