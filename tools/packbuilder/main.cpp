@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -59,8 +60,11 @@ void keepFreedMemory() {
 void useHugePages(char** argv) {
 #if defined(__GLIBC__)
   if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();  // keeps its name
+  if (error) return;
   ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
-  ::execv("/proc/self/exe", argv);
+  ::execv(self.c_str(), argv);
 #else
   (void)argv;
 #endif
