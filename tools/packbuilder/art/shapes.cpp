@@ -135,29 +135,6 @@ void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
   }
 }
 
-// boxBlurLine along kLanes rows at once, interleaved so each step works on one value of every row. Each
-// row's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
-constexpr int kLanes = 8;
-void boxBlurRows(const float* in, float* out, int w, int k) {
-  thread_local std::vector<float> lanes;
-  lanes.resize(static_cast<std::size_t>(w) * kLanes);
-  for (int g = 0; g < kLanes; ++g)
-    for (int i = 0; i < w; ++i)
-      lanes[static_cast<std::size_t>(i) * kLanes + g] = in[static_cast<std::size_t>(g) * w + i];
-  const float norm = 1.0f / (2 * k + 1);
-  float sum[kLanes] = {};
-  for (int i = 0; i <= k && i < w; ++i)
-    for (int g = 0; g < kLanes; ++g) sum[g] += lanes[static_cast<std::size_t>(i) * kLanes + g];
-  for (int i = 0; i < w; ++i) {
-    for (int g = 0; g < kLanes; ++g) out[static_cast<std::size_t>(g) * w + i] = sum[g] * norm;
-    int add = i + k + 1, sub = i - k;
-    if (add < w)
-      for (int g = 0; g < kLanes; ++g) sum[g] += lanes[static_cast<std::size_t>(add) * kLanes + g];
-    if (sub >= 0)
-      for (int g = 0; g < kLanes; ++g) sum[g] -= lanes[static_cast<std::size_t>(sub) * kLanes + g];
-  }
-}
-
 // Four floats operated on together: each lane rounds exactly as the same operation on one float.
 using Float4 = float __attribute__((vector_size(16)));
 Float4 load4(const float* p) {
@@ -166,6 +143,42 @@ Float4 load4(const float* p) {
   return v;
 }
 void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
+// boxBlurLine along kLanes rows at once, interleaved so each step works on one value of every row. Each
+// row's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
+constexpr int kLanes = 8;
+void boxBlurRows(const float* in, float* out, int w, int k) {
+  thread_local std::vector<float> lanes, blurredLanes;
+  lanes.resize(static_cast<std::size_t>(w) * kLanes);
+  blurredLanes.resize(lanes.size());
+  for (int i = 0; i < w; ++i)
+    for (int g = 0; g < kLanes; ++g)
+      lanes[static_cast<std::size_t>(i) * kLanes + g] = in[static_cast<std::size_t>(g) * w + i];
+  const float norm = 1.0f / (2 * k + 1);
+  const Float4 norm4 = {norm, norm, norm, norm};
+  auto at = [](std::vector<float>& v, int i) { return v.data() + static_cast<std::size_t>(i) * kLanes; };
+  Float4 low = {}, high = {};  // the sums of rows 0 to 3 and 4 to 7
+  for (int i = 0; i <= k && i < w; ++i) {
+    low = low + load4(at(lanes, i));
+    high = high + load4(at(lanes, i) + 4);
+  }
+  for (int i = 0; i < w; ++i) {
+    store4(at(blurredLanes, i), low * norm4);
+    store4(at(blurredLanes, i) + 4, high * norm4);
+    int add = i + k + 1, sub = i - k;
+    if (add < w) {
+      low = low + load4(at(lanes, add));
+      high = high + load4(at(lanes, add) + 4);
+    }
+    if (sub >= 0) {
+      low = low - load4(at(lanes, sub));
+      high = high - load4(at(lanes, sub) + 4);
+    }
+  }
+  for (int g = 0; g < kLanes; ++g)
+    for (int i = 0; i < w; ++i)
+      out[static_cast<std::size_t>(g) * w + i] = blurredLanes[static_cast<std::size_t>(i) * kLanes + g];
+}
 
 // boxBlurLine down every column at once, a row at a time, so the image is read in memory order. Each
 // column's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
