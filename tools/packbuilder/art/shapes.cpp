@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
+
+#include "float4.h"
 
 namespace art {
 
 namespace {
+
+using pack::simd::Float4;
+using pack::simd::load4;
+using pack::simd::store4;
 
 float clampCoverage(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
@@ -135,15 +140,6 @@ void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
   }
 }
 
-// Four floats operated on together: each lane rounds exactly as the same operation on one float.
-using Float4 = float __attribute__((vector_size(16)));
-Float4 load4(const float* p) {
-  Float4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
-
 // boxBlurLine along kLanes rows at once, interleaved so each step works on one value of every row. Each
 // row's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
 constexpr int kLanes = 8;
@@ -155,7 +151,7 @@ void boxBlurRows(const float* in, float* out, int w, int k) {
     for (int g = 0; g < kLanes; ++g)
       lanes[static_cast<std::size_t>(i) * kLanes + g] = in[static_cast<std::size_t>(g) * w + i];
   const float norm = 1.0f / (2 * k + 1);
-  const Float4 norm4 = {norm, norm, norm, norm};
+  const Float4 norm4 = pack::simd::splat4(norm);
   auto at = [](std::vector<float>& v, int i) { return v.data() + static_cast<std::size_t>(i) * kLanes; };
   Float4 low = {}, high = {};  // the sums of rows 0 to 3 and 4 to 7
   for (int i = 0; i <= k && i < w; ++i) {
@@ -184,7 +180,7 @@ void boxBlurRows(const float* in, float* out, int w, int k) {
 // column's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
 void boxBlurColumns(const float* in, float* out, int w, int h, int k) {
   const float norm = 1.0f / (2 * k + 1);
-  const Float4 norm4 = {norm, norm, norm, norm};
+  const Float4 norm4 = pack::simd::splat4(norm);
   auto row = [w](const float* image, int y) { return image + static_cast<std::size_t>(y) * w; };
   thread_local std::vector<float> sums;
   sums.assign(static_cast<std::size_t>(w), 0.0f);

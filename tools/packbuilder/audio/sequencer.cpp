@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "audio/effect_voices.h"
+#include "float4.h"
 #include "../../audio_measures/audio_measures.h"
 
 namespace pack::audio {
@@ -539,7 +540,16 @@ Rendered renderSong(const Song& song) {
     const float s = sendOf(n.instrument) * levelOf[k];
     const float* x = voiceOf[k]->data();
     float *l = left.data() + startOf[k], *r = right.data() + startOf[k], *e = send.data() + startOf[k];
-    for (size_t i = 0, count = voiceOf[k]->size(); i < count; ++i) {
+    const size_t count = voiceOf[k]->size();
+    size_t i = 0;
+    const simd::Float4 pl4 = simd::splat4(pl), pr4 = simd::splat4(pr), s4 = simd::splat4(s);
+    for (; i + 4 <= count; i += 4) {
+      const simd::Float4 x4 = simd::load4(x + i);
+      simd::store4(l + i, simd::load4(l + i) + x4 * pl4);
+      simd::store4(r + i, simd::load4(r + i) + x4 * pr4);
+      simd::store4(e + i, simd::load4(e + i) + x4 * s4);
+    }
+    for (; i < count; ++i) {
       l[i] += x[i] * pl;
       r[i] += x[i] * pr;
       e[i] += x[i] * s;
