@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <unistd.h>
+#endif
 
 #include "boards/board_pictures.h"
 #include "boards/level_backgrounds.h"
@@ -38,6 +44,32 @@ void usage() {
   std::exit(2);
 }
 
+// Pictures and songs take many buffers of megabytes, made and freed per asset. Freed memory is kept for
+// the next one rather than handed back to the system, and taken again from it (a fault and a zeroing per
+// page) each time.
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+}
+
+// The allocator's memory in huge pages where the system allows them: a fault and a page-table entry per
+// 2 MiB instead of per 4 KiB. glibc reads this setting only as a program starts, so the builder starts
+// itself again with it, unless its caller set tunables of its own; if that fails it carries on as it is.
+void useHugePages(char** argv) {
+#if defined(__GLIBC__)
+  if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();  // keeps its name
+  if (error) return;
+  ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
+  ::execv(self.c_str(), argv);
+#else
+  (void)argv;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +91,8 @@ int main(int argc, char** argv) {
     else usage();
   }
   if (content.empty() || options.outDir.empty() || options.cacheDir.empty()) usage();
+  useHugePages(argv);
+  keepFreedMemory();
 
   auto t0 = std::chrono::steady_clock::now();
   pack::Registry registry;

@@ -42,6 +42,39 @@ void composite(Pixel& d, const Pixel& s, Blend blend) {
   }
 }
 
+// A paint of one colour, which fill takes without calling it per pixel.
+struct SolidPaint {
+  Color color;
+  Color operator()(float, float) const { return color; }
+};
+
+template <Blend B, typename ColorAt>
+void fillThrough(Canvas& c, const Mask& mask, const ColorAt& colorAt, float opacity, int dx, int dy) {
+  int x0 = std::max(0, dx), y0 = std::max(0, dy);
+  int x1 = std::min(c.width(), dx + mask.width()), y1 = std::min(c.height(), dy + mask.height());
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      float m = mask.at(x - dx, y - dy) * opacity;
+      if (m <= 0) continue;
+      composite(c.at(x, y), premultiply(colorAt(x + 0.5f, y + 0.5f), m), B);
+    }
+  }
+}
+
+template <typename ColorAt>
+void fillThrough(Canvas& c, const Mask& mask, const ColorAt& colorAt, Blend blend, float opacity, int dx, int dy) {
+  switch (blend) {
+    case Blend::Over:
+      return fillThrough<Blend::Over>(c, mask, colorAt, opacity, dx, dy);
+    case Blend::Add:
+      return fillThrough<Blend::Add>(c, mask, colorAt, opacity, dx, dy);
+    case Blend::Multiply:
+      return fillThrough<Blend::Multiply>(c, mask, colorAt, opacity, dx, dy);
+    case Blend::Under:
+      return fillThrough<Blend::Under>(c, mask, colorAt, opacity, dx, dy);
+  }
+}
+
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
 }  // namespace
@@ -51,11 +84,12 @@ Color mix(const Color& a, const Color& b, float t) {
 }
 
 Mask::Mask(int width, int height, float fill)
-    : w_(std::max(width, 0)), h_(std::max(height, 0)), v_(static_cast<std::size_t>(w_) * h_, fill) {}
-
-Paint solid(Color c) {
-  return [c](float, float) { return c; };
+    : w_(std::max(width, 0)), h_(std::max(height, 0)), v_(static_cast<std::size_t>(w_) * h_) {
+  // Made as zero bits (cleared in bulk); any other fill is written over them.
+  if (fill != 0 || std::signbit(fill)) std::fill(v_.begin(), v_.end(), fill);
 }
+
+Paint solid(Color c) { return SolidPaint{c}; }
 
 Color gradientAt(const std::vector<GradientStop>& stops, float t) {
   if (stops.empty()) return {};
@@ -92,15 +126,8 @@ Canvas::Canvas(int width, int height)
     : w_(std::max(width, 0)), h_(std::max(height, 0)), p_(static_cast<std::size_t>(w_) * h_) {}
 
 void Canvas::fill(const Mask& mask, const Paint& paint, Blend blend, float opacity, int dx, int dy) {
-  int x0 = std::max(0, dx), y0 = std::max(0, dy);
-  int x1 = std::min(w_, dx + mask.width()), y1 = std::min(h_, dy + mask.height());
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      float m = mask.at(x - dx, y - dy) * opacity;
-      if (m <= 0) continue;
-      composite(at(x, y), premultiply(paint(x + 0.5f, y + 0.5f), m), blend);
-    }
-  }
+  if (const SolidPaint* one = paint.target<SolidPaint>()) fillThrough(*this, mask, *one, blend, opacity, dx, dy);
+  else fillThrough(*this, mask, paint, blend, opacity, dx, dy);
 }
 
 void Canvas::fillAll(const Paint& paint, Blend blend, float opacity) {

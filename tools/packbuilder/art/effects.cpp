@@ -7,31 +7,35 @@ namespace art {
 
 namespace {
 
-std::uint32_t mixBits(std::uint32_t h) {
-  h ^= h >> 16;
-  h *= 0x7feb352dU;
-  h ^= h >> 15;
-  h *= 0x846ca68bU;
-  h ^= h >> 16;
-  return h;
-}
-
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
 }  // namespace
-
-float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t seed) {
-  std::uint32_t h = mixBits(a * 0x9E3779B1U ^ mixBits(b + 0x85EBCA77U) ^ mixBits(seed * 0xC2B2AE3DU + 1));
-  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
-}
 
 float valueNoise(float x, float y, std::uint32_t seed) {
   float fx = std::floor(x), fy = std::floor(y);
   auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(fx));
   auto iy = static_cast<std::uint32_t>(static_cast<std::int32_t>(fy));
   float tx = smooth(x - fx), ty = smooth(y - fy);
-  float a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
-  float c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
+  // Neighbouring pixels mostly fall in the same cell: the last cell's corners are kept per seed (a few
+  // seeds, as the octaves of fbm take turns).
+  struct Cell {
+    std::uint32_t seed = 0, ix = 0, iy = 0;
+    bool known = false;
+    float corner[4] = {};
+  };
+  thread_local Cell cells[16];
+  Cell& cell = cells[(seed * 0x9E3779B1U) >> 28];
+  if (!cell.known || cell.seed != seed || cell.ix != ix || cell.iy != iy) {
+    const std::uint32_t s = hashing::mixedSeed(seed);
+    const std::uint32_t row0 = hashing::mixedB(iy) ^ s, row1 = hashing::mixedB(iy + 1) ^ s;
+    cell = {seed,
+            ix,
+            iy,
+            true,
+            {hashing::hash01Mixed(ix, row0), hashing::hash01Mixed(ix + 1, row0), hashing::hash01Mixed(ix, row1),
+             hashing::hash01Mixed(ix + 1, row1)}};
+  }
+  const float a = cell.corner[0], b = cell.corner[1], c = cell.corner[2], d = cell.corner[3];
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 

@@ -29,8 +29,29 @@ inline constexpr Color cream = rgb(0xFFF4DA);
 // Deterministic smooth noise in 0..1 (value noise with a smooth step), and fractal sums of it.
 float valueNoise(float x, float y, std::uint32_t seed);
 float fbm(float x, float y, int octaves, std::uint32_t seed);
+
+namespace hashing {
+constexpr std::uint32_t mixBits(std::uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x7feb352dU;
+  h ^= h >> 15;
+  h *= 0x846ca68bU;
+  h ^= h >> 16;
+  return h;
+}
+constexpr std::uint32_t mixedB(std::uint32_t b) { return mixBits(b + 0x85EBCA77U); }
+constexpr std::uint32_t mixedSeed(std::uint32_t seed) { return mixBits(seed * 0xC2B2AE3DU + 1); }
+// hash01 from its b and seed terms already mixed (the terms are XORed, so they may be taken apart).
+constexpr float hash01Mixed(std::uint32_t a, std::uint32_t bAndSeed) {
+  std::uint32_t h = mixBits(a * 0x9E3779B1U ^ bAndSeed);
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+}  // namespace hashing
+
 // A hash of integers to 0..1, for scattering stars, specks and sparkles.
-float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t seed);
+constexpr float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t seed) {
+  return hashing::hash01Mixed(a, hashing::mixedB(b) ^ hashing::mixedSeed(seed));
+}
 
 // Material paints.
 Paint parchmentPaint(std::uint32_t seed, float scale = 1);

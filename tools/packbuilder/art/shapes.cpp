@@ -4,9 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "float4.h"
+
 namespace art {
 
 namespace {
+
+using pack::simd::Float4;
+using pack::simd::load4;
+using pack::simd::store4;
 
 float clampCoverage(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
@@ -59,27 +65,62 @@ void distance1d(const std::vector<double>& f, std::vector<double>& d, int n, std
   }
 }
 
-// Distance from every pixel to the nearest pixel where `seed` is true.
-std::vector<float> distanceTo(const Mask& m, bool inside) {
-  int w = m.width(), h = m.height();
-  std::vector<double> grid(static_cast<std::size_t>(w) * h);
-  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = ((m.values()[i] >= 0.5f) == inside) ? 0 : kFar;
-  int n = std::max(w, h);
-  std::vector<double> f(n), d(n), z(n + 1);
-  std::vector<int> v(n);
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) f[y] = grid[static_cast<std::size_t>(y) * w + x];
-    distance1d(f, d, h, v, z);
-    for (int y = 0; y < h; ++y) grid[static_cast<std::size_t>(y) * w + x] = d[y];
+// True when a line is all `value`.
+bool uniformLine(const double* line, int n, double value) {
+  return std::find_if(line, line + n, [value](double g) { return g != value; }) == line + n;
+}
+
+// Distance from every pixel to the nearest pixel where `seed` is true, into `out`, on the rows where
+// `wanted(coverage)` holds for a pixel (the others are left as they are). A line with no seed stays kFar
+// and a line of seeds 0, as the transform would leave them, so they are skipped.
+template <typename Wanted>
+void distanceTo(const Mask& m, bool inside, std::vector<float>& out, Wanted wanted) {
+  const int w = m.width(), h = m.height();
+  const std::size_t size = static_cast<std::size_t>(w) * h;
+  thread_local std::vector<double> grid, f, d, z, columns;
+  thread_local std::vector<int> v;
+  if (grid.size() < size) grid.resize(size);
+  const int n = std::max(w, h);
+  if (f.size() < static_cast<std::size_t>(n)) f.resize(n), d.resize(n), z.resize(n + 1), v.resize(n);
+  const float* mv = m.values().data();
+  for (std::size_t i = 0; i < size; ++i) grid[i] = ((mv[i] >= 0.5f) == inside) ? 0 : kFar;
+  // Columns a block at a time, read and written along rows.
+  constexpr int kBlock = 16;
+  if (columns.size() < static_cast<std::size_t>(kBlock) * h) columns.resize(static_cast<std::size_t>(kBlock) * h);
+  for (int x0 = 0; x0 < w; x0 += kBlock) {
+    const int bw = std::min(kBlock, w - x0);
+    for (int y = 0; y < h; ++y) {
+      const double* row = &grid[static_cast<std::size_t>(y) * w + x0];
+      for (int b = 0; b < bw; ++b) columns[static_cast<std::size_t>(b) * h + y] = row[b];
+    }
+    bool same[kBlock];
+    for (int b = 0; b < bw; ++b) {
+      double* col = &columns[static_cast<std::size_t>(b) * h];
+      same[b] = uniformLine(col, h, kFar) || uniformLine(col, h, 0);
+      if (same[b]) continue;
+      std::copy(col, col + h, f.begin());
+      distance1d(f, d, h, v, z);
+      std::copy(d.begin(), d.begin() + h, col);
+    }
+    for (int y = 0; y < h; ++y) {
+      double* row = &grid[static_cast<std::size_t>(y) * w + x0];
+      for (int b = 0; b < bw; ++b)
+        if (!same[b]) row[b] = columns[static_cast<std::size_t>(b) * h + y];
+    }
   }
+  out.resize(size);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) f[x] = grid[static_cast<std::size_t>(y) * w + x];
-    distance1d(f, d, w, v, z);
-    for (int x = 0; x < w; ++x) grid[static_cast<std::size_t>(y) * w + x] = d[x];
+    const float* coverage = mv + static_cast<std::size_t>(y) * w;
+    if (std::find_if(coverage, coverage + w, wanted) == coverage + w) continue;
+    double* row = &grid[static_cast<std::size_t>(y) * w];
+    if (!uniformLine(row, w, kFar) && !uniformLine(row, w, 0)) {
+      std::copy(row, row + w, f.begin());
+      distance1d(f, d, w, v, z);
+      std::copy(d.begin(), d.begin() + w, row);
+    }
+    float* o = &out[static_cast<std::size_t>(y) * w];
+    for (int x = 0; x < w; ++x) o[x] = static_cast<float>(std::sqrt(row[x]));
   }
-  std::vector<float> out(grid.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) out[i] = static_cast<float>(std::sqrt(grid[i]));
-  return out;
 }
 
 void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
@@ -99,22 +140,71 @@ void boxBlurLine(const float* in, float* out, int n, int stride, int k) {
   }
 }
 
+// boxBlurLine along kLanes rows at once, interleaved so each step works on one value of every row. Each
+// row's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
+constexpr int kLanes = 8;
+void boxBlurRows(const float* in, float* out, int w, int k) {
+  thread_local std::vector<float> lanes, blurredLanes;
+  lanes.resize(static_cast<std::size_t>(w) * kLanes);
+  blurredLanes.resize(lanes.size());
+  for (int i = 0; i < w; ++i)
+    for (int g = 0; g < kLanes; ++g)
+      lanes[static_cast<std::size_t>(i) * kLanes + g] = in[static_cast<std::size_t>(g) * w + i];
+  const float norm = 1.0f / (2 * k + 1);
+  const Float4 norm4 = pack::simd::splat4(norm);
+  auto at = [](std::vector<float>& v, int i) { return v.data() + static_cast<std::size_t>(i) * kLanes; };
+  Float4 low = {}, high = {};  // the sums of rows 0 to 3 and 4 to 7
+  for (int i = 0; i <= k && i < w; ++i) {
+    low = low + load4(at(lanes, i));
+    high = high + load4(at(lanes, i) + 4);
+  }
+  for (int i = 0; i < w; ++i) {
+    store4(at(blurredLanes, i), low * norm4);
+    store4(at(blurredLanes, i) + 4, high * norm4);
+    int add = i + k + 1, sub = i - k;
+    if (add < w) {
+      low = low + load4(at(lanes, add));
+      high = high + load4(at(lanes, add) + 4);
+    }
+    if (sub >= 0) {
+      low = low - load4(at(lanes, sub));
+      high = high - load4(at(lanes, sub) + 4);
+    }
+  }
+  for (int g = 0; g < kLanes; ++g)
+    for (int i = 0; i < w; ++i)
+      out[static_cast<std::size_t>(g) * w + i] = blurredLanes[static_cast<std::size_t>(i) * kLanes + g];
+}
+
 // boxBlurLine down every column at once, a row at a time, so the image is read in memory order. Each
 // column's sum takes the same additions in the same order as boxBlurLine's, so the result is the same (k >= 1).
 void boxBlurColumns(const float* in, float* out, int w, int h, int k) {
   const float norm = 1.0f / (2 * k + 1);
+  const Float4 norm4 = pack::simd::splat4(norm);
   auto row = [w](const float* image, int y) { return image + static_cast<std::size_t>(y) * w; };
-  std::vector<float> sum(static_cast<std::size_t>(w), 0.0f);
+  thread_local std::vector<float> sums;
+  sums.assign(static_cast<std::size_t>(w), 0.0f);
+  float* sum = sums.data();
   for (int i = 0; i <= k && i < h; ++i)
     for (int x = 0; x < w; ++x) sum[x] += row(in, i)[x];
   for (int i = 0; i < h; ++i) {
     float* o = out + static_cast<std::size_t>(i) * w;
-    for (int x = 0; x < w; ++x) o[x] = sum[x] * norm;
-    int add = i + k + 1, sub = i - k;
-    if (add < h)
-      for (int x = 0; x < w; ++x) sum[x] += row(in, add)[x];
-    if (sub >= 0)
-      for (int x = 0; x < w; ++x) sum[x] -= row(in, sub)[x];
+    const int add = i + k + 1, sub = i - k;
+    const float* plus = add < h ? row(in, add) : nullptr;
+    const float* minus = sub >= 0 ? row(in, sub) : nullptr;
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      Float4 s = load4(sum + x);
+      store4(o + x, s * norm4);
+      if (plus) s = s + load4(plus + x);
+      if (minus) s = s - load4(minus + x);
+      store4(sum + x, s);
+    }
+    for (; x < w; ++x) {
+      o[x] = sum[x] * norm;
+      if (plus) sum[x] += plus[x];
+      if (minus) sum[x] -= minus[x];
+    }
   }
 }
 
@@ -252,23 +342,32 @@ Mask blurred(const Mask& m, float radius) {
   // Three box passes of half-width k approximate a Gaussian of sigma = radius / 2.
   float sigma = radius * 0.5f;
   int k = std::max(1, static_cast<int>(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) * 0.5f)));
-  Mask b(m.width(), m.height());
   int w = m.width(), h = m.height();
+  thread_local std::vector<float> b;  // every pass's rows, overwritten whole
+  b.resize(a.values().size());
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y)
-      boxBlurLine(&a.values()[static_cast<std::size_t>(y) * w], &b.values()[static_cast<std::size_t>(y) * w], w, 1, k);
-    boxBlurColumns(b.values().data(), a.values().data(), w, h, k);
+    int y = 0;
+    for (; y + kLanes <= h; y += kLanes)
+      boxBlurRows(&a.values()[static_cast<std::size_t>(y) * w], &b[static_cast<std::size_t>(y) * w], w, k);
+    for (; y < h; ++y)
+      boxBlurLine(&a.values()[static_cast<std::size_t>(y) * w], &b[static_cast<std::size_t>(y) * w], w, 1, k);
+    boxBlurColumns(b.data(), a.values().data(), w, h, k);
   }
   return a;
 }
 
 std::vector<float> signedDistance(const Mask& m) {
-  std::vector<float> out = distanceTo(m, true);  // outside pixels: distance to the shape
-  std::vector<float> in = distanceTo(m, false);  // inside pixels: distance to the outside
+  // Edge pixels take their own coverage, the best estimate; the others a distance, found only on rows
+  // that hold a pixel needing it.
+  auto edge = [](float c) { return c > 0.0f && c < 1.0f; };
+  std::vector<float> out;
+  thread_local std::vector<float> in;
+  distanceTo(m, true, out, [&](float c) { return !(c >= 0.5f) && !edge(c); });  // outside: to the shape
+  distanceTo(m, false, in, [&](float c) { return c >= 0.5f && !edge(c); });     // inside: to the outside
   for (std::size_t i = 0; i < out.size(); ++i) {
     float c = m.values()[i];
     float sd = c >= 0.5f ? -(in[i] - 0.5f) : (out[i] - 0.5f);
-    if (c > 0.0f && c < 1.0f) sd = 0.5f - c;  // edge pixels: their own coverage is the best estimate
+    if (edge(c)) sd = 0.5f - c;
     out[i] = sd;
   }
   return out;

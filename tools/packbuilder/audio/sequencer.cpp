@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "audio/effect_voices.h"
+#include "float4.h"
 #include "../../audio_measures/audio_measures.h"
 
 namespace pack::audio {
@@ -539,7 +540,16 @@ Rendered renderSong(const Song& song) {
     const float s = sendOf(n.instrument) * levelOf[k];
     const float* x = voiceOf[k]->data();
     float *l = left.data() + startOf[k], *r = right.data() + startOf[k], *e = send.data() + startOf[k];
-    for (size_t i = 0, count = voiceOf[k]->size(); i < count; ++i) {
+    const size_t count = voiceOf[k]->size();
+    size_t i = 0;
+    const simd::Float4 pl4 = simd::splat4(pl), pr4 = simd::splat4(pr), s4 = simd::splat4(s);
+    for (; i + 4 <= count; i += 4) {
+      const simd::Float4 x4 = simd::load4(x + i);
+      simd::store4(l + i, simd::load4(l + i) + x4 * pl4);
+      simd::store4(r + i, simd::load4(r + i) + x4 * pr4);
+      simd::store4(e + i, simd::load4(e + i) + x4 * s4);
+    }
+    for (; i < count; ++i) {
       l[i] += x[i] * pl;
       r[i] += x[i] * pr;
       e[i] += x[i] * s;
@@ -553,13 +563,14 @@ Rendered renderSong(const Song& song) {
   };
   std::vector<float> gain(total, 1.0f);
   const auto sections = sectionFrames(song);
-  auto mixed = [&] {
-    std::vector<float> out(total * 2);
+  // One buffer for every mix, each overwriting the last.
+  std::vector<float> mix(total * 2);
+  auto mixed = [&]() -> std::vector<float>& {
     for (size_t i = 0; i < total; ++i) {
-      out[2 * i] = left[i] * gain[i] + wetL[i] * song.reverb;
-      out[2 * i + 1] = right[i] * gain[i] + wetR[i] * song.reverb;
+      mix[2 * i] = left[i] * gain[i] + wetL[i] * song.reverb;
+      mix[2 * i + 1] = right[i] * gain[i] + wetR[i] * song.reverb;
     }
-    return out;
+    return mix;
   };
   reverberate(gain);
   if (sections.size() >= 2) {
@@ -581,7 +592,7 @@ Rendered renderSong(const Song& song) {
   Rendered out;
   out.rate = kR;
   out.channels = 2;
-  out.samples = mixed();
+  out.samples = std::move(mixed());
   if (song.loop) {
     foldTail(out.samples, 2, loopFrames);
   } else {

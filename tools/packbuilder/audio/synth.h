@@ -323,18 +323,20 @@ class Hall {
     }
     for (int i = 0; i < 4; ++i) diffuse_[i].assign(static_cast<size_t>(diffusers[i] * scale) + 1, 0.0f);
     pre_.assign(static_cast<size_t>((preDelay_ + 0.08) * rate) + 1, 0.0f);
+    const double taps[kTaps] = {preDelay_, 0.013, 0.031, 0.057, 0.019, 0.041, 0.071};
+    for (int i = 0; i < kTaps; ++i) taps_[i] = std::min(static_cast<size_t>(taps[i] * rate_), pre_.size() - 1);
   }
   // One frame of the send in, one stereo frame of reverb out.
   void process(float x, float& left, float& right) {
     pre_[prePos_] = x;
-    auto tap = [&](double seconds) {
-      size_t back = static_cast<size_t>(seconds * rate_);
-      return pre_[(prePos_ + pre_.size() - std::min(back, pre_.size() - 1)) % pre_.size()];
+    auto tap = [&](int k) {
+      size_t at = prePos_ + pre_.size() - taps_[k];
+      return pre_[at >= pre_.size() ? at - pre_.size() : at];
     };
-    float in = tap(preDelay_);
+    float in = tap(0);
     // Early reflections from the walls, alternating sides.
-    const float earlyL = 0.32f * tap(0.013) + 0.22f * tap(0.031) + 0.14f * tap(0.057);
-    const float earlyR = 0.3f * tap(0.019) + 0.2f * tap(0.041) + 0.13f * tap(0.071);
+    const float earlyL = 0.32f * tap(1) + 0.22f * tap(2) + 0.14f * tap(3);
+    const float earlyR = 0.3f * tap(4) + 0.2f * tap(5) + 0.13f * tap(6);
     if (++prePos_ >= pre_.size()) prePos_ = 0;
     for (int i = 0; i < 4; ++i) {
       auto& line = diffuse_[i];
@@ -370,6 +372,9 @@ class Hall {
   std::array<size_t, 8> pos_{};
   std::array<size_t, 4> diffusePos_{};
   size_t prePos_ = 0;
+  // How far back in the pre-delay each tap reads: the input's delay, then the early reflections.
+  static constexpr int kTaps = 7;
+  std::array<size_t, kTaps> taps_{};
   std::array<float, 8> gain_{}, damp_{}, low_{};
 };
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -544,6 +546,15 @@ constexpr Puzzle kPuzzles[] = {
     {"spiderloom", spiderScene}, {"brokencrown", crownScene},
 };
 
+// The sheet and the preview both show the finished scene: drawn once for both, by whichever comes first.
+const Canvas& finishedScene(const Puzzle& puzzle) {
+  static std::once_flag drawn[std::size(kPuzzles)];
+  static Canvas scenes[std::size(kPuzzles)];
+  const auto i = static_cast<std::size_t>(&puzzle - kPuzzles);
+  std::call_once(drawn[i], [&] { scenes[i] = puzzle.draw(); });
+  return scenes[i];
+}
+
 // The unsolved look: the same scene washed towards old sepia ink and a little darker, with a blotchy
 // wash, so a tile still shows its shapes and something of its colours.
 Canvas unsolvedLook(const Canvas& solved, std::uint32_t seed) {
@@ -564,7 +575,7 @@ Canvas unsolvedLook(const Canvas& solved, std::uint32_t seed) {
 
 // The sheet the game cuts: rows 0-3 the solved look, rows 4-7 the unsolved look.
 Canvas puzzleSheet(const Puzzle& puzzle) {
-  const Canvas solved = puzzle.draw();
+  const Canvas& solved = finishedScene(puzzle);
   Canvas sheet(kPictureW, 2 * kPictureH);
   sheet.draw(solved, 0, 0);
   sheet.draw(unsolvedLook(solved, 77), 0, kPictureH);
@@ -598,7 +609,7 @@ Canvas previewCard(const Puzzle& puzzle) {
   Canvas paper(512, 360);
   paintParchment(paper, card, 808);
   c.draw(paper, 0, 0);
-  const Canvas picture = reduced(puzzle.draw(), 2);  // 320 x 256
+  const Canvas picture = reduced(finishedScene(puzzle), 2);  // 320 x 256
   c.draw(picture, 96, 44);
   Mask frame(512, 360);
   addRect(frame, 94, 42, 324, 260);
