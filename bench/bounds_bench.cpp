@@ -30,8 +30,10 @@
 // The ...AtTheBound rows run the values the loaders allow at their bounds (the key table's ranges,
 // the readers' constants, the largest counts the loaders' frame estimates take), drawn on one core,
 // and fail (SkipWithError, and qh-bench exits 1) when the 95th percentile frame, scaled to the
-// calibrating core by this host's pace, passes a quarter second, the hang line, by more than a
-// run's spread, twice; ctest runs them as level_bounds_at_their_lines:
+// calibrating core by this host's pace, or the slowest of the 10 warm-up frames that open the
+// level does, passes a quarter second, the hang line, by more than a run's spread, twice (`start_ms`,
+// the level start before its first frame, is reported beside them); ctest runs them as
+// level_bounds_at_their_lines:
 //
 //   SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./qh-bench --benchmark_filter=AtTheBound
 #include <SDL.h>
@@ -180,7 +182,9 @@ class Timed : public bench::TimedLevel<Level> {
     LevelFileOverride::Keys all = keys();
     all.emplace_back("WEATHERTYPE", std::to_string(weatherBits));
     const LevelFileOverride file(app::gameStats.levelNumber, bodies(), all);
+    const double start = bench::cpuMs();
     Level::initialise();
+    startMs = bench::cpuMs() - start;
   }
   void drive() override {
     const int at = steps_++;
@@ -191,6 +195,8 @@ class Timed : public bench::TimedLevel<Level> {
   }
   // A bound's row: the host's pace before it, by which its frames may stop early far under the line.
   std::optional<double> boundPace;
+  // The level start: its file read and its board built, on this thread.
+  double startMs = 0;
 
  protected:
   virtual LevelFileOverride::Bodies bodies() const { return {}; }
@@ -596,8 +602,16 @@ double paceBefore() {
   return pace ? *pace : hostFactor();
 }
 
-// The figures of a measured run; with `check`, an error when the 95th percentile frame, scaled to
-// the calibrating core by `factor`, passes the hang line by more than a run's spread. A level that
+// What a bound's row holds to the line: its 95th percentile frame, and its slowest warm-up frame,
+// the level start's first frames (a freeze as the level opens is a hang too).
+template <typename Screen>
+double judgedMs(const Screen& s) {
+  return std::max(bench::percentile(s.frameMs, 0.95), bench::percentile(s.firstFrameMs, 1));
+}
+
+// The figures of a measured run; with `check`, an error when the 95th percentile frame or the
+// slowest first frame (judgedMs), scaled to the calibrating core by `factor`, passes the hang line by
+// more than a run's spread. A level that
 // refused its file, or ended before its frames were measured, is an error too.
 template <typename Screen>
 void reportRun(benchmark::State& state, const Screen& s, int count, bool check, double factor) {
@@ -610,13 +624,18 @@ void reportRun(benchmark::State& state, const Screen& s, int count, bool check, 
   const double p95 = bench::percentile(s.frameMs, 0.95);
   state.counters["p95_ms"] = p95;
   state.counters["max_ms"] = bench::percentile(s.frameMs, 1);
+  state.counters["start_ms"] = s.startMs;
+  const double first = bench::percentile(s.firstFrameMs, 1);
+  state.counters["first_max_ms"] = first;
   if (!check) return;
   state.counters["host_factor"] = factor;
   state.counters["p95_calibrated_ms"] = p95 / factor;
-  if (p95 / factor > kHangMs * kRunSpread) {
-    state.SkipWithError(("the 95th percentile frame takes " + std::to_string(p95 / factor) +
-                         " ms on the calibrating core at the bound of " + std::to_string(count) + ", past the " +
-                         std::to_string(kHangMs) + " ms hang line")
+  state.counters["first_max_calibrated_ms"] = first / factor;
+  if (judgedMs(s) / factor > kHangMs * kRunSpread) {
+    const bool firstFrames = first > p95;
+    state.SkipWithError(((firstFrames ? "the slowest of the first frames takes " : "the 95th percentile frame takes ") +
+                         std::to_string(judgedMs(s) / factor) + " ms on the calibrating core at the bound of " +
+                         std::to_string(count) + ", past the " + std::to_string(kHangMs) + " ms hang line")
                             .c_str());
   }
 }
@@ -672,7 +691,7 @@ std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int co
     if (!check || !screen->loadError.empty()) break;
     paceAfterLastRow = hostFactor();
     factor = std::max(before, *paceAfterLastRow);  // the host's pace about the row, its slower side
-    if (bench::percentile(screen->frameMs, 0.95) / factor <= kHangMs * kRunSpread) break;
+    if (judgedMs(*screen) / factor <= kHangMs * kRunSpread) break;
   }
   reportRun(state, *screen, count, check, factor);
   return screen;

@@ -133,6 +133,8 @@ class TimedLevel : public Level {
   explicit TimedLevel(int warmUpFrames) : warmUpFrames_(warmUpFrames) {}
   double logicMs = 0, drawMs = 0;
   std::vector<double> frameMs;
+  // Each warm-up frame's step and draw, measured or not: the level start's first frames.
+  std::vector<double> firstFrameMs;
 
   void stepStarting() override {
     drive();
@@ -145,6 +147,7 @@ class TimedLevel : public Level {
     platform::flushDrawing();
     const double draw = cpuMs() - start;
     const double other = otherThreadsCpuMs();
+    if (frames_ < warmUpFrames_) firstFrameMs.push_back(stepMs_ + draw);
     if (++frames_ > warmUpFrames_ && measuring()) {
       logicMs += stepMs_;
       drawMs += draw;

@@ -126,6 +126,17 @@ soft::DrawList& softDraws() {
   return list;
 }
 
+// A frame of very many draws is carried out a slice at a time as it is recorded, the same pixels in
+// the same order: whole, its list would take hundreds of megabytes (a command is about 200 bytes),
+// faulted in afresh the first time and copied as it grows. A slice stays within the caches.
+constexpr std::size_t kMostListedDraws = 65536;
+void flushSoftDraws();
+// After a draw was recorded (never before: a flush may swap the canvas's buffers under a target
+// already taken).
+void drawRecorded() {
+  if (drawList().size() >= kMostListedDraws) flushSoftDraws();
+}
+
 // Below this much work (soft::DrawList::work, about half a millisecond) a list is drawn serially:
 // waking the band workers would cost about as much as they save, and an idle screen stays on one
 // core.
@@ -669,7 +680,7 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
         soft::Source scaled{copy->pixels.data(), w, 0, 0, w, h};
         if (!copy->runs.empty()) scaled.runs = &copy->runs;
         softDraws().blitRect(target, scaled, to, from.filtered, paint);
-        return;
+        return drawRecorded();
       }
     }
     region.runs = softRuns(f, form);
@@ -686,6 +697,7 @@ void softBlit(const Source& from, const SDL_Rect* src, const SDL_FRect& placed, 
   }
   // A locked frame's pixels may change before the next flush without a word.
   if (f.locked) flushSoftDraws();
+  drawRecorded();
 }
 
 // Places a w x h texture region with the handle (hx, hy) (both in unscaled destination units) on
@@ -773,7 +785,7 @@ void fillPolygon(const std::vector<SDL_FPoint>& points) {
     corners.clear();
     for (const SDL_FPoint& p : points) corners.push_back({p.x, p.y});
     softDraws().fillPolygon(softTarget(), corners.data(), static_cast<int>(corners.size()), softPaint());
-    return;
+    return drawRecorded();
   }
   static std::vector<SDL_Vertex> verts;
   static std::vector<int> indices;
@@ -1230,7 +1242,7 @@ void drawRect(float x, float y, float width, float height) {
       const auto edge = [](float v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5f), -1e8f, 1e8f)); };
       if (std::isfinite(r.x + r.y + r.w + r.h))
         softDraws().fillRect(softTarget(), {edge(r.x), edge(r.y), edge(r.x + r.w), edge(r.y + r.h)}, softPaint());
-      return;
+      return drawRecorded();
     }
     SDL_RenderFillRectF(ctx.renderer, &r);
     return;
@@ -1256,7 +1268,10 @@ void drawLine(float x1, float y1, float x2, float y2) {
   if (!prepareShape()) return;
   const SDL_FPoint a = place(x1, y1, 0, 0);
   const SDL_FPoint b = place(x1, y1, x2 - x1, y2 - y1);
-  if (ctx.ownCanvas) return softDraws().drawLine(softTarget(), a.x, a.y, b.x, b.y, softPaint());
+  if (ctx.ownCanvas) {
+    softDraws().drawLine(softTarget(), a.x, a.y, b.x, b.y, softPaint());
+    return drawRecorded();
+  }
   SDL_RenderDrawLineF(ctx.renderer, a.x, a.y, b.x, b.y);
 }
 

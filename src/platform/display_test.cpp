@@ -549,6 +549,30 @@ TEST_F(DisplayTest, FramesDrawnOnDemandEndOnTheSameFrame) {
   EXPECT_TRUE(near(rgbAt(onDemand[4], 660, 160), {0, 0, 255}));
 }
 
+// A frame of more draws than the canvas lists at once is carried out in slices as it is drawn: the
+// draws keep their order across slices, the first slice's land on the frame begun by the clear, and
+// the presented frame stays as it was until the next present.
+TEST_F(DisplayTest, AFrameOfVeryManyDrawsKeepsItsOrderAndThePresentedFrame) {
+  const ImagePtr red = imageFromPixmap(Pixmap(40, 40, 0xFFFF0000u), ImageFlags::Filtered);
+  drawImage(red, 10, 10);
+  const Pixmap first = frame();
+  clearScreen();
+  setDrawColor(255, 255, 0);
+  drawRect(300, 300, 10, 10);
+  constexpr int kDraws = 3 * 100000 + 1;  // the last one red
+  for (int i = 0; i < kDraws; ++i) {
+    setDrawColor(i % 3 == 0 ? 255 : 0, i % 3 == 1 ? 255 : 0, i % 3 == 2 ? 255 : 0);
+    drawRect(100, 100, 20, 20);
+    if (i % 2 == 0) drawLine(500, 500, 520, 500);
+  }
+  EXPECT_EQ(captureFrame().pixels(), first.pixels());
+  const Pixmap drawn = frame();
+  EXPECT_TRUE(near(rgbAt(drawn, 110, 110), {255, 0, 0}));
+  EXPECT_TRUE(near(rgbAt(drawn, 305, 305), {255, 255, 0}));
+  EXPECT_TRUE(near(rgbAt(drawn, 510, 500), {255, 0, 0}));
+  EXPECT_TRUE(near(rgbAt(drawn, 20, 20), {100, 100, 100}));
+}
+
 // Opening a window through OpenGL loads the GL driver, which keeps memory of its own for the rest
 // of the process: none of it may reach the leak report, which must stay clean without suppressions
 // or slow unwinding.

@@ -147,6 +147,8 @@ std::vector<HitTag> hitTestImageScaled(const ImagePtr& image, float x, float y, 
   return testAndRegister(imageShape(image, x, y, frame, scale, scale, 0), testMask, writeMask, tag);
 }
 
+void reserveHitShapes(std::size_t more) { shapes.reserve(shapes.size() + more); }
+
 void clearHitLayers(std::uint32_t mask) {
   if (mask == 0) mask = 0xFFFFFFFFu;
   for (Shape& s : shapes) s.layers &= ~mask;

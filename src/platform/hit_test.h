@@ -36,6 +36,9 @@ std::vector<HitTag> hitTestImage(const ImagePtr& image, float x, float y, int fr
 std::vector<HitTag> hitTestImageScaled(const ImagePtr& image, float x, float y, int frame, float scale,
                                        std::uint32_t testMask, std::uint32_t writeMask, HitTag tag = 0);
 
+// Room for `more` shapes registered next, made at once (a board registering a million pegs).
+void reserveHitShapes(std::size_t more);
+
 // Empties the layers of the mask; a mask of 0 empties every layer.
 void clearHitLayers(std::uint32_t mask);
 

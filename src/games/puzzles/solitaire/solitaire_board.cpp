@@ -266,6 +266,8 @@ void tSolitaireBoard::refreshCollisionLayer(int mode) {
   const int wanted = mode == 0 ? HOLE_PEG : HOLE_EMPTY;
   const platform::DrawStateScope drawState;
   platform::setDrawScale(pegXScale, pegYScale);
+  platform::reserveHitShapes(static_cast<std::size_t>(
+      std::count_if(holes_.begin(), holes_.end(), [wanted](const tSolitaireHole& h) { return h.status == wanted; })));
   for (std::size_t i = 0; i < holes_.size(); ++i) {
     const tSolitaireHole& h = holes_[i];
     if (h.status != wanted) continue;

@@ -100,6 +100,7 @@ void tZodiacTiles::refreshCollisionLayer() {
   validMoves.clear();
   if (playing()) {
     platform::setDrawScale(grid.xScale, grid.yScale);
+    platform::reserveHitShapes(grid.List.size());
     for (std::size_t i = 0; i < grid.List.size(); ++i) {
       const tZodiacTile& t = grid.List[i];
       platform::hitTestRect(static_cast<float>(platform::truncateToInt(t.x - 64 * grid.xScale)),
