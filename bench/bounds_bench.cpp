@@ -602,11 +602,20 @@ double paceBefore() {
   return pace ? *pace : hostFactor();
 }
 
-// What a bound's row holds to the line: its 95th percentile frame, and its slowest warm-up frame,
-// the level start's first frames (a freeze as the level opens is a hang too).
+// A one-off frame on fresh memory (the first shuffle, a level's first frames) is held to this many
+// times the hang line: the bound stands at the line on the calibrated core, where a busy host
+// measured such a frame 2 to 2.9 times as long, the system clearing fresh pages counted in the
+// thread's CPU time and slowed by the other processes' memory traffic (docs/performance.md, "Bounds
+// of the level values"). A freeze as the level opens, seconds long, is past it.
+constexpr double kBusyHost = 3;
+
+// Whether a bound's row, scaled to the calibrating core by `factor`, passes its line: its 95th
+// percentile frame past the hang line by more than a run's spread, or its slowest first frame (the
+// level start's, on fresh memory) past kBusyHost times the line.
 template <typename Screen>
-double judgedMs(const Screen& s) {
-  return std::max(bench::percentile(s.frameMs, 0.95), bench::percentile(s.firstFrameMs, 1));
+bool overTheLine(const Screen& s, double factor) {
+  return bench::percentile(s.frameMs, 0.95) / factor > kHangMs * kRunSpread ||
+         bench::percentile(s.firstFrameMs, 1) / factor > kHangMs * kBusyHost;
 }
 
 // The figures of a measured run; with `check`, an error when the 95th percentile frame or the
@@ -631,23 +640,20 @@ void reportRun(benchmark::State& state, const Screen& s, int count, bool check, 
   state.counters["host_factor"] = factor;
   state.counters["p95_calibrated_ms"] = p95 / factor;
   state.counters["first_max_calibrated_ms"] = first / factor;
-  if (judgedMs(s) / factor > kHangMs * kRunSpread) {
-    const bool firstFrames = first > p95;
-    state.SkipWithError(((firstFrames ? "the slowest of the first frames takes " : "the 95th percentile frame takes ") +
-                         std::to_string(judgedMs(s) / factor) + " ms on the calibrating core at the bound of " +
-                         std::to_string(count) + ", past the " + std::to_string(kHangMs) + " ms hang line")
+  if (overTheLine(s, factor)) {
+    const bool frames = p95 / factor > kHangMs * kRunSpread;
+    state.SkipWithError(((frames ? "the 95th percentile frame takes " : "the slowest of the first frames takes ") +
+                         std::to_string((frames ? p95 : first) / factor) + " ms on the calibrating core at the bound of " +
+                         std::to_string(count) + ", past the " + std::to_string(kHangMs) + " ms hang line" +
+                         (frames ? "" : " " + std::to_string(kBusyHost) + " times over"))
                             .c_str());
   }
 }
 
 // The shuffles cast; at the bound, an error when the slowest frame (a shuffle's, too rare a frame to
-// show in the 95th percentile) passes the hang line by more than a busy host's factor: the bound
-// stands at the line on the calibrated core, where a busy host measured 2 to 2.9 times as long: the
-// frame is mostly the system clearing fresh pages, counted in the thread's CPU time and slowed by the
-// other processes' memory traffic (docs/performance.md, "Bounds of the level values").
+// show in the 95th percentile, a one-off on fresh memory) passes kBusyHost times the hang line.
 template <typename Screen>
 void checkShuffles(benchmark::State& state, const Screen& s, bool atTheBound) {
-  constexpr double kBusyHost = 3;
   state.counters["shuffles"] = s.shufflesCast;
   if (s.shufflesCast == 0) return state.SkipWithError("no shuffle was cast");
   const double slowest = bench::percentile(s.frameMs, 1);
@@ -691,7 +697,7 @@ std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int co
     if (!check || !screen->loadError.empty()) break;
     paceAfterLastRow = hostFactor();
     factor = std::max(before, *paceAfterLastRow);  // the host's pace about the row, its slower side
-    if (judgedMs(*screen) / factor <= kHangMs * kRunSpread) break;
+    if (!overTheLine(*screen, factor)) break;
   }
   reportRun(state, *screen, count, check, factor);
   return screen;
