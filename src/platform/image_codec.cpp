@@ -37,7 +37,7 @@ std::optional<DecodedPicture> decodePng(std::span<const std::uint8_t> bytes) {
   DecodedPicture out;
   out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = kPngWordFormat;
-  out.pixels = Pixmap(static_cast<int>(image.width), static_cast<int>(image.height));
+  out.pixels = Pixmap(static_cast<int>(image.width), static_cast<int>(image.height), Pixmap::Unfilled{});
   if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
     png_image_free(&image);
     return std::nullopt;
@@ -116,7 +116,7 @@ std::optional<DecodedPicture> decodeJpeg(std::span<const std::uint8_t> bytes) {
   }
   const int w = static_cast<int>(j->info.output_width);
   const int h = static_cast<int>(j->info.output_height);
-  j->out.pixels = Pixmap(w, h);
+  j->out.pixels = Pixmap(w, h, Pixmap::Unfilled{});
   j->row.resize(static_cast<std::size_t>(w) * j->info.output_components);
   while (j->info.output_scanline < j->info.output_height) {
     const int y = static_cast<int>(j->info.output_scanline);
