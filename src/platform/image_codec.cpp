@@ -1,5 +1,7 @@
 #include "platform/image_codec.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/kept_reads.h"
 
 #include <png.h>
 
@@ -152,6 +154,18 @@ std::optional<DecodedPicture> decodePictureOf(std::string_view url, std::span<co
         "JPEG picture); it is left out.",
         static_cast<int>(url.size()), url.data(), bytes.size());
   }
+  return decoded;
+}
+
+std::optional<DecodedPicture> loadPicture(std::string_view url) {
+  const std::optional<std::string> key = keptReadKey(url);
+  if (key) {
+    if (auto kept = keptPicture(*key)) return kept;
+  }
+  auto bytes = loadFileIntoMemory(url);
+  if (!bytes) return std::nullopt;
+  std::optional<DecodedPicture> decoded = decodePictureOf(url, *bytes);
+  if (decoded && key) keepPicture(*key, *decoded);
   return decoded;
 }
 

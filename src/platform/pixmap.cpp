@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/files.h"
 #include "platform/image_codec.h"
 
 namespace platform {
@@ -26,9 +25,7 @@ std::shared_ptr<Pixmap> loadPixmapFromMemory(std::span<const std::uint8_t> bytes
 }
 
 std::shared_ptr<Pixmap> loadPixmap(std::string_view url) {
-  auto bytes = loadFileIntoMemory(url);
-  if (!bytes) return nullptr;
-  auto decoded = decodePictureOf(url, *bytes);
+  auto decoded = loadPicture(url);
   if (!decoded) return nullptr;
   return std::make_shared<Pixmap>(std::move(decoded->pixels));
 }
