@@ -18,6 +18,23 @@ Pixmap::Pixmap(int width, int height, Unfilled)
   pixels_.resize(static_cast<std::size_t>(width_) * height_);
 }
 
+Pixmap::Pixmap(const Pixmap& other) : width_(other.width_), height_(other.height_) {
+  pixels_.resize(other.pixels_.size());
+  std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
+}
+
+Pixmap& Pixmap::operator=(const Pixmap& other) {
+  if (this == &other) return *this;
+  if (pixels_.size() != other.pixels_.size()) {
+    pixels_.clear();
+    pixels_.resize(other.pixels_.size());
+  }
+  std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
+  width_ = other.width_;
+  height_ = other.height_;
+  return *this;
+}
+
 std::shared_ptr<Pixmap> loadPixmapFromMemory(std::span<const std::uint8_t> bytes) {
   auto decoded = decodePicture(bytes);
   if (!decoded) return nullptr;

@@ -37,6 +37,11 @@ class Pixmap {
   Pixmap() = default;
   Pixmap(int width, int height, std::uint32_t fill = 0);
   Pixmap(int width, int height, Unfilled);
+  // Copies are one block copy (the buffer's allocator would copy pixel by pixel).
+  Pixmap(const Pixmap& other);
+  Pixmap& operator=(const Pixmap& other);
+  Pixmap(Pixmap&&) noexcept = default;
+  Pixmap& operator=(Pixmap&&) noexcept = default;
 
   int width() const { return width_; }
   int height() const { return height_; }
