@@ -23,6 +23,9 @@ Pixmap::Pixmap(const Pixmap& other) : width_(other.width_), height_(other.height
   std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
 }
 
+Pixmap& Pixmap::operator=(Pixmap&&) noexcept = default;
+Pixmap::~Pixmap() = default;
+
 Pixmap& Pixmap::operator=(const Pixmap& other) {
   if (this == &other) return *this;
   if (pixels_.size() != other.pixels_.size()) {

@@ -37,11 +37,14 @@ class Pixmap {
   Pixmap() = default;
   Pixmap(int width, int height, std::uint32_t fill = 0);
   Pixmap(int width, int height, Unfilled);
-  // Copies are one block copy (the buffer's allocator would copy pixel by pixel).
+  // Copies are one block copy (the buffer's allocator would copy pixel by pixel). Freeing is
+  // compiled with the library, where the allocator's per-pixel no-op destruction is optimised out
+  // (unoptimised test code would call it for every pixel).
   Pixmap(const Pixmap& other);
   Pixmap& operator=(const Pixmap& other);
   Pixmap(Pixmap&&) noexcept = default;
-  Pixmap& operator=(Pixmap&&) noexcept = default;
+  Pixmap& operator=(Pixmap&&) noexcept;
+  ~Pixmap();
 
   int width() const { return width_; }
   int height() const { return height_; }
