@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/hit_test.h"
 #include "platform/image.h"
+#include "platform/kept_reads.h"
 #include "platform/music.h"
 #include "platform/zip_archive.h"
 
@@ -43,6 +44,9 @@ const bool installed = [] {
   testing::AddGlobalTestEnvironment(new RegisterLevelKinds);
   // No test plays music through the machine's audio device.
   platform::setMusicSilent(true);
+  // The game and its levels start hundreds of times in one process, reading the build's own pack
+  // each time: what is read and decoded from it is kept for the process (platform/kept_reads.h).
+  platform::keepArchiveReads(QH_BUILD_DIR "/data.bnk");
   return true;
 }();
 

@@ -100,11 +100,11 @@ TEST_F(ScreenEffectsTest, TheHeadersTitleFollowsEachChangeOfTheLevelName) {
   };
   auto border = tScreenBorder::Init(fader, 1, 0, 0, 680, 600);
   const std::string longName = "The Long Road Home Through the Marshes of Ostvar and the Library of Whispers";
-  std::vector<std::uint32_t> before;
+  platform::PixelBuffer before;
   for (const std::string& name : {std::string("Ostvar's Harbour"), longName, std::string(), longName}) {
     levelParameters->general.levelName = name;
     frame([&] { border->draw(); });
-    const std::vector<std::uint32_t> seen = header().pixels();
+    const platform::PixelBuffer seen = header().pixels();
     EXPECT_NE(seen, before) << "\"" << name << "\" drew as the name before it";
     frame([&] { tScreenBorder::Init(fader, 1, 0, 0, 680, 600)->draw(); });
     EXPECT_EQ(seen, header().pixels()) << "\"" << name << "\"";

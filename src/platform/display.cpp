@@ -426,7 +426,7 @@ enum class Variant { Plain, Masked, Shade };
 
 // A frame's pixels prepared for a blend mode SDL has no exact equivalent for.
 Pixmap variantPixels(const Pixmap& src, Variant v) {
-  Pixmap out(src.width(), src.height());
+  Pixmap out(src.width(), src.height(), Pixmap::Unfilled{});
   const auto& in = src.pixels();
   auto& to = out.pixels();
   for (std::size_t i = 0; i < in.size(); ++i) {
@@ -539,7 +539,7 @@ bool plainServes(soft::SourceForm form, bool opaque) {
 
 void makeSoftForm(detail::SoftFrame& sf, const Pixmap& pixels, soft::SourceForm form) {
   Pixmap& p = sf.forms[static_cast<int>(form)];
-  p = Pixmap(pixels.width(), pixels.height());
+  p = Pixmap(pixels.width(), pixels.height(), Pixmap::Unfilled{});
   soft::convertPixels(pixels.data(), p.data(), pixels.pixels().size(), form);
   if (hasRuns(form)) sf.runs[static_cast<int>(form)] = soft::RowRuns(p);
 }
@@ -1032,7 +1032,8 @@ void makeOpaque(Pixmap& p) {
 // Copies our own canvas into `out` as drawn, alpha included: one block copy, cheap enough for every
 // frame (instrumented builds check a block copy once, where a loop is checked at every pixel).
 void copyOwnCanvas(Pixmap& out) {
-  if (out.width() != canvasWidth || out.height() != canvasHeight) out = Pixmap(canvasWidth, canvasHeight);
+  if (out.width() != canvasWidth || out.height() != canvasHeight)
+    out = Pixmap(canvasWidth, canvasHeight, Pixmap::Unfilled{});
   flushSoftDraws();
   std::memcpy(out.data(), ctx.pixels->data(), out.pixels().size() * sizeof(std::uint32_t));
 }
@@ -1043,7 +1044,8 @@ void readCanvas(Pixmap& out) {
     makeOpaque(out);
     return;
   }
-  if (out.width() != canvasWidth || out.height() != canvasHeight) out = Pixmap(canvasWidth, canvasHeight);
+  if (out.width() != canvasWidth || out.height() != canvasHeight)
+    out = Pixmap(canvasWidth, canvasHeight, Pixmap::Unfilled{});
   if (SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), canvasWidth * 4) != 0) {
     out = Pixmap();
     return;

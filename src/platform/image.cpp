@@ -1,7 +1,6 @@
 #include "platform/image.h"
 
 #include "platform/display_internal.h"
-#include "platform/files.h"
 #include "platform/image_codec.h"
 
 namespace platform {
@@ -118,9 +117,7 @@ ImagePtr loadImageFromMemory(std::span<const std::uint8_t> bytes, ImageFlags fla
 }
 
 ImagePtr loadImage(std::string_view url, ImageFlags flags) {
-  auto bytes = loadFileIntoMemory(url);
-  if (!bytes) return nullptr;
-  auto decoded = decodePictureOf(url, *bytes);
+  auto decoded = loadPicture(url);
   if (!decoded) return nullptr;
   return wholeImage({&decoded->pixels, !pixmapIsOpaque(decoded->pixels)}, flags, &decoded->pixels);
 }
@@ -141,9 +138,7 @@ ImagePtr loadImageStripFromMemory(std::span<const std::uint8_t> bytes, int cellW
 }
 
 ImagePtr loadImageStrip(std::string_view url, int cellWidth, int cellHeight, int first, int count, ImageFlags flags) {
-  auto bytes = loadFileIntoMemory(url);
-  if (!bytes) return nullptr;
-  auto decoded = decodePictureOf(url, *bytes);
+  auto decoded = loadPicture(url);
   if (!decoded) return nullptr;
   return cutStrip({&decoded->pixels, !pixmapIsOpaque(decoded->pixels)}, cellWidth, cellHeight, first, count, flags);
 }

@@ -1,5 +1,7 @@
 #include "platform/image_codec.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/kept_reads.h"
 
 #include <png.h>
 
@@ -37,7 +39,7 @@ std::optional<DecodedPicture> decodePng(std::span<const std::uint8_t> bytes) {
   DecodedPicture out;
   out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = kPngWordFormat;
-  out.pixels = Pixmap(static_cast<int>(image.width), static_cast<int>(image.height));
+  out.pixels = Pixmap(static_cast<int>(image.width), static_cast<int>(image.height), Pixmap::Unfilled{});
   if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
     png_image_free(&image);
     return std::nullopt;
@@ -116,7 +118,7 @@ std::optional<DecodedPicture> decodeJpeg(std::span<const std::uint8_t> bytes) {
   }
   const int w = static_cast<int>(j->info.output_width);
   const int h = static_cast<int>(j->info.output_height);
-  j->out.pixels = Pixmap(w, h);
+  j->out.pixels = Pixmap(w, h, Pixmap::Unfilled{});
   j->row.resize(static_cast<std::size_t>(w) * j->info.output_components);
   while (j->info.output_scanline < j->info.output_height) {
     const int y = static_cast<int>(j->info.output_scanline);
@@ -152,6 +154,18 @@ std::optional<DecodedPicture> decodePictureOf(std::string_view url, std::span<co
         "JPEG picture); it is left out.",
         static_cast<int>(url.size()), url.data(), bytes.size());
   }
+  return decoded;
+}
+
+std::optional<DecodedPicture> loadPicture(std::string_view url) {
+  const std::optional<std::string> key = keptReadKey(url);
+  if (key) {
+    if (auto kept = keptPicture(*key)) return kept;
+  }
+  auto bytes = loadFileIntoMemory(url);
+  if (!bytes) return std::nullopt;
+  std::optional<DecodedPicture> decoded = decodePictureOf(url, *bytes);
+  if (decoded && key) keepPicture(*key, *decoded);
   return decoded;
 }
 

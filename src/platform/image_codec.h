@@ -27,6 +27,9 @@ std::optional<DecodedPicture> decodeJpeg(std::span<const std::uint8_t> bytes);
 // decodePicture for the file or archive entry `url` whose bytes were read: a picture that cannot
 // be decoded is named on the standard error stream, never left out unseen.
 std::optional<DecodedPicture> decodePictureOf(std::string_view url, std::span<const std::uint8_t> bytes);
+// Reads and decodes the file or archive entry `url` (decodePictureOf); nothing when it cannot be
+// read or decoded. A picture of the kept archive comes from what is kept (kept_reads.h).
+std::optional<DecodedPicture> loadPicture(std::string_view url);
 
 // 8-bit RGBA PNG of the pixmap; empty for an empty pixmap or an encoder failure.
 std::vector<std::uint8_t> encodePng(const Pixmap& pixmap);

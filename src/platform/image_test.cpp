@@ -158,6 +158,22 @@ TEST(PixmapOps, RegionPasteAndResize) {
   EXPECT_EQ(wide.pixel(3, 1), 0xFFC8C8C8u);
   EXPECT_EQ(wide.pixel(1, 0), 0xFF323232u);  // a quarter of the way: 50
   EXPECT_TRUE(resizePixmap(two, 0, 3).empty());
+  EXPECT_EQ(resizePixmap(Pixmap(), 3, 2).pixels(), Pixmap(3, 2).pixels());  // nothing to sample: transparent
+}
+
+TEST(PixmapOps, ACopyIsWholeAndItsOwnWhateverItReplaces) {
+  const Pixmap sheet = cellSheet();
+  for (Pixmap target : {Pixmap(), Pixmap(3, 2, 7u), Pixmap(sheet.width(), sheet.height(), 7u)}) {
+    target = sheet;
+    EXPECT_EQ(target.width(), sheet.width());
+    EXPECT_EQ(target.height(), sheet.height());
+    EXPECT_EQ(target.pixels(), sheet.pixels());
+    Pixmap copy(target);
+    copy.setPixel(0, 0, 1u);
+    EXPECT_EQ(target.pixel(0, 0), sheet.pixel(0, 0));
+    copy = Pixmap(2, 2, 5u);
+    EXPECT_EQ(copy.pixels(), Pixmap(2, 2, 5u).pixels());
+  }
 }
 
 TEST(ImageStrip, CutsCellsLeftToRightThenDownFromTheFirstCell) {

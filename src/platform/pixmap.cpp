@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/files.h"
 #include "platform/image_codec.h"
 
 namespace platform {
@@ -14,6 +13,31 @@ Pixmap::Pixmap(int width, int height, std::uint32_t fill)
       height_(width > 0 && height > 0 ? height : 0),
       pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
 
+Pixmap::Pixmap(int width, int height, Unfilled)
+    : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0) {
+  pixels_.resize(static_cast<std::size_t>(width_) * height_);
+}
+
+Pixmap::Pixmap(const Pixmap& other) : width_(other.width_), height_(other.height_) {
+  pixels_.resize(other.pixels_.size());
+  std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
+}
+
+Pixmap& Pixmap::operator=(Pixmap&&) noexcept = default;
+Pixmap::~Pixmap() = default;
+
+Pixmap& Pixmap::operator=(const Pixmap& other) {
+  if (this == &other) return *this;
+  if (pixels_.size() != other.pixels_.size()) {
+    pixels_.clear();
+    pixels_.resize(other.pixels_.size());
+  }
+  std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
+  width_ = other.width_;
+  height_ = other.height_;
+  return *this;
+}
+
 std::shared_ptr<Pixmap> loadPixmapFromMemory(std::span<const std::uint8_t> bytes) {
   auto decoded = decodePicture(bytes);
   if (!decoded) return nullptr;
@@ -21,9 +45,7 @@ std::shared_ptr<Pixmap> loadPixmapFromMemory(std::span<const std::uint8_t> bytes
 }
 
 std::shared_ptr<Pixmap> loadPixmap(std::string_view url) {
-  auto bytes = loadFileIntoMemory(url);
-  if (!bytes) return nullptr;
-  auto decoded = decodePictureOf(url, *bytes);
+  auto decoded = loadPicture(url);
   if (!decoded) return nullptr;
   return std::make_shared<Pixmap>(std::move(decoded->pixels));
 }
@@ -41,7 +63,9 @@ bool savePixmapPng(const Pixmap& pixmap, const std::string& path) {
 }
 
 Pixmap pixmapRegion(const Pixmap& source, int x, int y, int w, int h) {
-  Pixmap out(w, h);
+  const bool inside = x >= 0 && y >= 0 && w > 0 && h > 0 && static_cast<long long>(x) + w <= source.width() &&
+                      static_cast<long long>(y) + h <= source.height();
+  Pixmap out = inside ? Pixmap(w, h, Pixmap::Unfilled{}) : Pixmap(w, h);
   if (out.empty()) return out;
   // The far edges are summed wide, so corners near the ends of the int range cannot overflow.
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -67,8 +91,9 @@ void pastePixmap(Pixmap& target, const Pixmap& source, int x, int y) {
 }
 
 Pixmap resizePixmap(const Pixmap& source, int width, int height) {
-  Pixmap out(width, height);
-  if (out.empty() || source.empty()) return out;
+  if (source.empty()) return Pixmap(width, height);
+  Pixmap out(width, height, Pixmap::Unfilled{});
+  if (out.empty()) return out;
   const float fx = static_cast<float>(source.width()) / width;
   const float fy = static_cast<float>(source.height()) / height;
   const int maxX = source.width() - 1, maxY = source.height() - 1;

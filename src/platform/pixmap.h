@@ -4,15 +4,47 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
+// Pixel storage whose resize leaves new pixels as they are (not zeroed): see Pixmap::Unfilled.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBuffer = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
+
 // A picture in memory: width x height pixels, each 0xAARRGGBB, rows top to bottom.
 class Pixmap {
  public:
+  // Leaves the pixels unwritten, for a maker that writes every one of them before anyone reads.
+  struct Unfilled {};
+
   Pixmap() = default;
   Pixmap(int width, int height, std::uint32_t fill = 0);
+  Pixmap(int width, int height, Unfilled);
+  // Copies are one block copy (the buffer's allocator would copy pixel by pixel). Freeing is
+  // compiled with the library, where the allocator's per-pixel no-op destruction is optimised out
+  // (unoptimised test code would call it for every pixel).
+  Pixmap(const Pixmap& other);
+  Pixmap& operator=(const Pixmap& other);
+  Pixmap(Pixmap&&) noexcept = default;
+  Pixmap& operator=(Pixmap&&) noexcept;
+  ~Pixmap();
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -25,13 +57,13 @@ class Pixmap {
 
   std::uint32_t* data() { return pixels_.data(); }
   const std::uint32_t* data() const { return pixels_.data(); }
-  std::vector<std::uint32_t>& pixels() { return pixels_; }
-  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  PixelBuffer& pixels() { return pixels_; }
+  const PixelBuffer& pixels() const { return pixels_; }
 
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  PixelBuffer pixels_;
 };
 
 // Decodes a PNG or JPEG picture from a path or a "zip::archive//entry" URL. Empty when the file is

@@ -474,7 +474,7 @@ QH_PIXEL_LOOPS void blendTurnedRow(std::uint32_t* row, int room, const Source& s
 
 Pixmap edgedRegion(const Source& s) {
   if (s.width <= 0 || s.height <= 0) return Pixmap();
-  Pixmap out(s.width + 2, s.height + 2);
+  Pixmap out(s.width + 2, s.height + 2, Pixmap::Unfilled{});
   for (int y = 0; y < s.height + 2; ++y) {
     const std::uint32_t* from = sourceRow(s, std::clamp(y - 1, 0, s.height - 1));
     std::uint32_t* to = out.data() + static_cast<std::ptrdiff_t>(y) * out.width();
@@ -718,7 +718,7 @@ std::span<const PixelRun> RowRuns::row(int y) const {
 
 Pixmap scaleRegion(const Source& source, int width, int height, bool filtered) {
   if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return Pixmap();
-  Pixmap out(width, height);
+  Pixmap out(width, height, Pixmap::Unfilled{});
   AxisMap cols, rows;
   mapAxis(source.width, width, 0, width, filtered, cols);
   mapAxis(source.height, height, 0, height, filtered, rows);

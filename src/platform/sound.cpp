@@ -10,6 +10,7 @@
 
 #include "platform/audio_decode.h"
 #include "platform/files.h"
+#include "platform/kept_reads.h"
 
 namespace platform {
 
@@ -96,33 +97,31 @@ Sound::~Sound() {
 
 int Sound::lengthMs() const { return sampleRate_ > 0 ? static_cast<int>(frames_ * 1000 / sampleRate_) : 0; }
 
-std::shared_ptr<Sound> loadSoundFromMemory(std::span<const std::uint8_t> data, SoundFlags flags) {
-  auto decoded = decodeVorbis(data);
-  if (!decoded) return nullptr;
+std::shared_ptr<Sound> soundFromSamples(DecodedAudio decoded, SoundFlags flags) {
   // OpenAL plays mono and stereo; more channels are mixed down to mono.
-  if (decoded->channels > 2) {
-    const int ch = decoded->channels;
-    std::vector<std::int16_t> mono(decoded->frames());
+  if (decoded.channels > 2) {
+    const int ch = decoded.channels;
+    std::vector<std::int16_t> mono(decoded.frames());
     for (std::size_t i = 0; i < mono.size(); ++i) {
       int sum = 0;
-      for (int c = 0; c < ch; ++c) sum += decoded->samples[i * ch + c];
+      for (int c = 0; c < ch; ++c) sum += decoded.samples[i * ch + c];
       mono[i] = static_cast<std::int16_t>(sum / ch);
     }
-    decoded->samples = std::move(mono);
-    decoded->channels = 1;
+    decoded.samples = std::move(mono);
+    decoded.channels = 1;
   }
   std::shared_ptr<Sound> sound(new Sound());
   sound->looping_ = flags == SoundFlags::Loop;
-  sound->channels_ = decoded->channels;
-  sound->sampleRate_ = decoded->sampleRate;
-  sound->frames_ = static_cast<std::int64_t>(decoded->frames());
+  sound->channels_ = decoded.channels;
+  sound->sampleRate_ = decoded.sampleRate;
+  sound->frames_ = static_cast<std::int64_t>(decoded.frames());
   if (auto out = currentOutput()) {
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() == AL_NO_ERROR) {
-      alBufferData(buffer, decoded->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, decoded->samples.data(),
-                   static_cast<ALsizei>(decoded->samples.size() * sizeof(std::int16_t)), decoded->sampleRate);
+      alBufferData(buffer, decoded.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, decoded.samples.data(),
+                   static_cast<ALsizei>(decoded.samples.size() * sizeof(std::int16_t)), decoded.sampleRate);
       if (alGetError() == AL_NO_ERROR) {
         sound->buffer_ = buffer;
         sound->output_ = std::move(out);
@@ -134,10 +133,22 @@ std::shared_ptr<Sound> loadSoundFromMemory(std::span<const std::uint8_t> data, S
   return sound;
 }
 
+std::shared_ptr<Sound> loadSoundFromMemory(std::span<const std::uint8_t> data, SoundFlags flags) {
+  auto decoded = decodeVorbis(data);
+  return decoded ? soundFromSamples(std::move(*decoded), flags) : nullptr;
+}
+
 std::shared_ptr<Sound> loadSound(std::string_view url, SoundFlags flags) {
+  const std::optional<std::string> key = keptReadKey(url);
+  if (key) {
+    if (auto kept = keptSound(*key)) return soundFromSamples(std::move(*kept), flags);
+  }
   auto bytes = loadFileIntoMemory(url);
   if (!bytes) return nullptr;
-  return loadSoundFromMemory(*bytes, flags);
+  std::optional<DecodedAudio> decoded = decodeVorbis(*bytes);
+  if (!decoded) return nullptr;
+  if (key) keepSound(*key, *decoded);
+  return soundFromSamples(std::move(*decoded), flags);
 }
 
 std::shared_ptr<SoundChannel> prepareSoundChannel(const std::shared_ptr<Sound>& sound) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/audio_decode.h"
+
 namespace platform {
 
 // A playing sound or music track. Sound channels and music channels share these operations, so
@@ -85,7 +87,7 @@ class Sound {
  private:
   friend class SoundChannel;
   friend std::shared_ptr<SoundChannel> prepareSoundChannel(const std::shared_ptr<Sound>& sound);
-  friend std::shared_ptr<Sound> loadSoundFromMemory(std::span<const std::uint8_t> data, SoundFlags flags);
+  friend std::shared_ptr<Sound> soundFromSamples(DecodedAudio decoded, SoundFlags flags);
   Sound() = default;
   std::shared_ptr<SoundOutput> output_;  // null with no device
   unsigned buffer_ = 0;
@@ -99,6 +101,8 @@ class Sound {
 // undecodable file (also with no device, so callers see the same result either way).
 std::shared_ptr<Sound> loadSound(std::string_view url, SoundFlags flags = SoundFlags::OneShot);
 std::shared_ptr<Sound> loadSoundFromMemory(std::span<const std::uint8_t> data, SoundFlags flags = SoundFlags::OneShot);
+// A sound of samples already decoded.
+std::shared_ptr<Sound> soundFromSamples(DecodedAudio decoded, SoundFlags flags = SoundFlags::OneShot);
 
 // One voice of a sound. Holds its sound, so dropping the sound while it plays is safe.
 class SoundChannel final : public AudioChannel {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/kept_reads.h"
 #include "platform/zip_crypt.h"
 
 namespace platform {
@@ -83,6 +84,8 @@ struct Registry {
   std::map<std::string, std::unique_ptr<OpenArchive>> open;   // keyed by absolute path
   std::set<std::pair<std::string, std::string>> damagedSeen;  // (archive as given, folded entry)
   std::vector<ArchiveUrl> damagedWaiting;
+  std::string keptPath;  // absolute; empty while nothing is kept
+  FileStamp keptStamp;
 };
 
 Registry& registry() {
@@ -197,6 +200,20 @@ std::optional<std::vector<std::uint8_t>> readCurrent(unzFile uf, const std::stri
   return data;
 }
 
+// The key an entry of the open archive at `archive` is kept under, when it is the kept archive as
+// its file stood. Caller holds the registry's lock.
+std::optional<std::string> keptKey(const Registry& reg, const OpenArchive& open, std::string_view archive,
+                                   std::string_view entry, const std::string* password) {
+  if (reg.keptPath.empty() || open.stamp != reg.keptStamp || absolutePath(archive) != reg.keptPath) return std::nullopt;
+  return (password ? "+" + *password : std::string("-")) + '\n' + entryKey(entry);
+}
+
+const std::string* passwordOf(const Registry& reg, std::string_view archive) {
+  auto pw = reg.passwords.find(normalPath(archive));
+  if (pw == reg.passwords.end()) pw = reg.passwords.find(absolutePath(archive));
+  return pw == reg.passwords.end() ? nullptr : &pw->second;
+}
+
 }  // namespace
 
 void setArchivePassword(std::string_view archive, std::string_view password) {
@@ -215,13 +232,16 @@ std::optional<std::vector<std::uint8_t>> readArchiveEntry(std::string_view archi
   if (!open) return std::nullopt;
   auto found = open->byKey.find(entryKey(entry));
   if (found == open->byKey.end()) return std::nullopt;
+  const std::string* password = passwordOf(reg, archive);
+  const std::optional<std::string> key = keptKey(reg, *open, archive, entry, password);
+  if (key) {
+    if (auto kept = keptEntry(*key)) return kept;
+  }
   unz64_file_pos pos = found->second;
   if (unzGoToFilePos64(open->handle, &pos) != UNZ_OK) return std::nullopt;
-  auto pw = reg.passwords.find(normalPath(archive));
-  if (pw == reg.passwords.end()) pw = reg.passwords.find(absolutePath(archive));
   bool damaged = false;
-  std::optional<std::vector<std::uint8_t>> data =
-      readCurrent(open->handle, pw == reg.passwords.end() ? nullptr : &pw->second, damaged);
+  std::optional<std::vector<std::uint8_t>> data = readCurrent(open->handle, password, damaged);
+  if (data && key) keepEntry(*key, *data);
   if (damaged && reg.damagedSeen.emplace(std::string(archive), entryKey(entry)).second)
     reg.damagedWaiting.push_back({std::string(archive), std::string(entry)});
   return data;
@@ -286,6 +306,35 @@ void closeCachedArchives() {
   reg.open.clear();
   reg.damagedSeen.clear();
   reg.damagedWaiting.clear();
+}
+
+void keepArchiveReads(std::string_view archive, std::size_t budgetBytes) {
+  stopKeepingArchiveReads();
+  const auto stamp = stampOf(std::string(archive));
+  if (!stamp) return;
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  reg.keptPath = absolutePath(archive);
+  reg.keptStamp = *stamp;
+  setKeptReadsBudget(budgetBytes);
+}
+
+void stopKeepingArchiveReads() {
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  reg.keptPath.clear();
+  setKeptReadsBudget(0);
+}
+
+std::optional<std::string> keptReadKey(std::string_view url) {
+  const std::optional<ArchiveUrl> parts = parseArchiveUrl(url);
+  if (!parts) return std::nullopt;
+  Registry& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  if (reg.keptPath.empty()) return std::nullopt;
+  const OpenArchive* open = cachedArchive(reg, parts->archive);
+  if (!open) return std::nullopt;
+  return keptKey(reg, *open, parts->archive, parts->entry, passwordOf(reg, parts->archive));
 }
 
 std::optional<ArchiveUrl> parseArchiveUrl(std::string_view url) {

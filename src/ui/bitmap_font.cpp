@@ -80,9 +80,7 @@ void BitmapFont::Initialise(std::string_view name, std::string_view extension) {
 }
 
 void BitmapFont::Font_LoadImage(const std::string& path) {
-  std::optional<std::vector<std::uint8_t>> bytes = platform::loadFileIntoMemory(path);
-  std::optional<platform::DecodedPicture> decoded;
-  if (bytes) decoded = platform::decodePicture(*bytes);
+  std::optional<platform::DecodedPicture> decoded = platform::loadPicture(path);
   if (!decoded || decoded->pixels.empty()) platform::fatalError("Font picture missing or unreadable: " + path);
   picture_ = std::move(decoded->pixels);
   havePicture_ = true;
