@@ -115,8 +115,8 @@ if(qh_tests)
   # in listing order, into entries of at least `qh_short_tests` tests; a suite's long tests go into
   # entries of at most `qh_long_tests_together`, spread evenly, so that the long suite still runs a
   # whole family side by side. An entry is named after its first suite, or test, and its last.
-  set(qh_short_tests 16)
-  set(qh_long_tests_together 8)
+  set(qh_short_tests 32)
+  set(qh_long_tests_together 12)
   set(qh_entries)
   set(qh_short_filter)
   set(qh_short_count 0)
