@@ -142,8 +142,18 @@ TEST(PixmapOps, RegionPasteAndResize) {
   EXPECT_EQ(r.pixel(0, 0), 0xFF000080u);
   EXPECT_EQ(r.pixel(4, 0), 0u);
   EXPECT_EQ(r.pixel(0, 2), 0u);
+  const Pixmap left = pixmapRegion(sheet, -2, -1, 3, 2);  // hangs over the left and top edges
+  EXPECT_EQ(left.pixel(1, 0), 0u);
+  EXPECT_EQ(left.pixel(2, 1), sheet.pixel(0, 0));
+  for (int x : {-20, sheet.width() + 1}) {  // wholly beside the source: transparent, of its size
+    const Pixmap beside = pixmapRegion(sheet, x, 0, 5, 3);
+    EXPECT_EQ(beside.pixels(), Pixmap(5, 3).pixels()) << x;
+  }
 
   Pixmap base(4, 4, 0xFFFFFFFFu);
+  pastePixmap(base, Pixmap(2, 2, 0u), 9, 0);  // wholly beside the target: nothing changes
+  pastePixmap(base, Pixmap(2, 2, 0u), -5, 0);
+  EXPECT_EQ(base.pixels(), Pixmap(4, 4, 0xFFFFFFFFu).pixels());
   pastePixmap(base, Pixmap(2, 2, 0x00000000u), -1, 3);  // alpha 0 replaces too; off-edge parts skipped
   EXPECT_EQ(base.pixel(0, 3), 0u);
   EXPECT_EQ(base.pixel(1, 3), 0xFFFFFFFFu);
@@ -173,6 +183,9 @@ TEST(PixmapOps, ACopyIsWholeAndItsOwnWhateverItReplaces) {
     EXPECT_EQ(target.pixel(0, 0), sheet.pixel(0, 0));
     copy = Pixmap(2, 2, 5u);
     EXPECT_EQ(copy.pixels(), Pixmap(2, 2, 5u).pixels());
+    Pixmap moved(std::move(copy));
+    EXPECT_EQ(moved.pixels(), Pixmap(2, 2, 5u).pixels());
+    EXPECT_TRUE(copy.pixels().empty());  // NOLINT(bugprone-use-after-move): a moved-from buffer holds nothing
   }
 }
 

@@ -14,29 +14,9 @@ Pixmap::Pixmap(int width, int height, std::uint32_t fill)
       pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
 
 Pixmap::Pixmap(int width, int height, Unfilled)
-    : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0) {
-  pixels_.resize(static_cast<std::size_t>(width_) * height_);
-}
-
-Pixmap::Pixmap(const Pixmap& other) : width_(other.width_), height_(other.height_) {
-  pixels_.resize(other.pixels_.size());
-  std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
-}
-
-Pixmap& Pixmap::operator=(Pixmap&&) noexcept = default;
-Pixmap::~Pixmap() = default;
-
-Pixmap& Pixmap::operator=(const Pixmap& other) {
-  if (this == &other) return *this;
-  if (pixels_.size() != other.pixels_.size()) {
-    pixels_.clear();
-    pixels_.resize(other.pixels_.size());
-  }
-  std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
-  width_ = other.width_;
-  height_ = other.height_;
-  return *this;
-}
+    : width_(width > 0 && height > 0 ? width : 0),
+      height_(width > 0 && height > 0 ? height : 0),
+      pixels_(static_cast<std::size_t>(width_) * height_) {}
 
 std::shared_ptr<Pixmap> loadPixmapFromMemory(std::span<const std::uint8_t> bytes) {
   auto decoded = decodePicture(bytes);
@@ -71,10 +51,11 @@ Pixmap pixmapRegion(const Pixmap& source, int x, int y, int w, int h) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, source.width()));
   const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, source.height()));
+  if (x1 <= x0) return out;
   for (int sy = y0; sy < y1; ++sy) {
     const std::uint32_t* from = source.data() + static_cast<std::size_t>(sy) * source.width();
     std::uint32_t* to = out.data() + static_cast<std::size_t>(sy - y) * w;
-    for (int sx = x0; sx < x1; ++sx) to[sx - x] = from[sx];
+    std::copy(from + x0, from + x1, to + (x0 - x));
   }
   return out;
 }
@@ -83,10 +64,11 @@ void pastePixmap(Pixmap& target, const Pixmap& source, int x, int y) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + source.width(), target.width());
   const int y1 = std::min(y + source.height(), target.height());
+  if (x1 <= x0) return;
   for (int ty = y0; ty < y1; ++ty) {
     const std::uint32_t* from = source.data() + static_cast<std::size_t>(ty - y) * source.width();
     std::uint32_t* to = target.data() + static_cast<std::size_t>(ty) * target.width();
-    for (int tx = x0; tx < x1; ++tx) to[tx] = from[tx - x];
+    std::copy(from + (x0 - x), from + (x1 - x), to + x0);
   }
 }
 

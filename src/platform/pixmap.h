@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,24 +11,56 @@
 
 namespace platform {
 
-// Pixel storage whose resize leaves new pixels as they are (not zeroed): see Pixmap::Unfilled.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  using std::allocator<T>::allocator;
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+// A picture's pixels: one block, copied and compared as one. A buffer made with a size alone leaves
+// its pixels unwritten (see Pixmap::Unfilled); nothing is ever done pixel by pixel to make, copy or
+// free one, so unoptimised and instrumented builds pay for pixels only where they are drawn.
+class PixelBuffer {
+ public:
+  using value_type = std::uint32_t;
+  using iterator = std::uint32_t*;
+  using const_iterator = const std::uint32_t*;
+
+  PixelBuffer() = default;
+  explicit PixelBuffer(std::size_t size)
+      : pixels_(size > 0 ? std::make_unique_for_overwrite<std::uint32_t[]>(size) : nullptr), size_(size) {}
+  PixelBuffer(std::size_t size, std::uint32_t fill) : PixelBuffer(size) { std::fill_n(data(), size_, fill); }
+  PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) { std::copy_n(other.data(), size_, data()); }
+  PixelBuffer& operator=(const PixelBuffer& other) {
+    if (this == &other) return *this;
+    if (size_ != other.size_) *this = PixelBuffer(other.size_);
+    std::copy_n(other.data(), size_, data());
+    return *this;
   }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  PixelBuffer(PixelBuffer&& other) noexcept : pixels_(std::move(other.pixels_)), size_(std::exchange(other.size_, 0)) {}
+  PixelBuffer& operator=(PixelBuffer&& other) noexcept {
+    pixels_ = std::move(other.pixels_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
   }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::uint32_t* data() { return pixels_.get(); }
+  const std::uint32_t* data() const { return pixels_.get(); }
+  iterator begin() { return data(); }
+  iterator end() { return data() + size_; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
+  std::uint32_t& operator[](std::size_t i) { return pixels_[i]; }
+  std::uint32_t operator[](std::size_t i) const { return pixels_[i]; }
+
+  friend bool operator==(const PixelBuffer& a, const PixelBuffer& b) {
+    return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+  }
+  friend void swap(PixelBuffer& a, PixelBuffer& b) noexcept {
+    std::swap(a.pixels_, b.pixels_);
+    std::swap(a.size_, b.size_);
+  }
+
+ private:
+  std::unique_ptr<std::uint32_t[]> pixels_;
+  std::size_t size_ = 0;
 };
-using PixelBuffer = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
 
 // A picture in memory: width x height pixels, each 0xAARRGGBB, rows top to bottom.
 class Pixmap {
@@ -37,14 +71,6 @@ class Pixmap {
   Pixmap() = default;
   Pixmap(int width, int height, std::uint32_t fill = 0);
   Pixmap(int width, int height, Unfilled);
-  // Copies are one block copy (the buffer's allocator would copy pixel by pixel). Freeing is
-  // compiled with the library, where the allocator's per-pixel no-op destruction is optimised out
-  // (unoptimised test code would call it for every pixel).
-  Pixmap(const Pixmap& other);
-  Pixmap& operator=(const Pixmap& other);
-  Pixmap(Pixmap&&) noexcept = default;
-  Pixmap& operator=(Pixmap&&) noexcept;
-  ~Pixmap();
 
   int width() const { return width_; }
   int height() const { return height_; }
