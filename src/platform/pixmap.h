@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,31 +22,41 @@ class PixelBuffer {
   using const_iterator = const std::uint32_t*;
 
   PixelBuffer() = default;
-  explicit PixelBuffer(std::size_t size)
-      : pixels_(size > 0 ? std::make_unique_for_overwrite<std::uint32_t[]>(size) : nullptr), size_(size) {}
-  PixelBuffer(std::size_t size, std::uint32_t fill) : PixelBuffer(size) { std::fill_n(data(), size_, fill); }
-  PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) { std::copy_n(other.data(), size_, data()); }
+  // The pixels are a plain owned pointer, not a unique_ptr, so that unoptimised code reaches a pixel
+  // in one step.
+  explicit PixelBuffer(std::size_t size) : pixels_(size > 0 ? new std::uint32_t[size] : nullptr), size_(size) {}
+  PixelBuffer(std::size_t size, std::uint32_t fill) : PixelBuffer(size) {
+    if (size_ == 0) return;
+    if (fill == 0) {
+      std::memset(pixels_, 0, size_ * sizeof(std::uint32_t));
+    } else {
+      std::fill_n(pixels_, size_, fill);
+    }
+  }
+  PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) { std::copy_n(other.pixels_, size_, pixels_); }
   PixelBuffer& operator=(const PixelBuffer& other) {
     if (this == &other) return *this;
     if (size_ != other.size_) *this = PixelBuffer(other.size_);
-    std::copy_n(other.data(), size_, data());
+    std::copy_n(other.pixels_, size_, pixels_);
     return *this;
   }
-  PixelBuffer(PixelBuffer&& other) noexcept : pixels_(std::move(other.pixels_)), size_(std::exchange(other.size_, 0)) {}
+  PixelBuffer(PixelBuffer&& other) noexcept
+      : pixels_(std::exchange(other.pixels_, nullptr)), size_(std::exchange(other.size_, 0)) {}
   PixelBuffer& operator=(PixelBuffer&& other) noexcept {
-    pixels_ = std::move(other.pixels_);
-    size_ = std::exchange(other.size_, 0);
+    PixelBuffer taken(std::move(other));
+    swap(*this, taken);
     return *this;
   }
+  ~PixelBuffer() { delete[] pixels_; }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  std::uint32_t* data() { return pixels_.get(); }
-  const std::uint32_t* data() const { return pixels_.get(); }
-  iterator begin() { return data(); }
-  iterator end() { return data() + size_; }
-  const_iterator begin() const { return data(); }
-  const_iterator end() const { return data() + size_; }
+  std::uint32_t* data() { return pixels_; }
+  const std::uint32_t* data() const { return pixels_; }
+  iterator begin() { return pixels_; }
+  iterator end() { return pixels_ + size_; }
+  const_iterator begin() const { return pixels_; }
+  const_iterator end() const { return pixels_ + size_; }
   std::uint32_t& operator[](std::size_t i) { return pixels_[i]; }
   std::uint32_t operator[](std::size_t i) const { return pixels_[i]; }
 
@@ -58,7 +69,7 @@ class PixelBuffer {
   }
 
  private:
-  std::unique_ptr<std::uint32_t[]> pixels_;
+  std::uint32_t* pixels_ = nullptr;
   std::size_t size_ = 0;
 };
 
