@@ -13,6 +13,7 @@
 #include "platform/hit_test.h"
 #include "platform/image.h"
 #include "platform/kept_reads.h"
+#include "platform/memory.h"
 #include "platform/music.h"
 #include "platform/zip_archive.h"
 
@@ -47,6 +48,8 @@ const bool installed = [] {
   // The game and its levels start hundreds of times in one process, reading the build's own pack
   // each time: what is read and decoded from it is kept for the process (platform/kept_reads.h).
   platform::keepArchiveReads(QH_BUILD_DIR "/data.bnk");
+  // Nor are the pages freed between those starts handed back, to be faulted in again.
+  platform::setReleasingFreedMemory(false);
   return true;
 }();
 

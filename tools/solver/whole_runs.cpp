@@ -26,6 +26,7 @@
 #include "level/level_types.h"
 #include "platform/display.h"
 #include "platform/harness.h"
+#include "platform/memory.h"
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "run_checks.h"
@@ -102,8 +103,10 @@ class Driver {
       onFrame();
     };
     platform::Harness harness(h);
-    // No frame is read but the last one of a stopped run: frames are drawn only when needed.
+    // No frame is read but the last one of a stopped run: frames are drawn only when needed. Nor
+    // is memory measured: the pages freed between screens are kept for the next one.
     platform::setDrawOnDemand(true);
+    platform::setReleasingFreedMemory(false);
     bool finished = false;
     quitConfirmed_ = false;
     try {
@@ -116,6 +119,7 @@ class Driver {
     }
     if (!finished && !options.shotsDir.empty()) harness.writeShot("last-frame");
     platform::setDrawOnDemand(false);
+    platform::setReleasingFreedMemory(true);
     totalFrames_ += harness.frame();
     return finished;
   }
