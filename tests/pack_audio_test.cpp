@@ -584,39 +584,22 @@ TEST_F(PackAudio, StoryMusicLastsThroughItsPictures) {
 TEST_F(PackAudio, LoopingFilesJoinEndToStartWithoutAJump) {
   for (const AudioLine& line : readAudioManifest()) {
     if (!line.loop) continue;
-    const std::string& path = line.path;
-    SCOPED_TRACE(path);
-    auto audio = load(path);
+    SCOPED_TRACE(line.path);
+    auto audio = load(line.path);
     ASSERT_TRUE(audio);
-    const auto& s = audio->samples;
     const int channels = audio->channels;
+    std::vector<float> track(audio->samples.size());
+    for (size_t i = 0; i < track.size(); ++i) track[i] = audio->samples[i] / 32768.0f;
+    // The join must look like any other step of the file: no larger than the 99.9th percentile step
+    // (or 200 in 16-bit units).
     for (int c = 0; c < channels; ++c) {
-      // The join must look like any other step of the file: no larger than the 99.9th percentile step.
-      std::vector<int> steps;
-      for (size_t i = channels + c; i < s.size(); i += channels) steps.push_back(std::abs(s[i] - s[i - channels]));
-      auto at = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
-      std::nth_element(steps.begin(), at, steps.end());
-      int typical = *at;
-      int join = std::abs(s[c] - s[s.size() - channels + c]);
-      EXPECT_LE(join, std::max(typical, 200)) << "channel " << c;
+      const audio_measures::Seam seam = audio_measures::seamOf(track, channels, c);
+      EXPECT_LE(seam.step, std::max(seam.stepP999, 200.0 / 32768.0)) << "channel " << c;
     }
     // Nor does the sound fade out before the join or in after it: its last and first 20 ms are about
     // as loud as the file is elsewhere.
-    const long frames = static_cast<long>(audio->frames()), window = audio->sampleRate / 50;
-    auto loudness = [&](long from) {
-      double sum = 0.0;
-      for (long f = from; f < from + window; ++f) {
-        long wrapped = (f % frames + frames) % frames;
-        for (int c = 0; c < channels; ++c) sum += std::pow(s[wrapped * channels + c], 2.0);
-      }
-      return std::sqrt(sum / (window * channels));
-    };
-    std::vector<double> levels;
-    for (long from = 0; from + window <= frames; from += window) levels.push_back(loudness(from));
-    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
-    const double median = levels[levels.size() / 2];
-    EXPECT_GT(loudness(frames - window), 0.3 * median) << "the end fades out";
-    EXPECT_GT(loudness(0), 0.3 * median) << "the start fades in";
+    EXPECT_GT(audio_measures::seamLevelRatio(track, channels, audio->sampleRate), 0.3)
+        << "the end fades out or the start fades in";
   }
 }
 
