@@ -31,7 +31,8 @@
 // the readers' constants, the largest counts the loaders' frame estimates take), drawn on one core,
 // and fail (SkipWithError, and qh-bench exits 1) when the 95th percentile frame, scaled to the
 // calibrating core by this host's pace, or the slowest of the 10 warm-up frames that open the
-// level does, passes a quarter second, the hang line, by more than a run's spread, twice (`start_ms`,
+// level does, passes a quarter second, the hang line, by more than a run's spread, in each of
+// kTries plays (`start_ms`,
 // the level start before its first frame, is reported beside them); ctest runs them as
 // level_bounds_at_their_lines:
 //
@@ -643,8 +644,9 @@ void reportRun(benchmark::State& state, const Screen& s, int count, bool check, 
   if (overTheLine(s, factor)) {
     const bool frames = p95 / factor > kHangMs * kRunSpread;
     state.SkipWithError(((frames ? "the 95th percentile frame takes " : "the slowest of the first frames takes ") +
-                         std::to_string((frames ? p95 : first) / factor) + " ms on the calibrating core at the bound of " +
-                         std::to_string(count) + ", past the " + std::to_string(kHangMs) + " ms hang line" +
+                         std::to_string((frames ? p95 : first) / factor) +
+                         " ms on the calibrating core at the bound of " + std::to_string(count) + ", past the " +
+                         std::to_string(kHangMs) + " ms hang line" +
                          (frames ? "" : " " + std::to_string(kBusyHost) + " times over"))
                             .c_str());
   }
@@ -679,8 +681,13 @@ class OneCore {
 
 // Level `levelNumber` played on the screen `make()` gives, reported; with `check`, on one core,
 // scaled by the host's pace measured before and after it (the pace after one row is the next one's
-// before, and the pace after a first try the second's), and played once more when it passes the
-// line (a host's passing load). Returns the screen reported.
+// before, and the pace after a try the next one's), and played again, up to kTries plays in all,
+// while it passes the line (a host's passing load). Returns the screen reported.
+// A busy host's load comes and goes within a row, between its paces: at 55f3485's CI run (load 5)
+// peg solitaire's `/1100/-200`, 338 ms scaled on a quieter run, failed both of two plays (384 ms
+// the second).
+constexpr int kTries = 3;
+
 template <typename Screen, typename Make>
 std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int count, bool check, const Make& make) {
   std::optional<OneCore> oneCore;
@@ -688,7 +695,7 @@ std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int co
   else paceAfterLastRow.reset();
   std::shared_ptr<Screen> screen;
   double factor = 1;
-  for (int run = 0; run < (check ? 2 : 1); ++run) {
+  for (int run = 0; run < (check ? kTries : 1); ++run) {
     const double before = check ? paceBefore() : 1;
     bench::LevelFactory<Screen> factory(make());
     if (check) factory.level->boundPace = before;
