@@ -77,6 +77,7 @@
 #include "particles/engine.h"
 #include "platform/input.h"
 #include "platform/soft_draw_list.h"
+#include "platform/turned_image.h"
 #include "services/game_stats.h"
 #include "services/player.h"
 
@@ -99,9 +100,12 @@ constexpr double kHangMs = 250;
 // row at its bound measures about kHangMs: it fails once it passes the line by more than two runs
 // of a row on a busy host differ (up to a half).
 constexpr double kRunSpread = 1.5;
-// The calibrating core: BM_CurseLevel/19's 95th percentile frame, 8.5 % of the frame there
-// (docs/performance.md). A row's frames are scaled by this host's figure against it.
-constexpr double kCalibratingCurseMs = 0.085 * bench::kFrameMs;
+// The calibrating core, where the bounds were set: BM_CurseLevel/19's 95th percentile frame with
+// its turned copies made on the game thread, 10.2 % of the frame there (docs/performance.md). A
+// row's frames are scaled by this host's figure against it. The figure is the level's code's: a
+// change to what the level does on its thread moves it, and it is measured again against the
+// code the bounds were set with.
+constexpr double kCalibratingCurseMs = 0.102 * bench::kFrameMs;
 
 // `pace`, the host's for a bound's row (which may stop early far under the line), or none.
 bool enoughFrames(const std::vector<double>& frameMs, std::optional<double> pace) {
@@ -196,6 +200,9 @@ class Timed : public bench::TimedLevel<Level> {
   }
   // A bound's row: the host's pace before it, by which its frames may stop early far under the line.
   std::optional<double> boundPace;
+  // A bound's row: the host's pace about it (the slower of before and after), by which its frames
+  // are scaled to the calibrating core once played.
+  double hostPace = 1;
   // The level start: its file read and its board built, on this thread.
   double startMs = 0;
 
@@ -593,7 +600,14 @@ class LargeZodiac : public Timed<games::tZodiacTiles> {
 };
 
 // This host's pace against the calibrating core: a frame here takes this many times as long.
-double hostFactor() { return bench::curseLevelP95Ms(19) / kCalibratingCurseMs; }
+// The level's turned copies are made on its thread, as the draws need them: made ahead by helper
+// threads, the thread's share of the work would follow how far the helpers got.
+double hostFactor() {
+  platform::setTurningAhead(false);
+  const double curseMs = bench::curseLevelP95Ms(19);
+  platform::setTurningAhead(true);
+  return curseMs / kCalibratingCurseMs;
+}
 
 // The pace measured after the last bound's row, which the next one takes as its pace before when
 // nothing ran between them; taken once.
@@ -610,11 +624,22 @@ double paceBefore() {
 // of the level values"). A freeze as the level opens, seconds long, is past it.
 constexpr double kBusyHost = 3;
 
+// Whether a shuffled board's slowest frame (a shuffle's, too rare a frame to show in the 95th
+// percentile, a one-off on fresh memory), scaled to the calibrating core by the host's pace, passes
+// kBusyHost times the hang line.
+template <typename Screen>
+bool shuffleOverTheLine(const Screen& s) {
+  return bench::percentile(s.frameMs, 1) / s.hostPace > kHangMs * kBusyHost;
+}
+
 // Whether a bound's row, scaled to the calibrating core by `factor`, passes its line: its 95th
 // percentile frame past the hang line by more than a run's spread, or its slowest first frame (the
-// level start's, on fresh memory) past kBusyHost times the line.
+// level start's, on fresh memory) or a shuffle's frame past kBusyHost times the line.
 template <typename Screen>
 bool overTheLine(const Screen& s, double factor) {
+  if constexpr (requires { s.shufflesCast; }) {
+    if (shuffleOverTheLine(s)) return true;
+  }
   return bench::percentile(s.frameMs, 0.95) / factor > kHangMs * kRunSpread ||
          bench::percentile(s.firstFrameMs, 1) / factor > kHangMs * kBusyHost;
 }
@@ -652,15 +677,15 @@ void reportRun(benchmark::State& state, const Screen& s, int count, bool check, 
   }
 }
 
-// The shuffles cast; at the bound, an error when the slowest frame (a shuffle's, too rare a frame to
-// show in the 95th percentile, a one-off on fresh memory) passes kBusyHost times the hang line.
+// The shuffles cast; at the bound, an error when a shuffle's frame passes its line
+// (shuffleOverTheLine).
 template <typename Screen>
 void checkShuffles(benchmark::State& state, const Screen& s, bool atTheBound) {
   state.counters["shuffles"] = s.shufflesCast;
   if (s.shufflesCast == 0) return state.SkipWithError("no shuffle was cast");
-  const double slowest = bench::percentile(s.frameMs, 1);
-  if (atTheBound && slowest > kHangMs * kBusyHost)
-    state.SkipWithError(("a shuffle's frame takes " + std::to_string(slowest) + " ms, past " +
+  const double slowest = bench::percentile(s.frameMs, 1) / s.hostPace;
+  if (atTheBound && shuffleOverTheLine(s))
+    state.SkipWithError(("a shuffle's frame takes " + std::to_string(slowest) + " ms on the calibrating core, past " +
                          std::to_string(kBusyHost) + " times the " + std::to_string(kHangMs) + " ms hang line")
                             .c_str());
 }
@@ -694,7 +719,6 @@ std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int co
   if (check) oneCore.emplace();
   else paceAfterLastRow.reset();
   std::shared_ptr<Screen> screen;
-  double factor = 1;
   for (int run = 0; run < (check ? kTries : 1); ++run) {
     const double before = check ? paceBefore() : 1;
     bench::LevelFactory<Screen> factory(make());
@@ -703,10 +727,10 @@ std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int co
     screen = factory.level;
     if (!check || !screen->loadError.empty()) break;
     paceAfterLastRow = hostFactor();
-    factor = std::max(before, *paceAfterLastRow);  // the host's pace about the row, its slower side
-    if (!overTheLine(*screen, factor)) break;
+    screen->hostPace = std::max(before, *paceAfterLastRow);  // the host's pace about the row, its slower side
+    if (!overTheLine(*screen, screen->hostPace)) break;
   }
-  reportRun(state, *screen, count, check, factor);
+  reportRun(state, *screen, count, check, screen->hostPace);
   return screen;
 }
 

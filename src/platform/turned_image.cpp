@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <condition_variable>
@@ -365,10 +366,17 @@ void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float d
   if (pixels_ > pixelBudget_) trim();
 }
 
+namespace {
+std::atomic<bool> turnAhead{true};
+}  // namespace
+
+void setTurningAhead(bool on) { turnAhead.store(on, std::memory_order_relaxed); }
+bool turningAhead() { return turnAhead.load(std::memory_order_relaxed); }
+
 long TurnCache::steps() const { return std::lround(360.0f / angleStep_); }
 
 void TurnCache::askAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend) {
-  if (!cacheable(image, frame, degrees, scale)) return;
+  if (!turningAhead() || !cacheable(image, frame, degrees, scale)) return;
   // Large copies are left to the draws: a few pictures asking for turns ahead would push out the
   // copies being drawn.
   constexpr double kAskedShare = 32;
@@ -449,7 +457,7 @@ ImagePtr TurnCache::make(const ImagePtr& image, int frame, float degrees, float 
 }
 
 void TurnCache::makeAhead(const ImagePtr& image, int frame, float degrees, float scale, BlendMode blend) {
-  if (!cacheable(image, frame, degrees, scale)) return;
+  if (!turningAhead() || !cacheable(image, frame, degrees, scale)) return;
   const Key key = keyOf(image, frame, degrees, scale);
   if (copies_.contains(key)) return;
   if (std::any_of(ahead_.begin(), ahead_.end(), [&](const Ahead& a) { return a.key == key; })) return;

@@ -58,6 +58,12 @@ class TurnedCopies {
   std::vector<Key> seen_;  // turns drawn once without a copy, newest last
 };
 
+// Whether TurnCache makes copies ahead on helper threads (on unless turned off). Off, each copy is
+// made by the draw that first needs it, on the drawing thread: the same pixels, and a frame's work
+// on that thread no longer depends on how far the helpers got (a benchmark's pace measure).
+void setTurningAhead(bool on);
+bool turningAhead();
+
 struct TurnedPixels;  // a turned copy's pixels before they become a picture
 
 // Turned copies of pictures that turn on while they are drawn (drifting curse blobs): a draw takes

@@ -329,6 +329,26 @@ TEST_F(TurnedImageTest, CopiesAskedAheadDrawAsTheOnesMadeByTheDraw) {
   setBlendMode(BlendMode::Alpha);
 }
 
+// Turning ahead off, nothing is made off the drawing thread: the draws make their copies, the
+// same pixels.
+TEST_F(TurnedImageTest, WithTurningAheadOffTheDrawsMakeTheCopies) {
+  const ImagePtr img = pattern(45, 31);
+  setTurningAhead(false);
+  TurnCache cache(2, 1u << 20);
+  cache.askAhead(img, 0, 47.0f, 1.3f, BlendMode::Alpha);
+  cache.makeAhead(img, 0, 181.0f, 1.3f, BlendMode::Alpha);
+  cache.finishAhead();
+  EXPECT_EQ(cache.copies(), 0u);
+  TurnCache onDemand(2, 1u << 20);
+  const Pixmap expected = shot([&] { onDemand.draw(img, 120.3f, 90.6f, 0, 47.0f, 1.3f); });
+  EXPECT_EQ(largestDifference(shot([&] { cache.draw(img, 120.3f, 90.6f, 0, 47.0f, 1.3f); }), expected), 0);
+  EXPECT_EQ(cache.copies(), 1u);
+  setTurningAhead(true);
+  cache.askAhead(img, 0, 181.0f, 1.3f, BlendMode::Alpha);
+  cache.finishAhead();
+  EXPECT_EQ(cache.copies(), 2u);
+}
+
 // A picture that went may leave its address to a new one; the new one is turned from its own
 // pixels, not from those the cache kept of the one that went.
 TEST_F(TurnedImageTest, ANewPictureIsTurnedFromItsOwnPixelsNotThoseOfOneThatWent) {
