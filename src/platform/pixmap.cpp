@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/image_codec.h"
 
@@ -55,7 +56,7 @@ Pixmap pixmapRegion(const Pixmap& source, int x, int y, int w, int h) {
   for (int sy = y0; sy < y1; ++sy) {
     const std::uint32_t* from = source.data() + static_cast<std::size_t>(sy) * source.width();
     std::uint32_t* to = out.data() + static_cast<std::size_t>(sy - y) * w;
-    std::copy(from + x0, from + x1, to + (x0 - x));
+    std::memcpy(to + (x0 - x), from + x0, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
   }
   return out;
 }

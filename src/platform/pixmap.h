@@ -33,11 +33,13 @@ class PixelBuffer {
       std::fill_n(pixels_, size_, fill);
     }
   }
-  PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) { std::copy_n(other.pixels_, size_, pixels_); }
+  // Copies are memcpy, never memmove: two buffers never overlap, and the address sanitizer's
+  // memmove goes a byte at a time.
+  PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) { copyFrom(other); }
   PixelBuffer& operator=(const PixelBuffer& other) {
     if (this == &other) return *this;
     if (size_ != other.size_) *this = PixelBuffer(other.size_);
-    std::copy_n(other.pixels_, size_, pixels_);
+    copyFrom(other);
     return *this;
   }
   PixelBuffer(PixelBuffer&& other) noexcept
@@ -69,6 +71,10 @@ class PixelBuffer {
   }
 
  private:
+  void copyFrom(const PixelBuffer& other) {
+    if (size_ > 0) std::memcpy(pixels_, other.pixels_, size_ * sizeof(std::uint32_t));
+  }
+
   std::uint32_t* pixels_ = nullptr;
   std::size_t size_ = 0;
 };
