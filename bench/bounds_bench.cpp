@@ -632,24 +632,29 @@ bool shuffleOverTheLine(const Screen& s) {
   return bench::percentile(s.frameMs, 1) / s.hostPace > kHangMs * kBusyHost;
 }
 
-// Whether a bound's row, scaled to the calibrating core by `factor`, passes its line: its 95th
-// percentile frame past the hang line by more than a run's spread, or its slowest first frame (the
-// level start's, on fresh memory) or a shuffle's frame past kBusyHost times the line.
+// Whether a bound's row's frames, scaled to the calibrating core by the host's pace, pass their
+// line: the 95th percentile frame past the hang line by more than a run's spread, or the slowest
+// first frame (the level start's, on fresh memory) past kBusyHost times the line.
 template <typename Screen>
-bool overTheLine(const Screen& s, double factor) {
+bool framesOverTheLine(const Screen& s) {
+  return bench::percentile(s.frameMs, 0.95) / s.hostPace > kHangMs * kRunSpread ||
+         bench::percentile(s.firstFrameMs, 1) / s.hostPace > kHangMs * kBusyHost;
+}
+
+// Whether a bound's row passes its line: its frames, or a shuffled board's shuffle.
+template <typename Screen>
+bool overTheLine(const Screen& s) {
   if constexpr (requires { s.shufflesCast; }) {
     if (shuffleOverTheLine(s)) return true;
   }
-  return bench::percentile(s.frameMs, 0.95) / factor > kHangMs * kRunSpread ||
-         bench::percentile(s.firstFrameMs, 1) / factor > kHangMs * kBusyHost;
+  return framesOverTheLine(s);
 }
 
-// The figures of a measured run; with `check`, an error when the 95th percentile frame or the
-// slowest first frame (judgedMs), scaled to the calibrating core by `factor`, passes the hang line by
-// more than a run's spread. A level that
-// refused its file, or ended before its frames were measured, is an error too.
+// The figures of a measured run; with `check`, an error when its frames pass their line
+// (framesOverTheLine; a shuffle's frame is checkShuffles'). A level that refused its file, or ended
+// before its frames were measured, is an error too.
 template <typename Screen>
-void reportRun(benchmark::State& state, const Screen& s, int count, bool check, double factor) {
+void reportRun(benchmark::State& state, const Screen& s, int count, bool check) {
   if (!s.loadError.empty()) return state.SkipWithError(s.loadError.c_str());
   if (static_cast<int>(s.frameMs.size()) < kFewestFrames)
     return state.SkipWithError("the level ended before its frames were measured");
@@ -663,10 +668,11 @@ void reportRun(benchmark::State& state, const Screen& s, int count, bool check, 
   const double first = bench::percentile(s.firstFrameMs, 1);
   state.counters["first_max_ms"] = first;
   if (!check) return;
+  const double factor = s.hostPace;
   state.counters["host_factor"] = factor;
   state.counters["p95_calibrated_ms"] = p95 / factor;
   state.counters["first_max_calibrated_ms"] = first / factor;
-  if (overTheLine(s, factor)) {
+  if (framesOverTheLine(s)) {
     const bool frames = p95 / factor > kHangMs * kRunSpread;
     state.SkipWithError(((frames ? "the 95th percentile frame takes " : "the slowest of the first frames takes ") +
                          std::to_string((frames ? p95 : first) / factor) +
@@ -728,9 +734,9 @@ std::shared_ptr<Screen> playRow(benchmark::State& state, int levelNumber, int co
     if (!check || !screen->loadError.empty()) break;
     paceAfterLastRow = hostFactor();
     screen->hostPace = std::max(before, *paceAfterLastRow);  // the host's pace about the row, its slower side
-    if (!overTheLine(*screen, screen->hostPace)) break;
+    if (!overTheLine(*screen)) break;
   }
-  reportRun(state, *screen, count, check, screen->hostPace);
+  reportRun(state, *screen, count, check);
   return screen;
 }
 

@@ -368,10 +368,10 @@ void TurnCache::draw(const ImagePtr& image, float x, float y, int frame, float d
 
 namespace {
 std::atomic<bool> turnAhead{true};
+bool turningAhead() { return turnAhead.load(std::memory_order_relaxed); }
 }  // namespace
 
 void setTurningAhead(bool on) { turnAhead.store(on, std::memory_order_relaxed); }
-bool turningAhead() { return turnAhead.load(std::memory_order_relaxed); }
 
 long TurnCache::steps() const { return std::lround(360.0f / angleStep_); }
 

@@ -62,7 +62,6 @@ class TurnedCopies {
 // made by the draw that first needs it, on the drawing thread: the same pixels, and a frame's work
 // on that thread no longer depends on how far the helpers got (a benchmark's pace measure).
 void setTurningAhead(bool on);
-bool turningAhead();
 
 struct TurnedPixels;  // a turned copy's pixels before they become a picture
 
